@@ -1,0 +1,55 @@
+# Helpers that turn a source folder into a library and a test folder into a test program.
+#
+# Every folder is globbed (CONFIGURE_DEPENDS), so adding a file needs no edit here.
+
+set(ZESTREL_ROOT ${CMAKE_SOURCE_DIR})
+
+function(zestrel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZESTREL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Collects the sources of a folder (recursively unless NONRECURSIVE), minus EXCLUDE folders.
+function(zestrel_collect out dir)
+  cmake_parse_arguments(ARG "NONRECURSIVE" "" "EXCLUDE" ${ARGN})
+  if(ARG_NONRECURSIVE)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  endif()
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# zestrel_library(NAME DIR dir [DEPS ...] [EXCLUDE sub ...])
+# A static library of every source under DIR. An empty folder still gives a library.
+function(zestrel_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  zestrel_collect(srcs ${ARG_DIR} EXCLUDE ${ARG_EXCLUDE})
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// ${name} has no sources yet.\n")
+    endif()
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${ZESTREL_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  zestrel_warnings(${name})
+endfunction()
+
+# zestrel_bench(NAME SOURCES ... DEPS ...)
+function(zestrel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  zestrel_warnings(${name})
+  target_compile_definitions(${name} PRIVATE
+    ZESTREL_SOURCE_DIR="${ZESTREL_ROOT}"
+    ZESTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()

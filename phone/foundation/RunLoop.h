@@ -1,0 +1,56 @@
+#pragma once
+// The main run loop: one thread's FIFO of work, its timers and its clock.
+//
+// All UI, timers, display links, database work and network replies run on the main run loop.
+// Under test the loop runs on a virtual clock: nothing happens until the test advances it, and
+// work posted to the loop runs in FIFO order from the loop, never inside the caller.
+#include <cstddef>
+#include <functional>
+
+namespace phone {
+
+class RunLoop {
+public:
+    // The process's main run loop (created on first use; its thread is the one that runs it).
+    static RunLoop& main();
+
+    // --- clock ---
+    // Seconds since 1970 on the loop's clock: the virtual clock under test, real time otherwise.
+    double now() const;
+    // Switches to a virtual clock that starts at startSeconds and moves only through advance().
+    void useVirtualClock(double startSeconds);
+    void useRealClock();
+    bool isVirtualClock() const;
+
+    // --- work ---
+    // Queues fn to run on the loop after everything queued before it. Thread-safe.
+    void post(std::function<void()> fn);
+    // Queues fn to run once `delaySeconds` have passed on the loop's clock. Thread-safe.
+    void postAfter(double delaySeconds, std::function<void()> fn);
+
+    // Runs what is ready now (queued work, then due timers, repeatedly until nothing is ready).
+    // Returns how many items ran.
+    std::size_t runPending();
+    // Virtual clock only: moves time forward by `seconds`, stopping at each due timer in order
+    // and draining the queue at each stop. Throws phone::Exception on a real clock.
+    void advance(double seconds);
+    // Runs the loop until pred() holds or `timeoutSeconds` of real time pass, running work that
+    // other threads post as it arrives (network replies, background results). On a virtual clock
+    // the clock does not move. Returns the final value of pred().
+    bool runUntil(const std::function<bool()>& pred, double timeoutSeconds);
+    // Runs until stop() (real clock; the host's main loop).
+    void run();
+    void stop();
+
+    // Implementation detail, kept out of this header.
+    struct Impl;
+
+private:
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+    Impl* impl_;
+};
+
+}  // namespace phone
