@@ -1,0 +1,55 @@
+#pragma once
+// The engine's common macros: namespaces, assertions, safe release.
+//
+// Every engine assertion is a contract on the caller. A failed one goes through one path
+// (quillon::assertionFailed, QLScriptSupport.cpp): it is offered to the script engine, logged as
+// "Assert failed: <message>" and then stops the program. Tests install a hook that throws
+// instead of stopping, so a contract violation can be observed.
+#include <functional>
+
+#define NS_QL_BEGIN namespace quillon {
+#define NS_QL_END }
+#define USING_NS_QL using namespace quillon
+
+namespace quillon {
+
+struct AssertionInfo {
+    const char* condition;  // text of the failed condition
+    const char* message;    // nullptr for a plain assertion without a message
+    const char* file;
+    int line;
+    const char* function;
+};
+
+// Called for every failed QLASSERT / QLASSERT_PLAIN. Does not return unless a hook is installed
+// that returns (report-and-continue is only for the few callers that ask for it).
+void assertionFailed(const AssertionInfo& info);
+
+// Replaces the final "stop the program" step. Tests install a hook that throws; pass nullptr to
+// restore the default (abort with the platform's failed-assertion report).
+using AssertionHook = std::function<void(const AssertionInfo&)>;
+void setAssertionHook(AssertionHook hook);
+
+}  // namespace quillon
+
+#define QLASSERT(cond, msg)                                                                  \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            ::quillon::assertionFailed({#cond, (msg), __FILE__, __LINE__, __func__});        \
+        }                                                                                    \
+    } while (0)
+
+// A plain assertion: no message, no log line, only the stop.
+#define QLASSERT_PLAIN(cond)                                                                 \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            ::quillon::assertionFailed({#cond, nullptr, __FILE__, __LINE__, __func__});      \
+        }                                                                                    \
+    } while (0)
+
+#define QL_SAFE_DELETE(p) do { delete (p); (p) = nullptr; } while (0)
+#define QL_SAFE_DELETE_ARRAY(p) do { delete[] (p); (p) = nullptr; } while (0)
+#define QL_SAFE_FREE(p) do { if (p) { free(p); (p) = nullptr; } } while (0)
+#define QL_SAFE_RELEASE(p) do { if (p) { (p)->release(); } } while (0)
+#define QL_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)
+#define QL_SAFE_RETAIN(p) do { if (p) { (p)->retain(); } } while (0)
