@@ -5,6 +5,7 @@
 // Under test the loop runs on a virtual clock: nothing happens until the test advances it, and
 // work posted to the loop runs in FIFO order from the loop, never inside the caller.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace phone {
@@ -41,6 +42,21 @@ public:
     // Runs until stop() (real clock; the host's main loop).
     void run();
     void stop();
+
+    // --- additions ---
+    using TimerId = std::uint64_t;
+    // Queues fn to run when the loop's clock reaches `fireSeconds` (seconds since 1970); returns
+    // an id for cancel(). Thread-safe.
+    TimerId postAt(double fireSeconds, std::function<void()> fn);
+    // Drops a scheduled item that has not started; false if it already ran or was unknown.
+    // Thread-safe.
+    bool cancel(TimerId id);
+    // Drops all queued work and scheduled items (test fixtures call it between tests).
+    void reset();
+    // Whether the calling thread is the one that runs this loop.
+    bool isLoopThread() const;
+    // How many items are queued or scheduled (diagnostics and tests). Thread-safe.
+    std::size_t pendingCount() const;
 
     // Implementation detail, kept out of this header.
     struct Impl;
