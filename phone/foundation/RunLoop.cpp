@@ -143,10 +143,15 @@ RunLoop::TimerId RunLoop::postAt(double fireSeconds, std::function<void()> fn) {
 }
 
 bool RunLoop::cancel(TimerId id) {
+    std::function<void()> dropped;  // destroyed after the lock is released: it may own a timer
     std::lock_guard<std::mutex> lk(impl_->m);
     auto it = impl_->timerTimes.find(id);
     if (it == impl_->timerTimes.end()) return false;
-    impl_->timers.erase(std::make_pair(it->second, id));
+    auto t = impl_->timers.find(std::make_pair(it->second, id));
+    if (t != impl_->timers.end()) {
+        dropped = std::move(t->second);
+        impl_->timers.erase(t);
+    }
     impl_->timerTimes.erase(it);
     return true;
 }
