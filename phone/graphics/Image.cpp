@@ -1,0 +1,413 @@
+#include "phone/graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "phone/foundation/Error.h"
+#include "phone/graphics/internal/ImageAccess.h"
+#include "phone/graphics/internal/ImageCodec.h"
+
+namespace phone {
+
+struct Image::Impl {
+    cairo_surface_t* surface = nullptr;  // ARGB32 premultiplied, never null
+    double scale = 1.0;
+    bool opaque = false;
+    ImageOrientation orientation = ImageOrientation::Up;
+    EdgeInsets caps;
+
+    ~Impl() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+namespace {
+
+bool swapsSides(ImageOrientation o) {
+    return o == ImageOrientation::Left || o == ImageOrientation::Right ||
+           o == ImageOrientation::LeftMirrored || o == ImageOrientation::RightMirrored;
+}
+
+// Maps display pixel coordinates (orientation applied) to stored bitmap coordinates.
+cairo_matrix_t displayToBitmap(ImageOrientation o, double w, double h) {
+    cairo_matrix_t m;
+    switch (o) {
+        case ImageOrientation::Up: cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0); break;
+        case ImageOrientation::Down: cairo_matrix_init(&m, -1, 0, 0, -1, w, h); break;
+        case ImageOrientation::UpMirrored: cairo_matrix_init(&m, -1, 0, 0, 1, w, 0); break;
+        case ImageOrientation::DownMirrored: cairo_matrix_init(&m, 1, 0, 0, -1, 0, h); break;
+        // cairo_matrix_init(xx, yx, xy, yy, x0, y0): x' = xx*u + xy*v + x0, y' = yx*u + yy*v + y0
+        case ImageOrientation::Right: cairo_matrix_init(&m, 0, -1, 1, 0, 0, h); break;          // x=v, y=h-u
+        case ImageOrientation::Left: cairo_matrix_init(&m, 0, 1, -1, 0, w, 0); break;           // x=w-v, y=u
+        case ImageOrientation::LeftMirrored: cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0); break;    // x=v, y=u
+        case ImageOrientation::RightMirrored: cairo_matrix_init(&m, 0, -1, -1, 0, w, h); break; // x=w-v, y=h-u
+    }
+    return m;
+}
+
+cairo_surface_t* newSurface(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+std::shared_ptr<Image> fromDecoded(codec::Decoded& d, double scale) {
+    return ImageAccess::adopt(d.surface, scale > 0 ? scale : 1.0, d.opaque, d.orientation);
+}
+
+// Paints the display-space region `src` (pixels) of the image into the user-space rect `dst`.
+void paintRegion(cairo_t* cr, const Image& image, const cairo_matrix_t& toBitmap, double sx0, double sy0,
+                 double sx1, double sy1, double dx0, double dy0, double dx1, double dy1, double alpha) {
+    if (sx1 <= sx0 || sy1 <= sy0 || dx1 <= dx0 || dy1 <= dy0) return;
+    // user -> display: u = sx0 + (X - dx0) * (sx1 - sx0) / (dx1 - dx0)
+    cairo_matrix_t userToDisplay;
+    double kx = (sx1 - sx0) / (dx1 - dx0), ky = (sy1 - sy0) / (dy1 - dy0);
+    cairo_matrix_init(&userToDisplay, kx, 0, 0, ky, sx0 - dx0 * kx, sy0 - dy0 * ky);
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &userToDisplay, &toBitmap);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(ImageAccess::surface(image));
+    cairo_pattern_set_matrix(p, &m);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
+    cairo_save(cr);
+    cairo_rectangle(cr, dx0, dy0, dx1 - dx0, dy1 - dy0);
+    cairo_clip(cr);
+    cairo_set_source(cr, p);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_pattern_destroy(p);
+}
+
+std::string readFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Scale of a file name's "@2x"/"@3x" stem suffix, 1 otherwise.
+double scaleFromName(const std::string& path) {
+    std::string stem = std::filesystem::path(path).stem().string();
+    for (int s = 2; s <= 4; ++s) {
+        std::string suffix = "@" + std::to_string(s) + "x";
+        if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return s;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void orientedPixelSize(ImageOrientation o, int w, int h, int& outW, int& outH) {
+    outW = swapsSides(o) ? h : w;
+    outH = swapsSides(o) ? w : h;
+}
+
+cairo_surface_t* ImageAccess::surface(const Image& image) { return image.impl_->surface; }
+
+std::shared_ptr<Image> ImageAccess::adopt(cairo_surface_t* surface, double scale, bool opaque,
+                                          ImageOrientation orientation, const EdgeInsets& caps) {
+    if (!surface) return nullptr;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Image::Impl>();
+    impl->surface = surface;
+    impl->scale = scale > 0 ? scale : 1.0;
+    impl->opaque = opaque;
+    impl->orientation = orientation;
+    impl->caps = caps;
+    return std::shared_ptr<Image>(new Image(std::move(impl)));
+}
+
+void ImageAccess::paint(cairo_t* cr, const Image& image, const Rect& r, double alpha) {
+    Rect rect = r.standardized();
+    if (rect.isEmpty() || alpha <= 0) return;
+    int w = image.pixelWidth(), h = image.pixelHeight(), dw, dh;
+    orientedPixelSize(image.orientation(), w, h, dw, dh);
+    cairo_matrix_t toBitmap = displayToBitmap(image.orientation(), w, h);
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    const EdgeInsets& c = image.capInsets();
+    if (!image.isResizable()) {
+        paintRegion(cr, image, toBitmap, 0, 0, dw, dh, x0, y0, x1, y1, alpha);
+        return;
+    }
+    // Nine slices: caps keep their point size (shrunk in proportion when the rect is too small).
+    double s = image.scale();
+    double left = c.left, right = c.right, top = c.top, bottom = c.bottom;
+    if (left + right > rect.width()) {
+        double k = rect.width() / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (top + bottom > rect.height()) {
+        double k = rect.height() / (top + bottom);
+        top *= k;
+        bottom *= k;
+    }
+    double sx[4] = {0, std::min<double>(dw, c.left * s), std::max<double>(0, dw - c.right * s), double(dw)};
+    double sy[4] = {0, std::min<double>(dh, c.top * s), std::max<double>(0, dh - c.bottom * s), double(dh)};
+    if (sx[2] < sx[1]) sx[2] = sx[1];
+    if (sy[2] < sy[1]) sy[2] = sy[1];
+    double dx[4] = {x0, x0 + left, x1 - right, x1};
+    double dy[4] = {y0, y0 + top, y1 - bottom, y1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            paintRegion(cr, image, toBitmap, sx[i], sy[j], sx[i + 1], sy[j + 1], dx[i], dy[j], dx[i + 1],
+                        dy[j + 1], alpha);
+}
+
+Image::Image(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Image::~Image() = default;
+
+std::shared_ptr<Image> Image::fromData(const std::string& bytes, double scale) {
+    codec::Decoded d;
+    if (codec::looksLikePNG(bytes)) {
+        if (codec::decodePNG(bytes, d)) return fromDecoded(d, scale);
+    } else if (codec::looksLikeJPEG(bytes)) {
+        if (codec::decodeJPEG(bytes, d)) return fromDecoded(d, scale);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale) {
+    bool ok = false;
+    std::string bytes = readFile(path, ok);
+    if (!ok) return nullptr;
+    return fromData(bytes, scale > 0 ? scale : scaleFromName(path));
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name, const std::string& folder, double screenScale) {
+    if (name.empty()) return nullptr;
+    namespace fs = std::filesystem;
+    std::string base = name, ext;
+    std::string e = fs::path(name).extension().string();
+    std::string lower = e;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (lower == ".png" || lower == ".jpg" || lower == ".jpeg") {
+        base = name.substr(0, name.size() - e.size());
+        ext = e;
+    }
+    std::vector<std::string> exts = ext.empty() ? std::vector<std::string>{".png", ".jpg", ".jpeg"}
+                                                : std::vector<std::string>{ext};
+    int want = std::max(1, std::min(3, static_cast<int>(std::lround(screenScale > 0 ? screenScale : 1))));
+    std::vector<int> order{want};
+    for (int s = want + 1; s <= 3; ++s) order.push_back(s);
+    for (int s = want - 1; s >= 1; --s) order.push_back(s);
+    bool hasSuffix = scaleFromName(base + ".png") > 1;
+    for (int s : order) {
+        if (hasSuffix && s != want) continue;
+        for (const std::string& x : exts) {
+            std::string file = folder + "/" + base + (s > 1 && !hasSuffix ? "@" + std::to_string(s) + "x" : "") + x;
+            std::error_code ec;
+            if (!fs::is_regular_file(file, ec)) continue;
+            if (auto img = fromFile(file, hasSuffix ? 0 : s)) return img;
+        }
+        if (hasSuffix) break;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::withColor(const Color& color, Size size, double scale) {
+    if (scale <= 0) scale = 1;
+    int w = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-9)));
+    int h = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-9)));
+    if (size.isEmpty()) return nullptr;
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return nullptr;
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return ImageAccess::adopt(s, scale, color.alpha >= 1);
+}
+
+std::shared_ptr<Image> Image::fromRGBA(int width, int height, const uint8_t* data, size_t stride,
+                                       bool premultiplied, double scale, ImageOrientation orientation) {
+    if (!data || width <= 0 || height <= 0) return nullptr;
+    if (stride == 0) stride = size_t(width) * 4;
+    if (stride < size_t(width) * 4) return nullptr;
+    cairo_surface_t* s = newSurface(width, height);
+    if (!s) return nullptr;
+    cairo_surface_flush(s);
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    int dstride = cairo_image_surface_get_stride(s);
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* p = data + y * stride;
+        uint32_t* q = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstride);
+        for (int x = 0; x < width; ++x, p += 4) {
+            uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+            if (a != 255) opaque = false;
+            if (premultiplied) {
+                r = std::min(r, a);
+                g = std::min(g, a);
+                b = std::min(b, a);
+            } else if (a != 255) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            }
+            q[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return ImageAccess::adopt(s, scale, opaque, orientation);
+}
+
+int Image::pixelWidth() const { return cairo_image_surface_get_width(impl_->surface); }
+int Image::pixelHeight() const { return cairo_image_surface_get_height(impl_->surface); }
+
+Size Image::size() const {
+    int w, h;
+    orientedPixelSize(impl_->orientation, pixelWidth(), pixelHeight(), w, h);
+    return {w / impl_->scale, h / impl_->scale};
+}
+
+double Image::scale() const { return impl_->scale; }
+ImageOrientation Image::orientation() const { return impl_->orientation; }
+bool Image::isOpaque() const { return impl_->opaque; }
+
+std::vector<uint8_t> Image::premultipliedRGBAPixels() const {
+    cairo_surface_flush(impl_->surface);
+    int w = pixelWidth(), h = pixelHeight(), stride = cairo_image_surface_get_stride(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        uint8_t* o = out.data() + size_t(y) * w * 4;
+        for (int x = 0; x < w; ++x, o += 4) {
+            o[0] = (src[x] >> 16) & 0xff;
+            o[1] = (src[x] >> 8) & 0xff;
+            o[2] = src[x] & 0xff;
+            o[3] = src[x] >> 24;
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> Image::rgbaPixels() const {
+    std::vector<uint8_t> out = premultipliedRGBAPixels();
+    for (size_t i = 0; i < out.size(); i += 4) {
+        unsigned a = out[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int k = 0; k < 3; ++k) out[i + k] = static_cast<uint8_t>(std::min(255u, (out[i + k] * 255u + a / 2) / a));
+    }
+    return out;
+}
+
+Color Image::pixelColor(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * cairo_image_surface_get_stride(impl_->surface))[x];
+    double a = (p >> 24) / 255.0;
+    if (a == 0) return Color::clear();
+    return {((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a, (p & 0xff) / 255.0 / a, a};
+}
+
+std::shared_ptr<Image> Image::withScale(double scale) const {
+    cairo_surface_reference(impl_->surface);
+    return ImageAccess::adopt(impl_->surface, scale, impl_->opaque, impl_->orientation, impl_->caps);
+}
+
+std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) const {
+    cairo_surface_reference(impl_->surface);
+    return ImageAccess::adopt(impl_->surface, impl_->scale, impl_->opaque, orientation, impl_->caps);
+}
+
+std::shared_ptr<Image> Image::normalized() const {
+    if (impl_->orientation == ImageOrientation::Up)
+        return std::const_pointer_cast<Image>(shared_from_this());
+    int dw, dh;
+    orientedPixelSize(impl_->orientation, pixelWidth(), pixelHeight(), dw, dh);
+    cairo_surface_t* s = newSurface(dw, dh);
+    if (!s) return nullptr;
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_matrix_t m = displayToBitmap(impl_->orientation, pixelWidth(), pixelHeight());
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(impl_->surface);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_destroy(cr);
+    return ImageAccess::adopt(s, impl_->scale, impl_->opaque, ImageOrientation::Up, impl_->caps);
+}
+
+std::shared_ptr<Image> Image::cropped(const Rect& pixelRect) const {
+    Rect r = pixelRect.standardized().integral().intersection(Rect(0, 0, pixelWidth(), pixelHeight()));
+    if (r.isEmpty()) return nullptr;
+    int x0 = static_cast<int>(r.minX()), y0 = static_cast<int>(r.minY());
+    int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return nullptr;
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, impl_->surface, -x0, -y0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return ImageAccess::adopt(s, impl_->scale, impl_->opaque, impl_->orientation);
+}
+
+std::shared_ptr<Image> Image::scaledTo(Size pointSize, double scale) const {
+    if (pointSize.isEmpty()) return nullptr;
+    if (scale <= 0) scale = 1;
+    int w = std::max(1, static_cast<int>(std::lround(pointSize.width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(pointSize.height * scale)));
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return nullptr;
+    cairo_t* cr = cairo_create(s);
+    // Downscaling by large factors wants a box filter; GOOD picks one.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    ImageAccess::paint(cr, *this, Rect(0, 0, w, h), 1.0);
+    cairo_destroy(cr);
+    return ImageAccess::adopt(s, scale, impl_->opaque);
+}
+
+std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets) const {
+    cairo_surface_reference(impl_->surface);
+    EdgeInsets c(std::max(0.0, capInsets.top), std::max(0.0, capInsets.left), std::max(0.0, capInsets.bottom),
+                 std::max(0.0, capInsets.right));
+    return ImageAccess::adopt(impl_->surface, impl_->scale, impl_->opaque, impl_->orientation, c);
+}
+
+const EdgeInsets& Image::capInsets() const { return impl_->caps; }
+bool Image::isResizable() const { return impl_->caps != EdgeInsets(); }
+
+std::string Image::pngData() const {
+    auto up = normalized();
+    return up ? codec::encodePNG(up->impl_->surface, impl_->opaque) : std::string();
+}
+
+std::string Image::jpegData(double quality) const {
+    auto up = normalized();
+    if (!up) return {};
+    double q = std::isnan(quality) ? 1.0 : std::clamp(quality, 0.0, 1.0);
+    return codec::encodeJPEG(up->impl_->surface, static_cast<int>(std::lround(q * 100)));
+}
+
+void Image::writeToFile(const std::string& path, ImageFormat format, double quality) const {
+    std::string bytes = format == ImageFormat::PNG ? pngData() : jpegData(quality);
+    if (bytes.empty()) throw Exception("phone.graphics", 1, "cannot encode image for " + path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw Exception("phone.graphics", 2, "cannot write image to " + path);
+}
+
+}  // namespace phone

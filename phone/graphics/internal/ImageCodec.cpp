@@ -1,0 +1,321 @@
+#include "phone/graphics/internal/ImageCodec.h"
+
+#include <png.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace phone::codec {
+
+namespace {
+
+inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (a != 255) {
+        r = static_cast<uint8_t>((r * a + 127) / 255);
+        g = static_cast<uint8_t>((g * a + 127) / 255);
+        b = static_cast<uint8_t>((b * a + 127) / 255);
+    }
+    return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+}
+
+inline void unpackStraight(uint32_t p, uint8_t* out) {
+    uint8_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (a != 0 && a != 255) {
+        r = static_cast<uint8_t>(std::min(255, (r * 255 + a / 2) / a));
+        g = static_cast<uint8_t>(std::min(255, (g * 255 + a / 2) / a));
+        b = static_cast<uint8_t>(std::min(255, (b * 255 + a / 2) / a));
+    }
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+    out[3] = a;
+}
+
+cairo_surface_t* newSurface(int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+// Guards against absurd dimensions in a header before allocating for them.
+constexpr long long kMaxPixels = 1LL << 28;
+
+}  // namespace
+
+bool looksLikePNG(const std::string& bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+bool looksLikeJPEG(const std::string& bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+bool decodePNG(const std::string& bytes, Decoded& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 ||
+        static_cast<long long>(image.width) * image.height > kMaxPixels) {
+        png_image_free(&image);
+        return false;
+    }
+    bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return false;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = rgba.data() + size_t(y) * w * 4;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x, src += 4) {
+            if (src[3] != 255) opaque = false;
+            dst[x] = packPremultiplied(src[0], src[1], src[2], src[3]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    out.surface = s;
+    out.opaque = !hasAlpha || opaque;
+    out.orientation = ImageOrientation::Up;
+    return true;
+}
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr cinfo) {
+    JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+
+uint16_t rd16(const unsigned char* p, bool le) { return le ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[0] << 8) | p[1]); }
+uint32_t rd32(const unsigned char* p, bool le) {
+    return le ? uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)
+              : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+ImageOrientation fromExif(int v) {
+    switch (v) {
+        case 2: return ImageOrientation::UpMirrored;
+        case 3: return ImageOrientation::Down;
+        case 4: return ImageOrientation::DownMirrored;
+        case 5: return ImageOrientation::LeftMirrored;
+        case 6: return ImageOrientation::Right;
+        case 7: return ImageOrientation::RightMirrored;
+        case 8: return ImageOrientation::Left;
+        default: return ImageOrientation::Up;
+    }
+}
+
+}  // namespace
+
+int exifOrientation(const unsigned char* data, size_t size) {
+    if (size < 14 || std::memcmp(data, "Exif\0\0", 6) != 0) return 0;
+    const unsigned char* tiff = data + 6;
+    size_t n = size - 6;
+    bool le;
+    if (tiff[0] == 'I' && tiff[1] == 'I') le = true;
+    else if (tiff[0] == 'M' && tiff[1] == 'M') le = false;
+    else return 0;
+    if (rd16(tiff + 2, le) != 42) return 0;
+    uint32_t ifd = rd32(tiff + 4, le);
+    if (ifd > n || n - ifd < 2) return 0;
+    uint16_t count = rd16(tiff + ifd, le);
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t off = size_t(ifd) + 2 + size_t(i) * 12;
+        if (off + 12 > n) return 0;
+        if (rd16(tiff + off, le) == 0x0112) {
+            // SHORT type, value stored in the first two bytes of the value field.
+            int v = rd16(tiff + off + 8, le);
+            return (v >= 1 && v <= 8) ? v : 0;
+        }
+    }
+    return 0;
+}
+
+bool decodeJPEG(const std::string& bytes, Decoded& out) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    cairo_surface_t* volatile surface = nullptr;
+    std::vector<unsigned char> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (surface) cairo_surface_destroy(surface);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    int orientation = 0;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && !orientation; m = m->next)
+        if (m->marker == JPEG_APP0 + 1) orientation = exifOrientation(m->data, m->data_length);
+
+    bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    if (static_cast<long long>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+    int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
+    int comps = cinfo.output_components;
+    surface = newSurface(w, h);
+    if (!surface) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    row.resize(size_t(w) * comps);
+    // Adobe writes CMYK inverted; that is what nearly every CMYK JPEG holds.
+    bool inverted = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        const unsigned char* p = row.data();
+        for (int x = 0; x < w; ++x, p += comps) {
+            if (comps == 4) {
+                int c = p[0], m = p[1], yy = p[2], k = p[3];
+                if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+                dst[x] = packPremultiplied(uint8_t(c * k / 255), uint8_t(m * k / 255), uint8_t(yy * k / 255), 255);
+            } else if (comps == 3) {
+                dst[x] = packPremultiplied(p[0], p[1], p[2], 255);
+            } else {
+                dst[x] = packPremultiplied(p[0], p[0], p[0], 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    cairo_surface_mark_dirty(surface);
+    out.surface = surface;
+    out.opaque = true;
+    out.orientation = fromExif(orientation);
+    return true;
+}
+
+std::string encodePNG(cairo_surface_t* surface, bool opaque) {
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0) return {};
+    int comps = opaque ? 3 : 4;
+    std::vector<uint8_t> pixels(size_t(w) * h * comps);
+    uint8_t px[4];
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        uint8_t* dst = pixels.data() + size_t(y) * w * comps;
+        for (int x = 0; x < w; ++x, dst += comps) {
+            unpackStraight(src[x], px);
+            std::memcpy(dst, px, comps);
+        }
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+std::string encodeJPEG(cairo_surface_t* surface, int quality) {
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0) return {};
+
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    // The library fills `buf` through its address, so it is current after a longjmp.
+    unsigned char* buf = nullptr;
+    unsigned long bufferSize = 0;
+    std::vector<unsigned char> row(size_t(w) * 3);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buf);
+        return {};
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buf, &bufferSize);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::max(1, std::min(100, quality)), TRUE);
+    if (quality >= 90) {
+        // Full-resolution chroma: high qualities are asked for when pixels must survive.
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            cinfo.comp_info[i].h_samp_factor = 1;
+            cinfo.comp_info[i].v_samp_factor = 1;
+        }
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(cinfo.next_scanline) * stride);
+        // Premultiplied components are the colour composited onto black.
+        for (int x = 0; x < w; ++x) {
+            row[x * 3] = (src[x] >> 16) & 0xff;
+            row[x * 3 + 1] = (src[x] >> 8) & 0xff;
+            row[x * 3 + 2] = src[x] & 0xff;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string out(reinterpret_cast<const char*>(buf), bufferSize);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buf);
+    return out;
+}
+
+}  // namespace phone::codec
