@@ -1,0 +1,234 @@
+#include "phone/foundation/UserDefaults.h"
+
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Error.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace phone {
+
+namespace {
+const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(const UserDefaults::Data& d) {
+    std::string out;
+    out.reserve((d.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < d.size(); i += 3) {
+        std::uint32_t v = std::uint32_t(d[i]) << 16;
+        if (i + 1 < d.size()) v |= std::uint32_t(d[i + 1]) << 8;
+        if (i + 2 < d.size()) v |= d[i + 2];
+        out += kB64[(v >> 18) & 63];
+        out += kB64[(v >> 12) & 63];
+        out += i + 1 < d.size() ? kB64[(v >> 6) & 63] : '=';
+        out += i + 2 < d.size() ? kB64[v & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<UserDefaults::Data> unbase64(const std::string& s) {
+    UserDefaults::Data out;
+    std::uint32_t acc = 0;
+    int bits = 0;
+    for (char c : s) {
+        if (c == '=') break;
+        const char* p = std::strchr(kB64, c);
+        if (!p || !*p) return std::nullopt;
+        acc = (acc << 6) | std::uint32_t(p - kB64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(std::uint8_t((acc >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+std::string fileIn(const std::string& folder) {
+    return AppFolders::join(folder.empty() ? AppFolders::preferences() : folder, "UserDefaults.json");
+}
+
+std::mutex& standardMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<UserDefaults>& standardSlot() {
+    static std::unique_ptr<UserDefaults> p;
+    return p;
+}
+}  // namespace
+
+struct UserDefaults::Impl {
+    mutable std::mutex m;
+    std::string path;
+    Json values = Json::object();
+    Json defaults = Json::object();
+    bool dirty = false;
+
+    const Json* find(const std::string& key) const {
+        auto it = values.find(key);
+        if (it != values.end()) return &*it;
+        it = defaults.find(key);
+        if (it != defaults.end()) return &*it;
+        return nullptr;
+    }
+
+    void write() {
+        AppFolders::writeFileAtomically(path, values.dump(2) + "\n", 0600);
+        dirty = false;
+    }
+
+    void changed() {
+        dirty = true;
+        try {
+            write();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "phone::UserDefaults: %s\n", e.what());
+        }
+    }
+};
+
+UserDefaults& UserDefaults::standard() {
+    std::lock_guard<std::mutex> lk(standardMutex());
+    auto& slot = standardSlot();
+    if (!slot) slot.reset(new UserDefaults(fileIn(std::string())));
+    return *slot;
+}
+
+void UserDefaults::resetStandard(const std::string& folder) {
+    std::lock_guard<std::mutex> lk(standardMutex());
+    auto& slot = standardSlot();
+    if (!slot) {
+        slot.reset(new UserDefaults(fileIn(folder)));
+        return;
+    }
+    // The same object stays in place so references held by callers remain valid.
+    UserDefaults fresh(fileIn(folder));
+    std::lock_guard<std::mutex> l2(slot->impl_->m);
+    std::swap(slot->impl_, fresh.impl_);
+}
+
+UserDefaults::UserDefaults(std::string filePath) : impl_(new Impl) {
+    impl_->path = std::move(filePath);
+    if (!AppFolders::fileExists(impl_->path)) return;
+    try {
+        Json j = Json::parse(AppFolders::readFile(impl_->path));
+        if (!j.is_object()) throw std::runtime_error("not a JSON object");
+        impl_->values = std::move(j);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "phone::UserDefaults: unreadable %s (%s); starting empty\n", impl_->path.c_str(),
+                     e.what());
+        std::rename(impl_->path.c_str(), (impl_->path + ".corrupt").c_str());
+    }
+}
+
+UserDefaults::~UserDefaults() = default;
+
+void UserDefaults::registerDefaults(const Json& defaults) {
+    if (!defaults.is_object()) throw Exception("phone.defaults", 1, "registered defaults must be a JSON object");
+    std::lock_guard<std::mutex> lk(impl_->m);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) impl_->defaults[it.key()] = it.value();
+}
+
+Json UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    const Json* v = impl_->find(key);
+    return v ? *v : Json();
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    Json v = objectForKey(key);
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    if (v.is_string()) {
+        auto s = v.get<std::string>();
+        if (s.empty()) return false;
+        char c = s[0];
+        if (c == 'Y' || c == 'y' || c == 'T' || c == 't') return true;
+        return std::strtoll(s.c_str(), nullptr, 10) != 0;
+    }
+    return false;
+}
+
+std::int64_t UserDefaults::integerForKey(const std::string& key) const {
+    Json v = objectForKey(key);
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        return std::isfinite(d) ? static_cast<std::int64_t>(d) : 0;
+    }
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) return std::strtoll(v.get<std::string>().c_str(), nullptr, 10);
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const {
+    Json v = objectForKey(key);
+    if (v.is_number()) return v.get<double>();
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) return std::strtod(v.get<std::string>().c_str(), nullptr);
+    return 0;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+    Json v = objectForKey(key);
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
+    if (v.is_number_float()) return v.dump();
+    if (v.is_boolean()) return std::string(v.get<bool>() ? "1" : "0");
+    return std::nullopt;
+}
+
+std::optional<Date> UserDefaults::dateForKey(const std::string& key) const {
+    Json v = objectForKey(key);
+    if (v.is_object() && v.size() == 1 && v.contains("$date") && v["$date"].is_number())
+        return Date(v["$date"].get<double>());
+    return std::nullopt;
+}
+
+std::optional<UserDefaults::Data> UserDefaults::dataForKey(const std::string& key) const {
+    Json v = objectForKey(key);
+    if (v.is_object() && v.size() == 1 && v.contains("$data") && v["$data"].is_string())
+        return unbase64(v["$data"].get<std::string>());
+    return std::nullopt;
+}
+
+void UserDefaults::setObject(const std::string& key, const Json& value) {
+    if (value.is_null()) {
+        removeObjectForKey(key);
+        return;
+    }
+    std::lock_guard<std::mutex> lk(impl_->m);
+    impl_->values[key] = value;
+    impl_->changed();
+}
+
+void UserDefaults::setBool(const std::string& key, bool value) { setObject(key, Json(value)); }
+void UserDefaults::setInteger(const std::string& key, std::int64_t value) { setObject(key, Json(value)); }
+void UserDefaults::setDouble(const std::string& key, double value) {
+    // JSON has no NaN or infinity: they would not survive the file.
+    setObject(key, std::isfinite(value) ? Json(value) : Json(0.0));
+}
+void UserDefaults::setString(const std::string& key, const std::string& value) { setObject(key, Json(value)); }
+void UserDefaults::setDate(const std::string& key, Date value) {
+    setObject(key, Json{{"$date", value.timeIntervalSince1970()}});
+}
+void UserDefaults::setData(const std::string& key, const Data& value) { setObject(key, Json{{"$data", base64(value)}}); }
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    if (impl_->values.erase(key) == 0) return;
+    impl_->changed();
+}
+
+void UserDefaults::synchronize() {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    if (impl_->dirty) impl_->write();
+}
+
+const std::string& UserDefaults::filePath() const { return impl_->path; }
+
+}  // namespace phone
