@@ -5,6 +5,10 @@
 // (quillon::assertionFailed, QLScriptSupport.cpp): it is offered to the script engine, logged as
 // "Assert failed: <message>" and then stops the program. Tests install a hook that throws
 // instead of stopping, so a contract violation can be observed.
+//
+// A few checks only report (QLREPORT): the message is offered and logged the same way, the hook
+// is called with fatal == false, and without a hook the program goes on; the caller then takes
+// the neutral path it documents.
 #include <functional>
 
 #define NS_QL_BEGIN namespace quillon {
@@ -19,11 +23,16 @@ struct AssertionInfo {
     const char* file;
     int line;
     const char* function;
+    bool fatal = true;      // false for QLREPORT: the caller goes on when the hook returns
 };
 
 // Called for every failed QLASSERT / QLASSERT_PLAIN. Does not return unless a hook is installed
 // that returns (report-and-continue is only for the few callers that ask for it).
 void assertionFailed(const AssertionInfo& info);
+
+// Offered to the script engine and logged like assertionFailed, then handed to the hook with
+// fatal == false; returns (without a hook, or when the hook returns) so the caller can go on.
+void assertionReported(const AssertionInfo& info);
 
 // Replaces the final "stop the program" step. Tests install a hook that throws; pass nullptr to
 // restore the default (abort with the platform's failed-assertion report).
@@ -44,6 +53,14 @@ void setAssertionHook(AssertionHook hook);
     do {                                                                                     \
         if (!(cond)) {                                                                       \
             ::quillon::assertionFailed({#cond, nullptr, __FILE__, __LINE__, __func__});      \
+        }                                                                                    \
+    } while (0)
+
+// A reporting check: logs and calls the hook, then continues with the caller's neutral path.
+#define QLREPORT(cond, msg)                                                                  \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            ::quillon::assertionReported({#cond, (msg), __FILE__, __LINE__, __func__, false}); \
         }                                                                                    \
     } while (0)
 

@@ -1,0 +1,224 @@
+#include "quillon/base/QLConsole.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <sstream>
+
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLScriptSupport.h"
+
+NS_QL_BEGIN
+
+void logFormatted(const char* format, va_list args) {
+    int64_t bufferSize = 16 * 1024;
+    char* buffer = nullptr;
+    for (;;) {
+        if (bufferSize > INT_MAX) return;  // no buffer can be had: the line is dropped
+        buffer = new (std::nothrow) char[static_cast<size_t>(bufferSize)];
+        if (buffer == nullptr) return;
+        va_list copy;
+        va_copy(copy, args);
+        const int limit = static_cast<int>(bufferSize - 3);  // room for "\n" and the zero
+        const int written = vsnprintf(buffer, static_cast<size_t>(limit), format, copy);
+        va_end(copy);
+        if (written >= 0 && written < limit) break;
+        delete[] buffer;
+        bufferSize *= 2;
+    }
+    strcat(buffer, "\n");
+    fprintf(stdout, "%s", buffer);
+    fflush(stdout);
+
+    // A log call must never create a Director (it may come from a worker thread or after the
+    // engine ended), so the console is looked up only on an existing one.
+    if (Director* director = Director::getInstanceIfExists()) {
+        if (Console* console = director->getConsole()) console->log(buffer);
+    }
+    delete[] buffer;
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logFormatted(format, args);
+    va_end(args);
+}
+
+ssize_t sendFormatted(int fd, const char* format, ...) {
+    char buffer[16386];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return send(fd, buffer, strlen(buffer), 0);
+}
+
+void writePrompt(int fd) { send(fd, "> ", 2, 0); }
+
+std::vector<std::string>& splitString(const std::string& text, char delimiter,
+                                      std::vector<std::string>& items) {
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, delimiter)) items.push_back(item);
+    return items;
+}
+
+std::vector<std::string> splitString(const std::string& text, char delimiter) {
+    std::vector<std::string> items;
+    splitString(text, delimiter, items);
+    return items;
+}
+
+bool parsesAsFloat(const std::string& text) {
+    std::istringstream stream(text);
+    float value;
+    stream >> std::noskipws >> value;
+    return stream.eof() && !stream.fail();
+}
+
+Console::Console() {
+    FD_ZERO(&_read_set);
+    using namespace std::placeholders;
+    addCommand({"allocator", "Display allocator diagnostics for all allocators",
+                std::bind(&Console::commandAllocator, this, _1, _2)});
+    addCommand({"config", "Print the Configuration object", std::bind(&Console::commandConfig, this, _1, _2)});
+    addCommand({"debugmsg", "Whether or not to forward the debug messages on the console. Args: [on | off]",
+                [this](int fd, const std::string& args) {
+                    if (args == "on" || args == "off") {
+                        _forwardDebugMessages = (args == "on");
+                    } else {
+                        sendFormatted(fd, "Debug message is: %s\n", _forwardDebugMessages ? "on" : "off");
+                    }
+                }});
+    addCommand({"exit", "Close connection to the console", std::bind(&Console::commandExit, this, _1, _2)});
+    addCommand({"fileutils", "Flush or print the FileUtils info. Args: [flush | ] ",
+                std::bind(&Console::commandFileUtils, this, _1, _2)});
+    addCommand({"fps", "Turn on / off the FPS. Args: [on | off] ", [](int fd, const std::string& args) {
+                    // Switching the statistics needs the Director's frame; the report is at once.
+                    (void)fd;
+                    (void)args;
+                }});
+    addCommand({"help", "Print this message", std::bind(&Console::commandHelp, this, _1, _2)});
+    addCommand({"projection", "Change or print the current projection. Args: [2d | 3d]",
+                std::bind(&Console::commandProjection, this, _1, _2)});
+    addCommand({"resolution", "Change or print the window resolution. Args: [width height resolution_policy | ]",
+                std::bind(&Console::commandResolution, this, _1, _2)});
+    addCommand({"scenegraph", "Print the scene graph", std::bind(&Console::commandSceneGraph, this, _1, _2)});
+    addCommand({"texture", "Flush or print the TextureCache info. Args: [flush | ] ",
+                std::bind(&Console::commandTextures, this, _1, _2)});
+    addCommand({"director", "director commands, type -h or [director help] to list supported directives",
+                std::bind(&Console::commandDirector, this, _1, _2)});
+    addCommand({"touch", "simulate touch event via console, type -h or [touch help] to list supported directives",
+                std::bind(&Console::commandTouch, this, _1, _2)});
+    addCommand({"upload", "upload file. Args: [filename base64_encoded_data]",
+                [this](int fd, const std::string&) { commandUpload(fd); }});
+    addCommand({"version", "print version string ",
+                [](int fd, const std::string&) { sendFormatted(fd, "%s\n", engineVersion()); }});
+}
+
+Console::~Console() { stopListener(); }
+
+void Console::addCommand(Command command) {
+    std::string name = command.name;
+    _commands[name] = std::move(command);
+}
+
+void Console::stopListener() {
+    if (_running) {
+        _endThread = true;
+        if (_thread.joinable()) _thread.join();
+    }
+}
+
+void Console::log(const char* line) {
+    if (_forwardDebugMessages) {
+        std::lock_guard<std::mutex> lock(_DebugStringsMutex);
+        _DebugStrings.push_back(line);
+    }
+}
+
+std::vector<std::string> Console::takePendingMessages() {
+    std::lock_guard<std::mutex> lock(_DebugStringsMutex);
+    std::vector<std::string> lines;
+    lines.swap(_DebugStrings);
+    return lines;
+}
+
+bool Console::runCommand(int fd, const std::string& line) {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.empty()) return false;
+    const size_t blank = text.find(' ');
+    const std::string word = text.substr(0, blank);
+    const std::string args = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    auto it = _commands.find(word);
+    if (it == _commands.end()) return false;
+    if (it->second.callback) it->second.callback(fd, args);
+    return true;
+}
+
+ssize_t Console::receiveLine(int fd, char* buffer, size_t maxSize, bool& more) {
+    more = false;
+    size_t count = 0;
+    while (count < maxSize) {
+        char c;
+        const ssize_t received = recv(fd, &c, 1, 0);
+        if (received == 1) {
+            buffer[count] = c;
+            if (c == '\n') return static_cast<ssize_t>(count);
+            ++count;
+        } else if (received == 0) {
+            return 0;
+        } else if (errno == EINTR) {
+            ++count;  // an interruption uses up one place, as clients of this call expect
+        } else {
+            return -1;
+        }
+    }
+    more = true;
+    return static_cast<ssize_t>(count);
+}
+
+void Console::commandAllocator(int fd, const std::string&) {
+    sendFormatted(fd,
+                  "allocator diagnostics not available. QL_ENABLE_ALLOCATOR_DIAGNOSTICS must be set to 1 in "
+                  "qlConfig");
+}
+
+void Console::commandExit(int fd, const std::string&) {
+    if (fd >= 0 && fd < FD_SETSIZE) FD_CLR(fd, &_read_set);
+    for (auto it = _fds.begin(); it != _fds.end();) {
+        it = (*it == fd) ? _fds.erase(it) : it + 1;
+    }
+    close(fd);
+}
+
+void Console::commandHelp(int fd, const std::string&) {
+    send(fd, "\nAvailable commands:\n", 21, 0);
+    for (const auto& entry : _commands) {
+        sendFormatted(fd, "\t%s", entry.first.c_str());
+        const int tabs = 3 - static_cast<int>(entry.first.length() / 8);
+        for (int i = 0; i < tabs; ++i) send(fd, "\t", 1, 0);
+        sendFormatted(fd, "%s\n", entry.second.help.c_str());
+    }
+}
+
+// The commands below drive the Director, the file utilities, the texture cache, the
+// configuration and the GL view; their work is added together with those classes.
+void Console::commandConfig(int, const std::string&) {}
+void Console::commandFileUtils(int, const std::string&) {}
+void Console::commandProjection(int, const std::string&) {}
+void Console::commandResolution(int, const std::string&) {}
+void Console::commandSceneGraph(int, const std::string&) {}
+void Console::commandTextures(int, const std::string&) {}
+void Console::commandDirector(int, const std::string&) {}
+void Console::commandTouch(int, const std::string&) {}
+void Console::commandUpload(int) {}
+
+NS_QL_END

@@ -1,0 +1,103 @@
+#pragma once
+// The engine log and the Director's debug console.
+//
+// log() writes one line to standard output and offers it to the console of the Director, when
+// a Director exists (it never creates one). The console holds the command table and, while
+// debug-message forwarding is on, a copy of every logged line. There is no network listener:
+// a command line reaches its handler through runCommand(), which writes replies to the
+// descriptor it is given.
+#include <sys/select.h>
+
+#include <cstdarg>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quillon/base/QLRef.h"
+
+NS_QL_BEGIN
+
+class Node;
+
+// printf-style; one line ("\n" appended) to standard output, then to the Director's console.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logFormatted(const char* format, va_list args);
+
+class Console : public Ref {
+public:
+    using CommandHandler = std::function<void(int fd, const std::string& args)>;
+    struct Command {
+        std::string name;
+        std::string help;
+        CommandHandler callback;
+    };
+
+    Console();
+    ~Console() override;
+
+    // Joins the listener thread when one runs (none does in this system).
+    void stopListener();
+    // Keeps a copy of the line for console clients while forwarding is on.
+    void log(const char* line);
+
+    // Splits a command line into its word and argument text (the rest after one blank; a
+    // trailing "\r\n" or "\n" is dropped) and runs the command's handler with the descriptor.
+    // False, and nothing sent, for an empty line or a word that is not in the table.
+    bool runCommand(int fd, const std::string& line);
+
+    // One line from the descriptor into buffer (not terminated). Returns the bytes before the
+    // newline (stored after them), 0 when the peer closed, -1 on a receive error; more is set
+    // when maxSize was reached without a newline.
+    ssize_t receiveLine(int fd, char* buffer, size_t maxSize, bool& more);
+
+    const std::map<std::string, Command>& getCommands() const { return _commands; }
+    bool isForwardingDebugMessages() const { return _forwardDebugMessages; }
+    // The kept lines, oldest first, taken out under the pending-messages mutex.
+    std::vector<std::string> takePendingMessages();
+
+    void commandAllocator(int fd, const std::string& args);
+    void commandConfig(int fd, const std::string& args);
+    void commandExit(int fd, const std::string& args);
+    void commandFileUtils(int fd, const std::string& args);
+    void commandHelp(int fd, const std::string& args);
+    void commandProjection(int fd, const std::string& args);
+    void commandResolution(int fd, const std::string& args);
+    void commandSceneGraph(int fd, const std::string& args);
+    void commandTextures(int fd, const std::string& args);
+    void commandDirector(int fd, const std::string& args);
+    void commandTouch(int fd, const std::string& args);
+    void commandUpload(int fd);
+
+private:
+    void addCommand(Command command);
+
+    int _listenfd = -1;
+    std::vector<int> _fds;
+    std::thread _thread;
+    fd_set _read_set;
+    bool _running = false;
+    bool _endThread = false;
+    std::map<std::string, Command> _commands;
+    bool _forwardDebugMessages = false;
+    std::mutex _DebugStringsMutex;
+    std::vector<std::string> _DebugStrings;
+    intptr_t _touchId = 0;
+    std::string _bindAddress;
+};
+
+// Helpers shared by the command handlers.
+// Formats into a 16,386-byte buffer (longer texts are cut) and sends it in one send().
+ssize_t sendFormatted(int fd, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Sends the two bytes "> ".
+void writePrompt(int fd);
+// Appends the items of text between delimiters; a trailing delimiter adds no empty item.
+std::vector<std::string>& splitString(const std::string& text, char delimiter,
+                                      std::vector<std::string>& items);
+std::vector<std::string> splitString(const std::string& text, char delimiter);
+// True when the whole text reads as one float (no blanks before or after).
+bool parsesAsFloat(const std::string& text);
+
+NS_QL_END

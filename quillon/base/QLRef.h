@@ -1,0 +1,51 @@
+#pragma once
+// The engine's intrusive reference count and the copy interface.
+//
+// An object is born with one reference; release() at zero destroys it. Engine thread only.
+#include <cstdint>
+
+#include "quillon/base/QLMacros.h"
+
+NS_QL_BEGIN
+
+class Ref;
+
+// A class that can copy itself; clone() returns a new, autoreleased object.
+class Clonable {
+public:
+    virtual Clonable* clone() const = 0;
+    virtual ~Clonable() = default;
+};
+
+class Ref {
+public:
+    // Adds one reference. Contract: the count is above 0.
+    void retain();
+    // Removes one reference; at 0 the object is destroyed (contract: no pool still holds it).
+    void release();
+    // Parks the caller's reference in the current autorelease pool; the count is unchanged.
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return _referenceCount; }
+
+    // Identification only: ids start at 1 and are never reused.
+    unsigned int _ID;
+    int _luaID;
+    void* _scriptObject;
+    bool _rooted;
+
+protected:
+    Ref();
+
+public:
+    virtual ~Ref();
+
+protected:
+    unsigned int _referenceCount;
+
+private:
+    // Further fields of a script binding; cleared and unused by the engine.
+    int _scriptBindingSlot = 0;
+    bool _scriptBindingFlag = false;
+};
+
+NS_QL_END
