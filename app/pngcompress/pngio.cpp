@@ -1,0 +1,354 @@
+// PNG reading and writing over libpng.
+//
+// libpng reports errors by longjmp, so the functions that set a jump point keep only plain
+// data alive across it: nothing with a destructor, and everything that must be released on the
+// error path is reachable from the image or from pointers fixed before setjmp.
+#include "app/pngcompress/pngio.h"
+
+#include <png.h>
+
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const double kSrgbGamma = 0.45455;
+
+void pngioErrorHandler(png_structp png, png_const_charp message) {
+    std::fprintf(stderr, "  error: %s (libpng failed)\n", message);
+    std::fflush(stderr);
+    png_longjmp(png, 1);
+}
+
+void pngioWarningHandler(png_structp png, png_const_charp message) {
+    const int* verbose = static_cast<const int*>(png_get_error_ptr(png));
+    if (verbose && *verbose) {
+        std::fprintf(stderr, "  libpng warning: %s\n", message);
+    }
+}
+
+struct ReadContext {
+    FILE* file;
+    size_t bytesRead;
+};
+
+void pngioReadData(png_structp png, png_bytep data, size_t length) {
+    ReadContext* ctx = static_cast<ReadContext*>(png_get_io_ptr(png));
+    size_t got = std::fread(data, 1, length, ctx->file);
+    ctx->bytesRead += got;
+    // A short read would hand libpng uninitialised bytes; treat it as the end of the data.
+    if (got != length) {
+        png_error(png, "Read error");
+    }
+}
+
+int pngioReadChunk(png_structp png, png_unknown_chunkp chunk) {
+    const char* name = reinterpret_cast<const char*>(chunk->name);
+    if (std::strcmp(name, "iCCP") == 0 || std::strcmp(name, "cHRM") == 0 ||
+        std::strcmp(name, "gAMA") == 0) {
+        return 1;  // colour descriptions are replaced by the output's own marks
+    }
+    PngChunk** list = static_cast<PngChunk**>(png_get_user_chunk_ptr(png));
+    PngChunk* kept = static_cast<PngChunk*>(std::calloc(1, sizeof(PngChunk)));
+    if (!kept) {
+        return 1;  // dropping an ancillary chunk is better than failing the image
+    }
+    std::memcpy(kept->name, chunk->name, 4);
+    kept->name[4] = 0;
+    if (chunk->size > 0) {
+        kept->data = static_cast<unsigned char*>(std::malloc(chunk->size));
+        if (!kept->data) {
+            std::free(kept);
+            return 1;
+        }
+        std::memcpy(kept->data, chunk->data, chunk->size);
+    }
+    kept->size = chunk->size;
+    kept->location = chunk->location;
+    kept->next = *list;
+    *list = kept;
+    return 1;
+}
+
+struct WriteContext {
+    FILE* file;
+    size_t bytesWritten;
+    int status;
+};
+
+void pngioWriteData(png_structp png, png_bytep data, size_t length) {
+    WriteContext* ctx = static_cast<WriteContext*>(png_get_io_ptr(png));
+    if (ctx->status) {
+        return;
+    }
+    size_t put = std::fwrite(data, 1, length, ctx->file);
+    ctx->bytesWritten += put;
+    if (put != length) {
+        ctx->status = PNGIO_CANT_WRITE;
+    }
+}
+
+void pngioFlush(png_structp) {}
+
+void setCompression(png_structp png, int fast) {
+    png_set_compression_level(png, fast ? 1 : 9);
+    png_set_compression_mem_level(png, fast ? 9 : 5);
+}
+
+void setColorMarks(png_structp png, png_infop info, PngColorMark mark, double gamma) {
+    if (mark == PNG_COLOR_MARK_SRGB) {
+        png_set_gAMA(png, info, gamma);
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+}
+
+size_t countChunks(const PngChunk* c) {
+    size_t n = 0;
+    for (; c; c = c->next) ++n;
+    return n;
+}
+
+// The kept chunks as libpng's array, in the order they were read (the list is reversed).
+__attribute__((noinline)) png_unknown_chunk* chunkArray(const PngChunk* list, size_t count) {
+    if (count == 0) return nullptr;
+    png_unknown_chunk* arr = static_cast<png_unknown_chunk*>(std::calloc(count, sizeof(png_unknown_chunk)));
+    if (!arr) return nullptr;
+    size_t i = count;
+    for (const PngChunk* c = list; c; c = c->next) {
+        png_unknown_chunk& u = arr[--i];
+        std::memcpy(u.name, c->name, 5);
+        u.data = c->data;
+        u.size = c->size;
+        unsigned char loc = c->location & (PNG_HAVE_IHDR | PNG_HAVE_PLTE | PNG_AFTER_IDAT);
+        u.location = loc ? loc : PNG_HAVE_IHDR;
+    }
+    return arr;
+}
+
+}  // namespace
+
+extern "C" {
+
+int pngio_read_rgba(FILE* file, PngRgbaImage* image, int verbose) {
+    static int verboseFlags[2] = {0, 1};
+    ReadContext ctx{file, 0};
+
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &verboseFlags[verbose ? 1 : 0],
+                                             pngioErrorHandler, pngioWarningHandler);
+    if (!png) {
+        return PNGIO_OUT_OF_MEMORY;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return PNGIO_OUT_OF_MEMORY;
+    }
+
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        pngio_free_rgba(image);
+        return PNGIO_LIBPNG_READ_ERROR;
+    }
+
+#if defined(PNG_SKIP_sRGB_CHECK_PROFILE) && defined(PNG_SET_OPTION_SUPPORTED)
+    png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+#endif
+    static const png_byte keptChunks[] = "pHYs\0iTXt\0tEXt\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_IF_SAFE, keptChunks, 4);
+    png_set_read_user_chunk_fn(png, &image->chunks, pngioReadChunk);
+    png_set_read_fn(png, &ctx, pngioReadData);
+
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    image->width = width;
+    image->height = height;
+
+    if (!(colorType & PNG_COLOR_MASK_ALPHA)) {
+        png_set_expand(png);
+        png_set_filler(png, 65535, PNG_FILLER_AFTER);
+    }
+    if (bitDepth == 16) {
+        png_set_strip_16(png);
+    }
+    if (!(colorType & PNG_COLOR_MASK_COLOR)) {
+        png_set_gray_to_rgb(png);
+    }
+
+    double gamma = 0;
+    if (png_get_valid(png, info, PNG_INFO_sRGB)) {
+        image->input_color = image->output_color = PNG_COLOR_MARK_SRGB;
+        image->gamma = kSrgbGamma;
+    } else {
+        if (!png_get_gAMA(png, info, &gamma)) {
+            gamma = kSrgbGamma;
+        }
+        if (gamma > 0 && gamma <= 1.0) {
+            image->input_color = image->output_color = PNG_COLOR_MARK_GAMMA_ONLY;
+            image->gamma = gamma;
+        } else {
+            std::fprintf(stderr, "pngquant readpng:  ignored out-of-range gamma %f\n", gamma);
+            image->input_color = image->output_color = PNG_COLOR_MARK_NONE;
+            image->gamma = kSrgbGamma;
+        }
+    }
+
+    png_read_update_info(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    if (height == 0 || rowBytes != size_t(width) * 4 || rowBytes > INT_MAX / height) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        pngio_free_rgba(image);
+        return PNGIO_OUT_OF_MEMORY;
+    }
+    image->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
+    image->row_pointers = static_cast<unsigned char**>(std::malloc(sizeof(unsigned char*) * height));
+    if (!image->pixels || !image->row_pointers) {
+        std::fprintf(stderr, "pngquant readpng:  unable to allocate image data\n");
+        png_destroy_read_struct(&png, &info, nullptr);
+        pngio_free_rgba(image);
+        return PNGIO_OUT_OF_MEMORY;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        image->row_pointers[y] = image->pixels + y * rowBytes;
+    }
+    png_read_image(png, image->row_pointers);
+    png_read_end(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    image->file_size = ctx.bytesRead;
+    return PNGIO_SUCCESS;
+}
+
+int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
+    if (image->num_palette > 256) {
+        return PNGIO_INVALID_ARGUMENT;
+    }
+    WriteContext ctx{file, 0, 0};
+    // Fixed before setjmp and only read after it; volatile keeps them intact across longjmp.
+    const volatile size_t chunkCount = countChunks(image->chunks);
+    png_unknown_chunk* const volatile chunks = chunkArray(image->chunks, chunkCount);
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngioErrorHandler,
+                                              pngioWarningHandler);
+    if (!png) {
+        std::free(chunks);
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::free(chunks);
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::free(chunks);
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+
+    setCompression(png, image->fast_compression);
+    png_set_write_fn(png, &ctx, pngioWriteData, pngioFlush);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    setColorMarks(png, info, image->output_color, image->gamma);
+
+    if (chunks) {
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+        png_set_unknown_chunks(png, info, chunks, int(chunkCount));
+        for (size_t i = 0; i < chunkCount; ++i) {
+            png_set_unknown_chunk_location(png, info, int(i), chunks[i].location);
+        }
+    }
+
+    const unsigned int n = image->num_palette;
+    const int bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+    png_set_IHDR(png, info, image->width, image->height, bitDepth, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+
+    png_color rgb[256];
+    png_byte alpha[256];
+    int lastTranslucent = -1;
+    for (unsigned int i = 0; i < n; ++i) {
+        rgb[i].red = image->palette[i].r;
+        rgb[i].green = image->palette[i].g;
+        rgb[i].blue = image->palette[i].b;
+        alpha[i] = image->palette[i].a;
+        if (alpha[i] < 255) lastTranslucent = int(i);
+    }
+    png_set_PLTE(png, info, rgb, int(n));
+    if (lastTranslucent >= 0) {
+        png_set_tRNS(png, info, alpha, lastTranslucent + 1, nullptr);
+    }
+
+    png_write_info(png, info);
+    if (bitDepth < 8) {
+        png_set_packing(png);
+    }
+    png_write_image(png, const_cast<png_bytepp>(image->row_pointers));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::free(chunks);
+
+    if (ctx.status) {
+        return ctx.status;
+    }
+    if (image->maximum_file_size && ctx.bytesWritten > image->maximum_file_size) {
+        return PNGIO_TOO_LARGE_FILE;
+    }
+    return PNGIO_SUCCESS;
+}
+
+int pngio_write_rgba(FILE* file, const PngRgbaImage* image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngioErrorHandler,
+                                              pngioWarningHandler);
+    if (!png) {
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+    setCompression(png, 0);
+    png_init_io(png, file);
+    setColorMarks(png, info, image->output_color, image->gamma);
+    png_set_IHDR(png, info, image->width, image->height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(image->row_pointers));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return PNGIO_SUCCESS;
+}
+
+void pngio_free_chunks(PngChunk* chunks) {
+    while (chunks) {
+        PngChunk* next = chunks->next;
+        std::free(chunks->data);
+        std::free(chunks);
+        chunks = next;
+    }
+}
+
+void pngio_free_rgba(PngRgbaImage* image) {
+    std::free(image->pixels);
+    std::free(image->row_pointers);
+    pngio_free_chunks(image->chunks);
+    std::memset(image, 0, sizeof(*image));
+}
+
+void pngio_free_indexed(PngIndexedImage* image) {
+    std::free(image->indices);
+    std::free(image->row_pointers);
+    pngio_free_chunks(image->chunks);
+    std::memset(image, 0, sizeof(*image));
+}
+
+}  // extern "C"
