@@ -1,7 +1,98 @@
-// The Zestrel host: runs the app on this machine.
+// The Zestrel host: runs the app's main run loop on the real clock in a local data folder.
+//
+//   zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo]
+//
+// It stops cleanly on SIGINT/SIGTERM, or after --run-seconds (the demo runs a short session).
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-int main(int, char**) {
-    std::printf("zestrel: host started\n");
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Error.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/Timer.h"
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+void onSignal(int) { g_stopRequested = true; }
+
+struct Options {
+    std::string dataDir;
+    std::string resources;
+    double runSeconds = -1;  // < 0: until a signal
+    bool demo = false;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo]\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return false;
+        } else if (a == "--run-seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.runSeconds = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || o.runSeconds < 0) return false;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else {
+            return false;
+        }
+    }
+    if (o.demo && o.runSeconds < 0) o.runSeconds = 2;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    try {
+        if (!options.dataDir.empty()) phone::AppFolders::setDataRoot(options.dataDir);
+        if (!options.resources.empty()) phone::AppFolders::setBundleRoots({options.resources});
+#ifdef ZESTREL_SOURCE_DIR
+        else if (phone::AppFolders::bundleRoots().empty())
+            phone::AppFolders::setBundleRoots({std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+#endif
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+
+        phone::RunLoop& loop = phone::RunLoop::main();
+        loop.useRealClock();
+        std::printf("zestrel: data folder %s\n", phone::AppFolders::dataRoot().c_str());
+
+        const double started = loop.now();
+        auto watchdog = phone::Timer::scheduled(0.1, true, [&](phone::Timer&) {
+            bool timeUp = options.runSeconds >= 0 && loop.now() - started >= options.runSeconds;
+            if (g_stopRequested || timeUp) loop.stop();
+        });
+        loop.run();
+        watchdog->invalidate();
+        std::printf("zestrel: stopped after %.1f s\n", loop.now() - started);
+    } catch (const phone::Exception& e) {
+        std::fprintf(stderr, "zestrel: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }
