@@ -1,0 +1,136 @@
+#include "quillon/math/QLMathUtil.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#define QL_MATH_SSE 1
+#endif
+
+NS_QL_BEGIN
+
+#if QL_MATH_SSE
+namespace {
+// a*b + c, fused where the processor has it.
+inline __m128 madd(__m128 a, __m128 b, __m128 c) {
+#if defined(__FMA__)
+    return _mm_fmadd_ps(a, b, c);
+#else
+    return _mm_add_ps(_mm_mul_ps(a, b), c);
+#endif
+}
+
+inline __m128 column(const __m128 c[4], const float* v) {
+    __m128 r = _mm_mul_ps(c[0], _mm_set1_ps(v[0]));
+    r = madd(c[1], _mm_set1_ps(v[1]), r);
+    r = madd(c[2], _mm_set1_ps(v[2]), r);
+    return madd(c[3], _mm_set1_ps(v[3]), r);
+}
+}  // namespace
+#endif
+
+void MathUtil::multiplyMatrix(const float* m1, const float* m2, float* dst) {
+#if QL_MATH_SSE
+    const __m128 a[4] = {_mm_loadu_ps(m1), _mm_loadu_ps(m1 + 4), _mm_loadu_ps(m1 + 8), _mm_loadu_ps(m1 + 12)};
+    const __m128 b[4] = {_mm_loadu_ps(m2), _mm_loadu_ps(m2 + 4), _mm_loadu_ps(m2 + 8), _mm_loadu_ps(m2 + 12)};
+    __m128 r[4];
+    for (int c = 0; c < 4; ++c) {
+        // Broadcast the four elements of column c of m2 from the register copy, not from memory.
+        __m128 acc = _mm_mul_ps(a[0], _mm_shuffle_ps(b[c], b[c], _MM_SHUFFLE(0, 0, 0, 0)));
+        acc = madd(a[1], _mm_shuffle_ps(b[c], b[c], _MM_SHUFFLE(1, 1, 1, 1)), acc);
+        acc = madd(a[2], _mm_shuffle_ps(b[c], b[c], _MM_SHUFFLE(2, 2, 2, 2)), acc);
+        r[c] = madd(a[3], _mm_shuffle_ps(b[c], b[c], _MM_SHUFFLE(3, 3, 3, 3)), acc);
+    }
+    _mm_storeu_ps(dst, r[0]);
+    _mm_storeu_ps(dst + 4, r[1]);
+    _mm_storeu_ps(dst + 8, r[2]);
+    _mm_storeu_ps(dst + 12, r[3]);
+#else
+    float product[16];
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            float acc = m1[r] * m2[c * 4];
+            for (int k = 1; k < 4; ++k) {
+                acc += m1[k * 4 + r] * m2[c * 4 + k];
+            }
+            product[c * 4 + r] = acc;
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = product[i];
+    }
+#endif
+}
+
+void MathUtil::multiplyMatrix(const float* m, float scalar, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = m[i] * scalar;
+    }
+}
+
+void MathUtil::addMatrix(const float* m1, const float* m2, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = m1[i] + m2[i];
+    }
+}
+
+void MathUtil::subtractMatrix(const float* m1, const float* m2, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = m1[i] - m2[i];
+    }
+}
+
+void MathUtil::negateMatrix(const float* m, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = -m[i];
+    }
+}
+
+void MathUtil::transposeMatrix(const float* m, float* dst) {
+    const float t[16] = {m[0], m[4], m[8],  m[12], m[1], m[5], m[9],  m[13],
+                         m[2], m[6], m[10], m[14], m[3], m[7], m[11], m[15]};
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = t[i];
+    }
+}
+
+void MathUtil::transformVec4(const float* m, float x, float y, float z, float w, float* dst) {
+#if QL_MATH_SSE
+    const __m128 c[4] = {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    const float v[4] = {x, y, z, w};
+    alignas(16) float out[4];
+    _mm_store_ps(out, column(c, v));
+    dst[0] = out[0];
+    dst[1] = out[1];
+    dst[2] = out[2];
+#else
+    const float rx = m[0] * x + m[4] * y + m[8] * z + m[12] * w;
+    const float ry = m[1] * x + m[5] * y + m[9] * z + m[13] * w;
+    const float rz = m[2] * x + m[6] * y + m[10] * z + m[14] * w;
+    dst[0] = rx;
+    dst[1] = ry;
+    dst[2] = rz;
+#endif
+}
+
+void MathUtil::transformVec4(const float* m, const float* v, float* dst) {
+#if QL_MATH_SSE
+    const __m128 c[4] = {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    const float in[4] = {v[0], v[1], v[2], v[3]};
+    _mm_storeu_ps(dst, column(c, in));
+#else
+    const float x = v[0], y = v[1], z = v[2], w = v[3];
+    for (int r = 0; r < 4; ++r) {
+        dst[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r] * w;
+    }
+#endif
+}
+
+void MathUtil::crossVec3(const float* v1, const float* v2, float* dst) {
+    const float x = v1[1] * v2[2] - v1[2] * v2[1];
+    const float y = v1[2] * v2[0] - v1[0] * v2[2];
+    const float z = v1[0] * v2[1] - v1[1] * v2[0];
+    dst[0] = x;
+    dst[1] = y;
+    dst[2] = z;
+}
+
+NS_QL_END
