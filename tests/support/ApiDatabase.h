@@ -1,0 +1,47 @@
+#pragma once
+// The API double's storage: one SQLite database (in memory unless a file is given) that path
+// handlers use to keep what the server would keep. Thread-safe: handlers run on server threads.
+//
+//   api.db().exec("CREATE TABLE IF NOT EXISTS cards(id INTEGER PRIMARY KEY, user TEXT, name TEXT)");
+//   api.db().exec("INSERT INTO cards(user, name) VALUES (?, ?)", {req.userId, "run"});
+//   for (const Json& row : api.db().query("SELECT * FROM cards WHERE user = ?", {req.userId})) ...
+//
+// Arguments are always bound, never spliced into the SQL. Failures throw std::runtime_error.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "phone/foundation/Json.h"
+
+namespace zestrel::testing {
+
+class ApiDatabase {
+public:
+    using Json = phone::Json;
+
+    explicit ApiDatabase(const std::string& path = ":memory:");
+    ~ApiDatabase();
+    ApiDatabase(const ApiDatabase&) = delete;
+    ApiDatabase& operator=(const ApiDatabase&) = delete;
+
+    // Runs one statement with bound arguments (strings, numbers, booleans as 0/1, null; objects
+    // and arrays as their JSON text). Without arguments the text may hold several statements.
+    void exec(const std::string& sql, const std::vector<Json>& args = {});
+    // Every row of a SELECT as an object of column name to value.
+    std::vector<Json> query(const std::string& sql, const std::vector<Json>& args = {});
+    // The first row, if any.
+    std::optional<Json> queryOne(const std::string& sql, const std::vector<Json>& args = {});
+    // The rowid of the last INSERT made through this database.
+    int64_t lastInsertId();
+
+private:
+    std::vector<Json> run(const std::string& sql, const std::vector<Json>& args);
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+};
+
+}  // namespace zestrel::testing
