@@ -13,14 +13,21 @@ struct AssertionFailure : std::runtime_error {
 };
 
 // While alive, a failed QLASSERT throws AssertionFailure (its what() is the message, or the
-// condition for a plain check) and a QLREPORT is recorded in reports.
+// condition for a plain check) and a QLREPORT is recorded in reports. With throwOnFatal false,
+// failed assertions are recorded in failures and the code after them runs (the path a caller
+// takes when the stop does not happen).
 class AssertionCapture {
 public:
-    AssertionCapture() {
-        quillon::setAssertionHook([this](const quillon::AssertionInfo& info) {
+    explicit AssertionCapture(bool throwOnFatal = true) {
+        quillon::setAssertionHook([this, throwOnFatal](const quillon::AssertionInfo& info) {
             const std::string text = info.message ? info.message : info.condition;
-            if (info.fatal) throw AssertionFailure(text);
-            reports.push_back(text);
+            if (!info.fatal) {
+                reports.push_back(text);
+            } else if (throwOnFatal) {
+                throw AssertionFailure(text);
+            } else {
+                failures.push_back(text);
+            }
         });
     }
     ~AssertionCapture() { quillon::setAssertionHook(nullptr); }
@@ -28,6 +35,7 @@ public:
     AssertionCapture& operator=(const AssertionCapture&) = delete;
 
     std::vector<std::string> reports;
+    std::vector<std::string> failures;
 };
 
 }  // namespace quillon_test
