@@ -64,7 +64,8 @@ std::shared_ptr<Image> fromDecoded(codec::Decoded& d, double scale) {
 
 // Paints the display-space region `src` (pixels) of the image into the user-space rect `dst`.
 void paintRegion(cairo_t* cr, const Image& image, const cairo_matrix_t& toBitmap, double sx0, double sy0,
-                 double sx1, double sy1, double dx0, double dy0, double dx1, double dy1, double alpha) {
+                 double sx1, double sy1, double dx0, double dy0, double dx1, double dy1, double alpha,
+                 cairo_filter_t filter) {
     if (sx1 <= sx0 || sy1 <= sy0 || dx1 <= dx0 || dy1 <= dy0) return;
     // user -> display: u = sx0 + (X - dx0) * (sx1 - sx0) / (dx1 - dx0)
     cairo_matrix_t userToDisplay;
@@ -75,7 +76,7 @@ void paintRegion(cairo_t* cr, const Image& image, const cairo_matrix_t& toBitmap
     cairo_pattern_t* p = cairo_pattern_create_for_surface(ImageAccess::surface(image));
     cairo_pattern_set_matrix(p, &m);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(p, filter);
     cairo_save(cr);
     cairo_rectangle(cr, dx0, dy0, dx1 - dx0, dy1 - dy0);
     cairo_clip(cr);
@@ -132,7 +133,7 @@ std::shared_ptr<Image> ImageAccess::adopt(cairo_surface_t* surface, double scale
     return std::shared_ptr<Image>(new Image(std::move(impl)));
 }
 
-void ImageAccess::paint(cairo_t* cr, const Image& image, const Rect& r, double alpha) {
+void ImageAccess::paint(cairo_t* cr, const Image& image, const Rect& r, double alpha, cairo_filter_t filter) {
     Rect rect = r.standardized();
     if (rect.isEmpty() || alpha <= 0) return;
     int w = image.pixelWidth(), h = image.pixelHeight(), dw, dh;
@@ -141,7 +142,7 @@ void ImageAccess::paint(cairo_t* cr, const Image& image, const Rect& r, double a
     double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
     const EdgeInsets& c = image.capInsets();
     if (!image.isResizable()) {
-        paintRegion(cr, image, toBitmap, 0, 0, dw, dh, x0, y0, x1, y1, alpha);
+        paintRegion(cr, image, toBitmap, 0, 0, dw, dh, x0, y0, x1, y1, alpha, filter);
         return;
     }
     // Nine slices: caps keep their point size (shrunk in proportion when the rect is too small).
@@ -166,7 +167,7 @@ void ImageAccess::paint(cairo_t* cr, const Image& image, const Rect& r, double a
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             paintRegion(cr, image, toBitmap, sx[i], sy[j], sx[i + 1], sy[j + 1], dx[i], dy[j], dx[i + 1],
-                        dy[j + 1], alpha);
+                        dy[j + 1], alpha, filter);
 }
 
 Image::Image(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -19,7 +19,8 @@ struct ImageAccess {
                                         const EdgeInsets& caps = EdgeInsets());
     // Paints the image into `rect` (user space of cr) upright, nine-sliced when it has cap
     // insets, with the current operator of cr and `alpha`. Leaves cr's state as it was.
-    static void paint(cairo_t* cr, const Image& image, const Rect& rect, double alpha);
+    static void paint(cairo_t* cr, const Image& image, const Rect& rect, double alpha,
+                      cairo_filter_t filter = CAIRO_FILTER_GOOD);
 };
 
 // Display dimensions (orientation applied) in pixels.
