@@ -1,0 +1,7 @@
+#pragma once
+// Fresh random (version 4) UUIDs as text.
+#include <string>
+
+// Standard form: 36 characters, upper-case hex digits with dashes
+// ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F").
+std::string newUUIDString();
