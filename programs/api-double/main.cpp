@@ -1,0 +1,86 @@
+// The API double as a program of its own, for running the app against it by hand.
+//
+//   api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... [--run-seconds N]
+//
+// It listens on 127.0.0.1 (a free port unless --port), prints its base URL, and runs until
+// SIGINT/SIGTERM or --run-seconds. The app's paths are installed here as they are added to
+// tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/support/ApiDouble.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+[[noreturn]] void usage(int code) {
+    std::fprintf(code ? stderr : stdout,
+                 "usage: api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... "
+                 "[--run-seconds N]\n");
+    std::exit(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    double runSeconds = -1;
+    std::string db = ":memory:";
+    std::string clientId;
+    std::vector<std::pair<std::string, std::string>> tokens;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(2);
+            return argv[++i];
+        };
+        if (a == "--port") {
+            port = std::atoi(value().c_str());
+        } else if (a == "--db") {
+            db = value();
+        } else if (a == "--client-id") {
+            clientId = value();
+        } else if (a == "--token") {
+            std::string t = value();
+            auto eq = t.find('=');
+            if (eq == std::string::npos || eq == 0) usage(2);
+            tokens.emplace_back(t.substr(0, eq), t.substr(eq + 1));
+        } else if (a == "--run-seconds") {
+            runSeconds = std::atof(value().c_str());
+        } else if (a == "--help" || a == "-h") {
+            usage(0);
+        } else {
+            usage(2);
+        }
+    }
+    try {
+        zestrel::testing::ApiDouble api(db);
+        api.setClientId(clientId);
+        for (const auto& [token, user] : tokens) api.addToken(token, user);
+        api.start(port);
+        std::printf("api-double listening on %s\n", api.baseURL().c_str());
+        std::fflush(stdout);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        auto start = std::chrono::steady_clock::now();
+        while (!g_stop) {
+            if (runSeconds >= 0 &&
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= runSeconds)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        api.stop();
+        std::printf("api-double stopped after %zu requests\n", api.requests().size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "api-double: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
