@@ -1,0 +1,409 @@
+#include "quillon/platform/apple/QLPropertyList.h"
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "quillon/platform/QLPlatformAssert.h"
+
+NS_QL_BEGIN
+
+namespace plist {
+
+namespace {
+
+// Nesting deeper than this is treated as malformed (also guards binary lists with cycles).
+constexpr int kMaxDepth = 512;
+
+// ------------------------------------------------------------------ XML
+
+bool parseXmlInteger(const char* text, int64_t& out) {
+    if (!text) return false;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+    if (!*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    if (text[0] == '-') {
+        const long long v = std::strtoll(text, &end, 0);
+        if (errno == ERANGE) return false;
+        out = v;
+    } else {
+        const unsigned long long v = std::strtoull(text, &end, 0);
+        if (errno == ERANGE) return false;
+        out = int64_t(v);  // values above INT64_MAX keep their bit pattern, as stored lists do
+    }
+    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+    return end && *end == '\0';
+}
+
+// Returns false for an element that gives no value (date, data, unknown).
+bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    const char* name = e->Name();
+    if (std::strcmp(name, "string") == 0) {
+        const char* t = e->GetText();
+        out = Value(std::string(t ? t : ""));
+        return true;
+    }
+    if (std::strcmp(name, "integer") == 0) {
+        int64_t v = 0;
+        if (!parseXmlInteger(e->GetText(), v)) v = 0;
+        out = integerValue(v);
+        return true;
+    }
+    if (std::strcmp(name, "real") == 0) {
+        const char* t = e->GetText();
+        out = Value(t ? std::strtod(t, nullptr) : 0.0);
+        return true;
+    }
+    if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
+        out = Value(name[0] == 't');
+        return true;
+    }
+    if (std::strcmp(name, "dict") == 0) {
+        ValueMap map;
+        for (const tinyxml2::XMLElement* k = e->FirstChildElement(); k; k = k->NextSiblingElement()) {
+            if (std::strcmp(k->Name(), "key") != 0) {
+                QL_PLATFORM_REPORT("The key should be a string!");
+                continue;
+            }
+            const tinyxml2::XMLElement* v = k->NextSiblingElement();
+            if (!v) break;
+            const char* kt = k->GetText();
+            Value item;
+            if (xmlToValue(v, item, depth + 1)) map[std::string(kt ? kt : "")] = std::move(item);
+            k = v;
+        }
+        out = Value(map);
+        return true;
+    }
+    if (std::strcmp(name, "array") == 0) {
+        ValueVector vec;
+        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            Value item;
+            if (xmlToValue(c, item, depth + 1)) vec.push_back(std::move(item));
+        }
+        out = Value(vec);
+        return true;
+    }
+    return false;
+}
+
+bool parseXml(const unsigned char* bytes, size_t size, Value& root) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(reinterpret_cast<const char*>(bytes), size) != tinyxml2::XML_SUCCESS) return false;
+    const tinyxml2::XMLElement* top = doc.RootElement();
+    if (!top) return false;
+    if (std::strcmp(top->Name(), "plist") == 0) top = top->FirstChildElement();
+    if (!top) return false;
+    return xmlToValue(top, root, 0);
+}
+
+// ------------------------------------------------------------------ binary
+
+class BinaryReader {
+public:
+    BinaryReader(const unsigned char* bytes, size_t size) : _b(bytes), _n(size) {}
+
+    bool parse(Value& root) {
+        if (_n < 8 + 32) return false;
+        const unsigned char* t = _b + _n - 32;
+        _offsetSize = t[6];
+        _refSize = t[7];
+        _numObjects = be(t + 8, 8);
+        const uint64_t top = be(t + 16, 8);
+        _tableOffset = be(t + 24, 8);
+        if (_offsetSize < 1 || _offsetSize > 8 || _refSize < 1 || _refSize > 8) return false;
+        if (_numObjects == 0 || top >= _numObjects) return false;
+        if (_tableOffset < 8 || _tableOffset >= _n - 32) return false;
+        if ((_n - 32 - _tableOffset) / _offsetSize < _numObjects) return false;
+        return object(top, root, 0);
+    }
+
+private:
+    uint64_t be(const unsigned char* p, size_t len) const {
+        uint64_t v = 0;
+        for (size_t i = 0; i < len; ++i) v = (v << 8) | p[i];
+        return v;
+    }
+    bool offsetOf(uint64_t ref, uint64_t& off) const {
+        if (ref >= _numObjects) return false;
+        off = be(_b + _tableOffset + ref * _offsetSize, _offsetSize);
+        return off >= 8 && off < _tableOffset;
+    }
+    bool has(uint64_t off, uint64_t len) const { return off <= _tableOffset && len <= _tableOffset - off; }
+
+    // The count in the marker's low nibble, or the integer object that follows for 0xF.
+    bool count(uint64_t& off, unsigned nibble, uint64_t& n) const {
+        if (nibble != 0xF) {
+            n = nibble;
+            return true;
+        }
+        if (!has(off, 1)) return false;
+        const unsigned char m = _b[off];
+        if ((m >> 4) != 0x1) return false;
+        const uint64_t len = 1ull << (m & 0xF);
+        if (len > 8 || !has(off + 1, len)) return false;
+        n = be(_b + off + 1, size_t(len));
+        off += 1 + len;
+        return true;
+    }
+
+    bool object(uint64_t ref, Value& out, int depth) {
+        if (depth > kMaxDepth) return false;
+        uint64_t off;
+        if (!offsetOf(ref, off) || !has(off, 1)) return false;
+        const unsigned char marker = _b[off++];
+        const unsigned hi = marker >> 4, lo = marker & 0xF;
+        switch (hi) {
+            case 0x0:
+                if (lo == 0x8 || lo == 0x9) {
+                    out = Value(lo == 0x9);
+                    return true;
+                }
+                return false;
+            case 0x1: {
+                const uint64_t len = 1ull << lo;
+                if (len > 16 || !has(off, len)) return false;
+                // 16-byte integers hold the value in their low 8 bytes.
+                const uint64_t raw = len == 16 ? be(_b + off + 8, 8) : be(_b + off, size_t(len));
+                out = integerValue(int64_t(raw));
+                return true;
+            }
+            case 0x2: {
+                const uint64_t len = 1ull << lo;
+                if (!has(off, len)) return false;
+                if (len == 4) {
+                    const uint32_t bits = uint32_t(be(_b + off, 4));
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    out = Value(f);
+                    return true;
+                }
+                if (len == 8) {
+                    const uint64_t bits = be(_b + off, 8);
+                    double d;
+                    std::memcpy(&d, &bits, 8);
+                    out = Value(d);
+                    return true;
+                }
+                return false;
+            }
+            case 0x5: {
+                uint64_t n;
+                if (!count(off, lo, n) || !has(off, n)) return false;
+                out = Value(std::string(reinterpret_cast<const char*>(_b + off), size_t(n)));
+                return true;
+            }
+            case 0x6: {
+                uint64_t n;
+                if (!count(off, lo, n) || n > (UINT64_MAX / 2) || !has(off, n * 2)) return false;
+                out = Value(utf16beToUtf8(_b + off, size_t(n)));
+                return true;
+            }
+            case 0xA: {
+                uint64_t n;
+                if (!count(off, lo, n) || n > _numObjects || !has(off, n * _refSize)) return false;
+                ValueVector vec;
+                for (uint64_t i = 0; i < n; ++i) {
+                    Value item;
+                    if (object(be(_b + off + i * _refSize, _refSize), item, depth + 1)) vec.push_back(std::move(item));
+                }
+                out = Value(vec);
+                return true;
+            }
+            case 0xD: {
+                uint64_t n;
+                if (!count(off, lo, n) || n > _numObjects || !has(off, 2 * n * _refSize)) return false;
+                ValueMap map;
+                for (uint64_t i = 0; i < n; ++i) {
+                    Value key, item;
+                    const uint64_t keyRef = be(_b + off + i * _refSize, _refSize);
+                    const uint64_t valRef = be(_b + off + (n + i) * _refSize, _refSize);
+                    if (!object(keyRef, key, depth + 1) || key.getType() != Value::Type::STRING) {
+                        QL_PLATFORM_REPORT("The key should be a string!");
+                        continue;
+                    }
+                    if (object(valRef, item, depth + 1)) map[key.asString()] = std::move(item);
+                }
+                out = Value(map);
+                return true;
+            }
+            default:
+                return false;  // dates, data, UIDs, sets: no engine value
+        }
+    }
+
+    static std::string utf16beToUtf8(const unsigned char* p, size_t units) {
+        std::string s;
+        for (size_t i = 0; i < units; ++i) {
+            uint32_t c = uint32_t(p[2 * i] << 8 | p[2 * i + 1]);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+                const uint32_t d = uint32_t(p[2 * i + 2] << 8 | p[2 * i + 3]);
+                if (d >= 0xDC00 && d <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+                    ++i;
+                }
+            }
+            if (c < 0x80) {
+                s += char(c);
+            } else if (c < 0x800) {
+                s += char(0xC0 | (c >> 6));
+                s += char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                s += char(0xE0 | (c >> 12));
+                s += char(0x80 | ((c >> 6) & 0x3F));
+                s += char(0x80 | (c & 0x3F));
+            } else {
+                s += char(0xF0 | (c >> 18));
+                s += char(0x80 | ((c >> 12) & 0x3F));
+                s += char(0x80 | ((c >> 6) & 0x3F));
+                s += char(0x80 | (c & 0x3F));
+            }
+        }
+        return s;
+    }
+
+    const unsigned char* _b;
+    size_t _n;
+    unsigned _offsetSize = 0, _refSize = 0;
+    uint64_t _numObjects = 0, _tableOffset = 0;
+};
+
+// ------------------------------------------------------------------ writing
+
+void escape(std::string& out, const std::string& text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
+std::string formatReal(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "+infinity" : "-infinity";
+    char buf[40];
+    for (int prec = 15; prec <= 17; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    return buf;
+}
+
+// Appends the element for one value; false (nothing appended) for the types left out.
+bool writeValue(std::string& out, const Value& v, int indent);
+
+void tabs(std::string& out, int n) { out.append(size_t(n), '\t'); }
+
+bool writeValue(std::string& out, const Value& v, int indent) {
+    switch (v.getType()) {
+        case Value::Type::MAP: {
+            const ValueMap& map = v.asValueMap();
+            tabs(out, indent);
+            if (map.empty()) {
+                out += "<dict/>\n";
+                return true;
+            }
+            out += "<dict>\n";
+            for (const auto& kv : map) {
+                std::string item;
+                if (!writeValue(item, kv.second, indent + 1)) continue;
+                tabs(out, indent + 1);
+                out += "<key>";
+                escape(out, kv.first);
+                out += "</key>\n";
+                out += item;
+            }
+            tabs(out, indent);
+            out += "</dict>\n";
+            return true;
+        }
+        case Value::Type::VECTOR: {
+            const ValueVector& vec = v.asValueVector();
+            tabs(out, indent);
+            if (vec.empty()) {
+                out += "<array/>\n";
+                return true;
+            }
+            out += "<array>\n";
+            for (const auto& item : vec) writeValue(out, item, indent + 1);
+            tabs(out, indent);
+            out += "</array>\n";
+            return true;
+        }
+        case Value::Type::STRING:
+            tabs(out, indent);
+            out += "<string>";
+            escape(out, v.asString());
+            out += "</string>\n";
+            return true;
+        case Value::Type::INTEGER:
+            tabs(out, indent);
+            out += "<integer>" + std::to_string(v.asInt()) + "</integer>\n";
+            return true;
+        case Value::Type::FLOAT:
+            tabs(out, indent);
+            out += "<real>" + formatReal(double(v.asFloat())) + "</real>\n";
+            return true;
+        case Value::Type::DOUBLE:
+            tabs(out, indent);
+            out += "<real>" + formatReal(v.asDouble()) + "</real>\n";
+            return true;
+        case Value::Type::BOOLEAN:
+            tabs(out, indent);
+            out += v.asBool() ? "<true/>\n" : "<false/>\n";
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Value integerValue(int64_t v) {
+    if (v >= INT32_MIN && v <= INT32_MAX) return Value(int(v));
+    // The engine's INTEGER is 32 bits; the exact decimal text keeps every bit of larger values
+    // (asString gives it back unchanged, asDouble converts it).
+    return Value(std::to_string(v));
+}
+
+bool parse(const unsigned char* bytes, size_t size, Value& root) {
+    if (!bytes || size == 0) return false;
+    Value out;
+    bool ok;
+    if (size >= 8 && std::memcmp(bytes, "bplist00", 8) == 0) {
+        ok = BinaryReader(bytes, size).parse(out);
+    } else {
+        ok = parseXml(bytes, size, out);
+    }
+    if (ok) root = std::move(out);
+    return ok;
+}
+
+std::string serialize(const Value& root) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\">\n";
+    if (root.getType() != Value::Type::MAP && root.getType() != Value::Type::VECTOR) {
+        out += "<dict/>\n";
+    } else {
+        writeValue(out, root, 0);
+    }
+    out += "</plist>\n";
+    return out;
+}
+
+}  // namespace plist
+
+NS_QL_END

@@ -1,0 +1,220 @@
+// Whole-file reading, zip members, atomic writing, directories, names.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+
+#include "PlatformTestSupport.h"
+#include "quillon/platform/QLFileUtils.h"
+
+using namespace quillon;
+using namespace platform_test;
+
+using ReadWrite = PlatformTest;
+
+namespace {
+
+std::vector<std::string> listDir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A zip with stored (uncompressed) members, made with minizip's writer.
+void makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(zf);
+    for (const auto& m : members) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip(zf, m.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zf, m.second.data(), unsigned(m.second.size())), ZIP_OK);
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+}  // namespace
+
+TEST_F(ReadWrite, TextAndBytes) {
+    writeFile(bundle + "/abc.txt", "abc");
+    Data d = fu->getDataFromFile("abc.txt");
+    ASSERT_EQ(d.getSize(), 3);
+    EXPECT_EQ(std::memcmp(d.getBytes(), "abc", 3), 0);
+    EXPECT_EQ(fu->getStringFromFile("abc.txt"), "abc");
+
+    writeFile(bundle + "/zero.bin", std::string("ab\0cd", 5));
+    EXPECT_EQ(fu->getStringFromFile("zero.bin"), "ab");
+    EXPECT_EQ(fu->getDataFromFile("zero.bin").getSize(), 5);
+
+    writeFile(bundle + "/empty.txt", "");
+    {
+        LogCapture log;
+        EXPECT_TRUE(fu->getDataFromFile("empty.txt").isNull());
+        EXPECT_EQ(log.text(), "Get data from file empty.txt failed\n");
+    }
+    {
+        LogCapture log;
+        ssize_t size = 99;
+        unsigned char* buf = fu->getFileData("empty.txt", "rb", &size);
+        EXPECT_NE(buf, nullptr);
+        EXPECT_EQ(size, 0);
+        free(buf);
+        EXPECT_TRUE(fu->getDataFromFile("").isNull());
+        EXPECT_EQ(log.text(), "");
+    }
+    {
+        LogCapture log;
+        ssize_t size = 5;
+        EXPECT_EQ(fu->getFileData(root + "/missing", "rb", &size), nullptr);
+        EXPECT_EQ(size, 0);
+        EXPECT_EQ(fu->getFileData("", "rb", &size), nullptr);
+        EXPECT_EQ(log.text(), "Get data from file(" + root + "/missing) failed!\nAssert failed: Invalid parameters.\n");
+    }
+}
+
+TEST_F(ReadWrite, FileSize) {
+    writeFile(bundle + "/five.bin", "12345");
+    EXPECT_EQ(fu->getFileSize("five.bin"), 5);
+    EXPECT_EQ(fu->getFileSize(bundle + "/five.bin"), 5);
+    fu->setPopupNotify(false);
+    EXPECT_EQ(fu->getFileSize("nowhere.bin"), 0);
+    EXPECT_EQ(fu->getFileSize(root + "/nowhere.bin"), -1);
+}
+
+TEST_F(ReadWrite, ZipMembers) {
+    const std::string zip = root + "/a.zip";
+    const std::string payload(3000, 'q');
+    makeZip(zip, {{"dir/Member.txt", payload}, {"other.txt", "hello"}});
+    ssize_t size = -1;
+    unsigned char* buf = fu->getFileDataFromZip(zip, "dir/Member.txt", &size);
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(size, 3000);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size_t(size)), payload);
+    free(buf);
+
+    // Names compare case-sensitively; missing archives and members give null and 0.
+    struct Case {
+        std::string archive, member;
+    } misses[] = {{zip, "dir/member.txt"}, {zip, "nope"}, {root + "/none.zip", "other.txt"}, {"", "other.txt"}};
+    for (const auto& c : misses) {
+        size = 7;
+        EXPECT_EQ(fu->getFileDataFromZip(c.archive, c.member, &size), nullptr) << c.member;
+        EXPECT_EQ(size, 0);
+    }
+
+    // One flipped byte of a stored member no longer matches its checksum: refused.
+    std::string bytes = readFile(zip);
+    const size_t at = bytes.find(payload);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 100] = 'X';
+    writeFile(root + "/bad.zip", bytes);
+    {
+        LogCapture log;
+        size = 7;
+        EXPECT_EQ(fu->getFileDataFromZip(root + "/bad.zip", "dir/Member.txt", &size), nullptr);
+        EXPECT_EQ(size, 0);
+    }
+    // A truncated archive fails cleanly.
+    writeFile(root + "/cut.zip", bytes.substr(0, at + 50));
+    EXPECT_EQ(fu->getFileDataFromZip(root + "/cut.zip", "dir/Member.txt", &size), nullptr);
+}
+
+TEST_F(ReadWrite, WritesReplaceWholeFilesAndReportTheRealResult) {
+    const std::string path = root + "/out.txt";
+    ASSERT_TRUE(fu->writeStringToFile("a much longer first text", path));
+    ASSERT_TRUE(fu->writeStringToFile("short", path));
+    EXPECT_EQ(readFile(path), "short");
+
+    {
+        LogCapture log;
+        EXPECT_FALSE(fu->writeStringToFile("", path));
+        EXPECT_FALSE(fu->writeDataToFile(Data(), ""));
+        EXPECT_EQ(log.text(), "Assert failed: Invalid parameters.\nAssert failed: Invalid parameters.\n");
+    }
+    EXPECT_EQ(readFile(path), "short");
+
+    // A missing folder fails and creates nothing; creating it first makes the write succeed.
+    const std::string deep = root + "/new/sub/file.txt";
+    EXPECT_FALSE(fu->writeStringToFile("x", deep));
+    EXPECT_FALSE(exists(root + "/new"));
+    EXPECT_TRUE(fu->createDirectory(root + "/new/sub/"));
+    EXPECT_TRUE(fu->writeStringToFile("x", deep));
+    EXPECT_EQ(readFile(deep), "x");
+    EXPECT_EQ(listDir(root + "/new/sub"), std::vector<std::string>{"file.txt"});
+}
+
+TEST_F(ReadWrite, AWriteThatFailsPartWayKeepsTheOldFile) {
+    const std::string path = root + "/keep.txt";
+    ASSERT_TRUE(fu->writeStringToFile("old content", path));
+    // The file-size limit makes the write itself fail after the file was opened.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = fu->writeStringToFile(std::string(4096, 'n'), path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(path), "old content");
+    EXPECT_EQ(listDir(root), (std::vector<std::string>{"bundle", "keep.txt"}));
+}
+
+TEST_F(ReadWrite, FileExtension) {
+    struct Case {
+        const char* path;
+        const char* ext;
+    } cases[] = {{"a/B.PNG", ".png"}, {"x.tar.gz", ".gz"}, {"a/readme", ""}, {"c.d/readme", ".d/readme"}};
+    for (const auto& c : cases) EXPECT_EQ(fu->getFileExtension(c.path), c.ext) << c.path;
+}
+
+TEST_F(ReadWrite, CreateDirectory) {
+    EXPECT_TRUE(fu->createDirectory(root));
+    ::mkdir((root + "/a").c_str(), 0755);
+    EXPECT_TRUE(fu->createDirectory(root + "/a/b/c/"));
+    EXPECT_TRUE(fu->isDirectoryExist(root + "/a/b/c"));
+    writeFile(root + "/file", "f");
+    EXPECT_FALSE(fu->createDirectory(root + "/file/sub/"));
+    EXPECT_TRUE(fu->createDirectory(root + "/file"));  // an existing entry is accepted
+    LogCapture log;
+    EXPECT_FALSE(fu->createDirectory(""));
+    EXPECT_EQ(log.text(), "Assert failed: Invalid path\n");
+}
+
+TEST_F(ReadWrite, RenameAndRemove) {
+    writeFile(root + "/dira.txt", "1");
+    EXPECT_TRUE(fu->renameFile(root + "/dir", "a.txt", "b.txt"));  // joins without a separator
+    EXPECT_TRUE(exists(root + "/dirb.txt"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(fu->renameFile(root + "/none", root + "/other"));
+        EXPECT_EQ(log.text(), "Fail to rename file " + root + "/none to " + root + "/other !Error code is -1\n");
+    }
+    EXPECT_TRUE(fu->removeFile(root + "/dirb.txt"));
+    EXPECT_FALSE(fu->removeFile(root + "/dirb.txt"));
+
+    // Tree removal: the trailing "/" is required, links are removed and not followed.
+    writeFile(root + "/tree/x/y.txt", "y");
+    writeFile(root + "/target/keep.txt", "k");
+    ASSERT_EQ(::symlink((root + "/target").c_str(), (root + "/tree/link").c_str()), 0);
+    {
+        LogCapture log;
+        EXPECT_FALSE(fu->removeDirectory(root + "/tree"));
+        EXPECT_EQ(log.text(), "Fail to remove directory, path must termniate with '/': " + root + "/tree\n");
+    }
+    EXPECT_TRUE(exists(root + "/tree/x/y.txt"));
+    EXPECT_TRUE(fu->removeDirectory(root + "/tree/"));
+    EXPECT_FALSE(exists(root + "/tree"));
+    EXPECT_TRUE(exists(root + "/target/keep.txt"));
+    EXPECT_FALSE(fu->removeDirectory(root + "/tree/"));
+}

@@ -1,0 +1,135 @@
+// Property lists: XML and binary reading into values, XML writing. Lists written by Python's
+// plistlib stand in for files made elsewhere.
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "quillon/platform/QLFileUtils.h"
+
+using namespace quillon;
+using namespace platform_test;
+
+namespace {
+
+class PropertyLists : public PlatformTest {
+protected:
+    // Writes `expr` (a Python expression) with plistlib in the given format; returns the path.
+    std::string makePlist(const std::string& name, const std::string& expr, bool binary) {
+        const std::string path = bundle + "/" + name;
+        const std::string script = root + "/make.py";
+        writeFile(script, "import plistlib, datetime, sys\nobj = " + expr +
+                              "\nwith open(sys.argv[1], 'wb') as f:\n    plistlib.dump(obj, f, fmt=plistlib." +
+                              (binary ? "FMT_BINARY" : "FMT_XML") + ")\n");
+        EXPECT_TRUE(run("python3 " + script + " " + path)) << expr;
+        return path;
+    }
+};
+
+const char* kMixed =
+    "{'s': 'text', 'i': 42, 'neg': -7, 'big': 5000000000, 'huge': -9007199254740993, 'r': 2.5, 't': True, "
+    "'f': False, 'cn': '\u8dd1\u6b65', 'nested': {'a': [1, 'two', 3.0]}, 'date': datetime.datetime(2020, 1, 1), "
+    "'data': b'xyz'}";
+
+}  // namespace
+
+TEST_F(PropertyLists, XmlAndBinaryListsReadToTheSameValues) {
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "xml");
+        makePlist(binary ? "mixed.bplist" : "mixed.plist", kMixed, binary);
+        ValueMap m = fu->getValueMapFromFile(binary ? "mixed.bplist" : "mixed.plist");
+        EXPECT_EQ(m.size(), 10u);  // date and data are left out
+        EXPECT_EQ(m["s"].getType(), Value::Type::STRING);
+        EXPECT_EQ(m["s"].asString(), "text");
+        EXPECT_EQ(m["i"].getType(), Value::Type::INTEGER);
+        EXPECT_EQ(m["i"].asInt(), 42);
+        EXPECT_EQ(m["neg"].asInt(), -7);
+        // Integers beyond 32 bits keep every bit.
+        EXPECT_EQ(m["big"].asString(), "5000000000");
+        EXPECT_EQ(m["huge"].asString(), "-9007199254740993");
+        EXPECT_DOUBLE_EQ(m["big"].asDouble(), 5e9);
+        EXPECT_EQ(m["r"].getType(), Value::Type::DOUBLE);
+        EXPECT_DOUBLE_EQ(m["r"].asDouble(), 2.5);
+        EXPECT_EQ(m["t"].getType(), Value::Type::BOOLEAN);
+        EXPECT_TRUE(m["t"].asBool());
+        EXPECT_FALSE(m["f"].asBool());
+        EXPECT_EQ(m["cn"].asString(), "\xe8\xb7\x91\xe6\xad\xa5");
+        const ValueVector& a = m["nested"].asValueMap().at("a").asValueVector();
+        ASSERT_EQ(a.size(), 3u);
+        EXPECT_EQ(a[0].getType(), Value::Type::INTEGER);
+        EXPECT_EQ(a[1].asString(), "two");
+        EXPECT_EQ(a[2].getType(), Value::Type::DOUBLE);
+        EXPECT_FALSE(m.count("date"));
+        EXPECT_FALSE(m.count("data"));
+    }
+}
+
+TEST_F(PropertyLists, RootKindDecidesWhichReaderAnswers) {
+    const std::string path = makePlist("list.plist", "[1, 'x', 1.5, True, {}, []]", false);
+    EXPECT_TRUE(fu->getValueMapFromFile("list.plist").empty());
+    const std::string bytes = readFile(path);
+    EXPECT_TRUE(fu->getValueMapFromData(bytes.data(), int(bytes.size())).empty());
+    EXPECT_TRUE(fu->getValueMapFromData(bytes.data(), 0).empty());
+    ValueVector v = fu->getValueVectorFromFile("list.plist");
+    const Value::Type types[] = {Value::Type::INTEGER, Value::Type::STRING, Value::Type::DOUBLE,
+                                 Value::Type::BOOLEAN, Value::Type::MAP, Value::Type::VECTOR};
+    ASSERT_EQ(v.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(v[i].getType(), types[i]) << i;
+
+    const std::string dict = readFile(makePlist("d.plist", "{'k': 'v'}", true));
+    EXPECT_EQ(fu->getValueMapFromData(dict.data(), int(dict.size())).at("k").asString(), "v");
+}
+
+TEST_F(PropertyLists, MalformedAndTruncatedListsGiveNothing) {
+    const std::string bin = readFile(makePlist("m.bplist", kMixed, true));
+    const std::string xml = readFile(makePlist("m.plist", kMixed, false));
+    for (const std::string& full : {bin, xml}) {
+        for (size_t cut : {size_t(0), size_t(7), size_t(8), full.size() / 2, full.size() - 12}) {
+            const std::string part = full.substr(0, cut);
+            EXPECT_TRUE(fu->getValueMapFromData(part.data(), int(part.size())).empty()) << cut;
+        }
+    }
+    // Garbage in the binary trailer (offsets out of range) is refused, not followed.
+    std::string bad = bin;
+    for (size_t i = bad.size() - 8; i < bad.size(); ++i) bad[i] = char(0xFF);
+    EXPECT_TRUE(fu->getValueMapFromData(bad.data(), int(bad.size())).empty());
+    writeFile(bundle + "/junk.plist", "not a list at all");
+    EXPECT_TRUE(fu->getValueMapFromFile("junk.plist").empty());
+}
+
+TEST_F(PropertyLists, WrittenListsReadBackAndFailuresAreReported) {
+    ValueMap inner;
+    inner["n"] = Value(1);
+    ValueVector vec{Value("a"), Value(true), Value(3.25)};
+    ValueMap m;
+    m["float"] = Value(0.5f);
+    m["byte"] = Value(static_cast<unsigned char>(3));
+    m["none"] = Value();
+    m["text"] = Value("<a & b>");
+    m["map"] = Value(inner);
+    m["vec"] = Value(vec);
+    m["int"] = Value(-12);
+    const std::string path = root + "/out.plist";
+    ASSERT_TRUE(fu->writeToFile(m, path));
+    ValueMap back = fu->getValueMapFromFile(path);
+    EXPECT_EQ(back.size(), 5u);
+    EXPECT_EQ(back["float"].getType(), Value::Type::DOUBLE);
+    EXPECT_DOUBLE_EQ(back["float"].asDouble(), 0.5);
+    EXPECT_FALSE(back.count("byte"));
+    EXPECT_FALSE(back.count("none"));
+    EXPECT_EQ(back["text"].asString(), "<a & b>");
+    EXPECT_EQ(back["map"].asValueMap().at("n").asInt(), 1);
+    EXPECT_EQ(back["vec"].asValueVector().size(), 3u);
+    EXPECT_EQ(back["int"].asInt(), -12);
+
+    // Another reader of the format reads the file too.
+    EXPECT_TRUE(run("python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                    "sys.exit(0 if d['int']==-12 and d['vec'][2]==3.25 else 1)\" " + path));
+
+    ASSERT_TRUE(fu->writeValueMapToFile(ValueMap(), root + "/empty.plist"));
+    EXPECT_NE(readFile(root + "/empty.plist").find("<dict/>"), std::string::npos);
+    ASSERT_TRUE(fu->writeValueVectorToFile(vec, root + "/vec.plist"));
+    EXPECT_EQ(fu->getValueVectorFromFile(root + "/vec.plist").size(), 3u);
+
+    // A write into a missing folder fails and creates nothing.
+    EXPECT_FALSE(fu->writeValueMapToFile(m, root + "/missing/out.plist"));
+    EXPECT_FALSE(exists(root + "/missing"));
+}
