@@ -155,7 +155,10 @@ TEST(EventListener, ClonesAreNewUnregisteredCopies) {
 
 // The base callback a dispatcher calls: what each kind does with an event.
 struct CallbackPeek : EventListener {
-    static void call(EventListener* listener, Event* event) { static_cast<CallbackPeek*>(listener)->_onEvent(event); }
+    static void call(EventListener* listener, Event* event) {
+        std::function<void(Event*)> EventListener::*callback = &CallbackPeek::_onEvent;
+        (listener->*callback)(event);
+    }
 };
 
 TEST(EventListener, BaseCallbacksRouteTheirEvents) {
