@@ -8,8 +8,8 @@
 #include "tests/phone/graphics/PixelAssertions.h"
 
 using namespace phone;
-using phone::testing::inkPixels;
-using phone::testing::pixelIs;
+using phone::test::inkPixels;
+using phone::test::pixelIs;
 
 namespace {
 const Color kRed(1, 0, 0, 1);

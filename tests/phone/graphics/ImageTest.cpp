@@ -1,11 +1,20 @@
 #include "phone/graphics/Image.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "phone/foundation/Error.h"
+#include "phone/graphics/GraphicsContext.h"
+#include "tests/phone/graphics/PixelAssertions.h"
+
+using phone::test::pixelIs;
 
 using namespace phone;
 
@@ -62,4 +71,197 @@ TEST(Image, UndecodableBytesGiveNull) {
     ASSERT_FALSE(jpg.empty());
     EXPECT_EQ(Image::fromData(jpg.substr(0, 20)), nullptr);  // truncated JPEG header
     EXPECT_EQ(Image::fromFile("/nonexistent/file.png"), nullptr);
+}
+
+namespace {
+
+// Bitmap pixel (x, y) of a test picture: red from x, green from y.
+Color sourceColor(int x, int y) { return Color::fromRGB255(40 + x * 100, 40 + y * 60, 0); }
+
+std::shared_ptr<Image> markedImage(int w, int h, ImageOrientation o = ImageOrientation::Up) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color c = sourceColor(x, y);
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(std::lround(c.red * 255));
+            p[1] = uint8_t(std::lround(c.green * 255));
+            p[2] = 0;
+            p[3] = 255;
+        }
+    return Image::fromRGBA(w, h, px.data(), 0, false, 1.0, o);
+}
+
+std::string tempFolder() {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("phone-graphics-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace
+
+TEST(Image, OrientationsDrawUprightAndNormalize) {
+    const int w = 2, h = 3;
+    struct Case {
+        ImageOrientation o;
+        // Stored pixel shown at display pixel (u, v).
+        std::function<std::pair<int, int>(int u, int v)> source;
+    };
+    const Case cases[] = {
+        {ImageOrientation::Up, [](int u, int v) { return std::make_pair(u, v); }},
+        {ImageOrientation::Down, [](int u, int v) { return std::make_pair(w - 1 - u, h - 1 - v); }},
+        {ImageOrientation::UpMirrored, [](int u, int v) { return std::make_pair(w - 1 - u, v); }},
+        {ImageOrientation::DownMirrored, [](int u, int v) { return std::make_pair(u, h - 1 - v); }},
+        {ImageOrientation::Right, [](int u, int v) { return std::make_pair(v, h - 1 - u); }},
+        {ImageOrientation::Left, [](int u, int v) { return std::make_pair(w - 1 - v, u); }},
+        {ImageOrientation::LeftMirrored, [](int u, int v) { return std::make_pair(v, u); }},
+        {ImageOrientation::RightMirrored, [](int u, int v) { return std::make_pair(w - 1 - v, h - 1 - u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.o));
+        auto img = markedImage(w, h, c.o);
+        bool sideways = static_cast<int>(c.o) == 2 || static_cast<int>(c.o) == 3 || static_cast<int>(c.o) >= 6;
+        Size want = sideways ? Size(h, w) : Size(w, h);
+        EXPECT_EQ(img->size(), want);
+
+        GraphicsContext ctx(want);
+        ctx.drawImage(*img, Point(0, 0));
+        auto drawn = ctx.makeImage();
+        auto up = img->normalized();
+        EXPECT_EQ(up->orientation(), ImageOrientation::Up);
+        EXPECT_EQ(up->size(), want);
+        for (int v = 0; v < int(want.height); ++v)
+            for (int u = 0; u < int(want.width); ++u) {
+                auto [x, y] = c.source(u, v);
+                EXPECT_TRUE(pixelIs(*drawn, u, v, sourceColor(x, y)));
+                EXPECT_TRUE(pixelIs(*up, u, v, sourceColor(x, y)));
+            }
+    }
+    auto up = markedImage(2, 2);
+    EXPECT_EQ(up->normalized(), up);  // already upright: the same object
+}
+
+TEST(Image, CropKeepsScaleAndOrientationAndClipsToBitmap) {
+    auto img = markedImage(4, 3, ImageOrientation::Right)->withScale(2);
+    auto c = img->cropped(Rect(1, 1, 2, 2));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pixelWidth(), 2);
+    EXPECT_EQ(c->pixelHeight(), 2);
+    EXPECT_EQ(c->scale(), 2.0);
+    EXPECT_EQ(c->orientation(), ImageOrientation::Right);
+    EXPECT_TRUE(pixelIs(*c, 0, 0, sourceColor(1, 1)));
+    EXPECT_TRUE(pixelIs(*c, 1, 1, sourceColor(2, 2)));
+
+    auto partly = img->cropped(Rect(3, 2, 10, 10));
+    ASSERT_TRUE(partly);
+    EXPECT_EQ(partly->pixelWidth(), 1);
+    EXPECT_EQ(partly->pixelHeight(), 1);
+    EXPECT_EQ(img->cropped(Rect(10, 10, 2, 2)), nullptr);
+}
+
+TEST(Image, NineSliceKeepsCornersAndStretchesMiddle) {
+    // 30x30: 10-pixel corner blocks in four colours, grey edges, yellow middle.
+    GraphicsContext src(Size(30, 30));
+    src.setFillColor(Color(0.5, 0.5, 0.5, 1));
+    src.fillRect(Rect(0, 0, 30, 30));
+    src.setFillColor(Color(1, 1, 0, 1));
+    src.fillRect(Rect(10, 10, 10, 10));
+    const Color tl(1, 0, 0, 1), tr(0, 1, 0, 1), bl(0, 0, 1, 1), br(1, 1, 1, 1);
+    src.setFillColor(tl); src.fillRect(Rect(0, 0, 10, 10));
+    src.setFillColor(tr); src.fillRect(Rect(20, 0, 10, 10));
+    src.setFillColor(bl); src.fillRect(Rect(0, 20, 10, 10));
+    src.setFillColor(br); src.fillRect(Rect(20, 20, 10, 10));
+    auto stretchable = src.makeImage()->resizable(EdgeInsets::all(10));
+    EXPECT_TRUE(stretchable->isResizable());
+
+    GraphicsContext ctx(Size(100, 60));
+    ctx.drawImage(*stretchable, Rect(0, 0, 100, 60));
+    auto img = ctx.makeImage();
+    for (int d : {0, 5, 9}) {
+        EXPECT_TRUE(pixelIs(*img, d, d, tl));
+        EXPECT_TRUE(pixelIs(*img, 99 - d, d, tr));
+        EXPECT_TRUE(pixelIs(*img, d, 59 - d, bl));
+        EXPECT_TRUE(pixelIs(*img, 99 - d, 59 - d, br));
+    }
+    EXPECT_TRUE(pixelIs(*img, 50, 30, Color(1, 1, 0, 1)));
+    EXPECT_TRUE(pixelIs(*img, 50, 4, Color(0.5, 0.5, 0.5, 1)));
+    EXPECT_TRUE(pixelIs(*img, 4, 30, Color(0.5, 0.5, 0.5, 1)));
+}
+
+TEST(Image, JpegRoundTripWithinToleranceAndQualityMatters) {
+    auto px = gradientPixels(16, 16);
+    auto img = Image::fromRGBA(16, 16, px.data());
+    std::string best = img->jpegData(1.0), low = img->jpegData(0.1);
+    ASSERT_FALSE(best.empty());
+    EXPECT_LT(low.size(), best.size());
+    auto back = Image::fromData(best);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isOpaque());
+    EXPECT_LE(maxDiff(back->rgbaPixels(), px), 6);
+}
+
+TEST(Image, JpegExifOrientationIsRead) {
+    auto img = markedImage(4, 2);
+    std::string jpg = img->jpegData(1.0);
+    // APP1 "Exif" with a big-endian IFD holding Orientation = 6 (turn clockwise to view).
+    const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                                  'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
+                                  0x00, 0x01,
+                                  0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x00};
+    std::string withExif = jpg.substr(0, 2) + std::string(reinterpret_cast<const char*>(exif), sizeof exif) + jpg.substr(2);
+    auto back = Image::fromData(withExif);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->orientation(), ImageOrientation::Right);
+    EXPECT_EQ(back->size(), Size(2, 4));
+    // Encoding writes upright pixels.
+    auto again = Image::fromData(back->pngData());
+    EXPECT_EQ(again->orientation(), ImageOrientation::Up);
+    EXPECT_EQ(again->size(), Size(2, 4));
+}
+
+TEST(Image, ScaledColorAndPremultipliedAccess) {
+    auto red = Image::withColor(Color(1, 0, 0, 1));
+    EXPECT_EQ(red->pixelWidth(), 1);
+    EXPECT_EQ(red->size(), Size(1, 1));
+    auto big = red->scaledTo(Size(8, 2), 2.0);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->pixelWidth(), 16);
+    EXPECT_EQ(big->pixelHeight(), 4);
+    EXPECT_TRUE(pixelIs(*big, 15, 3, Color(1, 0, 0, 1)));
+    EXPECT_EQ(red->scaledTo(Size(0, 3)), nullptr);
+
+    auto half = Image::withColor(Color(1, 0, 0, 0.5), Size(2, 1));
+    std::vector<uint8_t> pre = half->premultipliedRGBAPixels();
+    std::vector<uint8_t> straight = half->rgbaPixels();
+    EXPECT_NEAR(pre[0], 128, 1);
+    EXPECT_EQ(straight[0], 255);
+    EXPECT_NEAR(straight[3], 128, 1);
+    auto fromPre = Image::fromRGBA(2, 1, pre.data(), 0, true);
+    EXPECT_EQ(fromPre->rgbaPixels(), straight);
+}
+
+TEST(Image, NamedPicksScaleVariant) {
+    std::string dir = tempFolder();
+    Image::withColor(Color::black(), Size(1, 1))->writeToFile(dir + "/icon.png");
+    Image::withColor(Color::black(), Size(2, 2))->writeToFile(dir + "/icon@2x.png");
+    Image::withColor(Color::black(), Size(5, 5))->writeToFile(dir + "/only.jpg", ImageFormat::JPEG);
+
+    auto at2 = Image::named("icon", dir, 2);
+    ASSERT_TRUE(at2);
+    EXPECT_EQ(at2->scale(), 2.0);
+    EXPECT_EQ(at2->size(), Size(1, 1));
+    auto at3 = Image::named("icon", dir, 3);  // no @3x: the next smaller
+    ASSERT_TRUE(at3);
+    EXPECT_EQ(at3->scale(), 2.0);
+    auto at1 = Image::named("icon.png", dir, 1);
+    ASSERT_TRUE(at1);
+    EXPECT_EQ(at1->scale(), 1.0);
+    auto jpg = Image::named("only", dir, 2);
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->size(), Size(5, 5));
+    EXPECT_EQ(Image::named("missing", dir, 2), nullptr);
+    EXPECT_THROW(at1->writeToFile(dir + "/no/such/folder/x.png"), Exception);
+    std::filesystem::remove_all(dir);
 }

@@ -8,7 +8,7 @@
 
 #include "phone/graphics/Image.h"
 
-namespace phone::testing {
+namespace phone::test {
 
 inline std::string describe(const Color& c) {
     char buf[96];
@@ -40,4 +40,4 @@ inline int inkPixels(const Image& img, int x0, int y0, int x1, int y1, double mi
     return n;
 }
 
-}  // namespace phone::testing
+}  // namespace phone::test
