@@ -1,5 +1,7 @@
 #include "quillon/base/QLUtils.h"
 
+#include <sys/time.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -7,24 +9,32 @@ NS_QL_BEGIN
 
 namespace utils {
 
+int nextPowerOfTwo(int value) {
+    unsigned int x = static_cast<unsigned int>(value) - 1u;
+    x |= x >> 1;
+    x |= x >> 2;
+    x |= x >> 4;
+    x |= x >> 8;
+    x |= x >> 16;
+    return static_cast<int>(x + 1u);
+}
+
 double atof(const char* str) {
-    if (str == nullptr) {
-        return 0.0;
-    }
-    constexpr size_t kMaxLength = 256;
-    char buf[kMaxLength];
-    strncpy(buf, str, kMaxLength - 1);
-    buf[kMaxLength - 1] = '\0';
-    // Cut after 7 digits past the point, so that reading a float never sees more precision
-    // than it can hold.
-    const char* dot = strchr(buf, '.');
-    if (dot != nullptr) {
-        const size_t p = static_cast<size_t>(dot - buf);
-        if (p + 8 < kMaxLength) {
-            buf[p + 8] = '\0';
-        }
-    }
-    return ::atof(buf);
+    if (str == nullptr) return 0.0;
+    constexpr size_t kMax = 256;
+    char buffer[kMax + 1];
+    strncpy(buffer, str, kMax);
+    buffer[kMax] = '\0';
+    // Keep at most 7 digits after the point.
+    char* dot = strchr(buffer, '.');
+    if (dot != nullptr && static_cast<size_t>(dot - buffer) + 8 < kMax) dot[8] = '\0';
+    return ::atof(buffer);
+}
+
+int64_t getTimeInMilliseconds() {
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
 }
 
 }  // namespace utils
