@@ -122,7 +122,7 @@ void AppFolders::createDirectories(const std::string& path) {
     }
 }
 
-void AppFolders::writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
+void AppFolders::writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode, bool durable) {
     static std::atomic<unsigned> counter{0};
     fs::path target(path);
     if (target.has_parent_path()) createDirectories(target.parent_path().string());
@@ -144,7 +144,7 @@ void AppFolders::writeFileAtomically(const std::string& path, const std::string&
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
         int err = errno;
         ::unlink(tmpPath.c_str());
         fail(5, "cannot write", tmpPath, err);

@@ -40,7 +40,9 @@ public:
     static void createDirectories(const std::string& path);
     // Writes to a temporary file beside `path`, then renames it over `path`: readers see the old
     // or the new content, never a part. Creates the parent folder. Throws phone::Exception.
-    static void writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644);
+    // `durable`: flush to the disk before the rename (survives power loss; costs milliseconds).
+    static void writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644,
+                                    bool durable = true);
     // Reads a whole file; throws phone::Exception when it cannot.
     static std::string readFile(const std::string& path);
     static bool fileExists(const std::string& path);

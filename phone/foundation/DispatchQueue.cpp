@@ -90,7 +90,7 @@ Pool& globalPool() {
 struct DispatchQueue::Impl {
     std::string label;
     int kind;
-    std::unique_ptr<Pool> serial;  // serial queues only
+    std::shared_ptr<Pool> serial;  // serial queues only
 
     Pool& pool() { return kind == kSerial ? *serial : globalPool(); }
 };
@@ -98,7 +98,7 @@ struct DispatchQueue::Impl {
 DispatchQueue::DispatchQueue(std::string label) : DispatchQueue(std::move(label), kSerial) {}
 
 DispatchQueue::DispatchQueue(std::string label, int kind) : impl_(new Impl{std::move(label), kind, nullptr}) {
-    if (kind == kSerial) impl_->serial = std::make_unique<Pool>(1);
+    if (kind == kSerial) impl_->serial = std::make_shared<Pool>(1);
 }
 
 DispatchQueue::~DispatchQueue() = default;
@@ -129,7 +129,16 @@ void DispatchQueue::after(double seconds, std::function<void()> fn) {
         RunLoop::main().postAfter(seconds, std::move(fn));
         return;
     }
-    RunLoop::main().postAfter(seconds, [this, fn = std::move(fn)]() mutable { async(std::move(fn)); });
+    if (impl_->kind == kGlobal) {
+        RunLoop::main().postAfter(seconds, [fn = std::move(fn)]() mutable { globalPool().push(std::move(fn)); });
+        return;
+    }
+    // A serial queue may be gone by then: its work is then dropped, as it would have been queued
+    // behind the queue's end.
+    std::weak_ptr<Pool> weak = impl_->serial;
+    RunLoop::main().postAfter(seconds, [weak, fn = std::move(fn)]() mutable {
+        if (auto pool = weak.lock()) pool->push(std::move(fn));
+    });
 }
 
 void DispatchQueue::sync(const std::function<void()>& fn) {

@@ -66,7 +66,8 @@ struct UserDefaults::Impl {
     std::string path;
     Json values = Json::object();
     Json defaults = Json::object();
-    bool dirty = false;
+    bool dirty = false;      // the file lacks a change (its write failed)
+    bool unflushed = false;  // the file is current but may not be on the disk yet
 
     const Json* find(const std::string& key) const {
         auto it = values.find(key);
@@ -76,15 +77,18 @@ struct UserDefaults::Impl {
         return nullptr;
     }
 
-    void write() {
-        AppFolders::writeFileAtomically(path, values.dump(2) + "\n", 0600);
+    // Every change is written at once (atomically, so never half a file); synchronize() also
+    // flushes it to the disk.
+    void write(bool durable) {
+        AppFolders::writeFileAtomically(path, values.dump(2) + "\n", 0600, durable);
         dirty = false;
+        unflushed = !durable;
     }
 
     void changed() {
         dirty = true;
         try {
-            write();
+            write(false);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "phone::UserDefaults: %s\n", e.what());
         }
@@ -226,7 +230,7 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
 
 void UserDefaults::synchronize() {
     std::lock_guard<std::mutex> lk(impl_->m);
-    if (impl_->dirty) impl_->write();
+    if (impl_->dirty || impl_->unflushed) impl_->write(true);
 }
 
 const std::string& UserDefaults::filePath() const { return impl_->path; }

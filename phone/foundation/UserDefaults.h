@@ -55,7 +55,8 @@ public:
     void setData(const std::string& key, const Data& value);
     void removeObjectForKey(const std::string& key);
 
-    // Writes unsaved changes; throws phone::Exception when the file cannot be written.
+    // Writes unsaved changes and flushes the file to the disk; throws phone::Exception when the
+    // file cannot be written.
     void synchronize();
     const std::string& filePath() const;
 

@@ -143,6 +143,22 @@ TEST_F(RunLoopTest, GlobalAfterWaitsForTheVirtualClock) {
     EXPECT_TRUE(ran.wait(10));
 }
 
+TEST_F(RunLoopTest, SerialAfterOutlivingItsQueueIsDropped) {
+    Semaphore ran;
+    {
+        DispatchQueue q("short-lived");
+        q.after(1, [&] { ran.signal(); });
+        q.after(0.5, [] {});
+        loop().advance(0.5);
+    }
+    loop().advance(1);  // the queue is gone: nothing runs, nothing crashes
+    EXPECT_FALSE(ran.wait(0.01));
+    DispatchQueue q2("kept");
+    q2.after(1, [&] { ran.signal(); });
+    loop().advance(1);
+    EXPECT_TRUE(ran.wait(10));
+}
+
 TEST(DispatchQueueTest, SerialQueueRunsInOrderOnOneThreadAndSyncWaits) {
     DispatchQueue q("session queue");
     EXPECT_EQ(q.label(), "session queue");
