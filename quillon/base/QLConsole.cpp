@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 
+#include "quillon/2d/QLNode.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLScriptSupport.h"
 
@@ -80,6 +81,15 @@ bool parsesAsFloat(const std::string& text) {
     float value;
     stream >> std::noskipws >> value;
     return stream.eof() && !stream.fail();
+}
+
+int printNodeTree(int fd, Node* node, int depth) {
+    int total = 1;
+    for (int i = 0; i < depth; ++i) send(fd, "-", 1, 0);
+    sendFormatted(fd, " %s\n", node->getDescription().c_str());
+    const Vector<Node*>& children = node->getChildren();
+    for (ssize_t i = 0; i < children.size(); ++i) total += printNodeTree(fd, children.at(i), depth + 1);
+    return total;
 }
 
 Console::Console() {

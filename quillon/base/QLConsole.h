@@ -99,5 +99,8 @@ std::vector<std::string>& splitString(const std::string& text, char delimiter,
 std::vector<std::string> splitString(const std::string& text, char delimiter);
 // True when the whole text reads as one float (no blanks before or after).
 bool parsesAsFloat(const std::string& text);
+// Sends the node's subtree, one line per node (depth dashes, a blank, the description);
+// returns the number of nodes sent.
+int printNodeTree(int fd, Node* node, int depth);
 
 NS_QL_END

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "quillon/2d/QLNode.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 
@@ -209,4 +210,24 @@ TEST(Console, SendFormattedCutsLongTexts) {
     const std::string text(20000, 'z');
     EXPECT_EQ(sendFormatted(pair.client(), "%s", text.c_str()), 16385);
     EXPECT_EQ(pair.drain().size(), 16385u);
+}
+
+namespace {
+struct TreeNode : Node {
+    explicit TreeNode(int tag) { _tag = tag; }
+    void add(TreeNode* child) {
+        _children.pushBack(child);
+        child->release();
+    }
+};
+}  // namespace
+
+TEST(Console, PrintNodeTreeSendsOneLinePerNode) {
+    SocketPair pair;
+    TreeNode* root = new TreeNode(7);
+    root->add(new TreeNode(1));
+    root->add(new TreeNode(Node::INVALID_TAG));
+    EXPECT_EQ(printNodeTree(pair.client(), root, 0), 3);
+    EXPECT_EQ(pair.drain(), " <Node | Tag = 7\n- <Node | Tag = 1\n- <Node | Tag = -1\n");
+    root->release();
 }
