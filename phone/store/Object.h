@@ -1,0 +1,72 @@
+#pragma once
+// The base of every stored record.
+//
+// A record is a class with public members that derives from phone::Object, names itself with
+// PHONE_RECORD and declares its schema (Schema.h). Create records with std::make_shared; a record
+// is "unmanaged" until it is added to an ObjectStore, then "managed": the store keeps one object per
+// row (two fetches give the same shared_ptr) and persists changes to its members at the end of each
+// write transaction. A managed record that is deleted, or whose store is closed, is invalidated.
+// Copying a record gives an unmanaged copy of its values.
+#include <cstdint>
+#include <vector>
+
+#include "phone/store/StoreValue.h"
+
+namespace phone {
+
+class ObjectStore;
+class Schema;
+class Object;
+
+namespace detail {
+// What a store keeps on each object it manages.
+struct ObjectState {
+    ObjectStore* store = nullptr;
+    int64_t rowId = 0;
+    bool invalidated = false;
+    // The values last written to (or read from) the row, one per column property, and the row ids
+    // of each list: what the object is compared with to find changes.
+    std::vector<Value> snapshot;
+    std::vector<std::vector<int64_t>> listSnapshot;
+};
+struct ObjectAccess {
+    static ObjectState& state(Object& o);
+    static const ObjectState& state(const Object& o);
+};
+}  // namespace detail
+
+class Object {
+public:
+    virtual ~Object() = default;
+
+    // The declaration of the object's most-derived record type (provided by PHONE_RECORD).
+    virtual const Schema& objectSchema() const = 0;
+
+    // True once the object was deleted from its store, or its store was closed.
+    bool isInvalidated() const { return state_.invalidated; }
+    // True while the object belongs to a store and is valid.
+    bool isManaged() const { return state_.store != nullptr; }
+    // The store the object belongs to, or nullptr.
+    ObjectStore* store() const { return state_.store; }
+
+protected:
+    Object() = default;
+    Object(const Object&) {}
+    Object& operator=(const Object&) { return *this; }
+
+private:
+    friend struct detail::ObjectAccess;
+    detail::ObjectState state_;
+};
+
+namespace detail {
+inline ObjectState& ObjectAccess::state(Object& o) { return o.state_; }
+inline const ObjectState& ObjectAccess::state(const Object& o) { return o.state_; }
+}  // namespace detail
+
+}  // namespace phone
+
+// Inside a record class: ties the object to its declaration. Leaves the class in public access.
+#define PHONE_RECORD(Type)                                                              \
+public:                                                                                 \
+    const ::phone::Schema& objectSchema() const override { return Type::schema(); }

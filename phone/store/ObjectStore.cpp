@@ -1,0 +1,1155 @@
+#include "phone/store/ObjectStore.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+#include "phone/store/SQLiteSupport.h"
+
+namespace phone {
+
+using detail::ObjectAccess;
+using detail::ObjectState;
+using detail::quoteId;
+using detail::Value;
+
+namespace {
+
+const char* sqlType(PropertyType t) {
+    switch (t) {
+        case PropertyType::Bool:
+        case PropertyType::Int:
+        case PropertyType::Link: return "INTEGER";
+        case PropertyType::Double:
+        case PropertyType::Date: return "REAL";
+        case PropertyType::String:
+        case PropertyType::Json: return "TEXT";
+        case PropertyType::Data: return "BLOB";
+        case PropertyType::List: break;
+    }
+    return "";
+}
+
+Value typeDefault(PropertyType t) {
+    switch (t) {
+        case PropertyType::Bool:
+        case PropertyType::Int: return int64_t(0);
+        case PropertyType::Double:
+        case PropertyType::Date: return 0.0;
+        case PropertyType::String: return std::string();
+        case PropertyType::Json: return std::string("null");
+        case PropertyType::Data: return Data();
+        default: return Value();
+    }
+}
+
+// Reads a column in the form the property's accessor produces, so that a snapshot compares
+// equal to an unchanged member even when an older schema stored another storage class.
+Value readColumn(sqlite3_stmt* st, int col, const Property& p) {
+    int ct = sqlite3_column_type(st, col);
+    if (ct == SQLITE_NULL) {
+        if (p.optional || p.type == PropertyType::Link) return Value();
+        return typeDefault(p.type);
+    }
+    switch (p.type) {
+        case PropertyType::Bool: return int64_t(sqlite3_column_int64(st, col) != 0 ? 1 : 0);
+        case PropertyType::Int:
+        case PropertyType::Link: return static_cast<int64_t>(sqlite3_column_int64(st, col));
+        case PropertyType::Double:
+        case PropertyType::Date: return sqlite3_column_double(st, col);
+        case PropertyType::String: {
+            auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            return std::string(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+        }
+        case PropertyType::Json: {
+            auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            return detail::jsonFromText(std::string(s, static_cast<size_t>(sqlite3_column_bytes(st, col)))).dump();
+        }
+        case PropertyType::Data: {
+            auto b = static_cast<const uint8_t*>(sqlite3_column_blob(st, col));
+            return Data(b, b + sqlite3_column_bytes(st, col));
+        }
+        case PropertyType::List: break;
+    }
+    return Value();
+}
+
+}  // namespace
+
+// Per record type: its table, statements and live objects.
+struct TypeInfo {
+    const Schema* schema = nullptr;
+    std::string table;                      // quoted table name
+    std::vector<int> columns;               // property indices stored as columns
+    std::vector<int> lists;                 // property indices of lists
+    std::vector<std::string> listTables;    // quoted, parallel to lists
+    std::vector<TypeInfo*> columnTargets;   // per column: the linked type, or nullptr
+    std::vector<TypeInfo*> listTargets;     // per list: the element type
+    int pkColumn = -1;                      // index into columns
+    bool hasLinks = false;
+    std::string insertSql, updateSql, selectSql, selectByIdSql, pkLookupSql;
+    std::string columnList;                 // t0."a", t0."b", ...
+    std::unordered_map<int64_t, std::weak_ptr<Object>> live;
+    size_t sweepAt = 256;
+    struct Incoming {
+        TypeInfo* from;
+        int index;  // into from->columns (links) or from->lists (lists)
+    };
+    std::vector<Incoming> incomingLinks, incomingLists;
+
+    const Property& columnProp(size_t i) const { return schema->properties()[columns[i]]; }
+    const Property& listProp(size_t i) const { return schema->properties()[lists[i]]; }
+};
+
+class ObjectStore::Impl {
+public:
+    Impl(ObjectStore& s, StoreConfiguration c) : self(s), config(std::move(c)) {}
+    ~Impl() {
+        for (auto& t : types)
+            for (auto& [row, w] : t->live)
+                if (auto o = w.lock()) {
+                    auto& st = ObjectAccess::state(*o);
+                    st.store = nullptr;
+                    st.invalidated = true;
+                }
+        if (inWrite && db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        cache.reset();
+        if (db) sqlite3_close_v2(db);
+    }
+
+    ObjectStore& self;
+    StoreConfiguration config;
+    sqlite3* db = nullptr;
+    std::unique_ptr<detail::StatementCache> cache;
+    std::vector<std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<const Schema*, TypeInfo*> bySchema;
+    std::unordered_map<std::string, TypeInfo*> byName;
+    bool inWrite = false;
+    int writeDepth = 0;
+    std::vector<std::shared_ptr<Object>> added, removed;
+    uint64_t version = 1;
+    uint64_t storedVersion = 0;
+    std::unordered_map<TypeInfo*, std::set<std::string>> oldColumns;  // during a migration
+
+    // --- Set-up
+    void registerTypes();
+    void openFile();
+    void prepareSchema();
+    std::set<std::string> tableColumns(const std::string& table);
+    bool tableExists(const std::string& table);
+    void createTable(TypeInfo& t, const std::string& name);
+    void createListTables(TypeInfo& t);
+    void createIndexes(TypeInfo& t);
+    void rebuildTable(TypeInfo& t);
+
+    // --- Helpers
+    TypeInfo& info(const Schema& s) {
+        auto it = bySchema.find(&s);
+        if (it == bySchema.end())
+            throwStoreError(StoreError::UnknownType,
+                            "record type " + s.className() + " is not in the store's configuration (StoreConfiguration::types)");
+        return *it->second;
+    }
+    TypeInfo& infoOf(const Object& o) {
+        const Schema& s = o.objectSchema();
+        if (std::type_index(typeid(o)) != s.type())
+            throwStoreError(StoreError::InvalidSchema, std::string("an object of class ") + typeid(o).name() +
+                                                           " reports the schema of " + s.className() +
+                                                           ": declare PHONE_RECORD and schema() in that class");
+        return info(s);
+    }
+    void requireWrite(const char* op) {
+        if (!inWrite)
+            throwStoreError(StoreError::NotInWriteTransaction,
+                            std::string(op) + " outside a write transaction: wrap it in store.write([&]{ ... })");
+    }
+    detail::StatementCache::Lease stmt(const std::string& sql) { return cache->get(sql); }
+
+    Value linkValue(const std::shared_ptr<Object>& target) {
+        if (!target) return Value();
+        const auto& st = ObjectAccess::state(*target);
+        if (st.store == &self) return st.rowId;
+        if (st.invalidated) return Value();
+        return int64_t(-1);  // unmanaged: must be added
+    }
+    std::vector<Value> valuesOf(TypeInfo& t, const Object& o) {
+        const void* p = t.schema->cast(o);
+        std::vector<Value> v;
+        v.reserve(t.columns.size());
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const Property& prop = t.columnProp(i);
+            if (prop.type == PropertyType::Link) v.push_back(linkValue(prop.access->link(p)));
+            else v.push_back(prop.access->get(p));
+        }
+        return v;
+    }
+    std::vector<int64_t> listRows(TypeInfo& t, const Object& o, size_t li, bool* pending) {
+        std::vector<int64_t> rows;
+        for (const auto& e : t.listProp(li).access->list(t.schema->cast(o))) {
+            if (!e) continue;
+            const auto& st = ObjectAccess::state(*e);
+            if (st.store == &self) rows.push_back(st.rowId);
+            else if (!st.invalidated && pending) *pending = true;
+        }
+        return rows;
+    }
+    bool isChanged(TypeInfo& t, const Object& o) {
+        const auto& st = ObjectAccess::state(o);
+        const void* p = t.schema->cast(o);
+        if (st.snapshot.size() != t.columns.size()) return true;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const Property& prop = t.columnProp(i);
+            if (prop.type == PropertyType::Link) {
+                if (linkValue(prop.access->link(p)) != st.snapshot[i]) return true;
+            } else if (!prop.access->equals(p, st.snapshot[i])) {
+                return true;
+            }
+        }
+        for (size_t li = 0; li < t.lists.size(); ++li) {
+            bool pending = false;
+            if (listRows(t, o, li, &pending) != st.listSnapshot[li] || pending) return true;
+        }
+        return false;
+    }
+
+    // --- Rows
+    std::shared_ptr<Object> add(const std::shared_ptr<Object>& obj, bool update);
+    void writeObject(TypeInfo& t, const std::shared_ptr<Object>& obj, bool cascadeUpdate);
+    void writeLists(TypeInfo& t, Object& o);
+    int64_t lookupPrimaryKey(TypeInfo& t, const Value& key);
+    void remove(const std::shared_ptr<Object>& obj);
+    void removeAllOf(TypeInfo& t);
+    void detachLinksTo(TypeInfo& t, int64_t rowId);
+    void flush();
+    void sweep(TypeInfo& t);
+
+    // Loads the row's values into a new or existing object (snapshot included). Links and lists
+    // are resolved afterwards by resolveLinks, once no statement is stepping.
+    void readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int firstColumn);
+    void resolveLinks(TypeInfo& t, Object& o);
+    std::shared_ptr<Object> objectByRowId(TypeInfo& t, int64_t rowId);
+    bool reload(TypeInfo& t, const std::shared_ptr<Object>& o);
+    void reloadAllLive();
+    std::shared_ptr<Object> materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>>& pending);
+
+    // --- Transactions
+    void begin();
+    void commit();
+    void rollback();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void ObjectStore::Impl::registerTypes() {
+    std::vector<const Schema*> pending = config.types;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Schema* s = pending[i];
+        if (!s || bySchema.count(s)) continue;
+        if (!s->isStorable())
+            throwStoreError(StoreError::InvalidSchema, s->className() + " does not derive from phone::Object and cannot be stored");
+        if (byName.count(s->className()))
+            throwStoreError(StoreError::InvalidSchema, "two record types named " + s->className());
+        auto t = std::make_unique<TypeInfo>();
+        t->schema = s;
+        t->table = quoteId(s->className());
+        const auto& props = s->properties();
+        for (size_t p = 0; p < props.size(); ++p) {
+            if (props[p].isColumn()) t->columns.push_back(static_cast<int>(p));
+            else t->lists.push_back(static_cast<int>(p));
+            if (props[p].target) {
+                t->hasLinks = true;
+                pending.push_back(&props[p].target());  // linked types are stored too
+            }
+        }
+        bySchema[s] = t.get();
+        byName[s->className()] = t.get();
+        types.push_back(std::move(t));
+    }
+    for (auto& tp : types) {
+        TypeInfo& t = *tp;
+        const auto& props = t.schema->properties();
+        std::string cols, qs, sets, sel;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const Property& p = props[t.columns[i]];
+            std::string q = quoteId(p.name);
+            cols += (i ? ", " : "") + q;
+            qs += i ? ", ?" : "?";
+            sets += (i ? ", " : "") + q + " = ?";
+            sel += ", t0." + q;
+            if (p.primaryKey) t.pkColumn = static_cast<int>(i);
+            t.columnTargets.push_back(p.target ? bySchema.at(&p.target()) : nullptr);
+            if (p.target) bySchema.at(&p.target())->incomingLinks.push_back({&t, static_cast<int>(i)});
+        }
+        for (size_t i = 0; i < t.lists.size(); ++i) {
+            const Property& p = props[t.lists[i]];
+            t.listTables.push_back(quoteId("_list_" + t.schema->className() + "_" + p.name));
+            t.listTargets.push_back(bySchema.at(&p.target()));
+            bySchema.at(&p.target())->incomingLists.push_back({&t, static_cast<int>(i)});
+        }
+        t.columnList = "t0.\"_id\"" + sel;
+        t.insertSql = t.columns.empty() ? "INSERT INTO " + t.table + " DEFAULT VALUES"
+                                        : "INSERT INTO " + t.table + " (" + cols + ") VALUES (" + qs + ")";
+        t.updateSql = t.columns.empty() ? "" : "UPDATE " + t.table + " SET " + sets + " WHERE \"_id\" = ?";
+        t.selectSql = "SELECT " + t.columnList + " FROM " + t.table + " t0";
+        t.selectByIdSql = t.selectSql + " WHERE t0.\"_id\" = ?";
+        if (t.pkColumn >= 0)
+            t.pkLookupSql = "SELECT \"_id\" FROM " + t.table + " WHERE " + quoteId(t.columnProp(t.pkColumn).name) + " = ?";
+    }
+}
+
+void ObjectStore::Impl::openFile() {
+    int rc = sqlite3_open_v2(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        throwStoreError(StoreError::OpenFailed, "cannot open the database " + config.path + " (" + msg + ")");
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, config.busyTimeoutMs);
+    cache = std::make_unique<detail::StatementCache>(db);
+    // Reading the schema fails at once for a file that is not a database or is locked.
+    detail::exec(db, "SELECT count(*) FROM sqlite_master", "opening " + config.path);
+    detail::exec(db, "PRAGMA journal_mode = WAL", "opening " + config.path);
+    detail::exec(db, "PRAGMA synchronous = NORMAL", "opening " + config.path);
+}
+
+bool ObjectStore::Impl::tableExists(const std::string& table) {
+    auto s = stmt("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    s.bind(1, table);
+    return s.step(db, "reading the schema");
+}
+
+std::set<std::string> ObjectStore::Impl::tableColumns(const std::string& table) {
+    std::set<std::string> out;
+    detail::Statement s(db, "SELECT name FROM pragma_table_info(?)");
+    detail::bindValue(s.get(), 1, table);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        out.insert(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    if (rc != SQLITE_DONE) detail::throwSQLite(db, rc, "reading the columns of " + table);
+    out.erase("_id");
+    return out;
+}
+
+void ObjectStore::Impl::createTable(TypeInfo& t, const std::string& name) {
+    std::string sql = "CREATE TABLE " + quoteId(name) + " (\"_id\" INTEGER PRIMARY KEY";
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const Property& p = t.columnProp(i);
+        sql += ", " + quoteId(p.name) + " " + sqlType(p.type);
+    }
+    sql += ")";
+    detail::exec(db, sql, "creating the table of " + t.schema->className());
+}
+
+void ObjectStore::Impl::createListTables(TypeInfo& t) {
+    for (const auto& lt : t.listTables) {
+        detail::exec(db, "CREATE TABLE IF NOT EXISTS " + lt + " (\"owner\" INTEGER NOT NULL, \"pos\" INTEGER NOT NULL, \"target\" INTEGER NOT NULL)",
+                     "creating a list table of " + t.schema->className());
+        std::string base = lt.substr(1, lt.size() - 2);
+        detail::exec(db, "CREATE INDEX IF NOT EXISTS " + quoteId(base + "_owner") + " ON " + lt + " (\"owner\", \"pos\")", "indexing a list");
+        detail::exec(db, "CREATE INDEX IF NOT EXISTS " + quoteId(base + "_target") + " ON " + lt + " (\"target\")", "indexing a list");
+    }
+}
+
+void ObjectStore::Impl::createIndexes(TypeInfo& t) {
+    const std::string& cls = t.schema->className();
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const Property& p = t.columnProp(i);
+        if (!p.primaryKey && !p.indexed && p.type != PropertyType::Link) continue;
+        std::string idx = quoteId(cls + (p.primaryKey ? "_pk_" : "_idx_") + p.name);
+        std::string sql = std::string("CREATE ") + (p.primaryKey ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + idx +
+                          " ON " + t.table + " (" + quoteId(p.name) + ")";
+        char* err = nullptr;
+        int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+        if (err) sqlite3_free(err);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT)
+            throwStoreError(StoreError::DuplicatePrimaryKey,
+                            cls + ": stored rows repeat the primary key " + p.name + " (remove the duplicates in the migration)");
+        if (rc != SQLITE_OK) detail::throwSQLite(db, rc, "indexing " + cls + "." + p.name);
+    }
+}
+
+void ObjectStore::Impl::rebuildTable(TypeInfo& t) {
+    // Drops the columns that the schema no longer declares (and their indexes).
+    const std::string tmp = "_rebuild_" + t.schema->className();
+    createTable(t, tmp);
+    std::string cols = "\"_id\"";
+    for (size_t i = 0; i < t.columns.size(); ++i) cols += ", " + quoteId(t.columnProp(i).name);
+    detail::exec(db, "INSERT INTO " + quoteId(tmp) + " (" + cols + ") SELECT " + cols + " FROM " + t.table, "migrating " + t.schema->className());
+    detail::exec(db, "DROP TABLE " + t.table, "migrating " + t.schema->className());
+    detail::exec(db, "ALTER TABLE " + quoteId(tmp) + " RENAME TO " + t.table, "migrating " + t.schema->className());
+}
+
+void ObjectStore::Impl::prepareSchema() {
+    const std::string ctx = "opening " + config.path;
+    detail::exec(db, "BEGIN IMMEDIATE", ctx);
+    inWrite = true;  // the migration step may write
+    try {
+        bool fresh = !tableExists("_phone_meta");
+        if (fresh) {
+            detail::exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
+        } else {
+            auto s = stmt("SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'");
+            if (s.step(db, ctx.c_str())) storedVersion = static_cast<uint64_t>(sqlite3_column_int64(s, 0));
+        }
+        if (!fresh && storedVersion > config.schemaVersion)
+            throwStoreError(StoreError::SchemaMismatch, config.path + " has schema version " + std::to_string(storedVersion) +
+                                                            ", newer than this code's " + std::to_string(config.schemaVersion));
+        bool migrating = !fresh && storedVersion < config.schemaVersion;
+        for (auto& tp : types) {
+            TypeInfo& t = *tp;
+            const std::string& name = t.schema->className();
+            if (!tableExists(name)) {
+                createTable(t, name);
+                oldColumns[&t] = {};
+            } else {
+                auto existing = tableColumns(name);
+                std::set<std::string> expected;
+                for (size_t i = 0; i < t.columns.size(); ++i) expected.insert(t.columnProp(i).name);
+                if (!migrating && existing != expected)
+                    throwStoreError(StoreError::SchemaMismatch,
+                                    name + " in " + config.path + " stores other properties than it declares: raise the schema version (now " +
+                                        std::to_string(config.schemaVersion) + ") to migrate");
+                oldColumns[&t] = existing;
+                if (migrating) {
+                    std::shared_ptr<Object> proto;
+                    for (size_t i = 0; i < t.columns.size(); ++i) {
+                        const Property& p = t.columnProp(i);
+                        if (existing.count(p.name)) continue;
+                        detail::exec(db, "ALTER TABLE " + t.table + " ADD COLUMN " + quoteId(p.name) + " " + sqlType(p.type),
+                                     "migrating " + name);
+                        if (p.type == PropertyType::Link) continue;
+                        if (!proto) proto = t.schema->create();
+                        auto up = stmt("UPDATE " + t.table + " SET " + quoteId(p.name) + " = ?");
+                        up.bind(1, p.access->get(t.schema->cast(*proto)));
+                        up.step(db, "migrating");
+                    }
+                }
+            }
+            createListTables(t);
+        }
+        if (migrating && config.migration) {
+            Migration m(self, storedVersion);
+            try {
+                config.migration(m, storedVersion);
+            } catch (const Exception& e) {
+                throwStoreError(StoreError::MigrationFailed, "migration of " + config.path + " failed: " + e.error().message);
+            } catch (const std::exception& e) {
+                throwStoreError(StoreError::MigrationFailed, "migration of " + config.path + " failed: " + e.what());
+            }
+        }
+        if (migrating) {
+            for (auto& tp : types) {
+                std::set<std::string> now = tableColumns(tp->schema->className());
+                std::set<std::string> expected;
+                for (size_t i = 0; i < tp->columns.size(); ++i) expected.insert(tp->columnProp(i).name);
+                if (now != expected) rebuildTable(*tp);
+            }
+        }
+        for (auto& tp : types) createIndexes(*tp);
+        if (fresh || migrating) {
+            auto s = stmt("INSERT OR REPLACE INTO \"_phone_meta\" (\"key\", \"value\") VALUES ('schemaVersion', ?)");
+            s.bind(1, static_cast<int64_t>(config.schemaVersion));
+            s.step(db, ctx.c_str());
+        }
+        oldColumns.clear();
+        inWrite = false;
+        detail::exec(db, "COMMIT", ctx);
+    } catch (...) {
+        inWrite = false;
+        oldColumns.clear();
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    storedVersion = config.schemaVersion;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading rows
+
+void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int first) {
+    auto& state = ObjectAccess::state(o);
+    void* p = t.schema->cast(o);
+    state.snapshot.resize(t.columns.size());
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const Property& prop = t.columnProp(i);
+        Value v = readColumn(st, first + static_cast<int>(i), prop);
+        if (prop.type != PropertyType::Link) prop.access->set(p, v);
+        state.snapshot[i] = std::move(v);
+    }
+    state.listSnapshot.assign(t.lists.size(), {});
+}
+
+void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o) {
+    auto& state = ObjectAccess::state(o);
+    void* p = t.schema->cast(o);
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        if (!t.columnTargets[i]) continue;
+        const Value& v = state.snapshot[i];
+        std::shared_ptr<Object> target;
+        if (auto row = std::get_if<int64_t>(&v)) target = objectByRowId(*t.columnTargets[i], *row);
+        if (!target && !detail::valueIsNull(v)) state.snapshot[i] = Value();
+        t.columnProp(i).access->setLink(p, target);
+    }
+    for (size_t li = 0; li < t.lists.size(); ++li) {
+        std::vector<int64_t> rows;
+        {
+            auto s = stmt("SELECT \"target\" FROM " + t.listTables[li] + " WHERE \"owner\" = ? ORDER BY \"pos\"");
+            s.bind(1, state.rowId);
+            while (s.step(db, "reading a list")) rows.push_back(sqlite3_column_int64(s, 0));
+        }
+        std::vector<std::shared_ptr<Object>> elems;
+        std::vector<int64_t> kept;
+        for (int64_t r : rows)
+            if (auto e = objectByRowId(*t.listTargets[li], r)) {
+                elems.push_back(e);
+                kept.push_back(r);
+            }
+        t.listProp(li).access->setList(p, std::move(elems));
+        state.listSnapshot[li] = std::move(kept);
+    }
+}
+
+std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st,
+                                                       std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>>& pending) {
+    int64_t row = sqlite3_column_int64(st, 0);
+    auto it = t.live.find(row);
+    if (it != t.live.end()) {
+        if (auto o = it->second.lock()) return o;
+    }
+    std::shared_ptr<Object> o = t.schema->create();
+    auto& state = ObjectAccess::state(*o);
+    state.store = &self;
+    state.rowId = row;
+    readRow(t, *o, st, 1);
+    if (it != t.live.end()) it->second = o;
+    else t.live.emplace(row, o);
+    if (t.hasLinks) pending.emplace_back(&t, o);
+    return o;
+}
+
+std::shared_ptr<Object> ObjectStore::Impl::objectByRowId(TypeInfo& t, int64_t rowId) {
+    auto it = t.live.find(rowId);
+    if (it != t.live.end())
+        if (auto o = it->second.lock()) return o;
+    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> pending;
+    std::shared_ptr<Object> o;
+    {
+        auto s = stmt(t.selectByIdSql);
+        s.bind(1, rowId);
+        if (s.step(db, "reading a row")) o = materialize(t, s, pending);
+    }
+    for (auto& [ti, obj] : pending) resolveLinks(*ti, *obj);
+    return o;
+}
+
+bool ObjectStore::Impl::reload(TypeInfo& t, const std::shared_ptr<Object>& o) {
+    auto& state = ObjectAccess::state(*o);
+    bool found = false;
+    {
+        auto s = stmt(t.selectByIdSql);
+        s.bind(1, state.rowId);
+        if (s.step(db, "reloading a row")) {
+            readRow(t, *o, s, 1);
+            found = true;
+        }
+    }
+    if (!found) {
+        t.live.erase(state.rowId);
+        state.store = nullptr;
+        state.invalidated = true;
+        return false;
+    }
+    if (t.hasLinks) resolveLinks(t, *o);
+    return true;
+}
+
+void ObjectStore::Impl::reloadAllLive() {
+    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> all;
+    for (auto& t : types)
+        for (auto& [row, w] : t->live)
+            if (auto o = w.lock()) all.emplace_back(t.get(), o);
+    for (auto& [t, o] : all) reload(*t, o);
+    ++version;
+}
+
+void ObjectStore::Impl::sweep(TypeInfo& t) {
+    for (auto it = t.live.begin(); it != t.live.end();) it = it->second.expired() ? t.live.erase(it) : std::next(it);
+    t.sweepAt = std::max<size_t>(256, t.live.size() * 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing rows
+
+int64_t ObjectStore::Impl::lookupPrimaryKey(TypeInfo& t, const Value& key) {
+    auto s = stmt(t.pkLookupSql);
+    s.bind(1, key, false);
+    return s.step(db, "looking up a primary key") ? sqlite3_column_int64(s, 0) : 0;
+}
+
+std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& obj, bool update) {
+    requireWrite(update ? "addOrUpdate" : "add");
+    if (!obj) throwStoreError(StoreError::NotManaged, "add of a null object");
+    TypeInfo& t = infoOf(*obj);
+    auto& state = ObjectAccess::state(*obj);
+    const std::string& cls = t.schema->className();
+    if (state.store == &self) {
+        if (update && isChanged(t, *obj)) writeObject(t, obj, true);
+        return obj;
+    }
+    if (state.store) throwStoreError(StoreError::WrongStore, "a " + cls + " of another store cannot be added here");
+    if (state.invalidated) throwStoreError(StoreError::InvalidatedObject, "a deleted " + cls + " cannot be added again");
+
+    if (update && t.pkColumn >= 0) {
+        const Property& pk = t.columnProp(t.pkColumn);
+        Value key = pk.access->get(t.schema->cast(*obj));
+        if (int64_t row = lookupPrimaryKey(t, key)) {
+            std::shared_ptr<Object> live;
+            auto it = t.live.find(row);
+            if (it != t.live.end()) live = it->second.lock();
+            if (live) {
+                // One object per key: the held object takes the new values.
+                const void* src = t.schema->cast(*obj);
+                void* dst = t.schema->cast(*live);
+                for (const auto& p : t.schema->properties()) p.access->copy(dst, src);
+                writeObject(t, live, true);
+                return live;
+            }
+            state.store = &self;
+            state.rowId = row;
+            state.snapshot.clear();
+            state.listSnapshot.assign(t.lists.size(), {});
+            t.live[row] = obj;
+            added.push_back(obj);
+            writeObject(t, obj, true);
+            return obj;
+        }
+    }
+
+    // Insert with links empty first, so that cycles between new objects resolve.
+    std::vector<Value> values = valuesOf(t, *obj);
+    bool needsLinkPass = false;
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columnTargets[i] && std::holds_alternative<int64_t>(values[i]) && std::get<int64_t>(values[i]) == -1) {
+            values[i] = Value();
+            needsLinkPass = true;
+        }
+    {
+        auto s = stmt(t.insertSql);
+        for (size_t i = 0; i < values.size(); ++i) s.bind(static_cast<int>(i + 1), values[i], false);
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+                throwStoreError(StoreError::DuplicatePrimaryKey,
+                                cls + " with primary key " + detail::valueToString(values[t.pkColumn < 0 ? 0 : t.pkColumn]) +
+                                    " already exists (use addOrUpdate)");
+            detail::throwSQLite(db, rc, "adding a " + cls);
+        }
+    }
+    int64_t row = sqlite3_last_insert_rowid(db);
+    state.store = &self;
+    state.rowId = row;
+    state.snapshot = std::move(values);
+    state.listSnapshot.assign(t.lists.size(), {});
+    if (t.live.size() >= t.sweepAt) sweep(t);
+    t.live[row] = obj;
+    added.push_back(obj);
+    ++version;
+    if (t.hasLinks) {
+        bool listsPending = false;
+        for (size_t li = 0; li < t.lists.size(); ++li)
+            if (!t.listProp(li).access->list(t.schema->cast(*obj)).empty()) listsPending = true;
+        if (needsLinkPass || listsPending) writeObject(t, obj, update);
+    }
+    return obj;
+}
+
+void ObjectStore::Impl::writeObject(TypeInfo& t, const std::shared_ptr<Object>& obj, bool cascadeUpdate) {
+    auto& state = ObjectAccess::state(*obj);
+    void* p = t.schema->cast(*obj);
+    const std::string& cls = t.schema->className();
+    if (t.pkColumn >= 0 && !state.snapshot.empty() &&
+        !t.columnProp(t.pkColumn).access->equals(p, state.snapshot[t.pkColumn]))
+        throwStoreError(StoreError::InvalidSchema, "the primary key of a stored " + cls + " cannot change");
+    // Unmanaged link targets and list elements are stored with their owner.
+    auto manage = [&](const std::shared_ptr<Object>& target) -> std::shared_ptr<Object> {
+        if (!target) return nullptr;
+        const auto& ts = ObjectAccess::state(*target);
+        if (ts.store == &self) return target;
+        if (ts.invalidated) return nullptr;
+        if (ts.store) throwStoreError(StoreError::WrongStore, cls + " links to an object of another store");
+        return add(target, cascadeUpdate);
+    };
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        if (!t.columnTargets[i]) continue;
+        const auto& access = t.columnProp(i).access;
+        auto target = access->link(p);
+        auto managed = manage(target);
+        if (managed != target) access->setLink(p, managed);
+    }
+    for (size_t li = 0; li < t.lists.size(); ++li) {
+        const auto& access = t.listProp(li).access;
+        auto elems = access->list(p);
+        bool replaced = false;
+        std::vector<std::shared_ptr<Object>> out;
+        out.reserve(elems.size());
+        for (auto& e : elems) {
+            auto m = manage(e);
+            if (m != e) replaced = true;
+            if (m) out.push_back(std::move(m));
+        }
+        if (replaced) access->setList(p, std::move(out));
+    }
+    std::vector<Value> values = valuesOf(t, *obj);
+    if (values != state.snapshot && !t.updateSql.empty()) {
+        auto s = stmt(t.updateSql);
+        int n = 1;
+        for (const auto& v : values) s.bind(n++, v, false);
+        s.bind(n, state.rowId);
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            if ((rc & 0xff) == SQLITE_CONSTRAINT)
+                throwStoreError(StoreError::DuplicatePrimaryKey, cls + ": the primary key is already used");
+            detail::throwSQLite(db, rc, "writing a " + cls);
+        }
+    }
+    state.snapshot = std::move(values);
+    writeLists(t, *obj);
+    ++version;
+}
+
+void ObjectStore::Impl::writeLists(TypeInfo& t, Object& o) {
+    auto& state = ObjectAccess::state(o);
+    for (size_t li = 0; li < t.lists.size(); ++li) {
+        std::vector<int64_t> rows = listRows(t, o, li, nullptr);
+        if (rows == state.listSnapshot[li]) continue;
+        {
+            auto d = stmt("DELETE FROM " + t.listTables[li] + " WHERE \"owner\" = ?");
+            d.bind(1, state.rowId);
+            d.step(db, "writing a list");
+        }
+        auto ins = stmt("INSERT INTO " + t.listTables[li] + " (\"owner\", \"pos\", \"target\") VALUES (?, ?, ?)");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            sqlite3_bind_int64(ins, 1, state.rowId);
+            sqlite3_bind_int64(ins, 2, static_cast<int64_t>(i));
+            sqlite3_bind_int64(ins, 3, rows[i]);
+            ins.step(db, "writing a list");
+            sqlite3_reset(ins);
+        }
+        state.listSnapshot[li] = std::move(rows);
+    }
+}
+
+void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
+    // rowId 0: every object of the type. The removed objects are already invalidated.
+    auto isRemoved = [&](const Object& target) {
+        const auto& ts = ObjectAccess::state(target);
+        return &target.objectSchema() == t.schema && (ts.store == &self || ts.invalidated) && (rowId == 0 || ts.rowId == rowId);
+    };
+    for (const auto& in : t.incomingLinks) {
+        TypeInfo& from = *in.from;
+        const Property& prop = from.columnProp(in.index);
+        {
+            std::string col = quoteId(prop.name);
+            auto s = rowId ? stmt("UPDATE " + from.table + " SET " + col + " = NULL WHERE " + col + " = ?")
+                           : stmt("UPDATE " + from.table + " SET " + col + " = NULL WHERE " + col + " IS NOT NULL");
+            if (rowId) s.bind(1, rowId);
+            s.step(db, "clearing links");
+        }
+        for (auto& [row, w] : from.live) {
+            auto o = w.lock();
+            if (!o) continue;
+            auto& st = ObjectAccess::state(*o);
+            const Value& v = st.snapshot[in.index];
+            bool pointsHere = rowId ? (std::holds_alternative<int64_t>(v) && std::get<int64_t>(v) == rowId) : !detail::valueIsNull(v);
+            if (pointsHere) st.snapshot[in.index] = Value();
+            auto target = prop.access->link(from.schema->cast(*o));
+            if (target && isRemoved(*target)) prop.access->setLink(from.schema->cast(*o), nullptr);
+        }
+    }
+    for (const auto& in : t.incomingLists) {
+        TypeInfo& from = *in.from;
+        {
+            auto s = rowId ? stmt("DELETE FROM " + from.listTables[in.index] + " WHERE \"target\" = ?")
+                           : stmt("DELETE FROM " + from.listTables[in.index]);
+            if (rowId) s.bind(1, rowId);
+            s.step(db, "clearing lists");
+        }
+        const auto& access = from.listProp(in.index).access;
+        for (auto& [row, w] : from.live) {
+            auto o = w.lock();
+            if (!o) continue;
+            auto& st = ObjectAccess::state(*o);
+            auto& snap = st.listSnapshot[in.index];
+            if (rowId) snap.erase(std::remove(snap.begin(), snap.end(), rowId), snap.end());
+            else snap.clear();
+            void* p = from.schema->cast(*o);
+            auto elems = access->list(p);
+            auto gone = [&](const std::shared_ptr<Object>& e) { return e && isRemoved(*e); };
+            if (std::any_of(elems.begin(), elems.end(), gone)) {
+                elems.erase(std::remove_if(elems.begin(), elems.end(), gone), elems.end());
+                access->setList(p, std::move(elems));
+            }
+        }
+    }
+}
+
+void ObjectStore::Impl::remove(const std::shared_ptr<Object>& obj) {
+    requireWrite("remove");
+    if (!obj) throwStoreError(StoreError::NotManaged, "remove of a null object");
+    auto& state = ObjectAccess::state(*obj);
+    const std::string cls = obj->objectSchema().className();
+    if (state.invalidated) throwStoreError(StoreError::InvalidatedObject, "this " + cls + " was already deleted");
+    if (!state.store) throwStoreError(StoreError::NotManaged, "this " + cls + " is not in a store");
+    if (state.store != &self) throwStoreError(StoreError::WrongStore, "this " + cls + " belongs to another store");
+    TypeInfo& t = infoOf(*obj);
+    {
+        auto s = stmt("DELETE FROM " + t.table + " WHERE \"_id\" = ?");
+        s.bind(1, state.rowId);
+        s.step(db, "deleting a row");
+    }
+    for (const auto& lt : t.listTables) {
+        auto s = stmt("DELETE FROM " + lt + " WHERE \"owner\" = ?");
+        s.bind(1, state.rowId);
+        s.step(db, "deleting a list");
+    }
+    t.live.erase(state.rowId);
+    state.store = nullptr;
+    state.invalidated = true;
+    detachLinksTo(t, state.rowId);
+    removed.push_back(obj);
+    ++version;
+}
+
+void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
+    requireWrite("removeAll");
+    detail::exec(db, "DELETE FROM " + t.table, "deleting " + t.schema->className());
+    for (const auto& lt : t.listTables) detail::exec(db, "DELETE FROM " + lt, "deleting lists");
+    for (auto& [row, w] : t.live) {
+        if (auto o = w.lock()) {
+            auto& st = ObjectAccess::state(*o);
+            st.store = nullptr;
+            st.invalidated = true;
+            removed.push_back(o);
+        }
+    }
+    t.live.clear();
+    detachLinksTo(t, 0);
+    ++version;
+}
+
+void ObjectStore::Impl::flush() {
+    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
+    for (auto& tp : types) {
+        for (auto it = tp->live.begin(); it != tp->live.end();) {
+            auto o = it->second.lock();
+            if (!o) {
+                it = tp->live.erase(it);
+                continue;
+            }
+            if (isChanged(*tp, *o)) changed.emplace_back(tp.get(), std::move(o));
+            ++it;
+        }
+    }
+    for (auto& [t, o] : changed)
+        if (ObjectAccess::state(*o).store == &self) writeObject(*t, o, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void ObjectStore::Impl::begin() {
+    if (inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "a write transaction is already open");
+    // Managed objects may only change inside a write: find the ones changed since.
+    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
+    for (auto& tp : types)
+        for (auto& [row, w] : tp->live)
+            if (auto o = w.lock())
+                if (isChanged(*tp, *o)) changed.emplace_back(tp.get(), o);
+    if (!changed.empty()) {
+        for (auto& [t, o] : changed) reload(*t, o);
+        ++version;
+        throwStoreError(StoreError::ModifiedOutsideWrite,
+                        "a stored " + changed.front().first->schema->className() +
+                            " was changed outside a write transaction; its changes were dropped");
+    }
+    auto s = stmt("BEGIN IMMEDIATE");
+    s.step(db, "beginning a write transaction");
+    inWrite = true;
+    added.clear();
+    removed.clear();
+}
+
+void ObjectStore::Impl::commit() {
+    if (!inWrite) throwStoreError(StoreError::NotInWriteTransaction, "commitWrite without a write transaction");
+    try {
+        flush();
+        auto s = stmt("COMMIT");
+        s.step(db, "committing");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    inWrite = false;
+    added.clear();
+    removed.clear();
+    ++version;
+}
+
+void ObjectStore::Impl::rollback() {
+    if (!inWrite) throwStoreError(StoreError::NotInWriteTransaction, "cancelWrite without a write transaction");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inWrite = false;
+    writeDepth = 0;
+    for (auto& o : removed) {
+        auto& st = ObjectAccess::state(*o);
+        st.store = &self;
+        st.invalidated = false;
+        infoOf(*o).live[st.rowId] = o;
+    }
+    for (auto& o : added) {
+        auto& st = ObjectAccess::state(*o);
+        TypeInfo& t = infoOf(*o);
+        auto it = t.live.find(st.rowId);
+        if (it != t.live.end() && it->second.lock() == o) t.live.erase(it);
+        st.store = nullptr;
+        st.rowId = 0;
+        st.invalidated = false;
+        st.snapshot.clear();
+        st.listSnapshot.clear();
+    }
+    added.clear();
+    removed.clear();
+    reloadAllLive();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ObjectStore
+
+ObjectStore::ObjectStore(const StoreConfiguration& config) : impl_(std::make_unique<Impl>(*this, config)) {}
+
+ObjectStore::~ObjectStore() = default;
+
+std::shared_ptr<ObjectStore> ObjectStore::open(const StoreConfiguration& config) {
+    std::shared_ptr<ObjectStore> store(new ObjectStore(config));
+    store->impl_->registerTypes();
+    store->impl_->openFile();
+    store->impl_->prepareSchema();
+    return store;
+}
+
+const std::string& ObjectStore::path() const { return impl_->config.path; }
+uint64_t ObjectStore::schemaVersion() const { return impl_->storedVersion; }
+
+void ObjectStore::write(const std::function<void()>& block) {
+    if (impl_->inWrite) {  // joins the outer transaction
+        block();
+        return;
+    }
+    beginWrite();
+    try {
+        block();
+    } catch (...) {
+        if (impl_->inWrite) impl_->rollback();
+        throw;
+    }
+    if (impl_->inWrite) commitWrite();
+}
+
+void ObjectStore::beginWrite() { impl_->begin(); }
+void ObjectStore::commitWrite() { impl_->commit(); }
+void ObjectStore::cancelWrite() { impl_->rollback(); }
+bool ObjectStore::isInWriteTransaction() const { return impl_->inWrite; }
+
+std::shared_ptr<Object> ObjectStore::addObject(const std::shared_ptr<Object>& obj, bool update) {
+    return impl_->add(obj, update);
+}
+
+void ObjectStore::removeObject(const std::shared_ptr<Object>& obj) { impl_->remove(obj); }
+
+void ObjectStore::removeAllOf(const Schema& schema) { impl_->removeAllOf(impl_->info(schema)); }
+
+void ObjectStore::removeAll() {
+    impl_->requireWrite("removeAll");
+    for (auto& t : impl_->types) impl_->removeAllOf(*t);
+}
+
+void ObjectStore::requireType(const Schema& schema) { impl_->info(schema); }
+
+std::shared_ptr<Object> ObjectStore::objectForKey(const Schema& schema, const QueryArg& key) {
+    TypeInfo& t = impl_->info(schema);
+    if (t.pkColumn < 0) throwStoreError(StoreError::InvalidQuery, schema.className() + " has no primary key");
+    if (impl_->inWrite) impl_->flush();
+    Value k = key.value;
+    if (t.columnProp(t.pkColumn).type == PropertyType::String && !std::holds_alternative<std::string>(k))
+        throwStoreError(StoreError::InvalidQuery, "the primary key of " + schema.className() + " is text");
+    if (t.columnProp(t.pkColumn).type == PropertyType::Int && !std::holds_alternative<int64_t>(k))
+        throwStoreError(StoreError::InvalidQuery, "the primary key of " + schema.className() + " is an integer");
+    int64_t row = impl_->lookupPrimaryKey(t, k);
+    return row ? impl_->objectByRowId(t, row) : nullptr;
+}
+
+void ObjectStore::refresh() {
+    if (impl_->inWrite) return;
+    impl_->reloadAllLive();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+std::shared_ptr<ObjectStore> detail::Query::store() const {
+    auto s = store_.lock();
+    if (!s) throwStoreError(StoreError::InvalidatedObject, "the store of this query was closed");
+    return s;
+}
+
+detail::ObjectList detail::runQuery(const Query& q, int64_t limit) {
+    auto store = q.store();
+    auto& impl = *store->impl_;
+    if (impl.inWrite) impl.flush();
+    TypeInfo& t = impl.info(q.schema());
+    std::string sql = "SELECT " + t.columnList + " " + q.fromWhereSql() + q.orderSql();
+    if (limit >= 0) sql += " LIMIT " + std::to_string(limit);
+    ObjectList out;
+    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> pending;
+    {
+        auto s = impl.stmt(sql);
+        int n = 1;
+        for (const auto& v : q.params()) s.bind(n++, v, false);
+        while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
+    }
+    for (auto& [ti, o] : pending) impl.resolveLinks(*ti, *o);
+    if (t.live.size() >= t.sweepAt) impl.sweep(t);
+    return out;
+}
+
+size_t detail::runCount(const Query& q) {
+    auto store = q.store();
+    auto& impl = *store->impl_;
+    if (impl.inWrite) impl.flush();
+    auto s = impl.stmt("SELECT COUNT(*) " + q.fromWhereSql());
+    int n = 1;
+    for (const auto& v : q.params()) s.bind(n++, v, false);
+    s.step(impl.db, "counting");
+    return static_cast<size_t>(sqlite3_column_int64(s, 0));
+}
+
+uint64_t detail::storeVersion(const Query& q) {
+    auto store = q.store();
+    auto& impl = *store->impl_;
+    // Inside a write, members may change without the store seeing it: never reuse a result.
+    if (impl.inWrite) return ++impl.version;
+    return impl.version;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Migration
+
+Json MigrationObject::operator[](const std::string& name) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) throwStoreError(StoreError::InvalidQuery, "the old row has no property '" + name + "'");
+    const Value& v = it->second;
+    switch (v.index()) {
+        case 1: return std::get<int64_t>(v);
+        case 2: return std::get<double>(v);
+        case 3: return std::get<std::string>(v);
+        case 4: return Json::binary(std::get<Data>(v));
+        default: return Json();
+    }
+}
+
+void Migration::enumerate(const Schema& schema, const std::function<void(const MigrationObject&, Object&)>& fn) {
+    auto& impl = *store_.impl_;
+    TypeInfo& t = impl.info(schema);
+    const auto& oldCols = impl.oldColumns[&t];
+    std::vector<std::pair<int64_t, MigrationObject>> rows;
+    std::vector<std::vector<Value>> current;
+    {
+        detail::Statement s(impl.db, "SELECT * FROM " + t.table);
+        int n = sqlite3_column_count(s.get());
+        std::vector<int> colFor(t.columns.size(), -1);
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            for (int c = 0; c < n; ++c)
+                if (t.columnProp(i).name == sqlite3_column_name(s.get(), c)) colFor[i] = c;
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            MigrationObject old;
+            int64_t row = 0;
+            for (int c = 0; c < n; ++c) {
+                std::string name = sqlite3_column_name(s.get(), c);
+                if (name == "_id") row = sqlite3_column_int64(s.get(), c);
+                else if (oldCols.count(name)) old.values_[name] = detail::columnValue(s.get(), c);
+            }
+            std::vector<Value> cur(t.columns.size());
+            for (size_t i = 0; i < t.columns.size(); ++i)
+                if (colFor[i] >= 0) cur[i] = readColumn(s.get(), colFor[i], t.columnProp(i));
+            rows.emplace_back(row, std::move(old));
+            current.push_back(std::move(cur));
+        }
+        if (rc != SQLITE_DONE) detail::throwSQLite(impl.db, rc, "migrating " + schema.className());
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::shared_ptr<Object> obj = schema.create();
+        void* p = schema.cast(*obj);
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            if (t.columnProp(i).type != PropertyType::Link) t.columnProp(i).access->set(p, current[r][i]);
+        current_.push_back(obj.get());
+        currentRows_.push_back(rows[r].first);
+        fn(rows[r].second, *obj);
+        current_.pop_back();
+        currentRows_.pop_back();
+        if (std::find(toDelete_.begin(), toDelete_.end(), rows[r].first) != toDelete_.end()) continue;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const Property& prop = t.columnProp(i);
+            if (prop.type == PropertyType::Link || prop.access->equals(p, current[r][i])) continue;
+            auto s = impl.stmt("UPDATE " + t.table + " SET " + quoteId(prop.name) + " = ? WHERE \"_id\" = ?");
+            s.bind(1, prop.access->get(p));
+            s.bind(2, rows[r].first);
+            s.step(impl.db, "migrating");
+        }
+    }
+    for (int64_t row : toDelete_) {
+        auto s = impl.stmt("DELETE FROM " + t.table + " WHERE \"_id\" = ?");
+        s.bind(1, row);
+        s.step(impl.db, "migrating");
+        for (const auto& lt : t.listTables) {
+            auto d = impl.stmt("DELETE FROM " + lt + " WHERE \"owner\" = ?");
+            d.bind(1, row);
+            d.step(impl.db, "migrating");
+        }
+    }
+    toDelete_.clear();
+}
+
+void Migration::deleteObject(const Object& now) {
+    for (size_t i = 0; i < current_.size(); ++i)
+        if (current_[i] == &now) {
+            toDelete_.push_back(currentRows_[i]);
+            return;
+        }
+    throwStoreError(StoreError::NotManaged, "deleteObject takes the object being enumerated");
+}
+
+void Migration::renameProperty(const std::string& className, const std::string& oldName, const std::string& newName) {
+    auto& impl = *store_.impl_;
+    auto it = impl.byName.find(className);
+    if (it == impl.byName.end()) throwStoreError(StoreError::UnknownType, "rename in unknown record type " + className);
+    TypeInfo& t = *it->second;
+    if (!t.schema->property(newName)) throwStoreError(StoreError::InvalidQuery, className + " declares no property " + newName);
+    auto cols = impl.tableColumns(className);
+    if (!cols.count(oldName)) throwStoreError(StoreError::InvalidQuery, className + " stored no property " + oldName);
+    detail::exec(impl.db, "UPDATE " + t.table + " SET " + quoteId(newName) + " = " + quoteId(oldName), "renaming " + oldName);
+}
+
+void Migration::deleteData(const std::string& className) {
+    auto& impl = *store_.impl_;
+    auto it = impl.byName.find(className);
+    if (it != impl.byName.end()) {
+        detail::exec(impl.db, "DELETE FROM " + it->second->table, "deleting " + className);
+        for (const auto& lt : it->second->listTables) detail::exec(impl.db, "DELETE FROM " + lt, "deleting " + className);
+    } else if (impl.tableExists(className)) {
+        detail::exec(impl.db, "DROP TABLE " + quoteId(className), "deleting " + className);
+    }
+}
+
+}  // namespace phone

@@ -1,0 +1,149 @@
+#pragma once
+// The embedded object database: one SQLite file (one per user), one table per record type.
+//
+//   phone::StoreConfiguration config;
+//   config.path = userFolder + "/database.store";
+//   config.schemaVersion = 9;
+//   config.types = phone::StoreConfiguration::typesOf<ZRCalendarCard, ZRCardResult, ZRUser>();
+//   config.migration = [](phone::Migration& m, uint64_t oldVersion) { ... };   // Migration.h
+//   auto store = phone::ObjectStore::open(config);
+//
+//   store->write([&] { store->add(card); card->status = 2; });        // commits on return
+//   auto r = store->objects<ZRCalendarCard>().where("cardId == %@", "1").sorted("date");
+//
+// Contract:
+// - Every mutation (add, addOrUpdate, remove, removeAll) must run inside a write transaction,
+//   else it throws StoreError::NotInWriteTransaction. Changes to the members of managed objects
+//   made inside a write are written at commit (and before any query inside the write). A managed
+//   object changed outside a write makes the next beginWrite throw ModifiedOutsideWrite; that
+//   object is reloaded from the file so the store stays usable.
+// - write() commits when the block returns and rolls back when it throws (the exception is
+//   rethrown). A write() inside a write() joins the outer transaction. After a rollback, objects
+//   added in it are unmanaged again, objects deleted in it are valid again, and every managed
+//   object holds its stored values.
+// - One object per row: two fetches of a row give the same shared_ptr while anyone holds it.
+// - Failures throw phone::Exception with the domain "phone.store" (StoreError.h).
+// - Main thread only: a store and its objects are not shared between threads.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "phone/store/Migration.h"
+#include "phone/store/Object.h"
+#include "phone/store/Results.h"
+#include "phone/store/Schema.h"
+
+namespace phone {
+
+struct StoreConfiguration {
+    std::string path;
+    uint64_t schemaVersion = 0;
+    // Runs when the file's version is lower than schemaVersion (see Migration.h).
+    std::function<void(Migration&, uint64_t oldSchemaVersion)> migration;
+    // Every record type the store holds (linked types included).
+    std::vector<const Schema*> types;
+    // How long to wait for another connection's lock before StoreError::Locked.
+    int busyTimeoutMs = 0;
+
+    template <class... T>
+    static std::vector<const Schema*> typesOf() { return {&T::schema()...}; }
+};
+
+class ObjectStore : public std::enable_shared_from_this<ObjectStore> {
+public:
+    // Opens (creating when missing) the file and brings it to the configured schema, running the
+    // migration step when its version is lower. Throws OpenFailed, Corrupt, Locked,
+    // SchemaMismatch (the file is newer, or the schema changed without a new version),
+    // MigrationFailed (the migration step threw; the file is unchanged) or InvalidSchema.
+    static std::shared_ptr<ObjectStore> open(const StoreConfiguration& config);
+    // Closes the file; the store's objects become invalidated.
+    ~ObjectStore();
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    const std::string& path() const;
+    uint64_t schemaVersion() const;
+
+    // --- Write transactions
+    // Runs block in a write transaction: commit on return, rollback (and rethrow) on exception.
+    void write(const std::function<void()>& block);
+    // Throws AlreadyInWriteTransaction, Locked, ModifiedOutsideWrite.
+    void beginWrite();
+    // Writes changed members, then commits. On failure rolls back and throws.
+    void commitWrite();
+    // Rolls back. Throws NotInWriteTransaction.
+    void cancelWrite();
+    bool isInWriteTransaction() const;
+
+    // --- Mutations (inside a write)
+    // Adds an unmanaged object with its unmanaged links and list elements. Adding an object this
+    // store already holds does nothing. Throws DuplicatePrimaryKey, WrongStore, InvalidatedObject.
+    template <class T>
+    void add(const std::shared_ptr<T>& obj) { addObject(toObject(obj), false); }
+    template <class T>
+    void add(const std::vector<std::shared_ptr<T>>& objs) { for (const auto& o : objs) add(o); }
+    // Adds the object, or writes its values into the stored object with the same primary key;
+    // links and list elements are added or updated the same way. Answers the managed object: the
+    // given one, or the one the store already held for that key (the given one then stays
+    // unmanaged). For a type without primary key: adds an unmanaged object, writes a managed one.
+    template <class T>
+    std::shared_ptr<T> addOrUpdate(const std::shared_ptr<T>& obj) {
+        return std::static_pointer_cast<T>(addObject(toObject(obj), true));
+    }
+    template <class T>
+    void addOrUpdate(const std::vector<std::shared_ptr<T>>& objs) { for (const auto& o : objs) addOrUpdate(o); }
+    // Deletes a managed object: it is invalidated, links to it become null and lists drop it.
+    // Throws NotManaged for an unmanaged object, InvalidatedObject for one already deleted.
+    template <class T>
+    void remove(const std::shared_ptr<T>& obj) { removeObject(toObject(obj)); }
+    template <class T>
+    void remove(const std::vector<std::shared_ptr<T>>& objs) { for (const auto& o : objs) remove(o); }
+    template <class T>
+    void remove(const Results<T>& results) { remove(results.toVector()); }
+    // Deletes every object of one type / of every type.
+    template <class T>
+    void removeAll() { removeAllOf(T::schema()); }
+    void removeAll();
+
+    // --- Reads
+    template <class T>
+    Results<T> objects() {
+        requireType(T::schema());
+        return Results<T>(weak_from_this(), &T::schema());
+    }
+    // The object with that primary key, or nullptr. Throws InvalidQuery for a type without one.
+    template <class T, class K>
+    std::shared_ptr<T> objectForPrimaryKey(const K& key) {
+        return std::static_pointer_cast<T>(objectForKey(T::schema(), detail::makeArg(key)));
+    }
+    // Reloads every managed object from the file (changes made through another connection);
+    // objects whose rows are gone are invalidated. Does nothing inside a write.
+    void refresh();
+
+    class Impl;
+
+private:
+    friend class Migration;
+    friend detail::ObjectList detail::runQuery(const detail::Query&, int64_t);
+    friend size_t detail::runCount(const detail::Query&);
+    friend uint64_t detail::storeVersion(const detail::Query&);
+    explicit ObjectStore(const StoreConfiguration& config);
+
+    template <class T>
+    static std::shared_ptr<Object> toObject(const std::shared_ptr<T>& o) {
+        static_assert(std::is_base_of_v<Object, T>, "records derive from phone::Object");
+        return o;
+    }
+    std::shared_ptr<Object> addObject(const std::shared_ptr<Object>& obj, bool update);
+    void removeObject(const std::shared_ptr<Object>& obj);
+    void removeAllOf(const Schema& schema);
+    std::shared_ptr<Object> objectForKey(const Schema& schema, const QueryArg& key);
+    void requireType(const Schema& schema);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace phone

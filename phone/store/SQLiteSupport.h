@@ -1,0 +1,77 @@
+#pragma once
+// Internal to phone/store: SQLite error mapping, statement handles and a prepared-statement cache.
+// Includes sqlite3.h, so only the store's .cpp files include it.
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "phone/store/StoreError.h"
+#include "phone/store/StoreValue.h"
+
+namespace phone::detail {
+
+// Throws the phone::Exception for an SQLite result code: Corrupt, Locked or SQLiteFailure
+// (DuplicatePrimaryKey is decided by the caller). context says what was being done.
+[[noreturn]] void throwSQLite(sqlite3* db, int rc, const std::string& context);
+StoreError storeErrorFor(int rc);
+
+// Runs SQL without results (DDL, pragmas, transaction control).
+void exec(sqlite3* db, const std::string& sql, const std::string& context);
+
+// Quotes an identifier ("name"); names are validated by the schema, this only doubles quotes.
+std::string quoteId(const std::string& name);
+
+// copy false: the value outlives the statement's use (no copy of text and blobs).
+void bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy = true);
+Value columnValue(sqlite3_stmt* st, int col);
+
+// An owned prepared statement.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    const std::string& sql() const { return sql_; }
+    bool inUse = false;
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    std::string sql_;
+};
+
+// Prepared statements by SQL text. A lease resets the statement and clears its bindings when it
+// ends; a statement that is leased (a nested use of the same SQL) gets a fresh copy.
+class StatementCache {
+public:
+    class Lease {
+    public:
+        Lease(Statement* s, std::unique_ptr<Statement> own) : s_(s), own_(std::move(own)) {}
+        Lease(Lease&& o) noexcept : s_(o.s_), own_(std::move(o.own_)) { o.s_ = nullptr; }
+        Lease(const Lease&) = delete;
+        ~Lease();
+        sqlite3_stmt* get() const { return s_->get(); }
+        operator sqlite3_stmt*() const { return s_->get(); }
+        void bind(int index, const Value& v, bool copy = true) const { bindValue(s_->get(), index, v, copy); }
+        // Steps once: true for a row, false when done; throws on error.
+        bool step(sqlite3* db, const char* context) const;
+
+    private:
+        Statement* s_;
+        std::unique_ptr<Statement> own_;
+    };
+
+    explicit StatementCache(sqlite3* db) : db_(db) {}
+    Lease get(const std::string& sql);
+    void clear() { map_.clear(); }
+
+private:
+    sqlite3* db_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> map_;
+};
+
+}  // namespace phone::detail

@@ -1,0 +1,489 @@
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "StoreFixtures.h"
+
+using namespace storetest;
+using phone::Date;
+using phone::Json;
+using phone::StoreError;
+
+namespace {
+
+class ObjectStoreTest : public TempFolder {};
+
+TEST_F(ObjectStoreTest, EveryPropertyTypeSurvivesReopening) {
+    {
+        auto store = openStore();
+        auto c = makeCard("10001", "跑步 run");
+        c->type = -7;
+        c->style = 12;
+        c->enabled = true;
+        c->score = 2.5;
+        c->date = Date(1488700800.25);
+        c->endDate = Date(1488787200);
+        c->comment = std::string("it's \"quoted\"");
+        c->picture = phone::Data{0, 1, 2, 255};
+        c->extra = Json{{"a", 1}, {"b", {true, nullptr}}};
+        c->tmp = 99;
+        auto empty = makeCard("2");
+        store->write([&] { store->add(c); store->add(empty); });
+    }
+    auto store = openStore();
+    auto c = store->objectForPrimaryKey<Card>(std::string("10001"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, "跑步 run");
+    EXPECT_EQ(c->type, -7);
+    EXPECT_EQ(c->style, 12);
+    EXPECT_TRUE(c->enabled);
+    EXPECT_DOUBLE_EQ(c->score, 2.5);
+    EXPECT_EQ(c->date, Date(1488700800.25));
+    EXPECT_EQ(c->endDate, Date(1488787200));
+    EXPECT_EQ(c->comment, std::string("it's \"quoted\""));
+    EXPECT_EQ(c->picture, (phone::Data{0, 1, 2, 255}));
+    EXPECT_EQ(c->extra, (Json{{"a", 1}, {"b", {true, nullptr}}}));
+    EXPECT_EQ(c->tmp, 0) << "ignored members are not stored";
+
+    auto e = store->objectForPrimaryKey<Card>(std::string("2"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->style, 3) << "default value";
+    EXPECT_FALSE(e->endDate.has_value());
+    EXPECT_FALSE(e->comment.has_value());
+    EXPECT_FALSE(e->picture.has_value());
+    EXPECT_TRUE(e->extra.is_null());
+}
+
+TEST_F(ObjectStoreTest, LinksAndListsCascadeAndResolveAfterReopening) {
+    {
+        auto store = openStore();
+        auto c = makeCard("1");
+        auto p = std::make_shared<Person>();
+        p->personId = 7;
+        p->name = "Li";
+        p->favourite = c;  // a cycle between two new objects
+        c->owner = p;
+        for (double v : {3.0, 1.0, 2.0}) {
+            auto s = std::make_shared<Sample>();
+            s->value = v;
+            c->samples.push_back(s);
+        }
+        store->write([&] { store->add(c); });
+        EXPECT_TRUE(p->isManaged());
+        EXPECT_TRUE(c->samples[1]->isManaged());
+        EXPECT_EQ(store->objects<Sample>().count(), 3u);
+    }
+    auto store = openStore();
+    auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+    ASSERT_TRUE(c && c->owner);
+    EXPECT_EQ(c->owner->name, "Li");
+    EXPECT_EQ(c->owner->favourite, c) << "the cycle resolves to the same object";
+    ASSERT_EQ(c->samples.size(), 3u);
+    EXPECT_EQ(c->samples[0]->value, 3.0);
+    EXPECT_EQ(c->samples[2]->value, 2.0) << "list order is kept";
+
+    // Key path through a link.
+    EXPECT_EQ(store->objects<Card>().where("owner.name == %@", "Li").count(), 1u);
+    EXPECT_EQ(store->objects<Card>().where("owner == %@", c->owner).count(), 1u);
+
+    // Changing a list inside a write is persisted; deleting an element drops it from lists.
+    auto extra = std::make_shared<Sample>();
+    extra->value = 9;
+    store->write([&] {
+        c->samples.push_back(extra);
+        store->remove(c->samples[0]);
+    });
+    ASSERT_EQ(c->samples.size(), 3u);
+    EXPECT_EQ(c->samples.back()->value, 9.0);
+    store->write([&] { store->remove(c->owner); });
+    EXPECT_EQ(c->owner, nullptr) << "a link to a deleted object becomes null";
+    c.reset();
+    store.reset();
+
+    store = openStore();
+    c = store->objectForPrimaryKey<Card>(std::string("1"));
+    EXPECT_EQ(c->owner, nullptr);
+    ASSERT_EQ(c->samples.size(), 3u);
+    EXPECT_EQ(c->samples[0]->value, 1.0);
+    EXPECT_EQ(c->samples[2]->value, 9.0);
+}
+
+TEST_F(ObjectStoreTest, MutationsOutsideAWriteThrow) {
+    auto store = openStore();
+    auto c = makeCard("1");
+    EXPECT_STORE_ERROR(store->add(c), StoreError::NotInWriteTransaction);
+    EXPECT_STORE_ERROR(store->addOrUpdate(c), StoreError::NotInWriteTransaction);
+    EXPECT_STORE_ERROR(store->removeAll<Card>(), StoreError::NotInWriteTransaction);
+    EXPECT_STORE_ERROR(store->removeAll(), StoreError::NotInWriteTransaction);
+    store->write([&] { store->add(c); });
+    EXPECT_STORE_ERROR(store->remove(c), StoreError::NotInWriteTransaction);
+    EXPECT_STORE_ERROR(store->commitWrite(), StoreError::NotInWriteTransaction);
+    EXPECT_STORE_ERROR(store->cancelWrite(), StoreError::NotInWriteTransaction);
+
+    // A member changed outside a write is refused at the next write and dropped.
+    c->name = "changed outside";
+    EXPECT_STORE_ERROR(store->beginWrite(), StoreError::ModifiedOutsideWrite);
+    EXPECT_EQ(c->name, "card 1");
+    EXPECT_FALSE(store->isInWriteTransaction());
+    store->write([&] { c->name = "inside"; });  // the store is usable again
+    EXPECT_EQ(store->objects<Card>().where("name == 'inside'").count(), 1u);
+}
+
+TEST_F(ObjectStoreTest, MemberChangesInsideAWriteArePersistedAndSeenByQueries) {
+    auto store = openStore();
+    auto c = makeCard("1");
+    store->write([&] { store->add(c); });
+    store->write([&] {
+        c->type = 2;
+        // Queries inside the write see the change already.
+        EXPECT_EQ(store->objects<Card>().where("type == 2").count(), 1u);
+    });
+    c.reset();
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1"))->type, 2);
+}
+
+TEST_F(ObjectStoreTest, AnExceptionInAWriteRollsEverythingBack) {
+    auto store = openStore();
+    auto kept = makeCard("1");
+    auto doomed = makeCard("2");
+    store->write([&] { store->add(kept); store->add(doomed); });
+
+    auto fresh = makeCard("3");
+    EXPECT_THROW(store->write([&] {
+        store->add(fresh);
+        kept->name = "renamed";
+        store->remove(doomed);
+        throw std::runtime_error("boom");
+    }), std::runtime_error);
+
+    EXPECT_FALSE(store->isInWriteTransaction());
+    EXPECT_FALSE(fresh->isManaged()) << "an object added in the rolled back write is unmanaged again";
+    EXPECT_FALSE(fresh->isInvalidated());
+    EXPECT_EQ(kept->name, "card 1") << "members hold the stored values again";
+    EXPECT_FALSE(doomed->isInvalidated()) << "a deletion is undone";
+    EXPECT_TRUE(doomed->isManaged());
+    EXPECT_EQ(store->objects<Card>().count(), 2u);
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("2")), doomed);
+
+    // The rolled back object can be added again; cancelWrite behaves the same.
+    store->write([&] { store->add(fresh); });
+    EXPECT_EQ(store->objects<Card>().count(), 3u);
+    store->beginWrite();
+    store->removeAll();
+    store->cancelWrite();
+    EXPECT_EQ(store->objects<Card>().count(), 3u);
+    EXPECT_TRUE(kept->isManaged());
+}
+
+TEST_F(ObjectStoreTest, NestedWritesJoinTheOuterTransaction) {
+    auto store = openStore();
+    store->write([&] {
+        store->add(makeCard("1"));
+        store->write([&] { store->add(makeCard("2")); });
+        EXPECT_STORE_ERROR(store->beginWrite(), StoreError::AlreadyInWriteTransaction);
+    });
+    EXPECT_EQ(store->objects<Card>().count(), 2u);
+}
+
+TEST_F(ObjectStoreTest, OneObjectPerRowAndDeletedObjectsAreInvalidated) {
+    auto store = openStore();
+    auto c = makeCard("1");
+    store->write([&] { store->add(c); store->add(c); });  // re-adding a held object does nothing
+    EXPECT_EQ(store->objects<Card>().count(), 1u);
+    EXPECT_EQ(store->objects<Card>().first(), c);
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1")), c);
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("nope")), nullptr);
+
+    auto s = std::make_shared<Sample>();
+    store->write([&] { store->add(s); });
+    auto again = store->objects<Sample>().first();
+    EXPECT_EQ(again, s) << "identity holds for records without a primary key";
+
+    store->write([&] { store->remove(c); });
+    EXPECT_TRUE(c->isInvalidated());
+    EXPECT_FALSE(c->isManaged());
+    EXPECT_STORE_ERROR(store->write([&] { store->remove(c); }), StoreError::InvalidatedObject);
+    EXPECT_STORE_ERROR(store->write([&] { store->add(c); }), StoreError::InvalidatedObject);
+    EXPECT_STORE_ERROR(store->write([&] { store->remove(makeCard("9")); }), StoreError::NotManaged);
+
+    auto other = openStore("other.store");
+    EXPECT_STORE_ERROR(other->write([&] { other->add(s); }), StoreError::WrongStore);
+
+    store.reset();
+    EXPECT_TRUE(s->isInvalidated()) << "closing the store invalidates its objects";
+}
+
+TEST_F(ObjectStoreTest, AddOrUpdateWritesIntoTheHeldObjectAndDuplicateAddThrows) {
+    auto store = openStore();
+    auto held = makeCard("1", "old");
+    store->write([&] { store->add(held); });
+    EXPECT_STORE_ERROR(store->write([&] { store->add(makeCard("1")); }), StoreError::DuplicatePrimaryKey);
+
+    auto update = makeCard("1", "new");
+    update->owner = std::make_shared<Person>();
+    update->owner->personId = 3;
+    std::shared_ptr<Card> result;
+    store->write([&] { result = store->addOrUpdate(update); });
+    EXPECT_EQ(result, held);
+    EXPECT_EQ(held->name, "new");
+    EXPECT_FALSE(update->isManaged());
+    ASSERT_TRUE(held->owner);
+    EXPECT_TRUE(held->owner->isManaged()) << "links cascade";
+
+    // Once nobody holds the stored object, the given object becomes the managed one.
+    held.reset();
+    result.reset();
+    auto second = makeCard("1", "newer");
+    store->write([&] { result = store->addOrUpdate(second); });
+    EXPECT_EQ(result, second);
+    EXPECT_TRUE(second->isManaged());
+    EXPECT_EQ(store->objects<Card>().count(), 1u);
+    EXPECT_EQ(store->objects<Person>().count(), 1u);
+    EXPECT_EQ(store->objects<Card>().first()->name, "newer");
+
+    // A type without primary key: addOrUpdate adds.
+    auto s = std::make_shared<Sample>();
+    store->write([&] { store->addOrUpdate(s); store->addOrUpdate(s); });
+    EXPECT_EQ(store->objects<Sample>().count(), 1u);
+}
+
+TEST_F(ObjectStoreTest, RefreshSeesChangesOfAnotherConnection) {
+    auto store = openStore();
+    auto a = makeCard("1");
+    auto b = makeCard("2");
+    store->write([&] { store->add(a); store->add(b); });
+    {
+        auto other = openStore();
+        auto oa = other->objectForPrimaryKey<Card>(std::string("1"));
+        other->write([&] {
+            oa->name = "from elsewhere";
+            other->remove(other->objectForPrimaryKey<Card>(std::string("2")));
+        });
+    }
+    store->refresh();
+    EXPECT_EQ(a->name, "from elsewhere");
+    EXPECT_TRUE(b->isInvalidated());
+}
+
+TEST_F(ObjectStoreTest, ResultsAreLiveAndIterationSurvivesDeletion) {
+    auto store = openStore();
+    auto results = store->objects<Card>().where("type == 1");
+    EXPECT_EQ(results.count(), 0u);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(results.first(), nullptr);
+    store->write([&] {
+        for (int i = 0; i < 5; ++i) store->add(makeCard(std::to_string(i), "", i % 2));
+    });
+    EXPECT_EQ(results.count(), 2u);
+    EXPECT_EQ(results[1]->cardId, "3");
+    EXPECT_STORE_ERROR(results[2], StoreError::OutOfRange);
+
+    int seen = 0;
+    store->write([&] {
+        for (const auto& c : store->objects<Card>()) {
+            store->remove(c);
+            ++seen;
+        }
+    });
+    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(results.count(), 0u);
+}
+
+// ----- Queries
+
+class QueryTest : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        store = openStore();
+        struct Row { const char* id; const char* name; int64_t type; bool enabled; double score; double date; const char* comment; };
+        const Row rows[] = {
+            {"1", "Walk", 0, true, 1.5, 100, nullptr},
+            {"2", "Run", 1, false, 2.5, 200, "fast"},
+            {"50", "Weight", 2, true, 3.5, 300, "kg"},
+            {"10000", "my walking", 0, false, 4.5, 400, nullptr},
+            {"10001", "x' OR '1'='1", 1, true, 5.5, 500, "; DROP TABLE \"Card\"; --"},
+        };
+        store->write([&] {
+            for (const auto& r : rows) {
+                auto c = makeCard(r.id, r.name, r.type);
+                c->enabled = r.enabled;
+                c->score = r.score;
+                c->date = Date(r.date);
+                if (r.comment) c->comment = std::string(r.comment);
+                store->add(c);
+            }
+        });
+    }
+    template <class... A>
+    std::string ids(const std::string& format, A&&... args) {
+        std::string out;
+        for (const auto& c : store->objects<Card>().where(format, std::forward<A>(args)...))
+            out += (out.empty() ? "" : ",") + c->cardId;
+        return out;
+    }
+    std::shared_ptr<phone::ObjectStore> store;
+};
+
+TEST_F(QueryTest, PredicateOperators) {
+    using V = std::vector<int64_t>;
+    EXPECT_EQ(ids("cardId == %@", "50"), "50");
+    EXPECT_EQ(ids("cardId = '50'"), "50");
+    EXPECT_EQ(ids("type != 0"), "2,50,10001");
+    EXPECT_EQ(ids("type < 1"), "1,10000");
+    EXPECT_EQ(ids("type <= %ld", 1), "1,2,10000,10001");
+    EXPECT_EQ(ids("score > 3.5"), "10000,10001");
+    EXPECT_EQ(ids("score >= %f", 3.5), "50,10000,10001");
+    EXPECT_EQ(ids("score BETWEEN {%@, %@}", 2.5, 4.5), "2,50,10000") << "closed range";
+    EXPECT_EQ(ids("date BETWEEN %@", std::vector<Date>{Date(200), Date(300)}), "2,50");
+    EXPECT_EQ(ids("date > %@", Date(400)), "10001");
+    EXPECT_EQ(ids("type IN %@", V{1, 2}), "2,50,10001");
+    EXPECT_EQ(ids("type IN {0, 2}"), "1,50,10000");
+    EXPECT_EQ(ids("type IN %@", V{}), "");
+    EXPECT_EQ(ids("cardId IN %@", std::vector<std::string>{"1", "2"}), "1,2");
+    EXPECT_EQ(ids("name CONTAINS %@", "alk"), "1,10000");
+    EXPECT_EQ(ids("name CONTAINS %@", "WALK"), "");
+    EXPECT_EQ(ids("name CONTAINS[c] %@", "WALK"), "1,10000");
+    EXPECT_EQ(ids("name BEGINSWITH %@", "W"), "1,50");
+    EXPECT_EQ(ids("name BEGINSWITH[c] %@", "my"), "10000");
+    EXPECT_EQ(ids("name ENDSWITH %@", "ing"), "10000");
+    EXPECT_EQ(ids("name ==[c] %@", "run"), "2");
+    EXPECT_EQ(ids("enabled == YES"), "1,50,10001");
+    EXPECT_EQ(ids("enabled == %@", false), "2,10000");
+    EXPECT_EQ(ids("comment == nil"), "1,10000");
+    EXPECT_EQ(ids("comment != nil"), "2,50,10001");
+    EXPECT_EQ(ids("comment != 'kg'"), "1,2,10000,10001") << "a missing value differs from any text";
+    EXPECT_EQ(ids("NOT (comment == 'kg')"), "1,2,10000,10001");
+    EXPECT_EQ(ids("NOT comment CONTAINS 'a'"), "1,50,10000") << "a missing text contains nothing";
+    EXPECT_EQ(ids("type == 0 AND enabled == YES"), "1");
+    EXPECT_EQ(ids("type == 2 OR (type == 1 AND NOT enabled == YES)"), "2,50");
+    EXPECT_EQ(ids("type == 2 || cardId == '1' && enabled == NO"), "50") << "AND binds tighter";
+    EXPECT_EQ(ids("TRUEPREDICATE"), "1,2,50,10000,10001");
+    EXPECT_EQ(ids("FALSEPREDICATE"), "");
+    EXPECT_EQ(ids("%K == %@", "name", "Run"), "2");
+    EXPECT_EQ(ids("comment == %@", std::optional<std::string>()), "1,10000");
+}
+
+TEST_F(QueryTest, ChainedWhereSortFirstAndCount) {
+    auto r = store->objects<Card>().where("type != 2").where("enabled == YES").sorted("score", false);
+    EXPECT_EQ(r.count(), 2u);
+    EXPECT_EQ(r.first()->cardId, "10001");
+    EXPECT_EQ(r.last()->cardId, "1");
+    auto byName = store->objects<Card>().sorted("name");
+    EXPECT_EQ(byName.first()->name, "Run") << "text sorts by byte order";
+    auto toVector = store->objects<Card>().sorted("cardId", false).toVector();
+    ASSERT_EQ(toVector.size(), 5u);
+    EXPECT_EQ(toVector[0]->cardId, "50") << "text order, descending";
+}
+
+TEST_F(QueryTest, ValuesThatLookLikeSqlAreOnlyValues) {
+    for (const char* v : {"x' OR '1'='1", "; DROP TABLE \"Card\"; --", "%", "_", "' --"}) {
+        EXPECT_EQ(store->objects<Card>().where("name == %@", v).count(), v[0] == 'x' ? 1u : 0u) << v;
+        store->objects<Card>().where("comment CONTAINS %@", v).count();
+        store->objects<Card>().where("name BEGINSWITH %@ OR name ENDSWITH %@", v, v).count();
+    }
+    EXPECT_EQ(ids("comment == %@", "; DROP TABLE \"Card\"; --"), "10001");
+    EXPECT_EQ(ids("name CONTAINS %@", "%"), "") << "no LIKE wildcards";
+    EXPECT_EQ(store->objects<Card>().count(), 5u) << "the table is still there";
+}
+
+TEST_F(QueryTest, BadPredicatesThrowInvalidQuery) {
+    const char* bad[] = {
+        "nosuch == 1",          // unknown property
+        "owner.nosuch == 1",    // unknown property through a link
+        "name.length == 1",     // not a link
+        "samples == 1",         // lists are not queryable
+        "name == 5",            // type mismatch
+        "type == 'text'",       // type mismatch
+        "type CONTAINS 1",      // text operator on a number
+        "type == ",             // missing value
+        "type == 1 AND",        // dangling AND
+        "(type == 1",           // missing parenthesis
+        "type BETWEEN {1}",     // BETWEEN needs two values
+        "type ~ 1",             // unknown operator
+        "name == Walk",         // bare word as value
+        "type == %@",           // more placeholders than arguments
+    };
+    for (const char* p : bad) EXPECT_STORE_ERROR(store->objects<Card>().where(p), StoreError::InvalidQuery);
+    EXPECT_STORE_ERROR(store->objects<Card>().where("type == 1", 2), StoreError::InvalidQuery);
+    EXPECT_STORE_ERROR(store->objects<Card>().sorted("nosuch"), StoreError::InvalidQuery);
+    EXPECT_STORE_ERROR(store->objectForPrimaryKey<Card>(int64_t(1)), StoreError::InvalidQuery);
+    EXPECT_STORE_ERROR(store->objectForPrimaryKey<Sample>(std::string("1")), StoreError::InvalidQuery);
+}
+
+// ----- Files
+
+class StoreFileTest : public TempFolder {};
+
+TEST_F(StoreFileTest, CorruptMissingFolderAndLockedFilesGiveClearErrors) {
+    {
+        std::ofstream f(path("garbage.store"), std::ios::binary);
+        for (int i = 0; i < 512; ++i) f << "this is not a database ";
+    }
+    EXPECT_STORE_ERROR(openStore("garbage.store"), StoreError::Corrupt);
+    EXPECT_STORE_ERROR(openStore("no/such/folder/db.store"), StoreError::OpenFailed);
+
+    openStore("locked.store");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path("locked.store").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE _phone_meta SET value = value;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_STORE_ERROR(openStore("locked.store"), StoreError::Locked);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NO_THROW(openStore("locked.store"));
+}
+
+TEST_F(StoreFileTest, NewerFileOrUndeclaredSchemaChangeIsRefused) {
+    openStore("db.store", 5);
+    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::SchemaMismatch);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "ALTER TABLE Card ADD COLUMN stray TEXT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    EXPECT_STORE_ERROR(openStore("db.store", 5), StoreError::SchemaMismatch);
+    EXPECT_NO_THROW(openStore("db.store", 6)) << "a new version migrates the stray column away";
+}
+
+struct Unlisted : phone::Object {
+    PHONE_RECORD(Unlisted)
+    int64_t n = 0;
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<Unlisted>("Unlisted").property("n", &Unlisted::n).build();
+        return s;
+    }
+};
+
+struct Forgetful : Sample {};  // derives a record without declaring itself
+
+TEST_F(StoreFileTest, UndeclaredTypesAreRefused) {
+    auto store = openStore();
+    EXPECT_STORE_ERROR(store->objects<Unlisted>(), StoreError::UnknownType);
+    EXPECT_STORE_ERROR(store->write([&] { store->add(std::make_shared<Unlisted>()); }), StoreError::UnknownType);
+    EXPECT_STORE_ERROR(store->write([&] { store->add(std::make_shared<Forgetful>()); }), StoreError::InvalidSchema);
+}
+
+struct BadPk : phone::Object {
+    PHONE_RECORD(BadPk)
+    double d = 0;
+    std::optional<std::string> name;
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<BadPk>("BadPk").build();
+        return s;
+    }
+};
+
+TEST(SchemaBuilderTest, WrongDeclarationsThrowInvalidSchema) {
+    using B = phone::SchemaBuilder<BadPk>;
+    EXPECT_STORE_ERROR(B("BadPk").property("d", &BadPk::d).primaryKey("d").build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("BadPk").property("name", &BadPk::name).primaryKey("name").build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("BadPk").property("d", &BadPk::d).property("d", &BadPk::d).build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("BadPk").property("_id", &BadPk::d).build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("Bad Pk").build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("BadPk").indexed("nosuch").build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("BadPk").property("d", &BadPk::d).ignore("d").build(), StoreError::InvalidSchema);
+    EXPECT_STORE_ERROR(B("BadPk").jsonKeys({{"nosuch", "x"}}).build(), StoreError::InvalidSchema);
+}
+
+}  // namespace
