@@ -10,13 +10,13 @@ unsigned int s_lastObjectId = 0;
 }
 
 Ref::Ref()
-    : _ID(++s_lastObjectId), _luaID(0), _scriptObject(nullptr), _rooted(false), _referenceCount(1) {}
+    : _ID(++s_lastObjectId), _scriptID(0), _scriptObject(nullptr), _rooted(false), _referenceCount(1) {}
 
 Ref::~Ref() {
     // Never creates the manager: objects may die on any thread and at exit.
     ScriptEngineManager* manager = ScriptEngineManager::getInstanceIfExists();
     ScriptEngine* engine = manager ? manager->getScriptEngine() : nullptr;
-    if (engine && (_luaID != 0 || engine->getScriptKind() == 2)) {
+    if (engine && (_scriptID != 0 || engine->getScriptKind() == 2)) {
         engine->removeObjectBinding(this);
     }
 }

@@ -29,7 +29,7 @@ public:
 
     // Identification only: ids start at 1 and are never reused.
     unsigned int _ID;
-    int _luaID;
+    int _scriptID;
     void* _scriptObject;
     bool _rooted;
 
