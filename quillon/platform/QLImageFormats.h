@@ -2,18 +2,27 @@
 // Internal helpers of the image readers: the renderer's pixel-format table and header tests.
 #include <cstdint>
 
-#include "quillon/renderer/QLTexture2D.h"
+#include "quillon/platform/QLTexturePixelFormat.h"
 
 NS_QL_BEGIN
 
 namespace imageformats {
 
-// True when the renderer's pixel-format table holds the format.
+// True when the renderer's pixel-format table holds the format. On this platform that table
+// holds the thirteen formats BGRA8888 to PVRTC2A (no ETC, S3TC or ATC formats).
 bool inRendererTable(Texture2D::PixelFormat format);
-// The table's bits per pixel, alpha and compressed flags; 0 / false for a format it lacks.
+// That table's bits per pixel, alpha and compressed flags; 0 / false for a format it lacks.
 int bitsPerPixel(Texture2D::PixelFormat format);
 bool hasAlpha(Texture2D::PixelFormat format);
 bool isCompressed(Texture2D::PixelFormat format);
+
+// What the device can sample, from the engine configuration's GPU information.
+bool supportsPVRTC();
+bool supportsETC();
+bool supportsS3TC();
+bool supportsATITC();
+bool supportsBGRA8888();
+bool supportsNPOT();
 
 // The 16-byte PKM header: magic "PKM 10", format 0, encoded sizes at most 3 above the sizes.
 bool isValidPkmHeader(const unsigned char* header);

@@ -1,0 +1,362 @@
+// Images decoded by the engine against the same pictures decoded by ImageMagick and the
+// libraries' own tools: PNG, JPEG, TIFF, WebP, TGA, DDS, wrapped in gzip, and broken files.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "PlatformTestSupport.h"
+#include "quillon/platform/QLImage.h"
+
+using namespace quillon;
+using namespace platform_test;
+using PF = Texture2D::PixelFormat;
+
+namespace {
+
+struct ImageRef {
+    Image* p = new Image();
+    ~ImageRef() { p->release(); }
+    Image* operator->() { return p; }
+};
+
+class ImageFiles : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        // A picture that is different in every row and column, with some transparency.
+        src = root + "/src.png";
+        ASSERT_TRUE(run("convert -size 37x23 gradient:'#ff2000-#0040ff' -fill '#10e040' -draw 'rectangle 3,2 12,9' "
+                        "-fill none -stroke black -draw 'line 0,22 36,0' -alpha set -channel A "
+                        "-fx '0.15+0.85*i/w' +channel -fill '#ffff0000' -stroke none -draw 'color 30,3 point' "
+                        "PNG32:" + src));
+    }
+
+    std::string make(const std::string& name, const std::string& args, const std::string& input = "") {
+        const std::string out = root + "/" + name;
+        // An output prefix such as "PNG32:" at the end of args goes straight before the path.
+        const std::string sep = !args.empty() && args.back() == ':' ? "" : " ";
+        EXPECT_TRUE(run("convert " + (input.empty() ? src : input) + " " + args + sep + out)) << name;
+        return out;
+    }
+    // Pixels as the tool decodes them, 8 bits per channel in the given channel map.
+    std::string toolPixels(const std::string& file, const std::string& map) {
+        const std::string out = root + "/tool.raw";
+        EXPECT_TRUE(run("convert " + file + " -depth 8 " + map + ":" + out)) << file;
+        return readFile(out);
+    }
+
+    std::string src;
+};
+
+std::string bytesOf(Image* img) { return std::string(reinterpret_cast<char*>(img->getData()), size_t(img->getDataLen())); }
+
+// Largest difference between two byte strings of the same length.
+int maxDiff(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return 1000;
+    int d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d = std::max(d, std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i]))));
+    return d;
+}
+
+std::string premultiplied(std::string rgba) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const unsigned a = uint8_t(rgba[i + 3]) + 1u;
+        for (int c = 0; c < 3; ++c) rgba[i + c] = char((uint8_t(rgba[i + c]) * a) >> 8);
+    }
+    return rgba;
+}
+
+std::string gzipped(const std::string& bytes) {
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(bytes.size() + 1024, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs.avail_in = uInt(bytes.size());
+    zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+bool decode(Image* img, const std::string& bytes) {
+    return img->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size()));
+}
+
+// Decodes a file or bytes with the engine log captured (gtest's own output is not).
+bool decodeFile(Image* img, const std::string& file, std::string* logText = nullptr) {
+    LogCapture log;
+    const bool ok = img->initWithImageFile(file);
+    if (logText) *logText = log.text();
+    return ok;
+}
+bool decodeQuietly(Image* img, const std::string& bytes) {
+    LogCapture log;
+    return decode(img, bytes);
+}
+
+}  // namespace
+
+TEST_F(ImageFiles, PngLayoutsMatchTheTool) {
+    struct Case {
+        const char* name;
+        const char* args;
+        PF format;
+        const char* map;
+        bool premultiplied;
+    } cases[] = {
+        {"rgba.png", "PNG32:", PF::RGBA8888, "RGBA", true},
+        {"rgb.png", "-background white -flatten PNG24:", PF::RGB888, "RGB", false},
+        {"gray.png", "-colorspace Gray -background white -flatten -define png:color-type=0 -define png:bit-depth=8 PNG:",
+         PF::I8, "GRAY", false},
+        {"gray16.png", "-colorspace Gray -background white -flatten -depth 16 -define png:color-type=0 PNG:", PF::I8,
+         "GRAY", false},
+        {"grayalpha.png", "-colorspace Gray -define png:color-type=4 PNG:", PF::AI88, "GRAYA", false},
+        {"palette.png", "-background white -flatten -colors 16 PNG8:", PF::RGB888, "RGB", false},
+        {"palette-trns.png", "-channel A -threshold 60% +channel -colors 16 PNG8:", PF::RGBA8888, "RGBA", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = make(c.name, std::string(c.args) + "");
+        ImageRef img;
+        ASSERT_TRUE(img->initWithImageFile(file));
+        EXPECT_EQ(img->getFileType(), Image::Format::PNG);
+        EXPECT_EQ(img->getRenderFormat(), c.format);
+        EXPECT_EQ(img->getWidth(), 37);
+        EXPECT_EQ(img->getHeight(), 23);
+        EXPECT_EQ(img->hasPremultipliedAlpha(), c.premultiplied);
+        std::string expect = toolPixels(file, c.map);
+        if (c.premultiplied) expect = premultiplied(expect);
+        // 16-bit samples keep their high byte where the tool rounds.
+        EXPECT_LE(maxDiff(bytesOf(img.p), expect), std::strstr(c.name, "16") ? 1 : 0);
+    }
+    // 1-bit grey is unpacked to one byte per pixel.
+    const std::string bits = make("bits.png", "-threshold 50% -colorspace Gray -define png:bit-depth=1 -define png:color-type=0 PNG:");
+    ImageRef one;
+    ASSERT_TRUE(one->initWithImageFile(bits));
+    EXPECT_EQ(one->getRenderFormat(), PF::I8);
+    EXPECT_EQ(one->getDataLen(), 37 * 23);
+    EXPECT_EQ(maxDiff(bytesOf(one.p), toolPixels(bits, "GRAY")), 0);
+}
+
+TEST_F(ImageFiles, JpegTiffAndWebpMatchTheTools) {
+    const std::string jpg = make("c.jpg", "-background white -flatten -quality 90");
+    ImageRef j;
+    ASSERT_TRUE(j->initWithImageFile(jpg));
+    EXPECT_EQ(j->getRenderFormat(), PF::RGB888);
+    EXPECT_FALSE(j->hasPremultipliedAlpha());
+    EXPECT_LE(maxDiff(bytesOf(j.p), toolPixels(jpg, "RGB")), 1);
+
+    const std::string gjpg = make("g.jpg", "-background white -flatten -colorspace Gray");
+    ImageRef g;
+    ASSERT_TRUE(g->initWithImageFile(gjpg));
+    EXPECT_EQ(g->getRenderFormat(), PF::I8);
+    EXPECT_EQ(g->getDataLen(), 37 * 23);
+    EXPECT_LE(maxDiff(bytesOf(g.p), toolPixels(gjpg, "GRAY")), 1);
+
+    for (const char* args : {"-background white -flatten -compress lzw", "-background white -flatten -depth 16",
+                             "-background white -flatten -colors 8 -type Palette"}) {
+        SCOPED_TRACE(args);
+        const std::string tif = make("t.tif", args);
+        ImageRef t;
+        ASSERT_TRUE(t->initWithImageFile(tif));
+        EXPECT_EQ(t->getFileType(), Image::Format::TIFF);
+        EXPECT_EQ(t->getRenderFormat(), PF::RGBA8888);
+        EXPECT_TRUE(t->hasPremultipliedAlpha());
+        EXPECT_LE(maxDiff(bytesOf(t.p), toolPixels(tif, "RGBA")), 1);
+    }
+
+    const std::string opaque = make("opaque.png", "-background white -flatten PNG24:");
+    ASSERT_TRUE(run("cwebp -quiet -lossless " + opaque + " -o " + root + "/o.webp"));
+    ImageRef w;
+    ASSERT_TRUE(w->initWithImageFile(root + "/o.webp"));
+    EXPECT_EQ(w->getRenderFormat(), PF::RGB888);
+    EXPECT_FALSE(w->hasPremultipliedAlpha());
+    EXPECT_EQ(maxDiff(bytesOf(w.p), toolPixels(opaque, "RGB")), 0);
+
+    ASSERT_TRUE(run("cwebp -quiet -lossless -exact " + src + " -o " + root + "/a.webp"));
+    ImageRef wa;
+    ASSERT_TRUE(wa->initWithImageFile(root + "/a.webp"));
+    EXPECT_EQ(wa->getRenderFormat(), PF::RGBA8888);
+    EXPECT_TRUE(wa->hasPremultipliedAlpha());
+    EXPECT_LE(maxDiff(bytesOf(wa.p), premultiplied(toolPixels(src, "RGBA"))), 1);
+}
+
+TEST_F(ImageFiles, TgaRowsComeOutTopFirst) {
+    struct Case {
+        const char* args;
+        PF format;
+        const char* map;
+    } cases[] = {
+        {"-background white -flatten -type TrueColor -compress None", PF::RGB888, "RGB"},
+        {"-type TrueColorAlpha -compress None", PF::RGBA8888, "RGBA"},
+        {"-type TrueColorAlpha -compress RLE", PF::RGBA8888, "RGBA"},
+        {"-background white -flatten -type TrueColor -compress RLE", PF::RGB888, "RGB"},
+        {"-background white -flatten -colorspace Gray -type Grayscale -compress None", PF::I8, "GRAY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string tga = make("x.tga", c.args);
+        ImageRef img;
+        std::string log;
+        ASSERT_TRUE(decodeFile(img.p, tga, &log));
+        EXPECT_EQ(img->getFileType(), Image::Format::TGA);
+        EXPECT_EQ(img->getRenderFormat(), c.format);
+        EXPECT_FALSE(img->hasPremultipliedAlpha());
+        // The tool's writer marks its files bottom-left; decoded by that mark, the picture is
+        // upside down compared with the source.
+        EXPECT_EQ(maxDiff(bytesOf(img.p), toolPixels(tga + " -auto-orient", c.map)), 0);
+        EXPECT_NE(log.find("quillon: can't detect image format"), std::string::npos);
+        EXPECT_EQ(log.find("suffix is not tga"), std::string::npos);
+    }
+    // Marked top-left, the file holds the source picture itself.
+    const std::string top = make("top.tga", "-orient TopLeft -compress RLE");
+    ImageRef t;
+    ASSERT_TRUE(decodeFile(t.p, top));
+    EXPECT_EQ(maxDiff(bytesOf(t.p), toolPixels(src, "RGBA")), 0);
+
+    // The same bytes under another name decode and warn about the suffix.
+    const std::string tga = make("y.tga", "-compress None");
+    const std::string renamed = root + "/y.png";
+    writeFile(renamed, readFile(tga));
+    ImageRef img;
+    std::string log;
+    ASSERT_TRUE(decodeFile(img.p, renamed, &log));
+    EXPECT_NE(log.find("Image WARNING: the image file suffix is not tga, but parsed as a tga image file. FILE: " +
+                              renamed),
+              std::string::npos);
+}
+
+TEST_F(ImageFiles, DdsLevelsMatchTheTool) {
+    // The tool expands 5-6-5 colours with bit replication and interpolates with rounding, the
+    // engine neither, so channels may differ by a few steps; a wrong block layout (the picture
+    // changes by far more from block to block) would not pass.
+    const int tolerance = 12;
+    const std::string flat = make("flat.png", "-background white -flatten PNG24:");
+    for (const char* kind : {"dxt1", "dxt5"}) {
+        SCOPED_TRACE(kind);
+        // 37 x 23 has partial blocks at the right and bottom edges.
+        const std::string dds = make(std::string(kind) + ".dds", std::string("-define dds:compression=") + kind,
+                                     std::string(kind) == "dxt1" ? flat : src);
+        ImageRef img;
+        ASSERT_TRUE(decodeFile(img.p, dds));
+        EXPECT_EQ(img->getFileType(), Image::Format::S3TC);
+        EXPECT_EQ(img->getRenderFormat(), PF::RGBA8888);
+        EXPECT_FALSE(img->hasPremultipliedAlpha());
+        EXPECT_EQ(img->getWidth(), 37);
+        EXPECT_LE(maxDiff(bytesOf(img.p), toolPixels(dds, "RGBA")), tolerance);
+    }
+    // A mipmap chain: 32 x 16 with 4 levels, each decoded after the previous one.
+    const std::string chain = make("chain.dds", "-resize 32x16! -define dds:compression=dxt5 -define dds:mipmaps=3");
+    ImageRef img;
+    ASSERT_TRUE(decodeFile(img.p, chain));
+    ASSERT_EQ(img->getNumberOfMipmaps(), 4);
+    const MipmapInfo* levels = img->getMipmaps();
+    const int sizes[4] = {32 * 16 * 4, 16 * 8 * 4, 8 * 4 * 4, 4 * 2 * 4};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(levels[i].len, sizes[i]);
+        if (i) {
+            EXPECT_EQ(levels[i].address, levels[i - 1].address + levels[i - 1].len);
+        }
+    }
+    const std::string level0(reinterpret_cast<char*>(levels[0].address), size_t(levels[0].len));
+    EXPECT_LE(maxDiff(level0, toolPixels(chain, "RGBA")), tolerance);
+    EXPECT_EQ(img->getDataLen(), sizes[0] + sizes[1] + sizes[2] + sizes[3]);
+}
+
+TEST_F(ImageFiles, WrappedInputAndDetection) {
+    const std::string png = readFile(make("w.png", "PNG32:"));
+    ImageRef img;
+    ASSERT_TRUE(decode(img.p, gzipped(png)));
+    EXPECT_EQ(img->getFileType(), Image::Format::PNG);
+    EXPECT_EQ(img->getWidth(), 37);
+
+    const unsigned char sig[9] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0};
+    Image::Format eight;
+    {
+        LogCapture log;
+        eight = Image::detectFormat(sig, 8);
+    }
+    EXPECT_EQ(eight, Image::Format::UNKNOWN);
+    EXPECT_EQ(Image::detectFormat(sig, 9), Image::Format::PNG);
+    ImageRef nine;
+    EXPECT_FALSE(decodeQuietly(nine.p, std::string(reinterpret_cast<const char*>(sig), 9)));
+    unsigned char pvr3[51] = {0x50, 0x56, 0x52, 0x03};
+    Image::Format short3;
+    {
+        LogCapture log;
+        short3 = Image::detectFormat(pvr3, 51);
+    }
+    EXPECT_EQ(short3, Image::Format::UNKNOWN);
+    ImageRef none;
+    EXPECT_FALSE(none->initWithImageData(nullptr, 10));
+    EXPECT_FALSE(none->initWithImageData(sig, 0));
+}
+
+TEST_F(ImageFiles, BrokenAndTruncatedFilesFailCleanly) {
+    const std::string opaque = make("o.png", "-background white -flatten PNG24:");
+    ASSERT_TRUE(run("cwebp -quiet -q 80 " + opaque + " -o " + root + "/b.webp"));
+    const std::string files[] = {
+        make("b.png", "PNG32:"),
+        make("b.jpg", "-background white -flatten"),
+        make("b.tif", "-background white -flatten -compress none"),
+        root + "/b.webp",
+        make("b.tga", "-compress RLE"),
+        make("braw.tga", "-compress None"),
+        make("b.dds", "-define dds:compression=dxt5"),
+    };
+    for (const auto& file : files) {
+        const std::string bytes = readFile(file);
+        ASSERT_GT(bytes.size(), 200u) << file;
+        // Cut off inside the pixel data, or with the tail missing.
+        for (size_t keep : {bytes.size() / 3, bytes.size() * 2 / 3}) {
+            SCOPED_TRACE(file + " keeping " + std::to_string(keep));
+            ImageRef img;
+            EXPECT_FALSE(decodeQuietly(img.p, bytes.substr(0, keep)));
+        }
+        // Garbage after a valid signature.
+        std::string garbage = bytes.substr(0, 16) + std::string(300, '\x5a');
+        ImageRef img;
+        EXPECT_FALSE(decodeQuietly(img.p, garbage)) << file;
+    }
+}
+
+namespace {
+
+uint32_t le32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+// Points the last strip of a little-endian TIFF past the end of the file.
+bool breakLastStrip(std::string& tiff) {
+    if (tiff.compare(0, 2, "II") != 0) return false;
+    const uint32_t ifd = le32(tiff, 4);
+    const unsigned entries = uint8_t(tiff[ifd]) | uint8_t(tiff[ifd + 1]) << 8;
+    for (unsigned i = 0; i < entries; ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        const unsigned tag = uint8_t(tiff[e]) | uint8_t(tiff[e + 1]) << 8;
+        const unsigned type = uint8_t(tiff[e + 2]) | uint8_t(tiff[e + 3]) << 8;
+        const uint32_t count = le32(tiff, e + 4);
+        if (tag != 273 || type != 4) continue;
+        const size_t at = count == 1 ? e + 8 : le32(tiff, e + 8) + 4 * (count - 1);
+        const uint32_t beyond = uint32_t(tiff.size() + 4096);
+        for (int k = 0; k < 4; ++k) tiff[at + k] = char(beyond >> (8 * k));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ImageFiles, TiffWhosePixelsCannotBeReadFails) {
+    std::string tiff = readFile(make("s.tif", "-background white -flatten -compress none -define tiff:rows-per-strip=4"));
+    ASSERT_TRUE(breakLastStrip(tiff));
+    ImageRef img;
+    EXPECT_FALSE(decodeQuietly(img.p, tiff));
+    EXPECT_EQ(img->getData(), nullptr);
+}
