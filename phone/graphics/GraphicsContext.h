@@ -150,10 +150,8 @@ public:
     void beginTransparencyLayer();
     void endTransparencyLayer();
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -257,3 +257,17 @@ TEST(Text, StrokeWidthOutlinesOrFillsAndOutlines) {
         }
     EXPECT_TRUE(blue);
 }
+
+TEST(Text, ContextAlphaAppliesToTextAsAWhole) {
+    TextAttributes a;
+    a.font = Font::boldSystemFont(40);
+    a.color = Color(0, 0.5, 0, 1);
+    GraphicsContext ctx(Size(60, 60));
+    ctx.setAlpha(0.5);
+    ctx.drawText(AttributedString("IH", a), Point(2, 2));
+    auto img = ctx.makeImage();
+    double maxAlpha = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) maxAlpha = std::max(maxAlpha, img->pixelColor(x, y).alpha);
+    EXPECT_NEAR(maxAlpha, 0.5, 0.02);
+}
