@@ -401,12 +401,10 @@ void ApiDouble::serve(const httplib::Request& req, httplib::Response& res) {
         }
     }
     if (!handler) return send(ApiReply::rawReply(404, "text/plain", "no handler for " + r.path), res);
-    if (!envelopeFree) {
-        if (!r.envelopeError.empty())
-            return send(ApiReply::status(kStatusBadEnvelope, "bad envelope: " + r.envelopeError), res);
-        if (!tokenFree && r.userId.empty())
-            return send(ApiReply::status(kStatusTokenInvalid, kTokenInvalidMessage), res);
-    }
+    if (!envelopeFree && !r.envelopeError.empty())
+        return send(ApiReply::status(kStatusBadEnvelope, "bad envelope: " + r.envelopeError), res);
+    if (!tokenFree && r.userId.empty())
+        return send(ApiReply::status(kStatusTokenInvalid, kTokenInvalidMessage), res);
     try {
         send(handler(r), res);
     } catch (const std::exception& e) {

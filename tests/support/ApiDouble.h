@@ -33,7 +33,7 @@
 //   - envelope: every field present, shandle = handle = 0, client_secret = client_id (and the
 //     expected client id when one is set), data a JSON object whose phead matches the phead
 //     fields; otherwise status kStatusBadEnvelope. acceptWithoutEnvelope(path) skips this (the
-//     multipart image upload sends plain parts).
+//     multipart image upload sends plain parts, its token among them).
 //   - token: the envelope's "token", else params."token", else a form field "token", must be in
 //     the token table (addToken); otherwise status kStatusTokenInvalid with "登录失效请重新登录".
 //     allowWithoutToken(path) skips this; the account paths that log in are allowed by default.
@@ -98,7 +98,7 @@ public:
     // --- paths ---
     void on(const std::string& path, Handler handler);
     void allowWithoutToken(const std::string& path);
-    void acceptWithoutEnvelope(const std::string& path);  // also needs no token
+    void acceptWithoutEnvelope(const std::string& path);  // the token is still checked
     // The client id the envelope must carry; empty (the default) accepts any non-empty id.
     void setClientId(const std::string& clientId);
 

@@ -152,28 +152,30 @@ TEST_F(ApiDoubleBehaviour, RefusesAMalformedEnvelopeAndRecordsWhy) {
     EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), std::size(cases));
 }
 
-TEST_F(ApiDoubleBehaviour, TakesMultipartUploadsWithoutAnEnvelope) {
+TEST_F(ApiDoubleBehaviour, TakesMultipartUploadsWithoutAnEnvelopeButWithAToken) {
     const std::string path = ApiDouble::userAPI("updateUserFace.shtml");
     api.acceptWithoutEnvelope(path);
     api.on(path, [](const ApiRequest& req) { return ApiReply::ok({{"parts", req.files.size()}}); });
-    bool done = false;
-    std::optional<Error> error;
-    client->postMultipart(
-        path, {{"token", "tok-1"}}, {{"file", "20160513101500.png", "image/png", std::string("\x89PNG\0", 5)}},
-        [&](const HttpResponse&) { done = true; },
-        [&](const Error& e, const HttpResponse&) {
-            error = e;
-            done = true;
-        });
-    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return done; }, 20));
-    ASSERT_FALSE(error) << error->description();
+    const std::string png("\x89PNG\0", 5);
+    auto upload = [&](const Json& fields) {
+        std::optional<Json> reply;
+        client->postMultipart(
+            path, fields, {{"file", "20160513101500.png", "image/png", png}},
+            [&](const HttpResponse& r) { reply = Json::parse(r.body); },
+            [&](const Error& e, const HttpResponse&) { reply = Json{{"error", e.description()}}; });
+        EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return reply.has_value(); }, 20));
+        return reply.value_or(Json());
+    };
+    EXPECT_EQ(upload({{"token", "tok-1"}}), Json::parse(R"({"result":{"status":1,"msg":"成功"},"data":{"parts":1}})"));
     ApiRequest req = api.lastRequest(path);
     EXPECT_EQ(req.field("token"), "tok-1");
     ASSERT_EQ(req.files.size(), 1u);
     EXPECT_EQ(req.files[0].name, "file");
     EXPECT_EQ(req.files[0].fileName, "20160513101500.png");
     EXPECT_EQ(req.files[0].contentType, "image/png");
-    EXPECT_EQ(req.files[0].data, std::string("\x89PNG\0", 5));
+    EXPECT_EQ(req.files[0].data, png);
+
+    EXPECT_EQ(upload({{"uid", "1"}})["result"]["status"], ApiDouble::kStatusTokenInvalid);
 }
 
 TEST_F(ApiDoubleBehaviour, InjectedFaultsReachTheClientAsTheyWouldFromARealServer) {
