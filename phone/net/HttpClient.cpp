@@ -411,7 +411,7 @@ std::shared_ptr<State> prepare(HttpClient::Impl& impl, const std::string& url, K
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
 
     for (const auto& [name, value] : headers) {
-        if (kind != Kind::Multipart || strcasecmp(name.c_str(), "Content-Type") != 0)
+        if (strcasecmp(name.c_str(), "Content-Type") != 0)  // the client sets that one itself
             s->headerList = curl_slist_append(s->headerList, (name + ": " + value).c_str());
     }
     if (kind != Kind::Multipart)

@@ -69,6 +69,8 @@ public:
     // Content-Type is always kFormContentType and a multipart one's is set by the client.
     void setHeader(const std::string& name, const std::string& value);
 
+    // All three throw phone::Exception (HttpError::BadParameters) at once for parameters that
+    // are neither an object nor null; every other failure goes to `failure`.
     // GET with the form-encoded parameters (an object, or null) as the URL's query.
     std::shared_ptr<HttpTask> get(const std::string& url, const Json& params, Success success,
                                   Failure failure);

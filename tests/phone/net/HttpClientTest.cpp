@@ -77,7 +77,7 @@ protected:
                                  {"content", part.filename.empty() ? part.content : std::string()},
                                  {"same", part.content == std::string("\xff\xd8\x00\x01jpeg", 8)}});
             res.set_content(Json{{"body", req.body}, {"type", req.get_header_value("Content-Type")},
-                                 {"parts", parts}}
+                                 {"client", req.get_header_value("X-Client")}, {"parts", parts}}
                                 .dump(),
                             "application/json; charset=utf-8");
         });
@@ -113,8 +113,10 @@ TEST_F(HttpClientTest, GetSendsTheEncodedParametersAsQueryAndHandsBackStatusHead
     EXPECT_EQ(body["type"], HttpClient::kFormContentType);
 }
 
-TEST_F(HttpClientTest, PostSendsTheEncodedParametersAsBodyWithTheFormContentType) {
+TEST_F(HttpClientTest, PostSendsTheEncodedParametersAsBodyWithTheFormContentTypeAndTheClientsHeaders) {
     HttpClient client(srv.url("/api/"));
+    client.setHeader("X-Client", "zestrel");
+    client.setHeader("Content-Type", "text/plain");  // a form request keeps its own
     Outcome o;
     Json params{{"data", R"({"token":"t"})"}, {"shandle", 0}, {"phead", {{"uid", ""}, {"aid", "a"}}}};
     client.post("/echo", params, o.success(), o.failure());
@@ -123,6 +125,7 @@ TEST_F(HttpClientTest, PostSendsTheEncodedParametersAsBodyWithTheFormContentType
     Json body = Json::parse(o.response->body);
     EXPECT_EQ(body["body"], phone::FormEncoder::encode(params));
     EXPECT_EQ(body["type"], "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(body["client"], "zestrel");
 }
 
 TEST_F(HttpClientTest, MultipartPostSendsPlainPartsAndTheFilePart) {
