@@ -120,7 +120,11 @@ struct GraphicsContext::Impl {
     bool opaque = false;
     State state;
     std::vector<State> saved;
-    std::vector<State> layers;
+    struct Layer {
+        State state;        // in effect at begin, used to composite at end
+        size_t savedDepth;  // saves made before the layer; restores never go below it
+    };
+    std::vector<Layer> layers;
     Path current;
 
     ~Impl() {
@@ -256,7 +260,7 @@ GraphicsContext::GraphicsContext(Size pointSize, double scale, bool opaque) : im
         !std::isfinite(pointSize.height))
         throw Exception("phone.graphics", 10, "a drawing context needs a non-empty size");
     double pw = std::ceil(pointSize.width * scale - 1e-6), ph = std::ceil(pointSize.height * scale - 1e-6);
-    if (pw > 32767 || ph > 32767 || pw * ph > (1 << 28))
+    if (pw > 32767 || ph > 32767 || pw * ph > (1 << 26))
         throw Exception("phone.graphics", 11, "drawing context too large");
     int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
     impl_->surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
@@ -319,7 +323,9 @@ void GraphicsContext::save() {
 }
 
 void GraphicsContext::restore() {
-    if (impl_->saved.empty()) return;
+    // A restore may not reach past the start of an open transparency layer.
+    size_t floor = impl_->layers.empty() ? 0 : impl_->layers.back().savedDepth;
+    if (impl_->saved.size() <= floor) return;
     impl_->state = impl_->saved.back();
     impl_->saved.pop_back();
     cairo_restore(impl_->cr);
@@ -531,7 +537,7 @@ void GraphicsContext::drawText(const AttributedString& text, Point topLeft) {
 }
 
 void GraphicsContext::beginTransparencyLayer() {
-    impl_->layers.push_back(impl_->state);
+    impl_->layers.push_back({impl_->state, impl_->saved.size()});
     cairo_push_group(impl_->cr);
     impl_->state.alpha = 1;
     impl_->state.blend = BlendMode::Normal;
@@ -540,8 +546,10 @@ void GraphicsContext::beginTransparencyLayer() {
 
 void GraphicsContext::endTransparencyLayer() {
     if (impl_->layers.empty()) return;
+    // Saves left open inside the layer are closed first: cairo needs them balanced.
+    while (impl_->saved.size() > impl_->layers.back().savedDepth) restore();
     cairo_pattern_t* group = cairo_pop_group(impl_->cr);
-    impl_->state = impl_->layers.back();
+    impl_->state = impl_->layers.back().state;
     impl_->layers.pop_back();
     if (impl_->state.alpha > 0) impl_->composite(group);
     cairo_pattern_destroy(group);

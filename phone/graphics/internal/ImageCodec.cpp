@@ -47,7 +47,7 @@ cairo_surface_t* newSurface(int w, int h) {
 }
 
 // Guards against absurd dimensions in a header before allocating for them.
-constexpr long long kMaxPixels = 1LL << 28;
+constexpr long long kMaxPixels = 1LL << 26;  // 8192 x 8192
 
 }  // namespace
 

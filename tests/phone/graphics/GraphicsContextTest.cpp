@@ -316,3 +316,20 @@ TEST(GraphicsContext, ClearRectMakesTransparent) {
     EXPECT_TRUE(pixelIs(*img, 2, 2, kClear));
     EXPECT_TRUE(pixelIs(*img, 7, 2, kRed));
 }
+
+TEST(GraphicsContext, UnbalancedStateInsideALayerDoesNotBreakTheContext) {
+    GraphicsContext ctx(Size(20, 10));
+    ctx.setFillColor(kRed);
+    ctx.beginTransparencyLayer();
+    ctx.restore();  // reaches past the layer's start: ignored
+    ctx.save();
+    ctx.clipToRect(Rect(0, 0, 5, 10));
+    ctx.fillRect(Rect(0, 0, 20, 10));
+    ctx.endTransparencyLayer();  // closes the open save
+    ctx.setFillColor(kBlue);
+    ctx.fillRect(Rect(15, 0, 5, 10));  // no clip left over
+    auto img = ctx.makeImage();
+    EXPECT_TRUE(pixelIs(*img, 2, 5, kRed));
+    EXPECT_TRUE(pixelIs(*img, 8, 5, kClear));
+    EXPECT_TRUE(pixelIs(*img, 17, 5, kBlue));
+}

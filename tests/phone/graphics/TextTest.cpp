@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 #include "phone/graphics/GraphicsContext.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 
@@ -270,4 +274,20 @@ TEST(Text, ContextAlphaAppliesToTextAsAWhole) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x) maxAlpha = std::max(maxAlpha, img->pixelColor(x, y).alpha);
     EXPECT_NEAR(maxAlpha, 0.5, 0.02);
+}
+
+TEST(Text, MeasuringOnSeveralThreadsAgrees) {
+    const Size want = text(kLong).boundingSize(Size(120, 1e9));
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                Size got = text(kLong).boundingSize(Size(120, 1e9));
+                if (std::fabs(got.width - want.width) > 1e-6 || std::fabs(got.height - want.height) > 1e-6)
+                    ++mismatches;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
