@@ -64,6 +64,16 @@ void setAssertionHook(AssertionHook hook);
         }                                                                                    \
     } while (0)
 
+namespace quillon {
+// Asks GL for its error code; a non-zero one is logged as
+// "OpenGL error 0x%04X in %s %s %d\n" (code, file, operation, line) and the work goes on.
+void checkGLError(const char* file, const char* operation, int line);
+// The log line of one GL error code.
+void logGLError(unsigned int code, const char* file, const char* operation, int line);
+}  // namespace quillon
+
+#define QL_CHECK_GL_ERROR() ::quillon::checkGLError(__FILE__, __func__, __LINE__)
+
 #define QL_SAFE_DELETE(p) do { delete (p); (p) = nullptr; } while (0)
 #define QL_SAFE_DELETE_ARRAY(p) do { delete[] (p); (p) = nullptr; } while (0)
 #define QL_SAFE_FREE(p) do { if (p) { free(p); (p) = nullptr; } } while (0)

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include <GLES2/gl2.h>
+
 #include "quillon/base/QLConsole.h"
 
 NS_QL_BEGIN
@@ -59,6 +61,15 @@ void assertionReported(const AssertionInfo& info) {
         report.fatal = false;
         hook(report);
     }
+}
+
+void logGLError(unsigned int code, const char* file, const char* operation, int line) {
+    log("OpenGL error 0x%04X in %s %s %d\n", code, file, operation, line);
+}
+
+void checkGLError(const char* file, const char* operation, int line) {
+    const GLenum code = glGetError();
+    if (code != GL_NO_ERROR) logGLError(code, file, operation, line);
 }
 
 ScriptEngineManager* ScriptEngineManager::getInstance() {

@@ -102,6 +102,12 @@ TEST(ScriptSupport, NodeEventsReachAnInstalledEngine) {
     EXPECT_EQ(codes, (std::vector<int>{1, 0}));
 }
 
+TEST(GLErrorCheck, LogsCodeFileOperationAndLine) {
+    testing::internal::CaptureStdout();
+    logGLError(0x500, "QLDirector.cpp", "setOpenGLView", 42);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OpenGL error 0x0500 in QLDirector.cpp setOpenGLView 42\n\n");
+}
+
 TEST(ScriptSupport, EngineVersionIsConstant) {
     EXPECT_STREQ(engineVersion(), "quillon-3.10");
     EXPECT_EQ(engineVersion(), engineVersion());
