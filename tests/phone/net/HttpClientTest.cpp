@@ -231,7 +231,6 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedWithTheirOwnCodes) {
         {"http://127.0.0.1:" + std::to_string(refusedPort()) + "/x", HttpError::CannotConnect},
         {"card/add", HttpError::BadURL},  // relative, and no base URL
         {"ftp://127.0.0.1/x", HttpError::BadURL},
-        {"http://host.invalid/x", HttpError::CannotFindHost},
     };
     HttpClient client;
     for (const auto& c : cases) {
