@@ -53,7 +53,6 @@ std::vector<std::string> defaultBundleRoots() {
         if (fs::is_directory(r, ec)) roots.push_back(r.string());
     }
     if (fs::is_directory("resources", ec)) roots.push_back(fs::absolute("resources", ec).string());
-    if (roots.empty()) roots.push_back("resources");
     return roots;
 }
 
@@ -86,7 +85,10 @@ std::vector<std::string> AppFolders::bundleRoots() {
     return bundleRootsVar();
 }
 
-std::string AppFolders::bundle() { return bundleRoots().front(); }
+std::string AppFolders::bundle() {
+    auto roots = bundleRoots();
+    return roots.empty() ? std::string() : roots.front();
+}
 
 std::string AppFolders::pathForResource(const std::string& name, const std::string& type) {
     if (name.empty()) return {};

@@ -19,11 +19,11 @@ public:
     static void setDataRoot(const std::string& path);
     static std::string dataRoot();
 
-    // Resource folders searched in order. Default: $ZESTREL_BUNDLE_ROOT, else the first of
-    // <executable's folder>/resources and ./resources that exists.
+    // Resource folders searched in order. Default: $ZESTREL_BUNDLE_ROOT, else those of
+    // <executable's folder>/resources and ./resources that exist (possibly none).
     static void setBundleRoots(const std::vector<std::string>& roots);
     static std::vector<std::string> bundleRoots();
-    static std::string bundle();  // the first root
+    static std::string bundle();  // the first root; empty when there is none
     // The path of resource `name` (with `type` as extension when given: ("db", "sqlite") or
     // ("map_china.xml", "")), searched through the roots; empty when no root has it.
     static std::string pathForResource(const std::string& name, const std::string& type = std::string());

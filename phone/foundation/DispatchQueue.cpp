@@ -180,10 +180,9 @@ Semaphore::Semaphore(long value) : impl_(new Impl{{}, {}, value}) {}
 Semaphore::~Semaphore() = default;
 
 void Semaphore::signal() {
-    {
-        std::lock_guard<std::mutex> lk(impl_->m);
-        ++impl_->count;
-    }
+    // Notify under the lock: a waiter that returns may destroy the semaphore at once.
+    std::lock_guard<std::mutex> lk(impl_->m);
+    ++impl_->count;
     impl_->cv.notify_one();
 }
 
