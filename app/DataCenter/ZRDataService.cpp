@@ -1,0 +1,269 @@
+#include "app/DataCenter/ZRDataService.h"
+
+#include <algorithm>
+
+#include "app/Category/UUIDString.h"
+#include "app/DataCenter/ZRAPICache.h"
+#include "app/Foundation/ZRAPIDebugInfo.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRPath.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Date.h"
+#include "phone/foundation/DateFormatter.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/ProtectedStorage.h"
+#include "phone/foundation/RunLoop.h"
+
+namespace {
+
+phone::Logger& logger() { return phone::Logger::shared(); }
+
+}  // namespace
+
+ZRDataService& ZRDataService::sharedService() {
+    static ZRDataService service;
+    return service;
+}
+
+bool ZRDataService::isValidAccountId(const std::string& id) {
+    if (id.empty() || id.size() > 128) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+void ZRDataService::loadUserInfo() {
+    std::optional<phone::Json> state;
+    try {
+        state = phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath());
+    } catch (const phone::Exception& e) {
+        logger().error("登录信息读取失败: " + e.error().description());
+        return;
+    }
+    if (!state || !state->is_object()) return;
+    auto info = state->find(kUserInfoKey);
+    auto token = state->find(kTokenKey);
+    if (info == state->end() || !info->is_object() || token == state->end() || !token->is_string()) return;
+    auto user = ZRUser::fromJson(*info);
+    if (!user) return;
+    user->token = token->get<std::string>();
+    if (setUser(user)) logger().info("用户已登录, Data Service 建立成功!");
+}
+
+void ZRDataService::updateUser(const std::shared_ptr<ZRUser>& user) {
+    if (!user) return;
+    phone::Json state = {{kUserInfoKey, user->toJson()}, {kTokenKey, user->token}};
+    try {
+        phone::ProtectedStorage::standard().save(ZRPath::currentLoginUserInfoPath(), state);
+    } catch (const phone::Exception& e) {
+        logger().error("登录信息保存失败: " + e.error().description());
+    }
+}
+
+bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
+    ++openings_;
+    database_.reset();
+    userPath_.clear();
+    user_.reset();
+    if (!user) return true;
+
+    if (!isValidAccountId(user->accountId)) {
+        logger().error("账号 id 不可用作用户目录名, 拒绝登录: \"" + user->accountId + "\"");
+        return false;
+    }
+    try {
+        userPath_ = phone::AppFolders::userFolder(user->accountId);
+    } catch (const phone::Exception& e) {
+        logger().error("用户目录创建失败: " + e.error().description());
+        return false;
+    }
+    user_ = user;
+
+    phone::StoreConfiguration config;
+    config.path = phone::AppFolders::join(userPath_, kDatabaseFileName);
+    config.schemaVersion = kSchemaVersion;
+    config.types = phone::StoreConfiguration::typesOf<ZRUser, ZRAPICache, ZRAPIDebugInfo>();
+    for (const phone::Schema* t : extraTypes_) {
+        if (std::find(config.types.begin(), config.types.end(), t) == config.types.end()) config.types.push_back(t);
+    }
+    std::optional<uint64_t> migratedFrom;
+    Migration migration = migration_;
+    config.migration = [&migratedFrom, migration](phone::Migration& m, uint64_t oldVersion) {
+        migratedFrom = oldVersion;
+        if (migration) migration(m, oldVersion);
+    };
+    try {
+        database_ = phone::ObjectStore::open(config);
+    } catch (const phone::Exception& e) {
+        logger().error("数据库打开失败: " + e.error().description());
+        database_.reset();
+    }
+
+    // The row never holds the token or the password: those members are not stored at all.
+    if (database_) {
+        auto row = std::make_shared<ZRUser>(*user);
+        write([&](phone::ObjectStore& db) { db.addOrUpdate(row); });
+    }
+    ZRHTTPManager::sharedManager().setToken(user->token);
+
+    const uint64_t opening = openings_;
+    phone::RunLoop::main().postAfter(kAPICacheDelaySeconds, [this, opening] {
+        if (opening == openings_) checkAPICache();
+    });
+    if (startupWork_) startupWork_(migratedFrom);
+    return true;
+}
+
+std::shared_ptr<phone::ObjectStore> ZRDataService::database() const {
+    if (!database_) logger().error("数据库尚未初始化, 请先登录!");
+    return database_;
+}
+
+std::optional<std::string> ZRDataService::currentUserPath() const {
+    if (!user_ || userPath_.empty()) return std::nullopt;
+    return userPath_;
+}
+
+std::optional<std::string> ZRDataService::runningResultCustomImagePath() const {
+    auto base = currentUserPath();
+    if (!base) return std::nullopt;
+    std::string path = phone::AppFolders::join(*base, "RunResultCustomImage");
+    try {
+        phone::AppFolders::createDirectories(path);
+    } catch (const phone::Exception& e) {
+        logger().error(e.error().description());
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::string ZRDataService::newObjectUDID() {
+    std::string id;
+    for (char c : newUUIDString()) {
+        if (c != '-') id += c;
+    }
+    return id + phone::DateFormatter("yyyyMMddHHmmssSSS").stringFromDate(phone::Date::now());
+}
+
+bool ZRDataService::usable(const std::shared_ptr<phone::Object>& object) {
+    return object && !object->isInvalidated();
+}
+
+bool ZRDataService::write(const std::function<void(phone::ObjectStore&)>& block) {
+    auto db = database();
+    if (!db) return false;
+    try {
+        db->write([&] { block(*db); });
+        return true;
+    } catch (const std::exception& e) {
+        logger().error(std::string("数据库写入失败: ") + e.what());
+        return false;
+    }
+}
+
+void ZRDataService::addObject(const std::shared_ptr<phone::Object>& object) {
+    if (!usable(object)) return;
+    write([&](phone::ObjectStore& db) { db.add(object); });
+}
+
+void ZRDataService::addOrUpdateObject(const std::shared_ptr<phone::Object>& object) {
+    if (!usable(object)) return;
+    write([&](phone::ObjectStore& db) { db.addOrUpdate(object); });
+}
+
+void ZRDataService::deleteObject(const std::shared_ptr<phone::Object>& object) {
+    if (!usable(object) || !object->isManaged()) return;
+    write([&](phone::ObjectStore& db) { db.remove(object); });
+}
+
+void ZRDataService::addObjects(const std::vector<std::shared_ptr<phone::Object>>& objects) {
+    if (objects.empty()) return;
+    write([&](phone::ObjectStore& db) {
+        for (const auto& o : objects) {
+            if (usable(o)) db.add(o);
+        }
+    });
+}
+
+void ZRDataService::deleteObjects(const std::vector<std::shared_ptr<phone::Object>>& objects) {
+    if (objects.empty()) return;
+    write([&](phone::ObjectStore& db) {
+        for (const auto& o : objects) {
+            if (usable(o) && o->isManaged()) db.remove(o);
+        }
+    });
+}
+
+void ZRDataService::updateObject(const std::shared_ptr<phone::Object>& object,
+                                 const std::function<void()>& configBlock) {
+    if (!usable(object)) return;
+    write([&](phone::ObjectStore& db) {
+        if (configBlock) configBlock();
+        db.addOrUpdate(object);
+    });
+}
+
+void ZRDataService::updateObjectWithBlock(const std::function<void()>& block) {
+    write([&](phone::ObjectStore&) {
+        if (block) block();
+    });
+}
+
+void ZRDataService::removeAllData() {
+    write([](phone::ObjectStore& db) { db.removeAll(); });
+    setUser(nullptr);
+}
+
+void ZRDataService::trimAPIDebugLog(size_t limit) {
+    if (!database_) return;
+    auto all = database_->objects<ZRAPIDebugInfo>();
+    size_t count = all.count();
+    if (count <= limit) return;
+    auto oldest = all.sorted("date").toVector();
+    oldest.resize(count - limit);
+    deleteObjects(oldest);
+}
+
+void ZRDataService::checkAPICache() {
+    if (!database_) return;
+    auto cached = database_->objects<ZRAPICache>().toVector();
+    for (const auto& record : cached) {
+        phone::Json params = record->params();
+        std::optional<phone::Json> parameters;
+        if (!params.is_null()) parameters = params;
+        const std::string url = record->url;
+        const std::string cacheId = record->cacheId;
+        ZRHTTPManager::sharedManager().POSTWithURL(
+            ZRAppConfig::apiWithString(url), parameters,
+            [this, record, url, cacheId](const phone::Json& reply) {
+                if ((url == "card/result/common" || url == "card/result/run") && cachedResultHandler_) {
+                    std::string serverId;
+                    auto data = reply.find("data");
+                    if (data != reply.end() && data->is_object()) {
+                        auto id = data->find("card_result_id");
+                        if (id != data->end()) {
+                            if (id->is_string()) serverId = id->get<std::string>();
+                            else if (id->is_number()) serverId = id->dump();
+                        }
+                    }
+                    if (!serverId.empty()) cachedResultHandler_(cacheId, serverId);
+                }
+                deleteObject(record);
+            },
+            [this, record](const phone::Error& error) {
+                // The server no longer knows the subject: nothing left to send.
+                if (error.message == "数据不存在") deleteObject(record);
+            });
+    }
+}
+
+void ZRDataService::registerRecordTypes(const std::vector<const phone::Schema*>& types) {
+    for (const phone::Schema* t : types) {
+        if (t && std::find(extraTypes_.begin(), extraTypes_.end(), t) == extraTypes_.end()) extraTypes_.push_back(t);
+    }
+}
+
+void ZRDataService::setMigrationBlock(Migration migration) { migration_ = std::move(migration); }
+void ZRDataService::setStartupWork(StartupWork work) { startupWork_ = std::move(work); }
+void ZRDataService::setCachedResultHandler(CachedResultHandler handler) { cachedResultHandler_ = std::move(handler); }

@@ -1,0 +1,108 @@
+#pragma once
+// The one gateway to the logged-in user and that user's object database. Main thread only.
+//
+// The login (the user record and the API token) lives in protected storage only, under the id
+// ZRPath::currentLoginUserInfoPath(). The user's folder is Documents/<accountId>; an account id
+// that is not a plain identifier (letters, digits, '_' and '-') is refused. The database is
+// "database.store" in that folder at schema version 9. Every write runs in one write
+// transaction; a failed one is logged and leaves the database as it was.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataCenter/ZRUser.h"
+#include "phone/foundation/Json.h"
+#include "phone/store/ObjectStore.h"
+
+class ZRDataService {
+public:
+    static constexpr uint64_t kSchemaVersion = 9;
+    static constexpr const char* kUserInfoKey = "ZRUserInfo";
+    static constexpr const char* kTokenKey = "ZRAPIToken";
+    static constexpr const char* kDatabaseFileName = "database.store";
+    static constexpr double kAPICacheDelaySeconds = 3;
+
+    using Migration = std::function<void(phone::Migration& migration, uint64_t oldSchemaVersion)>;
+    // Start-up work after each opening: `migratedFrom` is the stored version when the migration
+    // step ran, nothing otherwise.
+    using StartupWork = std::function<void(std::optional<uint64_t> migratedFrom)>;
+    // Told the server's id of a calendar card's result after a kept "card/result/common" or
+    // "card/result/run" request went through on a replay.
+    using CachedResultHandler = std::function<void(const std::string& cacheId, const std::string& serverResultId)>;
+
+    static ZRDataService& sharedService();
+
+    // --- login
+    // Restores a stored login (user record and token) and opens that user's database.
+    void loadUserInfo();
+    // Rewrites the login state from the user: its token and its JSON form without the password.
+    void updateUser(const std::shared_ptr<ZRUser>& user);
+    // Opens the user's database (nullptr closes it). False, with nobody logged in, when the
+    // account id is not a plain identifier or the folder cannot be made.
+    bool setUser(const std::shared_ptr<ZRUser>& user);
+    std::shared_ptr<ZRUser> user() const { return user_; }
+
+    // --- database
+    // The open database; nullptr (and the error log "数据库尚未初始化, 请先登录!") when nobody is
+    // logged in.
+    std::shared_ptr<phone::ObjectStore> database() const;
+    bool isDatabaseOpen() const { return database_ != nullptr; }
+    std::optional<std::string> currentUserPath() const;
+    std::optional<std::string> runningResultCustomImagePath() const;
+
+    // 32 upper-case hex digits of a new UUID and the local time "yyyyMMddHHmmssSSS" (49 characters).
+    static std::string newObjectUDID();
+
+    void addObject(const std::shared_ptr<phone::Object>& object);
+    void addOrUpdateObject(const std::shared_ptr<phone::Object>& object);
+    void deleteObject(const std::shared_ptr<phone::Object>& object);
+    void addObjects(const std::vector<std::shared_ptr<phone::Object>>& objects);
+    void deleteObjects(const std::vector<std::shared_ptr<phone::Object>>& objects);
+    template <class T>
+    void addObjects(const std::vector<std::shared_ptr<T>>& objects) {
+        addObjects(std::vector<std::shared_ptr<phone::Object>>(objects.begin(), objects.end()));
+    }
+    template <class T>
+    void deleteObjects(const std::vector<std::shared_ptr<T>>& objects) {
+        deleteObjects(std::vector<std::shared_ptr<phone::Object>>(objects.begin(), objects.end()));
+    }
+    // Runs the block (the caller's changes to the record), then adds or updates the record, in
+    // one write transaction. Nothing, and no block, for a nil or deleted record.
+    void updateObject(const std::shared_ptr<phone::Object>& object, const std::function<void()>& configBlock);
+    void updateObjectWithBlock(const std::function<void()>& block);
+    // Deletes every record in one write transaction, then closes the database (setUser(nullptr)).
+    void removeAllData();
+
+    // Re-sends the kept requests of the retry cache (scheduled 3 s after each opening).
+    void checkAPICache();
+    // Keeps the latest `limit` API debug records.
+    void trimAPIDebugLog(size_t limit);
+
+    // --- wiring (at start-up, before the first login)
+    // Record types of other subsystems that the user's database holds. The data service's own
+    // (ZRUser, ZRAPICache, ZRAPIDebugInfo) are always there.
+    void registerRecordTypes(const std::vector<const phone::Schema*>& types);
+    void setMigrationBlock(Migration migration);
+    void setStartupWork(StartupWork work);
+    void setCachedResultHandler(CachedResultHandler handler);
+
+    // Letters, digits, '_' and '-', 1 to 128 characters.
+    static bool isValidAccountId(const std::string& accountId);
+
+private:
+    ZRDataService() = default;
+    bool write(const std::function<void(phone::ObjectStore&)>& block);
+    static bool usable(const std::shared_ptr<phone::Object>& object);
+
+    std::shared_ptr<ZRUser> user_;
+    std::shared_ptr<phone::ObjectStore> database_;
+    std::string userPath_;
+    std::vector<const phone::Schema*> extraTypes_;
+    Migration migration_;
+    StartupWork startupWork_;
+    CachedResultHandler cachedResultHandler_;
+    uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current
+};

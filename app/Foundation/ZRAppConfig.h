@@ -1,0 +1,38 @@
+#pragma once
+// Server settings and the two families of API URLs. The values are settings, not code: each is
+// read once from the environment (ZESTREL_API_SERVER, ZESTREL_TEST_API_SERVER,
+// ZESTREL_TEST_ENVIRONMENT, ZESTREL_CLIENT_ID, ZESTREL_APP_KEY, ZESTREL_APP_VERSION,
+// ZESTREL_APP_BUILD), with the shipped values as defaults, and can be replaced as a whole
+// (the host and tests do).
+#include <string>
+
+struct ZRAppSettings {
+    std::string productionServer = "https://api.zestrel.example";
+    // The development server on the local network (port 8080); used only with testEnvironment.
+    std::string testServer = "http://127.0.0.1:8080";
+    bool testEnvironment = false;
+    // The envelope's client identifier (also sent as client_secret) and application key. They
+    // identify the app; they authenticate nothing.
+    std::string clientId = "Wexfordlyn_app";
+    std::string appKey = "moxley_app";
+    std::string shortVersion = "2.6.0";  // the bundle's short version string
+    std::string buildVersion = "260";    // the bundle's build version
+};
+
+class ZRAppConfig {
+public:
+    static const char* const kAPIVersion;  // "2.6"
+
+    // The production or, in the test environment, the test base URL.
+    static std::string server();
+    // "%@/userCenter/api/i/%@/%@": user centre, social and game paths ("login.shtml").
+    static std::string userAPIWithString(const std::string& path);
+    // "%@/zestrel/i/%@/%@": card, run and walk paths ("card/result/common").
+    static std::string apiWithString(const std::string& path);
+    static bool isTestEnvironment();
+
+    static ZRAppSettings settings();
+    static void setSettings(const ZRAppSettings& settings);
+    // The settings from the environment over the shipped defaults.
+    static ZRAppSettings settingsFromEnvironment();
+};

@@ -1,0 +1,302 @@
+#include "app/Foundation/ZRHTTPManager.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/Category/HttpStatus.h"
+#include "app/Category/UUIDString.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRAPIDebugInfo.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "phone/foundation/Date.h"
+#include "phone/foundation/DateFormatter.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/Reachability.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
+#include "phone/foundation/Unicode.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/net/HttpClient.h"
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Member names whose values are secrets: passwords, session and third-party tokens, and the
+// verification codes of registration and password reset.
+bool isSecretKey(const std::string& key) {
+    std::string k = lower(key);
+    if (k.find("token") != std::string::npos || k.find("password") != std::string::npos ||
+        k.find("secret") != std::string::npos) {
+        return true;
+    }
+    static const char* const exact[] = {"pw", "pwd", "passwd", "code", "sms_code", "smscode", "verify_code",
+                                        "verifycode", "vcode", "captcha", "openid", "unionid"};
+    return std::find_if(std::begin(exact), std::end(exact), [&](const char* e) { return k == e; }) != std::end(exact);
+}
+
+std::optional<std::string> compact(const phone::Json& value) {
+    try {
+        return value.dump();
+    } catch (const std::exception&) {
+        return std::nullopt;  // text that is not UTF-8 cannot be written as JSON
+    }
+}
+
+std::string capped(std::string text) {
+    if (text.size() <= ZRHTTPManager::kDebugTextLimit) return text;
+    size_t cut = ZRHTTPManager::kDebugTextLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    text.resize(cut);
+    return text + "…";
+}
+
+std::string replaceAll(std::string text, const std::string& what) {
+    if (what.empty()) return text;
+    size_t at;
+    while ((at = text.find(what)) != std::string::npos) text.erase(at, what.size());
+    return text;
+}
+
+ZRHTTPManager::DeviceFacts hostFacts() {
+    ZRHTTPManager::DeviceFacts f;
+    struct utsname u {};
+    if (::uname(&u) == 0) {
+        std::string release = u.release;
+        f.systemVersion = release.substr(0, release.find_first_not_of("0123456789."));
+        f.model = u.machine;
+    }
+    if (f.systemVersion.empty()) f.systemVersion = "0";
+    return f;
+}
+
+}  // namespace
+
+ZRHTTPManager& ZRHTTPManager::sharedManager() {
+    static ZRHTTPManager manager;
+    return manager;
+}
+
+ZRHTTPManager::ZRHTTPManager() : facts_(hostFacts()) {}
+ZRHTTPManager::~ZRHTTPManager() = default;
+
+phone::HttpClient& ZRHTTPManager::client() {
+    if (!client_) {
+        client_ = std::make_unique<phone::HttpClient>();
+        client_->setTimeoutInterval(30);
+        client_->setAcceptableContentTypes({"application/json", "text/json", "text/plain"});
+    }
+    return *client_;
+}
+
+bool ZRHTTPManager::networkReachable() const { return phone::Reachability::shared().isReachable(); }
+bool ZRHTTPManager::wifi() const { return phone::Reachability::shared().isReachableViaWiFi(); }
+bool ZRHTTPManager::wwan() const { return phone::Reachability::shared().isReachableViaWWAN(); }
+
+std::string ZRHTTPManager::token() const { return token_; }
+void ZRHTTPManager::setToken(const std::string& token) { token_ = token; }
+
+void ZRHTTPManager::cancelAllOperations() {
+    if (client_) client_->cancelAll();
+}
+
+ZRHTTPManager::DeviceFacts ZRHTTPManager::deviceFacts() const { return facts_; }
+void ZRHTTPManager::setDeviceFacts(const DeviceFacts& facts) { facts_ = facts; }
+
+phone::Json ZRHTTPManager::redacted(const phone::Json& value) {
+    if (value.is_object()) {
+        phone::Json out = phone::Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!isSecretKey(it.key())) out[it.key()] = redacted(it.value());
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        phone::Json out = phone::Json::array();
+        for (const auto& e : value) out.push_back(redacted(e));
+        return out;
+    }
+    return value;
+}
+
+phone::Json ZRHTTPManager::paramsWithData(const std::optional<phone::Json>& parameters) {
+    phone::UserDefaults& defaults = phone::UserDefaults::standard();
+    std::string deviceNumber = defaults.stringForKey(kDeviceNumberKey).value_or("");
+    if (deviceNumber.empty()) {
+        deviceNumber = newUUIDString();
+        defaults.setString(kDeviceNumberKey, deviceNumber);
+        defaults.synchronize();
+    }
+    std::string aid;
+    for (char c : newUUIDString()) {
+        if (c != '-') aid += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const ZRAppSettings settings = ZRAppConfig::settings();
+    phone::Locale locale = phone::Locale::current();
+    char dpi[64];
+    std::snprintf(dpi, sizeof dpi, "%.0f,%.0f", facts_.screenPixelWidth, facts_.screenPixelHeight);
+    std::string sdk;
+    for (char c : facts_.systemVersion) {
+        if (c != '.') sdk += c;
+    }
+    auto status = phone::Reachability::shared().currentStatus();
+    const char* net = status == phone::Reachability::Status::ReachableViaWiFi ? "WiFi"
+                      : status == phone::Reachability::Status::NotReachable   ? "Unknow"
+                                                                              : "WWAN";
+    phone::Json phead = {
+        {"appkey", settings.appKey},
+        {"pversion", ZRAppConfig::kAPIVersion},
+        {"aid", aid},
+        {"uid", ""},
+        {"cid", "1"},
+        {"cversionname", settings.shortVersion},
+        {"cversion", settings.buildVersion},
+        {"channel", "100"},
+        {"sdk", sdk},
+        {"sys", facts_.systemVersion},
+        {"imsi", deviceNumber},
+        {"dpi", dpi},
+        {"local", locale.countryCode()},
+        {"lang", locale.languageCode()},
+        {"models", facts_.model},
+        {"timestamp", phone::Date::now().timeIntervalSince1970()},
+        {"device_no", deviceNumber},
+        {"net", net},
+    };
+    phone::Json data = phone::Json::object();
+    data["phead"] = phead;
+    if (parameters && !parameters->is_null()) data["data"] = *parameters;
+    if (!token_.empty()) data["token"] = token_;
+
+    phone::Json envelope = {
+        {"shandle", 0},
+        {"handle", 0},
+        {"client_id", settings.clientId},
+        {"client_secret", settings.clientId},
+        {"phead", phead},
+    };
+    if (auto text = compact(data)) envelope["data"] = *text;
+    return envelope;
+}
+
+void ZRHTTPManager::GETWithURL(const std::string& url, const std::optional<phone::Json>& parameters,
+                               Success success, Failure failure) {
+    send(Verb::GET, url, parameters, std::move(success), std::move(failure));
+}
+
+void ZRHTTPManager::POSTWithURL(const std::string& url, const std::optional<phone::Json>& parameters,
+                                Success success, Failure failure) {
+    send(Verb::POST, url, parameters, std::move(success), std::move(failure));
+}
+
+void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<phone::Json>& parameters,
+                         Success success, Failure failure) {
+    if (!networkReachable()) {
+        if (failure) failure(phone::Error(kNetworkErrorDomain, kNetworkErrorCode, kNotReachableMessage));
+        return;
+    }
+    phone::Json envelope = paramsWithData(parameters);
+    auto& log = phone::Logger::shared();
+    const bool isPost = verb == Verb::POST;
+
+    auto onReply = [this, url, parameters, success, failure, isPost](const phone::HttpResponse& response) {
+        auto& log = phone::Logger::shared();
+        phone::Json reply = phone::Json::parse(response.body, nullptr, false);
+        if (reply.is_discarded()) {
+            std::string text = phone::unicode::isValidUtf8(response.body) ? response.body : std::string();
+            phone::Error error(kAPIErrorDomain, kNetworkErrorCode, text);
+            if (isPost) {
+                log.error("请求 URL " + url + " 失败, " + error.description());
+            } else {
+                log.error(text);
+            }
+            if (failure) failure(error);
+            addDebugInfoWithURL(url, parameters, std::nullopt, false);
+            return;
+        }
+        int64_t status = HttpStatus::statusCode(reply);
+        if (status == 1) {
+            if (isPost) log.info("请求 URL " + url + " 成功");
+            if (success) success(reply);
+        } else {
+            phone::Error error(kAPIErrorDomain, status, HttpStatus::statusMessage(reply).value_or(""));
+            if (isPost) log.error("请求 URL " + url + " 失败, " + error.description());
+            if (failure) failure(error);
+        }
+        addDebugInfoWithURL(url, parameters, compact(redacted(reply)), status == 1);
+    };
+    auto onFailure = [this, url, parameters, failure, isPost](const phone::Error& transport,
+                                                              const phone::HttpResponse&) {
+        auto& log = phone::Logger::shared();
+        if (isPost) {
+            log.error("请求 URL " + url + " 失败, " + transport.description());
+        } else {
+            log.error(transport.description());
+        }
+        if (failure) {
+            failure(phone::Error(kNetworkErrorDomain, kNetworkErrorCode, isPost ? kPOSTFailedMessage : kGETFailedMessage));
+        }
+        addDebugInfoWithURL(url, parameters, transport.description(), false);
+    };
+    try {
+        client().post(url, envelope, onReply, onFailure);
+    } catch (const phone::Exception& e) {
+        // Parameters the form encoder refuses: report on the main run loop like any failure.
+        phone::Error error = e.error();
+        log.error("请求 URL " + url + " 失败, " + error.description());
+        phone::RunLoop::main().post([onFailure, error] { onFailure(error, phone::HttpResponse()); });
+    }
+}
+
+void ZRHTTPManager::postWithURL(const std::string& url, const std::optional<phone::Json>& params,
+                                const phone::ImagePtr& image, std::function<void(const std::string&)> success,
+                                Failure failure) {
+    std::vector<phone::HttpFilePart> files;
+    if (image) {
+        phone::HttpFilePart part;
+        part.name = "file";
+        part.fileName = phone::DateFormatter("yyyyMMddHHmmss").stringFromDate(phone::Date::now()) + ".png";
+        part.mimeType = "image/png";
+        part.data = image->pngData();
+        files.push_back(std::move(part));
+    }
+    phone::Json plain = params ? *params : phone::Json();
+    try {
+        client().postMultipart(
+            url, plain, std::move(files),
+            [success](const phone::HttpResponse& r) {
+                if (success) success(r.body);
+            },
+            [failure](const phone::Error& e, const phone::HttpResponse&) {
+                if (failure) failure(e);
+            });
+    } catch (const phone::Exception& e) {
+        phone::Error error = e.error();
+        phone::RunLoop::main().post([failure, error] {
+            if (failure) failure(error);
+        });
+    }
+}
+
+void ZRHTTPManager::addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
+                                        const std::optional<std::string>& response, bool succeed) {
+    ZRDataService& data = ZRDataService::sharedService();
+    if (!data.isDatabaseOpen()) return;  // nobody logged in: no log to write to
+    auto info = std::make_shared<ZRAPIDebugInfo>();
+    info->domain = ZRAppConfig::server();
+    info->url = replaceAll(url, info->domain);
+    if (params && !params->is_null()) {
+        if (auto text = compact(redacted(*params))) info->params = capped(*text);
+    }
+    if (response) info->response = capped(*response);
+    info->succeed = succeed;
+    info->date = phone::Date::now();
+    data.addObject(info);
+    data.trimAPIDebugLog(kDebugLogLimit);
+}

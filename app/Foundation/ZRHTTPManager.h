@@ -1,0 +1,116 @@
+#pragma once
+// The one HTTP gateway to the app's API server.
+//
+// Every call wraps the caller's parameters in the request envelope, sends it form-encoded,
+// reads the JSON reply, judges it by "result"."status" (1 is success), runs exactly one of the
+// blocks on the main run loop, then writes one ZRAPIDebugInfo into the user's database.
+// Failures carry phone::Error with the app's domains:
+//   "Network Error" -999  not reachable (nothing sent), or the transfer failed
+//   "Zestrel API Error"   the server's status and message, or -999 for a reply that is not JSON
+//
+// Calls that carry the envelope always go as POST, GETWithURL included: the envelope holds the
+// session token, which must never travel in a URL. The debug log never holds passwords, tokens
+// or verification codes, and keeps only the latest kDebugLogLimit calls.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "phone/foundation/Error.h"
+#include "phone/foundation/Json.h"
+#include "phone/graphics/Image.h"
+#include "phone/store/JsonMapper.h"
+
+namespace phone {
+class HttpClient;
+}
+
+class ZRHTTPManager {
+public:
+    using Success = std::function<void(const phone::Json& reply)>;
+    using Failure = std::function<void(const phone::Error& error)>;
+
+    static constexpr const char* kNetworkErrorDomain = "Network Error";
+    static constexpr const char* kAPIErrorDomain = "Zestrel API Error";
+    static constexpr int64_t kNetworkErrorCode = -999;
+    static constexpr const char* kNotReachableMessage = "网络有点问题哦…";
+    static constexpr const char* kGETFailedMessage = "网络开了小差，请稍后再试";
+    static constexpr const char* kPOSTFailedMessage = "网络开了小差， 请稍后再试。";
+    static constexpr const char* kDeviceNumberKey = "ZRDeviceNumber";
+    static constexpr size_t kDebugLogLimit = 500;       // records kept
+    static constexpr size_t kDebugTextLimit = 16 * 1024; // bytes kept of params and response
+
+    // What the envelope's header says about the device.
+    struct DeviceFacts {
+        std::string systemVersion;  // "10.3.1"
+        std::string model;          // the device's model text
+        double screenPixelWidth = 750, screenPixelHeight = 1334;
+    };
+
+    static ZRHTTPManager& sharedManager();
+
+    void GETWithURL(const std::string& url, const std::optional<phone::Json>& parameters, Success success,
+                    Failure failure = nullptr);
+    void POSTWithURL(const std::string& url, const std::optional<phone::Json>& parameters, Success success,
+                     Failure failure = nullptr);
+
+    // A POST whose success block gets the records mapped from the array under "data".<key>;
+    // elements that are not objects are skipped.
+    template <class T>
+    void POSTListWithURL(const std::string& url, const std::optional<phone::Json>& parameters,
+                         const std::string& key,
+                         std::function<void(const std::vector<std::shared_ptr<T>>&)> success,
+                         Failure failure = nullptr) {
+        POSTWithURL(url, parameters,
+                    [key, success](const phone::Json& reply) {
+                        phone::Json list;
+                        auto data = reply.find("data");
+                        if (data != reply.end() && data->is_object()) {
+                            auto it = data->find(key);
+                            if (it != data->end()) list = *it;
+                        }
+                        if (success) success(phone::JsonMapper::arrayFromJson<T>(list));
+                    },
+                    std::move(failure));
+    }
+
+    // A multipart POST: the parameters as plain parts (no envelope, no reachability test, no
+    // debug record) and, with an image, one part "file" named "<yyyyMMddHHmmss>.png" of type
+    // image/png holding the picture's PNG encoding. Success gets the raw reply bytes.
+    void postWithURL(const std::string& url, const std::optional<phone::Json>& params,
+                     const phone::ImagePtr& image, std::function<void(const std::string& body)> success,
+                     Failure failure = nullptr);
+
+    // The envelope fields for the parameters (creates ZRDeviceNumber on first use).
+    phone::Json paramsWithData(const std::optional<phone::Json>& parameters);
+    // Writes one debug record (dropped when nobody is logged in).
+    void addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
+                             const std::optional<std::string>& response, bool succeed);
+
+    bool networkReachable() const;
+    bool wifi() const;
+    bool wwan() const;
+
+    std::string token() const;
+    void setToken(const std::string& token);
+    void cancelAllOperations();
+
+    DeviceFacts deviceFacts() const;
+    void setDeviceFacts(const DeviceFacts& facts);
+
+    // A copy without the members that hold secrets (passwords, tokens, codes), at any depth.
+    static phone::Json redacted(const phone::Json& value);
+
+private:
+    ZRHTTPManager();
+    ~ZRHTTPManager();
+    enum class Verb { GET, POST };
+    void send(Verb verb, const std::string& url, const std::optional<phone::Json>& parameters, Success success,
+              Failure failure);
+    phone::HttpClient& client();
+
+    std::unique_ptr<phone::HttpClient> client_;
+    std::string token_;
+    DeviceFacts facts_;
+};
