@@ -84,10 +84,6 @@ void IMEDispatcher::dispatchDeleteBackward() {
     if (_delegateWithIme) _delegateWithIme->deleteBackward();
 }
 
-const std::string& IMEDispatcher::getContentText() {
-    return _delegateWithIme ? _delegateWithIme->getContentText() : s_emptyText;
-}
-
 // A delegate may leave the list from inside its callback: walk a copy, and skip any that left.
 #define QL_IME_FAN_OUT(call)                                                                      \
     do {                                                                                          \

@@ -21,7 +21,6 @@ public:
     // To the attached delegate; nothing for null text, zero length or no attached delegate.
     void dispatchInsertText(const char* text, size_t len);
     void dispatchDeleteBackward();
-    const std::string& getContentText();
 
     // To every delegate, the most recently added first.
     void dispatchKeyboardWillShow(IMEKeyboardNotificationInfo& info);
