@@ -291,3 +291,23 @@ TEST(Text, MeasuringOnSeveralThreadsAgrees) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(mismatches.load(), 0);
 }
+
+TEST(Text, UnderlineDrawsBelowTheBaseline) {
+    auto inkBelowBaseline = [](bool underline) {
+        TextAttributes a;
+        a.font = Font::systemFont(20);
+        if (underline) {
+            a.underline = UnderlineStyle::Single;
+            a.underlineColor = Color(1, 0, 0, 1);
+        }
+        GraphicsContext ctx(Size(60, 40));
+        ctx.drawText(AttributedString("ace", a), Point(0, 0));
+        auto img = ctx.makeImage();
+        int baseline = int(std::floor(Font::systemFont(20).ascender()));
+        return inkPixels(*img, 0, baseline + 1, 60, 40);
+    };
+    // "ace" has no descenders: only anti-aliasing reaches below the baseline without a line.
+    int plain = inkBelowBaseline(false), underlined = inkBelowBaseline(true);
+    EXPECT_LT(plain, 10);
+    EXPECT_GT(underlined, plain + 20);
+}
