@@ -17,50 +17,60 @@ namespace phone {
 namespace {
 enum Kind { kMain = 0, kGlobal = 1, kSerial = 2 };
 
-// Worker threads started on demand, up to `maxThreads`.
+// Worker threads started on demand, up to `maxThreads`. The threads share the queue state, so a
+// pool released by one of its own tasks stays sound until that thread has left.
 class Pool {
 public:
-    explicit Pool(std::size_t maxThreads) : max_(maxThreads) {}
+    explicit Pool(std::size_t maxThreads) : st_(std::make_shared<State>()) { st_->max = maxThreads; }
     ~Pool() {
         {
-            std::lock_guard<std::mutex> lk(m_);
-            stopping_ = true;
+            std::lock_guard<std::mutex> lk(st_->m);
+            st_->stopping = true;
         }
-        cv_.notify_all();
+        st_->cv.notify_all();
         for (auto& t : threads_) {
             if (t.get_id() == std::this_thread::get_id())
-                t.detach();  // the queue was released by its own last task
+                t.detach();  // released by its own task: it finishes the queue and leaves
             else
                 t.join();
         }
     }
     void push(std::function<void()> fn) {
-        {
-            std::lock_guard<std::mutex> lk(m_);
-            q_.push_back(std::move(fn));
-            if (idle_ == 0 && threads_.size() < max_)
-                threads_.emplace_back([this] { loop(); });
+        std::lock_guard<std::mutex> lk(st_->m);
+        st_->q.push_back(std::move(fn));
+        if (st_->idle == 0 && threads_.size() < st_->max) {
+            threads_.emplace_back([st = st_] { loop(*st); });
+            st_->ids.push_back(threads_.back().get_id());
         }
-        cv_.notify_one();
+        st_->cv.notify_one();
     }
     bool ownsCurrentThread() {
-        std::lock_guard<std::mutex> lk(m_);
-        auto me = std::this_thread::get_id();
-        return std::any_of(threads_.begin(), threads_.end(), [&](const std::thread& t) { return t.get_id() == me; });
+        std::lock_guard<std::mutex> lk(st_->m);
+        return std::find(st_->ids.begin(), st_->ids.end(), std::this_thread::get_id()) != st_->ids.end();
     }
 
 private:
-    void loop() {
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        std::deque<std::function<void()>> q;
+        std::vector<std::thread::id> ids;
+        std::size_t max = 1;
+        std::size_t idle = 0;
+        bool stopping = false;
+    };
+
+    static void loop(State& st) {
         for (;;) {
             std::function<void()> fn;
             {
-                std::unique_lock<std::mutex> lk(m_);
-                ++idle_;
-                cv_.wait(lk, [&] { return stopping_ || !q_.empty(); });
-                --idle_;
-                if (q_.empty()) return;  // stopping, and the queued work is done
-                fn = std::move(q_.front());
-                q_.pop_front();
+                std::unique_lock<std::mutex> lk(st.m);
+                ++st.idle;
+                st.cv.wait(lk, [&] { return st.stopping || !st.q.empty(); });
+                --st.idle;
+                if (st.q.empty()) return;  // stopping, and the queued work is done
+                fn = std::move(st.q.front());
+                st.q.pop_front();
             }
             try {
                 fn();
@@ -72,13 +82,8 @@ private:
         }
     }
 
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> q_;
-    std::vector<std::thread> threads_;
-    std::size_t max_;
-    std::size_t idle_ = 0;
-    bool stopping_ = false;
+    std::shared_ptr<State> st_;
+    std::vector<std::thread> threads_;  // touched only under st_->m or by the owner
 };
 
 Pool& globalPool() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -180,6 +181,20 @@ TEST(DispatchQueueTest, SerialQueueRunsInOrderOnOneThreadAndSyncWaits) {
     q.sync([&] { q.sync([&] { inner = true; }); });
     EXPECT_TRUE(inner);
     EXPECT_THROW(q.sync([] { throw Exception("t", 1, "x"); }), Exception);
+}
+
+TEST(DispatchQueueTest, QueueReleasedByItsOwnLastTaskFinishesCleanly) {
+    Semaphore done;
+    auto q = std::make_shared<DispatchQueue>("self-owned");
+    q->async([q]() mutable { q.reset(); });  // not the last reference yet
+    std::weak_ptr<DispatchQueue> weak = q;
+    q->async([keep = q, &done]() mutable {
+        keep.reset();  // the last one: the queue goes away on its own thread
+        done.signal();
+    });
+    q.reset();
+    EXPECT_TRUE(done.wait(10));
+    EXPECT_TRUE(weak.expired());  // destroyed inside the task, before it signalled
 }
 
 TEST(SemaphoreTest, WaitReportsSignalOrTimeout) {
