@@ -131,7 +131,8 @@ TEST(DateFormatterTest, ParsesLenientlyAndReportsFailuresAsNoValue) {
     DateFormatter day("yyyy-MM-dd", Locale("zh_CN"), kShanghai);
     EXPECT_EQ(day.dateFromString("2016-5-13"), sh(2016, 5, 13));
     EXPECT_EQ(day.dateFromString("2016-05-13"), sh(2016, 5, 13));
-    for (const char* bad : {"", "garbage", "2016-02-30", "2016-13-01", "2016-05", "2016-05-13x", "13/05/2016"})
+    EXPECT_EQ(day.dateFromString(" 2016-05-13"), sh(2016, 5, 13));  // spacing is forgiven
+    for (const char* bad : {"", "garbage", "2016-02-30", "2016-13-01", "2016-05", "2016-05-13x", "13/05/2016", "2016/05/13"})
         EXPECT_EQ(day.dateFromString(bad), std::nullopt) << bad;
 
     struct Case {
