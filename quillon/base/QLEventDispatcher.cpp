@@ -425,48 +425,49 @@ void EventDispatcher::sortEventListenersOfFixedPriority(const EventListener::Lis
     group->setGt0Index(index);
 }
 
+namespace {
+// Asks one listener when it may hear events; true when the event must go no further.
+bool askListener(EventListener* listener, const std::function<bool(EventListener*)>& onEvent) {
+    return listener->isEnabled() && !listener->isPaused() && listener->isRegistered() && onEvent(listener);
+}
+
+// Asks the fixed-priority listeners at [from, to) in order; lists are walked by index, since
+// additions wait for the end of the dispatch and the list does not move. Returns where it ended.
+ssize_t askFixed(const std::vector<EventListener*>& fixed, ssize_t from, ssize_t to,
+                 const std::function<bool(EventListener*)>& onEvent, bool& stopped) {
+    ssize_t i = from;
+    for (; i < to && !stopped; ++i) stopped = askListener(fixed[static_cast<size_t>(i)], onEvent);
+    return i;
+}
+}  // namespace
+
 void EventDispatcher::dispatchEventToListeners(ListenerGroup* listeners,
                                                const std::function<bool(EventListener*)>& onEvent) {
     bool stopped = false;
-    auto ask = [&](EventListener* listener) {
-        if (listener->isEnabled() && !listener->isPaused() && listener->isRegistered() && onEvent(listener)) {
-            stopped = true;
-        }
-    };
     std::vector<EventListener*>* fixed = listeners->getFixedPriorityListeners();
     std::vector<EventListener*>* sceneGraph = listeners->getSceneGraphPriorityListeners();
     ssize_t i = 0;
     if (fixed) {
         QLASSERT(listeners->getGt0Index() <= static_cast<ssize_t>(fixed->size()), "Out of range exception!");
-        // By index: additions wait for the end of the dispatch, so the list does not move.
-        for (; !fixed->empty() && i < listeners->getGt0Index() && !stopped; ++i) ask((*fixed)[static_cast<size_t>(i)]);
+        if (!fixed->empty()) i = askFixed(*fixed, 0, listeners->getGt0Index(), onEvent, stopped);
     }
     if (!stopped && sceneGraph) {
-        for (size_t k = 0; k < sceneGraph->size() && !stopped; ++k) ask((*sceneGraph)[k]);
+        for (size_t k = 0; k < sceneGraph->size() && !stopped; ++k) stopped = askListener((*sceneGraph)[k], onEvent);
     }
-    if (!stopped && fixed) {
-        for (; i < static_cast<ssize_t>(fixed->size()) && !stopped; ++i) ask((*fixed)[static_cast<size_t>(i)]);
-    }
+    if (!stopped && fixed) askFixed(*fixed, i, static_cast<ssize_t>(fixed->size()), onEvent, stopped);
 }
 
 void EventDispatcher::dispatchTouchEventToListeners(ListenerGroup* listeners,
                                                     const std::function<bool(EventListener*)>& onEvent) {
     bool stopped = false;
-    auto ask = [&](EventListener* listener) {
-        if (listener->isEnabled() && !listener->isPaused() && listener->isRegistered() && onEvent(listener)) {
-            stopped = true;
-        }
-    };
     std::vector<EventListener*>* fixed = listeners->getFixedPriorityListeners();
     ssize_t i = 0;
     if (fixed) {
         QLASSERT(listeners->getGt0Index() <= static_cast<ssize_t>(fixed->size()), "Out of range exception!");
-        for (; !fixed->empty() && i < listeners->getGt0Index() && !stopped; ++i) ask((*fixed)[static_cast<size_t>(i)]);
+        if (!fixed->empty()) i = askFixed(*fixed, 0, listeners->getGt0Index(), onEvent, stopped);
     }
     // Scene-graph listeners hear these events only through a camera of the running scene.
-    if (!stopped && fixed) {
-        for (; i < static_cast<ssize_t>(fixed->size()) && !stopped; ++i) ask((*fixed)[static_cast<size_t>(i)]);
-    }
+    if (!stopped && fixed) askFixed(*fixed, i, static_cast<ssize_t>(fixed->size()), onEvent, stopped);
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
