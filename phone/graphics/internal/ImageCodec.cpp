@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace phone::codec {
@@ -60,43 +61,86 @@ bool looksLikeJPEG(const std::string& bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
+namespace {
+
+struct PngReader {
+    const std::string* bytes;
+    size_t offset = 0;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t n) {
+    PngReader* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (r->bytes->size() - r->offset < n) png_error(png, "truncated");
+    std::memcpy(out, r->bytes->data() + r->offset, n);
+    r->offset += n;
+}
+
+void pngSilentWarning(png_structp, png_const_charp) {}
+// Undecodable input is an expected case: no message, just the jump back.
+[[noreturn]] void pngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+}  // namespace
+
+// The low-level reader, not the simplified one: that one takes 16-bit samples for linear light
+// and would brighten them. Samples are used as stored, with no gamma correction.
 bool decodePNG(const std::string& bytes, Decoded& out) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    if (image.width == 0 || image.height == 0 ||
-        static_cast<long long>(image.width) * image.height > kMaxPixels) {
-        png_image_free(&image);
+    PngReader reader{&bytes};
+    cairo_surface_t* volatile surface = nullptr;
+    // Buffers live behind a pointer set before setjmp, so a longjmp leaves nothing indeterminate.
+    struct Buffers {
+        std::vector<uint8_t> rgba;
+        std::vector<png_bytep> rows;
+    };
+    auto buffers = std::make_unique<Buffers>();
+    std::vector<uint8_t>& rgba = buffers->rgba;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (surface) cairo_surface_destroy(surface);
         return false;
     }
-    bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    cairo_surface_t* s = newSurface(w, h);
-    if (!s) return false;
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
+    png_set_read_fn(png, &reader, pngRead);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || static_cast<long long>(w) * h > kMaxPixels) png_error(png, "size");
+    int type = png_get_color_type(png, info);
+    bool hasAlpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_expand(png);  // palette to RGB, low grey depths to 8 bits, tRNS to alpha
+    png_set_strip_16(png);
+    if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "layout");
+    rgba.resize(size_t(w) * h * 4);
+    buffers->rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) buffers->rows[y] = rgba.data() + size_t(y) * w * 4;
+    png_read_image(png, buffers->rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    surface = newSurface(static_cast<int>(w), static_cast<int>(h));
+    if (!surface) return false;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
     bool opaque = true;
-    for (int y = 0; y < h; ++y) {
+    for (png_uint_32 y = 0; y < h; ++y) {
         const uint8_t* src = rgba.data() + size_t(y) * w * 4;
         uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < w; ++x, src += 4) {
+        for (png_uint_32 x = 0; x < w; ++x, src += 4) {
             if (src[3] != 255) opaque = false;
             dst[x] = packPremultiplied(src[0], src[1], src[2], src[3]);
         }
     }
-    cairo_surface_mark_dirty(s);
-    out.surface = s;
+    cairo_surface_mark_dirty(surface);
+    out.surface = surface;
     out.opaque = !hasAlpha || opaque;
     out.orientation = ImageOrientation::Up;
     return true;
@@ -168,7 +212,8 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.emit_message = jpegSilence;
     cairo_surface_t* volatile surface = nullptr;
-    std::vector<unsigned char> row;
+    auto rowBuffer = std::make_unique<std::vector<unsigned char>>();  // see decodePNG
+    std::vector<unsigned char>& row = *rowBuffer;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         if (surface) cairo_surface_destroy(surface);
@@ -278,7 +323,8 @@ std::string encodeJPEG(cairo_surface_t* surface, int quality) {
     // The library fills `buf` through its address, so it is current after a longjmp.
     unsigned char* buf = nullptr;
     unsigned long bufferSize = 0;
-    std::vector<unsigned char> row(size_t(w) * 3);
+    auto rowBuffer = std::make_unique<std::vector<unsigned char>>(size_t(w) * 3);
+    std::vector<unsigned char>& row = *rowBuffer;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(buf);

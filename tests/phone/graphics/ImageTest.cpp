@@ -202,23 +202,37 @@ TEST(Image, JpegRoundTripWithinToleranceAndQualityMatters) {
 }
 
 TEST(Image, JpegExifOrientationIsRead) {
-    auto img = markedImage(4, 2);
-    std::string jpg = img->jpegData(1.0);
-    // APP1 "Exif" with a big-endian IFD holding Orientation = 6 (turn clockwise to view).
-    const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
-                                  'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
-                                  0x00, 0x01,
-                                  0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00,
-                                  0x00, 0x00, 0x00, 0x00};
-    std::string withExif = jpg.substr(0, 2) + std::string(reinterpret_cast<const char*>(exif), sizeof exif) + jpg.substr(2);
-    auto back = Image::fromData(withExif);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->orientation(), ImageOrientation::Right);
-    EXPECT_EQ(back->size(), Size(2, 4));
-    // Encoding writes upright pixels.
-    auto again = Image::fromData(back->pngData());
-    EXPECT_EQ(again->orientation(), ImageOrientation::Up);
-    EXPECT_EQ(again->size(), Size(2, 4));
+    std::string jpg = markedImage(4, 2)->jpegData(1.0);
+    auto withApp1 = [&](const std::string& payload) {
+        size_t len = payload.size() + 2;
+        return jpg.substr(0, 2) + "\xFF\xE1" + char(len >> 8) + char(len & 0xff) + payload + jpg.substr(2);
+    };
+    // "Exif\0\0", a TIFF header, one IFD entry: Orientation (0x0112), SHORT, 1 value.
+    const std::string bigEndian("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+    const std::string littleEndian("Exif\0\0II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x08\0\0\0\0\0\0\0", 32);
+    struct Case {
+        const char* name;
+        std::string payload;
+        ImageOrientation want;
+    };
+    const Case cases[] = {
+        {"big-endian 6", bigEndian, ImageOrientation::Right},
+        {"little-endian 8", littleEndian, ImageOrientation::Left},
+        {"entry cut off", bigEndian.substr(0, 24), ImageOrientation::Up},
+        {"not exif", std::string("XMP data here"), ImageOrientation::Up},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto back = Image::fromData(withApp1(c.payload));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->orientation(), c.want);
+        bool sideways = c.want != ImageOrientation::Up;
+        EXPECT_EQ(back->size(), sideways ? Size(2, 4) : Size(4, 2));
+        // Encoding writes upright pixels.
+        auto again = Image::fromData(back->pngData());
+        EXPECT_EQ(again->orientation(), ImageOrientation::Up);
+        EXPECT_EQ(again->size(), back->size());
+    }
 }
 
 TEST(Image, ScaledColorAndPremultipliedAccess) {
@@ -264,4 +278,37 @@ TEST(Image, NamedPicksScaleVariant) {
     EXPECT_EQ(Image::named("missing", dir, 2), nullptr);
     EXPECT_THROW(at1->writeToFile(dir + "/no/such/folder/x.png"), Exception);
     std::filesystem::remove_all(dir);
+}
+
+TEST(Image, PngColourTypesDecode) {
+    // Hand-made files: grey with alpha, a palette with a transparent entry, 16-bit RGB.
+    static const char greyAlpha[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x04"
+        "\x00\x00\x00\x5e\x2b\xb7\x01\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\x38\xf1\xdf\xa8\x01\x00\x07\x06"
+        "\x02\x7a\x83\xd3\x5f\x15\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    static const char palette[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x03"
+        "\x00\x00\x00\xc3\xfc\x8f\xb8\x00\x00\x00\x06\x50\x4c\x54\x45\xff\x00\x00\x00\x00\xff\x6c\xa1\xfd\x8e\x00"
+        "\x00\x00\x02\x74\x52\x4e\x53\xff\x00\xe5\xb7\x30\x4a\x00\x00\x00\x0b\x49\x44\x41\x54\x78\x9c\x63\x60\x60"
+        "\x04\x00\x00\x04\x00\x02\xbf\x7a\x3f\x4a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    static const char rgb16[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x10\x02"
+        "\x00\x00\x00\xc0\xe7\x8f\x9d\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\xf8\xff\xbf\xa1\x81\x81\x01\x00"
+        "\x0e\x7c\x02\xff\x87\x02\x46\x44\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
+    auto ga = Image::fromData(std::string(greyAlpha, sizeof greyAlpha - 1));
+    ASSERT_TRUE(ga);
+    EXPECT_FALSE(ga->isOpaque());
+    EXPECT_TRUE(pixelIs(*ga, 0, 0, Color::fromRGB255(200, 200, 200)));
+    EXPECT_TRUE(pixelIs(*ga, 1, 0, Color::fromRGB255(50, 50, 50, 128 / 255.0), 3));
+
+    auto pal = Image::fromData(std::string(palette, sizeof palette - 1));
+    ASSERT_TRUE(pal);
+    EXPECT_TRUE(pixelIs(*pal, 0, 0, Color(1, 0, 0, 1)));
+    EXPECT_TRUE(pixelIs(*pal, 1, 0, Color::clear()));
+
+    auto deep = Image::fromData(std::string(rgb16, sizeof rgb16 - 1));
+    ASSERT_TRUE(deep);
+    EXPECT_TRUE(deep->isOpaque());
+    EXPECT_TRUE(pixelIs(*deep, 0, 0, Color::fromRGB255(255, 128, 0)));
 }
