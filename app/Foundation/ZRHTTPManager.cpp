@@ -89,7 +89,7 @@ ZRHTTPManager::~ZRHTTPManager() = default;
 phone::HttpClient& ZRHTTPManager::client() {
     if (!client_) {
         client_ = std::make_unique<phone::HttpClient>();
-        client_->setTimeoutInterval(30);
+        client_->setTimeoutInterval(timeout_);
         client_->setAcceptableContentTypes({"application/json", "text/json", "text/plain"});
     }
     return *client_;
@@ -104,6 +104,12 @@ void ZRHTTPManager::setToken(const std::string& token) { token_ = token; }
 
 void ZRHTTPManager::cancelAllOperations() {
     if (client_) client_->cancelAll();
+}
+
+void ZRHTTPManager::setTimeoutInterval(double seconds) {
+    if (seconds <= 0) return;
+    timeout_ = seconds;
+    if (client_) client_->setTimeoutInterval(seconds);
 }
 
 ZRHTTPManager::DeviceFacts ZRHTTPManager::deviceFacts() const { return facts_; }

@@ -96,6 +96,10 @@ public:
     void setToken(const std::string& token);
     void cancelAllOperations();
 
+    // The request timeout: 30 seconds (tests shorten it).
+    double timeoutInterval() const { return timeout_; }
+    void setTimeoutInterval(double seconds);
+
     DeviceFacts deviceFacts() const;
     void setDeviceFacts(const DeviceFacts& facts);
 
@@ -113,4 +117,5 @@ private:
     std::unique_ptr<phone::HttpClient> client_;
     std::string token_;
     DeviceFacts facts_;
+    double timeout_ = 30;
 };
