@@ -8,7 +8,7 @@
 #include <string>
 
 #include "quillon/base/QLRef.h"
-#include "quillon/platform/QLTexturePixelFormat.h"
+#include "quillon/platform/QLTextureTypes.h"
 
 NS_QL_BEGIN
 

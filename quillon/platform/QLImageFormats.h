@@ -2,7 +2,7 @@
 // Internal helpers of the image readers: the renderer's pixel-format table and header tests.
 #include <cstdint>
 
-#include "quillon/platform/QLTexturePixelFormat.h"
+#include "quillon/platform/QLTextureTypes.h"
 
 NS_QL_BEGIN
 

@@ -1,0 +1,80 @@
+#include "quillon/platform/QLAccelerometerDispatcher.h"
+
+#include <utility>
+
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/platform/QLPlatformAssert.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+QLAccelerometerDispatcher* s_sharedDispatcher = nullptr;
+
+// The Director's event dispatcher, once the Director offers one.
+template <typename D>
+auto eventDispatcherOf(D* director, int) -> decltype(director->getEventDispatcher()) {
+    return director->getEventDispatcher();
+}
+template <typename D>
+EventDispatcher* eventDispatcherOf(D*, long) {
+    return nullptr;
+}
+
+}  // namespace
+
+QLAccelerometerDispatcher* QLAccelerometerDispatcher::sharedAccelerometerDispatcher() {
+    if (!s_sharedDispatcher) s_sharedDispatcher = new QLAccelerometerDispatcher();
+    return s_sharedDispatcher;
+}
+
+QLAccelerometerDispatcher::QLAccelerometerDispatcher() : _acceleration(std::make_unique<Acceleration>()) {}
+
+QLAccelerometerDispatcher::~QLAccelerometerDispatcher() {
+    if (s_sharedDispatcher == this) s_sharedDispatcher = nullptr;
+}
+
+void QLAccelerometerDispatcher::setAccelerometerEnabled(bool isEnabled) { _enabled = isEnabled; }
+
+void QLAccelerometerDispatcher::setAccelerometerInterval(float interval) { _interval = interval; }
+
+void QLAccelerometerDispatcher::injectSample(double x, double y, double z, double timestamp) {
+    if (_enabled) accelerometer(x, y, z, timestamp);
+}
+
+void QLAccelerometerDispatcher::accelerometer(double x, double y, double z, double timestamp) {
+    _acceleration->x = x;
+    _acceleration->y = y;
+    _acceleration->z = z;
+    _acceleration->timestamp = timestamp;
+    const double tmp = _acceleration->x;
+    switch (_orientation) {
+        case PORTRAIT:
+            break;
+        case PORTRAIT_UPSIDE_DOWN:
+            _acceleration->x = -_acceleration->y;
+            _acceleration->y = -tmp;
+            break;
+        case LANDSCAPE_RIGHT:
+            _acceleration->x = -_acceleration->y;
+            _acceleration->y = tmp;
+            break;
+        case LANDSCAPE_LEFT:
+            _acceleration->x = _acceleration->y;
+            _acceleration->y = -tmp;
+            break;
+        default:
+            QL_PLATFORM_REPORT("unknow orientation");
+            break;
+    }
+    // Only a running engine receives samples; asking never creates a Director.
+    Director* director = Director::getInstanceIfExists();
+    if (!director) return;
+    EventDispatcher* dispatcher = eventDispatcherOf(director, 0);
+    if (!dispatcher) return;
+    EventAcceleration event(*_acceleration);
+    dispatcher->dispatchEvent(&event);
+}
+
+NS_QL_END

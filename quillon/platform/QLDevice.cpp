@@ -1,0 +1,282 @@
+#include "quillon/platform/QLDevice.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "quillon/platform/QLAccelerometerDispatcher.h"
+#include "quillon/platform/QLFileUtils.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+int s_dpi = -1;
+std::function<Device::ScreenInfo()> s_screenInfo;
+
+// The system font: it covers Latin and Chinese text.
+const char* kSystemFontFamily = "Noto Sans CJK SC";
+
+struct TextImageInfo {
+    unsigned int height = 0;
+    unsigned int width = 0;
+    bool isPremultipliedAlpha = false;
+    bool hasShadow = false;
+    double shadowOffsetX = 0, shadowOffsetY = 0;
+    float shadowBlur = 0, shadowOpacity = 0;
+    bool hasStroke = false;
+    float strokeColorR = 0, strokeColorG = 0, strokeColorB = 0, strokeColorA = 0;
+    float strokeSize = 0;
+    float tintColorR = 0, tintColorG = 0, tintColorB = 0, tintColorA = 0;
+    unsigned char* data = nullptr;
+};
+
+bool familyExists(const std::string& family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, os);
+    const bool found = set && set->nfont > 0;
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// A font file's family, after adding the file to the fonts fontconfig knows; empty when the
+// file holds no font.
+std::string registerFontFile(const std::string& path) {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
+    if (!pattern) return std::string();
+    FcChar8* family = nullptr;
+    std::string result;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch && family) {
+        result = reinterpret_cast<const char*>(family);
+    }
+    FcPatternDestroy(pattern);
+    if (!result.empty()) {
+        FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()));
+        // Pango caches its font map; a new map sees the added file.
+        pango_cairo_font_map_set_default(nullptr);
+    }
+    return result;
+}
+
+// The family for a font name: a font file the file utilities find is used itself; otherwise
+// the name's last path component without its extension, when such a family is installed; else
+// the system font.
+std::string familyForFontName(const std::string& fontName) {
+    if (!fontName.empty()) {
+        FileUtils* fu = FileUtils::getInstance();
+        const bool wasNotify = fu->isPopupNotify();
+        fu->setPopupNotify(false);
+        const std::string path = fu->fullPathForFilename(fontName);
+        fu->setPopupNotify(wasNotify);
+        if (!path.empty() && fu->isFileExist(path)) {
+            const std::string family = registerFontFile(path);
+            if (!family.empty()) return family;
+        }
+        std::string name = fontName;
+        const size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+        const size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos) name = name.substr(0, dot);
+        if (!name.empty() && familyExists(name)) return name;
+    }
+    return kSystemFontFamily;
+}
+
+PangoLayout* makeLayout(cairo_t* cr, const char* text, const std::string& family, int fontSize) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    // Points are pixels in the bitmap.
+    pango_font_description_set_absolute_size(desc, double(fontSize) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text, -1);
+    return layout;
+}
+
+// The laid-out size for the constraint (0 = unconstrained), each side raised to a whole number.
+void measureText(PangoLayout* layout, float constraintWidth, float constraintHeight, int& outWidth, int& outHeight) {
+    pango_layout_set_width(layout, constraintWidth > 0 ? int(constraintWidth * PANGO_SCALE) : -1);
+    (void)constraintHeight;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    outWidth = int(std::ceil(float(logical.width) / PANGO_SCALE));
+    outHeight = int(std::ceil(float(logical.height) / PANGO_SCALE));
+}
+
+bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std::string& fontName, int fontSize,
+                        TextImageInfo* info) {
+    if (!text || !info) return false;
+    const std::string family = familyForFontName(fontName);
+
+    // Measure on a scratch context.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* scratchCr = cairo_create(scratch);
+    PangoLayout* measure = makeLayout(scratchCr, text, family, fontSize);
+    const float constraintWidth = float(info->width), constraintHeight = float(info->height);
+    int dimWidth = 0, dimHeight = 0;
+    measureText(measure, constraintWidth, constraintHeight, dimWidth, dimHeight);
+    g_object_unref(measure);
+    cairo_destroy(scratchCr);
+    cairo_surface_destroy(scratch);
+
+    const int alignment = int(align);
+    const int vertical = (alignment >> 4) & 0x0F;
+    int startH = 0;
+    if (constraintHeight > dimHeight) {
+        if (vertical == 3) {
+            startH = int((constraintHeight - dimHeight) / 2);
+        } else if (vertical != 1) {
+            startH = int(constraintHeight - dimHeight);
+        }
+    }
+    if (constraintWidth > 0 && constraintWidth > dimWidth) dimWidth = int(constraintWidth);
+    if (constraintHeight > 0 && constraintHeight > dimHeight) dimHeight = int(constraintHeight);
+
+    int padX = 0, padY = 0;
+    if (info->hasStroke) padX = padY = int(std::ceil(info->strokeSize));
+    dimWidth += 2 * padX;
+    dimHeight += 2 * padY;
+    if (dimWidth <= 0 || dimHeight <= 0) return false;
+
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, dimWidth);
+    unsigned char* native = static_cast<unsigned char*>(std::calloc(size_t(stride) * size_t(dimHeight), 1));
+    if (!native) return false;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(native, CAIRO_FORMAT_ARGB32, dimWidth, dimHeight, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(native);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    PangoLayout* layout = makeLayout(cr, text, family, fontSize);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    pango_layout_context_changed(layout);
+    cairo_font_options_destroy(options);
+
+    const int horizontal = alignment & 0x0F;
+    pango_layout_set_alignment(layout, horizontal == 2   ? PANGO_ALIGN_RIGHT
+                                       : horizontal == 3 ? PANGO_ALIGN_CENTER
+                                                         : PANGO_ALIGN_LEFT);
+    // The drawing rectangle starts at the left edge and padY + startH below the top.
+    pango_layout_set_width(layout, int(float(dimWidth) * PANGO_SCALE));
+    cairo_move_to(cr, 0, double(startH + padY));
+    if (info->hasStroke) {
+        pango_cairo_layout_path(cr, layout);
+        cairo_set_source_rgba(cr, info->strokeColorR, info->strokeColorG, info->strokeColorB, info->strokeColorA);
+        cairo_set_line_width(cr, info->strokeSize);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 0, double(startH + padY));
+    }
+    cairo_set_source_rgba(cr, info->tintColorR, info->tintColorG, info->tintColorB, info->tintColorA);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    // Cairo keeps premultiplied native-endian 0xAARRGGBB words; the bitmap is bytes R, G, B, A.
+    unsigned char* rgba = static_cast<unsigned char*>(std::malloc(size_t(dimWidth) * size_t(dimHeight) * 4));
+    if (!rgba) {
+        cairo_surface_destroy(surface);
+        std::free(native);
+        return false;
+    }
+    for (int y = 0; y < dimHeight; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(native + size_t(y) * size_t(stride));
+        unsigned char* out = rgba + size_t(y) * size_t(dimWidth) * 4;
+        for (int x = 0; x < dimWidth; ++x) {
+            const uint32_t p = row[x];
+            out[4 * x + 0] = uint8_t(p >> 16);
+            out[4 * x + 1] = uint8_t(p >> 8);
+            out[4 * x + 2] = uint8_t(p);
+            out[4 * x + 3] = uint8_t(p >> 24);
+        }
+    }
+    cairo_surface_destroy(surface);
+    std::free(native);
+
+    info->data = rgba;
+    info->isPremultipliedAlpha = true;
+    info->width = unsigned(dimWidth);
+    info->height = unsigned(dimHeight);
+    return true;
+}
+
+}  // namespace
+
+int Device::getDPI() {
+    if (s_dpi != -1) return s_dpi;
+    const ScreenInfo screen = s_screenInfo ? s_screenInfo() : ScreenInfo();
+    float dpi;
+    switch (screen.idiom) {
+        case ScreenInfo::Idiom::PAD: dpi = 132.0f; break;
+        case ScreenInfo::Idiom::PHONE: dpi = 163.0f; break;
+        default: dpi = 160.0f; break;
+    }
+    s_dpi = int(dpi * screen.scale);
+    return s_dpi;
+}
+
+void Device::setScreenInfoProvider(std::function<ScreenInfo()> provider) {
+    s_screenInfo = std::move(provider);
+    s_dpi = -1;
+}
+
+void Device::setAccelerometerEnabled(bool isEnabled) {
+    QLAccelerometerDispatcher::sharedAccelerometerDispatcher()->setAccelerometerEnabled(isEnabled);
+}
+
+void Device::setAccelerometerInterval(float interval) {
+    QLAccelerometerDispatcher::sharedAccelerometerDispatcher()->setAccelerometerInterval(interval);
+}
+
+Data Device::getTextureDataForText(const char* text, const FontDefinition& textDefinition, Texture2D::TextAlign align,
+                                   int& width, int& height, bool& hasPremultipliedAlpha) {
+    Data ret;
+    TextImageInfo info;
+    info.width = textDefinition._dimensions.width > 0 ? unsigned(textDefinition._dimensions.width) : 0;
+    info.height = textDefinition._dimensions.height > 0 ? unsigned(textDefinition._dimensions.height) : 0;
+    info.hasShadow = textDefinition._shadow._shadowEnabled;
+    info.shadowOffsetX = textDefinition._shadow._shadowOffset.width;
+    info.shadowOffsetY = textDefinition._shadow._shadowOffset.height;
+    info.shadowBlur = textDefinition._shadow._shadowBlur;
+    info.shadowOpacity = textDefinition._shadow._shadowOpacity;
+    info.hasStroke = textDefinition._stroke._strokeEnabled;
+    info.strokeColorR = textDefinition._stroke._strokeColor.r / 255.0f;
+    info.strokeColorG = textDefinition._stroke._strokeColor.g / 255.0f;
+    info.strokeColorB = textDefinition._stroke._strokeColor.b / 255.0f;
+    info.strokeColorA = textDefinition._stroke._strokeAlpha / 255.0f;
+    info.strokeSize = textDefinition._stroke._strokeSize;
+    info.tintColorR = textDefinition._fontFillColor.r / 255.0f;
+    info.tintColorG = textDefinition._fontFillColor.g / 255.0f;
+    info.tintColorB = textDefinition._fontFillColor.b / 255.0f;
+    info.tintColorA = textDefinition._fontAlpha / 255.0f;
+
+    if (!drawTextIntoBitmap(text, align, textDefinition._fontName, textDefinition._fontSize, &info)) return ret;
+    height = int(info.height);
+    width = int(info.width);
+    ret.adoptBytes(info.data, ssize_t(width) * height * 4);
+    hasPremultipliedAlpha = true;
+    return ret;
+}
+
+NS_QL_END
