@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <regex>
+
+#include "app/DataCenter/ZRAPICache.h"
+#include "app/Foundation/ZRAPIDebugInfo.h"
+#include "app/Foundation/ZRPath.h"
+#include "phone/foundation/ProtectedStorage.h"
+#include "tests/app/Foundation/AppFoundationFixture.h"
+
+using phone::Json;
+
+namespace {
+
+class ZRDataServiceTest : public zestrel::testing::AppFoundationTest {
+protected:
+    ZRDataService& data() { return ZRDataService::sharedService(); }
+
+    std::shared_ptr<ZRAPICache> cache(const std::string& url, const std::string& cacheId = "c") {
+        auto c = std::make_shared<ZRAPICache>();
+        c->url = url;
+        c->cacheId = cacheId;
+        c->json = R"({"card_id":"1"})";
+        return c;
+    }
+
+    static std::string fileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+}  // namespace
+
+TEST_F(ZRDataServiceTest, StoredLoginReopensItsDatabaseAfterARestart) {
+    // What a login screen does: store the reply's user and token, then set the user.
+    Json userinfo = {{"accountId", "u1001"}, {"nickName", "跑者"}, {"passWord", "pw-secret"},
+                     {"weight", 0}, {"iscompleteinfo", 0}, {"createTime", "2016-05-13"}};
+    auto user = ZRUser::fromJson(userinfo);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->passWord, "pw-secret");
+    user->token = "tok-secret";
+    data().updateUser(user);
+    ASSERT_TRUE(data().setUser(user));
+    data().addObject(cache("card/add"));
+
+    // The login lives in protected storage only, never in a plain file, and without the password.
+    EXPECT_FALSE(phone::AppFolders::fileExists(ZRPath::currentLoginUserInfoPath()));
+    auto state = phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath());
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["ZRAPIToken"], "tok-secret");
+    EXPECT_FALSE((*state)["ZRUserInfo"].contains("passWord"));
+    EXPECT_FALSE((*state)["ZRUserInfo"].contains("token"));
+    struct stat st {};
+    ASSERT_EQ(::stat(phone::ProtectedStorage::standard().filePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Restart: the process forgets everything but what is on disk.
+    data().setUser(nullptr);
+    ZRHTTPManager::sharedManager().setToken("");
+    EXPECT_FALSE(data().user());
+    data().loadUserInfo();
+    auto back = data().user();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->accountId, "u1001");
+    EXPECT_EQ(back->token, "tok-secret");
+    EXPECT_EQ(back->nickName, "跑者");
+    EXPECT_FALSE(back->iscompleteinfo);
+    EXPECT_EQ(back->weight(), 60);
+    EXPECT_EQ(back->passWord, "");
+    EXPECT_EQ(ZRHTTPManager::sharedManager().token(), "tok-secret");
+    auto db = data().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->schemaVersion(), 9u);
+    EXPECT_EQ(db->path(), root + "/Documents/u1001/database.store");
+    EXPECT_EQ(db->objects<ZRAPICache>().count(), 1u);
+    auto row = db->objectForPrimaryKey<ZRUser>(std::string("u1001"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nickName, "跑者");
+    EXPECT_EQ(data().currentUserPath(), root + "/Documents/u1001");
+    // Neither the token nor the password reaches the database file.
+    data().setUser(nullptr);
+    std::string file = fileText(root + "/Documents/u1001/database.store");
+    EXPECT_EQ(file.find("tok-secret"), std::string::npos);
+    EXPECT_EQ(file.find("pw-secret"), std::string::npos);
+}
+
+TEST_F(ZRDataServiceTest, ALoginStateLackingEitherEntryIsNoLogin) {
+    const Json states[] = {
+        {{"ZRAPIToken", "t"}},
+        {{"ZRUserInfo", {{"accountId", "u1"}}}},
+        {{"ZRUserInfo", "not an object"}, {"ZRAPIToken", "t"}},
+    };
+    for (const auto& s : states) {
+        phone::ProtectedStorage::standard().save(ZRPath::currentLoginUserInfoPath(), s);
+        data().loadUserInfo();
+        EXPECT_FALSE(data().user()) << s.dump();
+        EXPECT_FALSE(data().isDatabaseOpen());
+    }
+}
+
+TEST_F(ZRDataServiceTest, AccountIdsThatAreNotPlainIdentifiersAreRefused) {
+    for (const char* id : {"", "..", "../other", "a/b", "a\\b", "a b", "u1\n", "账号", "a.b"}) {
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = id;
+        user->token = "t";
+        EXPECT_FALSE(data().setUser(user)) << id;
+        EXPECT_FALSE(data().user());
+        EXPECT_FALSE(data().isDatabaseOpen());
+    }
+    std::vector<std::string> documents;
+    if (phone::AppFolders::directoryExists(root + "/Documents"))
+        for (const auto& e : std::filesystem::directory_iterator(root + "/Documents")) documents.push_back(e.path().filename());
+    EXPECT_TRUE(documents.empty());
+    for (const char* id : {"u1001", "A-b_9", "1234567890"}) EXPECT_TRUE(ZRDataService::isValidAccountId(id)) << id;
+}
+
+TEST_F(ZRDataServiceTest, WritesNeedAnOpenDatabaseAndALiveRecord) {
+    data().addObject(cache("card/add"));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "数据库尚未初始化, 请先登录!");
+    EXPECT_FALSE(data().currentUserPath());
+    EXPECT_FALSE(data().runningResultCustomImagePath());
+
+    logIn();
+    auto db = data().database();
+    auto a = cache("card/add", "a"), b = cache("card/delete", "b");
+    data().addObjects(std::vector<std::shared_ptr<ZRAPICache>>{a, b});
+    EXPECT_EQ(db->objects<ZRAPICache>().count(), 2u);
+    data().addObjects(std::vector<std::shared_ptr<ZRAPICache>>{});
+
+    data().deleteObject(a);
+    EXPECT_TRUE(a->isInvalidated());
+    bool ran = false;
+    data().updateObject(a, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    data().updateObject(b, [&] { b->cacheId = "b2"; });
+    EXPECT_EQ(db->objects<ZRAPICache>().first()->cacheId, "b2");
+
+    // A failing write leaves the database as it was.
+    size_t errorsBefore = errors.size();
+    data().updateObjectWithBlock([&] {
+        b->cacheId = "changed";
+        throw std::runtime_error("boom");
+    });
+    EXPECT_EQ(errors.size(), errorsBefore + 1);
+    db->refresh();
+    EXPECT_EQ(db->objects<ZRAPICache>().count(), 1u);
+
+    auto images = data().runningResultCustomImagePath();
+    ASSERT_TRUE(images);
+    EXPECT_TRUE(phone::AppFolders::directoryExists(*images));
+
+    data().removeAllData();
+    EXPECT_FALSE(data().user());
+    EXPECT_FALSE(data().isDatabaseOpen());
+    data().addObject(cache("card/add"));
+    // The file is still there, and empty.
+    auto reopened = phone::ObjectStore::open([&] {
+        phone::StoreConfiguration c;
+        c.path = root + "/Documents/u1001/database.store";
+        c.schemaVersion = 9;
+        c.types = phone::StoreConfiguration::typesOf<ZRUser, ZRAPICache, ZRAPIDebugInfo>();
+        return c;
+    }());
+    EXPECT_EQ(reopened->objects<ZRAPICache>().count(), 0u);
+    EXPECT_EQ(reopened->objects<ZRUser>().count(), 0u);
+}
+
+TEST_F(ZRDataServiceTest, NewIdentifiersAreUuidHexAndTheLocalTime) {
+    std::string a = ZRDataService::newObjectUDID(), b = ZRDataService::newObjectUDID();
+    EXPECT_EQ(a.size(), 49u);
+    EXPECT_TRUE(std::regex_match(a, std::regex("[0-9A-F]{32}20170615120000000"))) << a;
+    EXPECT_NE(a.substr(0, 32), b.substr(0, 32));
+}
+
+TEST_F(ZRDataServiceTest, AnOlderDatabaseIsMigratedWhileItOpens) {
+    {
+        phone::StoreConfiguration old;
+        old.path = phone::AppFolders::userFolder("u1001") + "/database.store";
+        old.schemaVersion = 5;
+        old.types = phone::StoreConfiguration::typesOf<ZRUser, ZRAPICache, ZRAPIDebugInfo>();
+        auto store = phone::ObjectStore::open(old);
+        store->write([&] { store->add(cache("card/add", "old")); });
+    }
+    std::vector<uint64_t> migratedFrom;
+    std::optional<uint64_t> startupSaw;
+    int startupRuns = 0;
+    data().setMigrationBlock([&](phone::Migration& m, uint64_t version) {
+        migratedFrom.push_back(version);
+        m.enumerateObjects<ZRAPICache>([](const phone::MigrationObject&, ZRAPICache& now) { now.cacheId += "-v9"; });
+    });
+    data().setStartupWork([&](std::optional<uint64_t> from) {
+        startupSaw = from;
+        ++startupRuns;
+    });
+    logIn();
+    EXPECT_EQ(migratedFrom, std::vector<uint64_t>{5});
+    EXPECT_EQ(startupRuns, 1);
+    EXPECT_EQ(startupSaw, 5u);
+    auto db = data().database();
+    EXPECT_EQ(db->schemaVersion(), 9u);
+    EXPECT_EQ(db->objects<ZRAPICache>().first()->cacheId, "old-v9");
+
+    // The next opening is at version 9 already: no migration, start-up work again.
+    data().setUser(nullptr);
+    logIn();
+    EXPECT_EQ(migratedFrom.size(), 1u);
+    EXPECT_EQ(startupRuns, 2);
+    EXPECT_FALSE(startupSaw);
+}
+
+TEST_F(ZRDataServiceTest, UserRecordReadsWeightSixtyForNone) {
+    auto u = ZRUser::fromJson(Json{{"accountId", "a"}, {"weight", 0.5}, {"sex", 1}, {"iscompleteinfo", 1}});
+    EXPECT_EQ(u->weight(), 0.5);
+    EXPECT_TRUE(u->iscompleteinfo);
+    u->setWeight(0);
+    EXPECT_EQ(u->weight(), 60);
+    EXPECT_FALSE(ZRUser::fromJson(Json::array()));
+    Json form = u->toJson();
+    EXPECT_EQ(form["accountId"], "a");
+    EXPECT_EQ(form["sex"], 1);
+    EXPECT_FALSE(form.contains("passWord"));
+}
