@@ -88,6 +88,7 @@ struct TypeInfo {
     int pkColumn = -1;                      // index into columns
     bool hasLinks = false;
     std::string insertSql, updateSql, selectSql, selectByIdSql, pkLookupSql;
+    std::unique_ptr<detail::Statement> insertStmt, updateStmt, selectByIdStmt, pkLookupStmt;
     std::string columnList;                 // t0."a", t0."b", ...
     std::unordered_map<int64_t, std::weak_ptr<Object>> live;
     size_t sweepAt = 256;
@@ -535,7 +536,7 @@ std::shared_ptr<Object> ObjectStore::Impl::objectByRowId(TypeInfo& t, int64_t ro
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> pending;
     std::shared_ptr<Object> o;
     {
-        auto s = stmt(t.selectByIdSql);
+        auto s = cache->get(t.selectByIdStmt, t.selectByIdSql);
         s.bind(1, rowId);
         if (s.step(db, "reading a row")) o = materialize(t, s, pending);
     }
@@ -547,7 +548,7 @@ bool ObjectStore::Impl::reload(TypeInfo& t, const std::shared_ptr<Object>& o) {
     auto& state = ObjectAccess::state(*o);
     bool found = false;
     {
-        auto s = stmt(t.selectByIdSql);
+        auto s = cache->get(t.selectByIdStmt, t.selectByIdSql);
         s.bind(1, state.rowId);
         if (s.step(db, "reloading a row")) {
             readRow(t, *o, s, 1);
@@ -582,7 +583,7 @@ void ObjectStore::Impl::sweep(TypeInfo& t) {
 // Writing rows
 
 int64_t ObjectStore::Impl::lookupPrimaryKey(TypeInfo& t, const Value& key) {
-    auto s = stmt(t.pkLookupSql);
+    auto s = cache->get(t.pkLookupStmt, t.pkLookupSql);
     s.bind(1, key, false);
     return s.step(db, "looking up a primary key") ? sqlite3_column_int64(s, 0) : 0;
 }
@@ -618,7 +619,7 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
             state.store = &self;
             state.rowId = row;
             state.snapshot.clear();
-            state.listSnapshot.assign(t.lists.size(), {});
+            state.listSnapshot.assign(t.lists.size(), {-1});  // unknown: rewrite the lists
             t.live[row] = obj;
             added.push_back(obj);
             writeObject(t, obj, true);
@@ -635,7 +636,7 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
             needsLinkPass = true;
         }
     {
-        auto s = stmt(t.insertSql);
+        auto s = cache->get(t.insertStmt, t.insertSql);
         for (size_t i = 0; i < values.size(); ++i) s.bind(static_cast<int>(i + 1), values[i], false);
         int rc = sqlite3_step(s);
         if (rc != SQLITE_DONE) {
@@ -702,7 +703,7 @@ void ObjectStore::Impl::writeObject(TypeInfo& t, const std::shared_ptr<Object>& 
     }
     std::vector<Value> values = valuesOf(t, *obj);
     if (values != state.snapshot && !t.updateSql.empty()) {
-        auto s = stmt(t.updateSql);
+        auto s = cache->get(t.updateStmt, t.updateSql);
         int n = 1;
         for (const auto& v : values) s.bind(n++, v, false);
         s.bind(n, state.rowId);

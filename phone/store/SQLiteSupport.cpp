@@ -121,4 +121,16 @@ StatementCache::Lease StatementCache::get(const std::string& sql) {
     return Lease(s, nullptr);
 }
 
+StatementCache::Lease StatementCache::get(std::unique_ptr<Statement>& slot, const std::string& sql) {
+    if (!slot) slot = std::make_unique<Statement>(db_, sql);
+    if (slot->inUse) {
+        auto own = std::make_unique<Statement>(db_, sql);
+        Statement* raw = own.get();
+        raw->inUse = true;
+        return Lease(raw, std::move(own));
+    }
+    slot->inUse = true;
+    return Lease(slot.get(), nullptr);
+}
+
 }  // namespace phone::detail

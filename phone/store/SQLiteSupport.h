@@ -67,6 +67,8 @@ public:
 
     explicit StatementCache(sqlite3* db) : db_(db) {}
     Lease get(const std::string& sql);
+    // A statement kept by the caller in slot (prepared on first use): skips the lookup by text.
+    Lease get(std::unique_ptr<Statement>& slot, const std::string& sql);
     void clear() { map_.clear(); }
 
 private:

@@ -224,6 +224,7 @@ TEST_F(ObjectStoreTest, AddOrUpdateWritesIntoTheHeldObjectAndDuplicateAddThrows)
     auto update = makeCard("1", "new");
     update->owner = std::make_shared<Person>();
     update->owner->personId = 3;
+    update->samples = {std::make_shared<Sample>(), std::make_shared<Sample>()};
     std::shared_ptr<Card> result;
     store->write([&] { result = store->addOrUpdate(update); });
     EXPECT_EQ(result, held);
@@ -235,18 +236,26 @@ TEST_F(ObjectStoreTest, AddOrUpdateWritesIntoTheHeldObjectAndDuplicateAddThrows)
     // Once nobody holds the stored object, the given object becomes the managed one.
     held.reset();
     result.reset();
+    update.reset();
     auto second = makeCard("1", "newer");
+    second->samples = {std::make_shared<Sample>()};
     store->write([&] { result = store->addOrUpdate(second); });
     EXPECT_EQ(result, second);
     EXPECT_TRUE(second->isManaged());
     EXPECT_EQ(store->objects<Card>().count(), 1u);
     EXPECT_EQ(store->objects<Person>().count(), 1u);
-    EXPECT_EQ(store->objects<Card>().first()->name, "newer");
+    second.reset();
+    result.reset();
+    auto stored = store->objects<Card>().first();
+    EXPECT_EQ(stored->name, "newer");
+    EXPECT_EQ(stored->samples.size(), 1u) << "the stored list is replaced";
+    EXPECT_EQ(stored->owner, nullptr);
 
     // A type without primary key: addOrUpdate adds.
+    size_t samples = store->objects<Sample>().count();
     auto s = std::make_shared<Sample>();
     store->write([&] { store->addOrUpdate(s); store->addOrUpdate(s); });
-    EXPECT_EQ(store->objects<Sample>().count(), 1u);
+    EXPECT_EQ(store->objects<Sample>().count(), samples + 1);
 }
 
 TEST_F(ObjectStoreTest, RefreshSeesChangesOfAnotherConnection) {

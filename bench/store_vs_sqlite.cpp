@@ -1,0 +1,341 @@
+// phone/store against hand-written SQLite doing the same work on the same tables:
+//   - 10,000 inserts in one transaction;
+//   - predicate queries over 100,000 rows (an indexed one and a full scan), reading every match.
+// Both sides use the file the store created (same columns and indexes) and the same pragmas.
+// The summary at the end prints each pair and the ratio store / SQLite (goal: at most 1.5).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "phone/store/ObjectStore.h"
+
+namespace {
+
+struct BenchRow : phone::Object {
+    PHONE_RECORD(BenchRow)
+    std::string resultId;
+    std::string cardId;
+    std::string name;
+    int64_t type = 0;
+    double value = 0;
+    double timeIntervalSince1970 = 0;
+    bool punchSucceed = false;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<BenchRow>("BenchRow")
+                                           .primaryKey("resultId", &BenchRow::resultId)
+                                           .property("cardId", &BenchRow::cardId)
+                                           .property("name", &BenchRow::name)
+                                           .property("type", &BenchRow::type)
+                                           .property("value", &BenchRow::value)
+                                           .property("timeIntervalSince1970", &BenchRow::timeIntervalSince1970)
+                                           .property("punchSucceed", &BenchRow::punchSucceed)
+                                           .indexed("cardId")
+                                           .build();
+        return s;
+    }
+};
+
+struct PlainRow {
+    int64_t id = 0;
+    std::string resultId, cardId, name;
+    int64_t type = 0;
+    double value = 0, time = 0;
+    bool punchSucceed = false;
+};
+
+PlainRow rowData(int i) {
+    PlainRow r;
+    r.resultId = "R" + std::to_string(1000000 + i) + "0123456789ABCDEF";
+    r.cardId = std::to_string(i % 50);
+    r.name = "card name " + std::to_string(i % 50);
+    r.type = i % 3;
+    r.value = (i % 1000) * 0.5;
+    r.time = 1.5e9 + i * 60.0;
+    r.punchSucceed = i % 2 == 0;
+    return r;
+}
+
+std::string folder() {
+    static std::string dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("bench-store-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    return dir;
+}
+
+phone::StoreConfiguration config(const std::string& name) {
+    phone::StoreConfiguration c;
+    c.path = folder() + "/" + name;
+    c.schemaVersion = 1;
+    c.types = phone::StoreConfiguration::typesOf<BenchRow>();
+    return c;
+}
+
+void removeFile(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+
+sqlite3* openRaw(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+    return db;
+}
+
+constexpr int kInserts = 10000;
+constexpr int kQueryRows = 100000;
+
+void BM_StoreInsert10k(benchmark::State& state) {
+    auto c = config("insert-store.db");
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeFile(c.path);
+        auto store = phone::ObjectStore::open(c);
+        std::vector<PlainRow> data;
+        for (int i = 0; i < kInserts; ++i) data.push_back(rowData(i));
+        state.ResumeTiming();
+        store->write([&] {
+            for (const auto& d : data) {
+                auto r = std::make_shared<BenchRow>();
+                r->resultId = d.resultId;
+                r->cardId = d.cardId;
+                r->name = d.name;
+                r->type = d.type;
+                r->value = d.value;
+                r->timeIntervalSince1970 = d.time;
+                r->punchSucceed = d.punchSucceed;
+                store->add(r);
+            }
+        });
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kInserts), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SQLiteInsert10k(benchmark::State& state) {
+    auto c = config("insert-raw.db");
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeFile(c.path);
+        phone::ObjectStore::open(c);  // the same tables and indexes
+        sqlite3* db = openRaw(c.path);
+        // Warm up as the store's own open does: the write-ahead log exists before timing starts.
+        sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM BenchRow; COMMIT;", nullptr, nullptr, nullptr);
+        std::vector<PlainRow> data;
+        for (int i = 0; i < kInserts; ++i) data.push_back(rowData(i));
+        state.ResumeTiming();
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO BenchRow (resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           -1, &ins, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& d : data) {
+            sqlite3_bind_text(ins, 1, d.resultId.c_str(), static_cast<int>(d.resultId.size()), SQLITE_STATIC);
+            sqlite3_bind_text(ins, 2, d.cardId.c_str(), static_cast<int>(d.cardId.size()), SQLITE_STATIC);
+            sqlite3_bind_text(ins, 3, d.name.c_str(), static_cast<int>(d.name.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(ins, 4, d.type);
+            sqlite3_bind_double(ins, 5, d.value);
+            sqlite3_bind_double(ins, 6, d.time);
+            sqlite3_bind_int64(ins, 7, d.punchSucceed ? 1 : 0);
+            if (sqlite3_step(ins) != SQLITE_DONE) state.SkipWithError("insert failed");
+            sqlite3_reset(ins);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(ins);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kInserts), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The 100,000-row file both query benchmarks read.
+const std::string& queryFile() {
+    static std::string path = [] {
+        auto c = config("query.db");
+        removeFile(c.path);
+        auto store = phone::ObjectStore::open(c);
+        store->write([&] {
+            for (int i = 0; i < kQueryRows; ++i) {
+                PlainRow d = rowData(i);
+                auto r = std::make_shared<BenchRow>();
+                r->resultId = d.resultId;
+                r->cardId = d.cardId;
+                r->name = d.name;
+                r->type = d.type;
+                r->value = d.value;
+                r->timeIntervalSince1970 = d.time;
+                r->punchSucceed = d.punchSucceed;
+                store->add(r);
+            }
+        });
+        return c.path;
+    }();
+    return path;
+}
+
+const double kFrom = 1.5e9 + 20000 * 60.0, kTo = 1.5e9 + 70000 * 60.0;
+
+void BM_StoreQueryIndexed(benchmark::State& state) {
+    queryFile();
+    auto store = phone::ObjectStore::open(config("query.db"));
+    size_t matches = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        matches = 0;
+        auto results = store->objects<BenchRow>().where("cardId == %@ AND timeIntervalSince1970 BETWEEN {%@, %@}",
+                                                         std::string("7"), kFrom, kTo);
+        for (const auto& r : results) {
+            sum += r->value;
+            ++matches;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["matches"] = double(matches);
+}
+
+void BM_SQLiteQueryIndexed(benchmark::State& state) {
+    sqlite3* db = openRaw(queryFile());
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow "
+                       "WHERE cardId = ? AND timeIntervalSince1970 BETWEEN ? AND ?",
+                       -1, &q, nullptr);
+    size_t matches = 0;
+    for (auto _ : state) {
+        std::vector<PlainRow> rows;
+        sqlite3_bind_text(q, 1, "7", 1, SQLITE_STATIC);
+        sqlite3_bind_double(q, 2, kFrom);
+        sqlite3_bind_double(q, 3, kTo);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            PlainRow r;
+            r.id = sqlite3_column_int64(q, 0);
+            r.resultId = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+            r.cardId = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+            r.name = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
+            r.type = sqlite3_column_int64(q, 4);
+            r.value = sqlite3_column_double(q, 5);
+            r.time = sqlite3_column_double(q, 6);
+            r.punchSucceed = sqlite3_column_int64(q, 7) != 0;
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(q);
+        double sum = 0;
+        for (const auto& r : rows) sum += r.value;
+        benchmark::DoNotOptimize(sum);
+        matches = rows.size();
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    state.counters["matches"] = double(matches);
+}
+
+void BM_StoreQueryScan(benchmark::State& state) {
+    queryFile();
+    auto store = phone::ObjectStore::open(config("query.db"));
+    size_t matches = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        matches = 0;
+        for (const auto& r : store->objects<BenchRow>().where("value >= %@ AND punchSucceed == YES", 450.0)) {
+            sum += r->value;
+            ++matches;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["matches"] = double(matches);
+}
+
+void BM_SQLiteQueryScan(benchmark::State& state) {
+    sqlite3* db = openRaw(queryFile());
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow "
+                       "WHERE value >= ? AND punchSucceed = 1",
+                       -1, &q, nullptr);
+    size_t matches = 0;
+    for (auto _ : state) {
+        std::vector<PlainRow> rows;
+        sqlite3_bind_double(q, 1, 450.0);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            PlainRow r;
+            r.id = sqlite3_column_int64(q, 0);
+            r.resultId = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+            r.cardId = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+            r.name = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
+            r.type = sqlite3_column_int64(q, 4);
+            r.value = sqlite3_column_double(q, 5);
+            r.time = sqlite3_column_double(q, 6);
+            r.punchSucceed = sqlite3_column_int64(q, 7) != 0;
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(q);
+        double sum = 0;
+        for (const auto& r : rows) sum += r.value;
+        benchmark::DoNotOptimize(sum);
+        matches = rows.size();
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    state.counters["matches"] = double(matches);
+}
+
+BENCHMARK(BM_StoreInsert10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLiteInsert10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreQueryIndexed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SQLiteQueryIndexed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreQueryScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLiteQueryScan)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            // With --benchmark_repetitions the median is the figure to compare.
+            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name)) times[r.run_name.function_name] = ms;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[r.run_name.function_name] = ms;
+                medians.insert(r.run_name.function_name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;  // milliseconds
+    std::set<std::string> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nphone/store vs hand-written SQLite (time per run, ratio store/sqlite, goal <= 1.5)\n");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_StoreInsert10k", "BM_SQLiteInsert10k"},
+        {"BM_StoreQueryIndexed", "BM_SQLiteQueryIndexed"},
+        {"BM_StoreQueryScan", "BM_SQLiteQueryScan"},
+    };
+    for (const auto& [s, q] : pairs) {
+        auto a = reporter.times.find(s), b = reporter.times.find(q);
+        if (a == reporter.times.end() || b == reporter.times.end()) continue;
+        std::printf("  %-22s %10.3f ms   %-22s %10.3f ms   ratio %.2f\n", s, a->second, q, b->second, a->second / b->second);
+    }
+    std::filesystem::remove_all(folder());
+    return 0;
+}
