@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "quillon/base/QLConsole.h"
-#include "quillon/math/QLMathUtil.h"
 
 NS_QL_BEGIN
 
@@ -277,7 +276,30 @@ bool Mat4::inverse() {
     if (std::fabs(k.det) <= MATH_TOLERANCE) {
         return false;
     }
-
+    const float scale = 1.0f / k.det;
+#if QL_MATH_SSE
+    // The adjugate four elements at a time; every lane evaluates exactly the scalar expression
+    // of its element (products, then left-to-right sums), so the result is bit-identical.
+    const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
+    auto rowOf = [&](__m128 t, __m128 u) { return _mm_shuffle_ps(t, u, _MM_SHUFFLE(2, 0, 2, 0)); };
+    // (m[4+j], m[j], m[12+j], m[8+j]) for j = 0..3.
+    const __m128 d = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(0, 0, 0, 0)));
+    const __m128 a = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 b = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(2, 2, 2, 2)));
+    const __m128 c = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(3, 3, 3, 3)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128 pn = _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f);
+    const __m128 np = _mm_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f);
+    const __m128 f0 = _mm_setr_ps(k.b0, k.b0, k.a0, k.a0), f1 = _mm_setr_ps(k.b1, k.b1, k.a1, k.a1);
+    const __m128 f2 = _mm_setr_ps(k.b2, k.b2, k.a2, k.a2), f3 = _mm_setr_ps(k.b3, k.b3, k.a3, k.a3);
+    const __m128 f4 = _mm_setr_ps(k.b4, k.b4, k.a4, k.a4), f5 = _mm_setr_ps(k.b5, k.b5, k.a5, k.a5);
+    auto term = [](__m128 v, __m128 sign, __m128 f) { return _mm_mul_ps(_mm_xor_ps(v, sign), f); };
+    auto column = [&](__m128 t0, __m128 t1, __m128 t2) { return _mm_add_ps(_mm_sub_ps(t0, t1), t2); };
+    const __m128 s = _mm_set1_ps(scale);
+    _mm_storeu_ps(m, _mm_mul_ps(column(term(a, pn, f5), term(b, pn, f4), term(c, pn, f3)), s));
+    _mm_storeu_ps(m + 4, _mm_mul_ps(column(term(d, np, f5), term(b, np, f2), term(c, np, f1)), s));
+    _mm_storeu_ps(m + 8, _mm_mul_ps(column(term(d, pn, f4), term(a, pn, f2), term(c, pn, f0)), s));
+    _mm_storeu_ps(m + 12, _mm_mul_ps(column(term(d, np, f3), term(a, np, f1), term(b, np, f0)), s));
+#else
     float inv[16];
     inv[0] = m[5] * k.b5 - m[6] * k.b4 + m[7] * k.b3;
     inv[1] = -m[1] * k.b5 + m[2] * k.b4 - m[3] * k.b3;
@@ -299,7 +321,10 @@ bool Mat4::inverse() {
     inv[14] = -m[12] * k.a3 + m[13] * k.a1 - m[14] * k.a0;
     inv[15] = m[8] * k.a3 - m[9] * k.a1 + m[10] * k.a0;
 
-    MathUtil::multiplyMatrix(inv, 1.0f / k.det, m);
+    for (int i = 0; i < 16; ++i) {
+        m[i] = inv[i] * scale;
+    }
+#endif
     return true;
 }
 
@@ -373,10 +398,6 @@ void Mat4::multiply(const Mat4& mat, float scalar, Mat4* dst) {
     MathUtil::multiplyMatrix(mat.m, scalar, dst->m);
 }
 
-void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst) {
-    QLASSERT(dst, "");
-    MathUtil::multiplyMatrix(m1.m, m2.m, dst->m);
-}
 
 void Mat4::rotate(const Quaternion& q, Mat4* dst) const {
     Mat4 r;
@@ -402,25 +423,13 @@ void Mat4::translate(float x, float y, float z, Mat4* dst) const {
     multiply(*this, t, dst);
 }
 
-void Mat4::transformVector(float x, float y, float z, float w, Vec3* dst) const {
-    QLASSERT(dst, "");
-    MathUtil::transformVec4(m, x, y, z, w, &dst->x);
-}
 
-void Mat4::transformPoint(Vec3* point) const {
-    QLASSERT(point, "");
-    transformVector(point->x, point->y, point->z, 1.0f, point);
-}
 
 void Mat4::transformVector(Vec4* vector) const {
     QLASSERT(vector, "");
     transformVector(*vector, vector);
 }
 
-void Mat4::transformVector(const Vec4& vector, Vec4* dst) const {
-    QLASSERT(dst, "");
-    MathUtil::transformVec4(m, &vector.x, &dst->x);
-}
 
 Mat4 Mat4::operator+(const Mat4& mat) const {
     Mat4 r;

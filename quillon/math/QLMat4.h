@@ -1,6 +1,7 @@
 #pragma once
 // 4x4 float matrix, column-major: element (row r, column c) is m[c * 4 + r]; vectors are columns
 // multiplied on the right, and combining operations multiply on the right (this = this x other).
+#include "quillon/math/QLMathUtil.h"
 #include "quillon/math/QLQuaternion.h"
 #include "quillon/math/QLVec3.h"
 #include "quillon/math/QLVec4.h"
@@ -66,7 +67,10 @@ public:
     static void multiply(const Mat4& mat, float scalar, Mat4* dst);
     void multiply(const Mat4& mat) { multiply(*this, mat, this); }
     // dst = m1 x m2; dst may be either operand. Contract: dst must be given.
-    static void multiply(const Mat4& m1, const Mat4& m2, Mat4* dst);
+    static void multiply(const Mat4& m1, const Mat4& m2, Mat4* dst) {
+        QLASSERT(dst, "");
+        MathUtil::multiplyMatrix(m1.m, m2.m, dst->m);
+    }
 
     void rotate(const Quaternion& q) { rotate(q, this); }
     void rotate(const Quaternion& q, Mat4* dst) const;
@@ -83,20 +87,29 @@ public:
     void translate(const Vec3& t, Mat4* dst) const { translate(t.x, t.y, t.z, dst); }
 
     // dst = rows 0..2 of this x (x, y, z, w). Contract: dst must be given.
-    void transformVector(float x, float y, float z, float w, Vec3* dst) const;
+    void transformVector(float x, float y, float z, float w, Vec3* dst) const {
+        QLASSERT(dst, "");
+        MathUtil::transformVec4(m, x, y, z, w, &dst->x);
+    }
     // A direction (w = 0): translation does not apply.
     void transformVector(Vec3* vector) const { transformVector(*vector, vector); }
     void transformVector(const Vec3& vector, Vec3* dst) const {
         transformVector(vector.x, vector.y, vector.z, 0.0f, dst);
     }
     // A point (w = 1), moved by the translation; no perspective division.
-    void transformPoint(Vec3* point) const;
+    void transformPoint(Vec3* point) const {
+        QLASSERT(point, "");
+        transformVector(point->x, point->y, point->z, 1.0f, point);
+    }
     void transformPoint(const Vec3& point, Vec3* dst) const {
         transformVector(point.x, point.y, point.z, 1.0f, dst);
     }
     // All four rows; dst may be the input. Contract: vector / dst must be given.
     void transformVector(Vec4* vector) const;
-    void transformVector(const Vec4& vector, Vec4* dst) const;
+    void transformVector(const Vec4& vector, Vec4* dst) const {
+        QLASSERT(dst, "");
+        MathUtil::transformVec4(m, &vector.x, &dst->x);
+    }
 
     Mat4 operator+(const Mat4& mat) const;
     Mat4 operator-(const Mat4& mat) const;

@@ -1,24 +1,154 @@
 #pragma once
-// The matrix and vector kernels behind Mat4 and Vec3: every kernel loads all of its inputs
-// before it stores any output, so a destination may alias an operand.
+// The matrix and vector kernels behind Mat4 and Vec3, inline because the scene graph runs them
+// per node and per vertex batch each frame. Every kernel loads all of its inputs before it
+// stores any output, so a destination may alias an operand.
 #include "quillon/base/QLMacros.h"
+
+#if defined(__SSE__)
+#if defined(__FMA__)
+#include <immintrin.h>
+#else
+#include <xmmintrin.h>
+#endif
+#define QL_MATH_SSE 1
+#endif
 
 NS_QL_BEGIN
 
 class MathUtil {
 public:
     // dst = m1 x m2, all column-major.
-    static void multiplyMatrix(const float* m1, const float* m2, float* dst);
-    static void multiplyMatrix(const float* m, float scalar, float* dst);
-    static void addMatrix(const float* m1, const float* m2, float* dst);
-    static void subtractMatrix(const float* m1, const float* m2, float* dst);
-    static void negateMatrix(const float* m, float* dst);
-    static void transposeMatrix(const float* m, float* dst);
+    static inline void multiplyMatrix(const float* m1, const float* m2, float* dst);
+    static inline void multiplyMatrix(const float* m, float scalar, float* dst);
+    static inline void addMatrix(const float* m1, const float* m2, float* dst);
+    static inline void subtractMatrix(const float* m1, const float* m2, float* dst);
+    static inline void negateMatrix(const float* m, float* dst);
+    static inline void transposeMatrix(const float* m, float* dst);
     // dst (3 floats) = rows 0..2 of m x (x, y, z, w).
-    static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
+    static inline void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
     // dst (4 floats) = m x v.
-    static void transformVec4(const float* m, const float* v, float* dst);
-    static void crossVec3(const float* v1, const float* v2, float* dst);
+    static inline void transformVec4(const float* m, const float* v, float* dst);
+    static inline void crossVec3(const float* v1, const float* v2, float* dst);
+
+private:
+#if QL_MATH_SSE
+    // a*b + c; fused where the processor has it.
+    static inline __m128 madd(__m128 a, __m128 b, __m128 c) {
+#if defined(__FMA__)
+        return _mm_fmadd_ps(a, b, c);
+#else
+        return _mm_add_ps(_mm_mul_ps(a, b), c);
+#endif
+    }
+    // c0 x v0 + c1 x v1 + c2 x v2 + c3 x v3, the terms added in that order.
+    static inline __m128 combine(const __m128* c, __m128 v0, __m128 v1, __m128 v2, __m128 v3) {
+        __m128 r = _mm_mul_ps(c[0], v0);
+        r = madd(c[1], v1, r);
+        r = madd(c[2], v2, r);
+        return madd(c[3], v3, r);
+    }
+#endif
 };
+
+inline void MathUtil::multiplyMatrix(const float* m1, const float* m2, float* dst) {
+#if QL_MATH_SSE
+    const __m128 a[4] = {_mm_loadu_ps(m1), _mm_loadu_ps(m1 + 4), _mm_loadu_ps(m1 + 8), _mm_loadu_ps(m1 + 12)};
+    __m128 r[4];
+    for (int c = 0; c < 4; ++c) {
+        const __m128 b = _mm_loadu_ps(m2 + c * 4);
+        r[c] = combine(a, _mm_shuffle_ps(b, b, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(1, 1, 1, 1)),
+                       _mm_shuffle_ps(b, b, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    _mm_storeu_ps(dst, r[0]);
+    _mm_storeu_ps(dst + 4, r[1]);
+    _mm_storeu_ps(dst + 8, r[2]);
+    _mm_storeu_ps(dst + 12, r[3]);
+#else
+    float product[16];
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            float acc = m1[r] * m2[c * 4];
+            for (int k = 1; k < 4; ++k) {
+                acc += m1[k * 4 + r] * m2[c * 4 + k];
+            }
+            product[c * 4 + r] = acc;
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = product[i];
+    }
+#endif
+}
+
+inline void MathUtil::multiplyMatrix(const float* m, float scalar, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = m[i] * scalar;
+    }
+}
+
+inline void MathUtil::addMatrix(const float* m1, const float* m2, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = m1[i] + m2[i];
+    }
+}
+
+inline void MathUtil::subtractMatrix(const float* m1, const float* m2, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = m1[i] - m2[i];
+    }
+}
+
+inline void MathUtil::negateMatrix(const float* m, float* dst) {
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = -m[i];
+    }
+}
+
+inline void MathUtil::transposeMatrix(const float* m, float* dst) {
+    const float t[16] = {m[0], m[4], m[8],  m[12], m[1], m[5], m[9],  m[13],
+                         m[2], m[6], m[10], m[14], m[3], m[7], m[11], m[15]};
+    for (int i = 0; i < 16; ++i) {
+        dst[i] = t[i];
+    }
+}
+
+inline void MathUtil::transformVec4(const float* m, float x, float y, float z, float w, float* dst) {
+#if QL_MATH_SSE
+    const __m128 c[4] = {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    alignas(16) float out[4];
+    _mm_store_ps(out, combine(c, _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z), _mm_set1_ps(w)));
+    dst[0] = out[0];
+    dst[1] = out[1];
+    dst[2] = out[2];
+#else
+    const float rx = m[0] * x + m[4] * y + m[8] * z + m[12] * w;
+    const float ry = m[1] * x + m[5] * y + m[9] * z + m[13] * w;
+    const float rz = m[2] * x + m[6] * y + m[10] * z + m[14] * w;
+    dst[0] = rx;
+    dst[1] = ry;
+    dst[2] = rz;
+#endif
+}
+
+inline void MathUtil::transformVec4(const float* m, const float* v, float* dst) {
+#if QL_MATH_SSE
+    const __m128 c[4] = {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    _mm_storeu_ps(dst, combine(c, _mm_set1_ps(v[0]), _mm_set1_ps(v[1]), _mm_set1_ps(v[2]), _mm_set1_ps(v[3])));
+#else
+    const float x = v[0], y = v[1], z = v[2], w = v[3];
+    for (int r = 0; r < 4; ++r) {
+        dst[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r] * w;
+    }
+#endif
+}
+
+inline void MathUtil::crossVec3(const float* v1, const float* v2, float* dst) {
+    const float x = v1[1] * v2[2] - v1[2] * v2[1];
+    const float y = v1[2] * v2[0] - v1[0] * v2[2];
+    const float z = v1[0] * v2[1] - v1[1] * v2[0];
+    dst[0] = x;
+    dst[1] = y;
+    dst[2] = z;
+}
 
 NS_QL_END

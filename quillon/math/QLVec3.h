@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "quillon/math/QLMathBase.h"
+#include "quillon/math/QLMathUtil.h"
 
 NS_QL_BEGIN
 
@@ -34,7 +35,10 @@ public:
     static float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
     // dst = a x b; dst may be a or b. Contract: dst must be given.
-    static void cross(const Vec3& a, const Vec3& b, Vec3* dst);
+    static void cross(const Vec3& a, const Vec3& b, Vec3* dst) {
+        QLASSERT(dst, "");
+        MathUtil::crossVec3(&a.x, &b.x, &dst->x);
+    }
     void cross(const Vec3& v) { cross(*this, v, this); }
     // dst = a - b. Contract: dst must be given.
     static void subtract(const Vec3& a, const Vec3& b, Vec3* dst);
@@ -51,7 +55,20 @@ public:
     }
 
     // Unit length in place; (near-)zero vectors and unit vectors are left as they are.
-    void normalize();
+    void normalize() {
+        float n = x * x + y * y + z * z;
+        if (n == 1.0f) {
+            return;  // already unit length: no square root
+        }
+        n = std::sqrt(n);
+        if (n < MATH_TOLERANCE) {
+            return;
+        }
+        n = 1.0f / n;
+        x *= n;
+        y *= n;
+        z *= n;
+    }
     Vec3 getNormalized() const { Vec3 v(*this); v.normalize(); return v; }
 
     Vec3 operator+(const Vec3& v) const { Vec3 r(*this); r.add(v); return r; }
