@@ -3,10 +3,15 @@
 //
 // Coordinates grow right and down (origin at the top left), as the views and the drawing
 // context use them. Everything is double and header-only; nothing here allocates.
-#include <algorithm>
 #include <cmath>
 
 namespace phone {
+
+namespace geometry_detail {
+// Local min/max keep <algorithm> out of this widely included header.
+constexpr double lesser(double a, double b) { return b < a ? b : a; }
+constexpr double greater(double a, double b) { return a < b ? b : a; }
+}  // namespace geometry_detail
 
 struct Point {
     double x = 0;
@@ -110,8 +115,8 @@ struct Rect {
     // The shared area; Rect::zero() when there is none.
     constexpr Rect intersection(const Rect& r) const {
         if (!intersects(r)) return {};
-        double x0 = std::max(minX(), r.minX()), y0 = std::max(minY(), r.minY());
-        double x1 = std::min(maxX(), r.maxX()), y1 = std::min(maxY(), r.maxY());
+        double x0 = geometry_detail::greater(minX(), r.minX()), y0 = geometry_detail::greater(minY(), r.minY());
+        double x1 = geometry_detail::lesser(maxX(), r.maxX()), y1 = geometry_detail::lesser(maxY(), r.maxY());
         return {x0, y0, x1 - x0, y1 - y0};
     }
     // The smallest rect holding both; an empty rect is ignored, so a union can be
@@ -119,20 +124,20 @@ struct Rect {
     constexpr Rect unionWith(const Rect& r) const {
         if (isEmpty()) return r.standardized();
         if (r.isEmpty()) return standardized();
-        double x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
-        double x1 = std::max(maxX(), r.maxX()), y1 = std::max(maxY(), r.maxY());
+        double x0 = geometry_detail::lesser(minX(), r.minX()), y0 = geometry_detail::lesser(minY(), r.minY());
+        double x1 = geometry_detail::greater(maxX(), r.maxX()), y1 = geometry_detail::greater(maxY(), r.maxY());
         return {x0, y0, x1 - x0, y1 - y0};
     }
     // Shrinks by dx on the left and right and dy on the top and bottom (negative grows).
     constexpr Rect inset(double dx, double dy) const {
         Rect s = standardized();
-        return {s.origin.x + dx, s.origin.y + dy, std::max(0.0, s.size.width - 2 * dx),
-                std::max(0.0, s.size.height - 2 * dy)};
+        return {s.origin.x + dx, s.origin.y + dy, geometry_detail::greater(0.0, s.size.width - 2 * dx),
+                geometry_detail::greater(0.0, s.size.height - 2 * dy)};
     }
     constexpr Rect inset(const EdgeInsets& e) const {
         Rect s = standardized();
-        return {s.origin.x + e.left, s.origin.y + e.top, std::max(0.0, s.size.width - e.horizontal()),
-                std::max(0.0, s.size.height - e.vertical())};
+        return {s.origin.x + e.left, s.origin.y + e.top, geometry_detail::greater(0.0, s.size.width - e.horizontal()),
+                geometry_detail::greater(0.0, s.size.height - e.vertical())};
     }
     constexpr Rect offset(double dx, double dy) const {
         return {origin.x + dx, origin.y + dy, size.width, size.height};
@@ -199,8 +204,8 @@ struct AffineTransform {
                       apply(Point(r.minX(), r.maxY())), apply(Point(r.maxX(), r.maxY()))};
         double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (const Point& q : p) {
-            x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+            x0 = geometry_detail::lesser(x0, q.x); x1 = geometry_detail::greater(x1, q.x);
+            y0 = geometry_detail::lesser(y0, q.y); y1 = geometry_detail::greater(y1, q.y);
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }
