@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -53,7 +54,10 @@ bool familyExists(const std::string& family) {
 // file holds no font.
 std::string registerFontFile(const std::string& path) {
     static std::mutex mutex;
+    static std::map<std::string, std::string> registered;
     std::lock_guard<std::mutex> lock(mutex);
+    auto known = registered.find(path);
+    if (known != registered.end()) return known->second;
     int count = 0;
     FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
     if (!pattern) return std::string();
@@ -68,6 +72,7 @@ std::string registerFontFile(const std::string& path) {
         // Pango caches its font map; a new map sees the added file.
         pango_cairo_font_map_set_default(nullptr);
     }
+    registered.emplace(path, result);
     return result;
 }
 

@@ -52,7 +52,12 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     unsigned char* unpackedData = nullptr;
     ssize_t unpackedLen = 0;
     if (ZipUtils::isQLZBuffer(data, dataLen)) {
-        unpackedLen = ZipUtils::inflateQLZBuffer(const_cast<unsigned char*>(data), dataLen, &unpackedData);
+        // An encrypted container is decrypted in place: work on a copy, not the caller's bytes.
+        unsigned char* copy = static_cast<unsigned char*>(std::malloc(size_t(dataLen)));
+        if (!copy) return false;
+        std::memcpy(copy, data, size_t(dataLen));
+        unpackedLen = ZipUtils::inflateQLZBuffer(copy, dataLen, &unpackedData);
+        std::free(copy);
     } else if (ZipUtils::isGZipBuffer(data, dataLen)) {
         unpackedLen = ZipUtils::inflateMemory(const_cast<unsigned char*>(data), dataLen, &unpackedData);
     } else {

@@ -275,6 +275,20 @@ TEST_F(ImageFiles, WrappedInputAndDetection) {
     EXPECT_EQ(img->getFileType(), Image::Format::PNG);
     EXPECT_EQ(img->getWidth(), 37);
 
+    // The engine's own container: "QLZ!", type 0, version 2, the length, then a zlib stream.
+    std::string qlz("QLZ!\0\0\0\x02\0\0\0\0", 12);
+    for (int i = 3; i >= 0; --i) qlz += char((png.size() >> (8 * i)) & 0xFF);
+    uLongf zlen = compressBound(uLong(png.size()));
+    std::string z(zlen, '\0');
+    compress(reinterpret_cast<Bytef*>(&z[0]), &zlen, reinterpret_cast<const Bytef*>(png.data()), uLong(png.size()));
+    qlz += z.substr(0, zlen);
+    ImageRef wrapped;
+    ASSERT_TRUE(decode(wrapped.p, qlz));
+    EXPECT_EQ(wrapped->getFileType(), Image::Format::PNG);
+    EXPECT_EQ(wrapped->getHeight(), 23);
+    ImageRef badWrap;
+    EXPECT_FALSE(decodeQuietly(badWrap.p, qlz.substr(0, qlz.size() / 2)));
+
     const unsigned char sig[9] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0};
     Image::Format eight;
     {
