@@ -109,6 +109,8 @@ public:
                            b0, b1);
             }
         }
+        // Lines broken inside a word get no hyphen, as on the phone.
+        insert(list, pango_attr_insert_hyphens_new(FALSE), 0, text.size());
         pango_layout_set_attributes(layout_, list);
         pango_attr_list_unref(list);
 

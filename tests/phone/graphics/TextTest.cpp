@@ -85,6 +85,15 @@ TEST(Text, LimitsByHeightAndLineCountAndTruncates) {
     EXPECT_GT(one.width, 50);
     // A height smaller than a line still keeps one line.
     EXPECT_EQ(s.lineCount(Size(100, 3)), 1);
+    // Every truncating mode fits its last line into the width; clipping just drops lines.
+    for (LineBreakMode mode : {LineBreakMode::TruncatingHead, LineBreakMode::TruncatingMiddle,
+                               LineBreakMode::TruncatingTail, LineBreakMode::Clipping}) {
+        ParagraphStyle ps;
+        ps.lineBreakMode = mode;
+        AttributedString t = text(kLong, 17, ps);
+        EXPECT_EQ(t.lineCount(Size(100, 1e9), 2), 2) << int(mode);
+        EXPECT_LE(t.boundingSize(Size(100, 1e9), 2).width, 100.01) << int(mode);
+    }
 }
 
 TEST(Text, CharacterWrappingFillsLinesAtLeastAsWellAsWordWrapping) {
@@ -95,6 +104,9 @@ TEST(Text, CharacterWrappingFillsLinesAtLeastAsWellAsWordWrapping) {
     int wrapped = text(t, 17, chars).lineCount(Size(90, 1e9));
     EXPECT_LE(wrapped, words);
     EXPECT_GE(wrapped, 2);
+    // Breaking inside a word adds no hyphen: ten x's fit a line ten and a half x's wide.
+    double x = text("xxxxxxxxxx", 17, chars).size().width / 10;
+    EXPECT_EQ(text(std::string(30, 'x'), 17, chars).lineCount(Size(x * 10.5, 1e9)), 3);
 }
 
 TEST(Text, LineSpacingAddsBetweenLinesAndKerningWidens) {
