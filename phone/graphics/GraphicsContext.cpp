@@ -254,15 +254,27 @@ struct GraphicsContext::Impl {
     }
 };
 
-GraphicsContext::GraphicsContext(Size pointSize, double scale, bool opaque) : impl_(std::make_unique<Impl>()) {
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-    if (!(pointSize.width > 0) || !(pointSize.height > 0) || !std::isfinite(pointSize.width) ||
-        !std::isfinite(pointSize.height))
+namespace {
+double validScale(double scale) { return scale > 0 && std::isfinite(scale) ? scale : 1.0; }
+
+int pixelsFor(double points, double scale) {
+    if (!(points > 0) || !std::isfinite(points))
         throw Exception("phone.graphics", 10, "a drawing context needs a non-empty size");
-    double pw = std::ceil(pointSize.width * scale - 1e-6), ph = std::ceil(pointSize.height * scale - 1e-6);
-    if (pw > 32767 || ph > 32767 || pw * ph > (1 << 26))
+    double p = std::ceil(points * scale - 1e-6);
+    if (p > 32767) throw Exception("phone.graphics", 11, "drawing context too large");
+    return std::max(1, static_cast<int>(p));
+}
+}  // namespace
+
+GraphicsContext::GraphicsContext(Size pointSize, double scale, bool opaque)
+    : GraphicsContext(pixelsFor(pointSize.width, validScale(scale)), pixelsFor(pointSize.height, validScale(scale)),
+                      pointSize, validScale(scale), opaque) {}
+
+GraphicsContext::GraphicsContext(int w, int h, Size pointSize, double scale, bool opaque)
+    : impl_(std::make_unique<Impl>()) {
+    if (w <= 0 || h <= 0) throw Exception("phone.graphics", 10, "a drawing context needs a non-empty size");
+    if (w > 32767 || h > 32767 || double(w) * h > (1 << 26))
         throw Exception("phone.graphics", 11, "drawing context too large");
-    int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
     impl_->surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
         throw Exception("phone.graphics", 12, "cannot allocate a drawing context");
@@ -275,6 +287,17 @@ GraphicsContext::GraphicsContext(Size pointSize, double scale, bool opaque) : im
         cairo_paint(impl_->cr);
     }
     cairo_scale(impl_->cr, scale, scale);
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createWithPixels(int pixelWidth, int pixelHeight, double scale,
+                                                                   bool opaque) {
+    scale = validScale(scale);
+    try {
+        return std::unique_ptr<GraphicsContext>(new GraphicsContext(
+            pixelWidth, pixelHeight, Size(pixelWidth / scale, pixelHeight / scale), scale, opaque));
+    } catch (const Exception&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::create(Size pointSize, double scale, bool opaque) {

@@ -45,8 +45,6 @@ enum class BlendMode {
     PlusLighter,      // R = MIN(1, S + D)
 };
 
-enum class LineCap { Butt, Round, Square };
-enum class LineJoin { Miter, Round, Bevel };
 enum class InterpolationQuality { None, Low, Medium, High, Default };
 
 class GraphicsContext {
@@ -56,6 +54,10 @@ public:
     GraphicsContext(Size pointSize, double scale = 1.0, bool opaque = false);
     // The same, or nullptr where the constructor would throw.
     static std::unique_ptr<GraphicsContext> create(Size pointSize, double scale = 1.0, bool opaque = false);
+    // A bitmap of exactly these pixels; its point size is pixels / scale. nullptr when empty
+    // or unreasonably large.
+    static std::unique_ptr<GraphicsContext> createWithPixels(int pixelWidth, int pixelHeight, double scale = 1.0,
+                                                             bool opaque = false);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -151,6 +153,7 @@ public:
     void endTransparencyLayer();
 
 private:
+    GraphicsContext(int pixelWidth, int pixelHeight, Size pointSize, double scale, bool opaque);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -9,6 +9,10 @@ namespace phone {
 
 enum class FillRule { NonZero, EvenOdd };
 
+// How strokes end and meet (GraphicsContext::setLineCap / setLineJoin).
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+
 // Corners of a rect, combinable with |.
 enum RectCorner : unsigned {
     RectCornerTopLeft = 1,

@@ -37,6 +37,14 @@ TEST(GraphicsContext, EmptySizeIsRefused) {
     EXPECT_THROW(GraphicsContext(Size(0, 10)), Exception);
     EXPECT_EQ(GraphicsContext::create(Size(10, -1)), nullptr);
     EXPECT_NE(GraphicsContext::create(Size(0.5, 0.5)), nullptr);  // rounds up to one pixel
+    EXPECT_EQ(GraphicsContext::create(Size(100000, 10)), nullptr);
+
+    auto px = GraphicsContext::createWithPixels(100, 50, 3.0);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(px->pixelWidth(), 100);
+    EXPECT_EQ(px->pixelHeight(), 50);
+    EXPECT_NEAR(px->size().width, 100 / 3.0, 1e-12);
+    EXPECT_EQ(GraphicsContext::createWithPixels(0, 5), nullptr);
 }
 
 TEST(GraphicsContext, OpaqueContextStartsBlackAndGivesOpaqueImage) {
