@@ -341,3 +341,20 @@ TEST(GraphicsContext, UnbalancedStateInsideALayerDoesNotBreakTheContext) {
     EXPECT_TRUE(pixelIs(*img, 8, 5, kClear));
     EXPECT_TRUE(pixelIs(*img, 17, 5, kBlue));
 }
+
+TEST(GraphicsContext, DestinationInLayerMasksEverythingOutsideTheMask) {
+    // How layer masks are drawn: the mask composited as a layer with destination-in clears
+    // what it does not cover, while a destination-in shape leaves the outside alone.
+    GraphicsContext ctx(Size(20, 10));
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(0, 0, 20, 10));
+    ctx.setBlendMode(BlendMode::DestinationIn);
+    ctx.beginTransparencyLayer();
+    ctx.setFillColor(Color(0, 0, 0, 1));
+    ctx.fillEllipse(Rect(0, 0, 10, 10));
+    ctx.endTransparencyLayer();
+    auto img = ctx.makeImage();
+    EXPECT_TRUE(pixelIs(*img, 5, 5, kRed));
+    EXPECT_TRUE(pixelIs(*img, 0, 0, kClear));
+    EXPECT_TRUE(pixelIs(*img, 15, 5, kClear));
+}
