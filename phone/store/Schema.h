@@ -20,7 +20,8 @@
 //
 // Property types: bool, any integer, float/double, std::string, phone::Date, phone::Data (bytes),
 // phone::Json, std::optional of any of these (stored NULL when empty), std::shared_ptr<U> (a
-// to-one link) and std::vector<std::shared_ptr<U>> (a to-many list) for records U. Default values
+// to-one link) and std::vector<std::shared_ptr<U>> (a to-many list) for records U (links that form
+// a cycle keep each other alive, as shared_ptr does: reset one side when done). Default values
 // are the member initialisers (and the constructor) of the record. A member that is not declared
 // is not stored; ignore() names it so the declaration says so. build() throws phone::Exception
 // (StoreError::InvalidSchema) for a wrong declaration: duplicate or reserved names, an unknown

@@ -72,6 +72,8 @@ TEST_F(ObjectStoreTest, LinksAndListsCascadeAndResolveAfterReopening) {
         EXPECT_TRUE(p->isManaged());
         EXPECT_TRUE(c->samples[1]->isManaged());
         EXPECT_EQ(store->objects<Sample>().count(), 3u);
+        store.reset();
+        p->favourite.reset();  // shared_ptr links in a cycle keep each other alive
     }
     auto store = openStore();
     auto c = store->objectForPrimaryKey<Card>(std::string("1"));
@@ -85,6 +87,8 @@ TEST_F(ObjectStoreTest, LinksAndListsCascadeAndResolveAfterReopening) {
     // Key path through a link.
     EXPECT_EQ(store->objects<Card>().where("owner.name == %@", "Li").count(), 1u);
     EXPECT_EQ(store->objects<Card>().where("owner == %@", c->owner).count(), 1u);
+    EXPECT_EQ(store->objects<Card>().where("owner == nil").count(), 0u);
+    EXPECT_EQ(store->objects<Card>().sorted("owner.name").first(), c);
 
     // Changing a list inside a write is persisted; deleting an element drops it from lists.
     auto extra = std::make_shared<Sample>();
@@ -147,14 +151,18 @@ TEST_F(ObjectStoreTest, MemberChangesInsideAWriteArePersistedAndSeenByQueries) {
 TEST_F(ObjectStoreTest, AnExceptionInAWriteRollsEverythingBack) {
     auto store = openStore();
     auto kept = makeCard("1");
+    kept->samples = {std::make_shared<Sample>()};
     auto doomed = makeCard("2");
     store->write([&] { store->add(kept); store->add(doomed); });
+    auto sample = kept->samples[0];
 
     auto fresh = makeCard("3");
     EXPECT_THROW(store->write([&] {
         store->add(fresh);
         kept->name = "renamed";
         store->remove(doomed);
+        store->remove(sample);
+        EXPECT_TRUE(kept->samples.empty());
         throw std::runtime_error("boom");
     }), std::runtime_error);
 
@@ -166,6 +174,9 @@ TEST_F(ObjectStoreTest, AnExceptionInAWriteRollsEverythingBack) {
     EXPECT_TRUE(doomed->isManaged());
     EXPECT_EQ(store->objects<Card>().count(), 2u);
     EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("2")), doomed);
+    ASSERT_EQ(kept->samples.size(), 1u) << "lists hold their stored elements again";
+    EXPECT_EQ(kept->samples[0], sample);
+    EXPECT_TRUE(sample->isManaged());
 
     // The rolled back object can be added again; cancelWrite behaves the same.
     store->write([&] { store->add(fresh); });
