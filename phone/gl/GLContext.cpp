@@ -1,0 +1,171 @@
+#include "phone/gl/GLContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <GLES2/gl2ext.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "phone/gl/GLDrawable.h"
+
+#include "phone/foundation/Error.h"
+
+namespace phone {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    char code[32];
+    snprintf(code, sizeof code, " (EGL error 0x%04X)", static_cast<unsigned>(eglGetError()));
+    throw Exception(GLContext::kErrorDomain, 1, what + code);
+}
+
+bool clientHasExtension(const char* name) {
+    const char* list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    return list && strstr(list, name);
+}
+
+EGLDisplay openDisplay(std::string& platform) {
+    // Mesa picks its platform from EGL_PLATFORM; headless means surfaceless.
+    if (!getenv("EGL_PLATFORM")) setenv("EGL_PLATFORM", "surfaceless", 0);
+    if (clientHasExtension("EGL_MESA_platform_surfaceless")) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay) {
+            EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) {
+                platform = "surfaceless";
+                return d;
+            }
+        }
+    }
+    EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr)) fail("eglInitialize failed");
+    platform = "pbuffer";
+    return d;
+}
+
+}  // namespace
+
+std::shared_ptr<GLContext> GLContext::create() {
+    std::shared_ptr<GLContext> ctx(new GLContext());
+    EGLDisplay display = openDisplay(ctx->platform_);
+    ctx->display_ = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) fail("eglBindAPI(EGL_OPENGL_ES_API) failed");
+
+    const bool surfaceless = ctx->platform_ == "surfaceless";
+    const EGLint attribs[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
+                              EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                              EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attribs, &config, 1, &count) || count < 1) {
+        // Some drivers offer depth and stencil only on the frame buffer object; take any ES 2 config.
+        const EGLint loose[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
+                                EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        if (!eglChooseConfig(display, loose, &config, 1, &count) || count < 1) fail("no ES 2 EGL config");
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    ctx->context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (ctx->context_ == EGL_NO_CONTEXT) fail("eglCreateContext (ES 2) failed");
+    if (!surfaceless) {
+        const EGLint pb[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        ctx->surface_ = eglCreatePbufferSurface(display, config, pb);
+        if (ctx->surface_ == EGL_NO_SURFACE) fail("eglCreatePbufferSurface failed");
+    }
+    if (!ctx->makeCurrent()) fail("eglMakeCurrent failed");
+    return ctx;
+}
+
+GLContext::~GLContext() {
+    if (!display_) return;
+    if (isCurrent()) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface_) eglDestroySurface(display_, surface_);
+    if (context_) eglDestroyContext(display_, context_);
+    // The display stays initialised: other contexts of the process may still use it.
+}
+
+bool GLContext::makeCurrent() {
+    EGLSurface s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
+    return eglMakeCurrent(display_, s, s, context_) == EGL_TRUE;
+}
+
+bool GLContext::isCurrent() const { return context_ && eglGetCurrentContext() == context_; }
+
+void GLContext::clearCurrent() {
+    EGLDisplay d = eglGetCurrentDisplay();
+    if (d != EGL_NO_DISPLAY) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool GLContext::hasExtension(const std::string& name) const {
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return ext && strstr(ext, name.c_str());
+}
+
+bool GLContext::renderbufferStorage(unsigned target, const std::shared_ptr<GLDrawable>& drawable) {
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    if (!drawable || bound == 0) return false;
+    const GLenum format = drawable->colorFormat() == GLColorFormat::RGB565 ? GL_RGB565 : GL_RGBA8_OES;
+    while (glGetError() != GL_NO_ERROR) {}
+    glRenderbufferStorage(target, format, drawable->pixelWidth(), drawable->pixelHeight());
+    if (glGetError() != GL_NO_ERROR) return false;
+    storage_[static_cast<unsigned>(bound)] = drawable;
+    return true;
+}
+
+bool GLContext::presentRenderbuffer(unsigned target) {
+    (void)target;
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    auto it = storage_.find(static_cast<unsigned>(bound));
+    if (it == storage_.end()) return false;
+    auto drawable = it->second.lock();
+    if (!drawable) {
+        storage_.erase(it);
+        return false;
+    }
+    GLint width = 0, height = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    if (width <= 0 || height <= 0) return false;
+    glFinish();
+    ImagePtr frame = readFramebuffer(width, height, drawable->scale());
+    if (!frame) return false;
+    drawable->present(frame);
+    return true;
+}
+
+ImagePtr GLContext::readFramebuffer(int width, int height, double scale) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    // GL rows run bottom-up; images run top-down.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = pixels.data() + y * stride;
+        uint8_t* b = pixels.data() + (height - 1 - y) * stride;
+        memcpy(row.data(), a, stride);
+        memcpy(a, b, stride);
+        memcpy(b, row.data(), stride);
+    }
+    // The engine draws premultiplied colour.
+    return Image::fromRGBA(width, height, pixels.data(), stride, true, scale);
+}
+
+std::string GLContext::renderer() const {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r ? r : "";
+}
+
+}  // namespace phone

@@ -1,0 +1,35 @@
+#pragma once
+// quillon::GLProgramCache: the thirty built-in shader programs by key, compiled and linked on
+// first use. The five lit programs are rebuilt in place when the configuration announces
+// "config_file_loaded". GL thread only.
+#include <string>
+#include <unordered_map>
+
+#include "quillon/base/QLRef.h"
+
+NS_QL_BEGIN
+
+class GLProgram;
+
+class GLProgramCache : public Ref {
+public:
+    static GLProgramCache* getInstance();
+    static void destroyInstance();
+
+    GLProgramCache();
+    ~GLProgramCache() override;
+
+    bool init();
+    void loadDefaultGLPrograms();
+    void loadDefaultGLProgram(GLProgram* program, int type);
+    // Deletes the lit programs' GL objects and builds them again with the current light counts.
+    void reloadLightPrograms();
+    GLProgram* getGLProgram(const std::string& key);
+    std::string getShaderMacrosForLight() const;
+    size_t size() const { return _programs.size(); }
+
+private:
+    std::unordered_map<std::string, GLProgram*> _programs;
+};
+
+NS_QL_END
