@@ -67,6 +67,24 @@ void View::setClipsToBounds(bool c) { layer_->setMasksToBounds(c); }
 
 void View::setContentMode(ContentMode m) {
     contentMode_ = m;
+    // The layer places its contents image the same way.
+    ContentsGravity g = ContentsGravity::Resize;
+    switch (m) {
+        case ContentMode::ScaleToFill:
+        case ContentMode::Redraw: g = ContentsGravity::Resize; break;
+        case ContentMode::ScaleAspectFit: g = ContentsGravity::ResizeAspect; break;
+        case ContentMode::ScaleAspectFill: g = ContentsGravity::ResizeAspectFill; break;
+        case ContentMode::Center: g = ContentsGravity::Center; break;
+        case ContentMode::Top: g = ContentsGravity::Top; break;
+        case ContentMode::Bottom: g = ContentsGravity::Bottom; break;
+        case ContentMode::Left: g = ContentsGravity::Left; break;
+        case ContentMode::Right: g = ContentsGravity::Right; break;
+        case ContentMode::TopLeft: g = ContentsGravity::TopLeft; break;
+        case ContentMode::TopRight: g = ContentsGravity::TopRight; break;
+        case ContentMode::BottomLeft: g = ContentsGravity::BottomLeft; break;
+        case ContentMode::BottomRight: g = ContentsGravity::BottomRight; break;
+    }
+    layer_->setContentsGravity(g);
     setNeedsDisplay();
 }
 

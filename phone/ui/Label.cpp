@@ -1,0 +1,154 @@
+#include "phone/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "phone/graphics/GraphicsContext.h"
+
+namespace phone {
+
+namespace {
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Every run's font scaled by `factor` (the label's font where a run has none).
+AttributedString scaledFonts(const AttributedString& text, const Font& fallback, double factor) {
+    AttributedString out = text;
+    for (const auto& run : text.runs()) {
+        TextAttributes a;
+        const Font& f = run.attributes.font ? *run.attributes.font : fallback;
+        a.font = f.withSize(f.pointSize() * factor);
+        out.addAttributes(a, run.range);
+    }
+    return out;
+}
+}  // namespace
+
+Label::Label() : Label(Rect::zero()) {}
+
+Label::Label(const Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+    setOpaque(false);
+}
+
+void Label::setText(std::string text) {
+    text_ = std::move(text);
+    attributed_.reset();
+    setNeedsDisplay();
+}
+
+void Label::setAttributedText(std::optional<AttributedString> text) {
+    attributed_ = std::move(text);
+    text_ = attributed_ ? attributed_->string() : std::string();
+    setNeedsDisplay();
+}
+
+void Label::setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void Label::setTextColor(const Color& c) {
+    textColor_ = c;
+    setNeedsDisplay();
+}
+
+void Label::setHighlightedTextColor(std::optional<Color> c) {
+    highlightedTextColor_ = c;
+    setNeedsDisplay();
+}
+
+void Label::setHighlighted(bool h) {
+    highlighted_ = h;
+    setNeedsDisplay();
+}
+
+void Label::setEnabled(bool e) {
+    enabled_ = e;
+    setNeedsDisplay();
+}
+
+void Label::setTextAlignment(TextAlignment a) {
+    alignment_ = a;
+    setNeedsDisplay();
+}
+
+void Label::setNumberOfLines(int n) {
+    numberOfLines_ = std::max(0, n);
+    setNeedsDisplay();
+}
+
+void Label::setLineBreakMode(LineBreakMode m) {
+    lineBreakMode_ = m;
+    setNeedsDisplay();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool a) {
+    adjustsFontSize_ = a;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(double f) {
+    minimumScaleFactor_ = std::clamp(f, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+AttributedString Label::displayedText() const {
+    TextAttributes base;
+    base.font = font_;
+    Color color = textColor_;
+    if (highlighted_ && highlightedTextColor_) color = *highlightedTextColor_;
+    base.color = color;
+    ParagraphStyle para;
+    para.alignment = alignment_;
+    para.lineBreakMode = lineBreakMode_;
+    base.paragraphStyle = para;
+    AttributedString out(text_, base);
+    if (attributed_) {
+        for (const auto& run : attributed_->runs()) {
+            TextAttributes a = run.attributes;
+            if (highlighted_ && highlightedTextColor_) a.color.reset();
+            out.addAttributes(a, run.range);
+        }
+    }
+    if (!enabled_) {
+        TextAttributes grey;
+        grey.color = Color(0.56, 0.56, 0.58, 1);
+        out.addAttributes(grey);
+    }
+    return out;
+}
+
+Size Label::sizeThatFits(Size size) const {
+    if (text_.empty()) return Size(0, 0);
+    AttributedString text = displayedText();
+    double width = numberOfLines_ == 1 || size.width <= 0 ? kInfinity : size.width;
+    return text.boundingSize(Size(width, kInfinity), numberOfLines_).ceiled();
+}
+
+Rect Label::textRectForBounds(const Rect& bounds, int lines) const {
+    AttributedString text = displayedText();
+    Size s = text.boundingSize(Size(bounds.width(), kInfinity), lines);
+    double h = std::min(s.height, bounds.height());
+    return Rect(bounds.x(), bounds.midY() - h / 2, bounds.width(), h);
+}
+
+void Label::draw(GraphicsContext& ctx, const Rect& rect) {
+    if (text_.empty() || rect.isEmpty()) return;
+    AttributedString text = displayedText();
+    if (adjustsFontSize_ && numberOfLines_ == 1) {
+        double w = text.size().width;
+        if (w > rect.width() && w > 0) {
+            double factor = std::max(rect.width() / w, minimumScaleFactor_);
+            text = scaledFonts(text, font_, factor);
+        }
+    }
+    Size s = text.boundingSize(Size(rect.width(), kInfinity), numberOfLines_);
+    // Whole lines that fit: a text taller than the bounds keeps its top lines, centred as a block.
+    double h = std::min(s.height, rect.height());
+    Rect box(rect.x(), rect.midY() - h / 2, rect.width(), h);
+    if (s.height > rect.height()) box = Rect(rect.x(), rect.y(), rect.width(), rect.height());
+    ctx.drawText(text, box, numberOfLines_);
+}
+
+}  // namespace phone
