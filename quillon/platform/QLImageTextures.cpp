@@ -1,6 +1,7 @@
 // GPU texture containers: PVR version 2 and 3, PKM (ETC1), DDS (S3TC) and KTX (ATC). Compressed
 // levels are kept for the renderer when the device samples the format, else decoded in software.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -96,8 +97,8 @@ bool isPVRTC(PF f) { return f == PF::PVRTC2 || f == PF::PVRTC2A || f == PF::PVRT
 bool isPVRTC2(PF f) { return f == PF::PVRTC2 || f == PF::PVRTC2A; }
 
 // Byte size of one PVR level of w x h pixels in the container's own counting.
-int pvrLevelSize(PF format, int bpp, int width, int height) {
-    int blockSize = 1, widthBlocks, heightBlocks, bitsPerPixel = bpp;
+int64_t pvrLevelSize(PF format, int bpp, int width, int height) {
+    int64_t blockSize = 1, widthBlocks, heightBlocks, bitsPerPixel = bpp;
     if (isPVRTC2(format)) {
         blockSize = 8 * 4;
         widthBlocks = width / 8;
@@ -117,8 +118,8 @@ int pvrLevelSize(PF format, int bpp, int width, int height) {
         widthBlocks = width;
         heightBlocks = height;
     }
-    widthBlocks = std::max(widthBlocks, 2);
-    heightBlocks = std::max(heightBlocks, 2);
+    widthBlocks = std::max<int64_t>(widthBlocks, 2);
+    heightBlocks = std::max<int64_t>(heightBlocks, 2);
     return widthBlocks * heightBlocks * ((blockSize * bitsPerPixel) / 8);
 }
 
@@ -209,12 +210,14 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
     int w = width, h = height;
     while (dataOffset < dataLength) {
         if (_numberOfMipmaps >= QL_MIPMAP_MAX) PVR_FAIL();
-        const int dataSize = pvrLevelSize(format, bpp, w, h);
-        const int packetLength = int(std::min<ssize_t>(dataLength - dataOffset, dataSize));
+        const int64_t dataSize = pvrLevelSize(format, bpp, w, h);
+        const int packetLength = int(std::min<int64_t>(dataLength - dataOffset, dataSize));
         MipmapInfo& level = _mipmaps[_numberOfMipmaps];
         if ((formatFlags == 0x18 || formatFlags == 0x19) && !supportsPVRTC()) {
             // Software decoding needs the whole level and a power-of-two size.
-            if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h)) PVR_FAIL();
+            if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h) || int64_t(w) * h * 4 > INT32_MAX) {
+                PVR_FAIL();
+            }
             log("quillon: Hardware PVR decoder not present. Using software decoder");
             _unpacked = true;
             level.len = w * h * 4;
@@ -279,11 +282,11 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
     ssize_t offset = 0;
     int w = width, h = height;
     for (int i = 0; i < _numberOfMipmaps; ++i) {
-        const int dataSize = pvrLevelSize(format, bpp, w, h);
-        const int packetLength = int(std::min<ssize_t>(_dataLen - offset, dataSize));
+        const int64_t dataSize = pvrLevelSize(format, bpp, w, h);
+        const int packetLength = int(std::min<int64_t>(_dataLen - offset, dataSize));
         MipmapInfo& level = _mipmaps[i];
         if (isPVRTC(format) && !supportsPVRTC()) {
-            if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h)) {
+            if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h) || int64_t(w) * h * 4 > INT32_MAX) {
                 _numberOfMipmaps = levelsDone;
                 PVR_FAIL();
             }
@@ -299,7 +302,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
             decompressPVRTC(_data + offset, isPVRTC2(format), w, h, level.address);
         } else if (format == PF::ETC && !supportsETC()) {
             const ssize_t needed = ssize_t((w + 3) / 4) * ((h + 3) / 4) * 8;
-            if (packetLength < needed) {
+            if (packetLength < needed || int64_t(w) * h * 3 > INT32_MAX) {
                 _numberOfMipmaps = levelsDone;
                 PVR_FAIL();
             }
@@ -320,7 +323,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
             log("quillon: Image. BGRA8888 not supported on this device");
             _numberOfMipmaps = levelsDone;
             PVR_FAIL();
-        } else if (packetLength < dataSize && packetLength < ssize_t(w) * h * bpp / 8) {
+        } else if (packetLength < dataSize && packetLength < int64_t(w) * h * bpp / 8) {
             // Compressed levels that lie outside the input are refused.
             _numberOfMipmaps = levelsDone;
             PVR_FAIL();
@@ -391,6 +394,7 @@ bool planLevels(int width, int height, int count, int blockSize, ssize_t availab
         if (compressed + size > available) return false;
         compressed += size + levelGap;
         decodedTotal += ssize_t(w) * 4 * h;
+        if (decodedTotal > INT32_MAX) return false;  // level lengths are 32-bit
         w >>= 1;
         h >>= 1;
     }

@@ -107,6 +107,14 @@ TgaImage* loadTgaFromBuffer(const uint8_t* buffer, long size) {
         return info;
     }
     const size_t n = size_t(info->width) * size_t(info->height) * (info->pixelDepth / 8);
+    // The data can only be short when it cannot hold the pixels (raw) or even one packet header
+    // per 128 pixels (run-length): such a file fails before a buffer for its claimed size is made.
+    const size_t payload = usize - 18;
+    const size_t pixels = size_t(info->width) * size_t(info->height);
+    if ((info->type == 10 && payload < (pixels + 127) / 128) || (info->type != 10 && payload < n)) {
+        info->status = TGA_ERROR_READING_FILE;
+        return info;
+    }
     info->imageData = static_cast<uint8_t*>(std::malloc(n));
     if (!info->imageData) {
         info->status = TGA_ERROR_MEMORY;
