@@ -1,0 +1,230 @@
+// Rendering view and layer trees to images, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/GradientLayer.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/ShapeLayer.h"
+#include "phone/ui/View.h"
+#include "tests/phone/graphics/PixelAssertions.h"
+
+using namespace phone;
+using phone::test::inkPixels;
+using phone::test::pixelIs;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const Color kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1), kWhite(1, 1, 1, 1), kClear(0, 0, 0, 0);
+
+ViewPtr box(Rect frame, Color color) {
+    auto v = std::make_shared<View>(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+}  // namespace
+
+TEST(RenderViews, SmallScreenComesOutAsExpectedPixels) {
+    auto screen = box(Rect(0, 0, 40, 30), kWhite);
+    auto header = box(Rect(0, 0, 40, 10), kRed);
+    auto veil = box(Rect(20, 10, 20, 20), kBlue);
+    veil->setAlpha(0.5);
+    auto hidden = box(Rect(0, 10, 10, 10), kGreen);
+    hidden->setHidden(true);
+    auto nested = box(Rect(5, 5, 10, 10), kGreen);  // inside the veil: fades with it
+    screen->addSubview(header);
+    screen->addSubview(veil);
+    screen->addSubview(hidden);
+    veil->addSubview(nested);
+
+    ImagePtr img = screen->snapshotImage(1, true);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth(), 40);
+    EXPECT_EQ(img->pixelHeight(), 30);
+    EXPECT_TRUE(pixelIs(*img, 5, 5, kRed));
+    EXPECT_TRUE(pixelIs(*img, 5, 15, kWhite)) << "hidden views are not drawn";
+    EXPECT_TRUE(pixelIs(*img, 22, 12, Color(0.5, 0.5, 1, 1), 3)) << "half blue over white";
+    EXPECT_TRUE(pixelIs(*img, 30, 20, Color(0.5, 1, 0.5, 1), 3)) << "the child fades with its parent";
+
+    // Scrolling the bounds moves the content, not the view.
+    screen->setBounds(Rect(0, 5, 40, 30));
+    img = screen->snapshotImage(1, true);
+    EXPECT_TRUE(pixelIs(*img, 5, 2, kRed));
+    EXPECT_TRUE(pixelIs(*img, 5, 7, kWhite));
+}
+
+TEST(RenderViews, RotatedAndScaledViewIsCompositedAtScaleTwo) {
+    auto root = box(Rect(0, 0, 100, 100), kWhite);
+    auto bar = box(Rect(40, 45, 20, 10), kGreen);
+    bar->setTransform(AffineTransform::scale(2, 2).concat(AffineTransform::rotation(kPi / 2)));
+    root->addSubview(bar);
+    ImagePtr img = root->snapshotImage(2, false);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth(), 200);
+    // Upright now: 20 points wide, 40 tall, around (50, 50).
+    EXPECT_TRUE(pixelIs(*img, 100, 70, kGreen));
+    EXPECT_TRUE(pixelIs(*img, 100, 130, kGreen));
+    EXPECT_TRUE(pixelIs(*img, 70, 100, kWhite)) << "where the unturned bar would be";
+    EXPECT_TRUE(pixelIs(*img, 125, 100, kWhite));
+}
+
+TEST(RenderViews, CornerMasksLeaveCornersTransparent) {
+    auto card = box(Rect(0, 0, 40, 40), kRed);
+    card->layer()->setCornerRadius(12);
+    card->setClipsToBounds(true);
+    card->addSubview(box(Rect(0, 0, 40, 40), kBlue));  // clipped by the rounded corners too
+    ImagePtr img = card->snapshotImage(2, false);
+    for (auto [x, y] : {std::pair{1, 1}, {78, 1}, {1, 78}, {78, 78}})
+        EXPECT_TRUE(pixelIs(*img, x, y, kClear)) << x << "," << y;
+    EXPECT_TRUE(pixelIs(*img, 40, 40, kBlue));
+    EXPECT_TRUE(pixelIs(*img, 40, 1, kBlue)) << "edges between the corners stay";
+
+    // Only the top corners rounded.
+    card->layer()->setMaskedCorners(RectCornerTopLeft | RectCornerTopRight);
+    img = card->snapshotImage(2, false);
+    EXPECT_TRUE(pixelIs(*img, 1, 1, kClear));
+    EXPECT_TRUE(pixelIs(*img, 78, 1, kClear));
+    EXPECT_TRUE(pixelIs(*img, 1, 78, kBlue));
+    EXPECT_TRUE(pixelIs(*img, 78, 78, kBlue));
+
+    // Without clipping the radius rounds only the background; the child keeps its corners.
+    card->layer()->setMaskedCorners(RectCornerAll);
+    card->setClipsToBounds(false);
+    img = card->snapshotImage(2, false);
+    EXPECT_TRUE(pixelIs(*img, 1, 1, kBlue));
+}
+
+TEST(RenderViews, BorderShadowAndOverflow) {
+    auto root = box(Rect(0, 0, 60, 60), kWhite);
+    auto framed = box(Rect(10, 10, 20, 20), kBlue);
+    framed->layer()->setBorderWidth(2);
+    framed->layer()->setBorderColor(kRed);
+    framed->layer()->setShadowOpacity(1);
+    framed->layer()->setShadowOffset(Size(0, 6));
+    framed->layer()->setShadowRadius(0);
+    framed->layer()->setShadowColor(Color::black());
+    auto overflow = box(Rect(15, 15, 20, 20), kGreen);  // sticks out of `framed`
+    framed->addSubview(overflow);
+    root->addSubview(framed);
+    ImagePtr img = root->snapshotImage(1, true);
+    EXPECT_TRUE(pixelIs(*img, 20, 10, kRed)) << "border on the edge";
+    EXPECT_TRUE(pixelIs(*img, 13, 13, kBlue)) << "inside the border";
+    EXPECT_TRUE(pixelIs(*img, 12, 33, Color::black())) << "shadow below";
+    EXPECT_TRUE(pixelIs(*img, 40, 40, kGreen)) << "overflow shows without clipping";
+
+    framed->setClipsToBounds(true);
+    img = root->snapshotImage(1, true);
+    EXPECT_TRUE(pixelIs(*img, 40, 40, kWhite)) << "overflow cut by clipping";
+    EXPECT_TRUE(pixelIs(*img, 27, 27, kGreen));
+    EXPECT_TRUE(pixelIs(*img, 12, 33, kWhite)) << "a clipping layer casts no shadow";
+}
+
+TEST(RenderViews, ChineseTextInALabelLeavesInk) {
+    auto label = std::make_shared<Label>(Rect(0, 0, 120, 30));
+    label->setText("抵达城市");
+    label->setFont(Font::systemFont(20));
+    label->setTextColor(Color::black());
+    ImagePtr img = label->snapshotImage(2, false);
+    ASSERT_TRUE(img);
+    int ink = inkPixels(*img, 0, 0, img->pixelWidth(), img->pixelHeight());
+    EXPECT_GT(ink, 300);
+    // Centred vertically: the top rows stay empty.
+    EXPECT_EQ(inkPixels(*img, 0, 0, img->pixelWidth(), 6), 0);
+}
+
+TEST(RenderViews, LayerKindsMaskAndPresentationValues) {
+    auto root = std::make_shared<Layer>();
+    root->setBounds(Rect(0, 0, 40, 40));
+    root->setBackgroundColor(kWhite);
+
+    auto gradient = std::make_shared<GradientLayer>();
+    gradient->setFrame(Rect(0, 0, 40, 40));
+    gradient->setColors({kRed, kBlue});
+    auto circle = std::make_shared<ShapeLayer>();
+    circle->setFrame(Rect(0, 0, 40, 40));
+    circle->setPath(Path::ellipse(Rect(0, 0, 40, 40)));
+    gradient->setMask(circle);
+    root->addSublayer(gradient);
+
+    auto line = std::make_shared<ShapeLayer>();
+    line->setPath(Path::line(Point(0, 20), Point(40, 20)));
+    line->setFillColor(kClear);
+    line->setStrokeColor(kGreen);
+    line->setLineWidth(4);
+    line->setStrokeEnd(0.5);
+    root->addSublayer(line);
+
+    ImagePtr img = root->renderToImage(1, false);
+    EXPECT_TRUE(pixelIs(*img, 1, 1, kWhite)) << "the mask cuts the gradient's corner";
+    EXPECT_TRUE(pixelIs(*img, 20, 3, Color(0.93, 0, 0.07, 1), 12)) << "red at the top";
+    EXPECT_TRUE(pixelIs(*img, 20, 37, Color(0.07, 0, 0.93, 1), 12)) << "blue at the bottom";
+    EXPECT_TRUE(pixelIs(*img, 10, 20, kGreen)) << "the first half of the line";
+    EXPECT_FALSE(pixelIs(*img, 30, 20, kGreen)) << "stroke end at one half";
+
+    // What animations show is drawn; the model stays.
+    line->setPresentationValue("strokeEnd", 1.0);
+    line->setPresentationValue("position", Point(0, -10));
+    img = root->renderToImage(1, false);
+    EXPECT_TRUE(pixelIs(*img, 30, 10, kGreen));
+    EXPECT_FALSE(pixelIs(*img, 10, 20, kGreen));
+    EXPECT_DOUBLE_EQ(line->strokeEnd(), 0.5);
+    line->removeAllPresentationValues();
+    img = root->renderToImage(1, false);
+    EXPECT_TRUE(pixelIs(*img, 10, 20, kGreen));
+}
+
+TEST(RenderViews, ImageViewContentModes) {
+    ImagePtr wide = Image::withColor(kRed, Size(20, 10));
+    auto root = box(Rect(0, 0, 40, 40), kWhite);
+    auto iv = std::make_shared<ImageView>(Rect(10, 10, 20, 20));
+    iv->setImage(wide);
+    root->addSubview(iv);
+    struct Case {
+        ContentMode mode;
+        Point red, white;
+    };
+    for (const Case& c : {Case{ContentMode::ScaleToFill, {12, 12}, {5, 5}},
+                          Case{ContentMode::ScaleAspectFit, {20, 18}, {20, 12}},
+                          Case{ContentMode::ScaleAspectFill, {5, 20}, {20, 5}},
+                          Case{ContentMode::Top, {20, 12}, {20, 25}},
+                          Case{ContentMode::BottomRight, {28, 28}, {20, 15}}}) {
+        iv->setContentMode(c.mode);
+        ImagePtr img = root->snapshotImage(1, true);
+        EXPECT_TRUE(pixelIs(*img, int(c.red.x), int(c.red.y), kRed)) << int(c.mode);
+        EXPECT_TRUE(pixelIs(*img, int(c.white.x), int(c.white.y), kWhite)) << int(c.mode);
+    }
+    iv->setClipsToBounds(true);  // aspect fill no longer spills
+    iv->setContentMode(ContentMode::ScaleAspectFill);
+    ImagePtr img = root->snapshotImage(1, true);
+    EXPECT_TRUE(pixelIs(*img, 5, 20, kWhite));
+}
+
+TEST(RenderViews, CustomDrawingAndEmptyViews) {
+    struct Dot : View {
+        using View::View;
+        int draws = 0;
+        void draw(GraphicsContext& ctx, const Rect& rect) override {
+            ++draws;
+            ctx.setFillColor(Color(0, 0, 1, 1));
+            ctx.fillEllipse(rect);
+            ctx.fillRect(Rect(-50, -50, 10, 10));  // outside the bounds: clipped
+        }
+    };
+    auto root = box(Rect(0, 0, 20, 20), kWhite);
+    auto dot = std::make_shared<Dot>(Rect(5, 5, 10, 10));
+    root->addSubview(dot);
+    dot->setNeedsDisplay();
+    EXPECT_TRUE(dot->needsDisplay());
+    ImagePtr img = root->snapshotImage(1, true);
+    EXPECT_TRUE(pixelIs(*img, 10, 10, kBlue));
+    EXPECT_TRUE(pixelIs(*img, 5, 5, kWhite)) << "the disc's corner";
+    EXPECT_EQ(dot->draws, 1);
+    EXPECT_FALSE(dot->needsDisplay());
+
+    View empty;
+    EXPECT_EQ(empty.snapshotImage(2), nullptr);
+}
