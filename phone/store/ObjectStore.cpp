@@ -475,8 +475,16 @@ void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int fi
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& prop = t.columnProp(i);
         Value v = readColumn(st, first + static_cast<int>(i), prop);
-        if (prop.type != PropertyType::Link) prop.access->set(p, v);
-        state.snapshot[i] = std::move(v);
+        if (prop.type == PropertyType::Link) {
+            state.snapshot[i] = std::move(v);
+            continue;
+        }
+        prop.access->set(p, v);
+        // Numbers go through the member's own type (float, int32): keep what it holds, so an
+        // unchanged member never reads as changed. Text, data and JSON arrive normalised.
+        bool numeric = prop.type == PropertyType::Int || prop.type == PropertyType::Double ||
+                       prop.type == PropertyType::Bool || prop.type == PropertyType::Date;
+        state.snapshot[i] = numeric ? prop.access->get(p) : std::move(v);
     }
     state.listSnapshot.assign(t.lists.size(), {});
 }
@@ -761,6 +769,7 @@ void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
             auto o = w.lock();
             if (!o) continue;
             auto& st = ObjectAccess::state(*o);
+            if (st.snapshot.size() <= static_cast<size_t>(in.index)) continue;  // being written right now
             const Value& v = st.snapshot[in.index];
             bool pointsHere = rowId ? (std::holds_alternative<int64_t>(v) && std::get<int64_t>(v) == rowId) : !detail::valueIsNull(v);
             if (pointsHere) st.snapshot[in.index] = Value();
@@ -781,6 +790,7 @@ void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
             auto o = w.lock();
             if (!o) continue;
             auto& st = ObjectAccess::state(*o);
+            if (st.listSnapshot.size() <= static_cast<size_t>(in.index)) continue;
             auto& snap = st.listSnapshot[in.index];
             if (rowId) snap.erase(std::remove(snap.begin(), snap.end(), rowId), snap.end());
             else snap.clear();

@@ -18,7 +18,7 @@
 //       return s;
 //   }
 //
-// Property types: bool, any integer, float/double, std::string, phone::Date, phone::Data (bytes),
+// Property types: bool, any integer or enum, float/double, std::string, phone::Date, phone::Data (bytes),
 // phone::Json, std::optional of any of these (stored NULL when empty), std::shared_ptr<U> (a
 // to-one link) and std::vector<std::shared_ptr<U>> (a to-many list) for records U (links that form
 // a cycle keep each other alive, as shared_ptr does: reset one side when done). Default values
@@ -96,6 +96,20 @@ struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
     }
     static Json toJson(M m, const std::string&) { return static_cast<int64_t>(m); }
     static void fromJson(M& m, const Json& j, const std::string&) { m = static_cast<M>(jsonToInt(j)); }
+};
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
+    using U = std::underlying_type_t<M>;
+    static constexpr PropertyType type = PropertyType::Int;
+    static Value toValue(M v) { return static_cast<int64_t>(static_cast<U>(v)); }
+    static void fromValue(M& m, const Value& v) { m = static_cast<M>(static_cast<U>(valueToInt(v))); }
+    static bool equals(M m, const Value& v) {
+        auto i = std::get_if<int64_t>(&v);
+        return i && *i == static_cast<int64_t>(static_cast<U>(m));
+    }
+    static Json toJson(M m, const std::string&) { return static_cast<int64_t>(static_cast<U>(m)); }
+    static void fromJson(M& m, const Json& j, const std::string&) { m = static_cast<M>(static_cast<U>(jsonToInt(j))); }
 };
 
 template <class M>

@@ -66,6 +66,7 @@ TEST_F(ObjectStoreTest, LinksAndListsCascadeAndResolveAfterReopening) {
         for (double v : {3.0, 1.0, 2.0}) {
             auto s = std::make_shared<Sample>();
             s->value = v;
+            if (v == 1.0) s->kind = SampleKind::Special;
             c->samples.push_back(s);
         }
         store->write([&] { store->add(c); });
@@ -83,6 +84,8 @@ TEST_F(ObjectStoreTest, LinksAndListsCascadeAndResolveAfterReopening) {
     ASSERT_EQ(c->samples.size(), 3u);
     EXPECT_EQ(c->samples[0]->value, 3.0);
     EXPECT_EQ(c->samples[2]->value, 2.0) << "list order is kept";
+    EXPECT_EQ(c->samples[1]->kind, SampleKind::Special);
+    EXPECT_EQ(store->objects<Sample>().where("kind == %@", SampleKind::Special).first(), c->samples[1]);
 
     // Key path through a link.
     EXPECT_EQ(store->objects<Card>().where("owner.name == %@", "Li").count(), 1u);

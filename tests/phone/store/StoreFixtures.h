@@ -12,15 +12,19 @@
 
 namespace storetest {
 
+enum class SampleKind : int32_t { Plain = 0, Special = 4 };
+
 struct Sample : phone::Object {
     PHONE_RECORD(Sample)
     double value = 0;
     std::string label;
+    SampleKind kind = SampleKind::Plain;
 
     static const phone::Schema& schema() {
         static const phone::Schema s = phone::SchemaBuilder<Sample>("Sample")
                                            .property("value", &Sample::value)
                                            .property("label", &Sample::label)
+                                           .property("kind", &Sample::kind)
                                            .build();
         return s;
     }
