@@ -1,0 +1,85 @@
+// Rendering a screen of 200 views (rounded cards, round avatars, labels) to an image at scale 2:
+// the time per frame, whose goal is a 60 Hz frame (under 16 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/View.h"
+
+using namespace phone;
+
+namespace {
+
+ImagePtr avatarPicture() {
+    GraphicsContext ctx(Size(40, 40), 2);
+    ctx.drawLinearGradient(Gradient({Color(1, 0.5, 0.4, 1), Color(0.3, 0.4, 1, 1)}), Point(0, 0), Point(40, 40),
+                           GradientDrawsBoth);
+    ctx.setFillColor(Color(1, 1, 1, 0.8));
+    ctx.fillEllipse(Rect(12, 8, 16, 16));
+    return ctx.makeImage();
+}
+
+// 50 cards of four views each: the card (rounded, clipped), an avatar (round, clipped) and two
+// labels, one of them Chinese.
+std::shared_ptr<View> makeScreen() {
+    auto screen = std::make_shared<View>(Rect(0, 0, 375, 667));
+    screen->setBackgroundColor(Color(0.95, 0.95, 0.96, 1));
+    ImagePtr picture = avatarPicture();
+    for (int i = 0; i < 49; ++i) {
+        int col = i % 2, row = i / 2;
+        auto card = std::make_shared<View>(Rect(10 + col * 182, 10 + row * 26.5, 173, 24));
+        card->setBackgroundColor(Color::white());
+        card->layer()->setCornerRadius(8);
+        card->setClipsToBounds(true);
+        auto avatar = std::make_shared<ImageView>(Rect(2, 2, 20, 20));
+        avatar->setImage(picture);
+        avatar->setContentMode(ContentMode::ScaleAspectFill);
+        avatar->layer()->setCornerRadius(10);
+        avatar->setClipsToBounds(true);
+        auto title = std::make_shared<Label>(Rect(26, 1, 140, 12));
+        title->setText("Morning run " + std::to_string(i + 1));
+        title->setFont(Font::boldSystemFont(10));
+        auto detail = std::make_shared<Label>(Rect(26, 12, 140, 11));
+        detail->setText("已完成 5.2 公里 · 32 分钟");
+        detail->setFont(Font::systemFont(9));
+        detail->setTextColor(Color(0.5, 0.5, 0.5, 1));
+        card->addSubview(avatar);
+        card->addSubview(title);
+        card->addSubview(detail);
+        screen->addSubview(card);
+    }
+    // 1 + 49 × 4 = 197 views, plus a bar of three: 200.
+    auto bar = std::make_shared<View>(Rect(0, 617, 375, 50));
+    bar->setBackgroundColor(Color(1, 1, 1, 0.9));
+    auto left = std::make_shared<Label>(Rect(20, 15, 100, 20));
+    left->setText("首页");
+    auto right = std::make_shared<Label>(Rect(255, 15, 100, 20));
+    right->setText("我的");
+    bar->addSubview(left);
+    bar->addSubview(right);
+    screen->addSubview(bar);
+    return screen;
+}
+
+int countViews(const View& v) {
+    int n = 1;
+    for (auto& s : v.subviews()) n += countViews(*s);
+    return n;
+}
+
+}  // namespace
+
+static void BM_RenderScreenOf200ViewsAtScale2(benchmark::State& state) {
+    auto screen = makeScreen();
+    if (countViews(*screen) != 200) state.SkipWithError("the screen does not hold 200 views");
+    for (auto _ : state) {
+        ImagePtr img = screen->snapshotImage(2, true);
+        benchmark::DoNotOptimize(img);
+    }
+    state.counters["views"] = countViews(*screen);
+}
+BENCHMARK(BM_RenderScreenOf200ViewsAtScale2)->Unit(benchmark::kMillisecond);
