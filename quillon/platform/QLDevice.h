@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "quillon/base/QLData.h"
-#include "quillon/platform/QLTextureTypes.h"
+#include "quillon/renderer/QLTexture2D.h"
 
 NS_QL_BEGIN
 

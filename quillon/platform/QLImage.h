@@ -8,7 +8,7 @@
 #include <string>
 
 #include "quillon/base/QLRef.h"
-#include "quillon/platform/QLTextureTypes.h"
+#include "quillon/renderer/QLTexture2D.h"
 
 NS_QL_BEGIN
 

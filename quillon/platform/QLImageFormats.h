@@ -2,14 +2,14 @@
 // Internal helpers of the image readers: the renderer's pixel-format table and header tests.
 #include <cstdint>
 
-#include "quillon/platform/QLTextureTypes.h"
+#include "quillon/renderer/QLTexture2D.h"
 
 NS_QL_BEGIN
 
 namespace imageformats {
 
-// True when the renderer's pixel-format table holds the format. On this platform that table
-// holds the thirteen formats BGRA8888 to PVRTC2A (no ETC, S3TC or ATC formats).
+// True when the renderer's pixel-format table holds the format (on this platform the thirteen
+// formats BGRA8888 to PVRTC2A, no ETC, S3TC or ATC formats).
 bool inRendererTable(Texture2D::PixelFormat format);
 // That table's bits per pixel, alpha and compressed flags; 0 / false for a format it lacks.
 int bitsPerPixel(Texture2D::PixelFormat format);
