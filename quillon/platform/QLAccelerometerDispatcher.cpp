@@ -12,16 +12,6 @@ namespace {
 
 QLAccelerometerDispatcher* s_sharedDispatcher = nullptr;
 
-// The Director's event dispatcher, once the Director offers one.
-template <typename D>
-auto eventDispatcherOf(D* director, int) -> decltype(director->getEventDispatcher()) {
-    return director->getEventDispatcher();
-}
-template <typename D>
-EventDispatcher* eventDispatcherOf(D*, long) {
-    return nullptr;
-}
-
 }  // namespace
 
 QLAccelerometerDispatcher* QLAccelerometerDispatcher::sharedAccelerometerDispatcher() {
@@ -71,7 +61,7 @@ void QLAccelerometerDispatcher::accelerometer(double x, double y, double z, doub
     // Only a running engine receives samples; asking never creates a Director.
     Director* director = Director::getInstanceIfExists();
     if (!director) return;
-    EventDispatcher* dispatcher = eventDispatcherOf(director, 0);
+    EventDispatcher* dispatcher = director->getEventDispatcher();
     if (!dispatcher) return;
     EventAcceleration event(*_acceleration);
     dispatcher->dispatchEvent(&event);
