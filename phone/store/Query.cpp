@@ -356,6 +356,21 @@ private:
 
 }  // namespace
 
+QueryArg makeArg(const Json& j) {
+    if (j.is_string()) return makeArg(j.get<std::string>());
+    if (j.is_boolean()) return makeArg(j.get<bool>());
+    if (j.is_number_integer() || j.is_number_unsigned()) return makeArg(j.get<int64_t>());
+    if (j.is_number_float()) return makeArg(j.get<double>());
+    if (j.is_array()) {
+        QueryArg a;
+        a.kind = QueryArg::Kind::List;
+        for (const auto& e : j) a.list.push_back(makeArg(e));
+        return a;
+    }
+    if (j.is_null()) return QueryArg();
+    throwStoreError(StoreError::InvalidQuery, "a JSON object is not a query value");
+}
+
 std::string Query::column(const std::string& keyPath, bool* nullable, const Property** prop) {
     const Schema* s = schema_;
     std::string alias = "t0";

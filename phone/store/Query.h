@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "phone/foundation/Date.h"
+#include "phone/foundation/Json.h"
 #include "phone/store/Object.h"
 #include "phone/store/StoreValue.h"
 
@@ -62,6 +63,8 @@ QueryArg makeArg(const std::shared_ptr<U>& o) {
     if (!o) return {};
     QueryArg a; a.kind = QueryArg::Kind::Object; a.object = o.get(); return a;
 }
+// A JSON value as the app reads it from a reply: text, number, bool, null, or an array for IN.
+QueryArg makeArg(const Json& j);
 template <class X, std::enable_if_t<!std::is_same_v<X, uint8_t>, int> = 0>
 QueryArg makeArg(const std::vector<X>& v) {
     QueryArg a; a.kind = QueryArg::Kind::List;

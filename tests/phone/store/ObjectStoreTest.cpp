@@ -366,6 +366,7 @@ TEST_F(QueryTest, PredicateOperators) {
     EXPECT_EQ(ids("type IN {0, 2}"), "1,50,10000");
     EXPECT_EQ(ids("type IN %@", V{}), "");
     EXPECT_EQ(ids("cardId IN %@", std::vector<std::string>{"1", "2"}), "1,2");
+    EXPECT_EQ(ids("cardId IN %@ AND type == %@", Json::array({"1", "2"}), Json(1)), "2");
     EXPECT_EQ(ids("name CONTAINS %@", "alk"), "1,10000");
     EXPECT_EQ(ids("name CONTAINS %@", "WALK"), "");
     EXPECT_EQ(ids("name CONTAINS[c] %@", "WALK"), "1,10000");
