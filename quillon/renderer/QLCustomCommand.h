@@ -1,0 +1,22 @@
+#pragma once
+// quillon::CustomCommand: calls a stored function when the renderer reaches it.
+#include <functional>
+
+#include "quillon/renderer/QLRenderCommand.h"
+
+NS_QL_BEGIN
+
+class CustomCommand : public RenderCommand {
+public:
+    CustomCommand();
+    ~CustomCommand() override;
+
+    void init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags);
+    // Sets the global order only.
+    void init(float globalZOrder);
+    void execute();
+
+    std::function<void()> func;
+};
+
+NS_QL_END

@@ -1,0 +1,41 @@
+#pragma once
+// quillon::GroupCommand: draws a whole render queue in its place; the queue ids come from the
+// renderer's GroupCommandManager, which reuses the ids of destroyed groups (last in, first out).
+#include <vector>
+
+#include "quillon/base/QLRef.h"
+#include "quillon/renderer/QLRenderCommand.h"
+
+NS_QL_BEGIN
+
+class Renderer;
+
+class GroupCommandManager : public Ref {
+public:
+    explicit GroupCommandManager(Renderer* renderer);
+    ~GroupCommandManager() override;
+    int getGroupID();
+    void releaseGroupID(int groupID);
+    int acquireQueueId() { return getGroupID(); }
+    void releaseQueueId(int id) { releaseGroupID(id); }
+
+protected:
+    Renderer* _renderer;
+    std::vector<int> _unusedIDs;
+};
+
+class GroupCommand : public RenderCommand {
+public:
+    // Takes its queue id from the renderer (the Director's unless one is given).
+    explicit GroupCommand(Renderer* renderer = nullptr);
+    ~GroupCommand() override;
+
+    void init(float globalOrder);
+    int getRenderQueueID() const { return _renderQueueID; }
+
+protected:
+    Renderer* _renderer;
+    int _renderQueueID;
+};
+
+NS_QL_END

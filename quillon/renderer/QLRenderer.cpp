@@ -1,0 +1,552 @@
+#include "quillon/renderer/QLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLConsole.h"
+#include "quillon/renderer/QLBatchCommand.h"
+#include "quillon/renderer/QLCustomCommand.h"
+#include "quillon/renderer/QLGLExtensions.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLGroupCommand.h"
+#include "quillon/renderer/QLQuadCommand.h"
+#include "quillon/renderer/QLRenderState.h"
+#include "quillon/renderer/QLTrianglesCommand.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+void setDefaultState(void (RenderState::StateBlock::*setter)(bool), bool value) {
+    if (auto* def = RenderState::StateBlock::_defaultState) (def->*setter)(value);
+}
+
+void vertexLayoutPointers() {
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, position)));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, color)));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
+}
+
+void plainVertexLayout() {
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, position)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, color)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
+}
+
+}  // namespace
+
+// ---- RenderQueue
+
+RenderQueue::RenderQueue() {}
+
+void RenderQueue::push_back(RenderCommand* command) {
+    const float z = command->getGlobalOrder();
+    if (z < 0) {
+        _commands[GLOBALZ_NEG].push_back(command);
+    } else if (z > 0) {
+        _commands[GLOBALZ_POS].push_back(command);
+    } else if (command->is3D()) {
+        _commands[command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D].push_back(command);
+    } else {
+        _commands[GLOBALZ_ZERO].push_back(command);
+    }
+}
+
+ssize_t RenderQueue::size() const {
+    ssize_t n = 0;
+    for (const auto& l : _commands) n += static_cast<ssize_t>(l.size());
+    return n;
+}
+
+void RenderQueue::sort() {
+    std::sort(_commands[TRANSPARENT_3D].begin(), _commands[TRANSPARENT_3D].end(),
+              [](RenderCommand* a, RenderCommand* b) { return a->getDepth() > b->getDepth(); });
+    auto byOrder = [](RenderCommand* a, RenderCommand* b) { return a->getGlobalOrder() < b->getGlobalOrder(); };
+    std::sort(_commands[GLOBALZ_NEG].begin(), _commands[GLOBALZ_NEG].end(), byOrder);
+    std::sort(_commands[GLOBALZ_POS].begin(), _commands[GLOBALZ_POS].end(), byOrder);
+}
+
+RenderCommand* RenderQueue::operator[](ssize_t index) const {
+    for (const auto& l : _commands) {
+        if (index < static_cast<ssize_t>(l.size())) return l[index];
+        index -= static_cast<ssize_t>(l.size());
+    }
+    QLASSERT(false, "invalid index");
+    return nullptr;
+}
+
+void RenderQueue::clear() {
+    for (auto& l : _commands) l.clear();
+}
+
+void RenderQueue::realloc(size_t reserveSize) {
+    for (auto& l : _commands) {
+        l.clear();
+        l.reserve(reserveSize);
+    }
+}
+
+void RenderQueue::saveRenderState() {
+    _isDepthEnabled = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
+    _isCullEnabled = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &_isDepthWrite);
+    QL_CHECK_GL_ERROR();
+}
+
+void RenderQueue::restoreRenderState() {
+    if (_isCullEnabled) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    setDefaultState(&RenderState::StateBlock::setCullFace, _isCullEnabled);
+    if (_isDepthEnabled) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    setDefaultState(&RenderState::StateBlock::setDepthTest, _isDepthEnabled);
+    glDepthMask(_isDepthWrite);
+    setDefaultState(&RenderState::StateBlock::setDepthWrite, _isDepthWrite != GL_FALSE);
+    QL_CHECK_GL_ERROR();
+}
+
+// ---- Renderer
+
+Renderer::Renderer() {
+    _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
+    _commandGroupStack.push(0);
+    _renderGroups.emplace_back();
+    _batchedCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+    _batchQuadCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+    memset(static_cast<void*>(_verts), 0, sizeof(_verts));
+    memset(static_cast<void*>(_quadVerts), 0, sizeof(_quadVerts));
+}
+
+Renderer::~Renderer() {
+    _renderGroups.clear();
+    QL_SAFE_RELEASE(_groupCommandManager);
+    if (_glViewAssigned) {
+        glDeleteBuffers(2, _buffersVBO);
+        glDeleteBuffers(2, _quadbuffersVBO);
+        if (_usesVAO) {
+            glext::deleteVertexArrays(1, &_buffersVAO);
+            glext::deleteVertexArrays(1, &_quadVAO);
+            GL::bindVAO(0);
+        }
+    }
+}
+
+void Renderer::initGLView() {
+    for (int i = 0; i < VBO_SIZE / 4; i++) {
+        _quadIndices[i * 6 + 0] = static_cast<GLushort>(i * 4 + 0);
+        _quadIndices[i * 6 + 1] = static_cast<GLushort>(i * 4 + 1);
+        _quadIndices[i * 6 + 2] = static_cast<GLushort>(i * 4 + 2);
+        _quadIndices[i * 6 + 3] = static_cast<GLushort>(i * 4 + 3);
+        _quadIndices[i * 6 + 4] = static_cast<GLushort>(i * 4 + 2);
+        _quadIndices[i * 6 + 5] = static_cast<GLushort>(i * 4 + 1);
+    }
+    setupBuffer();
+    _glViewAssigned = true;
+}
+
+void Renderer::setupBuffer() {
+    _usesVAO = Configuration::getInstance()->supportsShareableVAO();
+    if (_usesVAO) {
+        setupVBOAndVAO();
+    } else {
+        setupVBO();
+    }
+}
+
+void Renderer::setupVBOAndVAO() {
+    glext::genVertexArrays(1, &_buffersVAO);
+    GL::bindVAO(_buffersVAO);
+    glGenBuffers(2, &_buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * VBO_SIZE, _verts, GL_DYNAMIC_DRAW);
+    vertexLayoutPointers();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * INDEX_VBO_SIZE, _indices, GL_STATIC_DRAW);
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glext::genVertexArrays(1, &_quadVAO);
+    GL::bindVAO(_quadVAO);
+    glGenBuffers(2, &_quadbuffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * VBO_SIZE, _quadVerts, GL_DYNAMIC_DRAW);
+    vertexLayoutPointers();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices[0]) * INDEX_VBO_SIZE, _quadIndices, GL_STATIC_DRAW);
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    QL_CHECK_GL_ERROR();
+}
+
+void Renderer::setupVBO() {
+    glGenBuffers(2, &_buffersVBO[0]);
+    glGenBuffers(2, &_quadbuffersVBO[0]);
+    mapBuffers();
+}
+
+void Renderer::mapBuffers() {
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * VBO_SIZE, _verts, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * VBO_SIZE, _quadVerts, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * INDEX_VBO_SIZE, _indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices[0]) * INDEX_VBO_SIZE, _quadIndices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    QL_CHECK_GL_ERROR();
+}
+
+void Renderer::addCommand(RenderCommand* command) { addCommand(command, _commandGroupStack.top()); }
+
+void Renderer::addCommand(RenderCommand* command, int renderQueue) {
+    QLASSERT(!_isRendering, "Cannot add command while rendering");
+    QLASSERT(renderQueue >= 0, "Invalid render queue");
+    QLASSERT(command && command->getType() != RenderCommand::Type::UNKNOWN_COMMAND, "Invalid Command Type");
+    // An id the group-command manager never handed out would index past the queues.
+    QLASSERT(renderQueue < static_cast<int>(_renderGroups.size()), "Invalid render queue");
+    if (_isRendering || renderQueue < 0 || renderQueue >= static_cast<int>(_renderGroups.size()) || !command ||
+        command->getType() == RenderCommand::Type::UNKNOWN_COMMAND)
+        return;
+    _renderGroups[renderQueue].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID) {
+    QLASSERT(!_isRendering, "Cannot change render queue while rendering");
+    _commandGroupStack.push(renderQueueID);
+}
+
+void Renderer::popGroup() {
+    QLASSERT(!_isRendering, "Cannot change render queue while rendering");
+    if (_commandGroupStack.size() > 1) _commandGroupStack.pop();
+}
+
+int Renderer::createRenderQueue() {
+    _renderGroups.emplace_back();
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+void Renderer::processRenderCommand(RenderCommand* command) {
+    const auto commandType = command->getType();
+    if (commandType == RenderCommand::Type::TRIANGLES_COMMAND) {
+        flush3D();
+        flushQuads();
+        auto* cmd = static_cast<TrianglesCommand*>(command);
+        if (cmd->isSkipBatching() || _filledVertex + cmd->getVertexCount() > VBO_SIZE ||
+            _filledIndex + cmd->getIndexCount() > INDEX_VBO_SIZE) {
+            QLASSERT(cmd->getVertexCount() >= 0 && cmd->getVertexCount() < VBO_SIZE,
+                     "VBO for vertex is not big enough, please break the data down or use customized render command");
+            QLASSERT(cmd->getIndexCount() >= 0 && cmd->getIndexCount() < INDEX_VBO_SIZE,
+                     "VBO for index is not big enough, please break the data down or use customized render command");
+            drawBatchedTriangles();
+            if (cmd->getVertexCount() > VBO_SIZE || cmd->getIndexCount() > INDEX_VBO_SIZE) return;
+        }
+        _batchedCommands.push_back(cmd);
+        fillVerticesAndIndices(cmd);
+        if (cmd->isSkipBatching()) drawBatchedTriangles();
+    } else if (commandType == RenderCommand::Type::QUAD_COMMAND) {
+        flush3D();
+        flushTriangles();
+        auto* cmd = static_cast<QuadCommand*>(command);
+        if (cmd->isSkipBatching() || (_numberQuads + cmd->getQuadCount()) * 4 > VBO_SIZE) {
+            QLASSERT(cmd->getQuadCount() >= 0 && cmd->getQuadCount() * 4 < VBO_SIZE,
+                     "VBO for vertex is not big enough, please break the data down or use customized render command");
+            drawBatchedQuads();
+            if (cmd->getQuadCount() * 4 > VBO_SIZE) return;
+        }
+        _batchQuadCommands.push_back(cmd);
+        fillQuads(cmd);
+        if (cmd->isSkipBatching()) drawBatchedQuads();
+    } else if (commandType == RenderCommand::Type::GROUP_COMMAND) {
+        flush();
+        const int renderQueueID = static_cast<GroupCommand*>(command)->getRenderQueueID();
+        if (renderQueueID >= 0 && renderQueueID < static_cast<int>(_renderGroups.size()))
+            visitRenderQueue(_renderGroups[renderQueueID]);
+    } else if (commandType == RenderCommand::Type::CUSTOM_COMMAND) {
+        flush();
+        static_cast<CustomCommand*>(command)->execute();
+    } else if (commandType == RenderCommand::Type::BATCH_COMMAND) {
+        flush();
+        static_cast<BatchCommand*>(command)->execute();
+    } else {
+        log("Unknown commands in renderQueue");
+    }
+}
+
+void Renderer::setGLStateForList(int list) {
+    auto* def = RenderState::StateBlock::_defaultState;
+    if (list == RenderQueue::OPAQUE_3D || list == RenderQueue::TRANSPARENT_3D) {
+        const bool opaque = list == RenderQueue::OPAQUE_3D;
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+        if (opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+        }
+        glEnable(GL_CULL_FACE);
+        if (def) {
+            def->setDepthTest(true);
+            def->setDepthWrite(opaque);
+            def->setBlend(!opaque);
+            def->setCullFace(true);
+        }
+        return;
+    }
+    if (_isDepthTestFor2D) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    glEnable(GL_BLEND);
+    if (def) {
+        def->setDepthTest(_isDepthTestFor2D);
+        def->setDepthWrite(_isDepthTestFor2D);
+        def->setBlend(true);
+    }
+    glDisable(GL_CULL_FACE);
+    if (def) def->setCullFace(false);
+}
+
+void Renderer::visitRenderQueue(RenderQueue& queue) {
+    queue.saveRenderState();
+    static const int order[] = {RenderQueue::GLOBALZ_NEG, RenderQueue::OPAQUE_3D, RenderQueue::TRANSPARENT_3D,
+                                RenderQueue::GLOBALZ_ZERO, RenderQueue::GLOBALZ_POS};
+    for (int list : order) {
+        auto& commands = queue.getSubQueue(static_cast<RenderQueue::QUEUE_GROUP>(list));
+        if (commands.empty()) continue;
+        setGLStateForList(list);
+        for (RenderCommand* command : commands) processRenderCommand(command);
+        flush();
+    }
+    queue.restoreRenderState();
+}
+
+void Renderer::render() {
+    _isRendering = true;
+    if (_glViewAssigned) {
+        for (auto& queue : _renderGroups) queue.sort();
+        visitRenderQueue(_renderGroups[0]);
+    }
+    clean();
+    _isRendering = false;
+}
+
+void Renderer::clean() {
+    for (auto& queue : _renderGroups) queue.clear();
+    _batchedCommands.clear();
+    _batchQuadCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+    _numberQuads = 0;
+    _lastMaterialID = 0;
+    _lastBatchedMeshCommand = nullptr;
+}
+
+void Renderer::clear() {
+    glDepthMask(GL_TRUE);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    setDefaultState(&RenderState::StateBlock::setDepthWrite, false);
+}
+
+void Renderer::setDepthTest(bool enable) {
+    auto* def = RenderState::StateBlock::_defaultState;
+    if (enable) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        if (def) {
+            def->setDepthTest(true);
+            def->setDepthFunction(GL_LEQUAL);
+        }
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        if (def) def->setDepthTest(false);
+    }
+    _isDepthTestFor2D = enable;
+    QL_CHECK_GL_ERROR();
+}
+
+void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
+    memcpy(&_verts[_filledVertex], cmd->getVertices(), sizeof(ColoredTexturedVertex) * cmd->getVertexCount());
+    const Mat4& modelView = cmd->getModelView();
+    for (ssize_t i = 0; i < cmd->getVertexCount(); ++i) modelView.transformPoint(&_verts[i + _filledVertex].position);
+    const unsigned short* indices = cmd->getIndices();
+    for (ssize_t i = 0; i < cmd->getIndexCount(); ++i)
+        _indices[_filledIndex + i] = static_cast<GLushort>(_filledVertex + indices[i]);
+    _filledVertex += static_cast<int>(cmd->getVertexCount());
+    _filledIndex += static_cast<int>(cmd->getIndexCount());
+}
+
+void Renderer::fillQuads(const QuadCommand* cmd) {
+    const Mat4& modelView = cmd->getModelView();
+    const ColoredTexturedVertex* quads = reinterpret_cast<const ColoredTexturedVertex*>(cmd->getQuads());
+    for (ssize_t i = 0; i < cmd->getQuadCount() * 4; ++i) {
+        _quadVerts[i + _numberQuads * 4] = quads[i];
+        modelView.transformPoint(quads[i].position, &_quadVerts[i + _numberQuads * 4].position);
+    }
+    _numberQuads += static_cast<int>(cmd->getQuadCount());
+}
+
+void Renderer::drawBatchedTriangles() {
+    if (_filledVertex <= 0 || _filledIndex <= 0 || _batchedCommands.empty()) return;
+    if (_usesVAO) {
+        GL::bindVAO(_buffersVAO);
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * _filledVertex, nullptr, GL_DYNAMIC_DRAW);
+        glext::uploadMapped(GL_ARRAY_BUFFER, _verts, sizeof(_verts[0]) * _filledVertex);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * _filledVertex, _verts, GL_DYNAMIC_DRAW);
+        plainVertexLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _filledIndex, _indices, GL_STATIC_DRAW);
+
+    int indexToDraw = 0;
+    int startIndex = 0;
+    for (const auto* cmd : _batchedCommands) {
+        const uint32_t newMaterialID = cmd->getMaterialID();
+        if (_lastMaterialID != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
+            if (indexToDraw > 0) {
+                glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
+                               reinterpret_cast<GLvoid*>(sizeof(_indices[0]) * startIndex));
+                _drawnBatches++;
+                _drawnVertices += indexToDraw;
+                startIndex += indexToDraw;
+                indexToDraw = 0;
+            }
+            cmd->useMaterial();
+            _lastMaterialID = newMaterialID;
+        }
+        indexToDraw += static_cast<int>(cmd->getIndexCount());
+    }
+    if (indexToDraw > 0) {
+        glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<GLvoid*>(sizeof(_indices[0]) * startIndex));
+        _drawnBatches++;
+        _drawnVertices += indexToDraw;
+    }
+    if (_usesVAO) {
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    _batchedCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+}
+
+void Renderer::drawBatchedQuads() {
+    if (_numberQuads <= 0 || _batchQuadCommands.empty()) return;
+    if (_usesVAO) {
+        GL::bindVAO(_quadVAO);
+        glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * _numberQuads * 4, nullptr, GL_DYNAMIC_DRAW);
+        glext::uploadMapped(GL_ARRAY_BUFFER, _quadVerts, sizeof(_quadVerts[0]) * _numberQuads * 4);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * _numberQuads * 4, _quadVerts, GL_DYNAMIC_DRAW);
+        plainVertexLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    }
+
+    int indexToDraw = 0;
+    int startIndex = 0;
+    for (const auto* cmd : _batchQuadCommands) {
+        const uint32_t newMaterialID = cmd->getMaterialID();
+        if (_lastMaterialID != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
+            if (indexToDraw > 0) {
+                glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
+                               reinterpret_cast<GLvoid*>(sizeof(_quadIndices[0]) * startIndex));
+                _drawnBatches++;
+                _drawnVertices += indexToDraw;
+                startIndex += indexToDraw;
+                indexToDraw = 0;
+            }
+            _lastMaterialID = newMaterialID;
+            cmd->useMaterial();
+        }
+        indexToDraw += static_cast<int>(cmd->getQuadCount() * 6);
+    }
+    if (indexToDraw > 0) {
+        glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<GLvoid*>(sizeof(_quadIndices[0]) * startIndex));
+        _drawnBatches++;
+        _drawnVertices += indexToDraw;
+    }
+    if (_usesVAO) {
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    _batchQuadCommands.clear();
+    _numberQuads = 0;
+}
+
+void Renderer::flush() {
+    flush2D();
+    flush3D();
+}
+
+void Renderer::flush2D() {
+    flushQuads();
+    flushTriangles();
+}
+
+void Renderer::flushQuads() {
+    if (_numberQuads > 0) {
+        drawBatchedQuads();
+        _lastMaterialID = 0;
+    }
+}
+
+void Renderer::flushTriangles() {
+    if (_filledIndex > 0) {
+        drawBatchedTriangles();
+        _lastMaterialID = 0;
+    }
+}
+
+void Renderer::flush3D() { _lastBatchedMeshCommand = nullptr; }
+
+bool Renderer::checkVisibility(const Mat4& /*transform*/, const Size& /*size*/) {
+    // The running scene and its default camera belong to the scene graph; without them
+    // everything counts as visible.
+    return true;
+}
+
+NS_QL_END

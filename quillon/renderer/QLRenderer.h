@@ -1,0 +1,150 @@
+#pragma once
+// quillon::Renderer: the frame renderer. Drawables add commands during the visit; render()
+// sorts each queue into five lists, draws them with fixed GL state per list, merges runs of
+// quad or triangle commands with one material id into single draw calls out of two large
+// CPU-side batch arrays (positions transformed on the CPU), and empties every queue.
+// GL thread only.
+#include <GLES2/gl2.h>
+
+#include <stack>
+#include <vector>
+
+#include "quillon/math/QLGeometry.h"
+#include "quillon/math/QLMat4.h"
+#include "quillon/math/QLTypes.h"
+#include "quillon/renderer/QLRenderTypes.h"
+
+NS_QL_BEGIN
+
+class RenderCommand;
+class TrianglesCommand;
+class QuadCommand;
+class MeshCommand;
+class GroupCommandManager;
+
+class RenderQueue {
+public:
+    enum QUEUE_GROUP {
+        GLOBALZ_NEG = 0,
+        OPAQUE_3D = 1,
+        TRANSPARENT_3D = 2,
+        GLOBALZ_ZERO = 3,
+        GLOBALZ_POS = 4,
+        QUEUE_COUNT = 5,
+    };
+
+    RenderQueue();
+    void push_back(RenderCommand* command);
+    ssize_t size() const;
+    void sort();
+    RenderCommand* operator[](ssize_t index) const;
+    void clear();
+    void realloc(size_t reserveSize);
+    std::vector<RenderCommand*>& getSubQueue(QUEUE_GROUP group) { return _commands[group]; }
+    const std::vector<RenderCommand*>& getList(int index) const { return _commands[index]; }
+    ssize_t getSubQueueSize(QUEUE_GROUP group) const { return static_cast<ssize_t>(_commands[group].size()); }
+
+    void saveRenderState();
+    void restoreRenderState();
+
+protected:
+    std::vector<RenderCommand*> _commands[QUEUE_COUNT];
+    bool _isCullEnabled = false;
+    bool _isDepthEnabled = false;
+    GLboolean _isDepthWrite = GL_FALSE;
+};
+
+class Renderer {
+public:
+    static const int VBO_SIZE = 65536;
+    static const int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+    static const int BATCH_TRIAGCOMMAND_RESERVED_SIZE = 64;
+    static const int MATERIAL_ID_DO_NOT_BATCH = 0;
+
+    Renderer();
+    ~Renderer();
+
+    // Fills the quad index pattern and creates the GL buffers (vertex array objects when the
+    // configuration reports them, plain buffers otherwise). Needs a current GL context.
+    void initGLView();
+
+    void addCommand(RenderCommand* command);
+    // Refused (assertion) for ids outside the renderer's queues.
+    void addCommand(RenderCommand* command, int renderQueue);
+    void pushGroup(int renderQueueID);
+    void popGroup();
+    int createRenderQueue();
+    int addRenderQueue() { return createRenderQueue(); }
+    size_t getRenderQueueCount() const { return _renderGroups.size(); }
+
+    void render();
+    void clean();
+    void clear();
+    void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+    const Color4F& getClearColor() const { return _clearColor; }
+    void setDepthTest(bool enable);
+
+    ssize_t getDrawnBatches() const { return _drawnBatches; }
+    void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
+    ssize_t getDrawnVertices() const { return _drawnVertices; }
+    void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
+    void resetDrawStats() { _drawnBatches = _drawnVertices = 0; }
+
+    GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
+
+    // True when a node of that content size under that transform can be seen; always true
+    // while no scene runs (cameras and scenes belong to the scene graph).
+    bool checkVisibility(const Mat4& transform, const Size& size);
+
+    void flush();
+    void flush2D();
+    void flush3D();
+    void flushQuads();
+    void flushTriangles();
+
+    bool isRendering() const { return _isRendering; }
+
+protected:
+    void setupBuffer();
+    void setupVBOAndVAO();
+    void setupVBO();
+    void mapBuffers();
+    void drawBatchedTriangles();
+    void drawBatchedQuads();
+    void processRenderCommand(RenderCommand* command);
+    void visitRenderQueue(RenderQueue& queue);
+    void fillVerticesAndIndices(const TrianglesCommand* cmd);
+    void fillQuads(const QuadCommand* cmd);
+    void setGLStateForList(int list);
+
+    Color4F _clearColor = Color4F::BLACK;
+    std::stack<int> _commandGroupStack;
+    std::vector<RenderQueue> _renderGroups;
+    uint32_t _lastMaterialID = 0;
+    MeshCommand* _lastBatchedMeshCommand = nullptr;
+    std::vector<TrianglesCommand*> _batchedCommands;
+    std::vector<QuadCommand*> _batchQuadCommands;
+
+    ColoredTexturedVertex _verts[VBO_SIZE];
+    GLushort _indices[INDEX_VBO_SIZE];
+    GLuint _buffersVAO = 0;
+    GLuint _buffersVBO[2] = {0, 0};
+
+    ColoredTexturedVertex _quadVerts[VBO_SIZE];
+    GLushort _quadIndices[INDEX_VBO_SIZE];
+    GLuint _quadVAO = 0;
+    GLuint _quadbuffersVBO[2] = {0, 0};
+
+    int _filledVertex = 0;
+    int _filledIndex = 0;
+    int _numberQuads = 0;
+    bool _glViewAssigned = false;
+    ssize_t _drawnBatches = 0;
+    ssize_t _drawnVertices = 0;
+    bool _isRendering = false;
+    bool _isDepthTestFor2D = false;
+    bool _usesVAO = false;
+    GroupCommandManager* _groupCommandManager = nullptr;
+};
+
+NS_QL_END

@@ -1,0 +1,268 @@
+#include "quillon/renderer/QLTextureAtlas.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLConsole.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLGLExtensions.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTexture2D.h"
+
+NS_QL_BEGIN
+
+namespace {
+void atlasVertexPointers() {
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, position)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, color)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
+}
+}  // namespace
+
+TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
+    auto* atlas = new (std::nothrow) TextureAtlas();
+    if (atlas && atlas->initWithTexture(texture, capacity)) {
+        atlas->autorelease();
+        return atlas;
+    }
+    delete atlas;
+    return nullptr;
+}
+
+TextureAtlas::TextureAtlas() {}
+
+TextureAtlas::~TextureAtlas() {
+    free(_quads);
+    free(_indices);
+    if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
+    if (_usesVAO && _VAOname) {
+        glext::deleteVertexArrays(1, &_VAOname);
+        GL::bindVAO(0);
+    }
+    QL_SAFE_RELEASE(_texture);
+}
+
+void TextureAtlas::setTexture(Texture2D* texture) {
+    QL_SAFE_RETAIN(texture);
+    QL_SAFE_RELEASE(_texture);
+    _texture = texture;
+}
+
+ColoredTexturedQuad* TextureAtlas::getQuads() {
+    _dirty = true;
+    return _quads;
+}
+
+std::string TextureAtlas::getDescription() const {
+    char text[64];
+    snprintf(text, sizeof text, "<TextureAtlas | totalQuads = %d>", static_cast<int>(_totalQuads));
+    return text;
+}
+
+bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
+    QLASSERT(capacity >= 0, "Capacity must be >= 0");
+    QLASSERT(_quads == nullptr && _indices == nullptr, "_quads and _indices should be nullptr.");
+    // 16-bit indices cannot address the vertices of more quads.
+    QLASSERT(capacity <= MAX_QUADS, "capacity must be <= 16384");
+    if (capacity < 0 || capacity > MAX_QUADS || _quads || _indices) return false;
+    _capacity = capacity;
+    _totalQuads = 0;
+    _texture = texture;
+    QL_SAFE_RETAIN(_texture);
+    _usesVAO = Configuration::getInstance()->supportsShareableVAO();
+
+    _quads = static_cast<ColoredTexturedQuad*>(malloc(_capacity * sizeof(ColoredTexturedQuad)));
+    _indices = static_cast<GLushort*>(malloc(_capacity * 6 * sizeof(GLushort)));
+    if (!(_quads && _indices) && _capacity > 0) {
+        QL_SAFE_FREE(_quads);
+        QL_SAFE_FREE(_indices);
+        QL_SAFE_RELEASE_NULL(_texture);
+        return false;
+    }
+    if (_quads) memset(static_cast<void*>(_quads), 0, _capacity * sizeof(ColoredTexturedQuad));
+    if (_indices) memset(_indices, 0, _capacity * 6 * sizeof(GLushort));
+    setupIndices();
+    if (_usesVAO) {
+        setupVBOandVAO();
+    } else {
+        setupVBO();
+    }
+    _dirty = true;
+    return true;
+}
+
+void TextureAtlas::setupIndices() {
+    if (_capacity == 0) return;
+    for (int i = 0; i < _capacity; i++) {
+        _indices[i * 6 + 0] = static_cast<GLushort>(i * 4 + 0);
+        _indices[i * 6 + 1] = static_cast<GLushort>(i * 4 + 1);
+        _indices[i * 6 + 2] = static_cast<GLushort>(i * 4 + 2);
+        _indices[i * 6 + 3] = static_cast<GLushort>(i * 4 + 3);
+        _indices[i * 6 + 4] = static_cast<GLushort>(i * 4 + 2);
+        _indices[i * 6 + 5] = static_cast<GLushort>(i * 4 + 1);
+    }
+}
+
+void TextureAtlas::setupVBOandVAO() {
+    glext::genVertexArrays(1, &_VAOname);
+    GL::bindVAO(_VAOname);
+    glGenBuffers(2, &_buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, _quads, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    atlasVertexPointers();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    checkGLError("QLTextureAtlas.cpp", "setupVBOandVAO", __LINE__);
+}
+
+void TextureAtlas::setupVBO() {
+    glGenBuffers(2, &_buffersVBO[0]);
+    mapBuffers();
+}
+
+void TextureAtlas::mapBuffers() {
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, _quads, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    checkGLError("QLTextureAtlas.cpp", "mapBuffers", __LINE__);
+}
+
+void TextureAtlas::updateQuad(ColoredTexturedQuad* quad, ssize_t index) {
+    QLASSERT(index >= 0 && index < _capacity, "updateQuadWithTexture: Invalid index");
+    if (index < 0 || index >= _capacity) return;
+    _totalQuads = std::max(index + 1, _totalQuads);
+    _quads[index] = *quad;
+    _dirty = true;
+}
+
+void TextureAtlas::insertQuad(ColoredTexturedQuad* quad, ssize_t index) {
+    QLASSERT(index >= 0 && index < _capacity, "insertQuadWithTexture: Invalid index");
+    QLASSERT(_totalQuads + 1 <= _capacity, "invalid totalQuads");
+    if (index < 0 || index >= _capacity || _totalQuads + 1 > _capacity) return;
+    _totalQuads++;
+    const ssize_t remaining = (_totalQuads - 1) - index;
+    if (remaining > 0) memmove(&_quads[index + 1], &_quads[index], sizeof(_quads[0]) * remaining);
+    _quads[index] = *quad;
+    _dirty = true;
+}
+
+void TextureAtlas::removeQuadAtIndex(ssize_t index) {
+    QLASSERT(index >= 0 && index < _totalQuads, "removeQuadAtIndex: Invalid index");
+    if (index < 0 || index >= _totalQuads) return;
+    const ssize_t remaining = (_totalQuads - 1) - index;
+    if (remaining) memmove(&_quads[index], &_quads[index + 1], sizeof(_quads[0]) * remaining);
+    _totalQuads--;
+    _dirty = true;
+}
+
+void TextureAtlas::removeAllQuads() { _totalQuads = 0; }
+
+bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
+    QLASSERT(newCapacity >= 0, "capacity >= 0");
+    if (newCapacity < 0 || newCapacity > MAX_QUADS) return false;
+    if (newCapacity == _capacity) return true;
+    const ssize_t oldCapacity = _capacity;
+    _totalQuads = std::min(_totalQuads, newCapacity);
+    _capacity = newCapacity;
+
+    auto* tmpQuads = static_cast<ColoredTexturedQuad*>(realloc(_quads, sizeof(_quads[0]) * _capacity));
+    if (tmpQuads || _capacity == 0) {
+        if (tmpQuads && _capacity > oldCapacity)
+            memset(static_cast<void*>(tmpQuads + oldCapacity), 0, (_capacity - oldCapacity) * sizeof(_quads[0]));
+        _quads = tmpQuads;
+    }
+    auto* tmpIndices = static_cast<GLushort*>(realloc(_indices, sizeof(_indices[0]) * _capacity * 6));
+    if (tmpIndices || _capacity == 0) {
+        if (tmpIndices && _capacity > oldCapacity)
+            memset(tmpIndices + oldCapacity * 6, 0, (_capacity - oldCapacity) * 6 * sizeof(_indices[0]));
+        _indices = tmpIndices;
+    }
+    if (_capacity > 0 && !(tmpQuads && tmpIndices)) {
+        log("quillon: TextureAtlas: not enough memory");
+        QL_SAFE_FREE(tmpQuads);
+        QL_SAFE_FREE(tmpIndices);
+        if (_quads != tmpQuads) QL_SAFE_FREE(_quads);
+        if (_indices != tmpIndices) QL_SAFE_FREE(_indices);
+        _quads = nullptr;
+        _indices = nullptr;
+        _capacity = _totalQuads = 0;
+        return false;
+    }
+    setupIndices();
+    mapBuffers();
+    _dirty = true;
+    return true;
+}
+
+bool TextureAtlas::increaseTotalQuadsWith(ssize_t amount) {
+    QLASSERT(amount >= 0, "amount >= 0");
+    // Past the capacity the next draw would read beyond the quad array.
+    QLASSERT(_totalQuads + amount <= _capacity, "invalid totalQuads");
+    if (amount < 0 || _totalQuads + amount > _capacity) return false;
+    _totalQuads += amount;
+    return true;
+}
+
+void TextureAtlas::drawQuads() { drawNumberOfQuads(_totalQuads, 0); }
+
+void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
+    QLASSERT(numberOfQuads >= 0 && start >= 0, "numberOfQuads and start must be >= 0");
+    if (numberOfQuads <= 0 || start < 0) return;
+    // Draw only quads that exist in the buffers.
+    if (start >= _totalQuads) return;
+    if (start + numberOfQuads > _totalQuads) numberOfQuads = _totalQuads - start;
+
+    GL::bindTexture2D(_texture ? _texture->getName() : 0);
+    if (_usesVAO) {
+        if (_dirty) {
+            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, nullptr, GL_DYNAMIC_DRAW);
+            glext::uploadMapped(GL_ARRAY_BUFFER, _quads, sizeof(_quads[0]) * _totalQuads);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            _dirty = false;
+        }
+        GL::bindVAO(_VAOname);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        if (_dirty) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(_quads[0]) * _totalQuads, _quads);
+            _dirty = false;
+        }
+        GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        atlasVertexPointers();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    if (Director* director = Director::getInstanceIfExists()) {
+        if (Renderer* renderer = director->getRenderer()) {
+            renderer->addDrawnBatches(1);
+            renderer->addDrawnVertices(numberOfQuads * 6);
+        }
+    }
+    checkGLError("QLTextureAtlas.cpp", "drawNumberOfQuads", __LINE__);
+}
+
+NS_QL_END

@@ -1,0 +1,67 @@
+#pragma once
+// quillon::TextureAtlas: a fixed-capacity array of quads that all sample one texture, with a
+// static index array and the GL buffers mirroring both; any range of its quads draws in one
+// call. Indices are 16-bit, so an atlas holds at most 16384 quads. GL thread only.
+#include <GLES2/gl2.h>
+
+#include <string>
+
+#include "quillon/base/QLRef.h"
+#include "quillon/renderer/QLRenderTypes.h"
+
+NS_QL_BEGIN
+
+class Texture2D;
+
+class TextureAtlas : public Ref {
+public:
+    // 65536 vertices of 16-bit indices.
+    static const ssize_t MAX_QUADS = 16384;
+
+    static TextureAtlas* createWithTexture(Texture2D* texture, ssize_t capacity);
+
+    TextureAtlas();
+    ~TextureAtlas() override;
+
+    // False for a negative capacity or one beyond MAX_QUADS, or when memory runs out.
+    bool initWithTexture(Texture2D* texture, ssize_t capacity);
+
+    void updateQuad(ColoredTexturedQuad* quad, ssize_t index);
+    void insertQuad(ColoredTexturedQuad* quad, ssize_t index);
+    void removeQuadAtIndex(ssize_t index);
+    void removeAllQuads();
+    bool resizeCapacity(ssize_t capacity);
+    // Refused (false) when the total would pass the capacity.
+    bool increaseTotalQuadsWith(ssize_t amount);
+
+    void drawQuads();
+    // Draws quads [start, start + numberOfQuads), clamped to the quads in use.
+    void drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start = 0);
+
+    ssize_t getTotalQuads() const { return _totalQuads; }
+    ssize_t getCapacity() const { return _capacity; }
+    Texture2D* getTexture() const { return _texture; }
+    void setTexture(Texture2D* texture);
+    ColoredTexturedQuad* getQuads();
+    bool isDirty() const { return _dirty; }
+    void setDirty(bool dirty) { _dirty = dirty; }
+    std::string getDescription() const;
+
+protected:
+    void setupIndices();
+    void mapBuffers();
+    void setupVBOandVAO();
+    void setupVBO();
+
+    GLushort* _indices = nullptr;
+    GLuint _VAOname = 0;
+    GLuint _buffersVBO[2] = {0, 0};
+    bool _dirty = false;
+    ssize_t _totalQuads = 0;
+    ssize_t _capacity = 0;
+    Texture2D* _texture = nullptr;
+    ColoredTexturedQuad* _quads = nullptr;
+    bool _usesVAO = false;
+};
+
+NS_QL_END

@@ -1,0 +1,145 @@
+#pragma once
+// A real GL frame for renderer tests: one headless ES 2 context for the test program, a
+// 64 x 64 frame buffer with depth and stencil, a test Director holding an orthographic
+// projection (0..64 in x and y), a renderer and a scheduler. EGL failing to start fails the
+// test loudly.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "phone/gl/GLContext.h"
+#include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLMacros.h"
+#include "quillon/base/QLScheduler.h"
+#include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramStateCache.h"
+#include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLRenderState.h"
+#include "quillon/renderer/QLRenderer.h"
+
+namespace quillon {
+namespace test {
+
+struct AssertionFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The engine's assertion stop becomes an exception for the test's duration.
+class ThrowingAssertions {
+public:
+    ThrowingAssertions() {
+        setAssertionHook([this](const AssertionInfo& info) {
+            message = info.message ? info.message : "";
+            if (info.fatal) throw AssertionFailure(message);
+        });
+    }
+    ~ThrowingAssertions() { setAssertionHook(nullptr); }
+    std::string message;
+};
+
+class TestDirector : public Director {
+public:
+    TestDirector() { s_SharedDirector.store(this); }
+    ~TestDirector() override { s_SharedDirector.store(nullptr); }
+    void setRenderer(Renderer* r) { _renderer = r; }
+    void setScheduler(Scheduler* s) { _scheduler = s; }
+    void setFrames(unsigned frames, double interval) {
+        _totalFrames = frames;
+        _animationInterval = interval;
+    }
+};
+
+inline phone::GLContext& sharedContext() {
+    static std::shared_ptr<phone::GLContext> context = phone::GLContext::create();  // throws: fails loudly
+    context->makeCurrent();
+    return *context;
+}
+
+using RGBA = std::array<int, 4>;
+
+class GLFrameTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override { setUpFrame(false); }
+
+    void setUpFrame(bool plainBuffers) {
+        sharedContext();
+        Configuration::getInstance()->gatherGPUInfo();
+        Configuration::getInstance()->setPlainBuffersForced(plainBuffers);
+        director = new TestDirector();
+        scheduler = new Scheduler();
+        director->setScheduler(scheduler);
+        Mat4 ortho;
+        Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1024, 1024, &ortho);
+        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
+        GL::resetStateCache();
+        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
+        RenderState::initialize();
+
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(2, rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glViewport(0, 0, kSize, kSize);
+
+        renderer = new Renderer();
+        renderer->initGLView();
+        director->setRenderer(renderer);
+    }
+
+    void TearDown() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        delete renderer;
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        RenderState::finalize();
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(2, rb);
+        GL::resetStateCache();
+        Configuration::getInstance()->setPlainBuffersForced(false);
+        scheduler->release();
+        director->release();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    // The pixel at (x, y), y counted from the bottom as GL does.
+    RGBA pixel(int x, int y) const {
+        unsigned char p[4];
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    TestDirector* director = nullptr;
+    Scheduler* scheduler = nullptr;
+    Renderer* renderer = nullptr;
+    GLuint fbo = 0;
+    GLuint rb[2] = {0, 0};
+};
+
+inline ::testing::AssertionResult near(const RGBA& got, const RGBA& want, int tolerance = 3) {
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return ::testing::AssertionFailure() << "got (" << got[0] << "," << got[1] << "," << got[2] << ","
+                                                 << got[3] << ") want (" << want[0] << "," << want[1] << ","
+                                                 << want[2] << "," << want[3] << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace test
+}  // namespace quillon
