@@ -18,7 +18,7 @@ namespace {
 
 bool entryExists(const std::string& path) {
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 || ::stat(path.c_str(), &st) == 0;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 bool readPlistFile(const std::string& path, Value& root) {

@@ -374,3 +374,18 @@ TEST_F(ImageFiles, TiffWhosePixelsCannotBeReadFails) {
     EXPECT_FALSE(decodeQuietly(img.p, tiff));
     EXPECT_EQ(img->getData(), nullptr);
 }
+
+TEST_F(ImageFiles, Etc1PkmMatchesTheEncodersOwnDecode) {
+    // 37 x 23 is not a multiple of 4: the edge blocks are partial.
+    const std::string flat = make("etc.png", "-background white -flatten PNG24:");
+    const std::string pkm = root + "/etc.pkm";
+    ASSERT_TRUE(run("etc1tool " + flat + " --encode -o " + pkm));
+    ASSERT_TRUE(run("etc1tool " + pkm + " --decode -o " + root + "/etc-decoded.png"));
+    ImageRef img;
+    ASSERT_TRUE(decodeFile(img.p, pkm));
+    EXPECT_EQ(img->getFileType(), Image::Format::ETC);
+    EXPECT_EQ(img->getRenderFormat(), PF::RGB888);
+    EXPECT_EQ(img->getWidth(), 37);
+    EXPECT_EQ(img->getHeight(), 23);
+    EXPECT_EQ(maxDiff(bytesOf(img.p), toolPixels(root + "/etc-decoded.png", "RGB")), 0);
+}
