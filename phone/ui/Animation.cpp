@@ -1,0 +1,195 @@
+#include "phone/ui/Animation.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/BasicAnimation.h"
+#include "phone/ui/Transaction.h"
+#include "phone/ui/View.h"
+#include "phone/ui/Window.h"
+
+namespace phone {
+
+namespace {
+
+const char* const kKeys[] = {"position", "bounds", "opacity", "transform", "backgroundColor"};
+constexpr int kKeyCount = 5;
+
+struct LayerState {
+    std::weak_ptr<Layer> layer;
+    LayerValue model[kKeyCount];
+    LayerValue shown[kKeyCount];
+};
+
+struct Group {
+    int pending = 0;
+    bool allFinished = true;
+    bool fired = false;
+    std::vector<std::function<void(bool)>> completions;
+    std::vector<std::weak_ptr<Layer>> blocking;  // layers that ignore touches meanwhile
+
+    void fire(bool finished);
+};
+
+bool gEnabled = true;
+int gWithoutAnimation = 0;
+Group* gCurrent = nullptr;
+std::vector<LayerState>* gBefore = nullptr;  // the running block's starting values
+std::map<const Layer*, int>& blockedLayers() {
+    static std::map<const Layer*, int> m;
+    return m;
+}
+
+void Group::fire(bool finished) {
+    if (fired) return;
+    fired = true;
+    for (auto& w : blocking) {
+        auto l = w.lock();
+        if (!l) continue;
+        auto it = blockedLayers().find(l.get());
+        if (it != blockedLayers().end() && --it->second <= 0) blockedLayers().erase(it);
+    }
+    blocking.clear();
+    auto list = std::move(completions);
+    for (auto& c : list)
+        if (c) c(finished);
+}
+
+void capture(const std::shared_ptr<Layer>& layer, std::vector<LayerState>& out) {
+    LayerState s;
+    s.layer = layer;
+    bool hasShown = layer->hasPresentationValues();
+    for (int i = 0; i < kKeyCount; ++i) {
+        s.model[i] = layer->valueForKeyPath(kKeys[i]);
+        s.shown[i] = hasShown ? layer->presentationValueForKeyPath(kKeys[i]) : s.model[i];
+    }
+    out.push_back(std::move(s));
+    for (const auto& sub : layer->sublayers()) capture(sub, out);
+}
+
+TimingFunction curveOf(unsigned options) {
+    switch ((options >> 16) & 0xF) {
+        case 1: return TimingFunction::easeIn();
+        case 2: return TimingFunction::easeOut();
+        case 3: return TimingFunction::linear();
+        default: return TimingFunction::easeInEaseOut();
+    }
+}
+
+bool valuesEqual(const LayerValue& a, const LayerValue& b) { return a == b; }
+
+}  // namespace
+
+void animateWithDuration(double duration, std::function<void()> animations, std::function<void(bool)> completion) {
+    animateWithDuration(duration, 0, AnimationOptionNone, std::move(animations), std::move(completion));
+}
+
+void animateWithDuration(double duration, double delay, unsigned options, std::function<void()> animations,
+                         std::function<void(bool)> completion) {
+    if (gCurrent) {
+        // Joins the animation whose block is running.
+        if (completion) gCurrent->completions.push_back(std::move(completion));
+        if (animations) animations();
+        return;
+    }
+    auto group = std::make_shared<Group>();
+    if (completion) group->completions.push_back(std::move(completion));
+    bool animate = gEnabled && gWithoutAnimation == 0 && !Transaction::disableActions();
+
+    std::vector<LayerState> before;
+    if (animate) {
+        for (Window* w : Window::allWindows()) capture(w->layer(), before);
+    }
+    gCurrent = group.get();
+    gBefore = &before;
+    try {
+        if (animations) animations();
+    } catch (...) {
+        gCurrent = nullptr;
+        gBefore = nullptr;
+        throw;
+    }
+    gCurrent = nullptr;
+    gBefore = nullptr;
+
+    duration = std::max(0.0, duration);
+    delay = std::max(0.0, delay);
+    bool repeat = options & AnimationOptionRepeat;
+    bool interactive = options & AnimationOptionAllowUserInteraction;
+    if (animate) {
+        for (const LayerState& s : before) {
+            auto layer = s.layer.lock();
+            if (!layer) continue;
+            bool blocked = false;
+            for (int i = 0; i < kKeyCount; ++i) {
+                LayerValue now = layer->valueForKeyPath(kKeys[i]);
+                if (valuesEqual(now, s.model[i])) continue;
+                auto a = BasicAnimation::create(kKeys[i]);
+                a->fromValue = (options & AnimationOptionBeginFromCurrentState) ? s.shown[i] : s.model[i];
+                a->toValue = now;
+                a->duration = duration;
+                a->beginTimeOffset = delay;
+                a->timingFunction = curveOf(options);
+                a->fillMode = FillMode::Backwards;
+                a->autoreverses = options & AnimationOptionAutoreverse;
+                if (repeat) a->repeatCount = BasicAnimation::kRepeatForever;
+                a->onStop = [group](bool finished) {
+                    if (!finished) group->allFinished = false;
+                    if (--group->pending == 0) group->fire(group->allFinished);
+                };
+                ++group->pending;
+                layer->addAnimation(a, kKeys[i]);
+                blocked = true;
+            }
+            if (blocked && !interactive) {
+                group->blocking.push_back(layer);
+                ++blockedLayers()[layer.get()];
+            }
+        }
+    }
+    if (group->pending == 0) {
+        // Nothing moves on screen: the completion still comes when the time is up.
+        RunLoop::main().postAfter(animate ? delay + duration : 0, [group] { group->fire(true); });
+    }
+}
+
+void performWithoutAnimation(const std::function<void()>& changes) {
+    ++gWithoutAnimation;
+    try {
+        if (changes) changes();
+    } catch (...) {
+        --gWithoutAnimation;
+        throw;
+    }
+    --gWithoutAnimation;
+    if (gBefore) {
+        // Inside an animation block: what was just set is the new starting point.
+        for (LayerState& st : *gBefore) {
+            auto layer = st.layer.lock();
+            if (!layer) continue;
+            for (int i = 0; i < kKeyCount; ++i) {
+                LayerValue now = layer->valueForKeyPath(kKeys[i]);
+                if (!valuesEqual(now, st.model[i])) st.model[i] = st.shown[i] = now;
+            }
+        }
+    }
+}
+
+void setAnimationsEnabled(bool enabled) { gEnabled = enabled; }
+bool areAnimationsEnabled() { return gEnabled; }
+
+bool isUserInteractionBlockedByAnimation(const View& view) {
+    return blockedLayers().count(view.layer().get()) != 0;
+}
+
+void resetViewAnimations() {
+    blockedLayers().clear();
+    gEnabled = true;
+    gWithoutAnimation = 0;
+    gCurrent = nullptr;
+    gBefore = nullptr;
+}
+
+}  // namespace phone

@@ -1,0 +1,207 @@
+#include "phone/ui/Application.h"
+
+#include <algorithm>
+
+#include "phone/foundation/Error.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/Window.h"
+
+namespace phone {
+
+AppURL::AppURL(std::string text) : text_(std::move(text)) {
+    std::string rest = text_;
+    auto colon = rest.find(':');
+    auto firstSpecial = rest.find_first_of("/?#");
+    if (colon != std::string::npos && (firstSpecial == std::string::npos || colon < firstSpecial) && colon > 0) {
+        scheme_ = rest.substr(0, colon);
+        rest = rest.substr(colon + 1);
+    }
+    auto hash = rest.find('#');
+    if (hash != std::string::npos) rest = rest.substr(0, hash);
+    auto q = rest.find('?');
+    if (q != std::string::npos) {
+        query_ = rest.substr(q + 1);
+        rest = rest.substr(0, q);
+    }
+    if (rest.rfind("//", 0) == 0) {
+        rest = rest.substr(2);
+        auto slash = rest.find('/');
+        host_ = rest.substr(0, slash);
+        path_ = slash == std::string::npos ? std::string() : rest.substr(slash);
+    } else {
+        path_ = rest;
+    }
+}
+
+Application& Application::shared() {
+    static Application app;
+    return app;
+}
+
+void Application::post(const char* name) {
+    NotificationCenter::defaultCenter().post(name, this);
+}
+
+bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
+    if (launched_) throw Exception("phone.ui", 10, "the application is already launched");
+    launched_ = true;
+    delegate_ = std::move(delegate);
+    state_ = ApplicationState::Inactive;
+    bool ok = delegate_ ? delegate_->didFinishLaunchingWithOptions(*this, options) : true;
+    post(kDidFinishLaunchingNotification);
+    becomeActive();
+    return ok;
+}
+
+void Application::resignActive() {
+    if (state_ != ApplicationState::Active) return;
+    if (delegate_) delegate_->willResignActive(*this);
+    post(kWillResignActiveNotification);
+    state_ = ApplicationState::Inactive;
+}
+
+void Application::becomeActive() {
+    if (state_ == ApplicationState::Active) return;
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->didBecomeActive(*this);
+    post(kDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (state_ == ApplicationState::Background) return;
+    resignActive();
+    state_ = ApplicationState::Background;
+    backgroundSince_ = RunLoop::main().now();
+    if (delegate_) delegate_->didEnterBackground(*this);
+    post(kDidEnterBackgroundNotification);
+    startExpiryTimers();
+}
+
+void Application::enterForeground() {
+    if (state_ != ApplicationState::Background) return;
+    stopExpiryTimers();
+    state_ = ApplicationState::Inactive;
+    if (delegate_) delegate_->willEnterForeground(*this);
+    post(kWillEnterForegroundNotification);
+    becomeActive();
+}
+
+bool Application::handleOpenURL(const std::string& url, const Json& options) {
+    if (!delegate_) return false;
+    return delegate_->openURL(*this, AppURL(url), options);
+}
+
+void Application::performShortcutItem(const ShortcutItem& item, std::function<void(bool)> completion) {
+    if (!completion) completion = [](bool) {};
+    if (!delegate_) return completion(false);
+    delegate_->performActionForShortcutItem(*this, item, std::move(completion));
+}
+
+void Application::performBackgroundFetch(std::function<void(int)> completion) {
+    if (!completion) completion = [](int) {};
+    if (!delegate_) return completion(1);
+    delegate_->performFetchWithCompletionHandler(*this, std::move(completion));
+}
+
+void Application::reset() {
+    stopExpiryTimers();
+    tasks_.clear();
+    delegate_.reset();
+    state_ = ApplicationState::Inactive;
+    launched_ = false;
+    nextTask_ = 1;
+    timeAllowed_ = kDefaultBackgroundTimeAllowed;
+    remoteControl_ = false;
+    fetchInterval_ = kBackgroundFetchIntervalNever;
+    badge_ = 0;
+    idleTimerDisabled_ = false;
+    statusBarHidden_ = false;
+    openedURLs_.clear();
+}
+
+BackgroundTaskIdentifier Application::beginBackgroundTask(std::function<void()> expiration) {
+    BackgroundTaskIdentifier id = nextTask_++;
+    Task& t = tasks_[id];
+    t.expiration = std::move(expiration);
+    if (state_ == ApplicationState::Background) {
+        double at = backgroundSince_ + timeAllowed_;
+        t.timer = RunLoop::main().postAt(at, [this, id] { expire(id); });
+    }
+    return id;
+}
+
+void Application::endBackgroundTask(BackgroundTaskIdentifier id) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    if (it->second.timer) RunLoop::main().cancel(it->second.timer);
+    tasks_.erase(it);
+}
+
+bool Application::isBackgroundTaskRunning(BackgroundTaskIdentifier id) const { return tasks_.count(id) != 0; }
+
+void Application::setBackgroundTimeAllowed(double seconds) {
+    timeAllowed_ = std::max(0.0, seconds);
+    if (state_ == ApplicationState::Background) {
+        stopExpiryTimers();
+        startExpiryTimers();
+    }
+}
+
+double Application::backgroundTimeRemaining() const {
+    if (state_ != ApplicationState::Background) return timeAllowed_;
+    return std::max(0.0, backgroundSince_ + timeAllowed_ - RunLoop::main().now());
+}
+
+void Application::startExpiryTimers() {
+    double at = backgroundSince_ + timeAllowed_;
+    for (auto& [id, task] : tasks_) {
+        BackgroundTaskIdentifier tid = id;
+        task.timer = RunLoop::main().postAt(at, [this, tid] { expire(tid); });
+    }
+}
+
+void Application::stopExpiryTimers() {
+    for (auto& entry : tasks_) {
+        if (entry.second.timer) RunLoop::main().cancel(entry.second.timer);
+        entry.second.timer = 0;
+    }
+}
+
+void Application::expire(BackgroundTaskIdentifier id) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    it->second.timer = 0;
+    auto handler = it->second.expiration;
+    if (handler) handler();
+    // A task its handler did not end would get the app killed; here it just ends.
+    if (tasks_.count(id)) {
+        Logger::shared().warn("background task " + std::to_string(id) + " expired without being ended");
+        tasks_.erase(id);
+    }
+}
+
+bool Application::canOpenURL(const std::string& url) const { return !AppURL(url).scheme().empty(); }
+
+bool Application::openURL(const std::string& url, std::function<void(bool)> completion) {
+    bool ok = canOpenURL(url);
+    if (ok) openedURLs_.push_back(url);
+    if (completion) RunLoop::main().post([completion, ok] { completion(ok); });
+    return ok;
+}
+
+std::vector<Window*> Application::windows() const { return Window::allWindows(); }
+
+Window* Application::keyWindow() const { return Window::keyWindow(); }
+
+std::vector<Window*> Application::visibleWindowsBackToFront() const {
+    std::vector<Window*> out;
+    for (Window* w : Window::allWindows())
+        if (!w->isHidden() && w->alpha() > 0) out.push_back(w);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Window* a, Window* b) { return a->windowLevel() < b->windowLevel(); });
+    return out;
+}
+
+}  // namespace phone

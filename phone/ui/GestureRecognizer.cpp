@@ -1,0 +1,356 @@
+#include "phone/ui/GestureRecognizer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "phone/foundation/Error.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/View.h"
+#include "phone/ui/Window.h"
+
+namespace phone {
+
+using S = GestureRecognizerState;
+
+namespace {
+
+struct Entry {
+    std::weak_ptr<View> view;
+    std::vector<GestureRecognizerPtr> list;
+};
+
+std::map<const View*, Entry>& table() {
+    static std::map<const View*, Entry> t;
+    return t;
+}
+
+// Drops the entries of views that are gone (a new view may reuse the address).
+void purge() {
+    auto& t = table();
+    for (auto it = t.begin(); it != t.end();) {
+        if (it->second.view.expired()) it = t.erase(it);
+        else ++it;
+    }
+}
+
+Entry* entryOf(const View& view) {
+    auto& t = table();
+    auto it = t.find(&view);
+    if (it == t.end()) return nullptr;
+    auto v = it->second.view.lock();
+    if (v.get() != &view) {
+        t.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool isActive(S s) { return s == S::Began || s == S::Changed; }
+bool isRecognized(S s) { return s == S::Began || s == S::Changed || s == S::Ended; }
+bool isTerminal(S s) { return s == S::Ended || s == S::Cancelled || s == S::Failed; }
+
+}  // namespace
+
+struct GestureArena {
+    static std::vector<GestureRecognizerPtr>& members() {
+        static std::vector<GestureRecognizerPtr> m;
+        return m;
+    }
+    static int& depth() {
+        static int d = 0;
+        return d;
+    }
+
+    static bool shareTouch(const GestureRecognizer& a, const GestureRecognizer& b) {
+        for (const auto& t : a.touches_)
+            if (std::find(b.touches_.begin(), b.touches_.end(), t) != b.touches_.end()) return true;
+        return false;
+    }
+
+    static bool dependsOn(const GestureRecognizer& r, const GestureRecognizer& other) {
+        for (const auto& w : r.requiredToFail_)
+            if (w.lock().get() == &other) return true;
+        return false;
+    }
+
+    static void fail(GestureRecognizer& r) {
+        r.hasPending_ = false;
+        r.state_ = S::Failed;
+        onFailed(r);
+    }
+
+    static void request(GestureRecognizer& r, S s) {
+        S old = r.state_;
+        if (s == S::Possible) return;
+        if (old == S::Possible && (s == S::Began || s == S::Ended)) {
+            if (r.hasPending_) return;
+            if (r.delegate_ && !r.delegate_->gestureRecognizerShouldBegin(r)) return fail(r);
+            bool waiting = false;
+            for (const auto& w : r.requiredToFail_) {
+                auto o = w.lock();
+                if (!o || !o->inArena_) continue;
+                if (isRecognized(o->state_)) return fail(r);
+                if (o->state_ == S::Possible) waiting = true;
+            }
+            if (waiting) {
+                r.hasPending_ = true;
+                r.pending_ = s;
+                return;
+            }
+            begin(r, s);
+            return;
+        }
+        if (s == S::Failed) {
+            if (old == S::Failed) return;
+            return fail(r);
+        }
+        if (s == S::Cancelled) {
+            if (isActive(old)) {
+                r.state_ = S::Cancelled;
+                r.fireActions();
+            } else if (old == S::Possible) {
+                fail(r);
+            }
+            return;
+        }
+        if ((s == S::Changed || s == S::Ended) && isActive(old)) {
+            r.state_ = s;
+            r.fireActions();
+        }
+    }
+
+    static void begin(GestureRecognizer& r, S s) {
+        auto all = members();
+        for (auto& o : all)
+            if (o.get() != &r && isActive(o->state_) && shareTouch(r, *o) && !r.allowsSimultaneousWith(*o))
+                return fail(r);
+        r.state_ = s;
+        auto keep = r.shared_from_this();
+        for (auto& o : all) {
+            if (o.get() == &r || o->state_ != S::Possible) continue;
+            bool dependent = o->hasPending_ && dependsOn(*o, r);
+            if (dependent || (shareTouch(r, *o) && !r.allowsSimultaneousWith(*o))) fail(*o);
+        }
+        if (r.cancelsTouchesInView_ && r.window_ && !r.touches_.empty()) r.window_->takeTouchesFromViews(r.touches_);
+        r.fireActions();
+    }
+
+    static void onFailed(GestureRecognizer& f) {
+        auto all = members();
+        for (auto& o : all) {
+            if (!o->hasPending_ || !dependsOn(*o, f)) continue;
+            bool waiting = false, blocked = false;
+            for (const auto& w : o->requiredToFail_) {
+                auto q = w.lock();
+                if (!q || !q->inArena_) continue;
+                if (isRecognized(q->state_)) blocked = true;
+                else if (q->state_ == S::Possible) waiting = true;
+            }
+            if (blocked) {
+                fail(*o);
+            } else if (!waiting) {
+                o->hasPending_ = false;
+                S p = o->pending_;
+                begin(*o, p);
+            }
+        }
+    }
+
+    static void cleanup() {
+        auto& m = members();
+        auto all = m;
+        for (auto& r : all) {
+            if (!isTerminal(r->state_) || !r->touches_.empty() || r->hasPending_) continue;
+            r->state_ = S::Possible;
+            r->inArena_ = false;
+            r->window_ = nullptr;
+            m.erase(std::remove(m.begin(), m.end(), r), m.end());
+            r->reset();
+        }
+    }
+};
+
+GestureRecognizer::GestureRecognizer(Action action) {
+    if (action) actions_.push_back(std::move(action));
+}
+
+GestureRecognizer::~GestureRecognizer() = default;
+
+void GestureRecognizer::addTarget(Action action) {
+    if (action) actions_.push_back(std::move(action));
+}
+
+View* GestureRecognizer::view() const { return view_.lock().get(); }
+
+void GestureRecognizer::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        if (isActive(state_)) setState(S::Cancelled);
+        else if (state_ == S::Possible && inArena_) setState(S::Failed);
+    }
+}
+
+void GestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other) {
+    if (other && other.get() != this) requiredToFail_.push_back(other);
+}
+
+Point GestureRecognizer::centroid() const {
+    if (touches_.empty()) return lastLocation_;
+    Point sum;
+    for (const auto& t : touches_) sum = sum + t->location;
+    return sum * (1.0 / touches_.size());
+}
+
+Point GestureRecognizer::locationInView(const View* v) const {
+    Point p = centroid();
+    return v ? v->convertPointFromView(p, nullptr) : p;
+}
+
+Point GestureRecognizer::locationOfTouch(std::size_t index, const View* v) const {
+    if (index >= touches_.size()) throw Exception("phone.ui", 50, "no touch at index " + std::to_string(index));
+    return touches_[index]->locationInView(v);
+}
+
+double GestureRecognizer::now() const { return RunLoop::main().now(); }
+
+void GestureRecognizer::touchesCancelled(const TouchSet&, const Event&) {
+    setState(isActive(state_) ? S::Cancelled : S::Failed);
+}
+
+bool GestureRecognizer::allowsSimultaneousWith(GestureRecognizer& other) {
+    if (simultaneous_ && simultaneous_(other)) return true;
+    if (other.simultaneous_ && other.simultaneous_(*this)) return true;
+    if (delegate_ && delegate_->gestureRecognizerShouldRecognizeSimultaneously(*this, other)) return true;
+    if (other.delegate_ && other.delegate_->gestureRecognizerShouldRecognizeSimultaneously(other, *this)) return true;
+    return false;
+}
+
+void GestureRecognizer::fireActions() {
+    auto keep = shared_from_this();
+    auto actions = actions_;
+    for (auto& a : actions) a(*this);
+}
+
+void GestureRecognizer::setState(S s) {
+    ++GestureArena::depth();
+    try {
+        GestureArena::request(*this, s);
+    } catch (...) {
+        --GestureArena::depth();
+        throw;
+    }
+    if (--GestureArena::depth() == 0) GestureArena::cleanup();
+}
+
+// --- attaching ---
+
+void GestureRecognizer::addToView(View& view, std::shared_ptr<GestureRecognizer> r) {
+    if (!r) return;
+    purge();
+    auto shared = view.weak_from_this().lock();
+    if (!shared) throw Exception("phone.ui", 51, "gesture recognisers attach to views held by a shared_ptr");
+    if (View* old = r->view()) removeFromView(*old, r.get());
+    Entry& e = table()[&view];
+    e.view = shared;
+    r->view_ = shared;
+    e.list.push_back(std::move(r));
+}
+
+void GestureRecognizer::removeFromView(View& view, const GestureRecognizer* r) {
+    Entry* e = entryOf(view);
+    if (!e) return;
+    auto it = std::find_if(e->list.begin(), e->list.end(), [&](auto& p) { return p.get() == r; });
+    if (it == e->list.end()) return;
+    auto gone = *it;
+    e->list.erase(it);
+    gone->view_.reset();
+    if (isActive(gone->state_)) gone->setState(S::Cancelled);
+}
+
+std::vector<GestureRecognizerPtr> GestureRecognizer::recognizersOf(const View& view) {
+    Entry* e = entryOf(view);
+    return e ? e->list : std::vector<GestureRecognizerPtr>{};
+}
+
+// --- dispatch ---
+
+void GestureRecognizer::dispatchTouches(Window& window, const Event& event, const TouchSet& began,
+                                        const TouchSet& moved, const TouchSet& ended, const TouchSet& cancelled) {
+    auto& members = GestureArena::members();
+    ++GestureArena::depth();
+    struct DepthGuard {
+        ~DepthGuard() {
+            if (--GestureArena::depth() == 0) GestureArena::cleanup();
+        }
+    } guard;
+
+    std::vector<std::pair<GestureRecognizerPtr, TouchSet>> fresh;
+    for (const auto& t : began) {
+        auto hit = t->view.lock();
+        for (View* v = hit.get(); v; v = v->superview()) {
+            for (auto& r : recognizersOf(*v)) {
+                if (!r->enabled_ || r->hasPending_) continue;
+                if (r->state_ != S::Possible && !isActive(r->state_)) continue;
+                if (r->delegate_ && !r->delegate_->gestureRecognizerShouldReceiveTouch(*r, *t)) continue;
+                r->touches_.push_back(t);
+                if (!r->inArena_) {
+                    r->inArena_ = true;
+                    members.push_back(r);
+                }
+                r->window_ = &window;
+                auto f = std::find_if(fresh.begin(), fresh.end(), [&](auto& e) { return e.first == r; });
+                if (f == fresh.end()) fresh.push_back({r, {t}});
+                else f->second.push_back(t);
+            }
+        }
+    }
+    for (auto& [r, set] : fresh) {
+        if (r->state_ == S::Possible || isActive(r->state_)) {
+            if (!r->hasPending_) r->touchesBegan(set, event);
+        }
+        r->lastLocation_ = r->centroid();
+    }
+
+    auto forEach = [&](const TouchSet& changed, int phase) {
+        if (changed.empty()) return;
+        auto all = members;
+        for (auto& r : all) {
+            TouchSet mine;
+            for (const auto& t : changed)
+                if (std::find(r->touches_.begin(), r->touches_.end(), t) != r->touches_.end()) mine.push_back(t);
+            if (mine.empty()) continue;
+            bool live = (r->state_ == S::Possible || isActive(r->state_)) && !r->hasPending_;
+            if (live) {
+                if (phase == 0) r->touchesMoved(mine, event);
+                else if (phase == 1) r->touchesEnded(mine, event);
+                else r->touchesCancelled(mine, event);
+            }
+            r->lastLocation_ = r->centroid();
+            if (phase != 0) {
+                for (const auto& t : mine)
+                    r->touches_.erase(std::remove(r->touches_.begin(), r->touches_.end(), t), r->touches_.end());
+            }
+        }
+    };
+    forEach(moved, 0);
+    forEach(ended, 1);
+    forEach(cancelled, 2);
+}
+
+void GestureRecognizer::resetAll() {
+    auto all = std::move(GestureArena::members());
+    GestureArena::members().clear();
+    for (auto& r : all) {
+        r->state_ = S::Possible;
+        r->touches_.clear();
+        r->inArena_ = false;
+        r->hasPending_ = false;
+        r->window_ = nullptr;
+        r->reset();
+    }
+    GestureArena::depth() = 0;
+    purge();
+}
+
+}  // namespace phone

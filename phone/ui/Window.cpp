@@ -1,0 +1,227 @@
+#include "phone/ui/Window.h"
+
+#include <algorithm>
+
+#include "phone/foundation/Error.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/GestureRecognizer.h"
+#include "phone/ui/ViewController.h"
+
+namespace phone {
+
+namespace {
+std::vector<Window*>& windowList() {
+    static std::vector<Window*> list;
+    return list;
+}
+Window* gKeyWindow = nullptr;
+}  // namespace
+
+Window::Window(const Rect& frame) : View(frame) {
+    setHidden(true);
+    windowList().push_back(this);
+}
+
+Window::~Window() {
+    auto& list = windowList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (gKeyWindow == this) gKeyWindow = nullptr;
+    *alive_ = false;
+}
+
+std::vector<Window*> Window::allWindows() { return windowList(); }
+Window* Window::keyWindow() { return gKeyWindow; }
+
+void Window::makeKeyWindow() { gKeyWindow = this; }
+
+void Window::makeKeyAndVisible() {
+    bool wasHidden = isHidden();
+    setHidden(false);
+    makeKeyWindow();
+    if (wasHidden && root_) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> vc) {
+    if (vc == root_) return;
+    auto old = root_;
+    bool visible = !isHidden();
+    if (old && visible) old->beginAppearanceTransition(false, false);
+    if (vc && visible) vc->beginAppearanceTransition(true, false);
+    if (old && old->isViewLoaded() && old->view()->superview() == this) old->view()->removeFromSuperview();
+    root_ = std::move(vc);
+    if (root_) {
+        const ViewPtr& v = root_->view();
+        v->setFrame(bounds());
+        v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        insertSubviewAtIndex(v, 0);
+    }
+    if (old && visible) old->endAppearanceTransition();
+    if (root_ && visible) root_->endAppearanceTransition();
+}
+
+Responder* Window::nextResponder() const { return &Application::shared(); }
+
+// --- touches ---
+
+View* Window::viewForTouchAt(Point p) {
+    View* hit = hitTest(p);
+    for (View* v = hit; v; v = v->superview())
+        if (isUserInteractionBlockedByAnimation(*v)) return nullptr;
+    return hit;
+}
+
+TouchPtr Window::touchForFinger(int finger) const {
+    auto it = fingers_.find(finger);
+    return it == fingers_.end() ? nullptr : it->second;
+}
+
+void Window::touchCancel(int finger) {
+    auto t = touchForFinger(finger);
+    if (t) sendTouches({{finger, t->location, TouchPhase::Cancelled}});
+}
+
+void Window::sendTouches(const std::vector<TouchChange>& changes) {
+    double now = RunLoop::main().now();
+    AnimationDriver::shared().update();
+    layoutIfNeeded();
+    TouchSet began, moved, ended, cancelled;
+    for (auto& [f, t] : fingers_) t->phase = TouchPhase::Stationary;
+    for (const TouchChange& c : changes) {
+        auto existing = touchForFinger(c.finger);
+        if (c.phase == TouchPhase::Began) {
+            if (existing) throw Exception("phone.ui", 30, "finger " + std::to_string(c.finger) + " is already down");
+            int taps = 1;
+            if (lastTapTime_ >= 0 && now - lastTapTime_ <= kMultiTapInterval &&
+                c.location.distanceTo(lastTapLocation_) <= kMultiTapDistance)
+                taps = lastTapCount_ + 1;
+            auto t = std::make_shared<Touch>(c.location, TouchPhase::Began, now, taps);
+            t->window = this;
+            if (View* hit = viewForTouchAt(c.location)) t->view = hit->shared_from_this();
+            fingers_[c.finger] = t;
+            began.push_back(t);
+        } else {
+            if (!existing) throw Exception("phone.ui", 31, "finger " + std::to_string(c.finger) + " is not down");
+            existing->moveTo(c.location, c.phase, now);
+            if (c.phase == TouchPhase::Moved || c.phase == TouchPhase::Stationary) moved.push_back(existing);
+            else if (c.phase == TouchPhase::Ended) ended.push_back(existing);
+            else cancelled.push_back(existing);
+            if (c.phase == TouchPhase::Ended) {
+                lastTapTime_ = now;
+                lastTapLocation_ = c.location;
+                lastTapCount_ = existing->tapCount;
+            }
+        }
+    }
+    Event event;
+    event.timestamp = now;
+    for (auto& [f, t] : fingers_) event.touches.push_back(t);
+
+    auto alive = alive_;
+    GestureRecognizer::dispatchTouches(*this, event, began, moved, ended, cancelled);
+    if (!*alive) return;
+    deliverToViews(TouchPhase::Began, began, event);
+    deliverToViews(TouchPhase::Moved, moved, event);
+    deliverToViews(TouchPhase::Ended, ended, event);
+    deliverToViews(TouchPhase::Cancelled, cancelled, event);
+    if (!*alive) return;
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        TouchPhase ph = it->second->phase;
+        if (ph == TouchPhase::Ended || ph == TouchPhase::Cancelled) {
+            taken_.erase(it->second.get());
+            it = fingers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Event& event) {
+    // Group by view, in the order the touches came.
+    std::vector<std::pair<ViewPtr, TouchSet>> groups;
+    for (const auto& t : touches) {
+        if (taken_.count(t.get())) continue;
+        ViewPtr v = t->view.lock();
+        if (!v) continue;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
+        if (g == groups.end()) groups.push_back({v, {t}});
+        else g->second.push_back(t);
+    }
+    for (auto& [v, set] : groups) {
+        switch (phase) {
+            case TouchPhase::Began: v->touchesBegan(set, &event); break;
+            case TouchPhase::Moved: v->touchesMoved(set, &event); break;
+            case TouchPhase::Ended: v->touchesEnded(set, &event); break;
+            default: v->touchesCancelled(set, &event); break;
+        }
+    }
+}
+
+void Window::takeTouchesFromViews(const TouchSet& touches) {
+    TouchSet fresh;
+    for (const auto& t : touches)
+        if (taken_.insert(t.get()).second && t->phase != TouchPhase::Began) fresh.push_back(t);
+    // A touch taken in its Began event never reached its view: nothing to cancel.
+    Event event;
+    event.timestamp = RunLoop::main().now();
+    for (auto& [f, t] : fingers_) event.touches.push_back(t);
+    std::vector<std::pair<ViewPtr, TouchSet>> groups;
+    for (const auto& t : fresh) {
+        ViewPtr v = t->view.lock();
+        if (!v) continue;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
+        if (g == groups.end()) groups.push_back({v, {t}});
+        else g->second.push_back(t);
+    }
+    for (auto& [v, set] : groups) v->touchesCancelled(set, &event);
+}
+
+// --- rendering ---
+
+void Window::treeNeedsUpdate() {
+    if (updateScheduled_) return;
+    updateScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    RunLoop::main().post([this, alive] {
+        auto a = alive.lock();
+        if (!a || !*a) return;
+        updateScheduled_ = false;
+        layoutIfNeeded();
+    });
+}
+
+ImagePtr Window::renderImage(double scale) {
+    if (scale <= 0) scale = Screen::main().scale();
+    AnimationDriver::shared().update();
+    layoutIfNeeded();
+    return snapshotImage(scale, true);
+}
+
+ImagePtr Window::renderScreen(double scale) {
+    if (scale <= 0) scale = Screen::main().scale();
+    AnimationDriver::shared().update();
+    GraphicsContext ctx(Screen::main().bounds().size, scale, true);
+    ctx.setFillColor(Color::black());
+    ctx.fillRect(Screen::main().bounds());
+    for (Window* w : Application::shared().visibleWindowsBackToFront()) {
+        w->layoutIfNeeded();
+        ctx.save();
+        Rect f = w->frame();
+        ctx.translate(f.x(), f.y());
+        w->drawViewHierarchy(ctx);
+        ctx.restore();
+    }
+    return ctx.makeImage();
+}
+
+void Window::writeScreenPNG(const std::string& path, double scale) {
+    renderScreen(scale)->writeToFile(path, ImageFormat::PNG);
+}
+
+}  // namespace phone
