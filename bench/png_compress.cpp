@@ -137,19 +137,42 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-void BM_compressPNGImage(benchmark::State& state) {
+bool runPngquant(const Shared& s, const std::string& out) {
+    return runCommand({s.pngquant, "--speed", "3", "--floyd=1", "256", "--force", "--output", out, "--", s.inputPath});
+}
+
+// Both sides in every iteration, in alternating order, so that the load of a shared machine
+// falls on both alike. The reported time is the pair's.
+void BM_compressPNGImageVsPngquant(benchmark::State& state) {
     setUp();
     Shared& s = shared();
+    if (s.pngquant.empty()) {
+        state.SkipWithError("pngquant is not installed");
+        return;
+    }
+    const std::string toolOut = s.root + "/tool.png";
+    bool oursFirst = true;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        phone::ImagePtr out = compressPNGImage(*s.picture);
-        auto t1 = std::chrono::steady_clock::now();
-        if (!out) {
-            state.SkipWithError("compressPNGImage gave no image");
-            return;
+        for (int side = 0; side < 2; ++side) {
+            bool ours = (side == 0) == oursFirst;
+            auto t0 = std::chrono::steady_clock::now();
+            if (ours) {
+                phone::ImagePtr out = compressPNGImage(*s.picture);
+                if (!out) {
+                    state.SkipWithError("compressPNGImage gave no image");
+                    return;
+                }
+                benchmark::DoNotOptimize(out);
+                s.oursSeconds.push_back(seconds(t0, std::chrono::steady_clock::now()));
+            } else {
+                if (!runPngquant(s, toolOut)) {
+                    state.SkipWithError("pngquant failed");
+                    return;
+                }
+                s.toolSeconds.push_back(seconds(t0, std::chrono::steady_clock::now()));
+            }
         }
-        s.oursSeconds.push_back(seconds(t0, t1));
-        benchmark::DoNotOptimize(out);
+        oursFirst = !oursFirst;
     }
     // compressPNGImage deletes its output before it returns; its file is the one the same
     // in-process run makes from the same pixels (the input file has no colour chunks, like the
@@ -160,35 +183,12 @@ void BM_compressPNGImage(benchmark::State& state) {
     pngcompress_path(copy.c_str());
     std::error_code ec;
     s.oursBytes = std::filesystem::file_size(s.root + "/ours-fs8.png", ec);
-    state.counters["bytes"] = double(s.oursBytes);
+    s.toolBytes = std::filesystem::file_size(toolOut, ec);
+    state.counters["ours_bytes"] = double(s.oursBytes);
+    state.counters["pngquant_bytes"] = double(s.toolBytes);
 }
 
-void BM_pngquantCommand(benchmark::State& state) {
-    setUp();
-    Shared& s = shared();
-    if (s.pngquant.empty()) {
-        state.SkipWithError("pngquant is not installed");
-        return;
-    }
-    const std::string out = s.root + "/tool.png";
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        bool ok = runCommand({s.pngquant, "--speed", "3", "--floyd=1", "256", "--force", "--output", out,
-                              "--", s.inputPath});
-        auto t1 = std::chrono::steady_clock::now();
-        if (!ok) {
-            state.SkipWithError("pngquant failed");
-            return;
-        }
-        s.toolSeconds.push_back(seconds(t0, t1));
-    }
-    std::error_code ec;
-    s.toolBytes = std::filesystem::file_size(out, ec);
-    state.counters["bytes"] = double(s.toolBytes);
-}
-
-BENCHMARK(BM_compressPNGImage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_pngquantCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_compressPNGImageVsPngquant)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;

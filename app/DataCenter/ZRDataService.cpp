@@ -1,6 +1,7 @@
 #include "app/DataCenter/ZRDataService.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRAPICache.h"
@@ -18,6 +19,22 @@
 namespace {
 
 phone::Logger& logger() { return phone::Logger::shared(); }
+
+// The id as it may be shown in a log line: control characters and bytes above ASCII escaped, so
+// a hostile id cannot forge lines.
+std::string printable(const std::string& id) {
+    std::string out;
+    for (unsigned char c : id.substr(0, 64)) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -69,7 +86,7 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
     if (!user) return true;
 
     if (!isValidAccountId(user->accountId)) {
-        logger().error("账号 id 不可用作用户目录名, 拒绝登录: \"" + user->accountId + "\"");
+        logger().error("账号 id 不可用作用户目录名, 拒绝登录: \"" + printable(user->accountId) + "\"");
         return false;
     }
     try {

@@ -20,6 +20,7 @@
 #include "phone/foundation/Unicode.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/net/HttpClient.h"
+#include "phone/ui/Screen.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ phone::Json ZRHTTPManager::paramsWithData(const std::optional<phone::Json>& para
     const ZRAppSettings settings = ZRAppConfig::settings();
     phone::Locale locale = phone::Locale::current();
     char dpi[64];
-    std::snprintf(dpi, sizeof dpi, "%.0f,%.0f", facts_.screenPixelWidth, facts_.screenPixelHeight);
+    phone::Size pixels = phone::Screen::main().pixelSize();
+    std::snprintf(dpi, sizeof dpi, "%.0f,%.0f", pixels.width, pixels.height);
     std::string sdk;
     for (char c : facts_.systemVersion) {
         if (c != '.') sdk += c;

@@ -45,7 +45,6 @@ public:
     struct DeviceFacts {
         std::string systemVersion;  // "10.3.1"
         std::string model;          // the device's model text
-        double screenPixelWidth = 750, screenPixelHeight = 1334;
     };
 
     static ZRHTTPManager& sharedManager();

@@ -224,3 +224,21 @@ TEST_F(ZRDataServiceTest, UserRecordReadsWeightSixtyForNone) {
     EXPECT_EQ(form["sex"], 1);
     EXPECT_FALSE(form.contains("passWord"));
 }
+
+#include "app/DataCenter/ObjectStoreHelper.h"
+
+TEST_F(ZRDataServiceTest, FirstMatchAndListHelpers) {
+    EXPECT_FALSE(ObjectStoreHelper::objectInDatabase<ZRAPICache>(nullptr, "url == %@", "card/add"));
+    logIn();
+    auto db = data().database();
+    EXPECT_FALSE(ObjectStoreHelper::toArray(db->objects<ZRAPICache>()));
+    data().addObjects(std::vector<std::shared_ptr<ZRAPICache>>{cache("card/add", "x"), cache("card/delete", "y")});
+    auto found = ObjectStoreHelper::objectInDatabase<ZRAPICache>(db, "url == %@", "card/delete");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->cacheId, "y");
+    EXPECT_FALSE(ObjectStoreHelper::objectInDatabase<ZRAPICache>(db, "url == %@", "card/other"));
+    auto all = ObjectStoreHelper::toArray(db->objects<ZRAPICache>().sorted("cacheId"));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 2u);
+    EXPECT_EQ((*all)[0]->cacheId, "x");
+}

@@ -5,6 +5,7 @@
 #include "app/Category/JSONAdapter.h"
 #include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRPath.h"
+#include "phone/ui/Screen.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
 
 using phone::Json;
@@ -50,7 +51,8 @@ TEST_F(ZRHTTPManagerTest, EnvelopeCarriesEveryFieldAsTheServerReadsIt) {
     api.addToken("tok-1", "u1");
     api.on(ApiDouble::api("card/add"), [](const ApiRequest&) { return ApiReply::ok({{"card_result_id", 7}}); });
     ZRHTTPManager::sharedManager().setToken("tok-1");
-    ZRHTTPManager::DeviceFacts facts{"10.3.1", "iPhone9,1", 750, 1334};
+    ZRHTTPManager::DeviceFacts facts{"10.3.1", "iPhone9,1"};
+    phone::Screen::main().configure(phone::Size(375, 667), 2);
     ZRHTTPManager::sharedManager().setDeviceFacts(facts);
 
     Outcome first = post("card/add", Json{{"card_id", "1"}, {"is_day_card", 1}});
