@@ -1,8 +1,8 @@
 #pragma once
 // A real GL frame for renderer tests: one headless ES 2 context for the test program, a
-// 64 x 64 frame buffer with depth and stencil, a test Director holding an orthographic
-// projection (0..64 in x and y), a renderer and a scheduler. EGL failing to start fails the
-// test loudly.
+// 64 x 64 frame buffer with depth and stencil, a renderer and a scheduler. No Director runs, so
+// the projection is the identity: tests place geometry in clip space, through ndc(). EGL failing
+// to start fails the test loudly.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
@@ -44,18 +44,6 @@ public:
     std::string message;
 };
 
-class TestDirector : public Director {
-public:
-    TestDirector() { s_SharedDirector.store(this); }
-    ~TestDirector() override { s_SharedDirector.store(nullptr); }
-    void setRenderer(Renderer* r) { _renderer = r; }
-    void setScheduler(Scheduler* s) { _scheduler = s; }
-    void setFrames(unsigned frames, double interval) {
-        _totalFrames = frames;
-        _animationInterval = interval;
-    }
-};
-
 inline phone::GLContext& sharedContext() {
     static std::shared_ptr<phone::GLContext> context = phone::GLContext::create();  // throws: fails loudly
     context->makeCurrent();
@@ -74,14 +62,9 @@ protected:
         sharedContext();
         Configuration::getInstance()->gatherGPUInfo();
         Configuration::getInstance()->setPlainBuffersForced(plainBuffers);
-        director = new TestDirector();
+        ASSERT_EQ(Director::getInstanceIfExists(), nullptr);
         scheduler = new Scheduler();
-        director->setScheduler(scheduler);
-        Mat4 ortho;
-        Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1024, 1024, &ortho);
-        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
         GL::resetStateCache();
-        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
         RenderState::initialize();
 
         glGenFramebuffers(1, &fbo);
@@ -99,7 +82,6 @@ protected:
 
         renderer = new Renderer();
         renderer->initGLView();
-        director->setRenderer(renderer);
     }
 
     void TearDown() override {
@@ -113,7 +95,6 @@ protected:
         GL::resetStateCache();
         Configuration::getInstance()->setPlainBuffersForced(false);
         scheduler->release();
-        director->release();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
@@ -124,12 +105,14 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
-    TestDirector* director = nullptr;
     Scheduler* scheduler = nullptr;
     Renderer* renderer = nullptr;
     GLuint fbo = 0;
     GLuint rb[2] = {0, 0};
 };
+
+// Frame pixels (0..64) to clip space.
+inline float ndc(float pixels) { return pixels / 32.0f - 1.0f; }
 
 inline ::testing::AssertionResult near(const RGBA& got, const RGBA& want, int tolerance = 3) {
     for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,265 @@
+// The GL state cache, state blocks and shader programs, observed through glGet*.
+#include "RendererTestSupport.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLRenderState.h"
+
+using namespace quillon;
+using namespace quillon::test;
+
+class GLStateCache : public GLFrameTest {};
+
+TEST_F(GLStateCache, BlendPairsSwitchBlendingAndRepeatedPairsReachNoGL) {
+    GL::blendFunc(GL_ONE, GL_ZERO);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(RenderState::StateBlock::_defaultState->isBlend());
+    glEnable(GL_BLEND);  // behind the cache's back
+    GL::blendFunc(GL_ONE, GL_ZERO);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "an unchanged pair must not reach GL";
+
+    GL::blendFunc(GL_SRC_ALPHA, GL_ONE);
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
+    EXPECT_EQ(dst, GL_ONE);
+    EXPECT_EQ(RenderState::StateBlock::_defaultState->getBlendDst(), static_cast<GLenum>(GL_ONE));
+}
+
+TEST_F(GLStateCache, TexturesAreCachedPerUnitAndDeletingForgetsEveryUnit) {
+    GLuint names[2];
+    glGenTextures(2, names);
+    GL::bindTexture2DN(1, names[0]);
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(active, GL_TEXTURE1);
+    EXPECT_EQ(bound, static_cast<GLint>(names[0]));
+
+    GL::bindTexture2DN(3, names[0]);
+    GL::deleteTexture(names[0]);
+    // Both units forgot the name: binding the other texture and then a fresh one with the
+    // recycled name must reach GL again.
+    GL::bindTexture2DN(3, names[1]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, static_cast<GLint>(names[1]));
+    GL::deleteTexture(names[1]);
+
+    ThrowingAssertions assertions;
+    EXPECT_THROW(GL::bindTexture2DN(16, 1), AssertionFailure);
+    EXPECT_EQ(assertions.message, "textureUnit is too big");
+}
+
+TEST_F(GLStateCache, AttributeMasksSwitchOnlyTheChangedArrays) {
+    auto enabled = [](int i) {
+        GLint v = 0;
+        glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &v);
+        return v != 0;
+    };
+    GL::enableVertexAttribs(5);
+    EXPECT_TRUE(enabled(0));
+    EXPECT_FALSE(enabled(1));
+    EXPECT_TRUE(enabled(2));
+    GL::enableVertexAttribs(7);
+    EXPECT_TRUE(enabled(1));
+    glDisableVertexAttribArray(0);  // behind the cache's back: bit 0 is unchanged, so untouched
+    GL::enableVertexAttribs(7);
+    EXPECT_FALSE(enabled(0));
+    GL::enableVertexAttribs(0);
+    EXPECT_FALSE(enabled(1));
+    EXPECT_FALSE(enabled(2));
+    EXPECT_EQ(GL::enabledVertexAttribs(), 0u);
+}
+
+TEST_F(GLStateCache, DeletingTheCurrentProgramMakesTheNextUseReachGL) {
+    GLProgram* p = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+    ASSERT_NE(p, nullptr);
+    p->use();
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, static_cast<GLint>(p->getProgram()));
+    EXPECT_EQ(GL::currentProgram(), p->getProgram());
+    glUseProgram(0);
+    p->use();  // cached: no call
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    GL::resetStateCache();
+    p->use();
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, static_cast<GLint>(p->getProgram()));
+}
+
+class StateBlocks : public GLFrameTest {};
+
+TEST_F(StateBlocks, BitsMarkDifferencesFromTheDefaults) {
+    auto* block = RenderState::StateBlock::create();
+    EXPECT_EQ(block->getBits(), 0u);
+    block->setDepthFunction(GL_LEQUAL);
+    EXPECT_EQ(block->getBits(), 0x20u);
+    block->setDepthFunction(GL_LESS);
+    EXPECT_EQ(block->getBits(), 0u);
+    block->setBlend(false);
+    block->setCullFace(true);
+    EXPECT_EQ(block->getBits(), 0x1u | 0x4u);
+    block->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    EXPECT_EQ(block->getBits() & 0x2u, 0x2u);
+    block->setBlendFunc(BlendFunc::DISABLE);
+    EXPECT_EQ(block->getBits() & 0x2u, 0u);
+}
+
+TEST_F(StateBlocks, BindAppliesAndRestoreReturnsToDefaults) {
+    auto* def = RenderState::StateBlock::_defaultState;
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    auto* block = RenderState::StateBlock::create();
+    block->setCullFace(true);
+    block->setCullFaceSide(GL_FRONT);
+    block->setDepthFunction(GL_LEQUAL);
+    block->bind();
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLint side = 0, func = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &side);
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(side, GL_FRONT);
+    EXPECT_EQ(func, GL_LEQUAL);
+    EXPECT_EQ(def->getBits() & (0x4u | 0x20u | 0x40u), 0x4u | 0x20u | 0x40u);
+
+    RenderState::StateBlock::restore(0);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    glGetIntegerv(GL_CULL_FACE_MODE, &side);
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(side, GL_BACK);
+    EXPECT_EQ(func, GL_LESS);
+    EXPECT_EQ(def->getBits() & (0x4u | 0x20u | 0x40u), 0u);
+}
+
+class Programs : public GLFrameTest {};
+
+TEST_F(Programs, TheCacheBuildsAllThirtyBuiltInsAndTheyLink) {
+    auto* cache = GLProgramCache::getInstance();
+    EXPECT_EQ(cache->size(), 30u);
+    for (const char* key : {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE,
+                            GLProgram::SHADER_3D_TERRAIN, GLProgram::SHADER_3D_SKYBOX, GLProgram::SHADER_CAMERA_CLEAR,
+                            GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR}) {
+        GLProgram* p = cache->getGLProgram(key);
+        ASSERT_NE(p, nullptr) << key;
+        GLint linked = 0;
+        glGetProgramiv(p->getProgram(), GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE) << key;
+    }
+    EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_3D_POSITION_NORMAL)->getUniform("u_DirLightSourceColor"), nullptr);
+    EXPECT_EQ(cache->getGLProgram("NoSuchProgram"), nullptr);
+}
+
+TEST_F(Programs, ReloadingTheLitProgramsDeletesTheOldGLObjects) {
+    auto* cache = GLProgramCache::getInstance();
+    GLProgram* lit = cache->getGLProgram(GLProgram::SHADER_3D_POSITION_NORMAL_TEXTURE);
+    GLProgram* flat = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+    const GLuint oldLit = lit->getProgram();
+    const GLuint oldFlat = flat->getProgram();
+    cache->reloadLightPrograms();
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_3D_POSITION_NORMAL_TEXTURE), lit);
+    EXPECT_NE(lit->getProgram(), 0u);
+    EXPECT_FALSE(glIsProgram(oldLit) && oldLit != lit->getProgram()) << "the old program leaked";
+    EXPECT_EQ(flat->getProgram(), oldFlat);
+    GLint linked = 0;
+    glGetProgramiv(lit->getProgram(), GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+}
+
+TEST_F(Programs, ALinkFailureIsToldByItsStatus) {
+    auto* p = new GLProgram();
+    // The fragment stage reads a varying the vertex stage never writes with that type.
+    ASSERT_TRUE(p->initWithByteArrays("attribute vec4 a_position; varying vec3 v; void main(){ v = a_position.xyz; "
+                                      "gl_Position = a_position; }",
+                                      "varying vec4 v; void main(){ gl_FragColor = v; }"));
+    EXPECT_FALSE(p->link());
+    EXPECT_TRUE(p->getUniforms().empty());
+    p->release();
+
+    auto* bad = new GLProgram();
+    EXPECT_FALSE(bad->initWithByteArrays("void main(){ gl_Position = undefinedThing; }", "void main(){}"));
+    bad->release();
+}
+
+TEST_F(Programs, UserUniformsAreListedByBareNameAndBuiltInsAreNot) {
+    auto* p = new GLProgram();
+    ASSERT_TRUE(p->initWithByteArrays("attribute vec4 a_position; uniform vec3 u_lights[4]; uniform vec4 QL_mine; void "
+                                      "main(){ gl_Position = QL_MVPMatrix * a_position + vec4(u_lights[3], 0.0) + "
+                                      "QL_mine; }",
+                                      "void main(){ gl_FragColor = vec4(1.0); }",
+                                      "HAS_A;HAS_B 2"));
+    ASSERT_TRUE(p->link());
+    p->updateUniforms();
+    const Uniform* u = p->getUniform("u_lights");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->size, 4);
+    EXPECT_EQ(u->type, static_cast<GLenum>(GL_FLOAT_VEC3));
+    EXPECT_EQ(p->getUniform("QL_mine"), nullptr);
+    EXPECT_EQ(p->getUniforms().size(), 1u);
+    EXPECT_NE(p->getBuiltinUniformLocation(GLProgram::UNIFORM_MVP_MATRIX), -1);
+    EXPECT_EQ(p->getBuiltinUniformLocation(GLProgram::UNIFORM_TIME), -1);
+    EXPECT_EQ(GLProgram::formatDefines("HAS_A;HAS_B 2"), "#define HAS_A\n#define HAS_B 2\n");
+    EXPECT_EQ(GLProgram::formatDefines(""), "");
+    p->release();
+}
+
+TEST_F(Programs, TheValueCacheUploadsOnlyChangedValues) {
+    GLProgram* p = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
+    p->use();
+    const GLint loc = p->getUniformLocationForName("u_color");
+    ASSERT_GE(loc, 0);
+    const float v[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(p->updateUniformLocation(loc, v, 16));
+    EXPECT_FALSE(p->updateUniformLocation(loc, v, 16));
+    EXPECT_TRUE(p->updateUniformLocation(loc, v, 32)) << "a shorter stored copy never counts as equal";
+    EXPECT_FALSE(p->updateUniformLocation(loc, v, 16));
+    EXPECT_FALSE(p->updateUniformLocation(-1, v, 16));
+
+    p->setUniformLocationWith4f(loc, 0.25f, 0.5f, 0.75f, 1);
+    float back[4] = {};
+    glGetUniformfv(p->getProgram(), loc, back);
+    EXPECT_FLOAT_EQ(back[2], 0.75f);
+    glUniform4f(loc, 0, 0, 0, 0);  // behind the cache's back
+    p->setUniformLocationWith4f(loc, 0.25f, 0.5f, 0.75f, 1);
+    glGetUniformfv(p->getProgram(), loc, back);
+    EXPECT_FLOAT_EQ(back[2], 0.0f) << "an unchanged value must not be uploaded again";
+}
+
+class ProgramStates : public GLFrameTest {};
+
+TEST_F(ProgramStates, SamplersGetUnitsFromFourAndClonesKeepThem) {
+    GLProgram* terrain = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_TERRAIN);
+    GLProgramState* state = GLProgramState::create(terrain);
+    ASSERT_NE(state, nullptr);
+    state->setUniformTexture("u_texture0", 11u);
+    state->setUniformTexture("u_texture1", 12u);
+    state->setUniformTexture("u_texture0", 13u);
+    EXPECT_EQ(state->getTextureUnit("u_texture0"), 4);
+    EXPECT_EQ(state->getTextureUnit("u_texture1"), 5);
+    GLProgramState* copy = state->clone();
+    copy->setUniformTexture("u_lightMap", 14u);
+    EXPECT_EQ(copy->getTextureUnit("u_lightMap"), 6);
+    EXPECT_EQ(state->getTextureUnit("u_lightMap"), -1);
+
+    EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(terrain), GLProgramState::getOrCreateWithGLProgram(terrain));
+    EXPECT_NE(GLProgramState::create(terrain), GLProgramState::create(terrain));
+    EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("Nope"), nullptr);
+}
+
+TEST_F(ProgramStates, UniformValuesReachTheProgramWhenApplied) {
+    GLProgram* p = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
+    GLProgramState* state = GLProgramState::create(p);
+    EXPECT_EQ(state->getUniformCount(), 1);
+    state->setUniformVec4("u_color", Vec4(0.5f, 0.25f, 1, 1));
+    state->setUniformFloat("u_missing", 1);  // a warning, nothing else
+    state->apply(Mat4());
+    float back[4] = {};
+    glGetUniformfv(p->getProgram(), p->getUniformLocationForName("u_color"), back);
+    EXPECT_FLOAT_EQ(back[0], 0.5f);
+    EXPECT_FLOAT_EQ(back[1], 0.25f);
+
+    ThrowingAssertions assertions;
+    EXPECT_THROW(state->setUniformFloat("u_color", 1), AssertionFailure);
+    EXPECT_EQ(assertions.message, "Wrong type: expecting GL_FLOAT");
+}
