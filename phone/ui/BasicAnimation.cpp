@@ -10,7 +10,9 @@
 namespace phone {
 
 double TimingFunction::evaluate(double t) const {
-    t = std::clamp(t, 0.0, 1.0);
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    if (x1_ == y1_ && x2_ == y2_) return t;  // a straight line
     auto bez = [](double p1, double p2, double s) {
         double u = 1 - s;
         return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;

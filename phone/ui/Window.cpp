@@ -135,6 +135,7 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
         TouchPhase ph = it->second->phase;
         if (ph == TouchPhase::Ended || ph == TouchPhase::Cancelled) {
             taken_.erase(it->second.get());
+            delivered_.erase(it->second.get());
             it = fingers_.erase(it);
         } else {
             ++it;
@@ -149,6 +150,7 @@ void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Eve
         if (taken_.count(t.get())) continue;
         ViewPtr v = t->view.lock();
         if (!v) continue;
+        if (phase == TouchPhase::Began) delivered_.insert(t.get());
         auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
         if (g == groups.end()) groups.push_back({v, {t}});
         else g->second.push_back(t);
@@ -166,8 +168,8 @@ void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Eve
 void Window::takeTouchesFromViews(const TouchSet& touches) {
     TouchSet fresh;
     for (const auto& t : touches)
-        if (taken_.insert(t.get()).second && t->phase != TouchPhase::Began) fresh.push_back(t);
-    // A touch taken in its Began event never reached its view: nothing to cancel.
+        if (taken_.insert(t.get()).second && delivered_.count(t.get())) fresh.push_back(t);
+    // A touch taken before its view saw it began has nothing to cancel.
     Event event;
     event.timestamp = RunLoop::main().now();
     for (auto& [f, t] : fingers_) event.touches.push_back(t);

@@ -99,6 +99,7 @@ private:
     std::shared_ptr<ViewController> root_;
     std::map<int, TouchPtr> fingers_;
     std::set<const Touch*> taken_;
+    std::set<const Touch*> delivered_;  // touches whose began reached their view
     double lastTapTime_ = -1;
     Point lastTapLocation_;
     int lastTapCount_ = 0;
