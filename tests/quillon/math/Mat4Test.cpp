@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "quillon/math/QLMat4.h"
 #include "tests/quillon/math/MathTestSupport.h"
@@ -138,8 +139,12 @@ TEST(Mat4, PerspectiveRefusesUndefinedFieldsOfView) {
     for (float fov : {180.0f, 0.0f, 360.0f}) {
         Mat4 untouched = Mat4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
         const Mat4 before = untouched;
+        testing::internal::CaptureStdout();
         Mat4::createPerspective(fov, 1, 1, 3, &untouched);
+        const std::string logged = testing::internal::GetCapturedStdout();
         EXPECT_EQ(untouched, before) << fov;
+        EXPECT_EQ(logged.rfind("Invalid field of view value (", 0), 0u) << logged;
+        EXPECT_NE(logged.find("which is undefined."), std::string::npos) << logged;
     }
 
     ThrowingAssertions guard;
