@@ -65,12 +65,23 @@ Data readWholeFile(const std::string& path, bool text) {
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a reader sees the
 // old content or the new one, never a part. False (and the old file untouched) on any failure.
-bool writeFileReplacing(const std::string& path, const unsigned char* bytes, size_t size) {
+bool writeFileReplacing(const std::string& requested, const unsigned char* bytes, size_t size) {
     static std::atomic<unsigned> counter{0};
+    // A link is written through, as an in-place write would: the file it names is replaced.
+    std::string path = requested;
+    struct stat st;
+    if (::lstat(requested.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(requested.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
     const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = true;
+    // A replaced file keeps its permissions.
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
     size_t done = 0;
     while (ok && done < size) {
         const ssize_t n = ::write(fd, bytes + done, size - done);

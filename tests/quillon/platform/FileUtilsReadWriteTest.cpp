@@ -152,6 +152,22 @@ TEST_F(ReadWrite, WritesReplaceWholeFilesAndReportTheRealResult) {
     EXPECT_EQ(listDir(root + "/new/sub"), std::vector<std::string>{"file.txt"});
 }
 
+TEST_F(ReadWrite, ReplacedFilesKeepTheirModeAndLinksAreWrittenThrough) {
+    const std::string path = root + "/private.txt";
+    ASSERT_TRUE(fu->writeStringToFile("one", path));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(fu->writeStringToFile("two", path));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(::symlink(path.c_str(), (root + "/link.txt").c_str()), 0);
+    ASSERT_TRUE(fu->writeStringToFile("three", root + "/link.txt"));
+    EXPECT_EQ(readFile(path), "three");
+    ASSERT_EQ(::lstat((root + "/link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST_F(ReadWrite, AWriteThatFailsPartWayKeepsTheOldFile) {
     const std::string path = root + "/keep.txt";
     ASSERT_TRUE(fu->writeStringToFile("old content", path));
