@@ -188,17 +188,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
+            // With --benchmark_repetitions the median stands for the operation.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0)) {
                 continue;
             }
-            const std::string name = run.benchmark_name();
+            const std::string name = run.run_name.function_name;
             const size_t cut = name.rfind('_');
             if (cut == std::string::npos) {
                 continue;
             }
             const double nsPerItem = run.GetAdjustedCPUTime() / kCount;  // default unit: ns
-            (name.compare(cut + 1, std::string::npos, "glm") == 0 ? _glm : _quillon)[name.substr(0, cut)] =
-                nsPerItem;
+            auto& side = name.compare(cut + 1, std::string::npos, "glm") == 0 ? _glm : _quillon;
+            if (median || side.count(name.substr(0, cut)) == 0 || !_sawMedian) {
+                side[name.substr(0, cut)] = nsPerItem;
+            }
+            _sawMedian = _sawMedian || median;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -220,6 +225,7 @@ public:
 private:
     std::map<std::string, double> _quillon;
     std::map<std::string, double> _glm;
+    bool _sawMedian = false;
 };
 }  // namespace
 
