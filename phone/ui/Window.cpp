@@ -126,9 +126,13 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
     auto alive = alive_;
     GestureRecognizer::dispatchTouches(*this, event, began, moved, ended, cancelled);
     if (!*alive) return;
+    // A handler may close this very window: stop touching it then.
     deliverToViews(TouchPhase::Began, began, event);
+    if (!*alive) return;
     deliverToViews(TouchPhase::Moved, moved, event);
+    if (!*alive) return;
     deliverToViews(TouchPhase::Ended, ended, event);
+    if (!*alive) return;
     deliverToViews(TouchPhase::Cancelled, cancelled, event);
     if (!*alive) return;
     for (auto it = fingers_.begin(); it != fingers_.end();) {

@@ -1,0 +1,351 @@
+#include "phone/ui/ScenarioRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "phone/foundation/Error.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/AlertView.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/Button.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/Responder.h"
+#include "phone/ui/TextInputTarget.h"
+#include "phone/ui/Window.h"
+
+namespace phone {
+
+namespace {
+
+std::vector<ScenarioRunner::TextProvider>& providers() {
+    static std::vector<ScenarioRunner::TextProvider> list;
+    return list;
+}
+
+std::vector<std::string> textsOf(const View& v) {
+    std::vector<std::string> out;
+    if (!v.accessibilityLabel().empty()) out.push_back(v.accessibilityLabel());
+    if (auto l = dynamic_cast<const Label*>(&v); l && !l->text().empty()) out.push_back(l->text());
+    for (auto& p : providers()) {
+        auto more = p(v);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+bool isShown(const View& v, const Window& w) {
+    for (const View* p = &v; p; p = p->superview()) {
+        if (p->isHidden() || p->alpha() < 0.01) return false;
+        if (p == &w) break;
+    }
+    Rect r = v.convertRectToView(v.bounds(), nullptr);
+    return r.standardized().intersects(w.bounds());
+}
+
+// Views with texts in drawing order (later ones are in front).
+void collect(View& v, const Window& w, std::vector<std::pair<View*, std::vector<std::string>>>& out) {
+    if (v.isHidden() || v.alpha() < 0.01) return;
+    auto texts = textsOf(v);
+    if (!texts.empty() && isShown(v, w)) out.push_back({&v, std::move(texts)});
+    for (const auto& s : v.subviews()) collect(*s, w, out);
+}
+
+// Splits a line into words; a quoted text is one word. '#' outside quotes ends the line.
+std::vector<std::string> tokenize(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0, n = line.size();
+    while (i < n) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+        if (c == '#') break;
+        std::string w;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                char d = line[i++];
+                if (d == '\\' && i < n) { w += line[i++]; continue; }
+                if (d == '"') { closed = true; break; }
+                w += d;
+            }
+            if (!closed) throw ScenarioFailure("unterminated quoted text");
+            words.push_back("\"" + w);  // a leading quote marks a text
+            continue;
+        }
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+        words.push_back(w);
+    }
+    return words;
+}
+
+bool isText(const std::string& w) { return !w.empty() && w[0] == '"'; }
+
+double number(const std::string& w) {
+    if (isText(w)) throw ScenarioFailure("expected a number, got a text");
+    char* end = nullptr;
+    double v = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end != '\0' || !std::isfinite(v)) throw ScenarioFailure("expected a number, got \"" + w + "\"");
+    return v;
+}
+
+std::string text(const std::string& w) {
+    if (!isText(w)) throw ScenarioFailure("expected a quoted text, got " + w);
+    return w.substr(1);
+}
+
+void arity(const std::vector<std::string>& words, size_t n) {
+    if (words.size() != n + 1)
+        throw ScenarioFailure(words[0] + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+}
+
+}  // namespace
+
+std::string ScenarioResult::describe() const {
+    if (passed) return "passed (" + std::to_string(stepsRun) + " steps)";
+    return source + ":" + std::to_string(line) + ": " + step + ": " + message;
+}
+
+void ScenarioRunner::addTextProvider(TextProvider provider) {
+    if (provider) providers().push_back(std::move(provider));
+}
+
+ScenarioRunner::ScenarioRunner(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+
+ScenarioResult ScenarioRunner::runFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ScenarioResult r;
+        r.passed = false;
+        r.source = path;
+        r.message = "cannot read the scenario file";
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return runScript(ss.str(), path);
+}
+
+ScenarioResult ScenarioRunner::runScript(const std::string& script, const std::string& name) {
+    ScenarioResult result;
+    result.source = name;
+    std::istringstream lines(script);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            auto words = tokenize(line);
+            if (words.empty()) continue;
+            runLine(words);
+            ++result.stepsRun;
+        } catch (const std::exception& e) {
+            // A step's own failure, or an error of the code under test: either ends the run.
+            result.passed = false;
+            result.line = number;
+            auto first = line.find_first_not_of(" \t");
+            result.step = first == std::string::npos ? line : line.substr(first);
+            result.message = e.what();
+            return result;
+        }
+    }
+    return result;
+}
+
+void ScenarioRunner::runLine(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "tap") {
+        if (w.size() == 2) tap(text(w[1]));
+        else if (w.size() == 3) tapAt({number(w[1]), number(w[2])});
+        else throw ScenarioFailure("tap takes a quoted text or x y");
+    } else if (cmd == "drag") {
+        arity(w, 5);
+        drag({number(w[1]), number(w[2])}, {number(w[3]), number(w[4])}, number(w[5]));
+    } else if (cmd == "type") {
+        arity(w, 1);
+        type(text(w[1]));
+    } else if (cmd == "wait") {
+        arity(w, 1);
+        wait(number(w[1]));
+    } else if (cmd == "screenshot") {
+        arity(w, 1);
+        screenshot(isText(w[1]) ? text(w[1]) : w[1]);
+    } else if (cmd == "expect") {
+        arity(w, 1);
+        expectText(text(w[1]));
+    } else if (cmd == "expect-not") {
+        arity(w, 1);
+        expectNoText(text(w[1]));
+    } else if (cmd == "alert-tap") {
+        arity(w, 1);
+        alertTap(text(w[1]));
+    } else {
+        throw ScenarioFailure("unknown step \"" + cmd + "\"");
+    }
+}
+
+// --- finding ---
+
+std::vector<Window*> ScenarioRunner::windowsFrontToBack() const {
+    auto all = Application::shared().visibleWindowsBackToFront();
+    std::vector<Window*> out;
+    if (window_) {
+        bool visible = std::find(all.begin(), all.end(), window_.get()) != all.end();
+        if (!visible) all.insert(all.begin(), window_.get());
+        for (Window* w : all)
+            if (w == window_.get() || w->windowLevel() > window_->windowLevel()) out.push_back(w);
+    } else {
+        out = all;
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+View* ScenarioRunner::findViewWithText(const std::string& wanted) {
+    settle();
+    View* partial = nullptr;
+    for (Window* w : windowsFrontToBack()) {
+        std::vector<std::pair<View*, std::vector<std::string>>> found;
+        collect(*w, *w, found);
+        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+            for (const auto& t : it->second) {
+                if (t == wanted) return it->first;
+                if (!partial && t.find(wanted) != std::string::npos) partial = it->first;
+            }
+        }
+        if (partial) return partial;
+    }
+    return nullptr;
+}
+
+bool ScenarioRunner::isTextOnScreen(const std::string& text) { return findViewWithText(text) != nullptr; }
+
+Window* ScenarioRunner::windowAt(Point p) const {
+    for (Window* w : windowsFrontToBack()) {
+        Rect f = w->frame();
+        if (!f.contains(p)) continue;
+        if (w->viewForTouchAt(p - f.origin)) return w;
+    }
+    return nullptr;
+}
+
+// --- steps ---
+
+void ScenarioRunner::settle() {
+    RunLoop::main().runPending();
+    AnimationDriver::shared().update();
+    for (Window* w : Window::allWindows()) w->layoutIfNeeded();
+}
+
+void ScenarioRunner::tapIn(Window& w, Point local) {
+    RunLoop& loop = RunLoop::main();
+    w.touchDown(0, local);
+    if (loop.isVirtualClock()) loop.advance(0.05);
+    else loop.runPending();
+    // The tap may have closed the window (an alert): lift on the window that still holds it.
+    for (Window* x : Window::allWindows()) {
+        if (x == &w && x->touchForFinger(0)) {
+            x->touchUp(0, local);
+            break;
+        }
+    }
+    settle();
+}
+
+void ScenarioRunner::tap(const std::string& text) {
+    View* v = findViewWithText(text);
+    if (!v) throw ScenarioFailure("no view shows \"" + text + "\"");
+    Window* w = v->window();
+    if (!w) throw ScenarioFailure("the view showing \"" + text + "\" is in no window");
+    Rect b = v->bounds();
+    tapIn(*w, v->convertPointToView(b.center(), nullptr));
+}
+
+void ScenarioRunner::tapAt(Point p) {
+    settle();
+    if (Window* w = windowAt(p)) tapIn(*w, p - w->frame().origin);
+}
+
+void ScenarioRunner::drag(Point from, Point to, double seconds) {
+    settle();
+    Window* w = windowAt(from);
+    if (!w) return;
+    Point o = w->frame().origin;
+    RunLoop& loop = RunLoop::main();
+    int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
+    w->touchDown(0, from - o);
+    for (int i = 1; i <= steps; ++i) {
+        if (loop.isVirtualClock()) loop.advance(seconds / steps);
+        else loop.runPending();
+        if (!w->touchForFinger(0)) break;
+        w->touchMove(0, from + (to - from) * (double(i) / steps) - o);
+    }
+    if (w->touchForFinger(0)) w->touchUp(0, to - o);
+    settle();
+}
+
+void ScenarioRunner::type(const std::string& text) {
+    settle();
+    auto* target = dynamic_cast<TextInputTarget*>(Responder::currentFirstResponder());
+    if (!target) throw ScenarioFailure("the first responder does not take text input");
+    target->insertText(text);
+    settle();
+}
+
+void ScenarioRunner::wait(double seconds) {
+    if (seconds < 0) throw ScenarioFailure("cannot wait a negative time");
+    RunLoop& loop = RunLoop::main();
+    if (loop.isVirtualClock()) loop.advance(seconds);
+    else loop.runUntil([] { return false; }, seconds);
+    settle();
+}
+
+void ScenarioRunner::screenshot(const std::string& path) {
+    settle();
+    std::string full = path;
+    if (!outputFolder_.empty() && !path.empty() && path[0] != '/') full = outputFolder_ + "/" + path;
+    double scale = Screen::main().scale();
+    GraphicsContext ctx(Screen::main().bounds().size, scale, true);
+    ctx.setFillColor(Color::black());
+    ctx.fillRect(Screen::main().bounds());
+    auto windows = windowsFrontToBack();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        Window* w = *it;
+        ctx.save();
+        ctx.translate(w->frame().x(), w->frame().y());
+        w->drawViewHierarchy(ctx);
+        ctx.restore();
+    }
+    try {
+        ctx.makeImage()->writeToFile(full, ImageFormat::PNG);
+    } catch (const Exception& e) {
+        throw ScenarioFailure("cannot write " + full + ": " + e.what());
+    }
+}
+
+void ScenarioRunner::expectText(const std::string& text) {
+    if (!isTextOnScreen(text)) throw ScenarioFailure("\"" + text + "\" is not on screen");
+}
+
+void ScenarioRunner::expectNoText(const std::string& text) {
+    if (isTextOnScreen(text)) throw ScenarioFailure("\"" + text + "\" is on screen");
+}
+
+void ScenarioRunner::alertTap(const std::string& title) {
+    settle();
+    AlertView* alert = AlertView::frontAlert();
+    if (!alert) throw ScenarioFailure("no alert is on screen");
+    int index = alert->indexOfButtonWithTitle(title);
+    if (index < 0) throw ScenarioFailure("the alert has no button \"" + title + "\"");
+    Button* b = alert->buttonAtIndex(index);
+    Window* w = b ? b->window() : nullptr;
+    if (!w) throw ScenarioFailure("the alert's button \"" + title + "\" is not on screen");
+    tapIn(*w, b->convertPointToView(b->bounds().center(), nullptr));
+}
+
+}  // namespace phone

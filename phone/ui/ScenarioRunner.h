@@ -1,0 +1,93 @@
+#pragma once
+// The scenario runner: drives the screens as a user would, from a small script or from C++.
+//
+// Script syntax, one step per line; '#' starts a comment (outside quotes); blank lines are
+// skipped; texts are in double quotes (\" and \\ inside them):
+//
+//   tap "登录"                  tap the view showing this text or accessibility label (an exact
+//                               match first, else one containing it; the frontmost wins)
+//   tap 100 200                 tap a point (screen points)
+//   drag 100 400 100 100 0.3    press at (100, 400), move to (100, 100) over 0.3 s, lift
+//   type "13800000000"          type into the first responder (it must take text input)
+//   wait 2.5                    let 2.5 s pass on the run loop's clock
+//   screenshot out.png          write what is on screen as a PNG (relative to the output folder)
+//   expect "今日"               a visible view shows a text containing this one
+//   expect-not "…"              no visible view shows it
+//   alert-tap "确定"            tap the button of this title on the alert in front
+//
+// A tap lasts 0.05 s; two taps closer than 0.35 s at one place count as a double tap. After
+// each step the run loop runs what is due. A step that fails (an expectation, no such view or
+// button, a malformed line) stops the run; the result names the line and the step.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "phone/graphics/Geometry.h"
+
+namespace phone {
+
+class View;
+class Window;
+
+// A failed step (thrown by the C++ steps; runScript turns it into a result).
+class ScenarioFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScenarioResult {
+    bool passed = true;
+    std::string source;  // the script's name or path
+    int line = 0;        // 1-based line of the failed step
+    std::string step;    // the failed line as written
+    std::string message;
+    int stepsRun = 0;
+    // "file:line: step: message", or "passed (N steps)".
+    std::string describe() const;
+};
+
+class ScenarioRunner {
+public:
+    // The texts a view shows, for tap and expect (labels, buttons and accessibility labels are
+    // known already; text fields and other views register theirs).
+    using TextProvider = std::function<std::vector<std::string>(const View&)>;
+    static void addTextProvider(TextProvider provider);
+
+    // Drives `window` (and the windows above it, such as alerts); nullptr drives whatever is on
+    // screen.
+    explicit ScenarioRunner(std::shared_ptr<Window> window = nullptr);
+
+    ScenarioResult runFile(const std::string& path);
+    ScenarioResult runScript(const std::string& script, const std::string& name = "scenario");
+    // Where relative screenshot paths go (the current folder by default).
+    void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+
+    // --- steps (each throws ScenarioFailure when it cannot be done) ---
+    void tap(const std::string& text);
+    void tapAt(Point p);
+    void drag(Point from, Point to, double seconds);
+    void type(const std::string& text);
+    void wait(double seconds);
+    void screenshot(const std::string& path);
+    void expectText(const std::string& text);
+    void expectNoText(const std::string& text);
+    void alertTap(const std::string& title);
+
+    bool isTextOnScreen(const std::string& text);
+    // The frontmost visible view showing `text` (exactly, or containing it), or nullptr.
+    View* findViewWithText(const std::string& text);
+
+private:
+    void runLine(const std::vector<std::string>& words);
+    std::vector<Window*> windowsFrontToBack() const;
+    Window* windowAt(Point p) const;
+    void tapIn(Window& w, Point local);
+    void settle();
+
+    std::shared_ptr<Window> window_;
+    std::string outputFolder_;
+};
+
+}  // namespace phone

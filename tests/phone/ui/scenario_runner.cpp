@@ -1,0 +1,185 @@
+// The scenario runner end to end: a small screen with a label, a button, a text target and an
+// alert, driven by a script.
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "phone/foundation/Error.h"
+#include "phone/graphics/Image.h"
+#include "phone/ui/AlertView.h"
+#include "phone/ui/Button.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/PanGestureRecognizer.h"
+#include "phone/ui/ScenarioRunner.h"
+#include "phone/ui/TextInputTarget.h"
+#include "phone/ui/ViewController.h"
+#include "ui_screens_fixture.h"
+
+using namespace phone;
+
+namespace {
+
+// A stand-in text field: a label that takes typed text.
+class Field : public Label, public TextInputTarget {
+public:
+    using Label::Label;
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(const std::string& t) override { setText(text() + t); }
+    void deleteBackward() override {}
+    bool hasText() const override { return !text().empty(); }
+    void touchesEnded(const TouchSet&, const Event*) override { becomeFirstResponder(); }
+};
+
+class ScenarioTest : public phone::testing::UiScreensTest {
+protected:
+    void SetUp() override {
+        UiScreensTest::SetUp();
+        root = std::make_shared<ViewController>();
+        window->setRootViewController(root);
+        View& v = *root->view();
+        v.setBackgroundColor(Color::white());
+
+        auto title = std::make_shared<Label>(Rect{20, 40, 300, 30});
+        title->setText("今日步数");
+        v.addSubview(title);
+
+        auto login = std::make_shared<Button>(Rect{20, 100, 120, 44});
+        login->setTitle("登录");
+        login->setTitleColor(Color::black());
+        login->addAction(ControlEventTouchUpInside, [this](Control&) {
+            auto a = AlertView::create("提示", "确定要登录吗?", nullptr, std::string("取消"), {"确定"});
+            a->setHandler([this](AlertView&, int i) { answers.push_back(i); });
+            a->show();
+        });
+        v.addSubview(login);
+
+        field = std::make_shared<Field>(Rect{20, 160, 300, 30});
+        field->setUserInteractionEnabled(true);
+        field->setAccessibilityLabel("手机号");
+        v.addSubview(field);
+
+        auto pad = std::make_shared<View>(Rect{0, 300, 375, 300});
+        pad->setAccessibilityLabel("pad");
+        auto pan = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer& g) {
+            if (g.state() == GestureRecognizerState::Ended)
+                dragged = static_cast<PanGestureRecognizer&>(g).translationInView(nullptr);
+        });
+        addGestureRecognizer(*pad, pan);
+        v.addSubview(pad);
+
+        dir = std::filesystem::temp_directory_path() /
+              ("zestrel-scenario-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        while (AlertView* a = AlertView::frontAlert()) a->dismissWithClickedButtonIndex(0);
+        UiScreensTest::TearDown();
+    }
+
+    std::shared_ptr<ViewController> root;
+    std::shared_ptr<Field> field;
+    std::vector<int> answers;
+    Point dragged;
+    std::filesystem::path dir;
+};
+
+TEST_F(ScenarioTest, AScriptDrivesTapsTypingAlertsDragsAndScreenshots) {
+    ScenarioRunner runner(window);
+    runner.setOutputFolder(dir.string());
+    const char* script = R"(# a login round
+expect "今日"            # a part of the label's text
+expect-not "明日"
+tap "手机号"
+type "13800000000"
+expect "13800000000"
+tap "登录"
+wait 0.3
+expect "确定要登录吗?"
+alert-tap "确定"
+expect-not "确定要登录吗?"
+drag 100 400 100 100 0.3
+wait 2.5
+screenshot "shot one.png"
+)";
+    double t0 = RunLoop::main().now();
+    ScenarioResult r = runner.runScript(script, "login.scenario");
+    EXPECT_TRUE(r.passed) << r.describe();
+    EXPECT_EQ(r.stepsRun, 13);
+    EXPECT_EQ(answers, std::vector<int>{1});
+    EXPECT_EQ(field->text(), "13800000000");
+    EXPECT_NEAR(dragged.y, -300, 1e-9);
+    EXPECT_GE(RunLoop::main().now() - t0, 3.1);  // waits and the drag ran on the virtual clock
+    auto img = Image::fromFile((dir / "shot one.png").string());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth(), 750);
+    EXPECT_EQ(img->pixelHeight(), 1334);
+}
+
+TEST_F(ScenarioTest, AFailingStepNamesItsLineAndStep) {
+    struct Case { const char* script; int line; const char* step; const char* message; };
+    const Case cases[] = {
+        {"expect \"今日\"\n\n  expect \"明日\"  # not there\ntap \"登录\"\n", 3, "expect \"明日\"  # not there",
+         "\"明日\" is not on screen"},
+        {"tap \"注册\"\n", 1, "tap \"注册\"", "no view shows \"注册\""},
+        {"wait 1\nalert-tap \"确定\"\n", 2, "alert-tap \"确定\"", "no alert is on screen"},
+        {"jump 3\n", 1, "jump 3", "unknown step \"jump\""},
+        {"wait soon\n", 1, "wait soon", "expected a number, got \"soon\""},
+        {"type \"x\"\n", 1, "type \"x\"", "the first responder does not take text input"},
+        {"expect \"unclosed\n", 1, "expect \"unclosed", "unterminated quoted text"},
+    };
+    for (const auto& c : cases) {
+        Responder* fr = Responder::currentFirstResponder();
+        if (fr) fr->resignFirstResponder();
+        ScenarioRunner runner(window);
+        ScenarioResult r = runner.runScript(c.script, "s.txt");
+        EXPECT_FALSE(r.passed) << c.script;
+        EXPECT_EQ(r.line, c.line) << c.script;
+        EXPECT_EQ(r.step, c.step);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.describe(), "s.txt:" + std::to_string(c.line) + ": " + c.step + ": " + c.message);
+    }
+    // Stopping at the failed step: the tap after it did not run.
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(AlertView::frontAlert(), nullptr);
+}
+
+TEST_F(ScenarioTest, AlertButtonsIndexTheCancelFirstAndTellTheDelegate) {
+    struct Delegate : AlertViewDelegate {
+        std::vector<int> clicked;
+        void alertViewClickedButtonAtIndex(AlertView& a, int i) override { clicked.push_back(i * 100 + a.tag()); }
+    } delegate;
+    auto a = AlertView::create("Zestrel提示", "您没有打开相册访问权限，是否打开？", &delegate, std::string("取消"), {"打开"});
+    a->setTag(11);
+    EXPECT_EQ(a->cancelButtonIndex(), 0);
+    EXPECT_EQ(a->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(a->buttonTitleAtIndex(1), "打开");
+    Window* before = Window::keyWindow();
+    a->show();
+    EXPECT_EQ(Window::keyWindow()->windowLevel(), Window::kLevelAlert);
+    ScenarioRunner runner;  // whatever is on screen
+    EXPECT_TRUE(runner.isTextOnScreen("您没有打开相册访问权限"));
+    runner.alertTap("打开");
+    EXPECT_EQ(delegate.clicked, std::vector<int>{111});
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(Window::keyWindow(), before);
+    EXPECT_FALSE(runner.isTextOnScreen("您没有打开相册访问权限"));
+
+    auto one = AlertView::create("", "照片保存失败", nullptr, std::nullopt, {"确认"});
+    EXPECT_EQ(one->cancelButtonIndex(), -1);
+    EXPECT_EQ(one->firstOtherButtonIndex(), 0);
+    EXPECT_THROW(one->buttonTitleAtIndex(3), Exception);
+}
+
+TEST_F(ScenarioTest, ScriptFileThatCannotBeReadFails) {
+    ScenarioRunner runner(window);
+    ScenarioResult r = runner.runFile((dir / "missing.scenario").string());
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, 0);
+    std::ofstream((dir / "ok.scenario").string()) << "expect \"今日步数\"\n";
+    EXPECT_TRUE(runner.runFile((dir / "ok.scenario").string()).passed);
+}
+
+}  // namespace
