@@ -157,6 +157,7 @@ double Application::backgroundTimeRemaining() const {
 void Application::startExpiryTimers() {
     double at = backgroundSince_ + timeAllowed_;
     for (auto& [id, task] : tasks_) {
+        if (task.timer) continue;  // begun in the background: already timed
         BackgroundTaskIdentifier tid = id;
         task.timer = RunLoop::main().postAt(at, [this, tid] { expire(tid); });
     }
