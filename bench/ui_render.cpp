@@ -83,3 +83,15 @@ static void BM_RenderScreenOf200ViewsAtScale2(benchmark::State& state) {
     state.counters["views"] = countViews(*screen);
 }
 BENCHMARK(BM_RenderScreenOf200ViewsAtScale2)->Unit(benchmark::kMillisecond);
+
+// The drawing alone: the same tree into one reused bitmap (no new image per frame).
+static void BM_DrawScreenOf200ViewsIntoAReusedContext(benchmark::State& state) {
+    auto screen = makeScreen();
+    GraphicsContext ctx(screen->bounds().size, 2, true);
+    for (auto _ : state) {
+        ctx.clearRect(screen->bounds());
+        screen->drawViewHierarchy(ctx);
+    }
+}
+BENCHMARK(BM_DrawScreenOf200ViewsIntoAReusedContext)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -34,63 +34,63 @@ Label::Label(const Rect& frame) : View(frame) {
 void Label::setText(std::string text) {
     text_ = std::move(text);
     attributed_.reset();
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setAttributedText(std::optional<AttributedString> text) {
     attributed_ = std::move(text);
     text_ = attributed_ ? attributed_->string() : std::string();
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setFont(const Font& font) {
     font_ = font;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setTextColor(const Color& c) {
     textColor_ = c;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setHighlightedTextColor(std::optional<Color> c) {
     highlightedTextColor_ = c;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setHighlighted(bool h) {
     highlighted_ = h;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setEnabled(bool e) {
     enabled_ = e;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setTextAlignment(TextAlignment a) {
     alignment_ = a;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setNumberOfLines(int n) {
     numberOfLines_ = std::max(0, n);
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setLineBreakMode(LineBreakMode m) {
     lineBreakMode_ = m;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool a) {
     adjustsFontSize_ = a;
-    setNeedsDisplay();
+    changed();
 }
 
 void Label::setMinimumScaleFactor(double f) {
     minimumScaleFactor_ = std::clamp(f, 0.0, 1.0);
-    setNeedsDisplay();
+    changed();
 }
 
 AttributedString Label::displayedText() const {
@@ -119,6 +119,20 @@ AttributedString Label::displayedText() const {
     return out;
 }
 
+void Label::changed() {
+    ++generation_;
+    setNeedsDisplay();
+}
+
+Size Label::measured(const AttributedString& text, double width) const {
+    if (measuredGeneration_ != generation_ || measuredWidth_ != width) {
+        measuredSize_ = text.boundingSize(Size(width, kInfinity), numberOfLines_);
+        measuredGeneration_ = generation_;
+        measuredWidth_ = width;
+    }
+    return measuredSize_;
+}
+
 Size Label::sizeThatFits(Size size) const {
     if (text_.empty()) return Size(0, 0);
     AttributedString text = displayedText();
@@ -136,14 +150,16 @@ Rect Label::textRectForBounds(const Rect& bounds, int lines) const {
 void Label::draw(GraphicsContext& ctx, const Rect& rect) {
     if (text_.empty() || rect.isEmpty()) return;
     AttributedString text = displayedText();
+    bool scaled = false;
     if (adjustsFontSize_ && numberOfLines_ == 1) {
         double w = text.size().width;
         if (w > rect.width() && w > 0) {
             double factor = std::max(rect.width() / w, minimumScaleFactor_);
             text = scaledFonts(text, font_, factor);
+            scaled = true;
         }
     }
-    Size s = text.boundingSize(Size(rect.width(), kInfinity), numberOfLines_);
+    Size s = scaled ? text.boundingSize(Size(rect.width(), kInfinity), numberOfLines_) : measured(text, rect.width());
     // Whole lines that fit: a text taller than the bounds keeps its top lines, centred as a block.
     double h = std::min(s.height, rect.height());
     Rect box(rect.x(), rect.midY() - h / 2, rect.width(), h);

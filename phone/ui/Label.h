@@ -2,6 +2,7 @@
 // A view that draws a text: plain text with one font, colour and alignment, or an attributed
 // text. The text is centred vertically in the bounds and laid out in at most numberOfLines
 // lines (0 = any), wrapped and truncated by the line-break mode.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,14 @@ public:
     void draw(GraphicsContext& ctx, const Rect& rect) override;
 
 private:
+    // Every change of what is drawn bumps the generation; the measured size is kept for it.
+    void changed();
+    Size measured(const AttributedString& text, double width) const;
+
+    std::uint64_t generation_ = 1;
+    mutable std::uint64_t measuredGeneration_ = 0;
+    mutable double measuredWidth_ = -1;
+    mutable Size measuredSize_;
     std::string text_;
     std::optional<AttributedString> attributed_;
     Font font_ = Font::systemFont(17);
