@@ -53,7 +53,7 @@ private:
     Size thumbSize() const;
     double valueAt(double thumbCentreX) const;
 
-    double value_ = 0.5;
+    double value_ = 0;
     double min_ = 0;
     double max_ = 1;
     bool continuous_ = true;
