@@ -1,8 +1,11 @@
 // The Zestrel host: runs the app's main run loop on the real clock in a local data folder.
 //
-//   zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo]
+//   zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo] [--scenario FILE]
 //
 // It stops cleanly on SIGINT/SIGTERM, or after --run-seconds (the demo runs a short session).
+// --scenario runs a script of user steps (see phone/ui/ScenarioRunner.h) on the virtual clock
+// against the key window (a demo window until the app is put in), prints the outcome and exits
+// 0 when every step passed, 1 naming the failed line and step otherwise.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +16,11 @@
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
+#include "phone/graphics/Color.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/ScenarioRunner.h"
+#include "phone/ui/ViewController.h"
+#include "phone/ui/Window.h"
 
 namespace {
 
@@ -25,11 +33,13 @@ struct Options {
     std::string resources;
     double runSeconds = -1;  // < 0: until a signal
     bool demo = false;
+    std::string scenario;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo]\n");
+                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo]"
+                 " [--scenario FILE]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -52,12 +62,38 @@ bool parse(int argc, char** argv, Options& o) {
             if (end == v.c_str() || *end != '\0' || o.runSeconds < 0) return false;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--scenario") {
+            if (!value(o.scenario) || o.scenario.empty()) return false;
         } else {
             return false;
         }
     }
     if (o.demo && o.runSeconds < 0) o.runSeconds = 2;
     return true;
+}
+
+// Runs the scenario on the virtual clock against the demo window; answers the exit code.
+int runScenario(const std::string& path) {
+    phone::RunLoop& loop = phone::RunLoop::main();
+    loop.useVirtualClock(loop.now());
+    auto window = std::make_shared<phone::Window>();
+    auto root = std::make_shared<phone::ViewController>();
+    root->view()->setBackgroundColor(phone::Color::white());
+    auto title = std::make_shared<phone::Label>(phone::Rect{0, 80, window->bounds().width(), 40});
+    title->setText("Zestrel");
+    title->setTextAlignment(phone::TextAlignment::Center);
+    root->view()->addSubview(title);
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+
+    phone::ScenarioRunner runner(window);
+    phone::ScenarioResult result = runner.runFile(path);
+    if (result.passed) {
+        std::printf("zestrel: scenario %s %s\n", path.c_str(), result.describe().c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "zestrel: scenario failed: %s\n", result.describe().c_str());
+    return 1;
 }
 
 }  // namespace
@@ -75,6 +111,8 @@ int main(int argc, char** argv) {
         else if (phone::AppFolders::bundleRoots().empty())
             phone::AppFolders::setBundleRoots({std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
+        if (!options.scenario.empty()) return runScenario(options.scenario);
+
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
 
