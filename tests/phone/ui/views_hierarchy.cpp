@@ -201,3 +201,28 @@ TEST(ViewHierarchy, FirstResponderHandsOverAndResignsOnRemoval) {
     root.reset();
     EXPECT_EQ(Responder::currentFirstResponder(), nullptr);
 }
+
+TEST(ViewHierarchy, UnhandledTouchesClimbToAnAncestorWithLocationsInItsSpace) {
+    struct Catcher : View {
+        using View::View;
+        Point began;
+        int ended = 0;
+        void touchesBegan(const TouchSet& touches, const Event*) override { began = touches[0]->locationInView(this); }
+        void touchesEnded(const TouchSet&, const Event*) override { ++ended; }
+    };
+    auto root = std::make_shared<View>(Rect(0, 0, 300, 300));
+    auto catcher = std::make_shared<Catcher>(Rect(100, 100, 100, 100));
+    auto plain = std::make_shared<View>(Rect(10, 10, 50, 50));
+    root->addSubview(catcher);
+    catcher->addSubview(plain);
+    catcher->setBounds(Rect(0, 20, 100, 100));  // scrolled
+    auto touch = std::make_shared<Touch>(Point(130, 135), TouchPhase::Began);
+    ASSERT_EQ(root->hitTest(Point(130, 135)), plain.get());
+    plain->touchesBegan({touch}, nullptr);
+    EXPECT_EQ(catcher->began, Point(30, 55));
+    EXPECT_EQ(touch->locationInView(plain.get()), Point(20, 45));
+    touch->moveTo(Point(131, 141), TouchPhase::Ended, 1);
+    EXPECT_EQ(touch->previousLocationInView(nullptr), Point(130, 135));
+    plain->touchesEnded({touch}, nullptr);
+    EXPECT_EQ(catcher->ended, 1);
+}
