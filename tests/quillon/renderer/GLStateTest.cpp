@@ -3,6 +3,7 @@
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLRenderState.h"
+#include "quillon/renderer/QLVertexIndexBuffer.h"
 
 using namespace quillon;
 using namespace quillon::test;
@@ -262,4 +263,30 @@ TEST_F(ProgramStates, UniformValuesReachTheProgramWhenApplied) {
     ThrowingAssertions assertions;
     EXPECT_THROW(state->setUniformFloat("u_color", 1), AssertionFailure);
     EXPECT_EQ(assertions.message, "Wrong type: expecting GL_FLOAT");
+}
+
+class Buffers : public GLFrameTest {};
+
+TEST_F(Buffers, UpdatesAreClampedIntoTheBufferAndEmptyOnesAreRefused) {
+    VertexBuffer* vb = VertexBuffer::create(4, 10, GL_DYNAMIC_DRAW);
+    ASSERT_NE(vb, nullptr);
+    EXPECT_EQ(vb->getSize(), 40);
+    const uint32_t data[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(vb->updateVertices(data, 4, -3));  // written at 0..3
+    EXPECT_TRUE(vb->updateVertices(data, 4, 8));   // cut to 8..9
+    EXPECT_FALSE(vb->updateVertices(data, 0, 0));
+    EXPECT_FALSE(vb->updateVertices(nullptr, 2, 0));
+    // Begin at or past the end: nothing left to write, no zero-sized upload.
+    EXPECT_FALSE(vb->updateVertices(data, 2, 10));
+    EXPECT_FALSE(vb->updateVertices(data, 2, 12));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    IndexBuffer* ib = IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_UINT_32, 6);
+    ASSERT_NE(ib, nullptr);
+    EXPECT_EQ(ib->getSizePerIndex(), 4);
+    EXPECT_TRUE(ib->updateIndices(data, 4, 4));
+    EXPECT_FALSE(ib->updateIndices(data, 1, 6));
+    EXPECT_EQ(IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 0), nullptr);
+    EXPECT_EQ(VertexBuffer::create(0, 3), nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

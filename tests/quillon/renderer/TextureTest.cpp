@@ -118,7 +118,8 @@ TEST(PixelFormats, BitsPerPixelAndUnpackAlignmentFollowTheTable) {
 
 class Textures : public GLFrameTest {
 protected:
-    // Draws the texture over the whole frame and reads the middle pixel.
+    // Draws the texture over the whole frame (cleared to transparent black, so premultiplied
+    // blending leaves the sampled colour as it is) and reads the middle pixel.
     RGBA drawn(Texture2D* texture) {
         GLProgramState* state =
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
@@ -129,7 +130,7 @@ protected:
         q.topRight = {Vec3(1, 1, 0), white, {1, 0}};
         q.bottomRight = {Vec3(1, -1, 0), white, {1, 1}};
         QuadCommand cmd;
-        cmd.init(0, texture->getName(), state, BlendFunc::DISABLE, &q, 1, Mat4(), 0);
+        cmd.init(0, texture->getName(), state, BlendFunc::PREMULTIPLIED_OVER, &q, 1, Mat4(), 0);
         renderer->setClearColor(Color4F(0, 0, 0, 0));
         renderer->clear();
         renderer->addCommand(&cmd);

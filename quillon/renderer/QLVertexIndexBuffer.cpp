@@ -1,0 +1,104 @@
+#include "quillon/renderer/QLVertexIndexBuffer.h"
+
+#include <new>
+
+#include "quillon/base/QLConsole.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+// Shared by both buffers: clamps (begin, count) into [0, number) and uploads.
+bool upload(GLenum target, GLuint vbo, const void* data, int count, int begin, int number, int elementSize,
+            const char* beginMessage, const char* overflowMessage) {
+    if (count < 1 || data == nullptr) return false;
+    if (begin < 0) {
+        log(beginMessage, begin);
+        begin = 0;
+    }
+    if (begin + count > number) {
+        log("%s", overflowMessage);
+        count = number - begin;
+    }
+    // A begin at or past the end leaves nothing to write: no zero or negative upload reaches GL.
+    if (count < 1) return false;
+    glBindBuffer(target, vbo);
+    glBufferSubData(target, static_cast<GLintptr>(begin) * elementSize, static_cast<GLsizeiptr>(count) * elementSize,
+                    data);
+    glBindBuffer(target, 0);
+    return true;
+}
+
+}  // namespace
+
+VertexBuffer* VertexBuffer::create(int sizePerVertex, int vertexNumber, GLenum usage) {
+    auto* result = new (std::nothrow) VertexBuffer();
+    if (result && result->init(sizePerVertex, vertexNumber, usage)) {
+        result->autorelease();
+        return result;
+    }
+    delete result;
+    return nullptr;
+}
+
+VertexBuffer::~VertexBuffer() {
+    if (glIsBuffer(_vbo)) {
+        glDeleteBuffers(1, &_vbo);
+        _vbo = 0;
+    }
+}
+
+bool VertexBuffer::init(int sizePerVertex, int vertexNumber, GLenum usage) {
+    if (sizePerVertex == 0 || vertexNumber == 0) return false;
+    _sizePerVertex = sizePerVertex;
+    _vertexNumber = vertexNumber;
+    _usage = usage;
+    glGenBuffers(1, &_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, getSize(), nullptr, _usage);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+bool VertexBuffer::updateVertices(const void* verts, int count, int begin) {
+    return upload(GL_ARRAY_BUFFER, _vbo, verts, count, begin, _vertexNumber, _sizePerVertex,
+                  "Update vertices with begin = %d, will set begin to 0",
+                  "updated vertices exceed the max size of vertex buffer, will set count to _vertexNumber-begin");
+}
+
+IndexBuffer* IndexBuffer::create(IndexType type, int number, GLenum usage) {
+    auto* result = new (std::nothrow) IndexBuffer();
+    if (result && result->init(type, number, usage)) {
+        result->autorelease();
+        return result;
+    }
+    delete result;
+    return nullptr;
+}
+
+IndexBuffer::~IndexBuffer() {
+    if (glIsBuffer(_vbo)) {
+        glDeleteBuffers(1, &_vbo);
+        _vbo = 0;
+    }
+}
+
+bool IndexBuffer::init(IndexType type, int number, GLenum usage) {
+    if (number <= 0) return false;
+    _type = type;
+    _indexNumber = number;
+    _usage = usage;
+    glGenBuffers(1, &_vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, getSize(), nullptr, _usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return true;
+}
+
+bool IndexBuffer::updateIndices(const void* indices, int count, int begin) {
+    return upload(GL_ELEMENT_ARRAY_BUFFER, _vbo, indices, count, begin, _indexNumber, getSizePerIndex(),
+                  "Update indices with begin = %d, will set begin to 0",
+                  "updated indices exceed the max size of vertex buffer, will set count to _indexNumber-begin");
+}
+
+NS_QL_END
