@@ -178,3 +178,29 @@ TEST(ZRReuseService, CutsTheCentredSquareAndTellsChinese) {
     EXPECT_FALSE(ZRReuseService::IsChinese(""));
     EXPECT_FALSE(ZRReuseService::IsChinese(u8(0x9FFF)));
 }
+
+#include "app/Category/HttpStatus.h"
+
+TEST(HttpStatus, ReadsStatusAndMessageOfAReply) {
+    const struct {
+        const char* reply;
+        int64_t status;
+        std::optional<std::string> message;
+    } cases[] = {
+        {R"({"result":{"status":1,"msg":"成功"}})", 1, "成功"},
+        {R"({"result":{"status":"1","msg":"ok"}})", 1, "ok"},
+        {R"({"result":{"status":110,"msg":404}})", 110, "404"},
+        {R"({"result":{"status":null}})", -1, std::nullopt},
+        {R"({"result":{"msg":null}})", -1, std::nullopt},
+        {R"({"result":{"status":[1]}})", -1, std::nullopt},
+        {R"({"result":"ok"})", -1, std::nullopt},
+        {R"({"data":{}})", -1, std::nullopt},
+        {R"([1])", -1, std::nullopt},
+        {R"({"result":{"status":"abc"}})", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Json reply = Json::parse(c.reply);
+        EXPECT_EQ(HttpStatus::statusCode(reply), c.status) << c.reply;
+        EXPECT_EQ(HttpStatus::statusMessage(reply), c.message) << c.reply;
+    }
+}
