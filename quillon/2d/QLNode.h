@@ -1,37 +1,356 @@
 #pragma once
-// quillon::Node, the base of the scene graph.
-//
-// Only what the engine core reads of a node lives here so far (its running flag, its ordered
-// children and its description); the scene graph completes this class.
+// quillon::Node, the element of the scene graph: tree, geometry, lifecycle, visiting, scheduling,
+// actions, components and the colour and opacity cascade. Engine thread only.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "quillon/base/QLRef.h"
+#include "quillon/base/QLScheduler.h"
 #include "quillon/base/QLVector.h"
+#include "quillon/math/QLAffineTransform.h"
+#include "quillon/math/QLGeometry.h"
+#include "quillon/math/QLMat4.h"
+#include "quillon/math/QLQuaternion.h"
+#include "quillon/math/QLTypes.h"
+#include "quillon/math/QLVec2.h"
+#include "quillon/math/QLVec3.h"
 
 NS_QL_BEGIN
+
+class Action;
+class ActionManager;
+class Camera;
+class Component;
+class ComponentContainer;
+class Director;
+class EventDispatcher;
+class GLProgram;
+class GLProgramState;
+class Renderer;
+class Scene;
+
+// Returns whether the screen point, cast through the camera into node space, hits the rectangle.
+bool isScreenPointInRect(const Vec2& pt, const Camera* camera, const Mat4& w2l, const Rect& rect, Vec3* p);
 
 class Node : public Ref {
 public:
     static const int INVALID_TAG = -1;
 
+    enum {
+        VISIT_TRANSFORM_CHANGED = 1,
+        VISIT_CONTENT_SIZE_CHANGED = 2,
+        VISIT_DIRTY_MASK = 3,
+        VISIT_RENDER_3D = 8,
+    };
+
+    static Node* create();
+
+    ~Node() override;
+
     // A new text describing the node; node classes give their own.
-    virtual std::string getDescription() const {
-        char text[48];
-        snprintf(text, sizeof text, "<Node | Tag = %d", _tag);
-        return text;
+    virtual std::string getDescription() const;
+
+    // --- order ---
+    virtual void setLocalZOrder(int localZOrder);
+    virtual void setZOrder(int localZOrder) { setLocalZOrder(localZOrder); }
+    virtual void storeLocalZOrder(int localZOrder) { _localZOrder = localZOrder; }
+    virtual int getLocalZOrder() const { return _localZOrder; }
+    virtual int getZOrder() const { return getLocalZOrder(); }
+    virtual void setGlobalZOrder(float globalZOrder);
+    virtual float getGlobalZOrder() const { return _globalZOrder; }
+    void setOrderOfArrival(int orderOfArrival);
+    int getOrderOfArrival() const { return _orderOfArrival; }
+
+    // --- geometry ---
+    virtual void setScaleX(float scaleX);
+    virtual float getScaleX() const { return _scaleX; }
+    virtual void setScaleY(float scaleY);
+    virtual float getScaleY() const { return _scaleY; }
+    virtual void setScaleZ(float scaleZ);
+    virtual float getScaleZ() const { return _scaleZ; }
+    virtual void setScale(float scale);
+    virtual float getScale() const;
+    virtual void setScale(float scaleX, float scaleY);
+    virtual void setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+    virtual void setNormalizedPosition(const Vec2& position);
+    virtual const Vec2& getPosition() const { return _position; }
+    virtual const Vec2& getNormalizedPosition() const { return _normalizedPosition; }
+    virtual void setPosition(float x, float y);
+    virtual void getPosition(float* x, float* y) const { *x = _position.x; *y = _position.y; }
+    virtual void setPositionX(float x) { setPosition(x, _position.y); }
+    virtual float getPositionX() const { return _position.x; }
+    virtual void setPositionY(float y) { setPosition(_position.x, y); }
+    virtual float getPositionY() const { return _position.y; }
+    virtual void setPosition3D(const Vec3& position);
+    virtual Vec3 getPosition3D() const { return Vec3(_position.x, _position.y, _positionZ); }
+    virtual void setPositionZ(float positionZ);
+    virtual void setVertexZ(float vertexZ) { setPositionZ(vertexZ); }
+    virtual float getPositionZ() const { return _positionZ; }
+    virtual float getVertexZ() const { return getPositionZ(); }
+    virtual void setSkewX(float skewX);
+    virtual float getSkewX() const { return _skewX; }
+    virtual void setSkewY(float skewY);
+    virtual float getSkewY() const { return _skewY; }
+    virtual void setAnchorPoint(const Vec2& anchorPoint);
+    virtual const Vec2& getAnchorPoint() const { return _anchorPoint; }
+    virtual const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
+    virtual void setContentSize(const Size& contentSize);
+    virtual const Size& getContentSize() const { return _contentSize; }
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() const { return _visible; }
+    virtual void setRotation(float rotation);
+    virtual float getRotation() const;
+    virtual void setRotation3D(const Vec3& rotation);
+    virtual Vec3 getRotation3D() const;
+    virtual void setRotationQuat(const Quaternion& quat);
+    virtual Quaternion getRotationQuat() const { return _rotationQuat; }
+    virtual void setRotationSkewX(float rotationX);
+    virtual void setRotationX(float rotationX) { setRotationSkewX(rotationX); }
+    virtual float getRotationSkewX() const { return _rotationZ_X; }
+    virtual float getRotationX() const { return getRotationSkewX(); }
+    virtual void setRotationSkewY(float rotationY);
+    virtual void setRotationY(float rotationY) { setRotationSkewY(rotationY); }
+    virtual float getRotationSkewY() const { return _rotationZ_Y; }
+    virtual float getRotationY() const { return getRotationSkewY(); }
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
+
+    // --- tree ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
+    template <typename T>
+    T getChildByName(const std::string& name) const { return static_cast<T>(getChildByName(name)); }
+    // Callback answers true to stop. Paths: "name", "a/b", "//name" (recursive), "name/.." (below
+    // an alphanumeric child); each level is a whole-name regular expression.
+    virtual void enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const;
+    virtual Vector<Node*>& getChildren() { return _children; }
+    virtual const Vector<Node*>& getChildren() const { return _children; }
+    virtual ssize_t getChildrenCount() const { return _children.size(); }
+    virtual void setParent(Node* parent);
+    virtual Node* getParent() { return _parent; }
+    virtual const Node* getParent() const { return _parent; }
+    virtual void removeFromParent() { removeFromParentAndCleanup(true); }
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int localZOrder);
+    virtual void sortAllChildren();
+    virtual int getTag() const { return _tag; }
+    virtual void setTag(int tag) { _tag = tag; }
+    virtual const std::string& getName() const { return _name; }
+    virtual void setName(const std::string& name);
+    virtual void* getUserData() { return _userData; }
+    virtual const void* getUserData() const { return _userData; }
+    virtual void setUserData(void* userData) { _userData = userData; }
+    virtual Ref* getUserObject() { return _userObject; }
+    virtual const Ref* getUserObject() const { return _userObject; }
+    virtual void setUserObject(Ref* userObject);
+
+    // --- program state ---
+    virtual void setGLProgram(GLProgram* glprogram);
+    virtual void setGLProgramState(GLProgramState* glProgramState);
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    GLProgram* getGLProgram() const;
+
+    // --- lifecycle and visiting ---
+    virtual bool isRunning() const { return _running; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    virtual void onExitTransitionDidStart();
+    virtual void cleanup();
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    virtual void draw();
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    virtual void visit();
+    virtual Scene* getScene() const;
+    virtual Rect getBoundingBox() const;
+    virtual Rect boundingBox() const { return getBoundingBox(); }
+
+    // --- services ---
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return _actionManager; }
+    virtual const ActionManager* getActionManager() const { return _actionManager; }
+    virtual Action* runAction(Action* action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    Action* getActionByTag(int tag);
+    virtual void setScheduler(Scheduler* scheduler);
+    virtual Scheduler* getScheduler() { return _scheduler; }
+    virtual const Scheduler* getScheduler() const { return _scheduler; }
+    virtual void resume();
+    virtual void pause();
+    virtual void update(float delta);
+    virtual void updateTransform();
+
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void unschedule(SEL_SCHEDULE selector);
+    void unscheduleAllCallbacks();
+
+    // --- transforms ---
+    virtual const Mat4& getNodeToParentTransform() const;
+    virtual AffineTransform getNodeToParentAffineTransform() const;
+    virtual Mat4 getNodeToParentTransform(Node* ancestor) const;
+    virtual AffineTransform getNodeToParentAffineTransform(Node* ancestor) const;
+    virtual void setNodeToParentTransform(const Mat4& transform);
+    virtual AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
+    virtual const Mat4& getParentToNodeTransform() const;
+    virtual AffineTransform getParentToNodeAffineTransform() const;
+    virtual AffineTransform parentToNodeTransform() const { return getParentToNodeAffineTransform(); }
+    virtual Mat4 getNodeToWorldTransform() const;
+    virtual AffineTransform getNodeToWorldAffineTransform() const;
+    virtual AffineTransform nodeToWorldTransform() const { return getNodeToWorldAffineTransform(); }
+    virtual Mat4 getWorldToNodeTransform() const;
+    virtual AffineTransform getWorldToNodeAffineTransform() const;
+    virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
+    void setAdditionalTransform(const Mat4* additionalTransform);
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+
+    // --- components ---
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    virtual bool removeComponent(Component* component);
+    virtual void removeAllComponents();
+    Component* getComponent(const std::string& name);
+
+    // --- colour and opacity ---
+    virtual uint8_t getOpacity() const { return _realOpacity; }
+    virtual uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
+    virtual void setOpacity(uint8_t opacity);
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
+    virtual void setCascadeOpacityEnabled(bool enabled);
+    virtual const Color3B& getColor() const { return _realColor; }
+    virtual const Color3B& getDisplayedColor() const { return _displayedColor; }
+    virtual void setColor(const Color3B& color);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual bool isCascadeColorEnabled() const { return _cascadeColorEnabled; }
+    virtual void setCascadeColorEnabled(bool enabled);
+    virtual void setOpacityModifyRGB(bool) {}
+    virtual bool isOpacityModifyRGB() const { return false; }
+    virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+    unsigned short getCameraMask() const { return _cameraMask; }
+
+    virtual bool init() { return true; }
+
+    // Lifecycle hooks run by the enter and exit calls.
+    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
+    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
+    void setOnEnterTransitionDidFinishCallback(const std::function<void()>& callback) {
+        _onEnterTransitionDidFinishCallback = callback;
+    }
+    void setOnExitTransitionDidStartCallback(const std::function<void()>& callback) {
+        _onExitTransitionDidStartCallback = callback;
     }
 
-    bool isRunning() const { return _running; }
-    // The ordered children; readers take the size and the elements by index.
-    const Vector<Node*>& getChildren() const { return _children; }
+    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    bool isVisitableByVisitingCamera() const;
+    const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
 protected:
-    Node() = default;
+    Node();
 
+    virtual void updateCascadeOpacity();
+    virtual void disableCascadeOpacity();
+    virtual void updateCascadeColor();
+    virtual void disableCascadeColor();
+    virtual void updateColor() {}
+
+    void childrenAlloc() { _children.reserve(4); }
+    void insertChild(Node* child, int z);
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    void detachChild(Node* child, ssize_t index, bool doCleanup);
+    bool doEnumerate(std::string name, std::function<bool(Node*)> callback) const;
+    bool doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
+    void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
+    void syncQuaternionFromAngles();
+    void syncAnglesFromQuaternion();
+
+    float _rotationX = 0;
+    float _rotationY = 0;
+    float _rotationZ_X = 0;
+    float _rotationZ_Y = 0;
+    Quaternion _rotationQuat;
+    float _scaleX = 1, _scaleY = 1, _scaleZ = 1;
+    Vec2 _position;
+    float _positionZ = 0;
+    Vec2 _normalizedPosition;
+    bool _normalizedPositionInUse = false;
+    bool _normalizedPositionDirty = false;
+    float _skewX = 0, _skewY = 0;
+    Vec2 _anchorPointInPoints;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    bool _contentSizeDirty = true;
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+    mutable bool _transformDirty = true;
+    mutable Mat4 _inverseTransform;
+    mutable bool _inverseTransformDirty = true;
+    Mat4 _additionalTransform;
+    bool _additionalTransformInUse = false;
+    mutable bool _transformUpdated = true;
+    int _localZOrder = 0;
+    float _globalZOrder = 0;
     Vector<Node*> _children;
+    Node* _parent = nullptr;
+    Director* _director = nullptr;
     int _tag = INVALID_TAG;
+    std::string _name;
+    size_t _nameHash = 0;
+    void* _userData = nullptr;
+    Ref* _userObject = nullptr;
+    GLProgramState* _glProgramState = nullptr;
+    int _orderOfArrival = 0;
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
     bool _running = false;
+    bool _visible = true;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _childOrderDirty = false;
+    bool _transitionFinished = false;
+    int _scriptUpdateHandler = 0;
+    int _scriptKind = 0;
+    ComponentContainer* _componentContainer = nullptr;
+    uint8_t _displayedOpacity = 255;
+    uint8_t _realOpacity = 255;
+    Color3B _displayedColor = Color3B::WHITE;
+    Color3B _realColor = Color3B::WHITE;
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+    unsigned short _cameraMask = 1;
+    std::function<void()> _onEnterCallback;
+    std::function<void()> _onExitCallback;
+    std::function<void()> _onEnterTransitionDidFinishCallback;
+    std::function<void()> _onExitTransitionDidStartCallback;
+
+    static int s_globalOrderOfArrival;
+
+private:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 };
+
+// The sort order of siblings: local Z, then order of arrival.
+bool nodeComparisonLess(Node* n1, Node* n2);
 
 NS_QL_END

@@ -1,18 +1,32 @@
 #pragma once
-// The engine's Director: the one object that owns the per-frame machinery.
-//
-// Only the lookup that the engine log and other threads need lives here so far; the frame loop,
-// the scene stack and the rest of the Director complete this class.
+// The engine's Director: the one object that owns the per-frame machinery (scheduler, action
+// manager, event dispatcher, renderer), the running scene and the scene stack, the projection and
+// the matrix stacks. One frame: the scheduler step between "director_before_update" and
+// "director_after_update", the scene switch, the scene rendered through its cameras, the
+// renderer's final draw, and the autorelease pool cleared. Engine thread only, except
+// getInstanceIfExists.
+#include <sys/time.h>
+
 #include <atomic>
 #include <deque>
+#include <functional>
 
 #include "quillon/base/QLRef.h"
+#include "quillon/base/QLVector.h"
+#include "quillon/math/QLGeometry.h"
 #include "quillon/math/QLMat4.h"
+#include "quillon/math/QLTypes.h"
+#include "quillon/math/QLVec2.h"
 
 NS_QL_BEGIN
 
+class ActionManager;
 class Console;
+class EventCustom;
+class EventDispatcher;
+class Node;
 class Renderer;
+class Scene;
 class Scheduler;
 
 enum class MATRIX_STACK_TYPE {
@@ -23,26 +37,96 @@ enum class MATRIX_STACK_TYPE {
 
 class Director : public Ref {
 public:
+    static const char* EVENT_PROJECTION_CHANGED;
+    static const char* EVENT_AFTER_DRAW;
+    static const char* EVENT_AFTER_VISIT;
+    static const char* EVENT_BEFORE_UPDATE;
+    static const char* EVENT_AFTER_UPDATE;
+
+    enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2, DEFAULT = _3D };
+
+    // The singleton, created and initialised on first use.
+    static Director* getInstance();
     // The Director when one exists, else nullptr; never creates one, so it is safe from any
     // thread and after the engine ended.
     static Director* getInstanceIfExists() { return s_SharedDirector.load(std::memory_order_acquire); }
 
-    // The debug console; nullptr when it could not be made or is not made yet.
-    Console* getConsole() const { return _console; }
+    ~Director() override;
+    virtual bool init();
 
-    // The frame renderer and the engine scheduler; nullptr until the Director made them.
+    // --- machinery ---
+    Console* getConsole() const { return _console; }
     Renderer* getRenderer() const { return _renderer; }
     Scheduler* getScheduler() const { return _scheduler; }
-    // Frames drawn so far and the nominal seconds per frame (the shaders' time uniforms).
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    Scene* getRunningScene() const { return _runningScene; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     double getAnimationInterval() const { return _animationInterval; }
+    float getDeltaTime() const { return _deltaTime; }
+    bool isPaused() const { return _paused; }
     // Pixels per point of the design (textures report their content size in points).
     float getContentScaleFactor() const { return _contentScaleFactor; }
 
-    // The model-view, projection and texture matrix stacks; never empty.
+    // --- the view ---
+    // What the GL view does when it is installed or its design size changes: the window size in
+    // points, the GL defaults (blending, depth test, the projection) and the renderer's buffers.
+    // Needs a current GL context; the event dispatcher is enabled from then on.
+    void setOpenGLView(const Size& designSize);
+    bool hasGLContext() const { return _glViewInstalled; }
+    const Size& getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const {
+        return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+    }
+    Size getVisibleSize() const { return _glViewInstalled ? _winSizeInPoints : Size::ZERO; }
+    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    // Binds the frame buffer the view draws into (0 unless a drawable is bound by the host).
+    void applyDefaultFrameBuffer();
+    void setDefaultFrameBuffer(unsigned int fbo) { _defaultFBO = fbo; }
+
+    // --- animation and the loop ---
+    virtual void setAnimationInterval(float interval) = 0;
+    virtual void startAnimation() = 0;
+    virtual void stopAnimation() = 0;
+    virtual void mainLoop() = 0;
+    void pause();
+    void resume();
+    // Purges the Director on the next pass of the main loop.
+    void end() { _purgeDirectorInNextLoop = true; }
+    void drawScene();
+    void calculateDeltaTime();
+    void setNextDeltaTimeZero(bool nextDeltaTimeZero) { _nextDeltaTimeZero = nextDeltaTimeZero; }
+    // The wall clock the time step reads (gettimeofday unless replaced; tests give their own).
+    void setClock(std::function<bool(struct timeval*)> clock) { _clock = std::move(clock); }
+
+    // --- scenes ---
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Pops the running scene; with one scene left this ends the Director.
+    void popScene();
+    ssize_t getSceneStackSize() const { return _scenesStack.size(); }
+    void setNextScene();
+
+    // --- projection and points ---
+    void setProjection(Projection projection);
+    Projection getProjection() const { return _projection; }
+    void setGLDefaultValues();
+    void setAlphaBlending(bool on);
+    void setDepthTest(bool on);
+    void setClearColor(const Color4F& clearColor);
+    void applyViewport();
+    float getZEye() const { return _winSizeInPoints.height / 1.1566f; }
+    void GLToClipTransform(Mat4* transformOut) const;
+    // Screen point (origin top left, design points) to GL coordinates (origin bottom left).
+    Vec2 convertToGL(const Vec2& point) const;
+    Vec2 convertToUI(const Vec2& point) const;
+
+    // --- matrix stacks (model-view, projection, texture); never empty ---
     void pushMatrix(MATRIX_STACK_TYPE type) { auto& s = stack(type); s.push_back(s.back()); }
     void popMatrix(MATRIX_STACK_TYPE type) {
         auto& s = stack(type);
+        QLASSERT(s.size() > 1, "the bottom matrix can't be popped");
         if (s.size() > 1) s.pop_back();
     }
     void loadIdentityMatrix(MATRIX_STACK_TYPE type) { stack(type).back() = Mat4::IDENTITY; }
@@ -62,15 +146,41 @@ public:
 protected:
     Director() = default;
 
+    void purgeDirector();
+    void reset();
+
     // The singleton slot: set when the Director is created, cleared by its destructor.
     static inline std::atomic<Director*> s_SharedDirector{nullptr};
 
-    Console* _console = nullptr;
-    Renderer* _renderer = nullptr;
+    bool _purgeDirectorInNextLoop = false;
     Scheduler* _scheduler = nullptr;
-    unsigned int _totalFrames = 0;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    EventCustom* _eventProjectionChanged = nullptr;
+    EventCustom* _eventAfterDraw = nullptr;
+    EventCustom* _eventAfterVisit = nullptr;
+    EventCustom* _eventBeforeUpdate = nullptr;
+    EventCustom* _eventAfterUpdate = nullptr;
+    float _deltaTime = 0;
+    bool _glViewInstalled = false;
     double _animationInterval = 1.0 / 60;
+    double _oldAnimationInterval = 1.0 / 60;
+    bool _paused = false;
+    unsigned int _totalFrames = 0;
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;  // held by the stack
+    bool _sendCleanupToScene = false;
+    Vector<Scene*> _scenesStack;
+    struct timeval _lastUpdate = {0, 0};
+    bool _nextDeltaTimeZero = false;
+    Projection _projection = Projection::DEFAULT;
+    Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
+    Node* _notificationNode = nullptr;
+    Renderer* _renderer = nullptr;
+    unsigned int _defaultFBO = 0;
+    Console* _console = nullptr;
+    std::function<bool(struct timeval*)> _clock;
 
 private:
     std::deque<Mat4>& stack(MATRIX_STACK_TYPE type) {
@@ -83,6 +193,20 @@ private:
     std::deque<Mat4> _modelViewStack{Mat4::IDENTITY};
     std::deque<Mat4> _projectionStack{Mat4::IDENTITY};
     std::deque<Mat4> _textureStack{Mat4::IDENTITY};
+};
+
+// The Director the display link drives: mainLoop draws a frame unless the animation is stopped.
+class DisplayLinkDirector : public Director {
+public:
+    DisplayLinkDirector() = default;
+    void setAnimationInterval(float interval) override;
+    void startAnimation() override;
+    void stopAnimation() override { _invalid = true; }
+    void mainLoop() override;
+    bool isAnimating() const { return !_invalid; }
+
+protected:
+    bool _invalid = false;
 };
 
 NS_QL_END

@@ -1,0 +1,108 @@
+#include "quillon/2d/QLScene.h"
+
+#include <algorithm>
+#include <new>
+
+#include "quillon/2d/QLCamera.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventCustom.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerCustom.h"
+#include "quillon/renderer/QLRenderer.h"
+
+NS_QL_BEGIN
+
+Scene::Scene() {
+    _ignoreAnchorPointForPosition = true;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _defaultCamera = Camera::create();
+    addChild(_defaultCamera);
+    _event = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_PROJECTION_CHANGED, [this](EventCustom* event) { onProjectionChanged(event); });
+    _event->retain();
+    Camera::setVisitingCamera(nullptr);
+}
+
+Scene::~Scene() {
+    if (Director* director = Director::getInstanceIfExists()) {
+        if (director->getEventDispatcher()) director->getEventDispatcher()->removeEventListener(_event);
+    }
+    QL_SAFE_RELEASE(_event);
+}
+
+Scene* Scene::create() {
+    auto* scene = new (std::nothrow) Scene();
+    if (scene && scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+Scene* Scene::createWithSize(const Size& size) {
+    auto* scene = new (std::nothrow) Scene();
+    if (scene && scene->initWithSize(size)) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
+
+bool Scene::initWithSize(const Size& size) {
+    setContentSize(size);
+    return true;
+}
+
+std::string Scene::getDescription() const {
+    char text[48];
+    snprintf(text, sizeof text, "<Scene | tag = %d>", _tag);
+    return text;
+}
+
+void Scene::removeAllChildren() {
+    if (_defaultCamera) _defaultCamera->retain();
+    Node::removeAllChildren();
+    if (_defaultCamera) {
+        addChild(_defaultCamera);
+        _defaultCamera->release();
+    }
+}
+
+const std::vector<Camera*>& Scene::getCameras() {
+    if (_cameraOrderDirty) {
+        std::stable_sort(_cameras.begin(), _cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->getRenderOrder() < b->getRenderOrder(); });
+        _cameraOrderDirty = false;
+    }
+    return _cameras;
+}
+
+void Scene::onProjectionChanged(EventCustom*) {
+    if (_defaultCamera) _defaultCamera->initDefault();
+}
+
+void Scene::render(Renderer* renderer) {
+    Director* director = Director::getInstance();
+    const Mat4 transform = getNodeToParentTransform();
+    // Copy: a pass may not change the list, but a camera leaving during a visit must not shift it.
+    const std::vector<Camera*> cameras = getCameras();
+    for (Camera* camera : cameras) {
+        if (!camera->isVisible()) continue;
+        Camera::setVisitingCamera(camera);
+        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
+        camera->apply();
+        camera->clearBackground();
+        visit(renderer, transform, 0);
+        if (renderer) renderer->render();
+        director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    }
+    Camera::setVisitingCamera(nullptr);
+    director->applyDefaultFrameBuffer();
+}
+
+NS_QL_END

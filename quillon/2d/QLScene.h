@@ -1,0 +1,49 @@
+#pragma once
+// quillon::Scene: the root of a running scene graph. It owns a default camera and renders its
+// tree once per visible camera that joined it.
+#include <vector>
+
+#include "quillon/2d/QLNode.h"
+
+NS_QL_BEGIN
+
+class BaseLight;
+class Camera;
+class EventCustom;
+class EventListenerCustom;
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    static Scene* createWithSize(const Size& size);
+
+    Scene();
+    ~Scene() override;
+
+    bool init() override;
+    bool initWithSize(const Size& size);
+    std::string getDescription() const override;
+    void removeAllChildren() override;
+
+    // The cameras that joined, sorted by render order (stable) when the order changed.
+    const std::vector<Camera*>& getCameras();
+    Camera* getDefaultCamera() const { return _defaultCamera; }
+    void setCameraOrderDirty() { _cameraOrderDirty = true; }
+    std::vector<BaseLight*>& getLights() { return _lights; }
+
+    // Draws the tree once per visible camera, each pass drawn by the renderer at once.
+    virtual void render(Renderer* renderer);
+    void stepWorlds(float) {}
+
+protected:
+    friend class Camera;
+    void onProjectionChanged(EventCustom* event);
+
+    std::vector<Camera*> _cameras;  // not retained: the tree owns them
+    Camera* _defaultCamera = nullptr;
+    bool _cameraOrderDirty = true;
+    EventListenerCustom* _event = nullptr;
+    std::vector<BaseLight*> _lights;
+};
+
+NS_QL_END

@@ -1,0 +1,422 @@
+#include "quillon/base/QLDirector.h"
+
+#include <GLES2/gl2.h>
+
+#include <new>
+
+#include "quillon/2d/QLActionManager.h"
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLConsole.h"
+#include "quillon/base/QLEventCustom.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLScheduler.h"
+#include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramStateCache.h"
+#include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLRenderState.h"
+#include "quillon/renderer/QLRenderer.h"
+
+NS_QL_BEGIN
+
+const char* Director::EVENT_PROJECTION_CHANGED = "director_projection_changed";
+const char* Director::EVENT_AFTER_DRAW = "director_after_draw";
+const char* Director::EVENT_AFTER_VISIT = "director_after_visit";
+const char* Director::EVENT_BEFORE_UPDATE = "director_before_update";
+const char* Director::EVENT_AFTER_UPDATE = "director_after_update";
+
+Director* Director::getInstance() {
+    Director* director = s_SharedDirector.load(std::memory_order_acquire);
+    if (director == nullptr) {
+        director = new (std::nothrow) DisplayLinkDirector();
+        QLASSERT(director != nullptr, "FATAL: Not enough memory");
+        s_SharedDirector.store(director, std::memory_order_release);
+        director->init();
+    }
+    return director;
+}
+
+bool Director::init() {
+    Configuration* conf = Configuration::getInstance();
+    const double fps = conf->getValue("quillon.x.fps", Value(60)).asInt();
+    _oldAnimationInterval = _animationInterval = static_cast<float>(1.0 / fps);
+    const std::string projection = conf->getValue("quillon.x.gl.projection", Value("3d")).asString();
+    if (projection == "3d") {
+        _projection = Projection::_3D;
+    } else if (projection == "2d") {
+        _projection = Projection::_2D;
+    } else if (projection == "custom") {
+        _projection = Projection::CUSTOM;
+    } else {
+        QLASSERT(false, "Invalid projection value");
+    }
+
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _notificationNode = nullptr;
+    _scenesStack.reserve(15);
+    _totalFrames = 0;
+    _paused = false;
+    _purgeDirectorInNextLoop = false;
+    _winSizeInPoints = Size::ZERO;
+    _contentScaleFactor = 1.0f;
+    _console = new (std::nothrow) Console();
+
+    _scheduler = new (std::nothrow) Scheduler();
+    _actionManager = new (std::nothrow) ActionManager();
+    ActionManager* actionManager = _actionManager;
+    _scheduler->schedulePerFrame([actionManager](float dt) { actionManager->update(dt); }, _actionManager,
+                                 Scheduler::PRIORITY_SYSTEM, false);
+
+    _eventDispatcher = new (std::nothrow) EventDispatcher();
+    _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
+    _eventAfterDraw->setUserData(this);
+    _eventAfterVisit = new (std::nothrow) EventCustom(EVENT_AFTER_VISIT);
+    _eventAfterVisit->setUserData(this);
+    _eventBeforeUpdate = new (std::nothrow) EventCustom(EVENT_BEFORE_UPDATE);
+    _eventBeforeUpdate->setUserData(this);
+    _eventAfterUpdate = new (std::nothrow) EventCustom(EVENT_AFTER_UPDATE);
+    _eventAfterUpdate->setUserData(this);
+    _eventProjectionChanged = new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED);
+    _eventProjectionChanged->setUserData(this);
+
+    resetMatrixStacks();
+    _renderer = new (std::nothrow) Renderer();
+    RenderState::initialize();
+    return true;
+}
+
+Director::~Director() {
+    QL_SAFE_RELEASE(_runningScene);
+    QL_SAFE_RELEASE(_notificationNode);
+    QL_SAFE_RELEASE(_scheduler);
+    QL_SAFE_RELEASE(_actionManager);
+    delete _eventBeforeUpdate;
+    delete _eventAfterUpdate;
+    delete _eventAfterDraw;
+    delete _eventAfterVisit;
+    delete _eventProjectionChanged;
+    delete _renderer;
+    _renderer = nullptr;
+    QL_SAFE_RELEASE(_console);
+    _console = nullptr;
+    QL_SAFE_RELEASE(_eventDispatcher);
+    _eventDispatcher = nullptr;
+    Configuration::destroyInstance();
+    s_SharedDirector.store(nullptr, std::memory_order_release);
+}
+
+// --- the view ---
+
+void Director::setOpenGLView(const Size& designSize) {
+    const bool first = !_glViewInstalled;
+    _winSizeInPoints = designSize;
+    _glViewInstalled = true;
+    if (first) {
+        Configuration::getInstance()->gatherGPUInfo();
+        log("%s\n", Configuration::getInstance()->getInfo().c_str());
+    }
+    setGLDefaultValues();
+    if (first && _renderer) _renderer->initGLView();
+    QL_CHECK_GL_ERROR();
+    if (_eventDispatcher) _eventDispatcher->setEnabled(true);
+}
+
+void Director::applyDefaultFrameBuffer() {
+    if (_glViewInstalled) glBindFramebuffer(GL_FRAMEBUFFER, _defaultFBO);
+}
+
+// --- loop ---
+
+void Director::calculateDeltaTime() {
+    struct timeval now;
+    const bool ok = _clock ? _clock(&now) : gettimeofday(&now, nullptr) == 0;
+    if (!ok) {
+        log("error in gettimeofday");
+        _deltaTime = 0;
+        return;
+    }
+    if (_nextDeltaTimeZero) {
+        _deltaTime = 0;
+        _nextDeltaTimeZero = false;
+    } else {
+        _deltaTime = (now.tv_sec - _lastUpdate.tv_sec) + (now.tv_usec - _lastUpdate.tv_usec) / 1000000.0f;
+        if (_deltaTime < 0) _deltaTime = 0;
+    }
+    // A stall advances game time by one nominal frame only.
+    if (_deltaTime > 0.2f) _deltaTime = 1 / 60.0f;
+    _lastUpdate = now;
+}
+
+void Director::drawScene() {
+    calculateDeltaTime();
+    if (!_paused) {
+        _eventDispatcher->dispatchEvent(_eventBeforeUpdate);
+        _scheduler->update(_deltaTime);
+        _eventDispatcher->dispatchEvent(_eventAfterUpdate);
+    }
+    if (_glViewInstalled && _renderer) _renderer->clear();
+    if (_nextScene) setNextScene();
+    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (_runningScene) {
+        _runningScene->stepWorlds(_deltaTime);
+        if (_renderer) _renderer->resetDrawStats();
+        _runningScene->render(_renderer);
+        _eventDispatcher->dispatchEvent(_eventAfterVisit);
+    }
+    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+    if (_renderer) _renderer->render();
+    _eventDispatcher->dispatchEvent(_eventAfterDraw);
+    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _totalFrames++;
+}
+
+void Director::pause() {
+    if (_paused) return;
+    _oldAnimationInterval = _animationInterval;
+    setAnimationInterval(1 / 4.0f);
+    _paused = true;
+}
+
+void Director::resume() {
+    if (!_paused) return;
+    setAnimationInterval(static_cast<float>(_oldAnimationInterval));
+    _paused = false;
+    _deltaTime = 0;
+    setNextDeltaTimeZero(true);
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene) {
+    QLASSERT(scene != nullptr, "This command can only be used to start the Director. There is already a scene present.");
+    QLASSERT(_runningScene == nullptr, "_runningScene should be null");
+    if (scene == nullptr || _runningScene != nullptr) return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    QLASSERT(scene, "the scene should not null");
+    if (scene == nullptr) return;
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    QLASSERT(scene != nullptr, "the scene should not be null");
+    if (scene == nullptr) return;
+    if (_runningScene == nullptr) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene) return;
+    if (_nextScene) {
+        if (_nextScene->isRunning()) _nextScene->onExit();
+        _nextScene->cleanup();
+        _nextScene = nullptr;
+    }
+    const ssize_t index = _scenesStack.size() - 1;
+    _sendCleanupToScene = true;
+    _scenesStack.replace(index, scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    QLASSERT(_runningScene != nullptr, "running scene should not null");
+    if (_runningScene == nullptr) return;
+    _scenesStack.popBack();
+    const ssize_t count = _scenesStack.size();
+    if (count == 0) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = _scenesStack.at(count - 1);
+    }
+}
+
+void Director::setNextScene() {
+    // No transition scenes exist in this engine yet: every switch sends the lifecycle calls.
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+    }
+    if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
+    if (_runningScene) _runningScene->release();
+    _runningScene = _nextScene;
+    if (_nextScene) _nextScene->retain();
+    _nextScene = nullptr;
+    if (_runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// --- teardown ---
+
+void Director::reset() {
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scheduler->unscheduleAll();
+    if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();
+    _scenesStack.clear();
+    stopAnimation();
+    QL_SAFE_RELEASE_NULL(_notificationNode);
+    if (_glViewInstalled) {
+        GLProgramCache::destroyInstance();
+        GLProgramStateCache::destroyInstance();
+        GL::invalidateStateCache();
+    }
+    RenderState::finalize();
+}
+
+void Director::purgeDirector() {
+    reset();
+    QL_CHECK_GL_ERROR();
+    _glViewInstalled = false;
+    release();
+}
+
+// --- projection and points ---
+
+void Director::setProjection(Projection projection) {
+    const Size size = _winSizeInPoints;
+    applyViewport();
+    switch (projection) {
+        case Projection::_2D: {
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Mat4 orthoMatrix;
+            Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &orthoMatrix);
+            multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, orthoMatrix);
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            break;
+        }
+        case Projection::_3D: {
+            const float zeye = getZEye();
+            Mat4 matrixPerspective, matrixLookup;
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &matrixPerspective);
+            multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, matrixPerspective);
+            const Vec3 eye(size.width / 2, size.height / 2, zeye), center(size.width / 2, size.height / 2, 0.0f),
+                up(0.0f, 1.0f, 0.0f);
+            Mat4::createLookAt(eye, center, up, &matrixLookup);
+            multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, matrixLookup);
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            break;
+        }
+        case Projection::CUSTOM:
+            break;
+        default:
+            log("quillon: Director: unrecognized projection");
+            break;
+    }
+    _projection = projection;
+    if (_eventDispatcher) _eventDispatcher->dispatchEvent(_eventProjectionChanged);
+}
+
+void Director::setGLDefaultValues() {
+    QLASSERT(_glViewInstalled, "opengl view should not be null");
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setAlphaBlending(bool on) {
+    if (on) {
+        GL::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        GL::blendFunc(GL_ONE, GL_ZERO);
+    }
+    QL_CHECK_GL_ERROR();
+}
+
+void Director::setDepthTest(bool on) {
+    if (_renderer) _renderer->setDepthTest(on);
+}
+
+void Director::setClearColor(const Color4F& clearColor) {
+    if (_renderer) _renderer->setClearColor(clearColor);
+}
+
+void Director::applyViewport() {
+    if (!_glViewInstalled) return;
+    const Size px = getWinSizeInPixels();
+    glViewport(0, 0, static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
+    Viewport vp;
+    vp._left = 0;
+    vp._bottom = 0;
+    vp._width = px.width;
+    vp._height = px.height;
+    Camera::setDefaultViewport(vp);
+}
+
+void Director::GLToClipTransform(Mat4* transformOut) const {
+    if (transformOut == nullptr) return;
+    const Mat4& projection = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    const Mat4& modelview = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    *transformOut = projection * modelview;
+}
+
+Vec2 Director::convertToGL(const Vec2& uiPoint) const {
+    Mat4 transform;
+    GLToClipTransform(&transform);
+    const Mat4 transformInv = transform.getInversed();
+    const float zClip = transform.m[14] / transform.m[15];
+    const Size glSize = _winSizeInPoints;
+    Vec4 clipCoord(2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip, 1);
+    Vec4 glCoord;
+    transformInv.transformVector(clipCoord, &glCoord);
+    const float factor = 1.0f / glCoord.w;
+    return Vec2(glCoord.x * factor, glCoord.y * factor);
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    Mat4 transform;
+    GLToClipTransform(&transform);
+    Vec4 clipCoord;
+    Vec4 glCoord(glPoint.x, glPoint.y, 0.0, 1);
+    transform.transformVector(glCoord, &clipCoord);
+    clipCoord.x = clipCoord.x / clipCoord.w;
+    clipCoord.y = clipCoord.y / clipCoord.w;
+    const Size glSize = _winSizeInPoints;
+    const float factor = 1.0f / glCoord.w;
+    return Vec2(glSize.width * (clipCoord.x * 0.5f + 0.5f) * factor,
+                glSize.height * (-clipCoord.y * 0.5f + 0.5f) * factor);
+}
+
+// --- DisplayLinkDirector ---
+
+void DisplayLinkDirector::startAnimation() {
+    const bool ok = _clock ? _clock(&_lastUpdate) : gettimeofday(&_lastUpdate, nullptr) == 0;
+    if (!ok) log("quillon: DisplayLinkDirector: Error on gettimeofday");
+    _invalid = false;
+    setNextDeltaTimeZero(true);
+}
+
+void DisplayLinkDirector::setAnimationInterval(float interval) {
+    _animationInterval = interval;
+    if (!_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void DisplayLinkDirector::mainLoop() {
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        purgeDirector();
+    } else if (!_invalid) {
+        drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+NS_QL_END
