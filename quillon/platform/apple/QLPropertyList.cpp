@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,185 @@ bool parseXml(const unsigned char* bytes, size_t size, Value& root) {
     if (!top) return false;
     return xmlToValue(top, root, 0);
 }
+
+
+// ------------------------------------------------------------------ old ASCII form
+
+// { key = value; ... }, ( a, b ), "quoted" or bare strings and <hex data>; every scalar is a
+// string, and data is left out.
+class AsciiReader {
+public:
+    AsciiReader(const char* text, size_t size) : _p(text), _end(text + size) {}
+
+    bool parse(Value& root) {
+        bool hasValue = false;
+        if (!value(root, hasValue, 0) || !hasValue) return false;
+        skip();
+        return _p == _end;
+    }
+
+private:
+    void skip() {
+        while (_p < _end) {
+            if (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r') {
+                ++_p;
+            } else if (_end - _p >= 2 && _p[0] == '/' && _p[1] == '/') {
+                while (_p < _end && *_p != '\n') ++_p;
+            } else if (_end - _p >= 2 && _p[0] == '/' && _p[1] == '*') {
+                const char* close = nullptr;
+                for (const char* q = _p + 2; q + 1 < _end; ++q) {
+                    if (q[0] == '*' && q[1] == '/') {
+                        close = q;
+                        break;
+                    }
+                }
+                _p = close ? close + 2 : _end;
+            } else {
+                break;
+            }
+        }
+    }
+    static bool bare(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+               c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
+    }
+    static void appendUtf8(std::string& out, uint32_t c) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    bool string(std::string& out) {
+        skip();
+        if (_p >= _end) return false;
+        if (*_p != '"') {
+            const char* start = _p;
+            while (_p < _end && bare(*_p)) ++_p;
+            out.assign(start, size_t(_p - start));
+            return _p > start;
+        }
+        ++_p;
+        while (_p < _end && *_p != '"') {
+            if (*_p != '\\') {
+                out += *_p++;
+                continue;
+            }
+            if (++_p >= _end) return false;
+            const char e = *_p++;
+            switch (e) {
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                case 'U':
+                case 'u': {
+                    uint32_t c = 0;
+                    for (int i = 0; i < 4 && _p < _end && std::isxdigit(static_cast<unsigned char>(*_p)); ++i, ++_p) {
+                        c = c * 16 + uint32_t(std::isdigit(static_cast<unsigned char>(*_p)) ? *_p - '0'
+                                                                                             : (std::tolower(*_p) - 'a' + 10));
+                    }
+                    appendUtf8(out, c);
+                    break;
+                }
+                default:
+                    if (e >= '0' && e <= '7') {
+                        uint32_t c = uint32_t(e - '0');
+                        for (int i = 0; i < 2 && _p < _end && *_p >= '0' && *_p <= '7'; ++i) c = c * 8 + uint32_t(*_p++ - '0');
+                        out += char(c);
+                    } else {
+                        out += e;
+                    }
+            }
+        }
+        if (_p >= _end) return false;
+        ++_p;
+        return true;
+    }
+    // hasValue is false for data, which gives no engine value.
+    bool value(Value& out, bool& hasValue, int depth) {
+        if (depth > kMaxDepth) return false;
+        skip();
+        if (_p >= _end) return false;
+        hasValue = true;
+        if (*_p == '{') {
+            ++_p;
+            ValueMap map;
+            for (;;) {
+                skip();
+                if (_p < _end && *_p == '}') {
+                    ++_p;
+                    break;
+                }
+                std::string key;
+                if (!string(key)) return false;
+                skip();
+                if (_p >= _end || *_p != '=') return false;
+                ++_p;
+                Value item;
+                bool itemHasValue = false;
+                if (!value(item, itemHasValue, depth + 1)) return false;
+                if (itemHasValue) map[key] = std::move(item);
+                skip();
+                if (_p >= _end || *_p != ';') return false;
+                ++_p;
+            }
+            out = Value(map);
+            return true;
+        }
+        if (*_p == '(') {
+            ++_p;
+            ValueVector vec;
+            skip();
+            if (_p < _end && *_p == ')') {
+                ++_p;
+                out = Value(vec);
+                return true;
+            }
+            for (;;) {
+                Value item;
+                bool itemHasValue = false;
+                if (!value(item, itemHasValue, depth + 1)) return false;
+                if (itemHasValue) vec.push_back(std::move(item));
+                skip();
+                if (_p < _end && *_p == ',') {
+                    ++_p;
+                    skip();
+                    if (_p < _end && *_p == ')') {
+                        ++_p;
+                        break;
+                    }
+                    continue;
+                }
+                if (_p < _end && *_p == ')') {
+                    ++_p;
+                    break;
+                }
+                return false;
+            }
+            out = Value(vec);
+            return true;
+        }
+        if (*_p == '<') {
+            while (_p < _end && *_p != '>') ++_p;
+            if (_p >= _end) return false;
+            ++_p;
+            hasValue = false;
+            return true;
+        }
+        std::string text;
+        if (!string(text)) return false;
+        out = Value(text);
+        return true;
+    }
+
+    const char* _p;
+    const char* _end;
+};
 
 // ------------------------------------------------------------------ binary
 
@@ -382,8 +562,14 @@ bool parse(const unsigned char* bytes, size_t size, Value& root) {
     if (!bytes || size == 0) return false;
     Value out;
     bool ok;
+    size_t first = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) first = 3;  // UTF-8 mark
+    while (first < size && (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\n' || bytes[first] == '\r'))
+        ++first;
     if (size >= 8 && std::memcmp(bytes, "bplist00", 8) == 0) {
         ok = BinaryReader(bytes, size).parse(out);
+    } else if (first < size && (bytes[first] == '{' || bytes[first] == '(' || bytes[first] == '"' || bytes[first] == '/')) {
+        ok = AsciiReader(reinterpret_cast<const char*>(bytes + first), size - first).parse(out);
     } else {
         ok = parseXml(bytes, size, out);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Property-list reading (XML and binary "bplist00") into engine values, and XML writing.
+// Property-list reading (XML, binary "bplist00" and the old ASCII form, whose scalars are all
+// strings) into engine values, and XML writing.
 //
 // Reading: string -> STRING, integer -> INTEGER (values beyond 32 bits keep all 64 bits as their
 // decimal text, see integerValue), real -> DOUBLE (a binary 4-byte real -> FLOAT), true/false -> BOOLEAN,

@@ -2,6 +2,9 @@
 // plistlib stand in for files made elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "PlatformTestSupport.h"
 #include "quillon/platform/QLFileUtils.h"
 
@@ -132,4 +135,40 @@ TEST_F(PropertyLists, WrittenListsReadBackAndFailuresAreReported) {
     // A write into a missing folder fails and creates nothing.
     EXPECT_FALSE(fu->writeValueMapToFile(m, root + "/missing/out.plist"));
     EXPECT_FALSE(exists(root + "/missing"));
+}
+
+TEST_F(PropertyLists, OldAsciiListsReadAsStrings) {
+    writeFile(bundle + "/old.plist",
+              "// frames\n{ name = \"hero \\\"one\\\"\"; size = 12; list = (a, \"b c\", ( ) , {x=1;},); "
+              "blob = <0fbd77 1c>; /* note */ cn = \"\\U8dd1\"; }\n");
+    ValueMap m = fu->getValueMapFromFile("old.plist");
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m["name"].asString(), "hero \"one\"");
+    EXPECT_EQ(m["size"].getType(), Value::Type::STRING);
+    EXPECT_EQ(m["size"].asInt(), 12);
+    const ValueVector& list = m["list"].asValueVector();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[1].asString(), "b c");
+    EXPECT_EQ(list[3].asValueMap().at("x").asString(), "1");
+    EXPECT_EQ(m["cn"].asString(), "\xe8\xb7\x91");
+    EXPECT_FALSE(m.count("blob"));
+    for (const char* bad : {"{ a = b }", "{ a = (1, 2; }", "( a b )", "{ \"open = 1; }"}) {
+        EXPECT_TRUE(fu->getValueMapFromData(bad, int(std::strlen(bad))).empty()) << bad;
+    }
+}
+
+TEST_F(PropertyLists, ChangedBytesNeverBreakTheReaders) {
+    std::vector<std::string> lists = {readFile(makePlist("f.bplist", kMixed, true)),
+                                      readFile(makePlist("f.plist", kMixed, false)),
+                                      "{ a = (1, 2, {b = \"c\";}); d = <00ff>; e = \"\\U4e2d\"; }"};
+    std::mt19937 rng(7);
+    for (const auto& original : lists) {
+        for (int round = 0; round < 400; ++round) {
+            std::string bytes = original;
+            for (int c = 0, n = 1 + int(rng() % 3); c < n; ++c) bytes[rng() % bytes.size()] = char(rng());
+            if (round % 4 == 0) bytes.resize(rng() % bytes.size() + 1);
+            LogCapture log;
+            fu->getValueMapFromData(bytes.data(), int(bytes.size()));
+        }
+    }
 }
