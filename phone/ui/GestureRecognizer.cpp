@@ -5,6 +5,8 @@
 
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
+#include "phone/ui/Control.h"
+#include "phone/ui/TapGestureRecognizer.h"
 #include "phone/ui/View.h"
 #include "phone/ui/Window.h"
 
@@ -288,9 +290,17 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
     std::vector<std::pair<GestureRecognizerPtr, TouchSet>> fresh;
     for (const auto& t : began) {
         auto hit = t->view.lock();
+        const View* control = nullptr;
+        for (View* v = hit.get(); v && !control; v = v->superview())
+            if (auto c = dynamic_cast<Control*>(v); c && c->isEnabled()) control = v;
+        bool aboveControl = false;
         for (View* v = hit.get(); v; v = v->superview()) {
             for (auto& r : recognizersOf(*v)) {
                 if (!r->enabled_ || r->hasPending_) continue;
+                if (aboveControl) {
+                    auto tap = dynamic_cast<TapGestureRecognizer*>(r.get());
+                    if (tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1) continue;
+                }
                 if (r->state_ != S::Possible && !isActive(r->state_)) continue;
                 if (r->delegate_ && !r->delegate_->gestureRecognizerShouldReceiveTouch(*r, *t)) continue;
                 r->touches_.push_back(t);
@@ -303,6 +313,7 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
                 if (f == fresh.end()) fresh.push_back({r, {t}});
                 else f->second.push_back(t);
             }
+            if (v == control) aboveControl = true;
         }
     }
     for (auto& [r, set] : fresh) {
@@ -336,6 +347,18 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
     forEach(moved, 0);
     forEach(ended, 1);
     forEach(cancelled, 2);
+}
+
+void GestureRecognizer::windowWillClose(Window& window) {
+    auto all = GestureArena::members();
+    for (auto& r : all) {
+        if (r->window_ != &window) continue;
+        r->window_ = nullptr;
+        r->touches_.clear();
+        if (isActive(r->state_)) r->setState(S::Cancelled);
+        else if (r->state_ == S::Possible) r->setState(S::Failed);
+    }
+    if (GestureArena::depth() == 0) GestureArena::cleanup();
 }
 
 void GestureRecognizer::resetAll() {

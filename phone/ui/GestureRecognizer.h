@@ -18,6 +18,8 @@
 //    otherwise it wins: the undecided others (not allowed together with it) fail;
 //  - with cancelsTouchesInView (the default) its touches are taken from the views, which get
 //    touchesCancelled.
+// A one-finger single tap recogniser above an enabled control does not get the control's
+// touches: the control's own tap (its action) wins, as on the platform.
 // Once ended, cancelled or failed with no touch left, a recogniser resets to Possible.
 // Timers (long press, multi-tap windows) run on the main run loop's clock.
 #include <cstdint>
@@ -103,6 +105,8 @@ public:
                                 const TouchSet& ended, const TouchSet& cancelled);
     // Forgets every running recognition (test fixtures).
     static void resetAll();
+    // The window is going: its touches end for every recogniser following them.
+    static void windowWillClose(Window& window);
 
 protected:
     // What a kind of recogniser implements: it watches its touches and calls setState.

@@ -27,6 +27,7 @@ Window::Window(const Rect& frame) : View(frame) {
 }
 
 Window::~Window() {
+    GestureRecognizer::windowWillClose(*this);
     auto& list = windowList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (gKeyWindow == this) gKeyWindow = nullptr;
@@ -154,7 +155,19 @@ void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Eve
         if (taken_.count(t.get())) continue;
         ViewPtr v = t->view.lock();
         if (!v) continue;
-        if (phase == TouchPhase::Began) delivered_.insert(t.get());
+        if (phase == TouchPhase::Began) {
+            // A view that does not take several touches gets only the first of them.
+            if (!v->isMultipleTouchEnabled()) {
+                bool busy = false;
+                for (auto& [f, other] : fingers_)
+                    if (other != t && delivered_.count(other.get()) && other->view.lock() == v) busy = true;
+                if (busy) {
+                    taken_.insert(t.get());
+                    continue;
+                }
+            }
+            delivered_.insert(t.get());
+        }
         auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
         if (g == groups.end()) groups.push_back({v, {t}});
         else g->second.push_back(t);
@@ -229,5 +242,7 @@ ImagePtr Window::renderScreen(double scale) {
 void Window::writeScreenPNG(const std::string& path, double scale) {
     renderScreen(scale)->writeToFile(path, ImageFormat::PNG);
 }
+
+void Window::writePNG(const std::string& path, double scale) { renderImage(scale)->writeToFile(path, ImageFormat::PNG); }
 
 }  // namespace phone

@@ -8,7 +8,8 @@
 // when it begins; the view hit then receives all its later phases. The gesture recognisers of
 // that view and its ancestors see each touch before the view; one that recognises with
 // cancelsTouchesInView takes its touches away from the views (they get touchesCancelled).
-// Views under an animation without AllowUserInteraction are not hit.
+// Views under an animation without AllowUserInteraction are not hit. A view that is not
+// multipleTouchEnabled gets only the first of several touches (its recognisers get them all).
 #include <map>
 #include <memory>
 #include <set>
@@ -84,6 +85,8 @@ public:
     // The window's tree as an image at `scale` (0: the screen's scale), on black, after layout
     // and with animations brought to the clock's present.
     ImagePtr renderImage(double scale = 0);
+    // renderImage() as a PNG file; throws phone::Exception when the file cannot be written.
+    void writePNG(const std::string& path, double scale = 0);
     // Every visible window composed back to front, screen-sized (what the user sees).
     static ImagePtr renderScreen(double scale = 0);
     // renderScreen() as a PNG file; throws phone::Exception when the file cannot be written.

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "phone/ui/Button.h"
 #include "phone/ui/LongPressGestureRecognizer.h"
 #include "phone/ui/PanGestureRecognizer.h"
 #include "phone/ui/PinchGestureRecognizer.h"
@@ -256,6 +257,43 @@ TEST_F(GestureTest, AViewUnderAnAnimationWithoutInteractionIsNotHit) {
     animateWithDuration(1, 0, AnimationOptionAllowUserInteraction, [&] { target->setAlpha(1); });
     tap({100, 100});
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(GestureTest, AControlsTapWinsOverASingleTapAboveItButNotOverOthers) {
+    int taps = 0, doubles = 0, presses = 0;
+    auto single = attach<TapGestureRecognizer>();
+    single->addTarget([&](GestureRecognizer&) { ++taps; });
+    auto dbl = attach<TapGestureRecognizer>();
+    dbl->setNumberOfTapsRequired(2);
+    dbl->addTarget([&](GestureRecognizer&) { ++doubles; });
+    auto button = std::make_shared<Button>(Rect{10, 10, 80, 40});
+    button->addAction(ControlEventTouchUpInside, [&](Control&) { ++presses; });
+    target->addSubview(button);
+
+    tap({70, 80});  // on the button
+    advance(1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(taps, 0);
+    tap({70, 80});
+    advance(0.1);
+    tap({70, 80});
+    EXPECT_EQ(doubles, 1);  // a double tap above the control still recognises
+    advance(1);
+    button->setEnabled(false);
+    tap({70, 80});  // a disabled control is not hit: the view's tap gets it
+    advance(1);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(GestureTest, AViewWithoutMultipleTouchGetsOnlyTheFirstTouch) {
+    window->sendTouches({{0, {100, 100}, TouchPhase::Began}, {1, {150, 150}, TouchPhase::Began}});
+    window->sendTouches({{0, {100, 100}, TouchPhase::Ended}, {1, {150, 150}, TouchPhase::Ended}});
+    EXPECT_EQ(target->phases, (std::vector<std::string>{"began", "ended"}));
+    target->phases.clear();
+    target->setMultipleTouchEnabled(true);
+    window->touchDown(0, {100, 100});
+    window->touchDown(1, {150, 150});
+    EXPECT_EQ(target->phases, (std::vector<std::string>{"began", "began"}));
 }
 
 }  // namespace
