@@ -40,6 +40,10 @@ private:
         return _mm_add_ps(_mm_mul_ps(a, b), c);
 #endif
     }
+    template <int i>
+    static inline __m128 splat(__m128 v) {
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i));
+    }
     // c0 x v0 + c1 x v1 + c2 x v2 + c3 x v3, the terms added in that order.
     static inline __m128 combine(const __m128* c, __m128 v0, __m128 v1, __m128 v2, __m128 v3) {
         __m128 r = _mm_mul_ps(c[0], v0);
@@ -53,16 +57,16 @@ private:
 inline void MathUtil::multiplyMatrix(const float* m1, const float* m2, float* dst) {
 #if QL_MATH_SSE
     const __m128 a[4] = {_mm_loadu_ps(m1), _mm_loadu_ps(m1 + 4), _mm_loadu_ps(m1 + 8), _mm_loadu_ps(m1 + 12)};
-    __m128 r[4];
-    for (int c = 0; c < 4; ++c) {
-        const __m128 b = _mm_loadu_ps(m2 + c * 4);
-        r[c] = combine(a, _mm_shuffle_ps(b, b, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(1, 1, 1, 1)),
-                       _mm_shuffle_ps(b, b, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 3, 3, 3)));
-    }
-    _mm_storeu_ps(dst, r[0]);
-    _mm_storeu_ps(dst + 4, r[1]);
-    _mm_storeu_ps(dst + 8, r[2]);
-    _mm_storeu_ps(dst + 12, r[3]);
+    const __m128 b0 = _mm_loadu_ps(m2), b1 = _mm_loadu_ps(m2 + 4), b2 = _mm_loadu_ps(m2 + 8), b3 = _mm_loadu_ps(m2 + 12);
+    // Column c of the product: the columns of m1 weighted by the elements of column c of m2.
+    const __m128 r0 = combine(a, splat<0>(b0), splat<1>(b0), splat<2>(b0), splat<3>(b0));
+    const __m128 r1 = combine(a, splat<0>(b1), splat<1>(b1), splat<2>(b1), splat<3>(b1));
+    const __m128 r2 = combine(a, splat<0>(b2), splat<1>(b2), splat<2>(b2), splat<3>(b2));
+    const __m128 r3 = combine(a, splat<0>(b3), splat<1>(b3), splat<2>(b3), splat<3>(b3));
+    _mm_storeu_ps(dst, r0);
+    _mm_storeu_ps(dst + 4, r1);
+    _mm_storeu_ps(dst + 8, r2);
+    _mm_storeu_ps(dst + 12, r3);
 #else
     float product[16];
     for (int c = 0; c < 4; ++c) {
