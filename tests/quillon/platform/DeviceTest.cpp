@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "PlatformTestSupport.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerAcceleration.h"
 #include "quillon/platform/QLAccelerometerDispatcher.h"
 #include "quillon/platform/QLDevice.h"
 
@@ -68,6 +71,31 @@ TEST(Device, AccelerometerAxesFollowTheInterfaceOrientation) {
     EXPECT_FLOAT_EQ(float(d->getAccelerometerInterval()), 0.1f);
     Device::setAccelerometerEnabled(false);
     Device::setAccelerometerInterval(0.02f);
+}
+
+TEST(Device, SamplesReachAccelerationListeners) {
+    Director* director = Director::getInstance();
+    ASSERT_NE(director, nullptr);
+    EventDispatcher* events = director->getEventDispatcher();
+    events->setEnabled(true);
+    std::vector<Acceleration> received;
+    auto* listener = EventListenerAcceleration::create([&](Acceleration* acc, Event*) { received.push_back(*acc); });
+    events->addEventListenerWithFixedPriority(listener, 1);
+
+    auto* d = QLAccelerometerDispatcher::sharedAccelerometerDispatcher();
+    d->setInterfaceOrientation(QLAccelerometerDispatcher::LANDSCAPE_LEFT);
+    Device::setAccelerometerEnabled(true);
+    d->injectSample(0.1, 0.5, 0.25, 3.0);
+    Device::setAccelerometerEnabled(false);
+    d->injectSample(0.9, 0.9, 0.9, 4.0);
+    d->setInterfaceOrientation(QLAccelerometerDispatcher::PORTRAIT);
+    events->removeEventListener(listener);
+
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_DOUBLE_EQ(received[0].x, 0.5);
+    EXPECT_DOUBLE_EQ(received[0].y, -0.1);
+    EXPECT_DOUBLE_EQ(received[0].z, 0.25);
+    EXPECT_DOUBLE_EQ(received[0].timestamp, 3.0);
 }
 
 namespace {
