@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "PlatformTestSupport.h"
 #include "quillon/platform/QLImage.h"
@@ -388,4 +389,15 @@ TEST_F(ImageFiles, Etc1PkmMatchesTheEncodersOwnDecode) {
     EXPECT_EQ(img->getWidth(), 37);
     EXPECT_EQ(img->getHeight(), 23);
     EXPECT_EQ(maxDiff(bytesOf(img.p), toolPixels(root + "/etc-decoded.png", "RGB")), 0);
+}
+
+TEST_F(ImageFiles, LoaderThreadDecodesByFullPath) {
+    const std::string png = make("thread.png", "PNG32:");
+    bool ok = false;
+    ImageRef img;
+    std::thread loader([&] { ok = img->initWithImageFileThreadSafe(png); });
+    loader.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(img->getFilePath(), png);
+    EXPECT_EQ(img->getWidth(), 37);
 }
