@@ -1,3 +1,5 @@
+// The user-defaults store on the phone's standard user defaults: the store itself is the
+// platform's, so this lives beside the other phone-backed platform code.
 #include "quillon/base/QLUserDefault.h"
 
 #include <tinyxml2.h>
