@@ -264,17 +264,27 @@ void Layer::drawInContext(GraphicsContext& ctx) {
     if (delegate_) delegate_->drawLayer(*this, ctx);
 }
 
+namespace {
+// A shadow reaches past the picture by its offset and blur.
+Rect padForShadow(const Layer& shown, const Rect& r) {
+    if (shown.shadowOpacity() <= 0 || shown.shadowColor().alpha <= 0 || shown.masksToBounds()) return r;
+    double pad = shown.shadowRadius() * 3 +
+                 std::max(std::fabs(shown.shadowOffset().width), std::fabs(shown.shadowOffset().height)) + 2;
+    return r.inset(-pad, -pad);
+}
+}  // namespace
+
 Rect Layer::pictureExtent(const Layer& shown) const {
     if (shown.masksToBounds_) return shown.bounds_;
     Rect r = shown.contentExtent();
     for (const auto& s : sublayers_) {
         if (s->presentation_.empty()) {
             if (s->hidden_) continue;
-            r = r.unionWith(s->transformToSuperlayer().apply(s->pictureExtent(*s)));
+            r = r.unionWith(s->transformToSuperlayer().apply(padForShadow(*s, s->pictureExtent(*s))));
         } else {
             auto p = s->presentationLayer();
             if (p->hidden_) continue;
-            r = r.unionWith(p->transformToSuperlayer().apply(s->pictureExtent(*p)));
+            r = r.unionWith(p->transformToSuperlayer().apply(padForShadow(*p, s->pictureExtent(*p))));
         }
     }
     return r;
@@ -296,14 +306,7 @@ void Layer::renderContents(GraphicsContext& ctx) {
     bool group = p->opacity_ < 1 || shadow || p->mask_;
     ctx.save();
     if (group) {
-        Rect extent = pictureExtent(*p);
-        if (shadow) {
-            double pad = p->shadowRadius_ * 3 + std::max(std::fabs(p->shadowOffset_.width),
-                                                          std::fabs(p->shadowOffset_.height)) + 2;
-            extent = extent.inset(-pad, -pad);
-        } else {
-            extent = extent.inset(-1, -1);
-        }
+        Rect extent = padForShadow(*p, pictureExtent(*p)).inset(-1, -1);
         ctx.clipToRect(extent);
         if (p->opacity_ < 1) ctx.setAlpha(ctx.alpha() * p->opacity_);
         if (shadow)

@@ -8,6 +8,7 @@
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ShapeLayer.h"
+#include "phone/ui/TextLayer.h"
 #include "phone/ui/View.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 
@@ -227,4 +228,28 @@ TEST(RenderViews, CustomDrawingAndEmptyViews) {
 
     View empty;
     EXPECT_EQ(empty.snapshotImage(2), nullptr);
+}
+
+TEST(RenderViews, FadedParentKeepsItsChildsShadowAndTextLayersDraw) {
+    auto root = box(Rect(0, 0, 60, 60), kWhite);
+    auto faded = box(Rect(10, 10, 20, 20), kBlue);
+    faded->setAlpha(0.5);
+    auto child = box(Rect(0, 0, 20, 20), kBlue);
+    child->layer()->setShadowOpacity(1);
+    child->layer()->setShadowRadius(0);
+    child->layer()->setShadowOffset(Size(0, 20));  // falls wholly outside the faded parent
+    faded->addSubview(child);
+    root->addSubview(faded);
+    ImagePtr img = root->snapshotImage(1, true);
+    EXPECT_TRUE(pixelIs(*img, 20, 40, Color(0.5, 0.5, 0.5, 1), 4)) << "half-faded black shadow";
+
+    auto text = std::make_shared<TextLayer>();
+    text->setFrame(Rect(0, 0, 80, 30));
+    text->setString("中国");
+    text->setFontSize(20);
+    text->setForegroundColor(Color::black());
+    text->setAlignmentMode(TextLayerAlignment::Center);
+    ImagePtr t = text->renderToImage(1, false);
+    EXPECT_GT(inkPixels(*t, 20, 0, 60, 30), 40);
+    EXPECT_EQ(inkPixels(*t, 0, 0, 15, 30), 0) << "centred: the left edge stays empty";
 }
