@@ -78,6 +78,18 @@ void ZRDataService::updateUser(const std::shared_ptr<ZRUser>& user) {
     }
 }
 
+void ZRDataService::saveLoginState(const phone::Json& userinfo, const std::string& token) {
+    phone::Json info = userinfo.is_object() ? userinfo : phone::Json::object();
+    info.erase("passWord");
+    info.erase("token");
+    phone::Json state = {{kUserInfoKey, info}, {kTokenKey, token}};
+    try {
+        phone::ProtectedStorage::standard().save(ZRPath::currentLoginUserInfoPath(), state);
+    } catch (const phone::Exception& e) {
+        logger().error("登录信息保存失败: " + e.error().description());
+    }
+}
+
 bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
     ++openings_;
     database_.reset();

@@ -40,6 +40,9 @@ public:
     void loadUserInfo();
     // Rewrites the login state from the user: its token and its JSON form without the password.
     void updateUser(const std::shared_ptr<ZRUser>& user);
+    // What the login screens write after a successful login or profile update: the reply's
+    // "userinfo" (less any "passWord") and token replace the login state as one unit.
+    void saveLoginState(const phone::Json& userinfo, const std::string& token);
     // Opens the user's database (nullptr closes it). False, with nobody logged in, when the
     // account id is not a plain identifier or the folder cannot be made.
     bool setUser(const std::shared_ptr<ZRUser>& user);

@@ -242,3 +242,15 @@ TEST_F(ZRDataServiceTest, FirstMatchAndListHelpers) {
     ASSERT_EQ(all->size(), 2u);
     EXPECT_EQ((*all)[0]->cacheId, "x");
 }
+
+TEST_F(ZRDataServiceTest, LoginStateFromAReplyNeverHoldsThePassword) {
+    Json userinfo = {{"accountId", "u5"}, {"passWord", "hunter2"}, {"newUser", 1}};
+    data().saveLoginState(userinfo, "tok-5");
+    auto state = phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(*state, (Json{{"ZRUserInfo", {{"accountId", "u5"}, {"newUser", 1}}}, {"ZRAPIToken", "tok-5"}}));
+    data().loadUserInfo();
+    ASSERT_TRUE(data().user());
+    EXPECT_TRUE(data().user()->newUser);
+    EXPECT_EQ(data().user()->token, "tok-5");
+}
