@@ -1,0 +1,76 @@
+#include "quillon/renderer/QLFrameBuffer.h"
+
+#include <new>
+
+#include "quillon/base/QLConsole.h"
+
+NS_QL_BEGIN
+
+namespace experimental {
+
+FrameBuffer* FrameBuffer::_defaultFBO = nullptr;
+
+std::set<FrameBuffer*>& FrameBuffer::registry() {
+    static std::set<FrameBuffer*> frameBuffers;
+    return frameBuffers;
+}
+
+FrameBuffer::FrameBuffer() { registry().insert(this); }
+
+FrameBuffer::~FrameBuffer() {
+    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    _fbo = 0;
+    registry().erase(this);
+    if (_isDefault) _defaultFBO = nullptr;
+}
+
+FrameBuffer* FrameBuffer::getOrCreateDefaultFBO(GLView* view) {
+    if (_defaultFBO) return _defaultFBO;
+    auto* result = new (std::nothrow) FrameBuffer();
+    if (result && result->initWithGLView(view)) {
+        result->autorelease();
+        result->_isDefault = true;
+        _defaultFBO = result;
+    } else {
+        delete result;
+    }
+    return _defaultFBO;
+}
+
+bool FrameBuffer::initWithGLView(GLView* view) {
+    if (!view) return false;
+    GLint fbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    _fbo = static_cast<GLuint>(fbo);
+    return true;
+}
+
+void FrameBuffer::applyDefaultFBO() {
+    if (_defaultFBO) _defaultFBO->applyFBO();
+}
+
+void FrameBuffer::clearAllFBOs() {
+    for (FrameBuffer* fbo : registry()) fbo->clearFBO();
+}
+
+void FrameBuffer::applyFBO() {
+    checkGLError("QLFrameBuffer.cpp", "applyFBO", __LINE__);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    checkGLError("QLFrameBuffer.cpp", "applyFBO", __LINE__);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) log("FrameBuffer Status Error %d", static_cast<int>(status));
+    checkGLError("QLFrameBuffer.cpp", "applyFBO", __LINE__);
+}
+
+void FrameBuffer::clearFBO() {
+    applyFBO();
+    glClearColor(_clearColor[0], _clearColor[1], _clearColor[2], _clearColor[3]);
+    glClearDepthf(_clearDepth);
+    glClearStencil(_clearStencil);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyDefaultFBO();
+}
+
+}  // namespace experimental
+
+NS_QL_END

@@ -1,0 +1,60 @@
+// The phone's GL context and drawable: a headless ES 2 context, renderbuffer storage in the
+// drawable's format, and present handing the frame, top row first, to the drawable.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <gtest/gtest.h>
+
+#include "phone/gl/GLContext.h"
+#include "phone/gl/GLDrawable.h"
+
+TEST(GLContext, StartsAnES2ContextHeadless) {
+    auto context = phone::GLContext::create();  // throws when EGL is missing: the test fails loudly
+    ASSERT_TRUE(context->isCurrent());
+    EXPECT_TRUE(context->platform() == "surfaceless" || context->platform() == "pbuffer");
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.rfind("OpenGL ES", 0), 0u) << version;
+    EXPECT_TRUE(context->hasExtension("GL_OES_vertex_array_object"));
+    phone::GLContext::clearCurrent();
+    EXPECT_FALSE(context->isCurrent());
+    EXPECT_TRUE(context->makeCurrent());
+}
+
+TEST(GLDrawable, PresentsTheBoundFrameTopRowFirstInTheRequestedFormat) {
+    auto context = phone::GLContext::create();
+    for (auto format : {phone::GLColorFormat::RGBA8, phone::GLColorFormat::RGB565}) {
+        auto drawable = std::make_shared<phone::GLDrawable>(8, 4, format, 2.0);
+        GLuint fbo = 0, rb = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        ASSERT_TRUE(context->renderbufferStorage(GL_RENDERBUFFER, drawable));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        GLint green = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_GREEN_SIZE, &green);
+        EXPECT_EQ(green, format == phone::GLColorFormat::RGB565 ? 6 : 8);
+
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 8, 1);  // the bottom GL row
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        int seen = 0;
+        drawable->setPresentCallback([&](const phone::ImagePtr&) { ++seen; });
+        ASSERT_TRUE(context->presentRenderbuffer(GL_RENDERBUFFER));
+        ASSERT_NE(drawable->contents(), nullptr);
+        EXPECT_EQ(seen, 1);
+        EXPECT_DOUBLE_EQ(drawable->contents()->scale(), 2.0);
+        EXPECT_GT(drawable->contents()->pixelColor(3, 3).green, 0.95) << "GL's bottom row is the image's last";
+        EXPECT_LT(drawable->contents()->pixelColor(3, 0).green, 0.05);
+        glDeleteRenderbuffers(1, &rb);
+        glDeleteFramebuffers(1, &fbo);
+    }
+    // A renderbuffer no drawable gave storage to cannot be presented.
+    GLuint stray = 0;
+    glGenRenderbuffers(1, &stray);
+    glBindRenderbuffer(GL_RENDERBUFFER, stray);
+    EXPECT_FALSE(context->presentRenderbuffer(GL_RENDERBUFFER));
+    glDeleteRenderbuffers(1, &stray);
+}

@@ -1,0 +1,181 @@
+// The GL view's scales, viewports and context attributes, and the ES 2 frame-buffer renderer
+// building its buffers on a phone drawable and presenting a frame.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <EGL/egl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "phone/gl/GLContext.h"
+#include "phone/gl/GLDrawable.h"
+#include "quillon/base/QLMacros.h"
+#include "quillon/platform/QLGLView.h"
+#include "quillon/platform/ios/QLES2Renderer.h"
+#include "quillon/renderer/QLFrameBuffer.h"
+
+using namespace quillon;
+
+namespace {
+
+class TestView : public GLView {
+public:
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+}  // namespace
+
+TEST(GLContextAttributes, StartAsRGB565AndAreReplacedWhole) {
+    GLContextAttrs start = GLView::getGLContextAttrs();
+    EXPECT_EQ(start.redBits, 5);
+    EXPECT_EQ(start.greenBits, 6);
+    EXPECT_EQ(start.blueBits, 5);
+    EXPECT_EQ(start.alphaBits, 0);
+    EXPECT_EQ(start.depthBits, 16);
+    EXPECT_EQ(start.stencilBits, 0);
+    GLContextAttrs game = {8, 8, 8, 8, 24, 8};
+    GLView::setGLContextAttrs(game);
+    EXPECT_EQ(GLView::getGLContextAttrs().stencilBits, 8);
+    GLContextAttrs other = {1, 2, 3, 4, 5, 6};
+    GLView::setGLContextAttrs(other);
+    EXPECT_EQ(GLView::getGLContextAttrs().redBits, 1);
+    EXPECT_EQ(GLView::getGLContextAttrs().stencilBits, 6);
+    GLView::setGLContextAttrs(start);
+}
+
+TEST(GLViewPolicies, ScalesAndViewportFollowThePolicy) {
+    struct Case {
+        ResolutionPolicy policy;
+        float scaleX, scaleY;
+        Size design;
+        Rect viewport;
+    };
+    // A 750 x 1334 screen showing a 375 x 600 design.
+    const Case cases[] = {
+        {ResolutionPolicy::STRETCH, 2, 1334 / 600.f, Size(375, 600), Rect(0, 0, 750, 1334)},
+        {ResolutionPolicy::COVER, 1334 / 600.f, 1334 / 600.f, Size(375, 600), Rect((750 - 375 * 1334 / 600.f) / 2, 0, 375 * 1334 / 600.f, 1334)},
+        {ResolutionPolicy::CONTAIN, 2, 2, Size(375, 600), Rect(0, 67, 750, 1200)},
+        {ResolutionPolicy::KEEP_HEIGHT, 1334 / 600.f, 1334 / 600.f, Size(std::ceil(750 / (1334 / 600.f)), 600), Rect()},
+        {ResolutionPolicy::KEEP_WIDTH, 2, 2, Size(375, 667), Rect(0, 0, 750, 1334)},
+    };
+    for (const auto& c : cases) {
+        TestView view;
+        view.setFrameSize(750, 1334);
+        view.setDesignResolutionSize(375, 600, c.policy);
+        EXPECT_FLOAT_EQ(view.getScaleX(), c.scaleX) << static_cast<int>(c.policy);
+        EXPECT_FLOAT_EQ(view.getScaleY(), c.scaleY) << static_cast<int>(c.policy);
+        EXPECT_FLOAT_EQ(view.getDesignResolutionSize().width, c.design.width) << static_cast<int>(c.policy);
+        EXPECT_FLOAT_EQ(view.getDesignResolutionSize().height, c.design.height) << static_cast<int>(c.policy);
+        if (c.viewport.size.width > 0) {
+            EXPECT_NEAR(view.getViewPortRect().origin.x, c.viewport.origin.x, 1e-3) << static_cast<int>(c.policy);
+            EXPECT_NEAR(view.getViewPortRect().origin.y, c.viewport.origin.y, 1e-3) << static_cast<int>(c.policy);
+            EXPECT_NEAR(view.getViewPortRect().size.width, c.viewport.size.width, 1e-3);
+        }
+    }
+}
+
+TEST(GLViewPolicies, CoverShowsTheMiddleOfTheDesignAndOthersAllOfIt) {
+    TestView view;
+    view.setFrameSize(750, 1334);
+    view.setDesignResolutionSize(375, 600, ResolutionPolicy::COVER);
+    const float s = 1334 / 600.f;
+    EXPECT_NEAR(view.getVisibleSize().width, 750 / s, 1e-3);
+    EXPECT_NEAR(view.getVisibleOrigin().x, (375 - 750 / s) / 2, 1e-3);
+    view.setDesignResolutionSize(375, 600, ResolutionPolicy::CONTAIN);
+    EXPECT_TRUE(view.getVisibleSize().equals(Size(375, 600)));
+    EXPECT_EQ(view.getVisibleOrigin(), Vec2::ZERO);
+    view.setDesignResolutionSize(0, 600, ResolutionPolicy::STRETCH);  // ignored
+    EXPECT_EQ(view.getResolutionPolicy(), ResolutionPolicy::CONTAIN);
+
+    view.setViewPortInPoints(10, 20, 100, 50);
+    EXPECT_FLOAT_EQ(GLView::getDefaultViewport()._left, 10 * 2 + view.getViewPortRect().origin.x);
+    EXPECT_FLOAT_EQ(GLView::getDefaultViewport()._width, 200);
+}
+
+TEST(GLViewPolicies, AnUnknownPolicyIsAContractViolation) {
+    setAssertionHook([](const AssertionInfo& info) { throw std::runtime_error(info.message); });
+    TestView view;
+    view.setFrameSize(10, 10);
+    EXPECT_THROW(view.setDesignResolutionSize(5, 5, ResolutionPolicy::UNKNOWN), std::runtime_error);
+    setAssertionHook(nullptr);
+}
+
+TEST(ES2Renderer, BuildsTheViewsBuffersOnTheDrawableAndPresentsWhatWasDrawn) {
+    auto renderer = QLES2Renderer::create(GL_DEPTH24_STENCIL8_OES, GL_RGB565, false, 0);
+    ASSERT_NE(renderer, nullptr) << "EGL must come up headless";
+    auto drawable = std::make_shared<phone::GLDrawable>(48, 32, phone::GLColorFormat::RGB565);
+    ASSERT_TRUE(renderer->resizeFromLayer(drawable));
+    EXPECT_TRUE(renderer->backingSize().equals(Size(48, 32)));
+    EXPECT_EQ(renderer->description().substr(renderer->description().size() - 13), "size = 48x32>");
+    const GLuint depth = renderer->depthBuffer();
+    EXPECT_NE(depth, 0u);
+    GLint stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
+    EXPECT_EQ(static_cast<GLuint>(stencil), depth) << "24/8 depth is the stencil attachment too";
+    GLint redBits = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, renderer->colorRenderbuffer());
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_RED_SIZE, &redBits);
+    EXPECT_EQ(redBits, 5) << "the RGB565 colour format is honoured";
+
+    // The engine takes the bound frame buffer as its default.
+    auto* fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(nullptr);
+    EXPECT_EQ(fbo, nullptr);
+    class : public GLView {
+    public:
+        void end() override {}
+        bool isOpenGLReady() override { return true; }
+        void swapBuffers() override {}
+        void setIMEKeyboardState(bool) override {}
+    } view;
+    fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(&view);
+    ASSERT_NE(fbo, nullptr);
+    EXPECT_EQ(fbo->getFBO(), renderer->defaultFramebuffer());
+    fbo->retain();
+
+    // Top half red, bottom half blue (GL rows run bottom-up; the presented image is top-down).
+    glViewport(0, 0, 48, 32);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 16, 48, 16);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 0, 48, 16);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderer->colorRenderbuffer());
+    ASSERT_TRUE(renderer->context()->presentRenderbuffer(GL_RENDERBUFFER));
+    ASSERT_NE(drawable->contents(), nullptr);
+    EXPECT_EQ(drawable->contents()->pixelWidth(), 48);
+    const auto top = drawable->contents()->pixelColor(10, 2);
+    const auto bottom = drawable->contents()->pixelColor(10, 30);
+    EXPECT_GT(top.red, 0.95);
+    EXPECT_LT(top.blue, 0.05);
+    EXPECT_GT(bottom.blue, 0.95);
+    EXPECT_EQ(drawable->presentedFrames(), 1u);
+
+    // A resize gives the colour buffer the new size and keeps the depth buffer's name.
+    drawable->setPixelSize(64, 40);
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer->defaultFramebuffer());
+    EXPECT_TRUE(renderer->resizeFromLayer(drawable));
+    EXPECT_TRUE(renderer->backingSize().equals(Size(64, 40)));
+    EXPECT_EQ(renderer->depthBuffer(), depth);
+    fbo->release();
+}
+
+TEST(ES2Renderer, DestroyingLeavesNoCurrentContext) {
+    auto renderer = QLES2Renderer::create(GL_DEPTH_COMPONENT16, GL_RGBA8_OES, false, 0);
+    ASSERT_NE(renderer, nullptr);
+    auto drawable = std::make_shared<phone::GLDrawable>(16, 16);
+    EXPECT_TRUE(renderer->resizeFromLayer(drawable));
+    GLint stencil = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencil);
+    EXPECT_EQ(stencil, GL_NONE) << "plain depth attaches no stencil";
+    EXPECT_TRUE(renderer->context()->isCurrent());
+    renderer.reset();
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
