@@ -20,6 +20,7 @@
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureAtlas.h"
 #include "quillon/renderer/QLTextureCache.h"
+#include "quillon/renderer/QLTextureCube.h"
 
 using namespace quillon;
 using namespace quillon::test;
@@ -364,4 +365,30 @@ TEST_F(TextureCacheTest, SynchronousLoadsCacheByFullPathAndReportTheirSize) {
     EXPECT_EQ(cache.addImage((dir / "broken.png").string()), nullptr);
     EXPECT_EQ(cache.getTextureCount(), 1u);
     EXPECT_EQ(cache.getDescription(), "<TextureCache | Number of textures = 1>");
+}
+
+TEST_F(TextureCacheTest, CubeMapsTakeSixEqualRGBFacesAndRefuseAnyOther) {
+    std::vector<std::string> faces;
+    for (int i = 0; i < 6; ++i) {
+        unsigned char px[4 * 4 * 4];
+        for (int p = 0; p < 16; ++p) {
+            px[p * 4] = static_cast<unsigned char>(i * 40), px[p * 4 + 1] = 0, px[p * 4 + 2] = 0, px[p * 4 + 3] = 255;
+        }
+        const std::string path = (dir / ("face" + std::to_string(i) + ".png")).string();
+        phone::Image::fromRGBA(4, 4, px)->writeToFile(path);
+        faces.push_back(path);
+    }
+    TextureCube* cube = TextureCube::create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_NE(cube->getName(), 0u);
+    EXPECT_EQ(cube->getDescription(), "<Texture2D | Name = " + std::to_string(cube->getName()) +
+                                          " | Dimensions = 0 x 0 | Coordinates = (0.00, 0.00)>");
+
+    // A missing face, a broken one and one of another size all refuse the cube.
+    EXPECT_EQ(TextureCube::create(faces[0], faces[1], faces[2], faces[3], faces[4], (dir / "nope.png").string()),
+              nullptr);
+    EXPECT_EQ(TextureCube::create(faces[0], faces[1], faces[2], faces[3], faces[4], (dir / "broken.png").string()),
+              nullptr);
+    EXPECT_EQ(TextureCube::create(faces[0], faces[1], faces[2], faces[3], faces[4], (dir / "red.png").string()),
+              nullptr);
 }
