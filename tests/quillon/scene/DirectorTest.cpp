@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "quillon/2d/QLActionInterval.h"
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLEventCustom.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLScheduler.h"
+
+using namespace quillon;
+using quillon::testing::SceneTest;
+
+namespace {
+// A scene that records its lifecycle calls.
+class TraceScene : public Scene {
+public:
+    static TraceScene* create(const std::string& name, std::vector<std::string>* trace) {
+        auto* s = new TraceScene();
+        s->init();
+        s->_label = name;
+        s->_trace = trace;
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override {
+        _trace->push_back(_label + ".enter");
+        Scene::onEnter();
+    }
+    void onExit() override {
+        _trace->push_back(_label + ".exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        _trace->push_back(_label + ".cleanup");
+        Scene::cleanup();
+    }
+    std::string _label;
+    std::vector<std::string>* _trace = nullptr;
+};
+
+// Drives the Director on a clock the test moves by hand.
+class DirectorTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        director = Director::getInstance();
+        director->setClock([this](struct timeval* tv) {
+            tv->tv_sec = static_cast<time_t>(now);
+            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+            return true;
+        });
+    }
+    void TearDown() override {
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();  // purges
+        SceneTest::TearDown();
+    }
+    void frame(double dt) {
+        now += dt;
+        director->mainLoop();
+    }
+    Director* director = nullptr;
+    double now = 1000.0;
+    std::vector<std::string> trace;  // outlives the purge in TearDown
+};
+}  // namespace
+
+TEST_F(DirectorTest, TheFrameStepsTheSchedulerBetweenTheUpdateEvents) {
+    std::vector<std::string> trace;
+    auto* before = director->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_BEFORE_UPDATE, [&](EventCustom*) { trace.push_back("before"); });
+    auto* after = director->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_AFTER_UPDATE, [&](EventCustom*) { trace.push_back("after"); });
+    director->getEventDispatcher()->setEnabled(true);
+    std::vector<float> steps;
+    director->getScheduler()->schedulePerFrame(
+        [&](float dt) {
+            trace.push_back("update");
+            steps.push_back(dt);
+        },
+        this, 0, false);
+    auto* scene = Scene::create();
+    director->runWithScene(scene);
+    frame(0.1);   // the first frame after a start has a time step of 0
+    frame(0.15);  // kept
+    frame(0.5);   // a stall counts as one nominal frame
+    frame(-1);    // a clock going back gives 0
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0], 0);
+    EXPECT_NEAR(steps[1], 0.15f, 1e-5);
+    EXPECT_FLOAT_EQ(steps[2], 1 / 60.0f);
+    EXPECT_EQ(steps[3], 0);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 3),
+              (std::vector<std::string>{"before", "update", "after"}));
+    EXPECT_EQ(director->getTotalFrames(), 4u);
+    director->getScheduler()->unscheduleUpdate(this);
+    (void)before;
+    (void)after;
+}
+
+TEST_F(DirectorTest, ScenesSwitchAtTheNextFrameWithTheirLifecycleCalls) {
+    auto* a = TraceScene::create("a", &trace);
+    director->replaceScene(a);  // no running scene yet: behaves as runWithScene
+    EXPECT_TRUE(trace.empty());
+    frame(0.016);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.enter"}));
+
+    trace.clear();
+    // Each frame drains the autorelease pool: scenes are made when they are handed over.
+    director->pushScene(TraceScene::create("b", &trace));
+    frame(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.exit", "b.enter"}));
+    EXPECT_EQ(director->getSceneStackSize(), 2);
+
+    trace.clear();
+    director->replaceScene(TraceScene::create("c", &trace));
+    director->replaceScene(TraceScene::create("d", &trace));  // c was pending: cleaned up at once, never entered
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.cleanup"}));
+    frame(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.cleanup", "b.exit", "b.cleanup", "d.enter"}));
+    EXPECT_EQ(director->getSceneStackSize(), 2);
+
+    trace.clear();
+    director->popScene();
+    frame(0.016);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(trace, (std::vector<std::string>{"d.exit", "d.cleanup", "a.enter"}));
+}
+
+TEST_F(DirectorTest, ActionsOfTheRunningSceneAdvanceFrameByFrame) {
+    auto* scene = Scene::create();
+    auto* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1, Vec2(100, 0)));
+    director->runWithScene(scene);
+    frame(0.1);  // time step 0; the scene enters after the update
+    frame(0.1);  // the move's first tick
+    frame(0.1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    director->pause();
+    frame(0.1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    director->resume();
+    frame(0.1);  // zero step after a resume
+    frame(0.2);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+}
+
+TEST_F(DirectorTest, EndPurgesOnTheNextLoopAndANewDirectorStartsEmpty) {
+    auto* scene = Scene::create();
+    director->runWithScene(scene);
+    frame(0.016);
+    ASSERT_EQ(director->getRunningScene(), scene);
+    EXPECT_EQ(scene->getCameras().size(), 1u);
+    EXPECT_EQ(scene->getCameras()[0], scene->getDefaultCamera());
+    director->end();
+    director->mainLoop();
+    EXPECT_EQ(Director::getInstanceIfExists(), nullptr);
+    director = Director::getInstance();
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, MatrixStacksAndClipTransform) {
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    Mat4 t;
+    Mat4::createTranslation(1, 2, 3, &t);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, t);
+    director->multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, t);
+    EXPECT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW).m[12], 2);
+    director->GLToClipTransform(nullptr);
+    director->resetMatrixStacks();
+    EXPECT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), Mat4::IDENTITY);
+    EXPECT_EQ(director->getVisibleSize().width, 0);
+}
