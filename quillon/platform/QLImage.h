@@ -99,6 +99,8 @@ protected:
     static Texture2D::PixelFormat fallbackPixelFormat(Texture2D::PixelFormat format);
     // Level bookkeeping of software-decoded PVR data.
     void finishUnpacked(unsigned char* compressedCopy);
+    // Frees what a failed container read left (payload and level buffers); returns false.
+    bool discardLevels();
 
     unsigned char* _data = nullptr;
     ssize_t _dataLen = 0;

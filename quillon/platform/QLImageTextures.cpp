@@ -152,23 +152,20 @@ void Image::finishUnpacked(unsigned char* compressedCopy) {
     _dataLen = _mipmaps[0].len;
 }
 
-// Frees whatever a failed container read left and returns false.
-static bool failPVR(Image* self, unsigned char*& data, ssize_t& dataLen, bool& unpacked, MipmapInfo* mipmaps,
-                    int& count) {
-    (void)self;
-    if (unpacked) {
-        for (int i = 0; i < count && i < QL_MIPMAP_MAX; ++i) delete[] mipmaps[i].address;
+bool Image::discardLevels() {
+    if (_unpacked) {
+        for (int i = 0; i < _numberOfMipmaps && i < QL_MIPMAP_MAX; ++i) delete[] _mipmaps[i].address;
     }
-    std::free(data);
-    for (int i = 0; i < QL_MIPMAP_MAX; ++i) mipmaps[i] = MipmapInfo();
-    data = nullptr;
-    dataLen = 0;
-    unpacked = false;
-    count = 0;
+    std::free(_data);
+    for (auto& level : _mipmaps) level = MipmapInfo();
+    _data = nullptr;
+    _dataLen = 0;
+    _unpacked = false;
+    _numberOfMipmaps = 0;
     return false;
 }
 
-#define PVR_FAIL() return failPVR(this, _data, _dataLen, _unpacked, _mipmaps, _numberOfMipmaps)
+#define PVR_FAIL() return discardLevels()
 
 bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLen) {
     return initWithPVRv2Data(data, dataLen) || initWithPVRv3Data(data, dataLen);
