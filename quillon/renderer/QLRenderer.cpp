@@ -12,6 +12,7 @@
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLGroupCommand.h"
+#include "quillon/renderer/QLMeshCommand.h"
 #include "quillon/renderer/QLQuadCommand.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLTrianglesCommand.h"
@@ -280,6 +281,22 @@ void Renderer::processRenderCommand(RenderCommand* command) {
         _batchQuadCommands.push_back(cmd);
         fillQuads(cmd);
         if (cmd->isSkipBatching()) drawBatchedQuads();
+    } else if (commandType == RenderCommand::Type::MESH_COMMAND) {
+        flush2D();
+        auto* cmd = static_cast<MeshCommand*>(command);
+        if (!cmd->isSkipBatching() && _lastBatchedMeshCommand &&
+            _lastBatchedMeshCommand->getMaterialID() == cmd->getMaterialID()) {
+            cmd->batchDraw();
+            return;
+        }
+        flush3D();
+        if (cmd->isSkipBatching()) {
+            cmd->execute();
+        } else {
+            cmd->preBatchDraw();
+            cmd->batchDraw();
+            _lastBatchedMeshCommand = cmd;
+        }
     } else if (commandType == RenderCommand::Type::GROUP_COMMAND) {
         flush();
         const int renderQueueID = static_cast<GroupCommand*>(command)->getRenderQueueID();
@@ -541,7 +558,12 @@ void Renderer::flushTriangles() {
     }
 }
 
-void Renderer::flush3D() { _lastBatchedMeshCommand = nullptr; }
+void Renderer::flush3D() {
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+}
 
 bool Renderer::checkVisibility(const Mat4& /*transform*/, const Size& /*size*/) {
     // The running scene and its default camera belong to the scene graph; without them

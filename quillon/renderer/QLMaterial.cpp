@@ -1,0 +1,62 @@
+#include "quillon/renderer/QLMaterial.h"
+
+#include <new>
+
+NS_QL_BEGIN
+
+Material* Material::createWithGLStateProgram(GLProgramState* programState) {
+    QLASSERT(programState, "Invalid GL Program State");
+    auto* mat = new (std::nothrow) Material();
+    if (mat && mat->initWithGLProgramState(programState)) {
+        mat->autorelease();
+        return mat;
+    }
+    delete mat;
+    return nullptr;
+}
+
+bool Material::initWithGLProgramState(GLProgramState* state) {
+    Technique* technique = Technique::createWithGLProgramState(this, state);
+    if (!technique) return false;
+    _techniques.pushBack(technique);
+    _currentTechnique = technique;
+    return true;
+}
+
+Material::~Material() { _techniques.clear(); }
+
+Material* Material::clone() const {
+    auto* material = new (std::nothrow) Material();
+    if (!material) return nullptr;
+    RenderState::cloneInto(material);
+    for (Technique* technique : _techniques) {
+        Technique* t = technique->clone();
+        t->_parent = material;
+        material->_techniques.pushBack(t);
+    }
+    // The clone's current technique is its own one of the same name.
+    const std::string name = _currentTechnique ? _currentTechnique->getName() : "";
+    material->_currentTechnique = material->getTechniqueByName(name);
+    material->autorelease();
+    return material;
+}
+
+Technique* Material::getTechniqueByName(const std::string& name) {
+    for (Technique* technique : _techniques) {
+        if (technique->getName() == name) return technique;
+    }
+    return nullptr;
+}
+
+Technique* Material::getTechniqueByIndex(ssize_t index) {
+    QLASSERT(index >= 0 && index < _techniques.size(), "Invalid size");
+    return index >= 0 && index < _techniques.size() ? _techniques.at(index) : nullptr;
+}
+
+void Material::addTechnique(Technique* technique) { _techniques.pushBack(technique); }
+
+void Material::setTechnique(const std::string& techniqueName) {
+    if (Technique* technique = getTechniqueByName(techniqueName)) _currentTechnique = technique;
+}
+
+NS_QL_END

@@ -1,0 +1,35 @@
+#pragma once
+// quillon::Pass: one draw of a mesh with its own program state and render state; its parent
+// render state is its technique.
+#include "quillon/math/QLMat4.h"
+#include "quillon/renderer/QLRenderState.h"
+
+NS_QL_BEGIN
+
+class GLProgramState;
+class Technique;
+
+class Pass : public RenderState {
+    friend class Technique;
+
+public:
+    static Pass* createWithGLProgramState(Technique* parent, GLProgramState* programState);
+    ~Pass() override;
+
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    // Program current with built-ins and uniforms, then the render-state chain.
+    void bind(const Mat4& modelView);
+    void bind(const Mat4& modelView, bool bindAttributes);
+    // Every state back to its default.
+    void unbind();
+    Pass* clone() const;
+
+protected:
+    Pass() = default;
+    bool initWithGLProgramState(Technique* technique, GLProgramState* glProgramState);
+    void setGLProgramState(GLProgramState* glProgramState);
+
+    GLProgramState* _glProgramState = nullptr;
+};
+
+NS_QL_END
