@@ -1,0 +1,202 @@
+#include "quillon/2d/QLDrawNode.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLRenderer.h"
+
+NS_QL_BEGIN
+
+DrawNode::DrawNode(int lineWidth) : _blendFunc(BlendFunc::PREMULTIPLIED_OVER), _lineWidth(lineWidth), _defaultLineWidth(lineWidth) {}
+
+DrawNode::~DrawNode() {
+    for (Buffer* b : {&_triangles, &_lines, &_points}) {
+        free(b->data);
+        b->data = nullptr;
+        if (b->vbo) glDeleteBuffers(1, &b->vbo);
+        b->vbo = 0;
+    }
+}
+
+DrawNode* DrawNode::create(int defaultLineWidth) {
+    auto* node = new (std::nothrow) DrawNode(defaultLineWidth);
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool DrawNode::init() {
+    _blendFunc = BlendFunc::PREMULTIPLIED_OVER;
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
+    ensureCapacity(_triangles, 512);
+    ensureCapacity(_points, 64);
+    ensureCapacity(_lines, 256);
+    // GL buffers are made with a context only; without one the node still collects geometry.
+    Director* director = Director::getInstanceIfExists();
+    if (director && director->hasGLContext()) {
+        for (Buffer* b : {&_triangles, &_lines, &_points}) {
+            glGenBuffers(1, &b->vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ColoredTexturedVertex2D) * b->capacity),
+                         b->data, GL_STREAM_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        QL_CHECK_GL_ERROR();
+        _glObjects = true;
+    }
+    _triangles.dirty = _lines.dirty = _points.dirty = true;
+    return true;
+}
+
+void DrawNode::ensureCapacity(Buffer& buffer, int count) {
+    QLASSERT(count >= 0, "capacity must be >= 0");
+    if (count < 0) return;
+    if (buffer.count + count > buffer.capacity) {
+        buffer.capacity += std::max(buffer.capacity, count);
+        auto* grown = static_cast<ColoredTexturedVertex2D*>(
+            realloc(buffer.data, static_cast<size_t>(buffer.capacity) * sizeof(ColoredTexturedVertex2D)));
+        if (grown == nullptr) return;
+        buffer.data = grown;
+    }
+}
+
+void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
+                           const Color4F& borderColor) {
+    QLASSERT(count >= 0, "invalid count value");
+    // Fewer than 2 vertices make no polygon; the reserved room would not cover what a border
+    // writes, so nothing is appended.
+    if (count < 2 || verts == nullptr) return;
+    const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
+    const int fillTriangles = count - 2;
+    const int vertexCount = 3 * (fillTriangles + (outline ? 2 * count : 0));
+    ensureCapacity(_triangles, vertexCount);
+    if (_triangles.count + vertexCount > _triangles.capacity) return;  // no memory
+    ColoredTexturedVertex2D* cursor = _triangles.data + _triangles.count;
+    const Color4B fill(fillColor);
+    auto put = [&](const Vec2& p, const Color4B& c, const Vec2& uv) {
+        cursor->position = p;
+        cursor->color = c;
+        cursor->u = uv.x;
+        cursor->v = uv.y;
+        ++cursor;
+    };
+    for (int i = 0; i < fillTriangles; ++i) {
+        put(verts[0], fill, Vec2::ZERO);
+        put(verts[i + 1], fill, Vec2::ZERO);
+        put(verts[i + 2], fill, Vec2::ZERO);
+    }
+    if (outline) {
+        struct Extrude {
+            Vec2 offset, normal;
+        };
+        std::vector<Extrude> extrude(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const Vec2 v0 = verts[(i - 1 + count) % count];
+            const Vec2 v1 = verts[i];
+            const Vec2 v2 = verts[(i + 1) % count];
+            Vec2 n1 = Vec2(-(v1 - v0).y, (v1 - v0).x);
+            n1.normalize();
+            Vec2 n2 = Vec2(-(v2 - v1).y, (v2 - v1).x);
+            n2.normalize();
+            const float factor = static_cast<float>(1.0 / (static_cast<double>((n1.x * n2.x + n1.y * n2.y)) + 1.0));
+            extrude[static_cast<size_t>(i)] = {(n1 + n2) * factor, n2};
+        }
+        const Color4B border(borderColor);
+        for (int i = 0; i < count; ++i) {
+            const int j = (i + 1) % count;
+            const Vec2 v0 = verts[i], v1 = verts[j];
+            const Vec2 n0 = extrude[static_cast<size_t>(i)].normal;
+            const Vec2 offset0 = extrude[static_cast<size_t>(i)].offset;
+            const Vec2 offset1 = extrude[static_cast<size_t>(j)].offset;
+            const Vec2 inner0 = v0 - offset0 * borderWidth, inner1 = v1 - offset1 * borderWidth;
+            const Vec2 outer0 = v0 + offset0 * borderWidth, outer1 = v1 + offset1 * borderWidth;
+            put(inner0, border, -n0);
+            put(inner1, border, -n0);
+            put(outer1, border, n0);
+            put(inner0, border, -n0);
+            put(outer0, border, n0);
+            put(outer1, border, n0);
+        }
+    }
+    _triangles.count += vertexCount;
+    _triangles.dirty = true;
+}
+
+void DrawNode::clear() {
+    _triangles.count = _lines.count = _points.count = 0;
+    _triangles.dirty = _lines.dirty = _points.dirty = true;
+    _lineWidth = _defaultLineWidth;
+}
+
+void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (renderer == nullptr) return;
+    if (_triangles.count > 0) {
+        _customCommand.init(_globalZOrder, transform, flags);
+        _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+        renderer->addCommand(&_customCommand);
+    }
+    if (_points.count > 0) {
+        _customCommandGLPoint.init(_globalZOrder, transform, flags);
+        _customCommandGLPoint.func = [this, transform, flags] { onDrawGLPoint(transform, flags); };
+        renderer->addCommand(&_customCommandGLPoint);
+    }
+    if (_lines.count > 0) {
+        _customCommandGLLine.init(_globalZOrder, transform, flags);
+        _customCommandGLLine.func = [this, transform, flags] { onDrawGLLine(transform, flags); };
+        renderer->addCommand(&_customCommandGLLine);
+    }
+}
+
+void DrawNode::drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const Mat4& transform) {
+    if (program == nullptr) return;
+    if (buffer.vbo == 0) glGenBuffers(1, &buffer.vbo);
+    program->use();
+    program->setUniformsForBuiltins(transform);
+    GL::blendFunc(_blendFunc.src, _blendFunc.dst);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+    if (buffer.dirty) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ColoredTexturedVertex2D) * buffer.capacity),
+                     buffer.data, GL_STREAM_DRAW);
+        buffer.dirty = false;
+    }
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR |
+                            GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
+    const GLsizei stride = sizeof(ColoredTexturedVertex2D);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    if (mode == GL_LINES) glLineWidth(static_cast<GLfloat>(_lineWidth));
+    glDrawArrays(mode, 0, buffer.count);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        renderer->addDrawnBatches(1);
+        renderer->addDrawnVertices(buffer.count);
+    }
+    QL_CHECK_GL_ERROR();
+}
+
+void DrawNode::onDraw(const Mat4& transform, uint32_t) {
+    drawBuffer(_triangles, getGLProgram(), GL_TRIANGLES, transform);
+}
+
+void DrawNode::onDrawGLLine(const Mat4& transform, uint32_t) {
+    drawBuffer(_lines, GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR),
+               GL_LINES, transform);
+}
+
+void DrawNode::onDrawGLPoint(const Mat4& transform, uint32_t) {
+    drawBuffer(_points, GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE),
+               GL_POINTS, transform);
+}
+
+NS_QL_END

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "GLFrame.h"
+#include "SceneFixture.h"
+#include "quillon/2d/QLActionInterval.h"
+#include "quillon/2d/QLDrawNode.h"
+#include "quillon/2d/QLLayer.h"
+#include "quillon/2d/QLScene.h"
+
+using namespace quillon;
+using quillon::testing::GLFrame;
+using quillon::testing::near;
+using quillon::testing::SceneTest;
+
+namespace {
+::testing::AssertionResult pixelIs(const GLFrame& frame, int x, int y, uint32_t expected) {
+    const uint32_t actual = frame.pixel(x, y);
+    if (near(actual, expected)) return ::testing::AssertionSuccess();
+    char text[96];
+    snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
+    return ::testing::AssertionFailure() << text;
+}
+
+class FrameTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        frame = std::make_unique<GLFrame>(64, 48);
+        ASSERT_TRUE(frame->complete());
+        director = Director::getInstance();
+        director->setClock([this](struct timeval* tv) {
+            tv->tv_sec = static_cast<time_t>(now);
+            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+            return true;
+        });
+        frame->install(director);
+        director->setProjection(Director::Projection::_2D);
+        director->setClearColor(Color4F(0, 0, 0, 1));
+    }
+    void TearDown() override {
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        frame.reset();
+        SceneTest::TearDown();
+    }
+    void step(double dt) {
+        now += dt;
+        director->mainLoop();
+    }
+    std::unique_ptr<GLFrame> frame;
+    Director* director = nullptr;
+    double now = 50.0;
+};
+}  // namespace
+
+TEST_F(FrameTest, LayersShapesAndAMovingNodeDrawFrameByFrame) {
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    // Gradient over the right half: red on top, green at the bottom.
+    auto* gradient = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255));
+    gradient->setContentSize(Size(32, 48));
+    gradient->setPosition(32, 0);
+    scene->addChild(gradient);
+    // A white 8 x 8 square drawn at the origin of a node the test moves by actions.
+    auto* shapes = DrawNode::create();
+    const Vec2 square[4] = {Vec2(0, 0), Vec2(8, 0), Vec2(8, 8), Vec2(0, 8)};
+    shapes->drawPolygon(square, 4, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
+    shapes->setPosition(2, 2);
+    scene->addChild(shapes);
+    shapes->runAction(MoveBy::create(1, Vec2(16, 0)));
+
+    director->runWithScene(scene);
+    step(0.1);  // zero time step; the scene enters and draws
+    EXPECT_TRUE(pixelIs(*frame, 16, 24, 0x0000FFFF));  // the blue layer
+    EXPECT_TRUE(pixelIs(*frame, 48, 46, 0xFA0500FF) || pixelIs(*frame, 48, 46, 0xF50A00FF));
+    EXPECT_TRUE(pixelIs(*frame, 48, 1, 0x05FA00FF) || pixelIs(*frame, 48, 1, 0x0AF500FF));
+    EXPECT_TRUE(pixelIs(*frame, 5, 5, 0xFFFFFFFF));  // the square at its start
+    EXPECT_TRUE(pixelIs(*frame, 13, 5, 0x0000FFFF));
+
+    step(0.1);  // the move's first tick: t = 0
+    for (int i = 0; i < 5; ++i) step(0.1);  // elapsed 0.5: moved by 8
+    EXPECT_FLOAT_EQ(shapes->getPositionX(), 10);
+    EXPECT_TRUE(pixelIs(*frame, 13, 5, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(*frame, 5, 5, 0x0000FFFF));
+    for (int i = 0; i < 5; ++i) step(0.1);
+    EXPECT_FLOAT_EQ(shapes->getPositionX(), 18);
+    EXPECT_TRUE(pixelIs(*frame, 21, 5, 0xFFFFFFFF));
+}
+
+TEST_F(FrameTest, ABorderedPolygonIsDrawnOverItsFill) {
+    auto* scene = Scene::create();
+    auto* shapes = DrawNode::create();
+    const Vec2 square[4] = {Vec2(10, 10), Vec2(40, 10), Vec2(40, 40), Vec2(10, 40)};
+    shapes->drawPolygon(square, 4, Color4F(1, 0, 0, 1), 3, Color4F(0, 1, 0, 1));
+    EXPECT_EQ(shapes->getBufferCount(), 30);
+    // One vertex cannot make a polygon; nothing is written past the buffer.
+    shapes->drawPolygon(square, 1, Color4F(1, 0, 0, 1), 3, Color4F(0, 1, 0, 1));
+    EXPECT_EQ(shapes->getBufferCount(), 30);
+    scene->addChild(shapes);
+    director->runWithScene(scene);
+    step(0.1);
+    EXPECT_TRUE(pixelIs(*frame, 25, 25, 0xFF0000FF));  // fill
+    EXPECT_TRUE(pixelIs(*frame, 25, 10, 0x00FF00FF));  // on the border
+    EXPECT_TRUE(pixelIs(*frame, 25, 4, 0x000000FF));   // outside
+}
