@@ -1,0 +1,103 @@
+#pragma once
+// quillon::Application: the engine's process-wide application object on the phone. The game
+// derives its delegate from it (the three life-cycle callbacks and the GL context attributes);
+// the application answers the platform questions (language, platform, version, URLs) and run()
+// finishes launching and starts the frame driver, a display link that runs one pass of the
+// Director's main loop per tick on the main thread.
+#include <memory>
+#include <string>
+
+#include "quillon/base/QLMacros.h"
+
+namespace phone {
+class DisplayLink;
+class GLContext;
+}  // namespace phone
+
+NS_QL_BEGIN
+
+enum class LanguageType {
+    ENGLISH = 0,
+    CHINESE,
+    FRENCH,
+    ITALIAN,
+    GERMAN,
+    SPANISH,
+    DUTCH,
+    RUSSIAN,
+    KOREAN,
+    JAPANESE,
+    HUNGARIAN,
+    PORTUGUESE,
+    ARABIC,
+    NORWEGIAN,
+    POLISH,
+    TURKISH,
+    UKRAINIAN,
+    ROMANIAN,
+    BULGARIAN,
+};
+
+class ApplicationProtocol {
+public:
+    enum class Platform { OS_WINDOWS, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
+
+    virtual ~ApplicationProtocol();
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    virtual void setAnimationInterval(float interval) = 0;
+    virtual void initGLContextAttrs() {}
+    virtual LanguageType getCurrentLanguage() = 0;
+    virtual const char* getCurrentLanguageCode() = 0;
+    virtual Platform getTargetPlatform() = 0;
+    virtual std::string getVersion() = 0;
+    virtual bool openURL(const std::string& url) = 0;
+};
+
+class Application : public ApplicationProtocol {
+public:
+    Application();
+    ~Application() override;
+
+    static Application* getInstance();
+    // Calls applicationDidFinishLaunching and, when it says yes, starts the frame driver.
+    int run();
+
+    void setAnimationInterval(float interval) override;
+    LanguageType getCurrentLanguage() override;
+    const char* getCurrentLanguageCode() override;
+    Platform getTargetPlatform() override;
+    std::string getVersion() override;
+    bool openURL(const std::string& url) override;
+
+protected:
+    static Application* sm_pSharedApplication;
+};
+
+// The frame driver: a display link on the main run loop; each tick makes the GL context current
+// (when one is set) and runs the Director's main loop.
+class QLDirectorCaller {
+public:
+    static QLDirectorCaller* sharedDirectorCaller();
+    static void destroy();
+
+    void startMainLoop();
+    void stopMainLoop();
+    void setAnimationInterval(double interval);
+    void doCaller();
+
+    int interval() const { return _interval; }
+    void setInterval(int interval) { _interval = interval; }
+    bool isRunning() const;
+    // The context the frame runs in (the GL view's); null leaves the current one.
+    void setContext(std::shared_ptr<phone::GLContext> context) { _context = std::move(context); }
+
+private:
+    QLDirectorCaller() = default;
+    std::shared_ptr<phone::DisplayLink> _displayLink;
+    std::shared_ptr<phone::GLContext> _context;
+    int _interval = 1;
+};
+
+NS_QL_END
