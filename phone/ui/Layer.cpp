@@ -368,13 +368,55 @@ void Layer::renderInSuperlayer(GraphicsContext& ctx) {
 
 void Layer::renderInContext(GraphicsContext& ctx) { renderContents(ctx); }
 
+namespace {
+
+// The bitmap of the last snapshot, kept for the next one of the same size: a fresh screen-sized
+// bitmap per frame costs more in page faults than the drawing itself.
+struct SnapshotBitmap {
+    std::unique_ptr<GraphicsContext> ctx;
+    Size size;
+    double scale = 0;
+    bool opaque = false;
+    bool inUse = false;
+};
+
+thread_local SnapshotBitmap gSnapshot;
+
+}  // namespace
+
 ImagePtr Layer::renderToImage(double scale, bool opaque) {
     Rect b = bounds_;
     if (!presentation_.empty()) b = presentationLayer()->bounds_;
-    auto ctx = GraphicsContext::create(b.size, scale, opaque);
+    SnapshotBitmap& cache = gSnapshot;
+    std::unique_ptr<GraphicsContext> own;
+    GraphicsContext* ctx = nullptr;
+    if (!cache.inUse) {  // a snapshot taken while drawing another one gets its own bitmap
+        if (!cache.ctx || cache.size != b.size || cache.scale != scale || cache.opaque != opaque) {
+            cache.ctx = GraphicsContext::create(b.size, scale, opaque);
+            cache.size = b.size;
+            cache.scale = scale;
+            cache.opaque = opaque;
+        } else {
+            cache.ctx->clearRect(Rect(Point(), b.size));
+        }
+        ctx = cache.ctx.get();
+    } else {
+        own = GraphicsContext::create(b.size, scale, opaque);
+        ctx = own.get();
+    }
     if (!ctx) return nullptr;
+    struct Use {
+        SnapshotBitmap& c;
+        bool mine;
+        ~Use() {
+            if (mine) c.inUse = false;
+        }
+    } use{cache, !own};
+    if (use.mine) cache.inUse = true;
+    ctx->save();
     ctx->translate(-b.x(), -b.y());
     renderInContext(*ctx);
+    ctx->restore();
     return ctx->makeImage();
 }
 

@@ -253,3 +253,27 @@ TEST(RenderViews, FadedParentKeepsItsChildsShadowAndTextLayersDraw) {
     EXPECT_GT(inkPixels(*t, 20, 0, 60, 30), 40);
     EXPECT_EQ(inkPixels(*t, 0, 0, 15, 30), 0) << "centred: the left edge stays empty";
 }
+
+TEST(RenderViews, SuccessiveAndNestedSnapshotsStayIndependent) {
+    auto red = box(Rect(0, 0, 10, 10), kRed);
+    auto empty = std::make_shared<View>(Rect(0, 0, 10, 10));
+    ImagePtr first = red->snapshotImage(2, false);
+    ImagePtr second = empty->snapshotImage(2, false);
+    EXPECT_TRUE(pixelIs(*first, 5, 5, kRed));
+    EXPECT_TRUE(pixelIs(*second, 5, 5, kClear)) << "nothing left over from the previous picture";
+
+    // A view that snapshots another one while it is itself being drawn.
+    struct Mirror : View {
+        ViewPtr source;
+        using View::View;
+        void draw(GraphicsContext& ctx, const Rect& rect) override {
+            if (ImagePtr img = source->snapshotImage(2, false)) ctx.drawImage(*img, rect);
+        }
+    };
+    auto mirror = std::make_shared<Mirror>(Rect(0, 0, 10, 10));
+    mirror->source = box(Rect(0, 0, 10, 10), kGreen);
+    auto frame = box(Rect(0, 0, 10, 10), kBlue);
+    frame->addSubview(mirror);
+    ImagePtr img = frame->snapshotImage(2, false);
+    EXPECT_TRUE(pixelIs(*img, 10, 10, kGreen));
+}
