@@ -68,7 +68,8 @@ phone::ImagePtr compressPNGImage(const phone::Image& image) {
         auto upright = image.normalized();
         std::string encoded;
         if (upright && encodeRGBA(upright->rgbaPixels(), upright->pixelWidth(), upright->pixelHeight(), &encoded)) {
-            phone::AppFolders::writeFileAtomically(inputPath, encoded);
+            // Atomic but not flushed to the disk: the file lives only until this function returns.
+            phone::AppFolders::writeFileAtomically(inputPath, encoded, 0600, /*durable=*/false);
             encoded.clear();
             encoded.shrink_to_fit();
             pngcompress_path(inputPath.c_str());
