@@ -182,10 +182,14 @@ BENCHMARK(BM_LibjpegJpeg)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const auto& run : runs) {
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpu;
 };
 
 }  // namespace
@@ -199,8 +203,10 @@ int main(int argc, char** argv) {
     auto ratio = [&](const char* engine, const char* library, const char* what) {
         auto e = reporter.times.find(engine), l = reporter.times.find(library);
         if (e == reporter.times.end() || l == reporter.times.end() || l->second <= 0) return;
-        std::printf("%s 2048x2048: engine %.2f ms, library alone %.2f ms, ratio %.3f (goal <= 1.10)\n", what, e->second,
-                    l->second, e->second / l->second);
+        const double ce = reporter.cpu[engine], cl = reporter.cpu[library];
+        std::printf("%s 2048x2048: engine %.2f ms, library alone %.2f ms, ratio %.3f (CPU time: %.2f / %.2f ms, "
+                    "ratio %.3f; goal <= 1.10)\n",
+                    what, e->second, l->second, e->second / l->second, ce, cl, cl > 0 ? ce / cl : 0.0);
     };
     ratio("BM_EnginePng", "BM_LibpngPng", "PNG");
     ratio("BM_EngineJpeg", "BM_LibjpegJpeg", "JPEG");
