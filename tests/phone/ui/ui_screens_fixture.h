@@ -23,6 +23,7 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override {
+        resetUi();  // first: no recogniser fires into a finished test's locals
         window.reset();
         resetUi();
         RunLoop::main().reset();
