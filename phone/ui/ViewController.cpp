@@ -42,6 +42,7 @@ ViewController::ViewController() = default;
 ViewController::~ViewController() {
     if (view_) view_->setViewController(nullptr);
     for (auto& c : children_) c->parent_ = nullptr;
+    if (presented_) presented_->presenting_ = nullptr;
 }
 
 const ViewPtr& ViewController::view() {

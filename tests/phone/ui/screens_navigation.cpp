@@ -243,8 +243,13 @@ TEST_F(NavigationTest, FullScreenPresentationHidesThePresenterAndDismissesNested
     auto m = screen("M"), n = screen("N");
     nav->presentViewController(m, false);
     EXPECT_THAT(gLog, ElementsAre("A.willDisappear", "M.load", "M.willAppear", "A.didDisappear", "M.didAppear"));
-    m->presentViewController(n, true);
+    // A new navigation stack presented on top: its root appears with it.
+    auto inner = std::make_shared<NavigationController>(n);
+    gLog.clear();
+    m->presentViewController(inner, true);
     advance(1);
+    EXPECT_THAT(gLog, ElementsAre("M.willDisappear", "N.load", "N.willAppear", "M.didDisappear", "N.didAppear"));
+    EXPECT_EQ(n->presentingViewController(), m.get());
     gLog.clear();
     nav->dismissViewControllerAnimated(false);
     EXPECT_EQ(nav->presentedViewController(), nullptr);
