@@ -65,7 +65,7 @@ Data readWholeFile(const std::string& path, bool text) {
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a reader sees the
 // old content or the new one, never a part. False (and the old file untouched) on any failure.
-bool writeFileReplacing(const std::string& requested, const unsigned char* bytes, size_t size) {
+bool replaceFileContents(const std::string& requested, const unsigned char* bytes, size_t size) {
     static std::atomic<unsigned> counter{0};
     // A link is written through, as an in-place write would: the file it names is replaced.
     std::string path = requested;
@@ -101,9 +101,8 @@ bool writeFileReplacing(const std::string& requested, const unsigned char* bytes
 
 }  // namespace
 
-// Used by the property-list writers of the platform class.
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    return writeFileReplacing(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+bool FileUtils::writeFileReplacing(const std::string& path, const std::string& bytes) {
+    return replaceFileContents(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 void FileUtils::destroyInstance() {
@@ -379,7 +378,7 @@ bool FileUtils::writeDataToFile(Data data, const std::string& fullPath) {
     QL_PLATFORM_CHECK_RETURN(!fullPath.empty() && data.getSize() > 0, "Invalid parameters.", false);
     const std::string path = FileUtils::getInstance() ? FileUtils::getInstance()->getSuitableFOpen(fullPath)
                                                       : getSuitableFOpen(fullPath);
-    return writeFileReplacing(path, data.getBytes(), size_t(data.getSize()));
+    return replaceFileContents(path, data.getBytes(), size_t(data.getSize()));
 }
 
 // ---------------------------------------------------------------- names and directories

@@ -104,6 +104,9 @@ protected:
                                            const std::string& searchPath) const;
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& directory,
                                                            const std::string& filename) const;
+    // Writes the bytes to a temporary file beside `path` and renames it into place; false, with
+    // the old file untouched, when any step fails.
+    static bool writeFileReplacing(const std::string& path, const std::string& bytes);
 
     ValueMap _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrderArray;

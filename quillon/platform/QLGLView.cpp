@@ -3,8 +3,17 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <new>
+#include <vector>
 
+#include "quillon/base/QLConsole.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventTouch.h"
+#include "quillon/base/QLTouch.h"
 #include "quillon/renderer/QLFrameBuffer.h"
+
+#include <map>
 
 NS_QL_BEGIN
 
@@ -12,6 +21,35 @@ NS_QL_BEGIN
 GLContextAttrs GLView::_glContextAttrs = {5, 6, 5, 0, 16, 0};
 
 namespace {
+// Live touches, shared by every view: platform identity -> slot, the slots and their mask.
+std::map<intptr_t, int>& touchIdMap() {
+    static std::map<intptr_t, int> map;
+    return map;
+}
+Touch* g_touches[EventTouch::MAX_TOUCHES] = {nullptr};
+unsigned int g_indexBitsUsed = 0;
+
+int getUnUsedIndex() {
+    for (int i = 0; i < EventTouch::MAX_TOUCHES; i++) {
+        if (!(g_indexBitsUsed & (1u << i))) {
+            g_indexBitsUsed |= 1u << i;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void removeUsedIndexBit(int index) {
+    if (index < 0 || index >= EventTouch::MAX_TOUCHES) return;
+    g_indexBitsUsed &= ~(1u << index);
+}
+
+void dispatch(EventTouch& event) {
+    Director* director = Director::getInstanceIfExists();
+    if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr)
+        dispatcher->dispatchEvent(&event);
+}
+
 experimental::Viewport& defaultViewport() {
     static experimental::Viewport viewport;
     return viewport;
@@ -99,6 +137,111 @@ Rect GLView::getScissorRect() const {
     glGetFloatv(GL_SCISSOR_BOX, params);
     return Rect((params[0] - _viewPortRect.origin.x) / _scaleX, (params[1] - _viewPortRect.origin.y) / _scaleY,
                 params[2] / _scaleX, params[3] / _scaleY);
+}
+
+void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]) {
+    EventTouch touchEvent;
+    std::vector<Touch*> touches;
+    for (int i = 0; i < num; ++i) {
+        const intptr_t id = ids[i];
+        if (touchIdMap().count(id)) continue;
+        const int unusedIndex = getUnUsedIndex();
+        if (unusedIndex == -1) {
+            log("The touches is more than MAX_TOUCHES, unusedIndex = %d", unusedIndex);
+            continue;
+        }
+        Touch* touch = g_touches[unusedIndex] = new (std::nothrow) Touch();
+        if (!touch) {
+            removeUsedIndexBit(unusedIndex);
+            continue;
+        }
+        touch->setTouchInfo(unusedIndex, (xs[i] - _viewPortRect.origin.x) / _scaleX,
+                            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        touchIdMap().emplace(id, unusedIndex);
+        touches.push_back(touch);
+    }
+    if (touches.empty()) {
+        log("touchesBegan: size = 0");
+        return;
+    }
+    touchEvent.setTouches(touches);
+    touchEvent.setEventCode(EventTouch::EventCode::BEGAN);
+    dispatch(touchEvent);
+}
+
+void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]) {
+    handleTouchesMove(num, ids, xs, ys, nullptr, nullptr);
+}
+
+void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]) {
+    EventTouch touchEvent;
+    std::vector<Touch*> touches;
+    for (int i = 0; i < num; ++i) {
+        const intptr_t id = ids[i];
+        const float force = fs ? fs[i] : 0.0f;
+        const float maxForce = ms ? ms[i] : 0.0f;
+        auto it = touchIdMap().find(id);
+        if (it == touchIdMap().end()) {
+            log("if the index doesn't exist, it is an error");
+            continue;
+        }
+        Touch* touch = g_touches[it->second];
+        if (!touch) {
+            log("Moving touches with id: %ld error", static_cast<long>(id));
+            return;
+        }
+        touch->setTouchInfo(it->second, (xs[i] - _viewPortRect.origin.x) / _scaleX,
+                            (ys[i] - _viewPortRect.origin.y) / _scaleY, force, maxForce);
+        touches.push_back(touch);
+    }
+    if (touches.empty()) {
+        log("touchesMoved: size = 0");
+        return;
+    }
+    touchEvent.setTouches(touches);
+    touchEvent.setEventCode(EventTouch::EventCode::MOVED);
+    dispatch(touchEvent);
+}
+
+void GLView::handleTouchesOfEndOrCancel(int eventCode, int num, intptr_t ids[], float xs[], float ys[]) {
+    EventTouch touchEvent;
+    std::vector<Touch*> touches;
+    for (int i = 0; i < num; ++i) {
+        const intptr_t id = ids[i];
+        auto it = touchIdMap().find(id);
+        if (it == touchIdMap().end()) {
+            log("if the index doesn't exist, it is an error");
+            continue;
+        }
+        const int index = it->second;
+        Touch* touch = g_touches[index];
+        if (!touch) {
+            log("Ending touches with id: %ld error", static_cast<long>(id));
+            return;
+        }
+        touch->setTouchInfo(index, (xs[i] - _viewPortRect.origin.x) / _scaleX,
+                            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        touches.push_back(touch);
+        g_touches[index] = nullptr;
+        removeUsedIndexBit(index);
+        touchIdMap().erase(it);
+    }
+    if (touches.empty()) {
+        log("touchesEnded or touchesCancel: size = 0");
+        return;
+    }
+    touchEvent.setTouches(touches);
+    touchEvent.setEventCode(static_cast<EventTouch::EventCode>(eventCode));
+    dispatch(touchEvent);
+    for (Touch* touch : touches) touch->release();
+}
+
+void GLView::handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]) {
+    handleTouchesOfEndOrCancel(static_cast<int>(EventTouch::EventCode::ENDED), num, ids, xs, ys);
+}
+
+void GLView::handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]) {
+    handleTouchesOfEndOrCancel(static_cast<int>(EventTouch::EventCode::CANCELLED), num, ids, xs, ys);
 }
 
 NS_QL_END

@@ -3,6 +3,7 @@
 // pixels, the design resolution in points and a resolution policy it derives the two scales
 // and the viewport every point/pixel conversion goes through. The process-wide GL context
 // attributes (the surface the game asks for) live here too.
+#include <cstdint>
 #include <string>
 
 #include "quillon/base/QLRef.h"
@@ -75,6 +76,14 @@ public:
     virtual void setViewName(const std::string& viewname) { _viewName = viewname; }
     const std::string& getViewName() const { return _viewName; }
 
+    // Touches from the platform view: identities, and positions in surface pixels (top left
+    // origin). Touch events go to the Director's event dispatcher.
+    virtual void handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]);
+    virtual void handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]);
+    virtual void handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]);
+    virtual void handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]);
+    virtual void handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]);
+
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     const Rect& getViewPortRect() const { return _viewPortRect; }
@@ -88,6 +97,7 @@ public:
 
 protected:
     void updateDesignResolutionSize();
+    void handleTouchesOfEndOrCancel(int eventCode, int num, intptr_t ids[], float xs[], float ys[]);
 
     Size _screenSize;
     Size _designResolutionSize;

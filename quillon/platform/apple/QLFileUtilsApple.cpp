@@ -12,8 +12,6 @@
 
 NS_QL_BEGIN
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes);  // QLFileUtils.cpp
-
 namespace {
 
 bool entryExists(const std::string& path) {
@@ -133,12 +131,12 @@ bool FileUtilsApple::writeToFile(const ValueMap& dict, const std::string& fullPa
 // The base's own bodies of the two writers live with the property-list code.
 bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) {
     if (fullPath.empty()) return false;
-    return writeFileAtomically(fullPath, plist::serialize(Value(dict)));
+    return writeFileReplacing(fullPath, plist::serialize(Value(dict)));
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) {
     if (fullPath.empty()) return false;
-    return writeFileAtomically(fullPath, plist::serialize(Value(vecData)));
+    return writeFileReplacing(fullPath, plist::serialize(Value(vecData)));
 }
 
 NS_QL_END
