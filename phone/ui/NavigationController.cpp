@@ -187,24 +187,24 @@ void NavigationController::setViewControllers(std::vector<ViewControllerPtr> lis
     finishRunning();
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     ViewControllerPtr oldTop = stack_.empty() ? nullptr : stack_.back();
-    std::vector<ViewControllerPtr> leaving;
+    std::vector<ViewControllerPtr> leaving, added;
     for (auto& vc : stack_)
         if (!contains(list, vc.get())) leaving.push_back(vc);
-    bool newTopWasIn = !list.empty() && contains(stack_, list.back().get());
     for (auto& vc : list)
-        if (!contains(stack_, vc.get())) addChildViewController(vc);
+        if (!contains(stack_, vc.get())) added.push_back(vc);
+    for (auto& vc : added) addChildViewController(vc);
     for (auto& vc : leaving) vc->willMoveToParentViewController(nullptr);
     stack_ = list;
     ViewControllerPtr newTop = stack_.empty() ? nullptr : stack_.back();
+    bool pushLike = newTop && std::find(added.begin(), added.end(), newTop) != added.end();
     if (newTop && newTop != oldTop) {
-        transition(oldTop, newTop, !newTopWasIn, animated, leaving);
-        if (!newTopWasIn) return;  // didMove comes with the transition's end
+        transition(oldTop, newTop, pushLike, animated, leaving);  // a push-like one ends with didMove
     } else {
         if (oldTop && !newTop && oldTop->isViewLoaded()) oldTop->view()->removeFromSuperview();
         for (auto& vc : leaving) vc->removeFromParentViewController();
     }
-    for (auto& vc : list)
-        if (vc != newTop || newTopWasIn) vc->didMoveToParentViewController(this);
+    for (auto& vc : added)
+        if (vc != newTop || !pushLike) vc->didMoveToParentViewController(this);
 }
 
 void NavigationController::onBackSwipe(GestureRecognizer& g) {

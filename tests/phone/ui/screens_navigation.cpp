@@ -126,6 +126,51 @@ TEST_F(NavigationTest, APushDuringARunningTransitionFinishesItFirst) {
     EXPECT_EQ(b->appearance(), ViewController::Appearance::Disappeared);
 }
 
+TEST_F(NavigationTest, SetViewControllersReplacesTheStack) {
+    auto b = screen("B"), c = screen("C");
+    nav->pushViewController(b, false);
+    gLog.clear();
+    nav->setViewControllers({root, c}, false);
+    EXPECT_THAT(gLog, ElementsAre("C.willMoveIn", "B.willMoveOut", "C.load", "B.willDisappear", "C.willAppear",
+                                  "B.didDisappear", "C.didAppear", "B.didMoveOut", "C.didMoveIn"));
+    EXPECT_EQ(b->parentViewController(), nullptr);
+    gLog.clear();
+    nav->setViewControllers({root}, true);
+    advance(1);
+    EXPECT_THAT(gLog, ElementsAre("C.willMoveOut", "C.willDisappear", "A.willAppear", "C.didDisappear",
+                                  "A.didAppear", "C.didMoveOut"));
+    EXPECT_EQ(nav->view()->subviews().size(), 1u);
+}
+
+// A transition its animator calls off leaves everything as it was.
+class CallOff : public AnimatedTransitioning, public TransitioningDelegate {
+public:
+    double transitionDuration(TransitionContext&) override { return 0.1; }
+    void animateTransition(TransitionContext& ctx) override {
+        ctx.containerView()->addSubview(ctx.toView()->shared_from_this());
+        ctx.completeTransition(false);
+    }
+    std::shared_ptr<AnimatedTransitioning> animationControllerForPresented(ViewController&, ViewController&) override {
+        return std::shared_ptr<AnimatedTransitioning>(std::shared_ptr<void>(), this);
+    }
+};
+
+TEST_F(NavigationTest, ACalledOffPresentationRestoresThePresenter) {
+    auto m = screen("M");
+    CallOff off;
+    m->setTransitioningDelegate(&off);
+    bool completed = false;
+    nav->presentViewController(m, true, [&] { completed = true; });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(m->presentingViewController(), nullptr);
+    EXPECT_EQ(m->view()->superview(), nullptr);
+    EXPECT_EQ(root->appearance(), ViewController::Appearance::Appeared);
+    EXPECT_EQ(window->subviews().size(), 1u);
+    nav->presentViewController(screen("N"), false);  // the presenter is free again
+    EXPECT_NE(nav->presentedViewController(), nullptr);
+}
+
 class TopVeto : public GestureRecognizerDelegate {
 public:
     NavigationController* nav = nullptr;
