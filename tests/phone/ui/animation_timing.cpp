@@ -218,4 +218,16 @@ TEST_F(AnimationTest, SpringOvershootsThenSettlesAtTheTarget) {
     EXPECT_TRUE(layer->animationKeys().empty());
 }
 
+TEST_F(AnimationTest, AScreenshotShowsTheValuesOnScreenMidAnimation) {
+    window->setBackgroundColor(Color::black());
+    auto v = addView({0, 0, 100, 100});
+    v->setBackgroundColor(Color::white());
+    animateWithDuration(1, 0, AnimationOptionCurveLinear, [&] { v->setFrame({200, 0, 100, 100}); });
+    advance(0.5);
+    auto img = window->renderImage(1);
+    EXPECT_GT(img->pixelColor(150, 50).red, 0.9);  // the view is half way, at x 100..200
+    EXPECT_LT(img->pixelColor(50, 50).red, 0.1);
+    EXPECT_LT(img->pixelColor(250, 50).red, 0.1);
+}
+
 }  // namespace
