@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLNode.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventTouch.h"
+#include "quillon/base/QLTouch.h"
 #include "quillon/base/QLEvent.h"
 #include "quillon/base/QLEventCustom.h"
 #include "quillon/base/QLEventListenerAcceleration.h"
@@ -20,7 +25,8 @@ struct DispatchGuard {
     int& depth;
 };
 
-void eraseFirst(std::vector<EventListener*>& list, EventListener* listener) {
+template <typename T>
+void eraseFirst(std::vector<T*>& list, T* listener) {
     auto it = std::find(list.begin(), list.end(), listener);
     if (it != list.end()) list.erase(it);
 }
@@ -404,9 +410,61 @@ void EventDispatcher::sortEventListeners(const EventListener::ListenerID& listen
     found->second = NONE;
     if (flags & FIXED_PRIORITY) sortEventListenersOfFixedPriority(listenerID);
     if (flags & SCENE_GRAPH_PRIORITY) {
-        // The scene-graph order follows the drawing order of the Director's running scene; while
-        // no scene runs, the sort waits for a later dispatch.
-        _dirtyFlags[listenerID] = SCENE_GRAPH_PRIORITY;
+        Director* director = Director::getInstanceIfExists();
+        Scene* running = director ? director->getRunningScene() : nullptr;
+        if (running) {
+            sortEventListenersOfSceneGraphPriority(listenerID, running);
+        } else {
+            // No scene runs: the sort waits for a later dispatch.
+            _dirtyFlags[listenerID] = SCENE_GRAPH_PRIORITY;
+        }
+    }
+}
+
+void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID,
+                                                             Node* rootNode) {
+    ListenerGroup* group = getListeners(listenerID);
+    if (group == nullptr || group->getSceneGraphPriorityListeners() == nullptr) return;
+    std::vector<EventListener*>& listeners = *group->getSceneGraphPriorityListeners();
+    _drawOrderCounter = 0;
+    _nodeDrawOrder.clear();
+    visitTarget(rootNode, true);
+    std::stable_sort(listeners.begin(), listeners.end(), [this](const EventListener* a, const EventListener* b) {
+        return _nodeDrawOrder[a->getAssociatedNode()] > _nodeDrawOrder[b->getAssociatedNode()];
+    });
+}
+
+void EventDispatcher::visitTarget(Node* node, bool isRootNode) {
+    node->sortAllChildren();
+    const Vector<Node*>& children = node->getChildren();
+    const ssize_t count = children.size();
+    const bool hasListeners = _nodeListeners.find(node) != _nodeListeners.end();
+    if (count > 0) {
+        ssize_t i = 0;
+        for (; i < count; ++i) {
+            Node* child = children.at(i);
+            if (child && child->getLocalZOrder() < 0) {
+                visitTarget(child, false);
+            } else {
+                break;
+            }
+        }
+        if (hasListeners) _nodesByGlobalZ[node->getGlobalZOrder()].push_back(node);
+        for (; i < count; ++i) {
+            if (Node* child = children.at(i)) visitTarget(child, false);
+        }
+    } else if (hasListeners) {
+        _nodesByGlobalZ[node->getGlobalZOrder()].push_back(node);
+    }
+    if (isRootNode) {
+        std::vector<float> globalZOrders;
+        globalZOrders.reserve(_nodesByGlobalZ.size());
+        for (const auto& entry : _nodesByGlobalZ) globalZOrders.push_back(entry.first);
+        std::sort(globalZOrders.begin(), globalZOrders.end());
+        for (float z : globalZOrders) {
+            for (Node* n : _nodesByGlobalZ[z]) _nodeDrawOrder[n] = ++_drawOrderCounter;
+        }
+        _nodesByGlobalZ.clear();
     }
 }
 
@@ -466,8 +524,138 @@ void EventDispatcher::dispatchTouchEventToListeners(ListenerGroup* listeners,
         QLASSERT(listeners->getGt0Index() <= static_cast<ssize_t>(fixed->size()), "Out of range exception!");
         if (!fixed->empty()) i = askFixed(*fixed, 0, listeners->getGt0Index(), onEvent, stopped);
     }
-    // Scene-graph listeners hear these events only through a camera of the running scene.
+    Director* director = Director::getInstanceIfExists();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    std::vector<EventListener*>* sceneGraph = listeners->getSceneGraphPriorityListeners();
+    if (!stopped && scene && sceneGraph) {
+        // The candidates are chosen before the first callback and not tested again.
+        std::vector<EventListener*> candidates;
+        candidates.reserve(sceneGraph->size());
+        for (EventListener* l : *sceneGraph) {
+            if (l->isEnabled() && !l->isPaused() && l->isRegistered()) candidates.push_back(l);
+        }
+        const std::vector<Camera*> cameras = scene->getCameras();
+        for (auto it = cameras.rbegin(); it != cameras.rend() && !stopped; ++it) {
+            Camera* camera = *it;
+            if (!camera->isVisible()) continue;
+            Camera::setVisitingCamera(camera);
+            const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
+            for (EventListener* l : candidates) {
+                Node* node = l->getAssociatedNode();
+                if (node == nullptr || (cameraFlag & node->getCameraMask()) == 0) continue;
+                if (onEvent(l)) {
+                    stopped = true;
+                    break;
+                }
+            }
+        }
+        Camera::setVisitingCamera(nullptr);
+    }
     if (!stopped && fixed) askFixed(*fixed, i, static_cast<ssize_t>(fixed->size()), onEvent, stopped);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    sortEventListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    sortEventListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    ListenerGroup* oneByOne = getListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    ListenerGroup* allAtOnce = getListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    if (oneByOne == nullptr && allAtOnce == nullptr) return;
+
+    const bool needsPruning = oneByOne != nullptr && allAtOnce != nullptr;
+    const std::vector<Touch*>& originalTouches = event->getTouches();
+    std::vector<Touch*> remaining(originalTouches);
+    const EventTouch::EventCode code = event->getEventCode();
+
+    if (oneByOne) {
+        size_t position = 0;
+        for (Touch* touch : originalTouches) {
+            bool swallowed = false;
+            auto onEvent = [&](EventListener* l) -> bool {
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+                if (!listener->isRegistered()) return false;
+                event->setCurrentTarget(listener->getAssociatedNode());
+                bool claimed = false;
+                std::vector<Touch*>& claimedTouches = listener->_claimedTouches;
+                if (code == EventTouch::EventCode::BEGAN) {
+                    if (listener->onTouchBegan) {
+                        claimed = listener->onTouchBegan(touch, event);
+                        if (claimed && listener->isRegistered()) claimedTouches.push_back(touch);
+                    }
+                } else if (!claimedTouches.empty()) {
+                    auto found = std::find(claimedTouches.begin(), claimedTouches.end(), touch);
+                    if (found != claimedTouches.end()) {
+                        claimed = true;
+                        switch (code) {
+                            case EventTouch::EventCode::MOVED:
+                                if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
+                                break;
+                            case EventTouch::EventCode::ENDED:
+                                if (listener->onTouchEnded) listener->onTouchEnded(touch, event);
+                                if (listener->isRegistered()) eraseFirst(claimedTouches, touch);
+                                break;
+                            case EventTouch::EventCode::CANCELLED:
+                                if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
+                                if (listener->isRegistered()) eraseFirst(claimedTouches, touch);
+                                break;
+                            default:
+                                QLASSERT(false, "The eventcode is invalid.");
+                                break;
+                        }
+                    }
+                }
+                if (event->isStopped()) {
+                    updateListeners(event);
+                    return true;
+                }
+                QLASSERT(position < remaining.size() && remaining[position]->getID() == touch->getID(),
+                         "touchesIter ID should be equal to mutableTouchesIter's ID.");
+                if (claimed && listener->isRegistered() && listener->isSwallowTouches()) {
+                    if (needsPruning && position < remaining.size()) {
+                        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(position));
+                        swallowed = true;
+                    }
+                    return true;
+                }
+                return false;
+            };
+            dispatchTouchEventToListeners(oneByOne, onEvent);
+            if (event->isStopped()) return;
+            if (!swallowed) ++position;
+        }
+    }
+
+    if (allAtOnce && !remaining.empty()) {
+        auto onEvent = [&](EventListener* l) -> bool {
+            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
+            if (!listener->isRegistered()) return false;
+            event->setCurrentTarget(listener->getAssociatedNode());
+            switch (code) {
+                case EventTouch::EventCode::BEGAN:
+                    if (listener->onTouchesBegan) listener->onTouchesBegan(remaining, event);
+                    break;
+                case EventTouch::EventCode::MOVED:
+                    if (listener->onTouchesMoved) listener->onTouchesMoved(remaining, event);
+                    break;
+                case EventTouch::EventCode::ENDED:
+                    if (listener->onTouchesEnded) listener->onTouchesEnded(remaining, event);
+                    break;
+                case EventTouch::EventCode::CANCELLED:
+                    if (listener->onTouchesCancelled) listener->onTouchesCancelled(remaining, event);
+                    break;
+                default:
+                    QLASSERT(false, "The eventcode is invalid.");
+                    break;
+            }
+            if (event->isStopped()) {
+                updateListeners(event);
+                return true;
+            }
+            return false;
+        };
+        dispatchTouchEventToListeners(allAtOnce, onEvent);
+        if (event->isStopped()) return;
+    }
+    updateListeners(event);
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
@@ -476,7 +664,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     DispatchGuard guard(_inDispatch);
 
     if (event->getType() == Event::Type::TOUCH) {
-        // Touch events take the touch dispatch of the scene graph.
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
         return;
     }
 

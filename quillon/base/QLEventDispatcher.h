@@ -22,6 +22,7 @@ NS_QL_BEGIN
 class Event;
 class EventCustom;
 class EventListenerCustom;
+class EventTouch;
 class Node;
 
 class EventDispatcher : public Ref {
@@ -104,6 +105,13 @@ protected:
     static const EventListener::ListenerID& __getListenerID(Event* event);
     void sortEventListeners(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
+    // Orders the scene-graph list by drawing order of the nodes under root, the node drawn last
+    // first.
+    void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
+    // Numbers the nodes with listeners in drawing order (global Z first, then in-order).
+    void visitTarget(Node* node, bool isRootNode);
+    // One-by-one listeners touch by touch (claiming, swallowing), then all-at-once listeners.
+    void dispatchTouchEvent(EventTouch* event);
     // The end-of-dispatch step: applies removals and additions once the outermost dispatch ends.
     void updateListeners(Event* event);
     void releasePendingRemovals();
