@@ -52,7 +52,7 @@ void AnimationDriver::update() {
 void AnimationDriver::ensureLink() {
     double now = RunLoop::main().now();
     // A link whose frames stopped coming (the run loop was reset under it) is replaced.
-    if (link_ && now - lastFrame_ <= 0.1) return;
+    if (link_ && now >= lastFrame_ && now - lastFrame_ <= 0.1) return;
     if (link_) link_->invalidate();
     lastFrame_ = now;
     link_ = DisplayLink::create([this](DisplayLink&) {
