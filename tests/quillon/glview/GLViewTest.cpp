@@ -11,7 +11,10 @@
 #include "phone/gl/GLDrawable.h"
 #include "quillon/base/QLMacros.h"
 #include "quillon/platform/QLGLView.h"
+#include "phone/ui/Layer.h"
+#include "quillon/platform/ios/QLEAGLView.h"
 #include "quillon/platform/ios/QLES2Renderer.h"
+#include "quillon/platform/ios/QLGLViewImpl.h"
 #include "quillon/renderer/QLFrameBuffer.h"
 
 using namespace quillon;
@@ -178,4 +181,31 @@ TEST(ES2Renderer, DestroyingLeavesNoCurrentContext) {
     EXPECT_TRUE(renderer->context()->isCurrent());
     renderer.reset();
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
+TEST(EAGLView, PresentsTheEnginesFrameIntoItsLayer) {
+    auto view = QLEAGLView::viewWithFrame(phone::Rect(0, 0, 40, 30), phone::GLColorFormat::RGB565,
+                                          GL_DEPTH24_STENCIL8_OES, 2.0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getWidth(), 80);
+    EXPECT_EQ(view->getHeight(), 60);
+    view->layoutSubviews();
+    EXPECT_DOUBLE_EQ(view->surfaceSize().width, 80);
+
+    GLViewImpl* glView = GLViewImpl::createWithEAGLView(view);
+    ASSERT_NE(glView, nullptr);
+    EXPECT_TRUE(glView->isOpenGLReady());
+    EXPECT_TRUE(glView->getFrameSize().equals(Size(80, 60)));
+    EXPECT_TRUE(glView->isRetinaDisplay());
+    EXPECT_EQ(glView->getEAGLView(), view.get());
+
+    glViewport(0, 0, 80, 60);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glView->swapBuffers();
+    const phone::ImagePtr& contents = view->layer()->contents();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->pixelWidth(), 80);
+    EXPECT_GT(contents->pixelColor(40, 30).green, 0.95);
+    EXPECT_DOUBLE_EQ(contents->scale(), 2.0);
 }

@@ -1,0 +1,66 @@
+#include "quillon/platform/ios/QLGLViewImpl.h"
+
+#include <new>
+
+#include "quillon/platform/ios/QLApplication.h"
+#include "quillon/platform/ios/QLEAGLView.h"
+
+NS_QL_BEGIN
+
+GLViewImpl* GLViewImpl::createWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
+    auto* ret = new (std::nothrow) GLViewImpl();
+    if (ret && ret->initWithEAGLView(eaglView)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+GLViewImpl::~GLViewImpl() {
+    if (_eaglView) _eaglView->setGLView(nullptr);
+}
+
+bool GLViewImpl::initWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
+    if (!eaglView) return false;
+    _eaglView = eaglView;
+    _eaglView->setGLView(this);
+    _designResolutionSize = _screenSize =
+        Size(static_cast<float>(_eaglView->getWidth()), static_cast<float>(_eaglView->getHeight()));
+    return true;
+}
+
+void GLViewImpl::end() {
+    QLDirectorCaller::destroy();
+    if (_eaglView) {
+        _eaglView->setGLView(nullptr);
+        _eaglView->removeFromSuperview();
+    }
+    release();
+}
+
+void GLViewImpl::swapBuffers() {
+    if (_eaglView) _eaglView->swapBuffers();
+}
+
+void GLViewImpl::setIMEKeyboardState(bool open) {
+    if (!_eaglView) return;
+    if (open) {
+        _eaglView->becomeFirstResponder();
+    } else {
+        _eaglView->resignFirstResponder();
+    }
+}
+
+bool GLViewImpl::setContentScaleFactor(float contentScaleFactor) {
+    QLASSERT(_resolutionPolicy == ResolutionPolicy::UNKNOWN, "_resolutionPolicy == ResolutionPolicy::UNKNOWN");
+    _scaleX = _scaleY = contentScaleFactor;
+    if (_eaglView) _eaglView->setNeedsLayout();
+    return true;
+}
+
+float GLViewImpl::getContentScaleFactor() const {
+    return _eaglView ? static_cast<float>(_eaglView->contentScaleFactor()) : 1.0f;
+}
+
+NS_QL_END

@@ -1,0 +1,31 @@
+#pragma once
+// quillon::GLViewImpl: the engine's GL view on the phone, around a QLEAGLView.
+#include <memory>
+
+#include "quillon/platform/QLGLView.h"
+
+NS_QL_BEGIN
+
+class QLEAGLView;
+
+class GLViewImpl : public GLView {
+public:
+    static GLViewImpl* createWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView);
+    ~GLViewImpl() override;
+
+    bool initWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView);
+    void end() override;
+    bool isOpenGLReady() override { return _eaglView != nullptr; }
+    void swapBuffers() override;
+    void setIMEKeyboardState(bool open) override;
+    bool setContentScaleFactor(float contentScaleFactor) override;
+    float getContentScaleFactor() const override;
+    bool isRetinaDisplay() const override { return getContentScaleFactor() == 2.0f; }
+    void* getEAGLView() const override { return _eaglView.get(); }
+
+private:
+    GLViewImpl() = default;
+    std::shared_ptr<QLEAGLView> _eaglView;
+};
+
+NS_QL_END
