@@ -37,13 +37,14 @@ DrawNode* DrawNode::create(int defaultLineWidth) {
 
 bool DrawNode::init() {
     _blendFunc = BlendFunc::PREMULTIPLIED_OVER;
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
     ensureCapacity(_triangles, 512);
     ensureCapacity(_points, 64);
     ensureCapacity(_lines, 256);
     // GL buffers are made with a context only; without one the node still collects geometry.
     Director* director = Director::getInstanceIfExists();
     if (director && director->hasGLContext()) {
+        setGLProgramState(
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
         for (Buffer* b : {&_triangles, &_lines, &_points}) {
             glGenBuffers(1, &b->vbo);
             glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
@@ -186,6 +187,10 @@ void DrawNode::drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const
 }
 
 void DrawNode::onDraw(const Mat4& transform, uint32_t) {
+    if (_glProgramState == nullptr) {
+        setGLProgramState(
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
+    }
     drawBuffer(_triangles, getGLProgram(), GL_TRIANGLES, transform);
 }
 

@@ -6,6 +6,11 @@
 #include <new>
 
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerAcceleration.h"
+#include "quillon/base/QLEventListenerKeyboard.h"
+#include "quillon/base/QLEventListenerTouch.h"
+#include "quillon/platform/QLDevice.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -48,6 +53,88 @@ std::string Layer::getDescription() const {
     return text;
 }
 
+bool Layer::onTouchBegan(Touch*, Event*) {
+    QLREPORT(false, "Layer#qlTouchBegan override me");
+    return false;
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (_touchEnabled == enabled) return;
+    _touchEnabled = enabled;
+    if (!enabled) {
+        if (_touchListener && _eventDispatcher) _eventDispatcher->removeEventListener(_touchListener);
+        _touchListener = nullptr;
+        return;
+    }
+    if (_touchListener) return;
+    if (_touchMode == TouchMode::ALL_AT_ONCE) {
+        auto* listener = EventListenerTouchAllAtOnce::create();
+        listener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+        listener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+        listener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+        listener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
+        _touchListener = listener;
+    } else {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(_swallowsTouches);
+        listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+        listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+        listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+        listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+        _touchListener = listener;
+    }
+    if (_eventDispatcher) _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+    if (_touchMode == mode) return;
+    _touchMode = mode;
+    if (_touchEnabled) {
+        setTouchEnabled(false);
+        setTouchEnabled(true);
+    }
+}
+
+void Layer::setSwallowsTouches(bool swallowsTouches) {
+    if (_swallowsTouches == swallowsTouches) return;
+    _swallowsTouches = swallowsTouches;
+    if (_touchEnabled) {
+        setTouchEnabled(false);
+        setTouchEnabled(true);
+    }
+}
+
+void Layer::setKeyboardEnabled(bool enabled) {
+    if (enabled == _keyboardEnabled) return;
+    _keyboardEnabled = enabled;
+    if (_keyboardListener && _eventDispatcher) _eventDispatcher->removeEventListener(_keyboardListener);
+    _keyboardListener = nullptr;
+    if (enabled) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyPressed = [this](EventKeyboard::KeyCode k, Event* e) { onKeyPressed(k, e); };
+        listener->onKeyReleased = [this](EventKeyboard::KeyCode k, Event* e) { onKeyReleased(k, e); };
+        if (_eventDispatcher) _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+        _keyboardListener = listener;
+    }
+}
+
+void Layer::setAccelerometerEnabled(bool enabled) {
+    if (enabled == _accelerometerEnabled) return;
+    _accelerometerEnabled = enabled;
+    Device::setAccelerometerEnabled(enabled);
+    if (_accelerationListener && _eventDispatcher) _eventDispatcher->removeEventListener(_accelerationListener);
+    _accelerationListener = nullptr;
+    if (enabled) {
+        _accelerationListener =
+            EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });
+        if (_eventDispatcher) _eventDispatcher->addEventListenerWithSceneGraphPriority(_accelerationListener, this);
+    }
+}
+
+void Layer::setAccelerometerInterval(double interval) {
+    if (_accelerometerEnabled && _running) Device::setAccelerometerInterval(static_cast<float>(interval));
+}
+
 // --- LayerColor ---
 
 LayerColor::LayerColor() : _blendFunc(BlendFunc::PREMULTIPLIED_OVER) {}
@@ -79,7 +166,10 @@ bool LayerColor::initWithColor(const Color4B& color, float w, float h) {
     for (Vec2& corner : _cornerPositions) corner = Vec2(0, 0);
     updateColor();
     setContentSize(Size(w, h));
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
+    // Programs exist only with a GL context; without one the program is taken at the first draw.
+    if (Director::getInstance()->hasGLContext()) {
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
+    }
     return true;
 }
 
@@ -123,6 +213,9 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 }
 
 void LayerColor::onDraw(const Mat4& transform, uint32_t) {
+    if (_glProgramState == nullptr) {
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
+    }
     GLProgram* program = getGLProgram();
     if (program == nullptr) return;
     program->use();

@@ -1,17 +1,83 @@
 #pragma once
 // quillon::Layer: a window-sized node that takes touches, keys and acceleration; and the colour
 // and gradient layers, which fill their content rectangle with one colour or a gradient.
+#include <vector>
+
 #include "quillon/2d/QLNode.h"
+#include "quillon/base/QLEventKeyboard.h"
 #include "quillon/renderer/QLCustomCommand.h"
 
 NS_QL_BEGIN
 
+class Acceleration;
+class Event;
+class EventListener;
+class Touch;
+
+enum class TouchMode { ALL_AT_ONCE = 0, ONE_BY_ONE = 1 };
+
+// Its listeners are registered at scene-graph priority on the layer itself, so they follow its
+// drawing order and pause and resume with it.
 class Layer : public Node {
 public:
     static Layer* create();
     Layer();
     bool init() override;
     std::string getDescription() const override;
+
+    virtual bool qlTouchBegan(Touch*, Event*) { return false; }
+    virtual void qlTouchMoved(Touch*, Event*) {}
+    virtual void qlTouchEnded(Touch*, Event*) {}
+    virtual void qlTouchCancelled(Touch*, Event*) {}
+    virtual void qlTouchesBegan(const std::vector<Touch*>&, Event*) {}
+    virtual void qlTouchesMoved(const std::vector<Touch*>&, Event*) {}
+    virtual void qlTouchesEnded(const std::vector<Touch*>&, Event*) {}
+    virtual void qlTouchesCancelled(const std::vector<Touch*>&, Event*) {}
+    // Not claimed: a layer taking one touch at a time overrides this; the base reports it.
+    virtual bool onTouchBegan(Touch* touch, Event* event);
+    virtual void onTouchMoved(Touch*, Event*) {}
+    virtual void onTouchEnded(Touch*, Event*) {}
+    virtual void onTouchCancelled(Touch*, Event*) {}
+    virtual void onTouchesBegan(const std::vector<Touch*>&, Event*) {}
+    virtual void onTouchesMoved(const std::vector<Touch*>&, Event*) {}
+    virtual void onTouchesEnded(const std::vector<Touch*>&, Event*) {}
+    virtual void onTouchesCancelled(const std::vector<Touch*>&, Event*) {}
+    virtual void accelerationHook() {}
+    virtual void onAcceleration(Acceleration*, Event*) {}
+    virtual void touchRegistrationHook() {}
+    virtual void setTouchMode(TouchMode mode);
+    virtual TouchMode getTouchMode() const { return _touchMode; }
+    virtual void setSwallowsTouches(bool swallowsTouches);
+    virtual bool isSwallowsTouches() const { return _swallowsTouches; }
+    virtual bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
+    virtual void setAccelerometerEnabled(bool enabled);
+    virtual void setAccelerometerInterval(double interval);
+    virtual bool isKeyboardEnabled() const { return _keyboardEnabled; }
+    virtual void setKeyboardEnabled(bool enabled);
+    virtual void reservedHook1() {}
+    virtual void reservedHook2() {}
+    virtual void onKeyPressed(EventKeyboard::KeyCode, Event*) {}
+    virtual void onKeyReleased(EventKeyboard::KeyCode, Event*) {}
+    virtual bool isKeyboardEnabledAlias() const { return _keyboardEnabled; }
+    virtual void setKeyboardEnabledAlias(bool enabled) { setKeyboardEnabled(enabled); }
+    virtual void reservedHook3() {}
+    virtual void reservedHook4() {}
+
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return _touchEnabled; }
+    EventListener* getTouchListener() const { return _touchListener; }
+    EventListener* getKeyboardListener() const { return _keyboardListener; }
+    EventListener* getAccelerationListener() const { return _accelerationListener; }
+
+protected:
+    bool _touchEnabled = false;
+    bool _accelerometerEnabled = false;
+    bool _keyboardEnabled = false;
+    EventListener* _touchListener = nullptr;
+    EventListener* _keyboardListener = nullptr;
+    EventListener* _accelerationListener = nullptr;
+    TouchMode _touchMode = TouchMode::ALL_AT_ONCE;
+    bool _swallowsTouches = true;
 };
 
 class LayerColor : public Layer {
