@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SceneFixture.h"
+#include "quillon/2d/QLPolygonInfo.h"
+#include "quillon/base/QLNinePatchImageParser.h"
+#include "quillon/platform/QLImage.h"
+
+using namespace quillon;
+using quillon::testing::AssertionRaised;
+using quillon::testing::SceneTest;
+
+namespace {
+// A transparent RGBA image with opaque markers on the top row and the left column.
+Image* markedImage(int w, int h, int x0, int x1, int y0, int y1) {
+    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4), 0);
+    for (int x = x0; x <= x1; ++x) px[static_cast<size_t>(x * 4 + 3)] = 255;
+    for (int y = y0; y <= y1; ++y) px[static_cast<size_t>(y * w * 4 + 3)] = 255;
+    auto* image = new Image();
+    image->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), w, h, 8);
+    return image;
+}
+}  // namespace
+
+TEST_F(SceneTest, NinePatchMarkersGiveTheStretchableMiddle) {
+    Image* image = markedImage(10, 10, 3, 6, 2, 7);
+    NinePatchImageParser parser(image, Rect(0, 0, 10, 10), false);
+    const Rect inset = parser.parseCapInset();
+    EXPECT_TRUE(inset.equals(Rect(3, 2, 4, 6))) << inset.origin.x << "," << inset.origin.y << " " << inset.size.width
+                                                << "x" << inset.size.height;
+    // Markers that run to the last pixel of their line end nowhere inside it.
+    Image* open = markedImage(10, 10, 5, 9, 1, 9);
+    const Rect openInset = NinePatchImageParser(open, Rect(0, 0, 10, 10), false).parseCapInset();
+    EXPECT_EQ(openInset.size.width, -5);
+    EXPECT_EQ(openInset.origin.y, 1);
+    EXPECT_EQ(openInset.size.height, -1);
+    // A frame reaching outside the image reads nothing.
+    EXPECT_TRUE(NinePatchImageParser(image, Rect(5, 5, 10, 10), false).parseCapInset().equals(Rect::ZERO));
+
+    struct Case {
+        const char* path;
+        bool nine;
+    };
+    for (const Case& c : {Case{"button.9.png", true}, Case{"a.9.PNG", false}, Case{".9.png", false},
+                          Case{"button.png", false}}) {
+        EXPECT_EQ(NinePatchImageParser::isNinePatchImage(c.path), c.nine) << c.path;
+    }
+    image->release();
+    open->release();
+}
+
+TEST_F(SceneTest, PolygonInfoBorrowsQuadsAndCopiesOnAssignment) {
+    ColoredTexturedQuad quad{};
+    quad.topLeft.position = Vec3(1, 2, 0);
+    PolygonInfo borrowed;
+    borrowed.setQuad(&quad);
+    EXPECT_FALSE(borrowed.ownsArrays);
+    EXPECT_EQ(borrowed.triangles.vertCount, 4);
+    EXPECT_EQ(std::vector<unsigned short>(borrowed.triangles.indices, borrowed.triangles.indices + 6),
+              (std::vector<unsigned short>{0, 1, 2, 3, 2, 1}));
+    borrowed.setQuad(&quad);  // owns nothing: frees nothing
+
+    PolygonInfo copy;
+    copy = borrowed;
+    EXPECT_TRUE(copy.ownsArrays);
+    EXPECT_NE(copy.triangles.verts, borrowed.triangles.verts);
+    quad.topLeft.position = Vec3(9, 9, 0);
+    EXPECT_EQ(copy.triangles.verts[0].position, Vec3(1, 2, 0));
+    EXPECT_EQ(borrowed.triangles.verts[0].position, Vec3(9, 9, 0));
+    copy = copy;
+    EXPECT_EQ(copy.triangles.indexCount, 6);
+
+    PolygonInfo empty, target;
+    target = empty;
+    EXPECT_EQ(target.triangles.vertCount, 0);
+    EXPECT_NE(target.triangles.verts, nullptr);
+    target.setQuad(&quad);  // frees its own arrays first
+    EXPECT_FALSE(target.ownsArrays);
+}
