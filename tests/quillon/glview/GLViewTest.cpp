@@ -9,7 +9,11 @@
 
 #include "phone/gl/GLContext.h"
 #include "phone/gl/GLDrawable.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerTouch.h"
 #include "quillon/base/QLMacros.h"
+#include "quillon/base/QLTouch.h"
 #include "quillon/platform/QLGLView.h"
 #include "phone/ui/Layer.h"
 #include "quillon/platform/ios/QLEAGLView.h"
@@ -208,4 +212,42 @@ TEST(EAGLView, PresentsTheEnginesFrameIntoItsLayer) {
     EXPECT_EQ(contents->pixelWidth(), 80);
     EXPECT_GT(contents->pixelColor(40, 30).green, 0.95);
     EXPECT_DOUBLE_EQ(contents->scale(), 2.0);
+}
+
+TEST(GLViewTouches, SlotsAreTakenAndFreedAndEventsReachTheDispatcher) {
+    Director* director = Director::getInstance();
+    director->getEventDispatcher()->setEnabled(true);
+    std::vector<std::string> seen;
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) {
+        seen.push_back("began " + std::to_string(t.size()) + " id " + std::to_string(t[0]->getID()));
+    };
+    listener->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) {
+        seen.push_back("moved x " + std::to_string(static_cast<int>(t[0]->getLocationInView().x)));
+    };
+    listener->onTouchesEnded = [&](const std::vector<Touch*>& t, Event*) {
+        seen.push_back("ended " + std::to_string(t.size()));
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    TestView view;
+    view.setFrameSize(200, 200);
+    view.setDesignResolutionSize(100, 100, ResolutionPolicy::STRETCH);  // 2 pixels per point
+    intptr_t ids[16];
+    float xs[16], ys[16];
+    for (int i = 0; i < 16; ++i) ids[i] = 100 + i, xs[i] = 20, ys[i] = 40;
+    view.handleTouchesBegin(16, ids, xs, ys);  // the sixteenth finds no slot
+    view.handleTouchesBegin(1, ids, xs, ys);   // already known: skipped, nothing dispatched
+    xs[0] = 60;
+    view.handleTouchesMove(1, ids, xs, ys);
+    view.handleTouchesEnd(16, ids, xs, ys);
+    intptr_t fresh = 999;  // every slot is free again: the new touch takes slot 0
+    view.handleTouchesBegin(1, &fresh, xs, ys);
+    view.handleTouchesCancel(1, &fresh, xs, ys);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "began 15 id 0");
+    EXPECT_EQ(seen[1], "moved x 30");
+    EXPECT_EQ(seen[2], "ended 15");
+    EXPECT_EQ(seen[3], "began 1 id 0");
+    director->getEventDispatcher()->removeEventListener(listener);
 }
