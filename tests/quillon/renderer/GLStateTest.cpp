@@ -4,6 +4,7 @@
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLVertexIndexBuffer.h"
+#include "quillon/base/QLValue.h"
 
 using namespace quillon;
 using namespace quillon::test;
@@ -289,4 +290,30 @@ TEST_F(Buffers, UpdatesAreClampedIntoTheBufferAndEmptyOnesAreRefused) {
     EXPECT_EQ(IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 0), nullptr);
     EXPECT_EQ(VertexBuffer::create(0, 3), nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(ConfigurationTest, KnowsNothingOfTheGPUUntilProbedThenReadsItsExtensions) {
+    Configuration::destroyInstance();
+    Configuration* conf = Configuration::getInstance();
+    EXPECT_EQ(conf->getMaxTextureSize(), 0);
+    EXPECT_FALSE(conf->supportsPVRTC());
+    EXPECT_FALSE(conf->supportsShareableVAO());
+    const std::string info = conf->getInfo();
+    for (const char* key : {"quillon.x.version", "quillon.x.compiled_with_profiler",
+                            "quillon.x.compiled_with_gl_state_cache", "quillon.x.build_type"})
+        EXPECT_NE(info.find(key), std::string::npos) << key;
+    EXPECT_EQ(info.find("gl."), std::string::npos);
+    const Value sixty(60);
+    EXPECT_EQ(conf->getValue("quillon.x.fps", sixty).asInt(), 60);
+
+    sharedContext();
+    conf->gatherGPUInfo();
+    EXPECT_GT(conf->getMaxTextureSize(), 0);
+    EXPECT_TRUE(conf->supportsNPOT());
+    EXPECT_FALSE(conf->supportsETC());
+    EXPECT_FALSE(conf->supportsS3TC());
+    EXPECT_EQ(conf->supportsShareableVAO(), conf->checkForGLExtension("vertex_array_object"));
+    EXPECT_EQ(conf->supportsBGRA8888(), conf->checkForGLExtension("GL_IMG_texture_format_BGRA888"));
+    EXPECT_NE(conf->getInfo().find("gl.renderer"), std::string::npos);
+    EXPECT_EQ(conf->getMaxDirectionalLights(), 1);
 }
