@@ -6,6 +6,7 @@
 
 #include "quillon/2d/QLActionManager.h"
 #include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLDrawingPrimitives.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLConfiguration.h"
@@ -18,6 +19,7 @@
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTextureCache.h"
 
 NS_QL_BEGIN
 
@@ -82,6 +84,7 @@ bool Director::init() {
     _eventProjectionChanged = new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED);
     _eventProjectionChanged->setUserData(this);
 
+    createTextureCache();
     resetMatrixStacks();
     _renderer = new (std::nothrow) Renderer();
     RenderState::initialize();
@@ -91,6 +94,7 @@ bool Director::init() {
 Director::~Director() {
     QL_SAFE_RELEASE(_runningScene);
     QL_SAFE_RELEASE(_notificationNode);
+    releaseTextureCache();
     QL_SAFE_RELEASE(_scheduler);
     QL_SAFE_RELEASE(_actionManager);
     delete _eventBeforeUpdate;
@@ -270,12 +274,23 @@ void Director::reset() {
     _scenesStack.clear();
     stopAnimation();
     QL_SAFE_RELEASE_NULL(_notificationNode);
+    DrawPrimitives::releaseShader();
     if (_glViewInstalled) {
         GLProgramCache::destroyInstance();
         GLProgramStateCache::destroyInstance();
         GL::invalidateStateCache();
     }
     RenderState::finalize();
+    releaseTextureCache();
+}
+
+void Director::createTextureCache() { _textureCache = new (std::nothrow) TextureCache(_scheduler); }
+
+void Director::releaseTextureCache() {
+    if (_textureCache) {
+        _textureCache->waitForQuit();
+        QL_SAFE_RELEASE_NULL(_textureCache);
+    }
 }
 
 void Director::purgeDirector() {

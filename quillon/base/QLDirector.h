@@ -28,6 +28,7 @@ class Node;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 enum class MATRIX_STACK_TYPE {
     MATRIX_STACK_MODELVIEW,
@@ -61,6 +62,8 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Scene* getRunningScene() const { return _runningScene; }
+    // The texture cache; null after a reset until the Director makes a new one.
+    TextureCache* getTextureCache() const { return _textureCache; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     double getAnimationInterval() const { return _animationInterval; }
     float getDeltaTime() const { return _deltaTime; }
@@ -148,6 +151,8 @@ protected:
 
     void purgeDirector();
     void reset();
+    void createTextureCache();
+    void releaseTextureCache();
 
     // The singleton slot: set when the Director is created, cleared by its destructor.
     static inline std::atomic<Director*> s_SharedDirector{nullptr};
@@ -178,6 +183,7 @@ protected:
     float _contentScaleFactor = 1.0f;
     Node* _notificationNode = nullptr;
     Renderer* _renderer = nullptr;
+    TextureCache* _textureCache = nullptr;
     unsigned int _defaultFBO = 0;
     Console* _console = nullptr;
     std::function<bool(struct timeval*)> _clock;

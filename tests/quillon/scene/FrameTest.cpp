@@ -5,9 +5,13 @@
 #include "GLFrame.h"
 #include "SceneFixture.h"
 #include "quillon/2d/QLActionInterval.h"
+#include "quillon/2d/QLAtlasNode.h"
+#include "quillon/2d/QLDrawingPrimitives.h"
 #include "quillon/2d/QLDrawNode.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLTexture2D.h"
 
 using namespace quillon;
 using quillon::testing::GLFrame;
@@ -104,4 +108,61 @@ TEST_F(FrameTest, ABorderedPolygonIsDrawnOverItsFill) {
     EXPECT_TRUE(pixelIs(*frame, 25, 25, 0xFF0000FF));  // fill
     EXPECT_TRUE(pixelIs(*frame, 25, 10, 0x00FF00FF));  // on the border
     EXPECT_TRUE(pixelIs(*frame, 25, 4, 0x000000FF));   // outside
+}
+
+namespace {
+// An atlas node that fills its first quad with the whole texture.
+class OneTileAtlas : public AtlasNode {
+public:
+    void updateAtlasValues() override { setQuadsToDraw(1); }
+};
+
+Texture2D* solidTexture(int w, int h, bool premultiplied) {
+    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4), 255);
+    auto* image = new Image();
+    image->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), w, h, 8, premultiplied);
+    auto* texture = new Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    return texture;
+}
+}  // namespace
+
+TEST_F(FrameTest, AtlasNodesFollowTheirTexturesAlphaMode) {
+    Texture2D* premultiplied = solidTexture(32, 16, true);
+    Texture2D* straight = solidTexture(32, 16, false);
+    auto* node = new OneTileAtlas();
+    ASSERT_TRUE(node->initWithTexture(premultiplied, 8, 8, 4));
+    EXPECT_EQ(node->getBlendFunc(), BlendFunc::PREMULTIPLIED_OVER);
+    EXPECT_TRUE(node->isOpacityModifyRGB());
+    EXPECT_EQ(node->getItemsPerRow(), 4);
+    EXPECT_EQ(node->getItemsPerColumn(), 2);
+    node->setOpacity(128);
+    node->setColor(Color3B(200, 100, 50));
+    EXPECT_EQ(node->getColor(), Color3B(200, 100, 50));
+    EXPECT_EQ(node->getDisplayedColor(), Color3B(100, 50, 25));
+    node->setTexture(straight);
+    EXPECT_EQ(node->getBlendFunc(), BlendFunc::STRAIGHT_OVER);
+    EXPECT_FALSE(node->isOpacityModifyRGB());
+    EXPECT_FALSE(node->initWithTexture(nullptr, 8, 8, 4));
+    EXPECT_THROW(static_cast<AtlasNode*>(node)->AtlasNode::updateAtlasValues(), quillon::testing::AssertionRaised);
+    node->release();
+    premultiplied->release();
+    straight->release();
+}
+
+TEST_F(FrameTest, PolylinesDrawOpaqueWhiteOutlines) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    director->applyDefaultFrameBuffer();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    EXPECT_FALSE(DrawPrimitives::isReady());
+    const Vec2 line[2] = {Vec2(4.5f, 20.5f), Vec2(60.5f, 20.5f)};
+    DrawPrimitives::drawPolyline(line, 2, false);
+    EXPECT_TRUE(DrawPrimitives::isReady());
+    EXPECT_TRUE(pixelIs(*frame, 30, 20, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(*frame, 30, 30, 0x000000FF));
+    DrawPrimitives::releaseShader();
+    EXPECT_FALSE(DrawPrimitives::isReady());
 }
