@@ -18,6 +18,7 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLMacros.h"
 #include "quillon/base/QLScheduler.h"
+#include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -64,6 +65,18 @@ protected:
         Configuration::getInstance()->setPlainBuffersForced(plainBuffers);
         ASSERT_EQ(Director::getInstanceIfExists(), nullptr);
         scheduler = new Scheduler();
+        // Start from GL's defaults whatever an earlier test left, so the cache's reset matches GL.
+        glext::bindVertexArray(0);
+        for (int i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glUseProgram(0);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glActiveTexture(GL_TEXTURE0);
         GL::resetStateCache();
         RenderState::initialize();
 
