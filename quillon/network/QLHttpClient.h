@@ -1,0 +1,110 @@
+#pragma once
+// quillon::network::HttpClient: the engine's asynchronous HTTP client. Requests run one at a time,
+// in send order, on one network thread; each reply is handed to the engine thread through the
+// scheduler and the request's callback runs there with this client and the response.
+//
+// Thread safety: reference counts are only ever changed on the engine thread (the network thread
+// works on plain copies and hands back results), and the network thread never looks at the
+// Director: the engine thread publishes the scheduler under the scheduler mutex whenever it
+// calls send() or delivers. When the scheduler changes (the Director ended, a new one began),
+// replies to requests sent under the old one are dropped without calling their callbacks, since
+// their handlers went with the old scene.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "quillon/network/QLHttpRequest.h"
+#include "quillon/network/QLHttpResponse.h"
+
+namespace quillon {
+
+class Scheduler;
+
+namespace network {
+
+class HttpCookie;
+
+class HttpClient {
+public:
+    // The one client, made on first use (engine thread). Null when it can't be allocated.
+    static HttpClient* getInstance();
+
+    // Queues the request (engine thread); the client keeps it alive until its callback ran.
+    void send(HttpRequest* request);
+
+    int getTimeoutForConnect();
+    // The idle timeout of every exchange, in seconds (30 unless changed).
+    void setTimeoutForConnect(int seconds);
+    int getTimeoutForRead();
+    std::string getCookieFilename();
+    // Turns cookies on (a store written to this file, owner-only) or off (empty name).
+    void enableCookies(const std::string& cookieFile);
+    std::string getCaFilename();
+    // A PEM or DER CA certificate file that becomes the only trust anchor; empty: system CAs.
+    void setSSLVerification(const std::string& caFile);
+    HttpCookie* getCookieStore() { return _cookie; }
+
+    // Where the scheduler comes from (engine thread). The default asks the Director that exists
+    // now (never creating one); a provider returning null means no engine runs.
+    void setSchedulerProvider(std::function<Scheduler*()> provider);
+
+    // Engine thread: delivers the waiting replies of the current scheduler, drops stale ones.
+    void dispatchResponseCallbacks();
+
+    bool lazyInitThreadSemaphore();
+
+private:
+    HttpClient();
+    ~HttpClient();
+
+    struct Pending {
+        HttpRequest* request;  // two references: the one taken in send, and the queue's
+        uint64_t generation;
+        // Copied on the engine thread, so the network thread never reads the request itself.
+        const char* method;
+        std::string url;
+        std::vector<std::string> headers;
+        std::vector<char> body;
+    };
+    struct Finished {
+        HttpRequest* request;
+        uint64_t generation;
+        bool succeed;
+        int64_t code;
+        std::vector<char> header;
+        std::vector<char> data;
+        std::string error;
+    };
+
+    void networkThread();
+    // Engine thread: looks up the scheduler; on a change, publishes it and drops stale replies.
+    void refreshScheduler();
+    void dropStaleResponses();
+
+    bool _isInited = false;
+    int _timeoutForConnect = 30;
+    std::mutex _timeoutForConnectMutex;
+    int _timeoutForRead = 60;
+    std::mutex _timeoutForReadMutex;
+    Scheduler* _scheduler = nullptr;  // retained by the client
+    uint64_t _generation = 0;
+    std::mutex _schedulerMutex;
+    std::function<Scheduler*()> _schedulerProvider;
+    std::deque<Pending> _requestQueue;
+    std::mutex _requestQueueMutex;
+    std::deque<Finished> _responseQueue;
+    std::mutex _responseQueueMutex;
+    std::string _cookieFilename;
+    std::mutex _cookieFileMutex;
+    std::string _sslCaFilename;
+    std::mutex _sslCaFileMutex;
+    HttpCookie* _cookie = nullptr;
+    std::condition_variable _sleepCondition;
+};
+
+}  // namespace network
+}  // namespace quillon

@@ -1,0 +1,315 @@
+#include "quillon/network/QLHttpConnection.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "quillon/network/QLHttpCookie.h"
+
+namespace quillon {
+namespace network {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+struct Collected {
+    long status = 0;
+    // Header fields of the latest response, in arrival order, same names joined with ", ".
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::string> setCookies;
+    std::vector<char>* body = nullptr;
+};
+
+size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    auto* c = static_cast<Collected*>(userdata);
+    size_t n = size * nmemb;
+    c->body->insert(c->body->end(), ptr, ptr + n);
+    return n;
+}
+
+size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    auto* c = static_cast<Collected*>(userdata);
+    size_t n = size * nmemb;
+    std::string line(ptr, n);
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        // A further response of the same exchange (a redirect, 100 Continue) starts afresh.
+        c->fields.clear();
+        c->setCookies.clear();
+        c->body->clear();
+        return n;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = trim(line.substr(0, colon));
+    std::string value = trim(line.substr(colon + 1));
+    if (name.empty()) return n;
+    if (lower(name) == "set-cookie") c->setCookies.push_back(value);
+    for (auto& f : c->fields) {
+        if (lower(f.first) == lower(name)) {
+            f.second += ", " + value;
+            return n;
+        }
+    }
+    c->fields.emplace_back(name, value);
+    return n;
+}
+
+std::string hostOf(const std::string& url) {
+    auto sep = url.find("://");
+    size_t start = sep == std::string::npos ? 0 : sep + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    auto at = authority.rfind('@');
+    if (at != std::string::npos) authority = authority.substr(at + 1);
+    return lower(authority.substr(0, authority.find(':')));
+}
+
+// One Set-Cookie value to a record; false for a line without name=value.
+bool parseSetCookie(const std::string& text, const std::string& host, bool https, CookieRecord& out) {
+    size_t semi = text.find(';');
+    std::string pair = text.substr(0, semi);
+    auto eq = pair.find('=');
+    if (eq == std::string::npos) return false;
+    out.name = trim(pair.substr(0, eq));
+    out.value = trim(pair.substr(eq + 1));
+    if (out.name.empty()) return false;
+    out.domain = host;
+    out.path = "/";
+    out.secure = false;
+    out.tailmatch = true;
+    out.expires = "0";
+    bool haveMaxAge = false;
+    while (semi != std::string::npos) {
+        size_t next = text.find(';', semi + 1);
+        std::string attr = text.substr(semi + 1, next == std::string::npos ? std::string::npos : next - semi - 1);
+        semi = next;
+        auto aeq = attr.find('=');
+        std::string key = lower(trim(attr.substr(0, aeq)));
+        std::string val = aeq == std::string::npos ? "" : trim(attr.substr(aeq + 1));
+        if (key == "domain" && !val.empty()) {
+            std::string d = lower(val);
+            if (d[0] == '.') d.erase(0, 1);
+            // A server may only set cookies for itself or a parent domain of itself.
+            bool ok = host == d || (host.size() > d.size() && host.compare(host.size() - d.size(), d.size(), d) == 0 &&
+                                    host[host.size() - d.size() - 1] == '.');
+            if (!ok) return false;
+            out.domain = d;
+        } else if (key == "path" && !val.empty() && val[0] == '/') {
+            out.path = val;
+        } else if (key == "secure") {
+            out.secure = true;
+        } else if (key == "max-age" && !val.empty()) {
+            haveMaxAge = true;
+            long long age = std::atoll(val.c_str());
+            long long when = age <= 0 ? 1 : static_cast<long long>(std::time(nullptr)) + age;
+            out.expires = std::to_string(when);
+        } else if (key == "expires" && !haveMaxAge) {
+            time_t t = curl_getdate(val.c_str(), nullptr);
+            if (t > 0) out.expires = std::to_string(static_cast<long long>(t));
+        }
+    }
+    if (out.secure && !https) return false;
+    return true;
+}
+
+struct GlobalInit {
+    GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+}  // namespace
+
+HttpConnection::HttpConnection() {
+    static GlobalInit init;
+    _curl = curl_easy_init();
+}
+
+HttpConnection::~HttpConnection() {
+    if (_curl) curl_easy_cleanup(_curl);
+}
+
+const char* HttpConnection::statusString(long code) {
+    switch (code) {
+        case 100: return "continue";
+        case 101: return "switching protocols";
+        case 200: return "OK";
+        case 201: return "created";
+        case 202: return "accepted";
+        case 203: return "non-authoritative information";
+        case 204: return "no content";
+        case 205: return "reset content";
+        case 206: return "partial content";
+        case 300: return "multiple choices";
+        case 301: return "moved permanently";
+        case 302: return "found";
+        case 303: return "see other";
+        case 304: return "not modified";
+        case 305: return "needs proxy";
+        case 307: return "redirected";
+        case 308: return "permanent redirect";
+        case 400: return "bad request";
+        case 401: return "unauthorized";
+        case 402: return "payment required";
+        case 403: return "forbidden";
+        case 404: return "not found";
+        case 405: return "method not allowed";
+        case 406: return "unacceptable";
+        case 407: return "proxy authentication required";
+        case 408: return "request timed out";
+        case 409: return "conflict";
+        case 410: return "no longer exists";
+        case 411: return "length required";
+        case 412: return "precondition failed";
+        case 413: return "request too large";
+        case 414: return "requested URL too long";
+        case 415: return "unsupported media type";
+        case 416: return "requested range not satisfiable";
+        case 417: return "expectation failed";
+        case 429: return "too many requests";
+        case 500: return "internal server error";
+        case 501: return "unimplemented";
+        case 502: return "bad gateway";
+        case 503: return "service unavailable";
+        case 504: return "gateway timed out";
+        case 505: return "unsupported version";
+        default: return "";
+    }
+}
+
+void HttpConnection::perform(HttpExchange& ex) {
+    ex.succeed = false;
+    ex.code = -1;
+    ex.header.clear();
+    ex.data.clear();
+    ex.error.clear();
+    if (!_curl) {
+        ex.error = "client object is invalid";
+        return;
+    }
+    CURL* c = _curl;
+    curl_easy_reset(c);
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    Collected collected;
+    std::vector<char> body;
+    collected.body = &body;
+
+    curl_easy_setopt(c, CURLOPT_URL, ex.url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ex.caFile.empty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, ex.caFile.c_str());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+    long timeout = ex.timeoutSeconds > 0 ? ex.timeoutSeconds : 30;
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &collected);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &collected);
+
+    // Header lines: name before the first colon, value after it unchanged; a later line with
+    // the same name replaces an earlier one.
+    std::vector<std::pair<std::string, std::string>> fields;
+    auto setField = [&fields](const std::string& name, const std::string& value) {
+        for (auto& f : fields) {
+            if (lower(f.first) == lower(name)) {
+                f.second = value;
+                return;
+            }
+        }
+        fields.emplace_back(name, value);
+    };
+    for (const auto& line : ex.headers) {
+        auto colon = line.find(':');
+        if (colon == std::string::npos) setField(line, line);
+        else setField(line.substr(0, colon), line.substr(colon + 1));
+    }
+
+    bool isPost = ex.method && std::strcmp(ex.method, "POST") == 0;
+    bool isPut = ex.method && std::strcmp(ex.method, "PUT") == 0;
+    if (isPut) setField("Content-Type", "application/x-www-form-urlencoded");
+    if (isPost || isPut) {
+        if (isPut) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body ? ex.bodySize : 0));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, ex.body && ex.bodySize > 0 ? ex.body : "");
+        // The body goes at once; no wait for a 100 Continue.
+        setField("Expect", "");
+    } else if (ex.method && std::strcmp(ex.method, "DELETE") == 0) {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+
+    struct curl_slist* list = nullptr;
+    for (const auto& f : fields) {
+        std::string line = f.first + ":" + f.second;
+        if (f.second.empty()) line = f.first + ":";
+        list = curl_slist_append(list, line.c_str());
+    }
+    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+
+    std::string host = hostOf(ex.url);
+    bool https = lower(ex.url.substr(0, 8)) == "https://";
+    std::string cookieLine;
+    if (ex.cookies) {
+        if (const CookieRecord* rec = ex.cookies->findCookieForUrl(ex.url)) {
+            cookieLine = rec->name + "=" + rec->value;
+            curl_easy_setopt(c, CURLOPT_COOKIE, cookieLine.c_str());
+        }
+    }
+
+    CURLcode rc = curl_easy_perform(c);
+    if (list) curl_slist_free_all(list);
+    if (rc != CURLE_OK) {
+        std::string text = rc == CURLE_OPERATION_TIMEDOUT ? "The request timed out."
+                           : errorBuffer[0]                ? errorBuffer
+                                                           : curl_easy_strerror(rc);
+        if (text.size() > 255) text.resize(255);
+        ex.error = text;
+        return;
+    }
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    ex.code = code;
+
+    if (ex.cookies) {
+        for (const auto& sc : collected.setCookies) {
+            CookieRecord rec;
+            if (parseSetCookie(sc, host, https, rec)) ex.cookies->updateOrAddCookie(&rec);
+        }
+    }
+
+    std::string text = "HTTP/1.1 " + std::to_string(code) + " " + statusString(code) + "\n";
+    for (const auto& f : collected.fields) text += f.first + ": " + f.second + "\n";
+    text.pop_back();
+    ex.header.assign(text.begin(), text.end());
+    ex.data = std::move(body);
+    ex.succeed = true;
+}
+
+}  // namespace network
+}  // namespace quillon

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "HttpTestServer.h"
+#include "quillon/base/QLScheduler.h"
+#include "quillon/network/QLHttpClient.h"
+#include "quillon/network/QLHttpCookie.h"
+
+using namespace quillon;
+using namespace quillon::network;
+
+namespace {
+
+struct Reply {
+    bool called = false;
+    bool succeed = false;
+    int64_t code = 0;
+    std::string body, header, error;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scheduler = new Scheduler();
+        client = HttpClient::getInstance();
+        ASSERT_NE(client, nullptr);
+        client->setTimeoutForConnect(30);
+        server.rearmHold();
+        client->setSchedulerProvider([this] { return current; });
+        current = scheduler;
+    }
+    void TearDown() override {
+        current = nullptr;
+        client->setSchedulerProvider([] { return static_cast<Scheduler*>(nullptr); });
+        scheduler->release();
+    }
+
+    // Runs the engine thread's scheduler until pred holds (10 s at most, in real time).
+    template <class Pred>
+    bool pumpUntil(Pred pred) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            if (current) current->update(0);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    HttpRequest* makeRequest(HttpRequest::Type type, const std::string& url, Reply* reply) {
+        auto* r = new HttpRequest();
+        r->setRequestType(type);
+        r->setUrl(url.c_str());
+        r->setResponseCallback([reply](HttpClient*, HttpResponse* response) {
+            reply->called = true;
+            reply->succeed = response->isSucceed();
+            reply->code = response->getResponseCode();
+            reply->body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+            reply->header.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
+            reply->error = response->getErrorBuffer();
+        });
+        return r;
+    }
+
+    Reply run(HttpRequest::Type type, const std::string& url, const std::string& body = "",
+              std::vector<std::string> headers = {}) {
+        Reply reply;
+        HttpRequest* r = makeRequest(type, url, &reply);
+        if (!body.empty()) r->setRequestData(body.data(), body.size());
+        r->setHeaders(headers);
+        client->send(r);
+        r->release();
+        EXPECT_TRUE(pumpUntil([&] { return reply.called; }));
+        return reply;
+    }
+
+    quillon_test::HttpTestServer& server = quillon_test::HttpTestServer::shared();
+    Scheduler* scheduler = nullptr;
+    Scheduler* current = nullptr;
+    HttpClient* client = nullptr;
+};
+
+TEST_F(HttpClientTest, MethodsSendBodiesOnlyForPostAndPut) {
+    struct Case {
+        HttpRequest::Type type;
+        std::vector<std::string> headers;
+        std::string expected;
+    } cases[] = {
+        {HttpRequest::Type::GET, {}, "GET||||"},
+        {HttpRequest::Type::POST, {}, "POST|data={}|application/x-www-form-urlencoded||"},
+        {HttpRequest::Type::POST, {"Content-Type: application/json"}, "POST|data={}|application/json||"},
+        {HttpRequest::Type::PUT, {"Content-Type: text/plain"}, "PUT|data={}|application/x-www-form-urlencoded||"},
+        {HttpRequest::Type::DELETE, {}, "DELETE||||"},
+        // A later line with the same name replaces the earlier one.
+        {HttpRequest::Type::GET, {"X-Custom: a", "X-Custom: b"}, "GET|||b|"},
+    };
+    for (const auto& c : cases) {
+        Reply reply = run(c.type, server.url("/echo"), "data={}", c.headers);
+        EXPECT_TRUE(reply.succeed);
+        EXPECT_EQ(reply.code, 200);
+        EXPECT_EQ(reply.body, c.expected);
+    }
+}
+
+TEST_F(HttpClientTest, HeaderTextHasStatusLineAndFieldsWithoutFinalNewline) {
+    Reply reply = run(HttpRequest::Type::GET, server.url("/echo"));
+    EXPECT_EQ(reply.header.rfind("HTTP/1.1 200 OK\n", 0), 0u) << reply.header;
+    EXPECT_NE(reply.header.find("\nX-Reply: one"), std::string::npos);
+    EXPECT_NE(reply.header.back(), '\n');
+    EXPECT_TRUE(reply.error.empty());
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsAndDecodesGzip) {
+    Reply redirected = run(HttpRequest::Type::GET, server.url("/redirect"));
+    EXPECT_EQ(redirected.code, 200);
+    EXPECT_EQ(redirected.body, "GET||||");
+    EXPECT_EQ(redirected.header.find("Location"), std::string::npos) << "headers of the final reply only";
+
+    Reply gz = run(HttpRequest::Type::GET, server.url("/gzip"));
+    EXPECT_EQ(gz.body, std::string(1000, 'z'));
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAreDeliveredAsSucceeded) {
+    Reply failed = run(HttpRequest::Type::GET, server.url("/fail"));
+    EXPECT_TRUE(failed.succeed);
+    EXPECT_EQ(failed.code, 500);
+    EXPECT_EQ(failed.body, "broken");
+    EXPECT_EQ(failed.header.rfind("HTTP/1.1 500 internal server error", 0), 0u);
+    EXPECT_TRUE(failed.error.empty());
+
+    Reply missing = run(HttpRequest::Type::GET, server.url("/missing"));
+    EXPECT_EQ(missing.code, 404);
+    EXPECT_EQ(missing.body, "nothing here");
+}
+
+TEST_F(HttpClientTest, RefusedConnectionAndIdleTimeoutAreTransportFailures) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int closedPort = ntohs(addr.sin_port);
+    ::close(fd);
+
+    Reply refused = run(HttpRequest::Type::GET, "http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    EXPECT_FALSE(refused.succeed);
+    EXPECT_EQ(refused.code, -1);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_TRUE(refused.header.empty());
+    EXPECT_FALSE(refused.error.empty());
+    EXPECT_LE(refused.error.size(), 255u);
+
+    client->setTimeoutForConnect(1);
+    Reply late = run(HttpRequest::Type::GET, server.url("/hold"));
+    EXPECT_FALSE(late.succeed);
+    EXPECT_EQ(late.code, -1);
+    EXPECT_NE(late.error.find("timed out"), std::string::npos) << late.error;
+    server.releaseHeld();
+
+    // The thread goes on after failures.
+    Reply after = run(HttpRequest::Type::GET, server.url("/echo"));
+    EXPECT_EQ(after.code, 200);
+}
+
+TEST_F(HttpClientTest, RepliesComeBackInSendOrderAndRequestsAreFreedAfterTheCallback) {
+    std::vector<int> order;
+    HttpRequest* kept[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new HttpRequest();
+        r->setRequestType(HttpRequest::Type::GET);
+        r->setUrl(server.url("/echo").c_str());
+        r->setResponseCallback([&order, i](HttpClient*, HttpResponse* response) {
+            order.push_back(i);
+            EXPECT_GE(response->getHttpRequest()->getReferenceCount(), 3u);
+        });
+        client->send(r);
+        kept[i] = r;  // our own reference stays, to watch the count fall back
+    }
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    for (auto* r : kept) {
+        EXPECT_EQ(r->getReferenceCount(), 1u);
+        r->release();
+    }
+}
+
+struct Handler : public Ref {
+    int calls = 0;
+    void onResponse(HttpClient*, HttpResponse*) { ++calls; }
+};
+
+TEST_F(HttpClientTest, FunctionCallbackWinsOverTargetAndTargetIsReleased) {
+    auto* target = new Handler();
+    bool functionCalled = false;
+    auto* r = new HttpRequest();
+    r->setRequestType(HttpRequest::Type::GET);
+    r->setUrl(server.url("/echo").c_str());
+    r->setResponseCallback(target, httpresponse_selector(Handler::onResponse));
+    EXPECT_EQ(target->getReferenceCount(), 2u);
+    r->setResponseCallback([&](HttpClient*, HttpResponse*) { functionCalled = true; });
+    client->send(r);
+    r->release();
+    ASSERT_TRUE(pumpUntil([&] { return functionCalled; }));
+    EXPECT_EQ(target->calls, 0);
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+
+    // The target form alone.
+    auto* r2 = new HttpRequest();
+    r2->setRequestType(HttpRequest::Type::GET);
+    r2->setUrl(server.url("/echo").c_str());
+    r2->setResponseCallback(target, httpresponse_selector(Handler::onResponse));
+    client->send(r2);
+    r2->release();
+    ASSERT_TRUE(pumpUntil([&] { return target->calls == 1; }));
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+    target->release();
+}
+
+TEST_F(HttpClientTest, ReplyFinishedAfterTheEngineEndedIsDroppedNotDelivered) {
+    Reply stale;
+    HttpRequest* r = makeRequest(HttpRequest::Type::GET, server.url("/hold"), &stale);
+    client->send(r);
+    r->release();
+
+    // The Director ends while the request is on the wire: its scheduler is gone.
+    Scheduler* old = current;
+    current = nullptr;
+    server.releaseHeld();
+    // A new engine starts and sends its own request.
+    auto* fresh = new Scheduler();
+    current = fresh;
+    Reply next = run(HttpRequest::Type::GET, server.url("/echo"));
+    EXPECT_TRUE(next.called);
+    EXPECT_FALSE(stale.called) << "a handler of the ended engine was called";
+    (void)old;
+    current = nullptr;
+    client->setSchedulerProvider([] { return static_cast<Scheduler*>(nullptr); });
+    fresh->release();
+}
+
+TEST(HttpRequestTest, EmptyBodyIsNullAndUnsetTypeIsUnknown) {
+    auto* r = new HttpRequest();
+    EXPECT_EQ(r->getRequestType(), HttpRequest::Type::UNKNOWN);
+    EXPECT_EQ(r->getRequestData(), nullptr);
+    EXPECT_EQ(r->getRequestDataSize(), 0);
+    r->setRequestData("ab", 2);
+    EXPECT_EQ(std::string(r->getRequestData(), 2), "ab");
+    auto* resp = new HttpResponse(r);
+    EXPECT_EQ(r->getReferenceCount(), 2u);
+    EXPECT_FALSE(resp->isSucceed());
+    resp->release();
+    EXPECT_EQ(r->getReferenceCount(), 1u);
+    r->release();
+}
+
+TEST_F(HttpClientTest, CookiesAreStoredFromRepliesAndSentBack) {
+    char tmpl[] = "/tmp/ql-cookie-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string file = std::string(tmpl) + "/cookies.txt";
+    client->enableCookies(file);
+    run(HttpRequest::Type::GET, server.url("/cookie"));
+    Reply echo = run(HttpRequest::Type::GET, server.url("/echo"));
+    EXPECT_EQ(echo.body, "GET||||sid=abc");
+    client->enableCookies("");
+    Reply off = run(HttpRequest::Type::GET, server.url("/echo"));
+    EXPECT_EQ(off.body, "GET||||");
+}
+
+}  // namespace

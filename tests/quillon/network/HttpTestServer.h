@@ -1,0 +1,110 @@
+#pragma once
+// A loopback HTTP server for the network tests: echo, redirect, gzip, status, a reply that
+// never comes until the test lets it go, and a file with byte ranges.
+#include <httplib.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace quillon_test {
+
+inline std::string gzipText(const std::string& text) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    std::string out(compressBound(text.size()) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+class HttpTestServer {
+public:
+    HttpTestServer() {
+        auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            std::string text = req.method + "|" + req.body + "|" + req.get_header_value("Content-Type") + "|" +
+                               req.get_header_value("X-Custom") + "|" + req.get_header_value("Cookie");
+            res.set_content(text, "text/plain");
+            res.set_header("X-Reply", "one");
+        };
+        server.Get("/echo", echo);
+        server.Post("/echo", echo);
+        server.Put("/echo", echo);
+        server.Delete("/echo", echo);
+        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        server.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(gzipText(std::string(1000, 'z')), "text/plain");
+            res.set_header("Content-Encoding", "gzip");
+        });
+        server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("broken", "text/plain");
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nothing here", "text/plain");
+        });
+        server.Get("/cookie", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "sid=abc; Path=/");
+            res.set_content("set", "text/plain");
+        });
+        server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(holdMutex);
+            holdCv.wait(lock, [this] { return released; });
+            res.set_content("late", "text/plain");
+        });
+        server.Get("/file", [this](const httplib::Request& req, httplib::Response& res) {
+            ++fileRequests;
+            lastRange = req.get_header_value("Range");
+            res.set_content(fileBody, "application/octet-stream");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+    }
+    ~HttpTestServer() {
+        releaseHeld();
+        server.stop();
+        thread.join();
+    }
+    void releaseHeld() {
+        {
+            std::lock_guard<std::mutex> lock(holdMutex);
+            released = true;
+        }
+        holdCv.notify_all();
+    }
+    // Makes "/hold" wait again.
+    void rearmHold() {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        released = false;
+    }
+    // One server for a whole test program: stopping one waits out its keep-alive connections.
+    static HttpTestServer& shared() {
+        static HttpTestServer instance;
+        return instance;
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    httplib::Server server;
+    int port = 0;
+    std::string fileBody;
+    std::atomic<int> fileRequests{0};
+    std::string lastRange;
+
+private:
+    std::thread thread;
+    std::mutex holdMutex;
+    std::condition_variable holdCv;
+    bool released = false;
+};
+
+}  // namespace quillon_test
