@@ -1,15 +1,17 @@
 #include "quillon/renderer/QLRenderCommand.h"
 
+#include "quillon/2d/QLCamera.h"
+
 NS_QL_BEGIN
 
 RenderCommand::RenderCommand() {}
 RenderCommand::~RenderCommand() {}
 
-void RenderCommand::init(float globalZOrder, const Mat4& /*modelViewTransform*/, uint32_t flags) {
+void RenderCommand::init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags) {
     _globalOrder = globalZOrder;
     if (flags & VISIT_RENDER_3D) {
-        // The view depth comes from the camera being visited; cameras are the scene graph's,
-        // and with none visiting the depth keeps its previous value.
+        // With no camera being visited the depth keeps its previous value.
+        if (const Camera* camera = Camera::getVisitingCamera()) _depth = camera->getDepthInView(modelViewTransform);
         _is3D = true;
     } else {
         _is3D = false;

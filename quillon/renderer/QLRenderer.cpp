@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "quillon/base/QLConfiguration.h"
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLScene.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLBatchCommand.h"
 #include "quillon/renderer/QLCustomCommand.h"
 #include "quillon/renderer/QLGLExtensions.h"
@@ -565,10 +568,28 @@ void Renderer::flush3D() {
     }
 }
 
-bool Renderer::checkVisibility(const Mat4& /*transform*/, const Size& /*size*/) {
-    // The running scene and its default camera belong to the scene graph; without them
-    // everything counts as visible.
-    return true;
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    Director* director = Director::getInstanceIfExists();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    const Camera* camera = Camera::getVisitingCamera();
+    // Only the running scene's default camera culls; other cameras see everything.
+    if (!scene || !camera || camera != scene->getDefaultCamera()) return true;
+
+    Rect visibleRect(director->getVisibleOrigin(), director->getVisibleSize());
+    const float hSizeX = size.width / 2;
+    const float hSizeY = size.height / 2;
+    Vec3 v3p(hSizeX, hSizeY, 0);
+    transform.transformPoint(&v3p);
+    const Vec2 v2p = camera->projectGL(v3p);
+    const float wshw = std::max(fabsf(hSizeX * transform.m[0] + hSizeY * transform.m[4]),
+                                fabsf(hSizeX * transform.m[0] - hSizeY * transform.m[4]));
+    const float wshh = std::max(fabsf(hSizeX * transform.m[1] + hSizeY * transform.m[5]),
+                                fabsf(hSizeX * transform.m[1] - hSizeY * transform.m[5]));
+    visibleRect.origin.x -= wshw;
+    visibleRect.origin.y -= wshh;
+    visibleRect.size.width += wshw * 2;
+    visibleRect.size.height += wshh * 2;
+    return visibleRect.containsPoint(v2p);
 }
 
 NS_QL_END
