@@ -1,0 +1,675 @@
+#include "app/Services/ZRCardService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "app/Category/JSONAdapter.h"
+#include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Services/ZREnergyService.h"
+#include "app/Services/ZRWalkService.h"
+#include "app/Services/ZRWeightService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardResult.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCardTargetRecord.h"
+#include "app/cards/ZRDailyCard.h"
+#include "app/cards/ZRSyncInfo.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/cards/ZRWeightResult.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/store/JsonMapper.h"
+#include "phone/store/SQLiteDatabase.h"
+
+namespace {
+
+using CardPtr = std::shared_ptr<ZRCalendarCard>;
+
+std::shared_ptr<phone::ObjectStore> db() {
+    auto& ds = ZRDataService::sharedService();
+    return ds.isDatabaseOpen() ? ds.database() : nullptr;
+}
+
+// "card_result_id" of a reply's "data", as text; nothing when absent or empty.
+std::optional<std::string> resultIdOf(const phone::Json& reply) {
+    auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) return std::nullopt;
+    auto id = data->find("card_result_id");
+    if (id == data->end()) return std::nullopt;
+    std::string text;
+    if (id->is_string()) text = id->get<std::string>();
+    else if (id->is_number_integer()) text = std::to_string(id->get<int64_t>());
+    else if (id->is_number()) text = std::to_string(static_cast<int64_t>(id->get<double>()));
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+phone::Json gameResultOf(const phone::Json& reply) {
+    auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) return nullptr;
+    auto g = data->find("game_result");
+    return g != data->end() && g->is_object() ? *g : phone::Json();
+}
+
+std::string today() { return ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()); }
+
+}  // namespace
+
+ZRCardService& ZRCardService::sharedService() {
+    static ZRCardService service;
+    return service;
+}
+
+void ZRCardService::installInDataService() {
+    auto& ds = ZRDataService::sharedService();
+    ds.registerRecordTypes({&ZRCalendarCard::schema(), &ZRCardResult::schema(), &ZRCardTarget::schema(),
+                            &ZRCardTargetRecord::schema(), &ZRWalkResult::schema(), &ZRWeightResult::schema(), &ZRDailyCard::schema(), &ZRSyncInfo::schema()});
+    ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
+    ds.setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
+        auto card = ZRCardService::sharedService().getCardWithResultId(cacheId);
+        if (!card) return;
+        ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = serverId; });
+        if (auto store = db()) {
+            if (auto result = store->objectForPrimaryKey<ZRCardResult>(cacheId)) {
+                ZRDataService::sharedService().updateObject(result, [&] {
+                    result->serverResultId = serverId;
+                    result->uploadStatus = ZRCardResult::kUploaded;
+                });
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------- catalogue
+
+std::string ZRCardService::catalogueDatabasePath() const { return phone::AppFolders::pathForResource("database", "db"); }
+
+phone::Json ZRCardService::queryCatalogue(const std::string& sql, const std::vector<phone::Json>& args) {
+    auto path = catalogueDatabasePath();
+    if (path.empty()) {
+        phone::Logger::shared().error("资源数据库 database.db 不存在");
+        return phone::Json::array();
+    }
+    phone::SQLiteDatabase catalogue(path);
+    return catalogue.query(sql, args);
+}
+
+std::vector<CardPtr> ZRCardService::allConfigCards() {
+    std::vector<CardPtr> cards;
+    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {}))
+        if (auto c = ZRCalendarCard::fromCatalogueRow(row)) cards.push_back(c);
+    return cards;
+}
+
+std::vector<CardPtr> ZRCardService::staticCards() {
+    std::vector<CardPtr> cards;
+    for (const auto& row : queryCatalogue("SELECT * FROM CARD WHERE card_style = 3 AND card_id != 50", {}))
+        if (auto c = ZRCalendarCard::fromCatalogueRow(row)) cards.push_back(c);
+    return cards;
+}
+
+CardPtr ZRCardService::getCardWithId(const std::string& cardId) {
+    if (!ZRCalendarCard::isCustomCardId(cardId)) {
+        auto rows = queryCatalogue("SELECT * FROM CARD WHERE card_id = ?", {cardId});
+        if (rows.empty()) return nullptr;
+        return ZRCalendarCard::fromCatalogueRow(rows[0]);
+    }
+    // Custom cards are not built yet on this device's records; the template stands in.
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- records
+
+CardPtr ZRCardService::getCardWithResultId(const std::string& resultId) {
+    auto store = db();
+    return store ? store->objects<ZRCalendarCard>().where("resultId == %@", resultId).first() : nullptr;
+}
+
+CardPtr ZRCardService::getCardWithServerResultId(const std::string& serverResultId) {
+    auto store = db();
+    return store ? store->objects<ZRCalendarCard>().where("serverResultId == %@", serverResultId).first() : nullptr;
+}
+
+void ZRCardService::attachResults(const CardPtr& card) {
+    auto store = db();
+    if (!store || !card) return;
+    if (card->isWalkCard()) card->walkResult = store->objectForPrimaryKey<ZRWalkResult>(card->resultId);
+    else if (card->isWeightCard()) card->weightResult = store->objectForPrimaryKey<ZRWeightResult>(card->resultId);
+    else if (!card->isRunCard()) card->cardResult = store->objectForPrimaryKey<ZRCardResult>(card->resultId);
+}
+
+std::vector<CardPtr> ZRCardService::allCalendarCards() {
+    auto store = db();
+    if (!store) return {};
+    auto cards = store->objects<ZRCalendarCard>().where("type == 0").sorted("timeIntervalSince1970").toVector();
+    for (auto& c : cards) attachResults(c);
+    return cards;
+}
+
+std::vector<CardPtr> ZRCardService::allCalendarPunchedCards() {
+    auto store = db();
+    if (!store) return {};
+    return store->objects<ZRCalendarCard>()
+        .where("type == 0 AND punchSucceed == %@", true)
+        .sorted("timeIntervalSince1970")
+        .toVector();
+}
+
+std::vector<CardPtr> ZRCardService::allWalkCards() {
+    std::vector<CardPtr> out;
+    auto store = db();
+    if (!store) return out;
+    for (auto c : store->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1")) {
+        attachResults(c);
+        if (c->walkResult) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<CardPtr> ZRCardService::allWeightCards() {
+    std::vector<CardPtr> out;
+    auto store = db();
+    if (!store) return out;
+    for (auto c : store->objects<ZRCalendarCard>().where("cardId == %@", "50").sorted("timeIntervalSince1970")) {
+        attachResults(c);
+        if (c->weightResult) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<CardPtr> ZRCardService::todayCalendarCards() {
+    auto store = db();
+    if (!store) return {};
+    return store->objects<ZRCalendarCard>().where("date == %@", today()).toVector();
+}
+
+std::shared_ptr<ZRCardTarget> ZRCardService::targetWithCardId(const std::string& cardId) {
+    auto store = db();
+    return store ? store->objects<ZRCardTarget>().where("cardId == %@", cardId).first() : nullptr;
+}
+
+std::vector<CardPtr> ZRCardService::queryCarsRecordsFromStartDate(phone::Date start, phone::Date end) {
+    auto store = db();
+    if (!store) return {};
+    auto cards = store->objects<ZRCalendarCard>()
+                     .where("timeIntervalSince1970 >= %@ AND timeIntervalSince1970 <= %@", start.timeIntervalSince1970(),
+                            end.timeIntervalSince1970())
+                     .sorted("timeIntervalSince1970")
+                     .toVector();
+    // The current week starts on Monday at 00:00 and ends now.
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto now = phone::Date::now();
+    int weekday = helper.calendar().components(now).weekday.value_or(2);  // 1 Sunday
+    int back = weekday == 1 ? 6 : weekday - 2;
+    auto weekStart = helper.beginTimeCurrentDate(helper.calendar().dateByAdding(phone::Calendar::Unit::Day, -back, now));
+    for (auto& c : cards) {
+        if (c->type == 1) {
+            c->target = targetWithCardId(c->cardId);
+            if (c->target) {
+                c->punchTimeCurrentWeek = static_cast<int64_t>(
+                    store->objects<ZRCardTargetRecord>()
+                        .where("cardId == %@ AND timeIntervalSince1970 >= %@ AND timeIntervalSince1970 <= %@",
+                               c->target->cardId, std::ceil(weekStart.timeIntervalSince1970()),
+                               std::ceil(now.timeIntervalSince1970()))
+                        .count());
+            }
+        }
+        attachResults(c);
+    }
+    return cards;
+}
+
+// ---------------------------------------------------------------- check-in
+
+void ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& params) {
+    if (!card) return;
+    auto store = db();
+    if (!store) return;
+    auto& ds = ZRDataService::sharedService();
+    card->date = today();
+    card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
+
+    auto entries = store->objects<ZRCalendarCard>()
+                       .where("type IN %@ AND cardId == %@ AND date == %@", std::vector<int64_t>{1, 2}, card->cardId,
+                              card->date)
+                       .toVector();
+    if (!entries.empty()) {
+        if (auto target = targetWithCardId(card->cardId)) {
+            auto mark = std::make_shared<ZRCardTargetRecord>();
+            mark->targetId = target->targetId;
+            mark->cardId = card->cardId;
+            mark->setDate(phone::Date::now());
+            ds.addObject(mark);
+        }
+        ds.deleteObjects(entries);
+        phone::NotificationCenter::defaultCenter().post(kTargetRecordDidChangeNotification);
+    }
+
+    if (card->isRunCard()) return;  // the running screens store and upload runs
+
+    if (card->isWalkCard()) {
+        ds.addObject(card);
+        if (card->walkResult) ds.addObject(card->walkResult);
+        auto cache = std::make_shared<ZRAPICache>();
+        cache->cacheId = card->resultId;
+        cache->url = "card/add";
+        cache->json = JSONAdapter::jsonString(params);
+        ds.addObject(cache);
+        ZRHTTPManager::sharedManager().POSTWithURL(
+            ZRAppConfig::apiWithString("card/add"), params,
+            [card, cache](const phone::Json& reply) {
+                ZRDataService::sharedService().deleteObject(cache);
+                auto id = resultIdOf(reply);
+                ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = id.value_or(""); });
+                ZRWalkService::sharedService().uploadWalkResultWithCard(card);
+            },
+            [](const phone::Error&) { phone::Logger::shared().error(kAddCardFailedLog); });
+        return;
+    }
+
+    if (card->cardResult) {
+        card->cardResult->resultId = card->resultId;
+        ds.addObject(card->cardResult);
+    }
+    if (card->weightResult) {
+        // One weight record per day: the day's earlier ones go, on the server too.
+        for (auto& earlier : store->objects<ZRCalendarCard>()
+                                 .where("cardId == %@ AND date == %@", ZRCalendarCard::kWeightCardId, card->date)
+                                 .toVector()) {
+            if (earlier->resultId == card->resultId) continue;
+            earlier->weightResult = store->objectForPrimaryKey<ZRWeightResult>(earlier->resultId);
+            deleteCalendarCard(earlier);
+        }
+        card->weightResult->resultId = card->resultId;
+        ds.addObject(card->weightResult);
+    }
+    ds.addObject(card);
+    uploadCardResultWithCard(card, params);
+}
+
+void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::Json& params) {
+    if (!card) return;
+    auto& ds = ZRDataService::sharedService();
+    if (!card->cardResult && !card->isWeightCard()) attachResults(card);
+    auto result = card->cardResult;
+    if (result) ds.updateObject(result, [&] { result->uploadStatus = ZRCardResult::kUploading; });
+
+    auto post = [result] {
+        if (result) phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification, result);
+        else phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification);
+    };
+    auto fail = [result, post] {
+        phone::Logger::shared().error(kAddCardFailedLog);
+        if (result && !result->isInvalidated())
+            ZRDataService::sharedService().updateObject(result, [&] { result->uploadStatus = ZRCardResult::kFailed; });
+        post();
+    };
+    std::string path = card->isCustomCard() ? "defiontioncard/result" : "card/result/common";
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString(path), params,
+        [card, result, post, fail](const phone::Json& reply) {
+            auto id = resultIdOf(reply);
+            // Without the server's id the record cannot be deleted or matched later: it is
+            // not uploaded, and the user may retry.
+            if (!id) {
+                fail();
+                return;
+            }
+            auto& ds = ZRDataService::sharedService();
+            if (!card->isInvalidated()) ds.updateObject(card, [&] { card->serverResultId = *id; });
+            if (result && !result->isInvalidated()) {
+                ds.updateObject(result, [&] {
+                    result->serverResultId = *id;
+                    result->uploadStatus = ZRCardResult::kUploaded;
+                });
+            }
+            post();
+            ZREnergyService::sharedService().handleEnergyWithCard(card, gameResultOf(reply),
+                                                                  card->isWeightCard() ? 3 : 0);
+        },
+        [fail](const phone::Error&) { fail(); });
+}
+
+void ZRCardService::addCalendarCardResult(const phone::Json& params, const CardPtr& card) {
+    if (!card) return;
+    auto cache = std::make_shared<ZRAPICache>();
+    cache->cacheId = card->resultId;
+    cache->url = "card/result/common";
+    cache->json = JSONAdapter::jsonString(params);
+    ZRDataService::sharedService().addObject(cache);
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString("card/result/common"), params,
+        [card, cache](const phone::Json& reply) {
+            ZRDataService::sharedService().deleteObject(cache);
+            auto data = reply.find("data");
+            if (data != reply.end() && data->is_object() && !card->isInvalidated()) {
+                auto id = resultIdOf(reply);
+                ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = id.value_or(""); });
+            }
+        },
+        [](const phone::Error&) { phone::Logger::shared().error(kAddCardResultFailedLog); });
+}
+
+void ZRCardService::checkCardResult() {
+    auto& ds = ZRDataService::sharedService();
+    for (auto& card : allCalendarCards()) {
+        auto result = card->cardResult;
+        if (!result) continue;
+        if (result->uploadStatus == ZRCardResult::kUploading)
+            ds.updateObject(result, [&] { result->uploadStatus = ZRCardResult::kFailed; });
+        if (!card->punchSucceed && result->uploadStatus == ZRCardResult::kUploaded)
+            ds.updateObject(card, [&] { card->punchSucceed = true; });
+    }
+}
+
+// ---------------------------------------------------------------- deletion
+
+void ZRCardService::sendKept(const std::string& cacheId, const std::string& url, const phone::Json& params,
+                             const std::string& failureLog) {
+    auto cache = std::make_shared<ZRAPICache>();
+    cache->cacheId = cacheId;
+    cache->url = url;
+    cache->json = JSONAdapter::jsonString(params);
+    ZRDataService::sharedService().addObject(cache);
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString(url), params,
+        [cache](const phone::Json&) { ZRDataService::sharedService().deleteObject(cache); },
+        [failureLog](const phone::Error&) { phone::Logger::shared().error(failureLog); });
+}
+
+void ZRCardService::deleteCalendarCard(const CardPtr& card) {
+    auto store = db();
+    if (!store || !card || card->isInvalidated()) return;
+    auto& ds = ZRDataService::sharedService();
+    if (card->type == 0) {
+        ds.deleteObjects(
+            store->objects<ZRCardTargetRecord>().where("cardId == %@ AND dayString == %@", card->cardId, card->date).toVector());
+    }
+    if (card->isWalkCard()) {
+        if (!card->walkResult) attachResults(card);
+        std::string resultId = card->resultId;
+        if (card->date == today()) {
+            ZRWalkService::sharedService().setWalkDailCardEnable(false);
+            sendKept(resultId, "card/delete", {{"card_id", "1"}}, kDeleteWalkCardFailedLog);
+        }
+        if (card->walkResult && !card->walkResult->serverResultId.empty()) {
+            sendKept(resultId, "card/result/delete",
+                     {{"card_id", card->cardId}, {"card_result_id", card->walkResult->serverResultId}},
+                     kDeleteWalkResultFailedLog);
+        }
+        if (card->walkResult) ds.deleteObject(card->walkResult);
+        ds.deleteObject(card);
+        return;
+    }
+    if (!card->cardResult && !card->weightResult) attachResults(card);
+    std::string serverId = card->serverResultId;
+    std::string cardId = card->cardId;
+    bool custom = card->isCustomCard();
+    bool weight = card->isWeightCard();
+    auto cardResult = card->cardResult;
+    auto weightResult = card->weightResult;
+    ds.deleteObject(card);
+    if (cardResult) ds.deleteObject(cardResult);
+    if (weightResult) ds.deleteObject(weightResult);
+    // The user's weight rolls back to the latest weight that is left, so the record being
+    // deleted goes first.
+    if (weight) ZRWeightService::sharedService().rollbackToLastWeight();
+    if (serverId.empty()) {
+        phone::Logger::shared().info("删除卡片结果失败, Server ResultId 为空!");
+        return;
+    }
+    sendKept(cardId, custom ? "defiontioncard/result/delete" : "card/result/delete",
+             {{"card_id", cardId}, {"card_result_id", serverId}}, kDeleteCardFailedLog);
+}
+
+void ZRCardService::deleteCalendarCardWithResultId(const std::string& resultId) {
+    if (auto card = getCardWithResultId(resultId)) deleteCalendarCard(card);
+}
+
+// ---------------------------------------------------------------- history synchronisation
+
+std::vector<std::pair<phone::Date, phone::Date>> ZRCardService::syncWindows(phone::Date firstDay, phone::Date now) {
+    std::vector<std::pair<phone::Date, phone::Date>> windows;
+    if (now.timeIntervalSince(firstDay) < kSyncWindowSeconds) {
+        windows.emplace_back(firstDay, now);
+        return windows;
+    }
+    phone::Date end = now;
+    phone::Date start = end.addingTimeInterval(-kSyncWindowSeconds);
+    while (start >= firstDay && start < end) {
+        windows.emplace_back(start, end);
+        end = start.addingTimeInterval(-86400);
+        start = std::max(end.addingTimeInterval(-kSyncWindowSeconds), firstDay);
+    }
+    return windows;
+}
+
+void ZRCardService::requestWindow(const std::shared_ptr<ZRSyncInfo>& window, bool) {
+    if (!windowsInFlight_.insert(window->syncId).second) return;
+    auto& helper = ZRDateHelper::sharedHelper();
+    std::string syncId = window->syncId;
+    getCardsRecordsFromStartTime(
+        helper.dayStringWithDate(window->startDate), helper.dayStringWithDate(window->endDate),
+        [this, window, syncId] {
+            windowsInFlight_.erase(syncId);
+            if (window->isInvalidated()) return;
+            ZRDataService::sharedService().updateObject(window, [&] { window->succeed = true; });
+            progressShowing_ = false;
+            phone::NotificationCenter::defaultCenter().post(kSynchronizeSucceedNotification, window);
+        },
+        [this, syncId] {
+            windowsInFlight_.erase(syncId);
+            progressShowing_ = false;
+        });
+}
+
+bool ZRCardService::synchronize() {
+    auto store = db();
+    if (!store) return false;
+    auto stored = store->objects<ZRSyncInfo>().toVector();
+    if (!stored.empty()) {
+        bool requested = false;
+        for (auto& w : stored) {
+            if (w->succeed || windowsInFlight_.count(w->syncId)) continue;
+            requestWindow(w, false);
+            requested = true;
+        }
+        return requested;
+    }
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto user = ZRDataService::sharedService().user();
+    std::string first = user && !user->createTime.empty() ? user->createTime : kDefaultHistoryStart;
+    auto firstDay = helper.dateWithDayString(first).value_or(*helper.dateWithDayString(kDefaultHistoryStart));
+    firstDay = helper.beginTimeCurrentDate(firstDay);
+    auto now = phone::Date::now();
+    phone::DateFormatter monthFormat("yyyyMM");
+    std::string month = monthFormat.stringFromDate(now);
+    progressShowing_ = true;
+    for (auto& [start, end] : syncWindows(firstDay, now)) {
+        auto w = std::make_shared<ZRSyncInfo>();
+        w->month = month;
+        w->startDate = start;
+        w->endDate = end;
+        ZRDataService::sharedService().addObject(w);
+        requestWindow(w, true);
+    }
+    return true;
+}
+
+void ZRCardService::getCardsRecordsFromStartTime(const std::string& startDay, const std::string& endDay,
+                                                 std::function<void()> succeedBlock, std::function<void()> failureBlock) {
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString("card"), phone::Json{{"start_date", startDay}, {"end_date", endDay}},
+        [this, succeedBlock](const phone::Json& reply) {
+            auto data = reply.find("data");
+            if (data != reply.end() && data->is_object()) mergeCardRecords(*data);
+            if (succeedBlock) succeedBlock();
+        },
+        [failureBlock](const phone::Error&) {
+            if (failureBlock) failureBlock();
+        });
+}
+
+namespace {
+
+std::string textOf(const phone::Json& o, const char* key) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return "";
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+    if (it->is_number()) return std::to_string(static_cast<int64_t>(it->get<double>()));
+    return "";
+}
+
+double numberOf(const phone::Json& o, const char* key) {
+    auto it = o.find(key);
+    if (it == o.end()) return -1;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_string()) return std::strtod(it->get<std::string>().c_str(), nullptr);
+    return -1;
+}
+
+phone::Json listOf(const phone::Json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_array() ? *it : phone::Json::array();
+}
+
+}  // namespace
+
+void ZRCardService::mergeCardRecords(const phone::Json& data) {
+    auto store = db();
+    if (!store) return;
+    auto& ds = ZRDataService::sharedService();
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto todayStart = helper.beginTimeCurrentDate(phone::Date::now());
+
+    // Catalogue rows are read once per merge rather than once per check-in.
+    std::map<std::string, phone::Json> catalogue;
+    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {})) catalogue[textOf(row, "card_id")] = row;
+    auto fromCatalogue = [&](const std::string& id) -> CardPtr {
+        auto it = catalogue.find(id);
+        if (it == catalogue.end()) return nullptr;
+        auto card = ZRCalendarCard::fromCatalogueRow(it->second);
+        return card;
+    };
+    // A check-in whose server id is stored came with an earlier window or an earlier run.
+    auto known = [&](const std::string& cardId, const std::string& serverId) {
+        return !serverId.empty() &&
+               store->objects<ZRCalendarCard>().where("serverResultId == %@ AND cardId == %@", serverId, cardId).count() > 0;
+    };
+
+    std::vector<std::shared_ptr<phone::Object>> cards, results, walks, marks;
+    std::set<std::string> seen;
+    for (const auto& object : listOf(data, "cards")) {
+        if (!object.is_object()) continue;
+        std::string cardId = textOf(object, "card_id");
+        bool walk = cardId == ZRCalendarCard::kWalkCardId;
+        bool weight = cardId == ZRCalendarCard::kWeightCardId;
+        bool custom = ZRCalendarCard::isCustomCardId(cardId);
+        if (cardId == ZRCalendarCard::kRunCardId) continue;  // runs are merged by the running records
+        if (walk) {
+            auto flag = object.find("is_day_card");
+            ZRWalkService::sharedService().setWalkDailCardEnable(flag != object.end() &&
+                                                                 (flag->is_boolean() ? flag->get<bool>() : numberOf(object, "is_day_card") > 0));
+        }
+        std::string templateId = custom ? ZRCalendarCard::kCustomTemplateId : cardId;
+        if (!catalogue.count(templateId)) continue;
+        for (const auto& r : listOf(object, "result")) {
+            if (!r.is_object()) continue;
+            std::string serverId = textOf(r, "card_result_id");
+            if (!serverId.empty() && !seen.insert(cardId + "/" + serverId).second) continue;
+            if (known(cardId, serverId)) continue;
+            auto card = fromCatalogue(templateId);
+            if (custom) {
+                card->cardId = cardId;
+                card->name = textOf(object, "card_name");
+                card->unit = textOf(object, "card_unit");
+                card->icon = textOf(object, "card_icon");
+            }
+            card->serverResultId = serverId;
+            std::string day = textOf(r, "punch_date");
+            card->setDate(day);
+            auto dayStart = helper.dateWithDayString(day).value_or(phone::Date::now());
+            dayStart = helper.beginTimeCurrentDate(dayStart);
+            if (walk) {
+                double endMs = numberOf(r, "end_time");
+                if (endMs > 0) card->timeIntervalSince1970 = endMs / 1000;
+                auto w = std::make_shared<ZRWalkResult>();
+                w->resultId = card->resultId;
+                w->serverResultId = serverId;
+                w->targetValue = static_cast<int64_t>(numberOf(r, "card_plan_result"));
+                w->currentValue = static_cast<int64_t>(numberOf(r, "card_result"));
+                w->setBeginDate(dayStart);
+                card->punchSucceed = w->currentValue >= w->targetValue;
+                w->uploadSucceed = !(dayStart == todayStart);
+                card->calories = static_cast<int64_t>(w->currentValue * 0.03);
+                walks.push_back(w);
+            } else if (weight) {
+                card->punchSucceed = true;
+                auto w = std::make_shared<ZRWeightResult>();
+                w->resultId = card->resultId;
+                w->serverResultId = serverId;
+                w->currentValue = numberOf(r, "card_result");
+                w->initValue = numberOf(r, "plan_before_result");
+                w->targetValue = numberOf(r, "card_plan_result");
+                if (auto b = helper.dateWithDayString(textOf(r, "plan_start_time"))) w->beginDate = *b;
+                w->setCurrentDate(dayStart);
+                results.push_back(w);
+            } else {
+                card->punchSucceed = true;
+                auto result = std::make_shared<ZRCardResult>();
+                result->resultId = card->resultId;
+                result->serverResultId = serverId;
+                result->value = numberOf(r, "card_result");
+                result->unit = textOf(object, "card_unit");
+                // The server holds it: nothing is left to upload.
+                if (!serverId.empty()) result->uploadStatus = ZRCardResult::kUploaded;
+                results.push_back(result);
+            }
+            cards.push_back(card);
+        }
+    }
+
+    std::vector<std::shared_ptr<ZRCardTarget>> targets;
+    for (const auto& plan : listOf(data, "plans")) {
+        auto target = phone::JsonMapper::fromJson<ZRCardTarget>(plan);
+        if (!target || target->targetId.empty()) continue;
+        target->setDate(phone::Date::now());
+        targets.push_back(target);
+        std::string done = textOf(plan, "doneDays");
+        size_t pos = 0;
+        while (pos <= done.size()) {
+            size_t comma = done.find(',', pos);
+            std::string piece = done.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+            if (!piece.empty()) {
+                if (auto d = helper.dateWithDayString(piece)) {
+                    bool have = store->objects<ZRCardTargetRecord>()
+                                    .where("targetId == %@ AND dayString == %@", target->targetId, piece)
+                                    .count() > 0;
+                    if (!have) {
+                        auto mark = std::make_shared<ZRCardTargetRecord>();
+                        mark->targetId = target->targetId;
+                        mark->cardId = target->cardId;
+                        mark->setDate(helper.beginTimeCurrentDate(*d));
+                        marks.push_back(mark);
+                    }
+                }
+            }
+            if (comma == std::string::npos) break;
+            pos = comma + 1;
+        }
+    }
+
+    if (!cards.empty()) ds.addObjects(cards);
+    if (!results.empty()) ds.addObjects(results);
+    if (!walks.empty()) ds.addObjects(walks);
+    for (auto& t : targets) ds.addOrUpdateObject(t);
+    if (!marks.empty()) ds.addObjects(marks);
+}

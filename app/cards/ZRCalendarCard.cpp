@@ -1,0 +1,79 @@
+#include "app/cards/ZRCalendarCard.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "phone/store/JsonMapper.h"
+
+ZRCalendarCard::ZRCalendarCard() : resultId(ZRDataService::newObjectUDID()) {
+    auto now = phone::Date::now();
+    date = ZRDateHelper::sharedHelper().dayStringWithDate(now);
+    timeIntervalSince1970 = now.timeIntervalSince1970();
+}
+
+void ZRCalendarCard::setDate(const std::string& day) {
+    date = day;
+    if (auto d = ZRDateHelper::sharedHelper().dateWithDayString(day)) {
+        timeIntervalSince1970 = std::ceil(ZRDateHelper::sharedHelper().beginTimeCurrentDate(*d).timeIntervalSince1970());
+    }
+}
+
+bool ZRCalendarCard::isCustomCardId(const std::string& cardId) {
+    // Read as a number the way the server's ids are: leading digits, anything else 0.
+    return std::strtoll(cardId.c_str(), nullptr, 10) > 9999;
+}
+
+std::shared_ptr<ZRCalendarCard> ZRCalendarCard::fromCatalogueRow(const phone::Json& row) {
+    return phone::JsonMapper::fromJson<ZRCalendarCard>(row);
+}
+
+const phone::Schema& ZRCalendarCard::schema() {
+    static const phone::Schema s =
+        phone::SchemaBuilder<ZRCalendarCard>("ZRCalendarCard")
+            .property("resultId", &ZRCalendarCard::resultId)
+            .property("cardId", &ZRCalendarCard::cardId)
+            .property("serverResultId", &ZRCalendarCard::serverResultId)
+            .property("name", &ZRCalendarCard::name)
+            .property("desc", &ZRCalendarCard::desc)
+            .property("unit", &ZRCalendarCard::unit)
+            .property("icon", &ZRCalendarCard::icon)
+            .property("detailIcon", &ZRCalendarCard::detailIcon)
+            .property("timelineIcon", &ZRCalendarCard::timelineIcon)
+            .property("timelineIconColor", &ZRCalendarCard::timelineIconColor)
+            .property("type", &ZRCalendarCard::type)
+            .property("style", &ZRCalendarCard::style)
+            .property("targetValue", &ZRCalendarCard::targetValue)
+            .property("calories", &ZRCalendarCard::calories)
+            .property("date", &ZRCalendarCard::date)
+            .property("timeIntervalSince1970", &ZRCalendarCard::timeIntervalSince1970)
+            .property("punchSucceed", &ZRCalendarCard::punchSucceed)
+            .primaryKey("resultId")
+            .indexed("cardId")
+            .indexed("date")
+            .indexed("timeIntervalSince1970")
+            .indexed("serverResultId")
+            .ignore("cardResult")
+            .ignore("walkResult")
+            .ignore("weightResult")
+            .ignore("target")
+            .ignore("punchTimeCurrentWeek")
+            .jsonKeys({{"cardId", "card_id"},
+                       {"name", "card_name"},
+                       {"desc", "card_desc"},
+                       {"style", "card_style"},
+                       {"targetValue", "card_target_value"},
+                       {"calories", "card_calories"},
+                       {"unit", "card_unit"},
+                       {"icon", "card_icon"},
+                       {"detailIcon", "card_detail_icon"},
+                       {"timelineIcon", "time_line_icon"},
+                       {"timelineIconColor", "time_line_icon_color"},
+                       {"date", "result.punch_date"}})
+            .jsonOnSet([](ZRCalendarCard& c, const std::string& p) {
+                if (p == "date") c.setDate(c.date);
+            })
+            .build();
+    return s;
+}

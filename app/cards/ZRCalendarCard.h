@@ -1,0 +1,67 @@
+#pragma once
+// One card on one day of the calendar: a punched record (type 0), a weekly target's entry of the
+// day (type 1) or a to-do entry (type 2). Its results are linked by the shared resultId; the
+// links below are filled by the card service's queries and are not stored.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "phone/foundation/Json.h"
+#include "phone/store/Object.h"
+#include "phone/store/Schema.h"
+
+class ZRCardResult;
+class ZRWalkResult;
+class ZRWeightResult;
+class ZRCardTarget;
+
+class ZRCalendarCard : public phone::Object {
+    PHONE_RECORD(ZRCalendarCard)
+public:
+    static constexpr const char* kWalkCardId = "1";
+    static constexpr const char* kRunCardId = "2";
+    static constexpr const char* kWeightCardId = "50";
+    static constexpr const char* kCustomTemplateId = "0";
+
+    // A new record id, today, now.
+    ZRCalendarCard();
+
+    std::string resultId;
+    std::string cardId;
+    std::string serverResultId;
+    std::string name;
+    std::string desc;
+    std::string unit;
+    std::string icon;
+    std::string detailIcon;
+    std::string timelineIcon;
+    std::string timelineIconColor;
+    int64_t type = 0;
+    int64_t style = 0;
+    int64_t targetValue = 0;
+    int64_t calories = 0;
+    std::string date;  // "yyyy-MM-dd"
+    double timeIntervalSince1970 = 0;
+    bool punchSucceed = false;
+
+    // Not stored.
+    std::shared_ptr<ZRCardResult> cardResult;
+    std::shared_ptr<ZRWalkResult> walkResult;
+    std::shared_ptr<ZRWeightResult> weightResult;
+    std::shared_ptr<ZRCardTarget> target;
+    int64_t punchTimeCurrentWeek = 0;
+
+    // Also sets timeIntervalSince1970 to the start of that day (rounded up to a whole second).
+    void setDate(const std::string& day);
+
+    bool isWalkCard() const { return cardId == kWalkCardId; }
+    bool isRunCard() const { return cardId == kRunCardId; }
+    bool isWeightCard() const { return cardId == kWeightCardId; }
+    bool isCustomCard() const { return isCustomCardId(cardId); }
+    static bool isCustomCardId(const std::string& cardId);
+
+    // A catalogue row ("card_id", "card_name", ...) as a calendar card; nullptr for a non-object.
+    static std::shared_ptr<ZRCalendarCard> fromCatalogueRow(const phone::Json& row);
+
+    static const phone::Schema& schema();
+};

@@ -1,0 +1,284 @@
+// The road of one check-in against the API double: stamp, store, upload, energy, failure, retry.
+#include <gtest/gtest.h>
+
+#include "app/DataCenter/ZRAPICache.h"
+#include "app/Services/ZRWalkService.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCardTargetRecord.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/cards/ZRWeightResult.h"
+#include "tests/app/cards/CardFixture.h"
+
+using namespace zestrel::testing;
+
+namespace {
+
+class CheckInTest : public CardTest {
+protected:
+    std::shared_ptr<ZRCardResult> resultOf(const std::shared_ptr<ZRCalendarCard>& card) {
+        return store()->objectForPrimaryKey<ZRCardResult>(card->resultId);
+    }
+    bool settled(const std::shared_ptr<ZRCalendarCard>& card) {
+        auto r = resultOf(card);
+        return r && (r->uploadStatus == ZRCardResult::kUploaded || r->uploadStatus == ZRCardResult::kFailed);
+    }
+};
+
+TEST_F(CheckInTest, OrdinaryAndCustomCardsUploadToTheirPathsAndHandEnergyOn) {
+    struct Case {
+        std::string cardId;
+        std::string path;
+        bool catalogue;
+    } cases[] = {{"100", "card/result/common", true}, {"10001", "defiontioncard/result", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cardId);
+        std::shared_ptr<ZRCalendarCard> card;
+        if (c.catalogue) {
+            card = punchable(c.cardId, 30);
+        } else {
+            card = std::make_shared<ZRCalendarCard>();
+            card->cardId = c.cardId;
+            card->name = "读书";
+            card->unit = "页";
+            card->cardResult = std::make_shared<ZRCardResult>();
+            card->cardResult->value = 12;
+            card->cardResult->unit = "页";
+        }
+        achievements.clear();
+        retryFinished = 0;
+        ZRCardService::sharedService().addCalendarCard(card, normalParams(c.cardId, card->cardResult->value));
+        ASSERT_TRUE(waitFor([&] { return settled(card); }));
+        auto result = resultOf(card);
+        EXPECT_EQ(result->uploadStatus, ZRCardResult::kUploaded);
+        EXPECT_FALSE(result->serverResultId.empty());
+        EXPECT_EQ(card->serverResultId, result->serverResultId);
+        EXPECT_EQ(card->date, today());
+        auto sent = api.lastRequest(ApiDouble::api(c.path));
+        EXPECT_EQ(sent.params["card_id"], c.cardId);
+        EXPECT_EQ(retryFinished, 1);
+        EXPECT_TRUE(retryObjectPresent);
+        ASSERT_EQ(achievements.size(), 1u);
+        EXPECT_EQ(achievements[0].type, 0u);
+        EXPECT_EQ(achievements[0].newEnergy, 10);
+        ASSERT_EQ(achievements[0].messages.size(), 1u);
+        if (c.catalogue) {
+            EXPECT_EQ(achievements[0].messages[0].text, "运动了30分钟");
+            EXPECT_TRUE(achievements[0].desTitle.has_value());
+        } else {
+            EXPECT_EQ(achievements[0].messages[0].text, "完成了12页");
+            EXPECT_FALSE(achievements[0].desTitle.has_value());
+        }
+    }
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 2);
+}
+
+TEST_F(CheckInTest, UploadFailureMarksResultFailedAndARetrySucceeds) {
+    auto card = punchable("101", 20);
+    api.failWithServerError(ApiDouble::api("card/result/common"), 1);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("101", 20));
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_TRUE(hasError(ZRCardService::kAddCardFailedLog));
+    EXPECT_EQ(retryFinished, 1);
+    EXPECT_TRUE(achievements.empty());
+
+    auto stored = ZRCardService::sharedService().getCardWithResultId(card->resultId);
+    ZRCardService::sharedService().uploadCardResultWithCard(stored, normalParams("101", 20));
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kUploading);
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kUploaded);
+    EXPECT_EQ(retryFinished, 2);
+    EXPECT_EQ(achievements.size(), 1u);
+}
+
+TEST_F(CheckInTest, SuccessWithoutAResultIdIsAFailureNotAnUpload) {
+    api.on(ApiDouble::api("card/result/common"), [](const ApiRequest&) { return ApiReply::ok({{"other", 1}}); });
+    auto card = punchable("102", 15);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("102", 15));
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_TRUE(resultOf(card)->serverResultId.empty());
+    EXPECT_TRUE(achievements.empty());
+}
+
+TEST_F(CheckInTest, CheckInReplacesTheDaysTargetAndToDoEntriesOnce) {
+    auto& ds = ZRDataService::sharedService();
+    auto target = std::make_shared<ZRCardTarget>();
+    target->targetId = "p9";
+    target->cardId = "103";
+    target->numberOfWeekDays = 3;
+    ds.addObject(target);
+    for (int64_t type : {1, 2}) {
+        auto entry = std::make_shared<ZRCalendarCard>();
+        entry->cardId = "103";
+        entry->type = type;
+        ds.addObject(entry);
+    }
+    auto card = punchable("103", 10);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("103", 10));
+    EXPECT_EQ(targetRecordChanged, 1);
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@", "103").count(), 1u);
+    EXPECT_EQ(store()->objects<ZRCardTargetRecord>().where("targetId == %@", "p9").count(), 1u);
+
+    // The weekly count of a new target entry sees the check-in.
+    auto entry = std::make_shared<ZRCalendarCard>();
+    entry->cardId = "103";
+    entry->type = 1;
+    ds.addObject(entry);
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto now = phone::Date::now();
+    auto week = ZRCardService::sharedService().queryCarsRecordsFromStartDate(helper.beginTimeCurrentDate(now),
+                                                                             helper.endTimeCurrentDate(now));
+    bool found = false;
+    for (auto& c : week)
+        if (c->type == 1) {
+            found = true;
+            ASSERT_TRUE(c->target);
+            EXPECT_EQ(c->punchTimeCurrentWeek, 1);
+        }
+    EXPECT_TRUE(found);
+
+    // A card without entries posts nothing.
+    ZRCardService::sharedService().addCalendarCard(punchable("104", 5), normalParams("104", 5));
+    EXPECT_EQ(targetRecordChanged, 1);
+    waitFor([&] { return api.requestsTo(ApiDouble::api("card/result/common")).size() == 2; });
+}
+
+TEST_F(CheckInTest, RunCardIsOnlyStamped) {
+    auto card = ZRCardService::sharedService().getRunCard();
+    ASSERT_TRUE(card);
+    card->date = "2000-01-01";
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "2"}});
+    EXPECT_EQ(card->date, today());
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().count(), 0u);
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(CheckInTest, SecondWeightCheckInDeletesTheFirstAndRollsBackToTheRemainingWeight) {
+    auto& ds = ZRDataService::sharedService();
+    // Yesterday's weight, uploaded.
+    auto yesterday = std::make_shared<ZRCalendarCard>();
+    yesterday->cardId = "50";
+    yesterday->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-86400)));
+    yesterday->serverResultId = "900";
+    auto yw = std::make_shared<ZRWeightResult>();
+    yw->resultId = yesterday->resultId;
+    yw->currentValue = 70;
+    ds.addObject(yw);
+    ds.addObject(yesterday);
+
+    auto weighIn = [&](double kg) {
+        auto card = ZRCardService::sharedService().getWeightCard();
+        card->weightResult = std::make_shared<ZRWeightResult>();
+        card->weightResult->currentValue = kg;
+        card->weightResult->initValue = 72;
+        card->weightResult->targetValue = 65;
+        card->weightResult->setCurrentDate(phone::Date::now());
+        phone::Json p = {{"card_id", "50"},       {"result", kg},           {"plan_result", 65},
+                         {"plan_before_result", 72}, {"sequence", 0},        {"plan_start_date", today()},
+                         {"start_date", today()},  {"end_date", today()}};
+        size_t before = api.requestsTo(ApiDouble::api("card/result/common")).size();
+        ZRCardService::sharedService().addCalendarCard(card, p);
+        EXPECT_TRUE(waitFor([&] { return !card->serverResultId.empty(); }));
+        EXPECT_EQ(api.requestsTo(ApiDouble::api("card/result/common")).size(), before + 1);
+        return card;
+    };
+    auto first = weighIn(69);
+    ASSERT_EQ(achievements.size(), 1u);
+    EXPECT_EQ(achievements.back().type, 3u);
+    EXPECT_FALSE(retryObjectPresent);
+    auto firstServerId = first->serverResultId;
+    weighIn(68);
+
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", "50", today()).count(), 1u);
+    EXPECT_EQ(store()->objects<ZRWeightResult>().count(), 2u);
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/result/delete")).empty(); }));
+    EXPECT_EQ(api.lastRequest(ApiDouble::api("card/result/delete")).params["card_result_id"], firstServerId);
+    // The rollback sends what is left (yesterday's 70), never the 69 being deleted.
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::userAPI("updateWeight.shtml")).empty(); }));
+    EXPECT_DOUBLE_EQ(api.lastRequest(ApiDouble::userAPI("updateWeight.shtml")).params["weight"].get<double>(), 70);
+}
+
+TEST_F(CheckInTest, WalkingCardAddsThenUploadsItsResultAndShowsTodaysEnergy) {
+    auto card = ZRCardService::sharedService().getWalkCard();
+    ASSERT_TRUE(card);
+    auto walk = std::make_shared<ZRWalkResult>();
+    walk->resultId = card->resultId;
+    walk->targetValue = ZRWalkService::sharedService().currentTargetValue();
+    walk->setBeginDate(phone::Date::now());
+    walk->currentValue = 6200;
+    card->walkResult = walk;
+    card->punchSucceed = true;
+    card->calories = static_cast<int64_t>(6200 * 0.03);
+    auto now = ZRDateHelper::sharedHelper().stringWithDate(phone::Date::now());
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", now}, {"end_date", now}});
+    EXPECT_EQ(store()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 1u);
+    ASSERT_TRUE(waitFor([&] { return !achievements.empty(); }));
+    EXPECT_EQ(store()->objects<ZRAPICache>().count(), 0u);
+    EXPECT_FALSE(card->serverResultId.empty());
+    auto sent = api.lastRequest(ApiDouble::api("card/result/common"));
+    EXPECT_EQ(sent.params["result"], 6200);
+    EXPECT_EQ(sent.params["plan_result"], 5000);
+    EXPECT_EQ(sent.params["start_date"], today());
+    EXPECT_EQ(achievements[0].type, 1u);
+    ASSERT_EQ(achievements[0].messages.size(), 1u);
+    EXPECT_EQ(achievements[0].messages[0].text, "达成了5000步目标");
+    EXPECT_FALSE(store()->objectForPrimaryKey<ZRWalkResult>(card->resultId)->serverResultId.empty());
+}
+
+TEST_F(CheckInTest, WalkingCardAddFailureKeepsTheRequestForTheRetryCache) {
+    api.failWithServerError(ApiDouble::api("card/add"), 1);
+    auto card = ZRCardService::sharedService().getWalkCard();
+    card->walkResult = std::make_shared<ZRWalkResult>();
+    card->walkResult->resultId = card->resultId;
+    card->walkResult->setBeginDate(phone::Date::now());
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}});
+    ASSERT_TRUE(waitFor([&] { return hasError(ZRCardService::kAddCardFailedLog); }));
+    EXPECT_EQ(store()->objects<ZRAPICache>().count(), 1u);
+    ZRDataService::sharedService().checkAPICache();
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRAPICache>().count() == 0; }));
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), 2u);
+}
+
+TEST_F(CheckInTest, OpeningTheDatabaseRepairsInterruptedUploads) {
+    auto& ds = ZRDataService::sharedService();
+    auto add = [&](int64_t status, bool punched) {
+        auto card = std::make_shared<ZRCalendarCard>();
+        card->cardId = "105";
+        card->punchSucceed = punched;
+        auto r = std::make_shared<ZRCardResult>();
+        r->resultId = card->resultId;
+        r->uploadStatus = status;
+        ds.addObject(r);
+        ds.addObject(card);
+        return card->resultId;
+    };
+    auto cut = add(ZRCardResult::kUploading, true);
+    auto unpunched = add(ZRCardResult::kUploaded, false);
+    ds.setUser(nullptr);
+    ASSERT_TRUE(ds.setUser(user));
+    EXPECT_EQ(store()->objectForPrimaryKey<ZRCardResult>(cut)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_TRUE(store()->objectForPrimaryKey<ZRCalendarCard>(unpunched)->punchSucceed);
+}
+
+TEST_F(CheckInTest, DeletionOfflineIsReplayedLater) {
+    auto card = punchable("106", 8);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("106", 8));
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 1);
+
+    phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+    ZRCardService::sharedService().deleteCalendarCardWithResultId(card->resultId);
+    ASSERT_TRUE(waitFor([&] { return hasError(ZRCardService::kDeleteCardFailedLog); }));
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().count(), 0u);
+    EXPECT_EQ(store()->objects<ZRCardResult>().count(), 0u);
+    EXPECT_EQ(store()->objects<ZRAPICache>().where("url == %@", "card/result/delete").count(), 1u);
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 1);
+
+    phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
+    ZRDataService::sharedService().checkAPICache();
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRAPICache>().count() == 0; }));
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 0);
+}
+
+}  // namespace

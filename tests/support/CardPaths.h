@@ -1,0 +1,21 @@
+#pragma once
+// The server's side of the card paths: check-ins, their results and their deletion, kept per
+// user in the double's database (table card_results). Energy comes back as a "game_result" of
+// 10 per check-in.
+#include "tests/support/ApiDouble.h"
+
+namespace zestrel::testing {
+
+void installCardPaths(ApiDouble& api);
+
+// Check-in results the double holds for `userId` that are not deleted.
+int64_t liveCardResultCount(ApiDouble& api, const std::string& userId);
+
+// Seeds `days` days of history ending on `lastDay` ("yyyy-MM-dd", UTC day arithmetic) for
+// `userId`: each day a walk and card "101", every other day a weight and cards "100" or "102",
+// every third day a custom card ("10001") and card "103", and one weekly target ("plan-1" on
+// card "100") met every seventh day. About 4.7 check-ins a day. The "card" path serves them by
+// window.
+void seedCardHistory(ApiDouble& api, const std::string& userId, const std::string& lastDay, int days);
+
+}  // namespace zestrel::testing
