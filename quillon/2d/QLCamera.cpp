@@ -12,7 +12,7 @@
 NS_QL_BEGIN
 
 const Camera* Camera::s_visitingCamera = nullptr;
-Viewport Camera::s_defaultViewport;
+experimental::Viewport Camera::s_defaultViewport;
 
 Camera::Camera() {
     _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);

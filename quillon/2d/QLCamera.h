@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "quillon/2d/QLNode.h"
+#include "quillon/renderer/QLFrameBuffer.h"
 
 NS_QL_BEGIN
 
@@ -18,10 +19,6 @@ enum class CameraFlag {
     USER4 = 1 << 4,
 };
 
-struct Viewport {
-    float _left = 0, _bottom = 0, _width = 1, _height = 1;
-};
-
 class Camera : public Node {
 public:
     enum class Type { PERSPECTIVE = 1, ORTHOGRAPHIC = 2 };
@@ -33,8 +30,8 @@ public:
     static const Camera* getVisitingCamera() { return s_visitingCamera; }
     static void setVisitingCamera(const Camera* camera) { s_visitingCamera = camera; }
     static Camera* getDefaultCamera();
-    static const Viewport& getDefaultViewport() { return s_defaultViewport; }
-    static void setDefaultViewport(const Viewport& vp) { s_defaultViewport = vp; }
+    static const experimental::Viewport& getDefaultViewport() { return s_defaultViewport; }
+    static void setDefaultViewport(const experimental::Viewport& vp) { s_defaultViewport = vp; }
 
     Camera();
     ~Camera() override;
@@ -94,7 +91,7 @@ protected:
     CameraBackgroundBrush* _clearBrush = nullptr;
 
     static const Camera* s_visitingCamera;
-    static Viewport s_defaultViewport;
+    static experimental::Viewport s_defaultViewport;
 };
 
 NS_QL_END

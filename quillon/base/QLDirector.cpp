@@ -18,6 +18,8 @@
 #include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
+#include "quillon/platform/QLGLView.h"
+#include "quillon/renderer/QLFrameBuffer.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTextureCache.h"
 
@@ -128,8 +130,37 @@ void Director::setOpenGLView(const Size& designSize) {
     if (_eventDispatcher) _eventDispatcher->setEnabled(true);
 }
 
+void Director::setOpenGLView(GLView* openGLView) {
+    QLASSERT(openGLView, "opengl view should not be null");
+    if (openGLView == nullptr || openGLView == _openGLView) return;
+    Configuration::getInstance()->gatherGPUInfo();
+    log("%s\n", Configuration::getInstance()->getInfo().c_str());
+    const bool first = !_glViewInstalled;
+    openGLView->retain();
+    if (_openGLView) _openGLView->release();
+    _openGLView = openGLView;
+    _winSizeInPoints = _openGLView->getDesignResolutionSize();
+    _glViewInstalled = true;
+    setGLDefaultValues();
+    if (first && _renderer) _renderer->initGLView();
+    QL_CHECK_GL_ERROR();
+    if (_eventDispatcher) _eventDispatcher->setEnabled(true);
+    experimental::FrameBuffer::getOrCreateDefaultFBO(_openGLView);
+}
+
+Size Director::getVisibleSize() const {
+    if (_openGLView) return _openGLView->getVisibleSize();
+    return _glViewInstalled ? _winSizeInPoints : Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
+
 void Director::applyDefaultFrameBuffer() {
-    if (_glViewInstalled) glBindFramebuffer(GL_FRAMEBUFFER, _defaultFBO);
+    if (_openGLView) {
+        experimental::FrameBuffer::applyDefaultFBO();
+    } else if (_glViewInstalled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _defaultFBO);
+    }
 }
 
 // --- loop ---
@@ -156,12 +187,16 @@ void Director::calculateDeltaTime() {
 
 void Director::drawScene() {
     calculateDeltaTime();
+    if (_openGLView) _openGLView->pollInputEvents();
     if (!_paused) {
         _eventDispatcher->dispatchEvent(_eventBeforeUpdate);
         _scheduler->update(_deltaTime);
         _eventDispatcher->dispatchEvent(_eventAfterUpdate);
     }
-    if (_glViewInstalled && _renderer) _renderer->clear();
+    if (_glViewInstalled && _renderer) {
+        _renderer->clear();
+        experimental::FrameBuffer::clearAllFBOs();
+    }
     if (_nextScene) setNextScene();
     pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (_runningScene) {
@@ -175,6 +210,7 @@ void Director::drawScene() {
     _eventDispatcher->dispatchEvent(_eventAfterDraw);
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     _totalFrames++;
+    if (_openGLView) _openGLView->swapBuffers();
 }
 
 void Director::pause() {
@@ -296,6 +332,13 @@ void Director::releaseTextureCache() {
 void Director::purgeDirector() {
     reset();
     QL_CHECK_GL_ERROR();
+    if (_openGLView) {
+        // The view ends itself: it stops the display link and releases its own reference.
+        GLView* view = _openGLView;
+        _openGLView = nullptr;
+        view->end();
+        view->release();
+    }
     _glViewInstalled = false;
     release();
 }
@@ -363,14 +406,17 @@ void Director::setClearColor(const Color4F& clearColor) {
 
 void Director::applyViewport() {
     if (!_glViewInstalled) return;
+    if (_openGLView) {
+        _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
+        const experimental::Viewport& vp = GLView::getDefaultViewport();
+        glViewport(static_cast<GLint>(vp._left), static_cast<GLint>(vp._bottom), static_cast<GLsizei>(vp._width),
+                   static_cast<GLsizei>(vp._height));
+        Camera::setDefaultViewport(vp);
+        return;
+    }
     const Size px = getWinSizeInPixels();
     glViewport(0, 0, static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
-    Viewport vp;
-    vp._left = 0;
-    vp._bottom = 0;
-    vp._width = px.width;
-    vp._height = px.height;
-    Camera::setDefaultViewport(vp);
+    Camera::setDefaultViewport(experimental::Viewport(0, 0, px.width, px.height));
 }
 
 void Director::GLToClipTransform(Mat4* transformOut) const {

@@ -28,6 +28,7 @@ class Node;
 class Renderer;
 class Scene;
 class Scheduler;
+class GLView;
 class TextureCache;
 
 enum class MATRIX_STACK_TYPE {
@@ -76,13 +77,17 @@ public:
     // points, the GL defaults (blending, depth test, the projection) and the renderer's buffers.
     // Needs a current GL context; the event dispatcher is enabled from then on.
     void setOpenGLView(const Size& designSize);
+    // Installs the platform's GL view (retained): its design size, the GL defaults, the
+    // renderer's buffers, the default frame buffer; the event dispatcher is enabled.
+    void setOpenGLView(GLView* openGLView);
+    GLView* getOpenGLView() const { return _openGLView; }
     bool hasGLContext() const { return _glViewInstalled; }
     const Size& getWinSize() const { return _winSizeInPoints; }
     Size getWinSizeInPixels() const {
         return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
     }
-    Size getVisibleSize() const { return _glViewInstalled ? _winSizeInPoints : Size::ZERO; }
-    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
     // Binds the frame buffer the view draws into (0 unless a drawable is bound by the host).
     void applyDefaultFrameBuffer();
     void setDefaultFrameBuffer(unsigned int fbo) { _defaultFBO = fbo; }
@@ -184,6 +189,7 @@ protected:
     Node* _notificationNode = nullptr;
     Renderer* _renderer = nullptr;
     TextureCache* _textureCache = nullptr;
+    GLView* _openGLView = nullptr;
     unsigned int _defaultFBO = 0;
     Console* _console = nullptr;
     std::function<bool(struct timeval*)> _clock;
