@@ -145,11 +145,44 @@ void ZRCardService::attachResults(const CardPtr& card) {
     else if (!card->isRunCard()) card->cardResult = store->objectForPrimaryKey<ZRCardResult>(card->resultId);
 }
 
+void ZRCardService::attachResults(const std::vector<CardPtr>& cards) {
+    auto store = db();
+    if (!store || cards.empty()) return;
+    // One query per result kind instead of one per card.
+    std::vector<std::string> walkIds, weightIds, resultIds;
+    for (const auto& c : cards) {
+        if (c->isWalkCard()) walkIds.push_back(c->resultId);
+        else if (c->isWeightCard()) weightIds.push_back(c->resultId);
+        else if (!c->isRunCard()) resultIds.push_back(c->resultId);
+    }
+    std::map<std::string, std::shared_ptr<ZRWalkResult>> walks;
+    std::map<std::string, std::shared_ptr<ZRWeightResult>> weights;
+    std::map<std::string, std::shared_ptr<ZRCardResult>> results;
+    if (!walkIds.empty())
+        for (auto r : store->objects<ZRWalkResult>().where("resultId IN %@", walkIds)) walks[r->resultId] = r;
+    if (!weightIds.empty())
+        for (auto r : store->objects<ZRWeightResult>().where("resultId IN %@", weightIds)) weights[r->resultId] = r;
+    if (!resultIds.empty())
+        for (auto r : store->objects<ZRCardResult>().where("resultId IN %@", resultIds)) results[r->resultId] = r;
+    for (const auto& c : cards) {
+        if (c->isWalkCard()) {
+            auto it = walks.find(c->resultId);
+            if (it != walks.end()) c->walkResult = it->second;
+        } else if (c->isWeightCard()) {
+            auto it = weights.find(c->resultId);
+            if (it != weights.end()) c->weightResult = it->second;
+        } else if (!c->isRunCard()) {
+            auto it = results.find(c->resultId);
+            if (it != results.end()) c->cardResult = it->second;
+        }
+    }
+}
+
 std::vector<CardPtr> ZRCardService::allCalendarCards() {
     auto store = db();
     if (!store) return {};
     auto cards = store->objects<ZRCalendarCard>().where("type == 0").sorted("timeIntervalSince1970").toVector();
-    for (auto& c : cards) attachResults(c);
+    attachResults(cards);
     return cards;
 }
 
@@ -209,6 +242,7 @@ std::vector<CardPtr> ZRCardService::queryCarsRecordsFromStartDate(phone::Date st
     int weekday = helper.calendar().components(now).weekday.value_or(2);  // 1 Sunday
     int back = weekday == 1 ? 6 : weekday - 2;
     auto weekStart = helper.beginTimeCurrentDate(helper.calendar().dateByAdding(phone::Calendar::Unit::Day, -back, now));
+    attachResults(cards);
     for (auto& c : cards) {
         if (c->type == 1) {
             c->target = targetWithCardId(c->cardId);
@@ -221,7 +255,6 @@ std::vector<CardPtr> ZRCardService::queryCarsRecordsFromStartDate(phone::Date st
                         .count());
             }
         }
-        attachResults(c);
     }
     return cards;
 }

@@ -56,6 +56,7 @@ public:
     std::vector<std::shared_ptr<ZRCalendarCard>> queryCarsRecordsFromStartDate(phone::Date start, phone::Date end);
     // Sets the card's result links from the stored result records.
     void attachResults(const std::shared_ptr<ZRCalendarCard>& card);
+    void attachResults(const std::vector<std::shared_ptr<ZRCalendarCard>>& cards);
 
     // --- check-in
     void addCalendarCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);

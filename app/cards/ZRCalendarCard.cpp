@@ -7,9 +7,26 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "phone/store/JsonMapper.h"
 
+namespace {
+// Today's day string, formatted once per day: every record read from the database is built
+// with these defaults before its stored values replace them.
+std::string todayString(phone::Date now) {
+    static double dayStart = 1, dayEnd = 0;
+    static std::string cached;
+    double t = now.timeIntervalSince1970();
+    if (!(t >= dayStart && t < dayEnd)) {
+        auto& helper = ZRDateHelper::sharedHelper();
+        cached = helper.dayStringWithDate(now);
+        dayStart = helper.beginTimeCurrentDate(now).timeIntervalSince1970();
+        dayEnd = helper.nextDayWithDate(now).timeIntervalSince1970();
+    }
+    return cached;
+}
+}  // namespace
+
 ZRCalendarCard::ZRCalendarCard() : resultId(ZRDataService::newObjectUDID()) {
     auto now = phone::Date::now();
-    date = ZRDateHelper::sharedHelper().dayStringWithDate(now);
+    date = todayString(now);
     timeIntervalSince1970 = now.timeIntervalSince1970();
 }
 

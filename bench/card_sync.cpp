@@ -1,0 +1,129 @@
+// Synchronising three years of daily check-ins (about 5,000 of mixed kinds) from the API double
+// into an empty user database, and the period query of one month over that history.
+// Goals: the whole synchronisation under 2 s, a month query under 5 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRSyncInfo.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/Reachability.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
+#include "phone/foundation/UserDefaults.h"
+#include "tests/support/ApiDouble.h"
+#include "tests/support/CardPaths.h"
+
+using zestrel::testing::ApiDouble;
+
+namespace {
+
+constexpr double kNow = 1497499200;  // 2017-06-15 12:00 in Shanghai
+constexpr int kDays = 3 * 365;
+
+struct World {
+    ApiDouble api;
+    std::string root;
+    int run = 0;
+
+    World() {
+        root = (std::filesystem::temp_directory_path() / ("zr-bench-cards-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        phone::AppFolders::setDataRoot(root);
+        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+        phone::UserDefaults::resetStandard(root + "/prefs");
+        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+        phone::RunLoop::main().reset();
+        phone::RunLoop::main().useVirtualClock(kNow);
+        phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
+        phone::Logger::shared().removeAllSinks();
+        api.start();
+        ZRAppSettings settings;
+        settings.productionServer = api.baseURL();
+        ZRAppConfig::setSettings(settings);
+        ZRCardService::installInDataService();
+        zestrel::testing::installCardPaths(api);
+        zestrel::testing::seedCardHistory(api, "bench", "2017-06-15", kDays);
+    }
+    ~World() {
+        ZRDataService::sharedService().setUser(nullptr);
+        api.stop();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // A fresh, empty database for a new account each time.
+    void logInFresh() {
+        std::string account = "bench" + std::to_string(run++);
+        std::string token = "tok-" + account;
+        api.addToken(token, "bench");
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = account;
+        user->token = token;
+        user->createTime = "2014-06-16";
+        ZRDataService::sharedService().updateUser(user);
+        ZRDataService::sharedService().setUser(user);
+        ZRHTTPManager::sharedManager().setToken(token);
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+bool allWindowsDone() {
+    auto store = ZRDataService::sharedService().database();
+    return store->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0;
+}
+
+void BM_SynchronizeThreeYears(benchmark::State& state) {
+    auto& w = world();
+    size_t cards = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.logInFresh();
+        state.ResumeTiming();
+        ZRCardService::sharedService().synchronize();
+        phone::RunLoop::main().runUntil(allWindowsDone, 60);
+        state.PauseTiming();
+        cards = ZRDataService::sharedService().database()->objects<ZRCalendarCard>().count();
+        state.ResumeTiming();
+    }
+    state.counters["checkins"] = static_cast<double>(cards);
+}
+BENCHMARK(BM_SynchronizeThreeYears)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_MonthQuery(benchmark::State& state) {
+    auto& w = world();
+    w.logInFresh();
+    ZRCardService::sharedService().synchronize();
+    phone::RunLoop::main().runUntil(allWindowsDone, 60);
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto mid = phone::Date(kNow - 200 * 86400.0);
+    auto start = helper.monthFirstDayWithDate(mid);
+    auto end = helper.monthLastDayWithDate(mid).addingTimeInterval(-1);
+    size_t n = 0;
+    for (auto _ : state) {
+        auto cards = ZRCardService::sharedService().queryCarsRecordsFromStartDate(start, end);
+        n = cards.size();
+        benchmark::DoNotOptimize(cards);
+    }
+    state.counters["cards"] = static_cast<double>(n);
+}
+BENCHMARK(BM_MonthQuery)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
