@@ -37,12 +37,12 @@ RunResult run(std::initializer_list<std::string> args) {
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 std::string photo(const TempDir& dir, const std::string& name, uint32_t w = 64, uint32_t h = 48, int level = 1) {
-    Spec spec;
-    spec.compressionLevel = level;
-    spec.width = w;
-    spec.height = h;
+    Spec shape;
+    shape.compressionLevel = level;
+    shape.width = w;
+    shape.height = h;
     std::string path = dir.file(name);
-    writeFile(path, spec);
+    writeFile(path, shape);
     return path;
 }
 
@@ -281,10 +281,10 @@ TEST(PngCompress, MapRemapsEveryInputToTheGivenColours) {
 
 TEST(PngCompress, VerboseRunReportsItsSteps) {
     TempDir dir;
-    Spec spec;
-    spec.gamma = 0.5;
+    Spec shape;
+    shape.gamma = 0.5;
     std::string in = dir.file("g.png");
-    writeFile(in, spec);
+    writeFile(in, shape);
     RunResult r = run({"-v", in});
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.err.find(in + ":\n  read 1KB file\n  converted image from gamma 2.0 to gamma 2.2\n"), std::string::npos) << r.err;

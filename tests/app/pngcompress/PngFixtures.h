@@ -69,7 +69,7 @@ inline uint32_t photoLike(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
     return r | g << 8 | b << 16 | 0xFFu << 24;
 }
 
-inline void writeFile(const std::string& path, const Spec& spec) {
+inline void writeFile(const std::string& path, const Spec& shape) {
     FILE* f = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -78,15 +78,15 @@ inline void writeFile(const std::string& path, const Spec& spec) {
         throw std::runtime_error("fixture write failed");
     }
     png_init_io(png, f);
-    png_set_compression_level(png, spec.compressionLevel);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+    png_set_compression_level(png, shape.compressionLevel);
+    png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    if (spec.gamma > 0) png_set_gAMA(png, info, spec.gamma);
-    if (spec.chrm) png_set_cHRM(png, info, 0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06);
-    if (spec.phys) png_set_pHYs(png, info, 2835, 2835, PNG_RESOLUTION_METER);
+    if (shape.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (shape.gamma > 0) png_set_gAMA(png, info, shape.gamma);
+    if (shape.chrm) png_set_cHRM(png, info, 0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06);
+    if (shape.phys) png_set_pHYs(png, info, 2835, 2835, PNG_RESOLUTION_METER);
     std::vector<png_text> before, after;
-    for (const auto& t : spec.texts) {
+    for (const auto& t : shape.texts) {
         png_text pt{};
         pt.compression = PNG_TEXT_COMPRESSION_NONE;
         pt.key = const_cast<char*>(t.key.c_str());
@@ -97,22 +97,22 @@ inline void writeFile(const std::string& path, const Spec& spec) {
     png_write_info(png, info);
 
     const int channels = png_get_channels(png, info);
-    const int bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
-    std::vector<unsigned char> row(size_t(spec.width) * channels * bytesPerSample);
-    for (uint32_t y = 0; y < spec.height; ++y) {
-        for (uint32_t x = 0; x < spec.width; ++x) {
-            uint32_t c = (spec.pixel ? spec.pixel : photoLike)(x, y, spec.width, spec.height);
+    const int bytesPerSample = shape.bitDepth == 16 ? 2 : 1;
+    std::vector<unsigned char> row(size_t(shape.width) * channels * bytesPerSample);
+    for (uint32_t y = 0; y < shape.height; ++y) {
+        for (uint32_t x = 0; x < shape.width; ++x) {
+            uint32_t c = (shape.pixel ? shape.pixel : photoLike)(x, y, shape.width, shape.height);
             unsigned v[4] = {c & 255, (c >> 8) & 255, (c >> 16) & 255, c >> 24};
             unsigned samples[4];
             int n = 0;
-            if (spec.colorType & PNG_COLOR_MASK_COLOR) {
+            if (shape.colorType & PNG_COLOR_MASK_COLOR) {
                 samples[n++] = v[0];
                 samples[n++] = v[1];
                 samples[n++] = v[2];
             } else {
                 samples[n++] = v[0];
             }
-            if (spec.colorType & PNG_COLOR_MASK_ALPHA) samples[n++] = v[3];
+            if (shape.colorType & PNG_COLOR_MASK_ALPHA) samples[n++] = v[3];
             for (int i = 0; i < n; ++i) {
                 size_t at = (size_t(x) * channels + i) * bytesPerSample;
                 if (bytesPerSample == 2) {

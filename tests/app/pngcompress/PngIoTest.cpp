@@ -122,11 +122,11 @@ TEST(PngIo, ColourMarksOfTheInputDecideTheOutputsGammaChunks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec spec;
-        spec.srgb = c.srgb;
-        spec.gamma = c.gamma;
+        Spec shape;
+        shape.srgb = c.srgb;
+        shape.gamma = c.gamma;
         std::string in = dir.file(std::string(c.name) + ".png");
-        writeFile(in, spec);
+        writeFile(in, shape);
 
         PngRgbaImage image{};
         testing::internal::CaptureStderr();
@@ -162,15 +162,15 @@ TEST(PngIo, ReadsEveryColourTypeAsEightBitRgba) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec spec;
-        spec.colorType = c.colorType;
-        spec.bitDepth = c.bitDepth;
-        spec.pixel = [](uint32_t x, uint32_t y, uint32_t, uint32_t) -> uint32_t {
+        Spec shape;
+        shape.colorType = c.colorType;
+        shape.bitDepth = c.bitDepth;
+        shape.pixel = [](uint32_t x, uint32_t y, uint32_t, uint32_t) -> uint32_t {
             uint32_t v = (x * 30 + y) & 255;
             return v | v << 8 | v << 16 | (200u << 24);
         };
         std::string path = dir.file(std::string(c.name) + ".png");
-        writeFile(path, spec);
+        writeFile(path, shape);
         PngRgbaImage image{};
         ASSERT_EQ(readImage(path, &image), 0);
         EXPECT_EQ(image.width, 8u);
@@ -192,13 +192,13 @@ TEST(PngIo, ReadsEveryColourTypeAsEightBitRgba) {
 
 TEST(PngIo, KeptChunksReturnAtTheirPlaceAndColourDescriptionsAreDropped) {
     TempDir dir;
-    Spec spec;
-    spec.gamma = 0.45455;
-    spec.chrm = true;
-    spec.phys = true;
-    spec.texts = {{"Title", "before", false}, {"Author", "zestrel", false}, {"Comment", "after", true}};
+    Spec shape;
+    shape.gamma = 0.45455;
+    shape.chrm = true;
+    shape.phys = true;
+    shape.texts = {{"Title", "before", false}, {"Author", "zestrel", false}, {"Comment", "after", true}};
     std::string in = dir.file("chunks.png");
-    writeFile(in, spec);
+    writeFile(in, shape);
     ASSERT_EQ(chunkTypes(readBytes(in)).back(), "IEND");
     ASSERT_EQ(chunkTypes(readBytes(in)).end()[-2], "tEXt");
 
@@ -232,10 +232,10 @@ TEST(PngIo, KeptChunksReturnAtTheirPlaceAndColourDescriptionsAreDropped) {
 
 TEST(PngIo, TruncatedFileFailsWithTheLibpngErrorLine) {
     TempDir dir;
-    Spec spec;
-    spec.width = spec.height = 64;
+    Spec shape;
+    shape.width = shape.height = 64;
     std::string path = dir.file("whole.png");
-    writeFile(path, spec);
+    writeFile(path, shape);
     auto bytes = readBytes(path);
     bytes.resize(bytes.size() / 2);
     writeBytes(path, bytes);
