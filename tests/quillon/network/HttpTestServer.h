@@ -63,7 +63,8 @@ public:
         });
         server.Get("/file", [this](const httplib::Request& req, httplib::Response& res) {
             ++fileRequests;
-            lastRange = req.get_header_value("Range");
+            std::lock_guard<std::mutex> lock(rangeMutex);
+            lastRange_ = req.get_header_value("Range");
             res.set_content(fileBody, "application/octet-stream");
         });
         port = server.bind_to_any_port("127.0.0.1");
@@ -98,13 +99,18 @@ public:
     int port = 0;
     std::string fileBody;
     std::atomic<int> fileRequests{0};
-    std::string lastRange;
+    std::string lastRange() {
+        std::lock_guard<std::mutex> lock(rangeMutex);
+        return lastRange_;
+    }
 
 private:
     std::thread thread;
     std::mutex holdMutex;
     std::condition_variable holdCv;
     bool released = false;
+    std::mutex rangeMutex;
+    std::string lastRange_;
 };
 
 }  // namespace quillon_test
