@@ -5,6 +5,7 @@
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
+#include "phone/foundation/TimeZone.h"
 #include "phone/store/JsonMapper.h"
 
 namespace {
@@ -12,9 +13,11 @@ namespace {
 // with these defaults before its stored values replace them.
 std::string todayString(phone::Date now) {
     static double dayStart = 1, dayEnd = 0;
-    static std::string cached;
+    static std::string cached, zone;
     double t = now.timeIntervalSince1970();
-    if (!(t >= dayStart && t < dayEnd)) {
+    std::string currentZone = phone::TimeZone::defaultTimeZone().identifier();
+    if (!(t >= dayStart && t < dayEnd) || zone != currentZone) {
+        zone = currentZone;
         auto& helper = ZRDateHelper::sharedHelper();
         cached = helper.dayStringWithDate(now);
         dayStart = helper.beginTimeCurrentDate(now).timeIntervalSince1970();
