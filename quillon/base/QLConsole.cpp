@@ -224,11 +224,9 @@ void Console::commandHelp(int fd, const std::string&) {
 void Console::commandConfig(int, const std::string&) {}
 void Console::commandFileUtils(int, const std::string&) {}
 void Console::commandProjection(int, const std::string&) {}
-void Console::commandResolution(int, const std::string&) {}
 void Console::commandSceneGraph(int, const std::string&) {}
 void Console::commandTextures(int, const std::string&) {}
 void Console::commandDirector(int, const std::string&) {}
-void Console::commandTouch(int, const std::string&) {}
 void Console::commandUpload(int) {}
 
 NS_QL_END

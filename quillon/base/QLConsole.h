@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quillon/base/QLRef.h"
+#include "quillon/math/QLVec2.h"
 
 NS_QL_BEGIN
 
@@ -69,6 +70,8 @@ public:
     void commandTextures(int fd, const std::string& args);
     void commandDirector(int fd, const std::string& args);
     void commandTouch(int fd, const std::string& args);
+    // The move points of a swipe: unit steps along the major axis, at most 4096 of them.
+    static std::vector<Vec2> swipeMoves(float x1, float y1, float x2, float y2);
     void commandUpload(int fd);
 
 private:
