@@ -297,6 +297,13 @@ void HttpConnection::perform(HttpExchange& ex) {
     ex.code = code;
 
     if (ex.cookies) {
+        // Cookies belong to the host that set them: the last one after redirects.
+        char* effective = nullptr;
+        curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+        if (effective) {
+            host = hostOf(effective);
+            https = lower(std::string(effective).substr(0, 8)) == "https://";
+        }
         for (const auto& sc : collected.setCookies) {
             CookieRecord rec;
             if (parseSetCookie(sc, host, https, rec)) ex.cookies->updateOrAddCookie(&rec);
