@@ -1,0 +1,47 @@
+// The wheel picker: rows picked by taps and drags tell the delegate; selectRow clamps and does not.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "phone/ui/PickerView.h"
+#include "tests/phone/ui/ui_screens_fixture.h"
+
+namespace phone {
+namespace {
+
+struct Wheel : PickerViewDataSource, PickerViewDelegate {
+    std::vector<int> picked;
+    int numberOfRowsInComponent(PickerView&, int) override { return 10; }
+    std::optional<std::string> titleForRow(PickerView&, int row, int) override { return std::to_string(row); }
+    void didSelectRow(PickerView&, int row, int) override { picked.push_back(row); }
+};
+
+class PickerTest : public testing::UiScreensTest {};
+
+TEST_F(PickerTest, TapsAndDragsPickRowsSelectRowClamps) {
+    Wheel wheel;
+    auto picker = std::make_shared<PickerView>(Rect(0, 0, 320, 216));
+    picker->setDataSource(&wheel);
+    picker->setDelegate(&wheel);
+    window->addSubview(picker);
+    EXPECT_EQ(picker->rowHeightForComponent(0), 44);
+    picker->selectRow(3, 0, false);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    tap({160, 108 + 44});  // the row below the middle
+    EXPECT_EQ(picker->selectedRowInComponent(0), 4);
+    window->touchDown(0, {160, 100});
+    advance(0.05);
+    window->touchMove(0, {160, 100 - 90});  // two rows up
+    window->touchUp(0, {160, 100 - 90});
+    EXPECT_EQ(wheel.picked, (std::vector<int>{4, 6}));
+    picker->selectRow(99, 0, true);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 9);
+    EXPECT_EQ(wheel.picked.size(), 2u);
+    picker->setShowsSelectionIndicator(false);
+    EXPECT_FALSE(picker->showsSelectionIndicator());
+    picker->setDataSource(nullptr);
+    picker->setDelegate(nullptr);
+}
+
+}  // namespace
+}  // namespace phone
