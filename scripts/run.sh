@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the app host and runs its main job.
+# Installs what the build needs, builds, and runs the app host's main job: the host against the
+# API double, which this script starts on loopback and stops again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${ZESTREL_SKIP_DEPS:-0}" != "1" ]; then
@@ -7,4 +8,21 @@ if [ "${ZESTREL_SKIP_DEPS:-0}" != "1" ]; then
 fi
 bash "$root/scripts/build.sh"
 build="${ZESTREL_BUILD_DIR:-$root/build}"
-exec "$build/programs/zestrel/zestrel" --demo "$@"
+data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
+
+log="$(mktemp)"
+"$build/programs/api-double/api-double" --token demo-token=demo01 --run-seconds 120 >"$log" 2>&1 &
+double=$!
+trap 'kill "$double" 2>/dev/null || true; rm -f "$log"' EXIT
+for _ in $(seq 1 50); do
+  grep -q "listening on" "$log" && break
+  sleep 0.1
+done
+url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$log")
+if [ -z "$url" ]; then
+  echo "the API double did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+echo "API double at $url"
+"$build/programs/zestrel/zestrel" --data-dir "$data" --demo --server "$url" "$@"

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/ApiDouble.h"
+#include "tests/support/UserPaths.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     try {
         zestrel::testing::ApiDouble api(db);
         api.setClientId(clientId);
+        zestrel::testing::installUserPaths(api);
         for (const auto& [token, user] : tokens) api.addToken(token, user);
         api.start(port);
         std::printf("api-double listening on %s\n", api.baseURL().c_str());

@@ -1,6 +1,7 @@
 // The Zestrel host: runs the app's main run loop on the real clock in a local data folder.
 //
-//   zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo] [--scenario FILE]
+//   zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo [--server URL]]
+//           [--scenario FILE]
 //
 // It stops cleanly on SIGINT/SIGTERM, or after --run-seconds (the demo runs a short session).
 // --scenario runs a script of user steps (see phone/ui/ScenarioRunner.h) on the virtual clock
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "programs/zestrel/Demo.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
@@ -34,11 +36,12 @@ struct Options {
     double runSeconds = -1;  // < 0: until a signal
     bool demo = false;
     std::string scenario;
+    std::string server;  // the API server the demo talks to
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo]"
+                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo [--server URL]]"
                  " [--scenario FILE]\n");
 }
 
@@ -62,6 +65,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (end == v.c_str() || *end != '\0' || o.runSeconds < 0) return false;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--server") {
+            if (!value(o.server) || o.server.empty()) return false;
         } else if (a == "--scenario") {
             if (!value(o.scenario) || o.scenario.empty()) return false;
         } else {
@@ -107,11 +112,14 @@ int main(int argc, char** argv) {
     try {
         if (!options.dataDir.empty()) phone::AppFolders::setDataRoot(options.dataDir);
         if (!options.resources.empty()) phone::AppFolders::setBundleRoots({options.resources});
-#ifdef ZESTREL_SOURCE_DIR
+#if defined(ZESTREL_SOURCE_DIR) && defined(ZESTREL_BINARY_DIR)
+        // Run from the build tree: the generated resources first, then their text sources.
         else if (phone::AppFolders::bundleRoots().empty())
-            phone::AppFolders::setBundleRoots({std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+            phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                               std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
         if (!options.scenario.empty()) return runScenario(options.scenario);
+        if (options.demo && !options.server.empty()) return runDemo(options.server);
 
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
