@@ -45,3 +45,28 @@ TEST_F(PickerTest, TapsAndDragsPickRowsSelectRowClamps) {
 
 }  // namespace
 }  // namespace phone
+
+#include "phone/ui/DatePicker.h"
+
+namespace phone {
+namespace {
+
+TEST_F(PickerTest, DatePickerClampsAndTellsOnlyUserChanges) {
+    DatePicker picker;
+    picker.setLocale("zh_Hans_CN");
+    picker.setDatePickerMode(DatePickerMode::Date);
+    int changes = 0;
+    picker.addAction(ControlEventValueChanged, [&](Control&) { ++changes; });
+    Date now = Date::now();
+    picker.setDate(now);
+    picker.setMinimumDate(now.addingTimeInterval(86400));  // tomorrow at the earliest
+    EXPECT_EQ(picker.date(), now.addingTimeInterval(86400));
+    picker.setMaximumDate(now.addingTimeInterval(10 * 86400));
+    picker.userPickedDate(now.addingTimeInterval(30 * 86400));
+    EXPECT_EQ(picker.date(), now.addingTimeInterval(10 * 86400));
+    picker.userPickedDate(now.addingTimeInterval(40 * 86400));  // clamps to the same date: no change
+    EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+}  // namespace phone
