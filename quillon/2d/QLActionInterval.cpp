@@ -83,6 +83,37 @@ ExtraAction* ExtraAction::create() {
 ExtraAction* ExtraAction::clone() const { return ExtraAction::create(); }
 ExtraAction* ExtraAction::reverse() const { return ExtraAction::create(); }
 
+// Sequence and Spawn both pair their actions from the left: ((a, b), c) ... A single action is
+// paired with an ExtraAction so that both kinds always hold two.
+namespace {
+
+template <typename T>
+T* createFromList(FiniteTimeAction* action1, va_list params) {
+    FiniteTimeAction* now = va_arg(params, FiniteTimeAction*);
+    FiniteTimeAction* prev = action1;
+    T* result = nullptr;
+    bool one = true;
+    while (now) {
+        one = false;
+        prev = result = T::createWithTwoActions(prev, now);
+        now = va_arg(params, FiniteTimeAction*);
+    }
+    if (one) result = T::createWithTwoActions(action1, ExtraAction::create());
+    return result;
+}
+
+template <typename T>
+bool initFromVector(T* self, const std::vector<FiniteTimeAction*>& actions) {
+    const size_t count = actions.size();
+    if (count == 0) return false;
+    if (count == 1) return self->initWithTwoActions(actions[0], ExtraAction::create());
+    FiniteTimeAction* prev = actions[0];
+    for (size_t i = 1; i + 1 < count; ++i) prev = T::createWithTwoActions(prev, actions[i]);
+    return self->initWithTwoActions(prev, actions[count - 1]);
+}
+
+}  // namespace
+
 // --- Sequence ---
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -93,17 +124,8 @@ Sequence* Sequence::create(FiniteTimeAction* action1, ...) {
     if (action1 == nullptr) return nullptr;
     va_list params;
     va_start(params, action1);
-    FiniteTimeAction* now = va_arg(params, FiniteTimeAction*);
-    FiniteTimeAction* prev = action1;
-    Sequence* result = nullptr;
-    bool one = true;
-    while (now) {
-        one = false;
-        prev = result = createWithTwoActions(prev, now);
-        now = va_arg(params, FiniteTimeAction*);
-    }
+    Sequence* result = createFromList<Sequence>(action1, params);
     va_end(params);
-    if (one) result = createWithTwoActions(action1, ExtraAction::create());
     return result;
 }
 
@@ -113,12 +135,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& arrayOfActions)
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    const size_t count = actions.size();
-    if (count == 0) return false;
-    if (count == 1) return initWithTwoActions(actions[0], ExtraAction::create());
-    FiniteTimeAction* prev = actions[0];
-    for (size_t i = 1; i + 1 < count; ++i) prev = createWithTwoActions(prev, actions[i]);
-    return initWithTwoActions(prev, actions[count - 1]);
+    return initFromVector(this, actions);
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo) {
@@ -196,17 +213,8 @@ Spawn* Spawn::create(FiniteTimeAction* action1, ...) {
     if (action1 == nullptr) return nullptr;
     va_list params;
     va_start(params, action1);
-    FiniteTimeAction* now = va_arg(params, FiniteTimeAction*);
-    FiniteTimeAction* prev = action1;
-    Spawn* result = nullptr;
-    bool one = true;
-    while (now) {
-        one = false;
-        prev = result = createWithTwoActions(prev, now);
-        now = va_arg(params, FiniteTimeAction*);
-    }
+    Spawn* result = createFromList<Spawn>(action1, params);
     va_end(params);
-    if (one) result = createWithTwoActions(action1, ExtraAction::create());
     return result;
 }
 
@@ -216,12 +224,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& arrayOfActions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    const size_t count = actions.size();
-    if (count == 0) return false;
-    if (count == 1) return initWithTwoActions(actions[0], ExtraAction::create());
-    FiniteTimeAction* prev = actions[0];
-    for (size_t i = 1; i + 1 < count; ++i) prev = createWithTwoActions(prev, actions[i]);
-    return initWithTwoActions(prev, actions[count - 1]);
+    return initFromVector(this, actions);
 }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2) {
