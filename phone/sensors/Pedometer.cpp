@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
-#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/DispatchQueue.h"
 
 namespace phone {
 
 Pedometer& Pedometer::shared() {
     static Pedometer pedometer;
     return pedometer;
+}
+
+DispatchQueue& Pedometer::queue() {
+    // Never destroyed: answers may still be queued while the process ends.
+    static DispatchQueue* q = new DispatchQueue("phone.pedometer");
+    return *q;
 }
 
 bool Pedometer::isStepCountingAvailable() const {
@@ -29,6 +35,16 @@ bool Pedometer::isAuthorized() const {
 void Pedometer::setAuthorized(bool authorized) {
     std::lock_guard<std::mutex> lock(mutex_);
     authorized_ = authorized;
+}
+
+bool Pedometer::isResponsive() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return responsive_;
+}
+
+void Pedometer::setResponsive(bool responsive) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    responsive_ = responsive;
 }
 
 std::optional<Error> Pedometer::refusal() const {
@@ -58,15 +74,15 @@ void Pedometer::addSample(const StepSample& sample) {
         auto at = std::upper_bound(samples_.begin(), samples_.end(), sample,
                                    [](const StepSample& a, const StepSample& b) { return a.date < b.date; });
         samples_.insert(at, sample);
-        if (!updateHandler_ || !updateFrom_ || sample.date < *updateFrom_ || refusal()) return;
+        if (!updateHandler_ || !updateFrom_ || sample.date < *updateFrom_ || refusal() || !responsive_) return;
         handler = updateHandler_;
         data = sum(*updateFrom_, sample.date);
         generation = updateGeneration_;
     }
-    RunLoop::main().post([this, handler, data, generation] {
+    queue().async([this, handler, data, generation] {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (generation != updateGeneration_) return;  // stopped meanwhile
+            if (generation != updateGeneration_) return;  // stopped or restarted meanwhile
         }
         handler(data, std::nullopt);
     });
@@ -83,10 +99,12 @@ void Pedometer::queryPedometerData(Date from, Date to, Handler handler) {
     std::optional<Error> error;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        queries_.emplace_back(from, to);
+        if (!responsive_) return;
         error = refusal();
         if (!error) data = sum(from, to);
     }
-    RunLoop::main().post([handler, data, error] {
+    queue().async([handler, data, error] {
         if (handler) handler(data, error);
     });
 }
@@ -94,9 +112,10 @@ void Pedometer::queryPedometerData(Date from, Date to, Handler handler) {
 void Pedometer::startPedometerUpdates(Date from, Handler handler) {
     std::optional<PedometerData> data;
     std::optional<Error> error;
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        ++updateGeneration_;
+        generation = ++updateGeneration_;
         error = refusal();
         if (error) {
             updateHandler_ = nullptr;
@@ -107,8 +126,13 @@ void Pedometer::startPedometerUpdates(Date from, Handler handler) {
             data = sum(from, Date::distantFuture());
             data->endDate = samples_.empty() ? from : std::max(from, samples_.back().date);
         }
+        if (!responsive_) return;
     }
-    RunLoop::main().post([handler, data, error] {
+    queue().async([this, handler, data, error, generation] {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!error && generation != updateGeneration_) return;  // replaced before the first update
+        }
         if (handler) handler(data, error);
     });
 }
@@ -120,11 +144,23 @@ void Pedometer::stopPedometerUpdates() {
     updateFrom_.reset();
 }
 
+bool Pedometer::isUpdating() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return updateHandler_ != nullptr;
+}
+
+std::vector<std::pair<Date, Date>> Pedometer::queries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queries_;
+}
+
 void Pedometer::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     available_ = true;
     authorized_ = true;
+    responsive_ = true;
     samples_.clear();
+    queries_.clear();
     updateHandler_ = nullptr;
     updateFrom_.reset();
     ++updateGeneration_;

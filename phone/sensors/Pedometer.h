@@ -1,19 +1,24 @@
 #pragma once
 // The step counter, fed by a source of step samples (a list in a test, a recording in the host).
 //
-// Queries and live updates answer on the main run loop, never inside the caller. A pedometer
-// that is not authorised answers every query and update with Pedometer::kNotAuthorized (105) of
-// domain kErrorDomain; one without step counting answers kNotAvailable.
+// Queries and live updates answer on the pedometer's own serial queue, never inside the caller
+// and never on the main run loop: a caller that touches records or views moves to the main queue
+// itself, and the main thread may wait for an answer. A pedometer that is not authorised answers
+// every query and update with Pedometer::kNotAuthorized (105) of domain kErrorDomain; one without
+// step counting answers kNotAvailable.
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 
 namespace phone {
+
+class DispatchQueue;
 
 // Steps counted in [startDate, endDate].
 struct PedometerData {
@@ -45,9 +50,13 @@ public:
     void setStepCountingAvailable(bool available);
     bool isAuthorized() const;
     void setAuthorized(bool authorized);
+    // A pedometer that is not responsive takes queries and update requests but never answers
+    // them (a motion co-processor that hangs). Answers held back are dropped, not delivered later.
+    bool isResponsive() const;
+    void setResponsive(bool responsive);
 
-    // The source: samples are kept in time order. Adding one sends live updates (on the main
-    // run loop) to the running handler when it lies after the update's start.
+    // The source: samples are kept in time order. Adding one sends live updates (on the
+    // pedometer's queue) to the running handler when it lies after the update's start.
     void addSample(const StepSample& sample);
     void setSamples(std::vector<StepSample> samples);
 
@@ -56,8 +65,16 @@ public:
     // Cumulative steps from `from` up to each new sample; one update at once for what is known.
     void startPedometerUpdates(Date from, Handler handler);
     void stopPedometerUpdates();
+    // Whether live updates are running.
+    bool isUpdating() const;
 
-    // Available, authorised, no samples, no updates.
+    // Every [from, to] asked through queryPedometerData, oldest first (diagnostics and tests).
+    std::vector<std::pair<Date, Date>> queries() const;
+
+    // The queue answers arrive on.
+    static DispatchQueue& queue();
+
+    // Available, authorised, responsive, no samples, no updates, no recorded queries.
     void reset();
 
 private:
@@ -68,7 +85,9 @@ private:
     mutable std::mutex mutex_;
     bool available_ = true;
     bool authorized_ = true;
+    bool responsive_ = true;
     std::vector<StepSample> samples_;
+    std::vector<std::pair<Date, Date>> queries_;
     std::optional<Date> updateFrom_;
     Handler updateHandler_;
     uint64_t updateGeneration_ = 0;

@@ -1,12 +1,43 @@
-// The pedometer stand-in: day queries, live cumulative updates, availability and authorisation.
+// The pedometer stand-in: day queries, live cumulative updates, availability, authorisation and
+// a pedometer that never answers. Answers come on the pedometer's own queue.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
+#include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/sensors/Pedometer.h"
 
 namespace {
 
 constexpr double kDay = 1497456000;  // a midnight, UTC
+
+// Collects answers from the pedometer's queue; next() waits (real time) for the next one.
+struct Answers {
+    std::mutex mutex;
+    std::vector<std::pair<std::optional<phone::PedometerData>, std::optional<phone::Error>>> got;
+    std::vector<bool> onMainLoop;
+    phone::Semaphore arrived;
+
+    phone::Pedometer::Handler handler() {
+        return [this](const auto& data, const auto& error) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                got.emplace_back(data, error);
+                onMainLoop.push_back(phone::RunLoop::main().isLoopThread());
+            }
+            arrived.signal();
+        };
+    }
+    bool next(double seconds = 5) { return arrived.wait(seconds); }
+    size_t size() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return got.size();
+    }
+};
+
+// Waits until the pedometer's queue has run what was queued before.
+void drainPedometerQueue() { phone::Pedometer::queue().sync([] {}); }
 
 class PedometerTest : public ::testing::Test {
 protected:
@@ -20,34 +51,59 @@ protected:
     }
     void TearDown() override {
         phone::Pedometer::shared().reset();
+        drainPedometerQueue();
         phone::RunLoop::main().reset();
     }
 };
 
-TEST_F(PedometerTest, DayQueryCountsOnlyThatDayAndAnswersOnTheRunLoop) {
-    std::optional<phone::PedometerData> got;
-    phone::Pedometer::shared().queryPedometerData(phone::Date(kDay), phone::Date(kDay + 86399),
-                                                  [&](const auto& data, const auto&) { got = data; });
-    EXPECT_FALSE(got);
-    phone::RunLoop::main().runPending();
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->numberOfSteps, 2000);
-    EXPECT_DOUBLE_EQ(got->distance, 1300);
+TEST_F(PedometerTest, DayQueryCountsOnlyThatDayAndAnswersOnItsOwnQueue) {
+    Answers answers;
+    phone::Pedometer::shared().queryPedometerData(phone::Date(kDay), phone::Date(kDay + 86399), answers.handler());
+    // The main thread may block on the answer: it arrives without the main loop running.
+    ASSERT_TRUE(answers.next());
+    ASSERT_TRUE(answers.got[0].first);
+    EXPECT_EQ(answers.got[0].first->numberOfSteps, 2000);
+    EXPECT_DOUBLE_EQ(answers.got[0].first->distance, 1300);
+    EXPECT_FALSE(answers.onMainLoop[0]);
+    auto asked = phone::Pedometer::shared().queries();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, phone::Date(kDay));
+    EXPECT_EQ(asked[0].second, phone::Date(kDay + 86399));
 }
 
 TEST_F(PedometerTest, LiveUpdatesAreCumulativeFromTheStartAndStopWhenAsked) {
-    std::vector<int64_t> steps;
+    Answers answers;
     auto& p = phone::Pedometer::shared();
-    p.startPedometerUpdates(phone::Date(kDay), [&](const auto& data, const auto&) { steps.push_back(data->numberOfSteps); });
-    phone::RunLoop::main().runPending();
+    p.startPedometerUpdates(phone::Date(kDay), answers.handler());
+    ASSERT_TRUE(answers.next());
+    EXPECT_TRUE(p.isUpdating());
     p.addSample({phone::Date(kDay + 13 * 3600), 100, 70});
     p.addSample({phone::Date(kDay - 10), 999, 0});  // before the start: no update
-    phone::RunLoop::main().runPending();
-    EXPECT_EQ(steps, (std::vector<int64_t>{2000, 2100}));
+    ASSERT_TRUE(answers.next());
+    drainPedometerQueue();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers.got[0].first->numberOfSteps, 2000);
+    EXPECT_EQ(answers.got[1].first->numberOfSteps, 2100);
+    EXPECT_EQ(answers.got[1].first->startDate, phone::Date(kDay));
     p.addSample({phone::Date(kDay + 14 * 3600), 50, 30});
     p.stopPedometerUpdates();
-    phone::RunLoop::main().runPending();
-    EXPECT_EQ(steps.size(), 2u);
+    drainPedometerQueue();
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(p.isUpdating());
+}
+
+TEST_F(PedometerTest, ANewStreamReplacesTheRunningOne) {
+    Answers first, second;
+    auto& p = phone::Pedometer::shared();
+    p.startPedometerUpdates(phone::Date(kDay), first.handler());
+    ASSERT_TRUE(first.next());
+    p.startPedometerUpdates(phone::Date(kDay + 7000), second.handler());
+    ASSERT_TRUE(second.next());
+    p.addSample({phone::Date(kDay + 13 * 3600), 100, 70});
+    ASSERT_TRUE(second.next());
+    drainPedometerQueue();
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_EQ(second.got[1].first->numberOfSteps, 900);
 }
 
 TEST_F(PedometerTest, RefusalsCarryTheirCodes) {
@@ -59,24 +115,31 @@ TEST_F(PedometerTest, RefusalsCarryTheirCodes) {
         auto& p = phone::Pedometer::shared();
         p.setStepCountingAvailable(c.available);
         p.setAuthorized(c.authorized);
-        std::optional<phone::Error> queryError, updateError;
-        bool gotData = false;
-        p.queryPedometerData(phone::Date(kDay), phone::Date(kDay + 86399), [&](const auto& d, const auto& e) {
-            gotData = gotData || d.has_value();
-            queryError = e;
-        });
-        p.startPedometerUpdates(phone::Date(kDay), [&](const auto& d, const auto& e) {
-            gotData = gotData || d.has_value();
-            updateError = e;
-        });
-        phone::RunLoop::main().runPending();
-        ASSERT_TRUE(queryError && updateError);
-        EXPECT_EQ(queryError->code, c.code);
-        EXPECT_EQ(updateError->code, c.code);
-        EXPECT_EQ(queryError->domain, phone::Pedometer::kErrorDomain);
-        EXPECT_FALSE(gotData);
+        Answers query, update;
+        p.queryPedometerData(phone::Date(kDay), phone::Date(kDay + 86399), query.handler());
+        p.startPedometerUpdates(phone::Date(kDay), update.handler());
+        ASSERT_TRUE(query.next() && update.next());
+        for (auto* a : {&query, &update}) {
+            EXPECT_FALSE(a->got[0].first);
+            ASSERT_TRUE(a->got[0].second);
+            EXPECT_EQ(a->got[0].second->code, c.code);
+            EXPECT_EQ(a->got[0].second->domain, phone::Pedometer::kErrorDomain);
+        }
+        EXPECT_FALSE(p.isUpdating());
         p.reset();
     }
+}
+
+TEST_F(PedometerTest, AnUnresponsivePedometerTakesQueriesButNeverAnswers) {
+    Answers answers;
+    auto& p = phone::Pedometer::shared();
+    p.setResponsive(false);
+    p.queryPedometerData(phone::Date(kDay), phone::Date(kDay + 86399), answers.handler());
+    p.startPedometerUpdates(phone::Date(kDay), answers.handler());
+    p.addSample({phone::Date(kDay + 13 * 3600), 100, 70});
+    drainPedometerQueue();
+    EXPECT_EQ(answers.size(), 0u);
+    EXPECT_EQ(p.queries().size(), 1u);
 }
 
 }  // namespace
