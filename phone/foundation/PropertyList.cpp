@@ -1,0 +1,305 @@
+#include "phone/foundation/PropertyList.h"
+
+#include <tinyxml2.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+
+#include "phone/foundation/AppFolders.h"
+
+namespace phone {
+namespace {
+
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+// Deeper values are refused (the XML reader stops at 100 levels; the writer must not go past it).
+constexpr int kMaxDepth = 90;
+
+struct ParseError {
+    std::string message;
+};
+
+[[noreturn]] void fail(const XMLNode* at, const std::string& what) {
+    throw ParseError{what + (at ? " at line " + std::to_string(at->GetLineNum()) : std::string())};
+}
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string trimmed(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool allSpace(const char* s) {
+    for (; s && *s; ++s)
+        if (!isSpace(*s)) return false;
+    return true;
+}
+
+// The text content of a leaf element (text and CDATA joined; comments skipped).
+std::string textOf(const XMLElement* e) {
+    std::string out;
+    for (const XMLNode* n = e->FirstChild(); n; n = n->NextSibling()) {
+        if (const auto* t = n->ToText()) out += t->Value();
+        else if (n->ToElement()) fail(n, std::string("unexpected <") + n->Value() + "> inside <" + e->Name() + ">");
+    }
+    return out;
+}
+
+Json parseInteger(const XMLElement* e) {
+    std::string t = trimmed(textOf(e));
+    size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    bool digits = i < t.size();
+    for (size_t j = i; j < t.size(); ++j) digits = digits && std::isdigit(static_cast<unsigned char>(t[j]));
+    if (!digits) fail(e, "malformed <integer> \"" + t + "\"");
+    errno = 0;
+    if (t[0] == '-') {
+        long long v = std::strtoll(t.c_str(), nullptr, 10);
+        if (errno == ERANGE) fail(e, "<integer> out of range \"" + t + "\"");
+        return Json(int64_t(v));
+    }
+    unsigned long long v = std::strtoull(t.c_str() + i, nullptr, 10);
+    if (errno == ERANGE) fail(e, "<integer> out of range \"" + t + "\"");
+    if (v <= uint64_t(std::numeric_limits<int64_t>::max())) return Json(int64_t(v));
+    return Json(uint64_t(v));
+}
+
+Json parseReal(const XMLElement* e) {
+    std::string t = trimmed(textOf(e));
+    char* end = nullptr;
+    double v = t.empty() ? 0 : std::strtod(t.c_str(), &end);
+    if (t.empty() || end != t.c_str() + t.size() || (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')))
+        fail(e, "malformed <real> \"" + t + "\"");
+    return Json(v);
+}
+
+// yyyy-MM-ddTHH:mm:ssZ, the one form property lists store.
+Json parseDate(const XMLElement* e) {
+    std::string t = trimmed(textOf(e));
+    static const char kShape[] = "dddd-dd-ddTdd:dd:ddZ";
+    bool ok = t.size() == sizeof kShape - 1;
+    for (size_t i = 0; ok && i < t.size(); ++i)
+        ok = kShape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(t[i])) != 0 : t[i] == kShape[i];
+    if (!ok) fail(e, "malformed <date> \"" + t + "\"");
+    return Json(t);
+}
+
+Json parseData(const XMLElement* e) {
+    std::string out;
+    size_t padding = 0;
+    for (char c : textOf(e)) {
+        if (isSpace(c)) continue;
+        bool alphabet = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
+        if (c == '=') ++padding;
+        else if (!alphabet || padding) fail(e, "malformed base64 in <data>");
+        out += c;
+    }
+    if (padding > 2 || (padding && out.size() % 4)) fail(e, "malformed base64 in <data>");
+    return Json(out);
+}
+
+Json parseValue(const XMLElement* e, int depth);
+
+// Calls `each` for every child element, refusing stray text between them.
+template <typename F>
+void forEachChild(const XMLElement* e, F each) {
+    for (const XMLNode* n = e->FirstChild(); n; n = n->NextSibling()) {
+        if (const auto* c = n->ToElement()) each(c);
+        else if (const auto* t = n->ToText(); t && !allSpace(t->Value()))
+            fail(n, std::string("unexpected text inside <") + e->Name() + ">");
+    }
+}
+
+Json parseDict(const XMLElement* e, int depth) {
+    Json dict = Json::object();
+    const XMLElement* pendingKey = nullptr;
+    std::string key;
+    forEachChild(e, [&](const XMLElement* c) {
+        if (!pendingKey) {
+            if (std::string(c->Name()) != "key") fail(c, std::string("<dict> expects <key>, found <") + c->Name() + ">");
+            key = textOf(c);
+            pendingKey = c;
+        } else {
+            if (std::string(c->Name()) == "key") fail(c, "<key> \"" + key + "\" has no value");
+            dict[key] = parseValue(c, depth + 1);
+            pendingKey = nullptr;
+        }
+    });
+    if (pendingKey) fail(pendingKey, "<key> \"" + key + "\" has no value");
+    return dict;
+}
+
+Json parseArray(const XMLElement* e, int depth) {
+    Json array = Json::array();
+    forEachChild(e, [&](const XMLElement* c) { array.push_back(parseValue(c, depth + 1)); });
+    return array;
+}
+
+Json parseValue(const XMLElement* e, int depth) {
+    if (depth > kMaxDepth) fail(e, "property list nested too deeply");
+    const std::string name = e->Name();
+    if (name == "dict") return parseDict(e, depth);
+    if (name == "array") return parseArray(e, depth);
+    if (name == "string") return Json(textOf(e));
+    if (name == "integer") return parseInteger(e);
+    if (name == "real") return parseReal(e);
+    if (name == "true" || name == "false") {
+        if (e->FirstChildElement() || !allSpace(textOf(e).c_str())) fail(e, "<" + name + "/> must be empty");
+        return Json(name == "true");
+    }
+    if (name == "date") return parseDate(e);
+    if (name == "data") return parseData(e);
+    fail(e, "unknown element <" + name + ">");
+}
+
+// ---- writing ----
+
+struct WriteError {
+    std::string message;
+};
+
+void escapeInto(std::string& out, const std::string& s) {
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;  // a raw CR would be folded into LF on reading
+        default:
+            if (c < 0x20 && ch != '\t' && ch != '\n')
+                throw WriteError{"string holds control character " + std::to_string(int(c)) +
+                                 ", which XML cannot carry"};
+            out += ch;
+        }
+    }
+}
+
+void leaf(std::string& out, const std::string& indent, const char* tag, const std::string& text) {
+    out += indent + "<" + tag + ">" + text + "</" + tag + ">\n";
+}
+
+void writeValue(std::string& out, const Json& v, int depth) {
+    if (depth > kMaxDepth) throw WriteError{"value nested too deeply"};
+    const std::string indent(size_t(depth), '\t');
+    switch (v.type()) {
+    case Json::value_t::object:
+        if (v.empty()) {
+            out += indent + "<dict/>\n";
+            break;
+        }
+        out += indent + "<dict>\n";
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            std::string key;
+            escapeInto(key, it.key());
+            leaf(out, indent + "\t", "key", key);
+            writeValue(out, it.value(), depth + 1);
+        }
+        out += indent + "</dict>\n";
+        break;
+    case Json::value_t::array:
+        if (v.empty()) {
+            out += indent + "<array/>\n";
+            break;
+        }
+        out += indent + "<array>\n";
+        for (const Json& item : v) writeValue(out, item, depth + 1);
+        out += indent + "</array>\n";
+        break;
+    case Json::value_t::string: {
+        std::string text;
+        escapeInto(text, v.get_ref<const std::string&>());
+        leaf(out, indent, "string", text);
+        break;
+    }
+    case Json::value_t::boolean:
+        out += indent + (v.get<bool>() ? "<true/>\n" : "<false/>\n");
+        break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        leaf(out, indent, "integer", v.dump());
+        break;
+    case Json::value_t::number_float: {
+        double d = v.get<double>();
+        std::string text = std::isnan(d) ? "nan" : std::isinf(d) ? (d > 0 ? "+infinity" : "-infinity") : v.dump();
+        leaf(out, indent, "real", text);
+        break;
+    }
+    case Json::value_t::null:
+        throw WriteError{"null has no property-list form"};
+    default:
+        throw WriteError{"value of this type has no property-list form"};
+    }
+}
+
+void setError(std::string* error, const std::string& message) {
+    if (error) *error = message;
+}
+
+}  // namespace
+
+std::optional<Json> PropertyList::parse(const std::string& text, std::string* error) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        setError(error, std::string("malformed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "unknown error"));
+        return std::nullopt;
+    }
+    try {
+        const XMLElement* root = doc.RootElement();
+        if (!root) fail(nullptr, "no root element");
+        if (std::string(root->Name()) != "plist") fail(root, std::string("root element is <") + root->Name() + ">, not <plist>");
+        if (root->NextSiblingElement()) fail(root->NextSiblingElement(), "more than one root element");
+        std::optional<Json> value;
+        forEachChild(root, [&](const XMLElement* c) {
+            if (value) fail(c, "<plist> holds more than one value");
+            value = parseValue(c, 1);
+        });
+        if (!value) fail(root, "<plist> holds no value");
+        return value;
+    } catch (const ParseError& e) {
+        setError(error, e.message);
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> PropertyList::readFile(const std::string& path, std::string* error) {
+    std::string text;
+    try {
+        text = AppFolders::readFile(path);
+    } catch (const std::exception& e) {
+        setError(error, path + ": " + e.what());
+        return std::nullopt;
+    }
+    std::string why;
+    auto value = parse(text, &why);
+    if (!value) setError(error, path + ": " + why);
+    return value;
+}
+
+bool PropertyList::writeFile(const std::string& path, const Json& value, std::string* error) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    try {
+        writeValue(out, value, 0);
+    } catch (const WriteError& e) {
+        setError(error, path + ": " + e.message);
+        return false;
+    }
+    out += "</plist>\n";
+    try {
+        AppFolders::writeFileAtomically(path, out);
+    } catch (const std::exception& e) {
+        setError(error, path + ": " + e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace phone
