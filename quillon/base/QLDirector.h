@@ -83,6 +83,12 @@ public:
     GLView* getOpenGLView() const { return _openGLView; }
     bool hasGLContext() const { return _glViewInstalled; }
     const Size& getWinSize() const { return _winSizeInPoints; }
+    // The installed GL view's design size changed: the window size follows and, with a view
+    // installed, the GL defaults (the projection) are set again.
+    void setWinSizeInPoints(const Size& size) {
+        _winSizeInPoints = size;
+        if (_glViewInstalled) setGLDefaultValues();
+    }
     Size getWinSizeInPixels() const {
         return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
     }

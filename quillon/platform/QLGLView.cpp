@@ -88,6 +88,9 @@ void GLView::updateDesignResolutionSize() {
     const float viewPortH = _designResolutionSize.height * _scaleY;
     _viewPortRect.setRect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2, viewPortW,
                           viewPortH);
+    // The Director draws in design points: its window size and projection follow this view.
+    Director* director = Director::getInstanceIfExists();
+    if (director && director->getOpenGLView() == this) director->setWinSizeInPoints(_designResolutionSize);
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) {

@@ -5,6 +5,8 @@
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerCustom.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLShaders.h"
 
@@ -82,11 +84,27 @@ void GLProgramCache::destroyInstance() { QL_SAFE_RELEASE_NULL(s_sharedGLProgramC
 GLProgramCache::GLProgramCache() {}
 
 GLProgramCache::~GLProgramCache() {
+    if (_lightListener) {
+        Director* director = Director::getInstanceIfExists();
+        if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr)
+            dispatcher->removeEventListener(_lightListener);
+        _lightListener->release();
+    }
     for (auto& e : _programs) e.second->release();
 }
 
 bool GLProgramCache::init() {
     loadDefaultGLPrograms();
+    // The lit programs follow the configuration's light counts when it reports a loaded file.
+    Director* director = Director::getInstanceIfExists();
+    if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr) {
+        _lightListener = EventListenerCustom::create("config_file_loaded",
+                                                     [this](EventCustom*) { reloadLightPrograms(); });
+        if (_lightListener) {
+            _lightListener->retain();
+            dispatcher->addEventListenerWithFixedPriority(_lightListener, -1);
+        }
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 NS_QL_BEGIN
 
+class EventListenerCustom;
 class GLProgram;
 
 class GLProgramCache : public Ref {
@@ -30,6 +31,9 @@ public:
 
 private:
     std::unordered_map<std::string, GLProgram*> _programs;
+    // Held so the destructor can take it out of the dispatcher: a cache destroyed while the
+    // Director lives must not be called back by its listener.
+    EventListenerCustom* _lightListener = nullptr;
 };
 
 NS_QL_END

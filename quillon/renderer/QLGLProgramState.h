@@ -72,6 +72,7 @@ public:
     void setPointer(GLint size, GLenum type, GLboolean normalized, GLsizei stride, GLvoid* pointer);
     void apply();
     bool isEnabled() const { return _enabled; }
+    const VertexAttrib* getVertexAttrib() const { return _vertexAttrib; }
 
 protected:
     VertexAttrib* _vertexAttrib;

@@ -10,7 +10,9 @@
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLMaterial.h"
+#include "quillon/renderer/QLPass.h"
 #include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLVertexAttribBinding.h"
 
 NS_QL_BEGIN
 
@@ -64,6 +66,13 @@ void MeshCommand::genMaterialID(GLuint texID, void* glProgramState, GLuint verte
     memcpy(record + 20, &src, 4);
     memcpy(record + 24, &dst, 4);
     _materialID = XXH32(record, sizeof record, 0);
+}
+
+void MeshCommand::bindPassAttributes(Pass* pass) const {
+    if (pass->getVertexAttribBinding()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    if (GLProgramState* state = pass->getGLProgramState()) state->applyAttributes(true);
 }
 
 void MeshCommand::countDraw() const {
@@ -120,14 +129,14 @@ void MeshCommand::preBatchDraw() {
 
 void MeshCommand::batchDraw() {
     if (_material) {
-        // The pass's program-state attributes over the mesh's buffers stand in for a vertex
-        // attribute binding, which only 3D meshes provide.
+        // A pass without a vertex attribute binding draws with its program state's attributes
+        // over the mesh's buffers.
         GL::bindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
         for (Pass* pass : _material->getTechnique()->getPasses()) {
             pass->bind(_mv);
-            if (GLProgramState* state = pass->getGLProgramState()) state->applyAttributes(true);
+            bindPassAttributes(pass);
             glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
             countDraw();
             pass->unbind();
@@ -160,7 +169,7 @@ void MeshCommand::execute() {
     if (_material) {
         for (Pass* pass : _material->getTechnique()->getPasses()) {
             pass->bind(_mv, true);
-            if (GLProgramState* state = pass->getGLProgramState()) state->applyAttributes(true);
+            bindPassAttributes(pass);
             glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
             countDraw();
             pass->unbind();

@@ -12,6 +12,7 @@ NS_QL_BEGIN
 
 class GLProgramState;
 class Material;
+class Pass;
 
 class MeshCommand : public RenderCommand {
 public:
@@ -45,6 +46,7 @@ protected:
     void buildVAO();
     void releaseVAO();
     void countDraw() const;
+    void bindPassAttributes(Pass* pass) const;
 
     uint32_t _materialID = 0;
     GLuint _vao = 0;

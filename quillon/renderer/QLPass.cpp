@@ -4,6 +4,7 @@
 
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLTechnique.h"
+#include "quillon/renderer/QLVertexAttribBinding.h"
 
 NS_QL_BEGIN
 
@@ -23,7 +24,17 @@ bool Pass::initWithGLProgramState(Technique* technique, GLProgramState* programS
     return true;
 }
 
-Pass::~Pass() { QL_SAFE_RELEASE(_glProgramState); }
+Pass::~Pass() {
+    QL_SAFE_RELEASE(_glProgramState);
+    QL_SAFE_RELEASE(_vertexAttribBinding);
+}
+
+void Pass::setVertexAttribBinding(VertexAttribBinding* binding) {
+    if (_vertexAttribBinding == binding) return;
+    QL_SAFE_RELEASE(_vertexAttribBinding);
+    _vertexAttribBinding = binding;
+    QL_SAFE_RETAIN(_vertexAttribBinding);
+}
 
 void Pass::setGLProgramState(GLProgramState* glProgramState) {
     if (_glProgramState == glProgramState) return;
@@ -38,14 +49,17 @@ Pass* Pass::clone() const {
     RenderState::cloneInto(pass);
     GLProgramState* state = _glProgramState ? _glProgramState->clone() : nullptr;
     pass->setGLProgramState(state);
+    // Clones share the binding: it depends on the mesh and the program, not on uniform values.
+    pass->setVertexAttribBinding(_vertexAttribBinding);
     pass->autorelease();
     return pass;
 }
 
 void Pass::bind(const Mat4& modelView) { bind(modelView, true); }
 
-void Pass::bind(const Mat4& modelView, bool /*bindAttributes*/) {
-    // Vertex-attribute bindings come with the 3D meshes; without one the caller's buffers stand.
+void Pass::bind(const Mat4& modelView, bool bindAttributes) {
+    // Without a binding the caller's buffers and attributes stand.
+    if (bindAttributes && _vertexAttribBinding) _vertexAttribBinding->bind();
     if (_glProgramState) {
         _glProgramState->applyGLProgram(modelView);
         _glProgramState->applyUniforms();
@@ -53,6 +67,9 @@ void Pass::bind(const Mat4& modelView, bool /*bindAttributes*/) {
     RenderState::bind(this);
 }
 
-void Pass::unbind() { RenderState::StateBlock::restore(0); }
+void Pass::unbind() {
+    RenderState::StateBlock::restore(0);
+    if (_vertexAttribBinding) _vertexAttribBinding->unbind();
+}
 
 NS_QL_END

@@ -8,6 +8,7 @@ NS_QL_BEGIN
 
 class GLProgramState;
 class Technique;
+class VertexAttribBinding;
 
 class Pass : public RenderState {
     friend class Technique;
@@ -17,10 +18,14 @@ public:
     ~Pass() override;
 
     GLProgramState* getGLProgramState() const { return _glProgramState; }
-    // Program current with built-ins and uniforms, then the render-state chain.
+    // The mesh's attribute set-up for this pass's program (retained; null until a mesh sets it).
+    void setVertexAttribBinding(VertexAttribBinding* binding);
+    VertexAttribBinding* getVertexAttribBinding() const { return _vertexAttribBinding; }
+    // The vertex attribute binding (when bindAttributes and there is one), the program current
+    // with built-ins and uniforms, then the render-state chain.
     void bind(const Mat4& modelView);
     void bind(const Mat4& modelView, bool bindAttributes);
-    // Every state back to its default.
+    // Every state back to its default, and the attribute binding unbound.
     void unbind();
     Pass* clone() const;
 
@@ -30,6 +35,7 @@ protected:
     void setGLProgramState(GLProgramState* glProgramState);
 
     GLProgramState* _glProgramState = nullptr;
+    VertexAttribBinding* _vertexAttribBinding = nullptr;
 };
 
 NS_QL_END

@@ -16,6 +16,7 @@
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLGroupCommand.h"
 #include "quillon/renderer/QLMeshCommand.h"
+#include "quillon/renderer/QLPrimitiveCommand.h"
 #include "quillon/renderer/QLQuadCommand.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLTrianglesCommand.h"
@@ -311,6 +312,9 @@ void Renderer::processRenderCommand(RenderCommand* command) {
     } else if (commandType == RenderCommand::Type::BATCH_COMMAND) {
         flush();
         static_cast<BatchCommand*>(command)->execute();
+    } else if (commandType == RenderCommand::Type::PRIMITIVE_COMMAND) {
+        flush();
+        static_cast<PrimitiveCommand*>(command)->execute();
     } else {
         log("Unknown commands in renderQueue");
     }

@@ -4,6 +4,7 @@
 
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLNinePatchImageParser.h"
 #include "quillon/base/QLScheduler.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLImage.h"
@@ -40,6 +41,20 @@ std::string TextureCache::fullPathFor(const std::string& path) {
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
+void TextureCache::applyNinePatchInfo(Image* image, Texture2D* texture, const std::string& path) {
+    if (!NinePatchImageParser::isNinePatchImage(path)) return;
+    // The border markers are read from RGBA pixels only; another layout keeps the texture plain
+    // rather than stopping on the parser's contract.
+    if (image->getRenderFormat() != Texture2D::PixelFormat::RGBA8888) {
+        log("quillon: nine-patch image %s is not RGBA8888, its insets are ignored", path.c_str());
+        return;
+    }
+    NinePatchImageParser parser(image, Rect(0, 0, static_cast<float>(image->getWidth()),
+                                            static_cast<float>(image->getHeight())),
+                                false);
+    texture->setSpriteFrameCapInset(nullptr, parser.parseCapInset());
+}
+
 std::string TextureCache::getDescription() const {
     char text[64];
     snprintf(text, sizeof text, "<TextureCache | Number of textures = %d>", static_cast<int>(_textures.size()));
@@ -59,6 +74,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         texture = new (std::nothrow) Texture2D();
         if (texture && texture->initWithImage(image)) {
             _textures.emplace(fullpath, texture);
+            applyNinePatchInfo(image, texture, path);
         } else {
             log("quillon: Couldn't create texture for file:%s in TextureCache", path.c_str());
             QL_SAFE_RELEASE_NULL(texture);
@@ -175,6 +191,7 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/) {
         } else if (asyncStruct->loadSuccess) {
             texture = new (std::nothrow) Texture2D();
             if (texture && texture->initWithImage(&asyncStruct->image)) {
+                applyNinePatchInfo(&asyncStruct->image, texture, asyncStruct->filename);
                 _textures.emplace(asyncStruct->filename, texture);
                 texture->retain();
                 texture->autorelease();

@@ -58,6 +58,8 @@ private:
     void loadImage();
     Scheduler* scheduler() const;
     static std::string fullPathFor(const std::string& path);
+    // A ".9.png" path gives the texture the cap insets read from the image's border.
+    static void applyNinePatchInfo(Image* image, Texture2D* texture, const std::string& path);
 
     std::thread* _loadingThread = nullptr;
     std::deque<AsyncStruct*> _asyncStructQueue;

@@ -1,17 +1,43 @@
 #include "quillon/platform/ios/QLEAGLView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "phone/gl/GLContext.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/Keyboard.h"
 #include "phone/ui/Layer.h"
+#include "phone/ui/TextField.h"
+#include "phone/ui/TextView.h"
 #include "phone/ui/Touch.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLIMEDispatcher.h"
 #include "quillon/platform/QLGLView.h"
 
 NS_QL_BEGIN
 
-QLEAGLView::QLEAGLView(const phone::Rect& frame) : phone::View(frame) {}
+namespace {
+// The platform's small system font size: the caret sits that far above the keyboard.
+constexpr double kSmallSystemFontSize = 12;
+
+const char* const kKeyboardNotifications[] = {
+    phone::Keyboard::kWillShowNotification, phone::Keyboard::kDidShowNotification,
+    phone::Keyboard::kWillHideNotification, phone::Keyboard::kDidHideNotification};
+
+phone::Rect rectFrom(const phone::Json& info, const char* key) {
+    if (!info.is_object() || !info.contains(key) || !info[key].is_object()) return phone::Rect();
+    const phone::Json& r = info[key];
+    auto num = [&r](const char* k) { return r.contains(k) && r[k].is_number() ? r[k].get<double>() : 0.0; };
+    return phone::Rect(num("x"), num("y"), num("width"), num("height"));
+}
+}  // namespace
+
+QLEAGLView::QLEAGLView(const phone::Rect& frame) : phone::View(frame), _originalRect(frame) {}
+
+QLEAGLView::~QLEAGLView() { phone::NotificationCenter::defaultCenter().removeObserver(this); }
 
 std::shared_ptr<QLEAGLView> QLEAGLView::viewWithFrame(const phone::Rect& frame, phone::GLColorFormat pixelFormat,
                                                       GLenum depthFormat, double contentScaleFactor) {
@@ -69,11 +95,18 @@ void QLEAGLView::swapBuffers() {
     if (_renderer->context()->presentRenderbuffer(GL_RENDERBUFFER)) layer()->setContents(_drawable->contents());
 }
 
+GLView* QLEAGLView::glView() const {
+    if (_glView) return _glView;
+    Director* director = Director::getInstanceIfExists();
+    return director ? director->getOpenGLView() : nullptr;
+}
+
 void QLEAGLView::forward(const phone::TouchSet& touches, int phase) {
     if (!_glView || touches.empty()) return;
     std::vector<intptr_t> ids;
     std::vector<float> xs, ys;
     for (const auto& touch : touches) {
+        if (static_cast<int>(ids.size()) == kMaxTouchesPerEvent) break;
         const phone::Point p = touch->locationInView(this);
         ids.push_back(reinterpret_cast<intptr_t>(touch.get()));
         xs.push_back(static_cast<float>(p.x * _contentScaleFactor));
@@ -82,15 +115,244 @@ void QLEAGLView::forward(const phone::TouchSet& touches, int phase) {
     const int n = static_cast<int>(ids.size());
     switch (phase) {
         case 0: _glView->handleTouchesBegin(n, ids.data(), xs.data(), ys.data()); break;
-        case 1: _glView->handleTouchesMove(n, ids.data(), xs.data(), ys.data()); break;
+        case 1: {
+            // The phone reports no touch force: force and maximum force stay 0.
+            std::vector<float> fs(ids.size(), 0.0f), ms(ids.size(), 0.0f);
+            _glView->handleTouchesMove(n, ids.data(), xs.data(), ys.data(), fs.data(), ms.data());
+            break;
+        }
         case 2: _glView->handleTouchesEnd(n, ids.data(), xs.data(), ys.data()); break;
         default: _glView->handleTouchesCancel(n, ids.data(), xs.data(), ys.data()); break;
     }
 }
 
-void QLEAGLView::touchesBegan(const phone::TouchSet& touches, const phone::Event*) { forward(touches, 0); }
+void QLEAGLView::touchesBegan(const phone::TouchSet& touches, const phone::Event*) {
+    if (_isKeyboardShown) handleTouchesAfterKeyboardShow();
+    forward(touches, 0);
+}
 void QLEAGLView::touchesMoved(const phone::TouchSet& touches, const phone::Event*) { forward(touches, 1); }
 void QLEAGLView::touchesEnded(const phone::TouchSet& touches, const phone::Event*) { forward(touches, 2); }
 void QLEAGLView::touchesCancelled(const phone::TouchSet& touches, const phone::Event*) { forward(touches, 3); }
+
+// --- first responder ---
+
+bool QLEAGLView::canBecomeFirstResponder() const {
+    dropMarkedText();
+    return !_isUseUITextField;
+}
+
+bool QLEAGLView::becomeFirstResponder() {
+    _isUseUITextField = false;
+    const bool was = isFirstResponder();
+    const bool became = phone::View::becomeFirstResponder();
+    // A text input becoming first responder brings the keyboard up.
+    if (became && !was) phone::Keyboard::shared().show();
+    return became;
+}
+
+bool QLEAGLView::resignFirstResponder() {
+    _isUseUITextField = true;
+    const bool was = isFirstResponder();
+    const bool resigned = phone::View::resignFirstResponder();
+    if (resigned && was) phone::Keyboard::shared().hide();
+    return resigned;
+}
+
+// --- text input ---
+
+void QLEAGLView::insertText(const std::string& text) {
+    dropMarkedText();
+    IMEDispatcher::getInstance()->dispatchInsertText(text.c_str(), text.size());
+}
+
+void QLEAGLView::deleteBackward() {
+    dropMarkedText();
+    IMEDispatcher::getInstance()->dispatchDeleteBackward();
+}
+
+void QLEAGLView::setMarkedText(const std::string& text) {
+    log("setMarkedText");
+    if (_markedText && *_markedText == text) return;
+    _markedText = text;
+}
+
+void QLEAGLView::unmarkText() {
+    log("unmarkText");
+    if (!_markedText) return;
+    const std::string text = *_markedText;
+    _markedText.reset();
+    IMEDispatcher::getInstance()->dispatchInsertText(text.c_str(), text.size());
+}
+
+phone::Rect QLEAGLView::caretRectForPosition(const void*) {
+    log("caretRectForPosition");
+    return _caretRect;
+}
+
+void QLEAGLView::setSelectedTextRange(const void*) { log("UITextRange:setSelectedTextRange"); }
+std::string QLEAGLView::textInRange(const void*) {
+    log("textInRange");
+    return "";
+}
+void QLEAGLView::replaceRange(const void*, const std::string&) { log("replaceRange"); }
+void QLEAGLView::setMarkedTextRange(const void*) { log("setMarkedTextRange"); }
+const void* QLEAGLView::markedTextRange() {
+    log("markedTextRange");
+    return nullptr;
+}
+void QLEAGLView::setMarkedTextStyle(const void*) { log("setMarkedTextStyle"); }
+const void* QLEAGLView::markedTextStyle() {
+    log("markedTextStyle");
+    return nullptr;
+}
+const void* QLEAGLView::textRangeFromPosition(const void*, const void*) {
+    log("textRangeFromPosition");
+    return nullptr;
+}
+const void* QLEAGLView::positionFromPosition(const void*, int) {
+    log("positionFromPosition");
+    return nullptr;
+}
+const void* QLEAGLView::positionFromPosition(const void*, int, int) {
+    log("positionFromPosition");
+    return nullptr;
+}
+int QLEAGLView::comparePosition(const void*, const void*) {
+    log("comparePosition");
+    return 0;
+}
+int QLEAGLView::offsetFromPosition(const void*, const void*) {
+    log("offsetFromPosition");
+    return 0;
+}
+const void* QLEAGLView::positionWithinRange(const void*, int) {
+    log("positionWithinRange");
+    return nullptr;
+}
+const void* QLEAGLView::characterRangeByExtendingPosition(const void*, int) {
+    log("characterRangeByExtendingPosition");
+    return nullptr;
+}
+int QLEAGLView::baseWritingDirectionForPosition(const void*, int) {
+    log("baseWritingDirectionForPosition");
+    return -1;
+}
+void QLEAGLView::setBaseWritingDirection(int, const void*) { log("setBaseWritingDirection"); }
+phone::Rect QLEAGLView::firstRectForRange(const void*) {
+    log("firstRectForRange");
+    return phone::Rect(INFINITY, INFINITY, 0, 0);  // the null rectangle
+}
+const void* QLEAGLView::closestPositionToPoint(const phone::Point&) {
+    log("closestPositionToPoint");
+    return nullptr;
+}
+const void* QLEAGLView::closestPositionToPoint(const phone::Point&, const void*) {
+    log("closestPositionToPoint");
+    return nullptr;
+}
+const void* QLEAGLView::characterRangeAtPoint(const phone::Point&) {
+    log("characterRangeAtPoint");
+    return nullptr;
+}
+const void* QLEAGLView::selectionRectsForRange(const void*) {
+    log("selectionRectsForRange");
+    return nullptr;
+}
+
+// --- the keyboard ---
+
+void QLEAGLView::didMoveToWindow() {
+    phone::View::didMoveToWindow();
+    auto& center = phone::NotificationCenter::defaultCenter();
+    // One registration per notification however often the view moves: a second one would hand
+    // every keyboard change to the engine twice.
+    center.removeObserver(this);
+    for (const char* name : kKeyboardNotifications)
+        center.addObserver(name, [this](const phone::Notification& n) { onUIKeyboardNotification(n); }, nullptr, this);
+}
+
+void QLEAGLView::onUIKeyboardNotification(const phone::Notification& notification) {
+    GLView* view = glView();
+    if (!view) return;
+    phone::Rect begin = rectFrom(notification.userInfo, phone::Keyboard::kFrameBeginUserInfoKey);
+    phone::Rect end = rectFrom(notification.userInfo, phone::Keyboard::kFrameEndUserInfoKey);
+    double duration = 0;
+    if (notification.userInfo.is_object() && notification.userInfo.contains(phone::Keyboard::kAnimationDurationUserInfoKey) &&
+        notification.userInfo[phone::Keyboard::kAnimationDurationUserInfoKey].is_number())
+        duration = notification.userInfo[phone::Keyboard::kAnimationDurationUserInfoKey].get<double>();
+
+    // Portrait only: flip into GL's bottom-up rows, then points to pixels.
+    const double viewHeight = frame().height();
+    begin.origin.y = viewHeight - begin.y() - begin.height();
+    end.origin.y = viewHeight - end.y() - end.height();
+    const double scale = _contentScaleFactor;
+    begin = phone::Rect(begin.x() * scale, begin.y() * scale, begin.width() * scale, begin.height() * scale);
+    end = phone::Rect(end.x() * scale, end.y() * scale, end.width() * scale, end.height() * scale);
+
+    // A design area taller than the screen starts below it: the keyboard covers that part too.
+    const float offestY = view->getViewPortRect().origin.y;
+    log("offestY = %f", offestY);
+    if (offestY < 0.0f) {
+        begin.origin.y += offestY;
+        begin.size.height -= offestY;
+        end.size.height -= offestY;
+    }
+
+    // Pixels to design points.
+    const double sx = 1.0 / view->getScaleX(), sy = 1.0 / view->getScaleY();
+    begin = phone::Rect(begin.x() * sx, begin.y() * sy, begin.width() * sx, begin.height() * sy);
+    end = phone::Rect(end.x() * sx, end.y() * sy, end.width() * sx, end.height() * sy);
+
+    IMEKeyboardNotificationInfo info;
+    info.begin = Rect(static_cast<float>(begin.x()), static_cast<float>(begin.y()), static_cast<float>(begin.width()),
+                      static_cast<float>(begin.height()));
+    info.end = Rect(static_cast<float>(end.x()), static_cast<float>(end.y()), static_cast<float>(end.width()),
+                    static_cast<float>(end.height()));
+    info.duration = static_cast<float>(duration);
+
+    IMEDispatcher* dispatcher = IMEDispatcher::getInstance();
+    const std::string& name = notification.name;
+    if (name == phone::Keyboard::kWillShowNotification) {
+        _keyboardShowNotification = notification;
+        dispatcher->dispatchKeyboardWillShow(info);
+    } else if (name == phone::Keyboard::kDidShowNotification) {
+        dispatcher->dispatchKeyboardDidShow(info);
+        _caretRect = end;
+        _caretRect.origin.y = viewHeight - (_caretRect.y() + _caretRect.height() + kSmallSystemFontSize);
+        _caretRect.size.height = 0;
+        _isKeyboardShown = true;
+    } else if (name == phone::Keyboard::kWillHideNotification) {
+        dispatcher->dispatchKeyboardWillHide(info);
+    } else if (name == phone::Keyboard::kDidHideNotification) {
+        _caretRect = phone::Rect();
+        dispatcher->dispatchKeyboardDidHide(info);
+        _isKeyboardShown = false;
+    }
+}
+
+void QLEAGLView::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance) {
+    GLView* view = glView();
+    const float scaleY = view ? view->getScaleY() : 1.0f;
+    const float shift = std::max(distance, 0.0f) * scaleY / static_cast<float>(_contentScaleFactor);
+    const phone::Rect target(_originalRect.x(), _originalRect.y() - shift, _originalRect.width(),
+                             _originalRect.height());
+    phone::animateWithDuration(duration, 0, phone::AnimationOptionBeginFromCurrentState,
+                               [this, target] { setFrame(target); });
+}
+
+void QLEAGLView::doAnimationWhenAnotherEditBeClicked() {
+    if (_keyboardShowNotification) phone::NotificationCenter::defaultCenter().post(*_keyboardShowNotification);
+}
+
+void QLEAGLView::handleTouchesAfterKeyboardShow() {
+    for (const auto& subview : subviews()) {
+        const bool textInput = dynamic_cast<phone::TextField*>(subview.get()) != nullptr ||
+                               dynamic_cast<phone::TextView*>(subview.get()) != nullptr;
+        if (textInput && subview->isFirstResponder()) {
+            subview->resignFirstResponder();
+            return;
+        }
+    }
+}
 
 NS_QL_END

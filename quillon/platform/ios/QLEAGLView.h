@@ -2,12 +2,18 @@
 // QLEAGLView: the phone view the engine draws into. It owns the ES 2 frame-buffer renderer and
 // a GL drawable the size of its bounds in pixels; swapBuffers presents the frame into the
 // view's layer contents, so a screenshot of the window shows what the engine drew. Touches on
-// the view go to the engine's GL view in surface pixels.
+// the view go to the engine's GL view in surface pixels (ten per event at most). As a text
+// input it hands typed text to the engine's input-method dispatcher, and it turns the
+// keyboard's notifications into design points for the dispatcher's delegates.
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/gl/GLDrawable.h"
+#include "phone/ui/TextInputTarget.h"
 #include "phone/ui/View.h"
 #include "quillon/platform/ios/QLES2Renderer.h"
 
@@ -15,14 +21,18 @@ NS_QL_BEGIN
 
 class GLView;
 
-class QLEAGLView : public phone::View {
+class QLEAGLView : public phone::View, public phone::TextInputTarget {
 public:
+    // Touches of one platform event handed on at most.
+    static constexpr int kMaxTouchesPerEvent = 10;
+
     // Null when no ES 2 context can be made ("OpenGL ES 2.O is required.").
     static std::shared_ptr<QLEAGLView> viewWithFrame(const phone::Rect& frame,
                                                      phone::GLColorFormat pixelFormat = phone::GLColorFormat::RGB565,
                                                      GLenum depthFormat = 0, double contentScaleFactor = 1.0);
 
     explicit QLEAGLView(const phone::Rect& frame);
+    ~QLEAGLView() override;
 
     void layoutSubviews() override;
     void swapBuffers();
@@ -44,9 +54,66 @@ public:
     void touchesEnded(const phone::TouchSet& touches, const phone::Event* event) override;
     void touchesCancelled(const phone::TouchSet& touches, const phone::Event* event) override;
 
+    // --- first responder: the view takes typed text only while the engine asked for the
+    // keyboard (setIMEKeyboardState); otherwise a native text field holds it ---
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isUseUITextField() const { return _isUseUITextField; }
+
+    // --- text input (to quillon::IMEDispatcher) ---
+    bool hasText() const override { return false; }
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    // Composing text: kept aside, dispatched only when unmarked; typing or deleting drops it.
+    void setMarkedText(const std::string& text);
+    void unmarkText();
+    const std::optional<std::string>& markedText() const { return _markedText; }
+    int autocapitalizationType() const { return 0; }
+    phone::Rect caretRectForPosition(const void* position);
+
+    // The rest of the platform's text-input protocol is not supported: each logs its name and
+    // answers a constant (positions and ranges are opaque; nullptr is none).
+    void setSelectedTextRange(const void* range);
+    std::string textInRange(const void* range);
+    void replaceRange(const void* range, const std::string& text);
+    void setMarkedTextRange(const void* range);
+    const void* markedTextRange();
+    void setMarkedTextStyle(const void* style);
+    const void* markedTextStyle();
+    const void* textRangeFromPosition(const void* from, const void* to);
+    const void* positionFromPosition(const void* position, int offset);
+    const void* positionFromPosition(const void* position, int direction, int offset);
+    int comparePosition(const void* position, const void* other);
+    int offsetFromPosition(const void* from, const void* to);
+    const void* positionWithinRange(const void* range, int direction);
+    const void* characterRangeByExtendingPosition(const void* position, int direction);
+    int baseWritingDirectionForPosition(const void* position, int direction);
+    void setBaseWritingDirection(int writingDirection, const void* range);
+    phone::Rect firstRectForRange(const void* range);
+    const void* closestPositionToPoint(const phone::Point& point);
+    const void* closestPositionToPoint(const phone::Point& point, const void* range);
+    const void* characterRangeAtPoint(const phone::Point& point);
+    const void* selectionRectsForRange(const void* range);
+
+    // --- the keyboard ---
+    void didMoveToWindow() override;
+    void onUIKeyboardNotification(const phone::Notification& notification);
+    bool isKeyboardShown() const { return _isKeyboardShown; }
+    const std::optional<phone::Notification>& keyboardShowNotification() const { return _keyboardShowNotification; }
+    // Slides the view up by `distance` design points (negative counts as 0) from its frame at
+    // creation, so the keyboard does not cover an edit box.
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    // Posts the stored keyboard-will-show notification again (nothing before the first one).
+    void doAnimationWhenAnotherEditBeClicked();
+    // A native text field or view among the subviews that holds the keyboard resigns it.
+    void handleTouchesAfterKeyboardShow();
+
 private:
     bool setupSurface();
     void forward(const phone::TouchSet& touches, int phase);
+    GLView* glView() const;
+    void dropMarkedText() const { _markedText.reset(); }
 
     std::unique_ptr<QLES2Renderer> _renderer;
     std::shared_ptr<phone::GLDrawable> _drawable;
@@ -55,6 +122,13 @@ private:
     phone::Size _size;
     double _contentScaleFactor = 1.0;
     GLView* _glView = nullptr;
+
+    bool _isUseUITextField = true;
+    mutable std::optional<std::string> _markedText;
+    phone::Rect _caretRect;
+    std::optional<phone::Notification> _keyboardShowNotification;
+    bool _isKeyboardShown = false;
+    phone::Rect _originalRect;
 };
 
 NS_QL_END

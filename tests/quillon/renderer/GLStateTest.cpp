@@ -4,6 +4,8 @@
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLVertexIndexBuffer.h"
+#include "quillon/base/QLEventCustom.h"
+#include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLValue.h"
 
 using namespace quillon;
@@ -167,6 +169,42 @@ TEST_F(Programs, ReloadingTheLitProgramsDeletesTheOldGLObjects) {
     GLint linked = 0;
     glGetProgramiv(lit->getProgram(), GL_LINK_STATUS, &linked);
     EXPECT_EQ(linked, GL_TRUE);
+}
+
+// The configuration's "config_file_loaded" event rebuilds the lit programs through the Director's
+// event dispatcher; a cache destroyed while the Director lives is not called back any more.
+TEST(ProgramReload, TheConfigurationEventRebuildsTheLitProgramsWithoutLeaking) {
+    sharedContext();
+    ASSERT_EQ(Director::getInstanceIfExists(), nullptr);
+    Director* director = Director::getInstance();
+    director->getEventDispatcher()->setEnabled(true);  // as once a view is installed
+    Configuration::getInstance()->gatherGPUInfo();
+    GL::resetStateCache();
+    auto* cache = GLProgramCache::getInstance();
+    GLProgram* lit = cache->getGLProgram(GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE);
+    GLProgram* flat = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    const GLuint oldLit = lit->getProgram(), oldFlat = flat->getProgram();
+
+    director->getEventDispatcher()->dispatchEvent(Configuration::getInstance()->getLoadedEvent());
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE), lit);
+    EXPECT_NE(lit->getProgram(), oldLit);
+    EXPECT_FALSE(glIsProgram(oldLit)) << "the replaced program must be deleted, not forgotten";
+    EXPECT_EQ(flat->getProgram(), oldFlat);
+    EXPECT_EQ(cache->size(), 30u);
+
+    // A new cache listens in place of the destroyed one: one event, one rebuild of its own.
+    GLProgramCache::destroyInstance();
+    auto* fresh = GLProgramCache::getInstance();
+    GLProgram* freshLit = fresh->getGLProgram(GLProgram::SHADER_3D_POSITION_NORMAL);
+    const GLuint before = freshLit->getProgram();
+    director->getEventDispatcher()->dispatchEvent(Configuration::getInstance()->getLoadedEvent());
+    EXPECT_NE(freshLit->getProgram(), before);
+    EXPECT_FALSE(glIsProgram(before));
+
+    director->end();
+    static_cast<DisplayLinkDirector*>(director)->mainLoop();  // purges, and the program cache with it
+    EXPECT_EQ(Director::getInstanceIfExists(), nullptr);
+    GL::resetStateCache();
 }
 
 TEST_F(Programs, ALinkFailureIsToldByItsStatus) {

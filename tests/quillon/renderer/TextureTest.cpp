@@ -392,3 +392,51 @@ TEST_F(TextureCacheTest, CubeMapsTakeSixEqualRGBFacesAndRefuseAnyOther) {
     EXPECT_EQ(TextureCube::create(faces[0], faces[1], faces[2], faces[3], faces[4], (dir / "red.png").string()),
               nullptr);
 }
+
+TEST_F(TextureCacheTest, NinePatchFilesGetTheInsetsTheirBorderMarks) {
+    // An 8 x 8 image whose top row marks columns 2..4 and whose left column marks rows 3..4.
+    std::vector<unsigned char> px(8 * 8 * 4, 0);
+    for (int p = 0; p < 64; ++p) px[p * 4] = 200, px[p * 4 + 3] = (p % 8 && p / 8) ? 255 : 0;
+    for (int x = 2; x <= 4; ++x) px[x * 4 + 3] = 255;
+    for (int y = 3; y <= 4; ++y) px[y * 8 * 4 + 3] = 255;
+    const std::string ninePatch = (dir / "button.9.png").string();
+    const std::string plain = (dir / "button.png").string();
+    phone::Image::fromRGBA(8, 8, px.data())->writeToFile(ninePatch);
+    phone::Image::fromRGBA(8, 8, px.data())->writeToFile(plain);
+
+    TextureCache cache(scheduler);
+    Texture2D* sync = cache.addImage(ninePatch);
+    ASSERT_NE(sync, nullptr);
+    ASSERT_TRUE(sync->hasNinePatchInfo());
+    EXPECT_TRUE(sync->getSpriteFrameCapInset(nullptr).equals(Rect(2, 3, 3, 2)));
+    EXPECT_FALSE(cache.addImage(plain)->hasNinePatchInfo()) << "only .9.png names are nine-patch images";
+
+    cache.removeAllTextures();
+    Texture2D* async = nullptr;
+    cache.addImageAsync(ninePatch, [&](Texture2D* t) { async = t; });
+    drain(cache);
+    ASSERT_NE(async, nullptr);
+    ASSERT_TRUE(async->hasNinePatchInfo());
+    EXPECT_TRUE(async->getSpriteFrameCapInset(nullptr).equals(Rect(2, 3, 3, 2)));
+}
+
+TEST_F(TextureCacheTest, AnAsyncImageThatDecodesButDoesNotUploadIsNeitherCachedNorHandedOut) {
+    // Decodes fine, but is wider than the device's textures may be.
+    const int wide = Configuration::getInstance()->getMaxTextureSize() + 1;
+    std::vector<unsigned char> px(static_cast<size_t>(wide) * 4, 255);
+    const std::string path = (dir / "wide.png").string();
+    phone::Image::fromRGBA(wide, 1, px.data())->writeToFile(path);
+    TextureCache cache(scheduler);
+    bool called = false;
+    Texture2D* delivered = reinterpret_cast<Texture2D*>(1);
+    cache.addImageAsync(path, [&](Texture2D* t) {
+        called = true;
+        delivered = t;
+    });
+    drain(cache);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(delivered, nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_EQ(cache.addImage(path), nullptr) << "the synchronous path refuses it too";
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
