@@ -251,3 +251,29 @@ TEST(GLViewTouches, SlotsAreTakenAndFreedAndEventsReachTheDispatcher) {
     EXPECT_EQ(seen[3], "began 1 id 0");
     director->getEventDispatcher()->removeEventListener(listener);
 }
+
+TEST(GLViewDirector, TheInstalledViewsDesignSizeBecomesTheWindowSizeAndProjection) {
+    auto context = phone::GLContext::create();
+    Director* director = Director::getInstance();
+    auto* view = new TestView();
+    view->setFrameSize(200, 100);
+    director->setOpenGLView(view);
+    view->release();  // the Director holds it
+    director->setProjection(Director::Projection::_2D);
+    EXPECT_TRUE(director->getWinSize().equals(Size(200, 100)));
+
+    view->setDesignResolutionSize(100, 100, ResolutionPolicy::CONTAIN);
+    EXPECT_TRUE(director->getWinSize().equals(Size(100, 100)));
+    // The 2D projection is set again for the new size: x in 0..100 spans clip space.
+    EXPECT_FLOAT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION).m[0], 2.0f / 100);
+
+    // Another view's design size is not the Director's business.
+    TestView other;
+    other.setFrameSize(300, 300);
+    other.setDesignResolutionSize(50, 50, ResolutionPolicy::STRETCH);
+    EXPECT_TRUE(director->getWinSize().equals(Size(100, 100)));
+
+    director->end();
+    static_cast<DisplayLinkDirector*>(director)->mainLoop();  // purges; the view ends with it
+    EXPECT_EQ(Director::getInstanceIfExists(), nullptr);
+}
