@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "quillon/2d/QLNode.h"
+#include "quillon/platform/QLViewFrustum.h"
 #include "quillon/renderer/QLFrameBuffer.h"
 
 NS_QL_BEGIN
@@ -55,6 +56,9 @@ public:
     Vec3 unprojectGL(const Vec3& src) const;
     void unprojectGL(const Size& size, const Vec3* src, Vec3* dst) const;
     float getDepthInView(const Mat4& transform) const;
+    // False only when the box lies wholly outside one of the six planes of what the camera sees
+    // (the planes are rebuilt when the camera moved or its projection changed).
+    bool isVisibleInFrustum(const AABB* aabb) const;
 
     void setDepth(int8_t depth);
     int8_t getDepth() const { return _depth; }
@@ -85,6 +89,7 @@ protected:
     mutable bool _viewProjectionDirty = true;
     bool _viewProjectionUpdated = false;
     unsigned short _cameraFlag = 1;
+    mutable ViewFrustum _frustum;
     mutable bool _frustumDirty = true;
     int8_t _depth = -1;
     Type _type = Type::PERSPECTIVE;

@@ -4,11 +4,17 @@
 
 #include <new>
 
+#include "quillon/2d/QLCamera.h"
+#include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLRenderState.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTextureCube.h"
 
 NS_QL_BEGIN
 
@@ -91,6 +97,160 @@ void CameraBackgroundDepthBrush::drawBackground(Camera*) {
     if (!oldDepthMask) glDepthMask(GL_FALSE);
     glStencilMask(0xFFFFF);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// --- sky box ---
+
+CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(const std::string& positive_x,
+                                                                 const std::string& negative_x,
+                                                                 const std::string& positive_y,
+                                                                 const std::string& negative_y,
+                                                                 const std::string& positive_z,
+                                                                 const std::string& negative_z) {
+    TextureCube* texture = TextureCube::create(positive_x, negative_x, positive_y, negative_y, positive_z, negative_z);
+    if (texture == nullptr) return nullptr;
+    Texture2D::TexParams params;
+    params.minFilter = GL_LINEAR;
+    params.magFilter = GL_LINEAR;
+    params.wrapS = GL_CLAMP_TO_EDGE;
+    params.wrapT = GL_CLAMP_TO_EDGE;
+    texture->setTexParameters(params);
+    auto* brush = new (std::nothrow) CameraBackgroundSkyBoxBrush();
+    if (brush == nullptr || !brush->init()) {
+        delete brush;
+        return nullptr;
+    }
+    brush->setTexture(texture);
+    brush->autorelease();
+    return brush;
+}
+
+CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create() {
+    auto* brush = new (std::nothrow) CameraBackgroundSkyBoxBrush();
+    if (brush == nullptr || !brush->init()) {
+        delete brush;
+        return nullptr;
+    }
+    brush->autorelease();
+    return brush;
+}
+
+CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush() {
+    QL_SAFE_RELEASE(_texture);
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+    _vertexBuffer = _indexBuffer = 0;
+    if (_vao) {
+        glext::deleteVertexArrays(1, &_vao);
+        GL::bindVAO(0);
+        _vao = 0;
+    }
+}
+
+bool CameraBackgroundSkyBoxBrush::init() {
+    // Needs a current GL context: the program, its state and the buffers are made here.
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_SKYBOX);
+    if (program == nullptr) return false;
+    _glProgramState = GLProgramState::create(program);
+    if (_glProgramState == nullptr) return false;
+    _glProgramState->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE,
+                                            sizeof(Vec3), nullptr);
+    _glProgramState->retain();
+    initBuffer();
+    return true;
+}
+
+void CameraBackgroundSkyBoxBrush::initBuffer() {
+    const bool vao = Configuration::getInstance()->supportsShareableVAO();
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+    _vertexBuffer = _indexBuffer = 0;
+    if (vao && _vao) {
+        glext::deleteVertexArrays(1, &_vao);
+        GL::bindVAO(0);
+        _vao = 0;
+    }
+    if (vao) {
+        glext::genVertexArrays(1, &_vao);
+        GL::bindVAO(_vao);
+    }
+    static const Vec3 corners[8] = {Vec3(1, -1, 1),  Vec3(1, 1, 1),  Vec3(-1, 1, 1),  Vec3(-1, -1, 1),
+                                    Vec3(1, -1, -1), Vec3(1, 1, -1), Vec3(-1, 1, -1), Vec3(-1, -1, -1)};
+    static const unsigned char indices[36] = {2, 1, 0, 3, 2, 0,  // z = +1
+                                              1, 5, 4, 1, 4, 0,  // x = +1
+                                              4, 5, 6, 4, 6, 7,  // z = -1
+                                              7, 6, 2, 7, 2, 3,  // x = -1
+                                              2, 6, 5, 2, 5, 1,  // y = +1
+                                              3, 0, 4, 3, 4, 7};  // y = -1
+    glGenBuffers(1, &_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    if (vao) {
+        glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+        _glProgramState->applyAttributes(false);
+        GL::bindVAO(0);
+    }
+    // The element buffer stays with the vertex array; the plain path rebinds both at each draw.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!vao) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void CameraBackgroundSkyBoxBrush::setTexture(TextureCube* texture) {
+    QL_SAFE_RETAIN(texture);
+    QL_SAFE_RELEASE(_texture);
+    _texture = texture;
+    if (_texture && _glProgramState) _glProgramState->setUniformTexture("u_Env", _texture);
+}
+
+void CameraBackgroundSkyBoxBrush::drawBackground(Camera* camera) {
+    if (!_actived || camera == nullptr || _glProgramState == nullptr) return;
+    Mat4 cameraModelMat = camera->getNodeToWorldTransform();
+    _glProgramState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));
+    // Only the turn matters: the sky stays put however the camera moves.
+    cameraModelMat.m[12] = cameraModelMat.m[13] = cameraModelMat.m[14] = 0;
+    _glProgramState->setUniformMat4("u_cameraRot", cameraModelMat);
+    _glProgramState->apply(Mat4::IDENTITY);
+
+    RenderState::StateBlock* state = RenderState::StateBlock::_defaultState;
+    glEnable(GL_DEPTH_TEST);
+    if (state) state->setDepthTest(true);
+    glDepthMask(GL_TRUE);
+    if (state) state->setDepthWrite(true);
+    glDepthFunc(GL_ALWAYS);
+    if (state) state->setDepthFunction(GL_ALWAYS);
+    glEnable(GL_CULL_FACE);
+    if (state) state->setCullFace(true);
+    glCullFace(GL_BACK);
+    if (state) state->setCullFaceSide(GL_BACK);
+    glDisable(GL_BLEND);
+    if (state) state->setBlend(false);
+
+    const bool vao = Configuration::getInstance()->supportsShareableVAO() && _vao != 0;
+    if (vao) {
+        GL::bindVAO(_vao);
+    } else {
+        GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION);
+        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    }
+    glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr);
+    if (vao) {
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    if (Director* director = Director::getInstanceIfExists()) {
+        if (Renderer* renderer = director->getRenderer()) {
+            renderer->addDrawnBatches(1);
+            renderer->addDrawnVertices(8);
+        }
+    }
+    QL_CHECK_GL_ERROR();
 }
 
 NS_QL_END

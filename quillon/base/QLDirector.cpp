@@ -2,11 +2,16 @@
 
 #include <GLES2/gl2.h>
 
+#include <zlib.h>
+
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "quillon/2d/QLActionManager.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLDrawingPrimitives.h"
+#include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLConfiguration.h"
@@ -18,9 +23,13 @@
 #include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
+#include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLGLView.h"
+#include "quillon/platform/QLImage.h"
+#include "quillon/platform/ios/QLApplication.h"
 #include "quillon/renderer/QLFrameBuffer.h"
 #include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureCache.h"
 
 NS_QL_BEGIN
@@ -42,10 +51,11 @@ Director* Director::getInstance() {
     return director;
 }
 
-bool Director::init() {
+void Director::setDefaultValues() {
     Configuration* conf = Configuration::getInstance();
     const double fps = conf->getValue("quillon.x.fps", Value(60)).asInt();
     _oldAnimationInterval = _animationInterval = static_cast<float>(1.0 / fps);
+    _displayStats = conf->getValue("quillon.x.display_fps", Value(false)).asBool();
     const std::string projection = conf->getValue("quillon.x.gl.projection", Value("3d")).asString();
     if (projection == "3d") {
         _projection = Projection::_3D;
@@ -56,11 +66,30 @@ bool Director::init() {
     } else {
         QLASSERT(false, "Invalid projection value");
     }
+    const std::string pixelFormat =
+        conf->getValue("quillon.x.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pixelFormat == "rgba8888") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    } else if (pixelFormat == "rgba4444") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    } else if (pixelFormat == "rgba5551") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    }
+    Image::setPVRv2PremultipliedAlpha(
+        conf->getValue("quillon.x.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+bool Director::init() {
+    setDefaultValues();
 
     _runningScene = nullptr;
     _nextScene = nullptr;
     _notificationNode = nullptr;
     _scenesStack.reserve(15);
+    _accumDt = 0.0f;
+    _frameRate = 0.0f;
+    _FPSLabel = _drawnBatchesLabel = _drawnVerticesLabel = nullptr;
+    _secondsPerFrame = 1.0f;
     _totalFrames = 0;
     _paused = false;
     _purgeDirectorInNextLoop = false;
@@ -94,11 +123,15 @@ bool Director::init() {
 }
 
 Director::~Director() {
+    QL_SAFE_RELEASE(_FPSLabel);
+    QL_SAFE_RELEASE(_drawnVerticesLabel);
+    QL_SAFE_RELEASE(_drawnBatchesLabel);
     QL_SAFE_RELEASE(_runningScene);
     QL_SAFE_RELEASE(_notificationNode);
     releaseTextureCache();
     QL_SAFE_RELEASE(_scheduler);
     QL_SAFE_RELEASE(_actionManager);
+    QL_SAFE_RELEASE(_defaultFBOObject);
     delete _eventBeforeUpdate;
     delete _eventAfterUpdate;
     delete _eventAfterDraw;
@@ -120,6 +153,7 @@ void Director::setOpenGLView(const Size& designSize) {
     const bool first = !_glViewInstalled;
     _winSizeInPoints = designSize;
     _glViewInstalled = true;
+    _isStatusLabelUpdated = true;
     if (first) {
         Configuration::getInstance()->gatherGPUInfo();
         log("%s\n", Configuration::getInstance()->getInfo().c_str());
@@ -141,11 +175,19 @@ void Director::setOpenGLView(GLView* openGLView) {
     _openGLView = openGLView;
     _winSizeInPoints = _openGLView->getDesignResolutionSize();
     _glViewInstalled = true;
+    _isStatusLabelUpdated = true;
     setGLDefaultValues();
     if (first && _renderer) _renderer->initGLView();
     QL_CHECK_GL_ERROR();
     if (_eventDispatcher) _eventDispatcher->setEnabled(true);
-    experimental::FrameBuffer::getOrCreateDefaultFBO(_openGLView);
+    // Retained: the frame buffer object is autoreleased, and dropping it would delete the view's
+    // frame buffer at the next pool drain.
+    experimental::FrameBuffer* defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(_openGLView);
+    if (defaultFBO != _defaultFBOObject) {
+        QL_SAFE_RETAIN(defaultFBO);
+        QL_SAFE_RELEASE(_defaultFBOObject);
+        _defaultFBOObject = defaultFBO;
+    }
 }
 
 Size Director::getVisibleSize() const {
@@ -206,11 +248,13 @@ void Director::drawScene() {
         _eventDispatcher->dispatchEvent(_eventAfterVisit);
     }
     if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+    if (_displayStats) showStats();
     if (_renderer) _renderer->render();
     _eventDispatcher->dispatchEvent(_eventAfterDraw);
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     _totalFrames++;
     if (_openGLView) _openGLView->swapBuffers();
+    if (_displayStats) calculateMPF();
 }
 
 void Director::pause() {
@@ -310,6 +354,9 @@ void Director::reset() {
     _scenesStack.clear();
     stopAnimation();
     QL_SAFE_RELEASE_NULL(_notificationNode);
+    QL_SAFE_RELEASE_NULL(_FPSLabel);
+    QL_SAFE_RELEASE_NULL(_drawnBatchesLabel);
+    QL_SAFE_RELEASE_NULL(_drawnVerticesLabel);
     DrawPrimitives::releaseShader();
     if (_glViewInstalled) {
         GLProgramCache::destroyInstance();
@@ -333,11 +380,11 @@ void Director::purgeDirector() {
     reset();
     QL_CHECK_GL_ERROR();
     if (_openGLView) {
-        // The view ends itself: it stops the display link and releases its own reference.
+        // The view ends itself: it stops the display link and releases itself, which gives up
+        // the reference taken when it was installed.
         GLView* view = _openGLView;
         _openGLView = nullptr;
         view->end();
-        view->release();
     }
     _glViewInstalled = false;
     release();
@@ -377,6 +424,7 @@ void Director::setProjection(Projection projection) {
             break;
     }
     _projection = projection;
+    GL::markProjectionUnknown();
     if (_eventDispatcher) _eventDispatcher->dispatchEvent(_eventProjectionChanged);
 }
 
@@ -453,12 +501,219 @@ Vec2 Director::convertToUI(const Vec2& glPoint) const {
                 glSize.height * (-clipCoord.y * 0.5f + 0.5f) * factor);
 }
 
+// --- statistics display ---
+
+namespace {
+
+const char* const kFPSImagesKey = "/ql_fps_images";
+constexpr int kGlyphCellWidth = 12;
+constexpr int kGlyphCellHeight = 32;
+constexpr int kFirstGlyph = '.';
+constexpr int kLastGlyph = '~';
+
+// 5 x 7 glyphs, one byte per row (bit 4 the leftmost pixel), for the characters the three
+// statistics texts use; every other cell of the map stays clear.
+struct Glyph {
+    char ch;
+    uint8_t rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
+    {'c', {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E}}, {'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}},
+    {'l', {0x0C, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
+    {'s', {0x00, 0x00, 0x0E, 0x10, 0x0E, 0x01, 0x1E}}, {'t', {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06}},
+    {'v', {0x00, 0x00, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+};
+
+void appendBigEndian(std::vector<unsigned char>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void appendChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+    appendBigEndian(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    appendBigEndian(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// White glyphs on a clear ground, drawn at twice their width and three times their height,
+// with the edge rows and columns of every cell left clear: bytes that wrap to cells past the
+// map's end sample the clear bottom row.
+std::vector<unsigned char> makeStatsGlyphPNG() {
+    const int cells = kLastGlyph - kFirstGlyph + 1;
+    const int width = cells * kGlyphCellWidth, height = kGlyphCellHeight;
+    std::vector<unsigned char> rgba(static_cast<size_t>(width * height * 4), 0);
+    for (const Glyph& glyph : kGlyphs) {
+        const int cellX = (glyph.ch - kFirstGlyph) * kGlyphCellWidth;
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                if (!(glyph.rows[row] & (0x10 >> col))) continue;
+                for (int dy = 0; dy < 3; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int x = cellX + 1 + col * 2 + dx, y = 6 + row * 3 + dy;
+                        std::memset(&rgba[static_cast<size_t>((y * width + x) * 4)], 0xFF, 4);
+                    }
+                }
+            }
+        }
+    }
+    std::vector<unsigned char> filtered;
+    filtered.reserve(static_cast<size_t>((width * 4 + 1) * height));
+    for (int y = 0; y < height; ++y) {
+        filtered.push_back(0);  // no filter
+        filtered.insert(filtered.end(), rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 9) != Z_OK) {
+        return {};
+    }
+    packed.resize(packedSize);
+
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> header;
+    appendBigEndian(header, static_cast<uint32_t>(width));
+    appendBigEndian(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// Process-wide smoothing state of the display, as the frame-rate and frame-time texts show it.
+float s_prevDeltaTime = 0.016f;
+float s_prevSecondsPerFrame = 0.0f;
+unsigned long s_prevCalls = 0;
+unsigned long s_prevVerts = 0;
+
+}  // namespace
+
+void Director::getStatsGlyphImage(const unsigned char** data, ssize_t* length) {
+    static const std::vector<unsigned char> png = makeStatsGlyphPNG();
+    if (data) *data = png.data();
+    if (length) *length = static_cast<ssize_t>(png.size());
+}
+
+void Director::showStats() {
+    if (_isStatusLabelUpdated) {
+        createStatsLabel();
+        _isStatusLabelUpdated = false;
+    }
+    _accumDt += _deltaTime;
+    if (_FPSLabel == nullptr || _drawnBatchesLabel == nullptr || _drawnVerticesLabel == nullptr) return;
+
+    const float dt = _deltaTime * 0.1f + 0.9f * s_prevDeltaTime;
+    s_prevDeltaTime = dt;
+    _frameRate = 1.0f / dt;
+    if (_accumDt > 0.1f) {
+        char buffer[30];
+        snprintf(buffer, sizeof(buffer), "%.1f / %.3f", _frameRate, _secondsPerFrame);
+        _FPSLabel->setString(buffer);
+        _accumDt = 0;
+    }
+    const unsigned long calls = _renderer ? static_cast<unsigned long>(_renderer->getDrawnBatches()) : 0;
+    if (calls != s_prevCalls) {
+        char buffer[30];
+        snprintf(buffer, sizeof(buffer), "GL calls:%6lu", calls);
+        _drawnBatchesLabel->setString(buffer);
+        s_prevCalls = calls;
+    }
+    const unsigned long verts = _renderer ? static_cast<unsigned long>(_renderer->getDrawnVertices()) : 0;
+    if (verts != s_prevVerts) {
+        char buffer[30];
+        snprintf(buffer, sizeof(buffer), "GL verts:%6lu", verts);
+        _drawnVerticesLabel->setString(buffer);
+        s_prevVerts = verts;
+    }
+    _drawnVerticesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    _drawnBatchesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    _FPSLabel->visit(_renderer, Mat4::IDENTITY, 0);
+}
+
+void Director::calculateMPF() {
+    struct timeval now;
+    const bool ok = _clock ? _clock(&now) : gettimeofday(&now, nullptr) == 0;
+    if (!ok) return;
+    _secondsPerFrame = (now.tv_sec - _lastUpdate.tv_sec) + (now.tv_usec - _lastUpdate.tv_usec) / 1000000.0f;
+    _secondsPerFrame = _secondsPerFrame * 0.1f + 0.9f * s_prevSecondsPerFrame;
+    s_prevSecondsPerFrame = _secondsPerFrame;
+}
+
+void Director::createStatsLabel() {
+    std::string fpsString = "00.0";
+    std::string drawBatchString = "000";
+    std::string drawVerticesString = "00000";
+    if (_FPSLabel) {
+        fpsString = _FPSLabel->getString();
+        drawBatchString = _drawnBatchesLabel->getString();
+        drawVerticesString = _drawnVerticesLabel->getString();
+        QL_SAFE_RELEASE_NULL(_FPSLabel);
+        QL_SAFE_RELEASE_NULL(_drawnBatchesLabel);
+        QL_SAFE_RELEASE_NULL(_drawnVerticesLabel);
+        if (_textureCache) _textureCache->removeTextureForKey(kFPSImagesKey);
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+    if (_textureCache == nullptr) return;
+
+    const Texture2D::PixelFormat currentFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    const unsigned char* data = nullptr;
+    ssize_t dataLength = 0;
+    getStatsGlyphImage(&data, &dataLength);
+    auto* image = new (std::nothrow) Image();
+    if (image == nullptr || dataLength == 0 || !image->initWithImageData(data, dataLength)) {
+        log("%s", "Fails: init fps_images");
+        QL_SAFE_RELEASE(image);
+        Texture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+    Texture2D* texture = _textureCache->addImage(image, kFPSImagesKey);
+    QL_SAFE_RELEASE(image);
+
+    const float scaleFactor = 1 / _contentScaleFactor;
+    auto makeLabel = [&](const std::string& text) -> LabelAtlas* {
+        LabelAtlas* label = LabelAtlas::create();
+        if (label == nullptr) return nullptr;
+        label->retain();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, kGlyphCellWidth, kGlyphCellHeight, kFirstGlyph)) {
+            label->release();
+            return nullptr;
+        }
+        label->setScale(scaleFactor);
+        return label;
+    };
+    _FPSLabel = makeLabel(fpsString);
+    _drawnBatchesLabel = makeLabel(drawBatchString);
+    _drawnVerticesLabel = makeLabel(drawVerticesString);
+    Texture2D::setDefaultAlphaPixelFormat(currentFormat);
+
+    const int height_spacing = static_cast<int>(22 / _contentScaleFactor);
+    const Vec2 origin = getVisibleOrigin();
+    if (_drawnVerticesLabel) _drawnVerticesLabel->setPosition(Vec2(0, static_cast<float>(height_spacing * 2)) + origin);
+    if (_drawnBatchesLabel) _drawnBatchesLabel->setPosition(Vec2(0, static_cast<float>(height_spacing)) + origin);
+    if (_FPSLabel) _FPSLabel->setPosition(origin);
+}
+
 // --- DisplayLinkDirector ---
 
 void DisplayLinkDirector::startAnimation() {
     const bool ok = _clock ? _clock(&_lastUpdate) : gettimeofday(&_lastUpdate, nullptr) == 0;
     if (!ok) log("quillon: DisplayLinkDirector: Error on gettimeofday");
     _invalid = false;
+    // The platform's frame driver restarts its display link at this interval.
+    if (Application* application = Application::getInstanceIfExists()) {
+        application->setAnimationInterval(static_cast<float>(_animationInterval));
+    }
     setNextDeltaTimeZero(true);
 }
 

@@ -29,6 +29,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class GLView;
+class LabelAtlas;
 class TextureCache;
 
 enum class MATRIX_STACK_TYPE {
@@ -55,6 +56,9 @@ public:
 
     ~Director() override;
     virtual bool init();
+    // Reads the start-up settings from the configuration (frame rate, statistics display,
+    // projection, the default pixel format for images with alpha, PVR v2 premultiplication).
+    void setDefaultValues();
 
     // --- machinery ---
     Console* getConsole() const { return _console; }
@@ -113,6 +117,19 @@ public:
     // The wall clock the time step reads (gettimeofday unless replaced; tests give their own).
     void setClock(std::function<bool(struct timeval*)> clock) { _clock = std::move(clock); }
 
+    // --- statistics display (frame rate, draw calls, vertices; bottom left) ---
+    bool isDisplayStats() const { return _displayStats; }
+    void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+    float getFrameRate() const { return _frameRate; }
+    float getSecondsPerFrame() const { return _secondsPerFrame; }
+    // The three labels, top to bottom vertices, draw calls, frame rate; null until the first
+    // frame drawn with the display on.
+    LabelAtlas* getFPSLabel() const { return _FPSLabel; }
+    LabelAtlas* getDrawnBatchesLabel() const { return _drawnBatchesLabel; }
+    LabelAtlas* getDrawnVerticesLabel() const { return _drawnVerticesLabel; }
+    // The built-in glyph image (a PNG character map of 12 x 32 cells from '.' on), made once.
+    static void getStatsGlyphImage(const unsigned char** data, ssize_t* length);
+
     // --- scenes ---
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
@@ -162,6 +179,9 @@ protected:
 
     void purgeDirector();
     void reset();
+    void showStats();
+    void calculateMPF();
+    void createStatsLabel();
     void createTextureCache();
     void releaseTextureCache();
 
@@ -169,6 +189,15 @@ protected:
     static inline std::atomic<Director*> s_SharedDirector{nullptr};
 
     bool _purgeDirectorInNextLoop = false;
+    bool _displayStats = false;
+    float _accumDt = 0.0f;
+    float _frameRate = 0.0f;
+    float _secondsPerFrame = 1.0f;
+    LabelAtlas* _FPSLabel = nullptr;
+    LabelAtlas* _drawnBatchesLabel = nullptr;
+    LabelAtlas* _drawnVerticesLabel = nullptr;
+    // True from construction and after each new GL view: the labels are made again.
+    bool _isStatusLabelUpdated = true;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
@@ -197,6 +226,8 @@ protected:
     TextureCache* _textureCache = nullptr;
     GLView* _openGLView = nullptr;
     unsigned int _defaultFBO = 0;
+    // The platform view's frame buffer, retained while the view is installed.
+    Ref* _defaultFBOObject = nullptr;
     Console* _console = nullptr;
     std::function<bool(struct timeval*)> _clock;
 

@@ -61,6 +61,9 @@ public:
     ~Application() override;
 
     static Application* getInstance();
+    // The application when one was made, else null (the engine also runs without one: tools,
+    // tests).
+    static Application* getInstanceIfExists() { return sm_pSharedApplication; }
     // Calls applicationDidFinishLaunching and, when it says yes, starts the frame driver.
     int run();
 

@@ -1,0 +1,192 @@
+// What a camera sees: the frustum test of boxes, and the background brushes of its pass (the
+// sky box filling the frame from a cube texture turned with the camera).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "GLFrame.h"
+#include "SceneFixture.h"
+#include "phone/graphics/Image.h"
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLCameraBackgroundBrush.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/renderer/QLRenderState.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTextureCube.h"
+
+using namespace quillon;
+using quillon::testing::GLFrame;
+using quillon::testing::near;
+using quillon::testing::SceneTest;
+
+namespace {
+
+class CameraTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        frame = std::make_unique<GLFrame>(32, 24);
+        ASSERT_TRUE(frame->complete());
+        director = Director::getInstance();
+        director->setClock([this](struct timeval* tv) {
+            tv->tv_sec = static_cast<time_t>(now);
+            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+            return true;
+        });
+        frame->install(director);
+        dir = std::filesystem::temp_directory_path() / ("ql-sky-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        frame.reset();
+        std::filesystem::remove_all(dir);
+        SceneTest::TearDown();
+    }
+    void step() {
+        now += 1 / 60.0;
+        director->mainLoop();
+    }
+    // Six one-colour faces in the order +X, -X, +Y, -Y, +Z, -Z.
+    std::vector<std::string> writeFaces() {
+        std::vector<std::string> paths;
+        for (int i = 0; i < 6; ++i) {
+            const uint32_t c = kFaceColours[i];
+            std::vector<unsigned char> px(8 * 8 * 4);
+            for (size_t p = 0; p < 64; ++p) {
+                px[p * 4] = static_cast<unsigned char>(c >> 24);
+                px[p * 4 + 1] = static_cast<unsigned char>(c >> 16);
+                px[p * 4 + 2] = static_cast<unsigned char>(c >> 8);
+                px[p * 4 + 3] = 255;
+            }
+            paths.push_back((dir / ("face" + std::to_string(i) + ".png")).string());
+            phone::Image::fromRGBA(8, 8, px.data())->writeToFile(paths.back());
+        }
+        return paths;
+    }
+    // The face the view direction (0, 0, -1) of a camera's turn points at.
+    static int faceSeenBy(const Camera* camera) {
+        Mat4 m = camera->getNodeToWorldTransform();
+        const float d[3] = {-m.m[8], -m.m[9], -m.m[10]};
+        int axis = 0;
+        for (int i = 1; i < 3; ++i) {
+            if (std::fabs(d[i]) > std::fabs(d[axis])) axis = i;
+        }
+        return axis * 2 + (d[axis] < 0 ? 1 : 0);
+    }
+    static constexpr uint32_t kFaceColours[6] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF,
+                                                 0xFFFF00FF, 0xFF00FFFF, 0x00FFFFFF};
+    std::unique_ptr<GLFrame> frame;
+    Director* director = nullptr;
+    double now = 10.0;
+    std::filesystem::path dir;
+};
+
+::testing::AssertionResult pixelIs(const GLFrame& frame, int x, int y, uint32_t expected) {
+    const uint32_t actual = frame.pixel(x, y);
+    if (near(actual, expected, 3)) return ::testing::AssertionSuccess();
+    char text[96];
+    snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
+    return ::testing::AssertionFailure() << text;
+}
+
+AABB box(float x0, float y0, float z0, float x1, float y1, float z1) { return AABB(Vec3(x0, y0, z0), Vec3(x1, y1, z1)); }
+
+}  // namespace
+
+TEST_F(CameraTest, BoxesOutsideOnePlaneOfTheViewAreNotVisible) {
+    director->setProjection(Director::Projection::_2D);  // 32 x 24 points, z from -1024 to 1024
+    Camera* camera = Camera::create();
+    const struct {
+        AABB box;
+        bool visible;
+        const char* what;
+    } cases[] = {
+        {box(4, 4, 0, 10, 10, 0), true, "inside"},
+        {box(-20, 4, 0, -1, 10, 0), false, "wholly left"},
+        {box(40, 4, 0, 50, 10, 0), false, "wholly right"},
+        {box(4, 30, 0, 10, 40, 0), false, "wholly above"},
+        {box(-5, -5, 0, 5, 5, 0), true, "straddling the bottom-left corner"},
+        {box(-100, -100, -10, 100, 100, 10), true, "around the whole view"},
+        {box(4, 4, -2000, 10, 10, -1500), false, "beyond the far plane"},
+        {box(4, 4, 1500, 10, 10, 2000), false, "behind the near plane"},
+        {box(4, 4, -1500, 10, 10, 0), true, "through the far plane"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(camera->isVisibleInFrustum(&c.box), c.visible) << c.what;
+    EXPECT_FALSE(camera->isVisibleInFrustum(nullptr));
+
+    // Moving the camera rebuilds the planes at the next test.
+    const AABB here = box(4, 4, 0, 10, 10, 0), there = box(104, 4, 0, 110, 10, 0);
+    camera->setPosition(100, 0);
+    EXPECT_FALSE(camera->isVisibleInFrustum(&here));
+    EXPECT_TRUE(camera->isVisibleInFrustum(&there));
+
+    // A perspective camera sees what lies in front of it and nothing behind the eye.
+    director->setProjection(Director::Projection::_3D);
+    Camera* eye = Camera::create();
+    const AABB centre = box(10, 8, -1, 20, 16, 1), behind = box(10, 8, 500, 20, 16, 600);
+    const AABB farAway = box(10, 8, -9000, 20, 16, -8000);
+    EXPECT_TRUE(eye->isVisibleInFrustum(&centre));
+    EXPECT_FALSE(eye->isVisibleInFrustum(&behind));
+    EXPECT_FALSE(eye->isVisibleInFrustum(&farAway));
+}
+
+TEST_F(CameraTest, BrushesReportTheirKinds) {
+    EXPECT_EQ(CameraBackgroundBrush::createNoneBrush()->getBrushType(), CameraBackgroundBrush::BrushType::NONE);
+    EXPECT_EQ(CameraBackgroundBrush::createDepthBrush(1)->getBrushType(), CameraBackgroundBrush::BrushType::DEPTH);
+    const std::vector<std::string> f = writeFaces();
+    auto* sky = CameraBackgroundSkyBoxBrush::create(f[0], f[1], f[2], f[3], f[4], f[5]);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->getBrushType(), CameraBackgroundBrush::BrushType::SKYBOX);
+    EXPECT_TRUE(sky->isValid());
+    EXPECT_NE(sky->getTexture(), nullptr);
+    // Any face that cannot be read refuses the brush.
+    EXPECT_EQ(CameraBackgroundSkyBoxBrush::create(f[0], f[1], f[2], f[3], f[4], (dir / "missing.png").string()),
+              nullptr);
+}
+
+TEST_F(CameraTest, TheSkyBoxFillsTheFrameWithTheFaceTheCameraLooksAt) {
+    director->setProjection(Director::Projection::_2D);
+    director->setClearColor(Color4F(0, 0, 0, 1));
+    const std::vector<std::string> f = writeFaces();
+    auto* scene = Scene::create();
+    Camera* camera = scene->getDefaultCamera();
+    camera->setBackgroundBrush(CameraBackgroundSkyBoxBrush::create(f[0], f[1], f[2], f[3], f[4], f[5]));
+    director->runWithScene(scene);
+    step();
+    // Straight ahead is -Z; every pixel samples near that direction, so the whole frame is that face.
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[5]));
+    EXPECT_TRUE(pixelIs(*frame, 6, 5, kFaceColours[5]));
+    EXPECT_TRUE(pixelIs(*frame, 26, 19, kFaceColours[5]));
+    EXPECT_GE(director->getRenderer()->getDrawnBatches(), 1);
+    EXPECT_GE(director->getRenderer()->getDrawnVertices(), 8);
+    // The state it leaves is what the default state block believes.
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(RenderState::StateBlock::_defaultState->isCullFace());
+    EXPECT_EQ(RenderState::StateBlock::_defaultState->getDepthFunction(), static_cast<GLenum>(GL_ALWAYS));
+
+    // Moving without turning shows the same sky.
+    camera->setPosition3D(Vec3(500, -300, 40));
+    step();
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[5]));
+
+    // Turning shows the face the camera now faces.
+    for (const Vec3& turn : {Vec3(0, 90, 0), Vec3(0, -90, 0), Vec3(90, 0, 0), Vec3(0, 180, 0)}) {
+        camera->setRotation3D(turn);
+        step();
+        const int face = faceSeenBy(camera);
+        EXPECT_NE(face, 5);
+        EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[face])) << "turned " << turn.x << ", " << turn.y;
+    }
+
+    // An inactive sky box draws nothing: the clear colour shows.
+    static_cast<CameraBackgroundSkyBoxBrush*>(camera->getBackgroundBrush())->setActived(false);
+    step();
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x000000FF));
+}

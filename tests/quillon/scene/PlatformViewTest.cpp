@@ -1,0 +1,134 @@
+// The Director on the phone's own GL view and frame driver: the view installed once, frames
+// presented into the view's layer at the display link's pace, the Director's animation interval
+// reaching the display link, and the view's end on purge.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "SceneFixture.h"
+#include "phone/foundation/DisplayLink.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/Layer.h"
+#include "quillon/2d/QLLayer.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/platform/QLGLView.h"
+#include "quillon/platform/ios/QLApplication.h"
+#include "quillon/platform/ios/QLEAGLView.h"
+#include "quillon/platform/ios/QLGLViewImpl.h"
+
+using namespace quillon;
+using quillon::testing::SceneTest;
+
+namespace {
+
+class GameApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class PlatformViewTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        phone::RunLoop::main().reset();
+        phone::RunLoop::main().useVirtualClock(5000);
+        dir = std::filesystem::temp_directory_path() / ("ql-view-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        phone::UserDefaults::resetStandard(dir.string());
+        app = std::make_unique<GameApp>();
+    }
+    void TearDown() override {
+        if (Director* director = Director::getInstanceIfExists()) {
+            director->end();
+            director->mainLoop();
+        }
+        QLDirectorCaller::destroy();
+        app.reset();
+        eaglView.reset();
+        phone::RunLoop::main().reset();
+        std::filesystem::remove_all(dir);
+        SceneTest::TearDown();
+    }
+    // The game-map screen's set-up: the view, the engine's view around it, the Director.
+    Director* openScreen() {
+        eaglView = QLEAGLView::viewWithFrame(phone::Rect(0, 0, 48, 32), phone::GLColorFormat::RGBA8,
+                                             GL_DEPTH24_STENCIL8_OES);
+        EXPECT_NE(eaglView, nullptr);
+        eaglView->layoutSubviews();
+        glView = GLViewImpl::createWithEAGLView(eaglView);
+        Director* director = Director::getInstance();
+        director->setClock([](struct timeval* tv) {
+            const double t = phone::DisplayLink::mediaTime();
+            tv->tv_sec = static_cast<time_t>(t);
+            tv->tv_usec = static_cast<suseconds_t>((t - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+            return true;
+        });
+        director->setOpenGLView(glView);
+        return director;
+    }
+    std::unique_ptr<GameApp> app;
+    std::shared_ptr<QLEAGLView> eaglView;
+    GLViewImpl* glView = nullptr;
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(PlatformViewTest, TheDirectorDrawsIntoTheViewAtTheDisplayLinksPace) {
+    app->run();  // the frame driver starts before the view exists
+    Director* director = openScreen();
+    EXPECT_EQ(director->getOpenGLView(), glView);
+    EXPECT_TRUE(director->getWinSize().equals(Size(48, 32)));
+    EXPECT_TRUE(director->getVisibleSize().equals(Size(48, 32)));
+    const unsigned int references = glView->getReferenceCount();
+    director->setOpenGLView(glView);  // the same view again changes nothing
+    EXPECT_EQ(glView->getReferenceCount(), references);
+
+    director->setProjection(Director::Projection::_2D);
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 24, 32));  // the left half
+    director->runWithScene(scene);
+    // Starting the animation hands the Director's interval to the display link: every refresh.
+    EXPECT_EQ(QLDirectorCaller::sharedDirectorCaller()->interval(), 1);
+
+    phone::RunLoop::main().advance(1.0);
+    const unsigned int framesAtSixty = director->getTotalFrames();
+    EXPECT_NEAR(static_cast<int>(framesAtSixty), 60, 1);
+    // Each frame was presented into the view's layer, which shows what the engine drew.
+    const phone::ImagePtr& contents = eaglView->layer()->contents();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_GT(contents->pixelColor(10, 16).red, 0.95);
+    EXPECT_LT(contents->pixelColor(40, 16).red, 0.05);
+
+    // A new interval on the running loop restarts the link at the new pace.
+    director->setAnimationInterval(1 / 30.0f);
+    EXPECT_EQ(QLDirectorCaller::sharedDirectorCaller()->interval(), 2);
+    phone::RunLoop::main().advance(1.0);
+    EXPECT_NEAR(static_cast<int>(director->getTotalFrames() - framesAtSixty), 30, 1);
+    director->pause();  // four frames a second while paused
+    EXPECT_EQ(QLDirectorCaller::sharedDirectorCaller()->interval(), 15);
+    director->resume();
+    EXPECT_EQ(QLDirectorCaller::sharedDirectorCaller()->interval(), 2);
+
+    // Closing the screen: the next tick purges, the view ends and takes the frame driver along.
+    director->end();
+    phone::RunLoop::main().advance(0.1);
+    EXPECT_EQ(Director::getInstanceIfExists(), nullptr);
+    EXPECT_FALSE(QLDirectorCaller::sharedDirectorCaller()->isRunning());
+}
+
+TEST_F(PlatformViewTest, WithoutAnApplicationTheIntervalStaysWithTheDirector) {
+    app.reset();
+    Director* director = openScreen();
+    director->runWithScene(Scene::create());
+    director->setAnimationInterval(1 / 20.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(director->getAnimationInterval()), 1 / 20.0f);
+    director->mainLoop();  // frames are driven by hand
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+}
