@@ -219,7 +219,11 @@ bool QCSoundEngine::loadBufferFromData(int soundId, const void* data, uint32_t f
 void QCSoundEngine::loadBuffersAsynchronously(const std::vector<QCBufferLoadRequest>& requests) {
     std::lock_guard<std::mutex> lock(_loaderLock);
     _asynchLoadProgress.store(0.0f);
-    auto loader = std::make_shared<QCAsynchBufferLoader>(requests, this);
+    std::vector<QCBufferLoadRequest> resolved;
+    resolved.reserve(requests.size());
+    for (const auto& r : requests)
+        resolved.emplace_back(r.soundId(), QCUtilities::fullPathFromRelativePath(r.filePath()));
+    auto loader = std::make_shared<QCAsynchBufferLoader>(std::move(resolved), this);
     _loaders.emplace_back([loader] { loader->main(); });
 }
 

@@ -61,6 +61,8 @@ public:
     bool loadBufferFromData(int soundId, const void* data, uint32_t format, uint32_t size, uint32_t freq);
     // Loads the requests in order on a worker thread; the progress goes from 0 to 1, then
     // kQCN_AsynchLoadComplete is posted on the engine thread. Single failures are not reported.
+    // Relative names are looked up here, on the calling thread: the search paths are not
+    // shared with workers.
     void loadBuffersAsynchronously(const std::vector<QCBufferLoadRequest>& requests);
     float asynchLoadProgress() const { return _asynchLoadProgress.load(); }
     void setAsynchLoadProgress(float progress) { _asynchLoadProgress.store(progress); }
@@ -140,7 +142,7 @@ private:
     bool _mute = false;
     bool _enabled = false;
     float _preMuteGain = 1.0f;
-    int _lastErrorCode = 0;
+    std::atomic<int> _lastErrorCode{0};  // also written by the loader thread
     std::atomic<float> _asynchLoadProgress{0.0f};
     std::vector<Buffer> _buffers;
     std::vector<Source> _sources;

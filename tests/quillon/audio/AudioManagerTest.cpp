@@ -130,6 +130,21 @@ TEST_F(AudioManagerTest, BackgroundMusicStreamsThroughItsOwnSourceWithPauseResum
     EXPECT_EQ(player->numberOfLoops(), 0);
 }
 
+TEST_F(AudioManagerTest, StreamedMusicReachesTheOutputAndMutedMusicDoesNot) {
+    manager().playBackgroundMusic(music, false);
+    ASSERT_TRUE(audiotest::waitUntil([] { return position() > 0.3; }));
+    QCAudioManager::end();
+    EXPECT_GT(audiotest::outputPeak(), 0.1f);
+
+    manager().playBackgroundMusic(music, false);
+    manager().backgroundMusic()->setMute(true);
+    ASSERT_TRUE(audiotest::waitUntil([] { return position() > 0.3; }));
+    QCAudioManager::end();
+    float silent = audiotest::outputPeak();
+    EXPECT_GE(silent, 0.0f) << "no output written";
+    EXPECT_LT(silent, 0.001f);
+}
+
 TEST_F(AudioManagerTest, MusicThatWillNotPlayIsLoadedButNotStarted) {
     // Another app plays music under mode 2.
     AudioSession::sharedInstance().setOtherAudioPlaying(true);

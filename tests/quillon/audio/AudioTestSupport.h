@@ -3,13 +3,17 @@
 // to wavePath() (rewritten at each open, finished when the device closes), in real time. Sound
 // files are made at test time by sox into a fresh temp folder.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "phone/foundation/RunLoop.h"
 
@@ -63,6 +67,20 @@ inline bool waitUntil(const std::function<bool()>& pred, double seconds = 5) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// The loudest sample of the wave output (full scale 1), -1 when there is none. The file is
+// complete once the device has closed.
+inline float outputPeak() {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(wavePath().c_str(), SFM_READ, &info);
+    if (!f) return -1;
+    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+    sf_read_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(f);
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return samples.empty() ? -1 : peak;
 }
 
 }  // namespace audiotest

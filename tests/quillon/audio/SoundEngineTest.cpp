@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <AL/al.h>
-#include <sndfile.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "quillon/audio/QLSoundEngine.h"
 #include "quillon/audio/QLSoundSource.h"
 #include "quillon/base/QLScheduler.h"
+#include "quillon/platform/QLFileUtils.h"
 
 using namespace quillchime;
 
@@ -194,8 +193,10 @@ TEST_F(SoundEngineTest, ASoundSourceIsLockedOutOfTheRotationUntilReleased) {
     auto second = engine->soundSourceForSound(0, 0);
     ASSERT_TRUE(second);
     EXPECT_EQ(play(0, 0), QC_NO_SOURCE) << "every member locked";
-    engine->setSourceGroupNonInterruptible(0, false);
+    engine->setSourceGroupNonInterruptible(0, true);
     EXPECT_EQ(engine->soundSourceForSound(0, 0), nullptr);
+    EXPECT_EQ(play(0, 0), QC_NO_SOURCE);
+    engine->setSourceGroupNonInterruptible(0, false);
 
     EXPECT_TRUE(held->play());
     EXPECT_TRUE(held->isPlaying());
@@ -233,7 +234,10 @@ TEST_F(SoundEngineTest, AsynchronousLoadsReportProgressAndCompleteOnTheEngineThr
     }));
 
     std::string aiff = audiotest::tone("second.aiff", 0.2);
-    engine->loadBuffersAsynchronously({{1, wav}, {2, aiff}, {3, wav + ".missing"}});
+    // Relative names are looked up before the worker starts.
+    quillon::FileUtils::getInstance()->addSearchPath(audiotest::tempDir() + "/");
+    engine->loadBuffersAsynchronously({{1, wav}, {2, aiff}, {3, wav + ".missing"}, {4, "second.aiff"}});
+    quillon::FileUtils::destroyInstance();
     ASSERT_TRUE(audiotest::waitUntil([&] {
         scheduler.update(0);
         return completions == 2;
@@ -242,22 +246,9 @@ TEST_F(SoundEngineTest, AsynchronousLoadsReportProgressAndCompleteOnTheEngineThr
     EXPECT_TRUE(engine->validateBufferId(1));
     EXPECT_TRUE(engine->validateBufferId(2));
     EXPECT_FALSE(engine->validateBufferId(3));
+    EXPECT_TRUE(engine->validateBufferId(4));
     phone::NotificationCenter::defaultCenter().removeObserver(token);
     QCEngineThread::setSchedulerProvider(nullptr);
-}
-
-// The loudest sample of the wave output (full scale 1); the file is complete once the device
-// closed.
-float outputPeak() {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(audiotest::wavePath().c_str(), SFM_READ, &info);
-    if (!f) return -1;
-    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_read_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(f);
-    float p = 0;
-    for (float s : samples) p = std::max(p, std::fabs(s));
-    return samples.empty() ? -1 : p;
 }
 
 TEST_F(SoundEngineTest, APlayedEffectReachesTheOutputAndAMutedOneDoesNot) {
@@ -265,7 +256,7 @@ TEST_F(SoundEngineTest, APlayedEffectReachesTheOutputAndAMutedOneDoesNot) {
     uint32_t source = play(0);
     ASSERT_TRUE(audiotest::waitUntil([&] { return engine->sourceState(source) == AL_STOPPED; }));
     engine.reset();
-    EXPECT_GT(outputPeak(), 0.1f);
+    EXPECT_GT(audiotest::outputPeak(), 0.1f);
 
     engine = std::make_unique<QCSoundEngine>();
     ASSERT_TRUE(engine->loadBuffer(0, audiotest::tone("short.wav", 0.15)));
@@ -273,7 +264,7 @@ TEST_F(SoundEngineTest, APlayedEffectReachesTheOutputAndAMutedOneDoesNot) {
     source = play(0);
     ASSERT_TRUE(audiotest::waitUntil([&] { return engine->sourceState(source) == AL_STOPPED; }));
     engine.reset();
-    float silent = outputPeak();
+    float silent = audiotest::outputPeak();
     EXPECT_GE(silent, 0.0f) << "no output written";
     EXPECT_LT(silent, 0.001f);
 }
