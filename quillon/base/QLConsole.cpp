@@ -57,10 +57,11 @@ ssize_t sendFormatted(int fd, const char* format, ...) {
     va_start(args, format);
     vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    return send(fd, buffer, strlen(buffer), 0);
+    // MSG_NOSIGNAL here and in every reply: a client that went away must not stop the engine.
+    return send(fd, buffer, strlen(buffer), MSG_NOSIGNAL);
 }
 
-void writePrompt(int fd) { send(fd, "> ", 2, 0); }
+void writePrompt(int fd) { send(fd, "> ", 2, MSG_NOSIGNAL); }
 
 std::vector<std::string>& splitString(const std::string& text, char delimiter,
                                       std::vector<std::string>& items) {
@@ -85,7 +86,7 @@ bool parsesAsFloat(const std::string& text) {
 
 int printNodeTree(int fd, Node* node, int depth) {
     int total = 1;
-    for (int i = 0; i < depth; ++i) send(fd, "-", 1, 0);
+    for (int i = 0; i < depth; ++i) send(fd, "-", 1, MSG_NOSIGNAL);
     sendFormatted(fd, " %s\n", node->getDescription().c_str());
     const Vector<Node*>& children = node->getChildren();
     for (ssize_t i = 0; i < children.size(); ++i) total += printNodeTree(fd, children.at(i), depth + 1);
@@ -101,19 +102,15 @@ Console::Console() {
     addCommand({"debugmsg", "Whether or not to forward the debug messages on the console. Args: [on | off]",
                 [this](int fd, const std::string& args) {
                     if (args == "on" || args == "off") {
-                        _forwardDebugMessages = (args == "on");
+                        _forwardDebugMessages.store(args == "on", std::memory_order_relaxed);
                     } else {
-                        sendFormatted(fd, "Debug message is: %s\n", _forwardDebugMessages ? "on" : "off");
+                        sendFormatted(fd, "Debug message is: %s\n", isForwardingDebugMessages() ? "on" : "off");
                     }
                 }});
     addCommand({"exit", "Close connection to the console", std::bind(&Console::commandExit, this, _1, _2)});
     addCommand({"fileutils", "Flush or print the FileUtils info. Args: [flush | ] ",
                 std::bind(&Console::commandFileUtils, this, _1, _2)});
-    addCommand({"fps", "Turn on / off the FPS. Args: [on | off] ", [](int fd, const std::string& args) {
-                    // Switching the statistics needs the Director's frame; the report is at once.
-                    (void)fd;
-                    (void)args;
-                }});
+    addCommand({"fps", "Turn on / off the FPS. Args: [on | off] ", &Console::commandFps});
     addCommand({"help", "Print this message", std::bind(&Console::commandHelp, this, _1, _2)});
     addCommand({"projection", "Change or print the current projection. Args: [2d | 3d]",
                 std::bind(&Console::commandProjection, this, _1, _2)});
@@ -147,7 +144,7 @@ void Console::stopListener() {
 }
 
 void Console::log(const char* line) {
-    if (_forwardDebugMessages) {
+    if (isForwardingDebugMessages()) {
         std::lock_guard<std::mutex> lock(_DebugStringsMutex);
         _DebugStrings.push_back(line);
     }
@@ -210,23 +207,13 @@ void Console::commandExit(int fd, const std::string&) {
 }
 
 void Console::commandHelp(int fd, const std::string&) {
-    send(fd, "\nAvailable commands:\n", 21, 0);
+    send(fd, "\nAvailable commands:\n", 21, MSG_NOSIGNAL);
     for (const auto& entry : _commands) {
         sendFormatted(fd, "\t%s", entry.first.c_str());
         const int tabs = 3 - static_cast<int>(entry.first.length() / 8);
-        for (int i = 0; i < tabs; ++i) send(fd, "\t", 1, 0);
+        for (int i = 0; i < tabs; ++i) send(fd, "\t", 1, MSG_NOSIGNAL);
         sendFormatted(fd, "%s\n", entry.second.help.c_str());
     }
 }
-
-// The commands below drive the Director, the file utilities, the texture cache, the
-// configuration and the GL view; their work is added together with those classes.
-void Console::commandConfig(int, const std::string&) {}
-void Console::commandFileUtils(int, const std::string&) {}
-void Console::commandProjection(int, const std::string&) {}
-void Console::commandSceneGraph(int, const std::string&) {}
-void Console::commandTextures(int, const std::string&) {}
-void Console::commandDirector(int, const std::string&) {}
-void Console::commandUpload(int) {}
 
 NS_QL_END

@@ -6,8 +6,15 @@
 // debug-message forwarding is on, a copy of every logged line. There is no network listener:
 // a command line reaches its handler through runCommand(), which writes replies to the
 // descriptor it is given.
+//
+// Threads: runCommand() is called on the engine thread (the thread that runs the Director's
+// main loop; a transport on another thread posts its lines there). Handlers that change the
+// scene, the caches, the view or the drawing state hand a step to the Director's scheduler,
+// which runs it in the next update; director resume, start and end act at once, since the
+// update does not run while the Director is paused or stopped.
 #include <sys/select.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <functional>
 #include <map>
@@ -55,7 +62,7 @@ public:
     ssize_t receiveLine(int fd, char* buffer, size_t maxSize, bool& more);
 
     const std::map<std::string, Command>& getCommands() const { return _commands; }
-    bool isForwardingDebugMessages() const { return _forwardDebugMessages; }
+    bool isForwardingDebugMessages() const { return _forwardDebugMessages.load(std::memory_order_relaxed); }
     // The kept lines, oldest first, taken out under the pending-messages mutex.
     std::vector<std::string> takePendingMessages();
 
@@ -72,10 +79,16 @@ public:
     void commandTouch(int fd, const std::string& args);
     // The move points of a swipe: unit steps along the major axis, at most 4096 of them.
     static std::vector<Vec2> swipeMoves(float x1, float y1, float x2, float y2);
+    // Reads "name base64data\n" from the descriptor and writes the decoded bytes to the upload
+    // folder (the writable path the first upload saw). Names holding a path separator, other
+    // reserved characters or "..", and the names "" and ".", are refused.
     void commandUpload(int fd);
+    // The folder uploads go to; fixed by the first call.
+    static const std::string& uploadDirectory();
 
 private:
     void addCommand(Command command);
+    static void commandFps(int fd, const std::string& args);
 
     int _listenfd = -1;
     std::vector<int> _fds;
@@ -84,7 +97,8 @@ private:
     bool _running = false;
     bool _endThread = false;
     std::map<std::string, Command> _commands;
-    bool _forwardDebugMessages = false;
+    // Read by every logging thread.
+    std::atomic<bool> _forwardDebugMessages{false};
     std::mutex _DebugStringsMutex;
     std::vector<std::string> _DebugStrings;
     intptr_t _touchId = 0;
