@@ -196,7 +196,10 @@ void QCAudioManager::playBackgroundMusic(const std::string& fileName, bool loop)
     QCLongAudioSource* music = backgroundMusic();
     music->load(fileName);
     music->setNumberOfLoops(loop ? -1 : 0);
-    if (_willPlayBackgroundMusic && !_mute) music->play();
+    if (_willPlayBackgroundMusic && !_mute)
+        music->play();
+    else if (music->isPlaying())
+        music->pause();  // loading the file already loaded restarted it; it must not play now
 }
 
 void QCAudioManager::stopBackgroundMusic() { backgroundMusic()->stop(); }

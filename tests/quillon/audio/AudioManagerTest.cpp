@@ -155,6 +155,8 @@ TEST_F(AudioManagerTest, MusicThatWillNotPlayIsLoadedButNotStarted) {
     manager().pauseBackgroundMusic();
     manager().resumeBackgroundMusic();
     EXPECT_FALSE(manager().isBackgroundMusicPlaying());
+    manager().playBackgroundMusic(music, true);
+    EXPECT_FALSE(manager().isBackgroundMusicPlaying()) << "restarting the loaded file does not start it";
     QCAudioManager::end();
 
     // A muted manager, and unmuting it.
@@ -164,6 +166,8 @@ TEST_F(AudioManagerTest, MusicThatWillNotPlayIsLoadedButNotStarted) {
     manager().playBackgroundMusic(music, true);
     EXPECT_FALSE(manager().isBackgroundMusicPlaying());
     EXPECT_EQ(bgm().audioSourcePlayer()->volume(), 0.0f);
+    manager().playBackgroundMusic(music, true);
+    EXPECT_FALSE(manager().isBackgroundMusicPlaying());
     manager().setMute(false);
     EXPECT_FALSE(manager().isBackgroundMusicPlaying());
     EXPECT_EQ(bgm().audioSourcePlayer()->volume(), 1.0f);
