@@ -11,7 +11,7 @@ build="${ZESTREL_BUILD_DIR:-$root/build}"
 data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
 
 log="$(mktemp)"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --run-seconds 120 >"$log" 2>&1 &
+"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --run-seconds 120 >"$log" 2>&1 &
 double=$!
 trap 'kill "$double" 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 50); do

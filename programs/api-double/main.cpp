@@ -1,19 +1,23 @@
 // The API double as a program of its own, for running the app against it by hand.
 //
 //   api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... [--run-seconds N]
+//              [--seed-days N]
 //
 // It listens on 127.0.0.1 (a free port unless --port), prints its base URL, and runs until
-// SIGINT/SIGTERM or --run-seconds. The app's paths are installed here as they are added to
+// SIGINT/SIGTERM or --run-seconds. --seed-days gives every --token user N days of check-in
+// history ending yesterday. The app's paths are installed here as they are added to
 // tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 
 #include "tests/support/ApiDouble.h"
+#include "tests/support/CardPaths.h"
 #include "tests/support/UserPaths.h"
 
 namespace {
@@ -21,10 +25,20 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
+// Seeded history ends yesterday, so that today is left for the demo's own check-ins.
+std::string yesterday() {
+    std::time_t now = std::time(nullptr) - 86400;
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 [[noreturn]] void usage(int code) {
     std::fprintf(code ? stderr : stdout,
                  "usage: api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... "
-                 "[--run-seconds N]\n");
+                 "[--run-seconds N] [--seed-days N]\n");
     std::exit(code);
 }
 
@@ -33,6 +47,7 @@ void onSignal(int) { g_stop = true; }
 int main(int argc, char** argv) {
     int port = 0;
     double runSeconds = -1;
+    int seedDays = 0;
     std::string db = ":memory:";
     std::string clientId;
     std::vector<std::pair<std::string, std::string>> tokens;
@@ -53,6 +68,9 @@ int main(int argc, char** argv) {
             auto eq = t.find('=');
             if (eq == std::string::npos || eq == 0) usage(2);
             tokens.emplace_back(t.substr(0, eq), t.substr(eq + 1));
+        } else if (a == "--seed-days") {
+            seedDays = std::atoi(value().c_str());
+            if (seedDays < 0) usage(2);
         } else if (a == "--run-seconds") {
             runSeconds = std::atof(value().c_str());
         } else if (a == "--help" || a == "-h") {
@@ -65,7 +83,11 @@ int main(int argc, char** argv) {
         zestrel::testing::ApiDouble api(db);
         api.setClientId(clientId);
         zestrel::testing::installUserPaths(api);
-        for (const auto& [token, user] : tokens) api.addToken(token, user);
+        zestrel::testing::installCardPaths(api);
+        for (const auto& [token, user] : tokens) {
+            api.addToken(token, user);
+            if (seedDays > 0) zestrel::testing::seedCardHistory(api, user, yesterday(), seedDays);
+        }
         api.start(port);
         std::printf("api-double listening on %s\n", api.baseURL().c_str());
         std::fflush(stdout);

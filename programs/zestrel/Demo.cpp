@@ -1,19 +1,235 @@
 #include "programs/zestrel/Demo.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
+#include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/Services/ZRCardService.h"
+#include "app/Services/ZREnergyService.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Services/ZRWalkService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardResult.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/stats/ZREnergyAchievement.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/sensors/Pedometer.h"
 
 namespace {
 
 constexpr const char* kDemoAccount = "demo01";
 constexpr const char* kDemoToken = "demo-token";
+constexpr double kAnswerSeconds = 35;  // a little above the HTTP idle timeout
+
+std::string today() { return ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()); }
+
+bool waitFor(const std::function<bool()>& done) { return phone::RunLoop::main().runUntil(done, kAnswerSeconds); }
+
+const char* statusText(int64_t status) {
+    switch (status) {
+    case ZRCardResult::kUploading: return "uploading";
+    case ZRCardResult::kUploaded: return "uploaded";
+    case ZRCardResult::kFailed: return "upload failed";
+    default: return "not uploaded";
+    }
+}
+
+// Stores the demo login, or reopens the one an earlier run stored.
+bool logIn(ZRDataService& data) {
+    data.loadUserInfo();
+    if (data.user() && data.isDatabaseOpen()) {
+        std::printf("zestrel: reopened the stored login of %s\n", data.user()->accountId.c_str());
+        return true;
+    }
+    auto user = std::make_shared<ZRUser>();
+    user->accountId = kDemoAccount;
+    user->token = kDemoToken;
+    user->nickName = "演示用户";
+    // A young account: its whole history fits in one synchronisation window.
+    user->createTime = ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-59 * 86400.0));
+    data.updateUser(user);
+    if (!data.setUser(user)) {
+        std::fprintf(stderr, "zestrel: could not store the demo login\n");
+        return false;
+    }
+    std::printf("zestrel: stored a demo login for %s\n", kDemoAccount);
+    return true;
+}
+
+// One call in the request envelope, printed as the app's API log kept it.
+bool uploadDeviceToken(ZRDataService& data, const std::string& server) {
+    const std::string account = data.user()->accountId;
+    auto& defaults = phone::UserDefaults::standard();
+    // A push registration id not yet sent makes uploadDeviceToken call the user centre.
+    defaults.setString(ZRUserService::kRegIdKey, "demo-registration-id");
+    defaults.removeObjectForKey(ZRUserService::uploadSucceedKey(account));
+    auto db = data.database();
+    auto calls = [&] { return db->objects<ZRAPIDebugInfo>().count(); };
+    const size_t before = calls();
+    ZRUserService::sharedService().uploadDeviceToken();
+    if (!waitFor([&] { return calls() > before; })) {
+        std::fprintf(stderr, "zestrel: the call to %s got no answer\n", server.c_str());
+        return false;
+    }
+    auto last = db->objects<ZRAPIDebugInfo>().sorted("date", false).first();
+    std::printf("zestrel: POST %s%s\n", last->domain.c_str(), last->url.c_str());
+    std::printf("zestrel:   sent  %s\n", last->params.value_or("{}").c_str());
+    std::printf("zestrel:   reply %s\n", last->response.value_or("").c_str());
+    const bool ok = last->succeed && defaults.boolForKey(ZRUserService::uploadSucceedKey(account));
+    std::printf("zestrel: envelope round trip %s\n", ok ? "succeeded" : "failed");
+    return ok;
+}
+
+// Pulls the check-in history the server holds for this user.
+bool synchronize(ZRDataService& data) {
+    auto& cards = ZRCardService::sharedService();
+    int merged = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(
+        ZRCardService::kSynchronizeSucceedNotification, [&](const phone::Notification&) { ++merged; });
+    const size_t before = data.database()->objects<ZRCalendarCard>().count();
+    bool asked = cards.synchronize();
+    bool ok = !asked || waitFor([&] { return merged > 0 && !cards.synchronize(); });
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+    const size_t after = data.database()->objects<ZRCalendarCard>().count();
+    if (!asked) std::printf("zestrel: history already synchronised (%zu check-ins stored)\n", after);
+    else std::printf("zestrel: synchronised %d window(s), %zu check-ins stored (%zu new)\n", merged, after, after - before);
+    return ok;
+}
+
+std::shared_ptr<ZRCalendarCard> ordinaryCard(const std::string& cardId, double value) {
+    auto card = ZRCardService::sharedService().getCardWithId(cardId);
+    if (!card) return nullptr;
+    card->cardResult = std::make_shared<ZRCardResult>();
+    card->cardResult->resultId = card->resultId;
+    card->cardResult->value = value;
+    card->cardResult->unit = card->unit;
+    card->punchSucceed = true;
+    return card;
+}
+
+phone::Json ordinaryParams(const std::string& cardId, double value) {
+    return {{"card_id", cardId}, {"result", value}, {"plan_result", 0}, {"kcal", 0},
+            {"duration", 0},     {"start_date", today()}, {"end_date", today()}};
+}
+
+std::shared_ptr<ZRCalendarCard> weightCard(double kg, phone::Json& params) {
+    auto card = ZRCardService::sharedService().getWeightCard();
+    if (!card) return nullptr;
+    card->weightResult = std::make_shared<ZRWeightResult>();
+    card->weightResult->resultId = card->resultId;
+    card->weightResult->currentValue = kg;
+    card->weightResult->initValue = 72;
+    card->weightResult->targetValue = 65;
+    card->weightResult->setCurrentDate(phone::Date::now());
+    params = {{"card_id", "50"},          {"result", kg},    {"plan_result", 65},
+              {"plan_before_result", 72}, {"sequence", 0},   {"plan_start_date", today()},
+              {"start_date", today()},    {"end_date", today()}};
+    return card;
+}
+
+// Today's steps from the pedometer, counted by the walking card.
+std::shared_ptr<ZRCalendarCard> walkingCard(phone::Json& params) {
+    auto& pedometer = phone::Pedometer::shared();
+    const phone::Date now = phone::Date::now();
+    const phone::Date midnight = ZRDateHelper::sharedHelper().dateWithDayString(today()).value_or(now);
+    // A morning walk and an afternoon walk, as the step source saw them.
+    for (int i = 0; i < 60; ++i) {
+        double t = midnight.timeIntervalSince1970() + (now.timeIntervalSince1970() - midnight.timeIntervalSince1970()) * i / 60.0;
+        pedometer.addSample({phone::Date(t), 110, 80});
+    }
+    std::optional<phone::PedometerData> steps;
+    bool answered = false;
+    pedometer.queryPedometerData(midnight, now, [&](const std::optional<phone::PedometerData>& d, const std::optional<phone::Error>&) {
+        steps = d;
+        answered = true;
+    });
+    if (!waitFor([&] { return answered; }) || !steps) return nullptr;
+    auto card = ZRCardService::sharedService().getWalkCard();
+    if (!card) return nullptr;
+    auto walk = std::make_shared<ZRWalkResult>();
+    walk->resultId = card->resultId;
+    walk->targetValue = ZRWalkService::sharedService().currentTargetValue();
+    walk->setBeginDate(now);
+    walk->currentValue = steps->numberOfSteps;
+    card->walkResult = walk;
+    card->punchSucceed = true;
+    card->calories = static_cast<int64_t>(steps->numberOfSteps * 0.03);
+    auto stamp = ZRDateHelper::sharedHelper().stringWithDate(now);
+    params = {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", stamp}, {"end_date", stamp}};
+    std::printf("zestrel: the pedometer counted %lld steps today\n", static_cast<long long>(steps->numberOfSteps));
+    return card;
+}
+
+// Checks in on three cards and the walking card and waits for every upload to settle.
+bool checkIn(ZRDataService& data) {
+    auto& cards = ZRCardService::sharedService();
+    int energyShown = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(
+        ZREnergyService::kAchievementNotification, [&](const phone::Notification& n) {
+            ++energyShown;
+            if (auto a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) {
+                for (const auto& m : (*a)->messages)
+                    std::printf("zestrel:   energy +%lld: %s\n", static_cast<long long>((*a)->newEnergy), m.text.c_str());
+            }
+        });
+    std::vector<std::shared_ptr<ZRCalendarCard>> done;
+    for (auto [cardId, value] : {std::pair<const char*, double>{"100", 30}, {"101", 20}}) {
+        auto card = ordinaryCard(cardId, value);
+        if (!card) continue;
+        std::printf("zestrel: check-in on %s (%s): %g %s\n", card->name.c_str(), cardId, value, card->unit.c_str());
+        cards.addCalendarCard(card, ordinaryParams(cardId, value));
+        done.push_back(card);
+    }
+    phone::Json params;
+    if (auto card = weightCard(68.5, params)) {
+        std::printf("zestrel: check-in on %s (50): 68.5 kg\n", card->name.c_str());
+        cards.addCalendarCard(card, params);
+        done.push_back(card);
+    }
+    if (auto card = walkingCard(params)) {
+        std::printf("zestrel: check-in on %s (1)\n", card->name.c_str());
+        cards.addCalendarCard(card, params);
+        done.push_back(card);
+    }
+    if (done.size() < 4) std::fprintf(stderr, "zestrel: the card catalogue lacks a demo card\n");
+    bool settled = done.size() == 4 && waitFor([&] {
+        for (auto& c : done)
+            if (c->serverResultId.empty()) return false;
+        return energyShown >= static_cast<int>(done.size());
+    });
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+
+    std::printf("zestrel: today's stored check-ins\n");
+    auto stored = cards.todayCalendarCards();
+    cards.attachResults(stored);
+    for (auto& c : stored) {
+        char value[96] = "";
+        if (c->cardResult)
+            std::snprintf(value, sizeof value, "%g %s, %s", c->cardResult->value, c->cardResult->unit.c_str(),
+                          statusText(c->cardResult->uploadStatus));
+        else if (c->walkResult)
+            std::snprintf(value, sizeof value, "%lld steps", static_cast<long long>(c->walkResult->currentValue));
+        else if (c->weightResult)
+            std::snprintf(value, sizeof value, "%g kg", c->weightResult->currentValue);
+        std::printf("zestrel:   card %-3s %s: server id %s, %s\n", c->cardId.c_str(), c->name.c_str(),
+                    c->serverResultId.empty() ? "-" : c->serverResultId.c_str(), value);
+    }
+    std::printf("zestrel: uploads as the API log kept them\n");
+    auto log = data.database()->objects<ZRAPIDebugInfo>().sorted("date", true);
+    for (const auto& call : log) {
+        std::printf("zestrel:   %s %s\n", call->succeed ? "ok    " : "failed", call->url.c_str());
+    }
+    if (!settled) std::fprintf(stderr, "zestrel: not every check-in was uploaded\n");
+    return settled;
+}
 
 }  // namespace
 
@@ -23,44 +239,14 @@ int runDemo(const std::string& server) {
     settings.testEnvironment = false;
     ZRAppConfig::setSettings(settings);
 
+    // The card records must be known before the user's database opens.
+    ZRCardService::installInDataService();
     auto& data = ZRDataService::sharedService();
-    data.loadUserInfo();
-    if (data.user() && data.isDatabaseOpen()) {
-        std::printf("zestrel: reopened the stored login of %s\n", data.user()->accountId.c_str());
-    } else {
-        auto user = std::make_shared<ZRUser>();
-        user->accountId = kDemoAccount;
-        user->token = kDemoToken;
-        user->nickName = "演示用户";
-        data.updateUser(user);
-        if (!data.setUser(user)) {
-            std::fprintf(stderr, "zestrel: could not store the demo login\n");
-            return 1;
-        }
-        std::printf("zestrel: stored a demo login for %s\n", kDemoAccount);
-    }
-
-    // A push registration id not yet sent makes uploadDeviceToken call the user centre.
-    const std::string account = data.user()->accountId;
-    auto& defaults = phone::UserDefaults::standard();
-    defaults.setString(ZRUserService::kRegIdKey, "demo-registration-id");
-    defaults.removeObjectForKey(ZRUserService::uploadSucceedKey(account));
-    ZRUserService::sharedService().uploadDeviceToken();
-
-    auto db = data.database();
-    auto calls = [&] { return db ? db->objects<ZRAPIDebugInfo>().count() : 0; };
-    const size_t before = calls();
-    phone::RunLoop::main().runUntil([&] { return calls() > before; }, 35);
-
-    if (calls() == before) {
-        std::fprintf(stderr, "zestrel: the call to %s got no answer\n", server.c_str());
+    if (!logIn(data)) return 1;
+    if (!uploadDeviceToken(data, server)) return 1;
+    if (!synchronize(data)) {
+        std::fprintf(stderr, "zestrel: the synchronisation did not finish\n");
         return 1;
     }
-    auto last = db->objects<ZRAPIDebugInfo>().sorted("date", false).first();
-    std::printf("zestrel: POST %s%s\n", last->domain.c_str(), last->url.c_str());
-    std::printf("zestrel:   sent  %s\n", last->params.value_or("{}").c_str());
-    std::printf("zestrel:   reply %s\n", last->response.value_or("").c_str());
-    const bool ok = last->succeed && defaults.boolForKey(ZRUserService::uploadSucceedKey(account));
-    std::printf("zestrel: envelope round trip %s\n", ok ? "succeeded" : "failed");
-    return ok ? 0 : 1;
+    return checkIn(data) ? 0 : 1;
 }

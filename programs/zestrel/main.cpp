@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         if (!options.resources.empty()) phone::AppFolders::setBundleRoots({options.resources});
 #if defined(ZESTREL_SOURCE_DIR) && defined(ZESTREL_BINARY_DIR)
         // Run from the build tree: the generated resources first, then their text sources.
-        else if (phone::AppFolders::bundleRoots().empty())
+        else if (!std::getenv("ZESTREL_BUNDLE_ROOT"))
             phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
                                                std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
