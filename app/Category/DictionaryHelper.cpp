@@ -7,6 +7,7 @@
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
+#include "phone/foundation/PropertyList.h"
 
 namespace {
 
@@ -128,6 +129,25 @@ std::optional<phone::Json> DictionaryHelper::zr_dictionaryForKey(const phone::Js
     const phone::Json* v = valueFor(d, key);
     if (v && v->is_object()) return *v;
     return std::nullopt;
+}
+
+std::optional<phone::Json> DictionaryHelper::dictionaryWithName(const std::string& name) {
+    std::string path = phone::AppFolders::pathForResource(name, "plist");
+    if (path.empty()) {
+        phone::Logger::shared().error("plist resource missing: " + name + ".plist");
+        return std::nullopt;
+    }
+    std::string error;
+    auto value = phone::PropertyList::readFile(path, &error);
+    if (!value) {
+        phone::Logger::shared().error("plist unreadable: " + error);
+        return std::nullopt;
+    }
+    if (!value->is_object()) {
+        phone::Logger::shared().error("plist is not a dictionary: " + name + ".plist");
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<phone::Json> DictionaryHelper::dictionaryWithJsonName(const std::string& name) {

@@ -21,6 +21,10 @@ public:
     static std::optional<phone::Json> zr_arrayForKey(const phone::Json& dictionary, const std::string& key);
     static std::optional<phone::Json> zr_dictionaryForKey(const phone::Json& dictionary, const std::string& key);
 
+    // The resource `name` of type "plist" read as a property list; nothing when it is missing,
+    // does not parse or is not a dictionary (each logged at error level).
+    static std::optional<phone::Json> dictionaryWithName(const std::string& name);
+
     // The resource `name` of type "json" parsed (top-level fragments allowed); nothing when it
     // is missing or does not parse (both logged at error level).
     static std::optional<phone::Json> dictionaryWithJsonName(const std::string& name);
