@@ -217,6 +217,16 @@ void QCAudioPlayer::setNumberOfLoops(int64_t loops) {
     std::lock_guard<std::mutex> lock(_mutex);
     _loops = loops;
     _loopsLeft = loops;
+    if (_queue.empty()) return;
+    // Chunks already queued were read under the old count: queue afresh from where it is.
+    int64_t frame = static_cast<int64_t>(currentTimeLocked() * _rate + 0.5);
+    clearQueueLocked();
+    seekLocked(frame);
+    startQueueLocked();
+    if (_playing) {
+        alSourcePlay(_source);
+        alGetError();
+    }
 }
 
 void QCAudioPlayer::setDelegate(QCAudioPlayerDelegate* delegate) {

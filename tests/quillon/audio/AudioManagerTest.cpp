@@ -145,6 +145,20 @@ TEST_F(AudioManagerTest, StreamedMusicReachesTheOutputAndMutedMusicDoesNot) {
     EXPECT_LT(silent, 0.001f);
 }
 
+TEST_F(AudioManagerTest, CompressedMusicStreamsAndMoreThanTwoChannelsGiveNoPlayer) {
+    manager().playBackgroundMusic(audiotest::tone("theme.ogg", 0.6, 44100, 2, ""), true);
+    ASSERT_NE(bgm().audioSourcePlayer(), nullptr);
+    EXPECT_NEAR(bgm().audioSourcePlayer()->duration(), 0.6, 0.01);
+    ASSERT_TRUE(audiotest::waitUntil([] { return position() > 0.1; }));
+
+    manager().playBackgroundMusic(audiotest::tone("surround.wav", 0.2, 22050, 3), true);
+    EXPECT_EQ(bgm().audioSourcePlayer(), nullptr);
+    EXPECT_FALSE(manager().isBackgroundMusicPlaying());
+    manager().pauseBackgroundMusic();
+    manager().rewindBackgroundMusic();
+    EXPECT_FALSE(manager().isBackgroundMusicPlaying());
+}
+
 TEST_F(AudioManagerTest, MusicThatWillNotPlayIsLoadedButNotStarted) {
     // Another app plays music under mode 2.
     AudioSession::sharedInstance().setOtherAudioPlaying(true);
@@ -201,7 +215,17 @@ TEST_F(AudioManagerTest, DisablingStopsEffectsAndLeavesTheMusicSilentAtItsBeginn
 TEST_F(AudioManagerTest, FinishedMusicCallsTheCompletionListenerOnTheEngineThread) {
     int finished = 0;
     manager().setBackgroundMusicCompletionListener([&] { ++finished; });
-    manager().playBackgroundMusic(audiotest::tone("jingle.wav", 0.25, 44100), false);
+    std::string jingle = audiotest::tone("jingle.wav", 0.25, 44100);
+
+    // Looping: the position comes round to the beginning and the music plays on.
+    manager().playBackgroundMusic(jingle, true);
+    ASSERT_TRUE(audiotest::waitUntil([] { return position() > 0.15; }));
+    ASSERT_TRUE(audiotest::waitUntil([] { return position() < 0.1; }));
+    EXPECT_TRUE(manager().isBackgroundMusicPlaying());
+    phone::RunLoop::main().runPending();
+    EXPECT_EQ(finished, 0);
+
+    manager().playBackgroundMusic(jingle, false);
     ASSERT_TRUE(manager().isBackgroundMusicPlaying());
     ASSERT_TRUE(audiotest::waitUntil([&] { return finished == 1; }));
     EXPECT_FALSE(manager().isBackgroundMusicPlaying());
