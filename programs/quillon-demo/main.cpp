@@ -1,6 +1,7 @@
 // quillon-demo: runs a demo scene headless for N frames on a fixed time step and writes every
 // frame as a PNG.
-//   quillon-demo [--frames N] [--size WxH] [--out DIR]
+//   quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats]
+// --stats shows the engine's statistics (frame rate, draw calls, vertices) bottom left.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <sys/stat.h>
@@ -76,6 +77,7 @@ bool parseSize(const char* text, int* w, int* h) { return sscanf(text, "%dx%d", 
 int main(int argc, char** argv) {
     int frames = 60, width = 320, height = 240;
     std::string out = "quillon-demo-frames";
+    bool stats = false;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = atoi(argv[++i]);
@@ -86,8 +88,10 @@ int main(int argc, char** argv) {
             }
         } else if (!strcmp(argv[i], "--out") && i + 1 < argc) {
             out = argv[++i];
+        } else if (!strcmp(argv[i], "--stats")) {
+            stats = true;
         } else {
-            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR]\n");
+            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats]\n");
             return 2;
         }
     }
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
     director->setDefaultFrameBuffer(fbo);
     const Size size(static_cast<float>(width), static_cast<float>(height));
     director->setOpenGLView(size);
+    director->setDisplayStats(stats);
     director->runWithScene(makeDemoScene(size));
     auto* loop = static_cast<DisplayLinkDirector*>(director);
     for (int i = 0; i < frames; ++i) {

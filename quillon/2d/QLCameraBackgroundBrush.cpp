@@ -67,6 +67,12 @@ void CameraBackgroundDepthBrush::drawBackground(Camera*) {
         QL_SAFE_RETAIN(_glProgramState);
         if (_glProgramState == nullptr) return;
     }
+    // The colour and stencil write masks are put back as found (a fixed "all on" would undo
+    // masks that whoever drew before had set).
+    GLboolean oldColorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, oldColorMask);
+    GLint oldStencilMask = 0xFFFFF;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &oldStencilMask);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilMask(0);
     const GLboolean oldDepthTest = glIsEnabled(GL_DEPTH_TEST);
@@ -95,8 +101,8 @@ void CameraBackgroundDepthBrush::drawBackground(Camera*) {
     if (!oldDepthTest) glDisable(GL_DEPTH_TEST);
     glDepthFunc(static_cast<GLenum>(oldDepthFunc));
     if (!oldDepthMask) glDepthMask(GL_FALSE);
-    glStencilMask(0xFFFFF);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(static_cast<GLuint>(oldStencilMask));
+    glColorMask(oldColorMask[0], oldColorMask[1], oldColorMask[2], oldColorMask[3]);
 }
 
 // --- sky box ---

@@ -38,7 +38,8 @@ class CameraBackgroundDepthBrush : public CameraBackgroundBrush {
 public:
     static CameraBackgroundDepthBrush* create(float depth);
     BrushType getBrushType() const override { return BrushType::DEPTH; }
-    // Writes the depth over the viewport; colour and stencil stay, the depth state is restored.
+    // Writes the depth over the viewport; colour and stencil stay, and the depth state and the
+    // colour and stencil write masks are restored.
     void drawBackground(Camera* camera) override;
     bool init() override;
     float getDepth() const { return _depth; }

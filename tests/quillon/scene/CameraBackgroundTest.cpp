@@ -15,6 +15,9 @@
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLCameraBackgroundBrush.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTextureCube.h"
@@ -96,6 +99,20 @@ protected:
     return ::testing::AssertionFailure() << text;
 }
 
+// A full-frame quad at clip depth z in one colour, through whatever depth state is set.
+void fillAtDepth(float z, const GLfloat* color) {
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    program->use();
+    program->setUniformsForBuiltins(Mat4::IDENTITY);
+    program->setUniformLocationWith4fv(program->getUniformLocation("u_color"), color, 1);
+    const GLfloat v[] = {-1, -1, z, 1, -1, z, 1, 1, z, -1, 1, z};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GL::bindVAO(0);
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, v);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}
+
 AABB box(float x0, float y0, float z0, float x1, float y1, float z1) { return AABB(Vec3(x0, y0, z0), Vec3(x1, y1, z1)); }
 
 }  // namespace
@@ -135,6 +152,55 @@ TEST_F(CameraTest, BoxesOutsideOnePlaneOfTheViewAreNotVisible) {
     EXPECT_TRUE(eye->isVisibleInFrustum(&centre));
     EXPECT_FALSE(eye->isVisibleInFrustum(&behind));
     EXPECT_FALSE(eye->isVisibleInFrustum(&farAway));
+}
+
+TEST_F(CameraTest, TheDepthBrushResetsOnlyDepthAndPutsBackTheStateItFound) {
+    director->setProjection(Director::Projection::_2D);
+    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    director->applyDefaultFrameBuffer();
+    glViewport(0, 0, 32, 24);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 1, 1);
+    glClearDepthf(0);  // nothing passes a less-than test against this
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glStencilMask(0x0F);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+
+    CameraBackgroundBrush::createDepthBrush(1.0f)->drawBackground(nullptr);
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x0000FFFF));  // colour untouched
+    GLboolean colorMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    EXPECT_TRUE(colorMask[0] && colorMask[1] && colorMask[2]);
+    EXPECT_FALSE(colorMask[3]);
+    GLint stencilMask = 0, depthFunc = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    EXPECT_EQ(stencilMask & 0xFF, 0x0F);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_GREATER);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_FALSE(depthMask);
+
+    // The depth is now the far plane everywhere: a quad anywhere nearer passes a less-than test.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    const GLfloat red[] = {1, 0, 0, 1}, green[] = {0, 1, 0, 1};
+    fillAtDepth(0.8f, red);
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0xFF0000FF));
+    // A brush of depth 0 writes the middle of the range: behind it fails, in front passes.
+    CameraBackgroundBrush::createDepthBrush(0.0f)->drawBackground(nullptr);
+    fillAtDepth(0.5f, green);
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0xFF0000FF));
+    fillAtDepth(-0.5f, green);
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x00FF00FF));
+    glDisable(GL_DEPTH_TEST);
+    glStencilMask(0xFFFFFFFF);
 }
 
 TEST_F(CameraTest, BrushesReportTheirKinds) {

@@ -130,6 +130,19 @@ TEST_F(DirectorTest, ScenesSwitchAtTheNextFrameWithTheirLifecycleCalls) {
     frame(0.016);
     EXPECT_EQ(director->getRunningScene(), a);
     EXPECT_EQ(trace, (std::vector<std::string>{"d.exit", "d.cleanup", "a.enter"}));
+
+    // Replacing the running scene by itself runs it through exit, cleanup and enter; the running
+    // field keeps it alive across the replace.
+    trace.clear();
+    director->replaceScene(a);
+    frame(0.016);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.exit", "a.cleanup", "a.enter"}));
+    EXPECT_EQ(a->getReferenceCount(), 2u);  // the stack and the running field
+
+    // The stack grows past the room reserved for 15 scenes.
+    for (int i = 0; i < 20; ++i) director->pushScene(TraceScene::create("p", &trace));
+    EXPECT_EQ(director->getSceneStackSize(), 21);
 }
 
 TEST_F(DirectorTest, ActionsOfTheRunningSceneAdvanceFrameByFrame) {
