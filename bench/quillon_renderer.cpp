@@ -18,6 +18,7 @@
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLGLProgramStateCache.h"
+#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLQuadCommand.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLRenderer.h"
@@ -41,6 +42,9 @@ struct Frame {
     GLProgramState* state = nullptr;
 
     explicit Frame(bool plain) {
+        // Each frame has a context of its own: what the state cache remembers of the previous
+        // one would make it skip the program, texture and attribute calls this one needs.
+        GL::resetStateCache();
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &rb);
@@ -106,6 +110,12 @@ void renderFrames(benchmark::State& st, bool plain, int runLength) {
         st.SetIterationTime(std::chrono::duration<double>(issued - start).count());
         rasterSeconds += std::chrono::duration<double>(finished - issued).count();
     }
+    // Share of the frame's pixels the quads lit (0 would mean nothing was drawn).
+    std::vector<unsigned char> px(static_cast<size_t>(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    size_t lit = 0;
+    for (size_t i = 0; i < px.size(); i += 4) lit += (px[i] | px[i + 1] | px[i + 2]) != 0;
+    st.counters["lit_share"] = static_cast<double>(lit) / (static_cast<double>(kSize) * kSize);
     st.counters["draw_calls"] = static_cast<double>(frame.renderer->getDrawnBatches());
     st.counters["quads"] = kQuads;
     st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / st.iterations());

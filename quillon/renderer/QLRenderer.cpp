@@ -51,6 +51,21 @@ void plainVertexLayout() {
                           reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
 }
 
+// Draws `quadCount` quads of the bound quad buffer from quad `firstQuad` on. The attribute
+// pointers start at the run's first vertex, so every run reads indices 0.. of the shared quad
+// pattern: a software rasteriser then processes the run's vertices only, not every vertex
+// before it.
+void drawQuadRun(int firstQuad, int quadCount) {
+    const size_t base = static_cast<size_t>(firstQuad) * 4 * sizeof(ColoredTexturedVertex);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(base + offsetof(ColoredTexturedVertex, position)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(base + offsetof(ColoredTexturedVertex, color)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
+                          reinterpret_cast<GLvoid*>(base + offsetof(ColoredTexturedVertex, uv)));
+    glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+}
+
 }  // namespace
 
 // ---- RenderQueue
@@ -498,7 +513,6 @@ void Renderer::drawBatchedQuads() {
         glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
         glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * _numberQuads * 4, nullptr, GL_DYNAMIC_DRAW);
         glext::uploadMapped(GL_ARRAY_BUFFER, _quadVerts, sizeof(_quadVerts[0]) * _numberQuads * 4);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
@@ -513,8 +527,7 @@ void Renderer::drawBatchedQuads() {
         const uint32_t newMaterialID = cmd->getMaterialID();
         if (_lastMaterialID != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
             if (indexToDraw > 0) {
-                glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
-                               reinterpret_cast<GLvoid*>(sizeof(_quadIndices[0]) * startIndex));
+                drawQuadRun(startIndex / 6, indexToDraw / 6);
                 _drawnBatches++;
                 _drawnVertices += indexToDraw;
                 startIndex += indexToDraw;
@@ -526,12 +539,12 @@ void Renderer::drawBatchedQuads() {
         indexToDraw += static_cast<int>(cmd->getQuadCount() * 6);
     }
     if (indexToDraw > 0) {
-        glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<GLvoid*>(sizeof(_quadIndices[0]) * startIndex));
+        drawQuadRun(startIndex / 6, indexToDraw / 6);
         _drawnBatches++;
         _drawnVertices += indexToDraw;
     }
     if (_usesVAO) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
         GL::bindVAO(0);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
