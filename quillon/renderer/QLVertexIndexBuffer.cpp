@@ -49,7 +49,7 @@ VertexBuffer::~VertexBuffer() {
 }
 
 bool VertexBuffer::init(int sizePerVertex, int vertexNumber, GLenum usage) {
-    if (sizePerVertex == 0 || vertexNumber == 0) return false;
+    if (sizePerVertex <= 0 || vertexNumber <= 0) return false;
     _sizePerVertex = sizePerVertex;
     _vertexNumber = vertexNumber;
     _usage = usage;

@@ -327,6 +327,7 @@ TEST_F(Buffers, UpdatesAreClampedIntoTheBufferAndEmptyOnesAreRefused) {
     EXPECT_FALSE(ib->updateIndices(data, 1, 6));
     EXPECT_EQ(IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 0), nullptr);
     EXPECT_EQ(VertexBuffer::create(0, 3), nullptr);
+    EXPECT_EQ(VertexBuffer::create(12, -1), nullptr) << "a negative count would reach glBufferData as a huge size";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
