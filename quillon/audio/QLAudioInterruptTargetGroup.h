@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "quillon/audio/QLAudioProtocols.h"
+#include "quillon/audio/QLAudioInterruptProtocol.h"
 
 namespace quillchime {
 

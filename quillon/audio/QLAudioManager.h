@@ -12,7 +12,7 @@
 
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/media/AudioSession.h"
-#include "quillon/audio/QLAudioProtocols.h"
+#include "quillon/audio/QLAudioInterruptProtocol.h"
 #include "quillon/audio/QLLongAudioSource.h"
 
 namespace quillchime {

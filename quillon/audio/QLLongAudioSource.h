@@ -7,7 +7,7 @@
 #include <string>
 
 #include "quillon/audio/QLAudioPlayer.h"
-#include "quillon/audio/QLAudioProtocols.h"
+#include "quillon/audio/QLAudioInterruptProtocol.h"
 
 namespace quillchime {
 

@@ -2,17 +2,13 @@
 // quillchime::QCPropertyModifier: drives one float property of a target along an interpolated
 // curve. It keeps no clock: the caller passes the elapsed fraction to modify(), typically once a
 // frame; from 1 on the property is set to the end value (and the target stopped, when asked).
-// The subclasses bind it to a property: a sound source's gain, pan or pitch, the engine's master
-// gain, a long audio source's volume. Each keeps its target alive.
+// The subclasses (QCSoundSourceFader, QCSoundSourcePanner, QCSoundSourcePitchBender,
+// QCSoundEngineFader, QCLongAudioSourceFader) bind it to a property; each keeps its target alive.
 #include <memory>
 
 #include "quillon/audio/QLFloatInterpolator.h"
 
 namespace quillchime {
-
-class QCLongAudioSource;
-class QCSoundEngine;
-class QCSoundSource;
 
 class QCPropertyModifier {
 public:
@@ -51,61 +47,6 @@ public:
 
 protected:
     std::shared_ptr<T> _target;
-};
-
-// Gain of a sound source; completion stops the source.
-class QCSoundSourceFader : public QCTargetModifier<QCSoundSource> {
-public:
-    using QCTargetModifier::QCTargetModifier;
-
-protected:
-    void setTargetProperty(float v) override;
-    float getTargetProperty() override;
-    void stopTarget() override;
-};
-
-// Pan of a sound source; completion stops the source.
-class QCSoundSourcePanner : public QCTargetModifier<QCSoundSource> {
-public:
-    using QCTargetModifier::QCTargetModifier;
-
-protected:
-    void setTargetProperty(float v) override;
-    float getTargetProperty() override;
-    void stopTarget() override;
-};
-
-// Pitch of a sound source; completion stops the source.
-class QCSoundSourcePitchBender : public QCTargetModifier<QCSoundSource> {
-public:
-    using QCTargetModifier::QCTargetModifier;
-
-protected:
-    void setTargetProperty(float v) override;
-    float getTargetProperty() override;
-    void stopTarget() override;
-};
-
-// Master gain of the sound engine; completion stops every sound.
-class QCSoundEngineFader : public QCTargetModifier<QCSoundEngine> {
-public:
-    using QCTargetModifier::QCTargetModifier;
-
-protected:
-    void setTargetProperty(float v) override;
-    float getTargetProperty() override;
-    void stopTarget() override;
-};
-
-// Volume of a long audio source; completion pauses it.
-class QCLongAudioSourceFader : public QCTargetModifier<QCLongAudioSource> {
-public:
-    using QCTargetModifier::QCTargetModifier;
-
-protected:
-    void setTargetProperty(float v) override;
-    float getTargetProperty() override;
-    void stopTarget() override;
 };
 
 }  // namespace quillchime

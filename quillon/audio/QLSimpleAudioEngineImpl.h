@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "quillon/audio/QLAudioProtocols.h"
+#include "quillon/audio/QLAudioInterruptProtocol.h"
 
 namespace quillchime {
 

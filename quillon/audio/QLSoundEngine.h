@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "quillon/audio/QLAudioProtocols.h"
+#include "quillon/audio/QLAudioInterruptProtocol.h"
 #include "quillon/audio/QLBufferLoadRequest.h"
 
 namespace quillchime {

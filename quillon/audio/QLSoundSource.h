@@ -4,7 +4,8 @@
 // releasing it hands the source back. Every OpenAL call records its error in lastError().
 #include <cstdint>
 
-#include "quillon/audio/QLAudioProtocols.h"
+#include "quillon/audio/QLAudioInterruptProtocol.h"
+#include "quillon/audio/QLAudioTransportProtocol.h"
 
 namespace quillchime {
 

@@ -8,7 +8,12 @@
 #include "AudioTestSupport.h"
 #include "quillon/audio/QLAudioInterruptTargetGroup.h"
 #include "quillon/audio/QLFloatInterpolator.h"
-#include "quillon/audio/QLPropertyModifier.h"
+#include "quillon/audio/QLLongAudioSource.h"
+#include "quillon/audio/QLLongAudioSourceFader.h"
+#include "quillon/audio/QLSoundEngineFader.h"
+#include "quillon/audio/QLSoundSourceFader.h"
+#include "quillon/audio/QLSoundSourcePanner.h"
+#include "quillon/audio/QLSoundSourcePitchBender.h"
 #include "quillon/audio/QLSoundEngine.h"
 #include "quillon/audio/QLSoundSource.h"
 
@@ -92,6 +97,22 @@ TEST_F(ModifierTest, AnEngineFaderSetsTheMasterGainAndStopsEverySound) {
     fader.modify(1.0f);
     EXPECT_FLOAT_EQ(engine->masterGain(), 0.5f);
     EXPECT_EQ(engine->sourceState(playing), AL_STOPPED);
+}
+
+TEST_F(ModifierTest, ALongAudioFaderSetsTheVolumeAndPausesAtTheEnd) {
+    auto music = std::make_shared<QCLongAudioSource>();
+    music->load(audiotest::tone("long.wav", 1.0));
+    music->play();
+    ASSERT_TRUE(music->isPlaying());
+    QCLongAudioSourceFader fader(music, QCFloatInterpolator::exponential, 1, 0);
+    fader.setStopTargetWhenComplete(true);
+    fader.modify(0.5f);
+    EXPECT_FLOAT_EQ(music->volume(), 0.03125f);
+    EXPECT_FLOAT_EQ(music->audioSourcePlayer()->volume(), 0.03125f);
+    fader.modify(1.0f);
+    EXPECT_FLOAT_EQ(music->volume(), 0.0f);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_TRUE(music->paused());
 }
 
 struct Switchable : QCAudioInterruptProtocol {

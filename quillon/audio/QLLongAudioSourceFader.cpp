@@ -1,0 +1,17 @@
+#include "quillon/audio/QLLongAudioSourceFader.h"
+
+#include "quillon/audio/QLLongAudioSource.h"
+
+namespace quillchime {
+
+void QCLongAudioSourceFader::setTargetProperty(float v) {
+    if (_target) _target->setVolume(v);
+}
+
+float QCLongAudioSourceFader::getTargetProperty() { return _target ? _target->volume() : 0.0f; }
+
+void QCLongAudioSourceFader::stopTarget() {
+    if (_target) _target->pause();
+}
+
+}  // namespace quillchime

@@ -1,0 +1,17 @@
+#include "quillon/audio/QLSoundSourcePanner.h"
+
+#include "quillon/audio/QLSoundSource.h"
+
+namespace quillchime {
+
+void QCSoundSourcePanner::setTargetProperty(float v) {
+    if (_target) _target->setPan(v);
+}
+
+float QCSoundSourcePanner::getTargetProperty() { return _target ? _target->pan() : 0.0f; }
+
+void QCSoundSourcePanner::stopTarget() {
+    if (_target) _target->stop();
+}
+
+}  // namespace quillchime
