@@ -15,6 +15,7 @@
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLCameraBackgroundBrush.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/base/QLConfiguration.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -255,4 +256,18 @@ TEST_F(CameraTest, TheSkyBoxFillsTheFrameWithTheFaceTheCameraLooksAt) {
     static_cast<CameraBackgroundSkyBoxBrush*>(camera->getBackgroundBrush())->setActived(false);
     step();
     EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x000000FF));
+}
+
+TEST_F(CameraTest, TheSkyBoxDrawsFromPlainBuffersToo) {
+    Configuration::getInstance()->setPlainBuffersForced(true);  // before the brush makes its buffers
+    director->setProjection(Director::Projection::_2D);
+    const std::vector<std::string> f = writeFaces();
+    auto* scene = Scene::create();
+    Camera* camera = scene->getDefaultCamera();
+    camera->setBackgroundBrush(CameraBackgroundSkyBoxBrush::create(f[0], f[1], f[2], f[3], f[4], f[5]));
+    camera->setRotation3D(Vec3(0, 90, 0));
+    director->runWithScene(scene);
+    step();
+    EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[faceSeenBy(camera)]));
+    Configuration::getInstance()->setPlainBuffersForced(false);
 }
