@@ -1,26 +1,31 @@
 #include "app/Services/ZREnergyService.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 #include "app/Category/DictionaryHelper.h"
 #include "app/Services/ZRStatisticalService.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
+#include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/stats/ZREnergyAchievement.h"
+#include "app/stats/ZRTextFormat.h"
 #include "phone/foundation/NotificationCenter.h"
 
 namespace {
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
+// A number of the reply, 0 when the key is missing, null or not a number: a reply that says
+// nothing about energy earned none.
+int64_t numberOrZero(const phone::Json& info, const char* key) {
+    auto it = info.find(key);
+    if (it == info.end() || !(it->is_number() || it->is_string())) return 0;
+    return DictionaryHelper::zr_intForKey(info, key);
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 }  // namespace
 
@@ -35,17 +40,22 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
     a->card = card;
     a->type = type;
     if (info.is_object()) {
-        a->newEnergy = DictionaryHelper::zr_intForKey(info, "energy");
+        a->newEnergy = numberOrZero(info, "energy");
         auto route = DictionaryHelper::zr_dictionaryForKey(info, "accountRoute");
-        a->currentEnergy = route ? DictionaryHelper::zr_intForKey(*route, "energyValue") : 0;
-        a->cardLimit = DictionaryHelper::zr_intForKey(info, "cardLimit") != 0;
+        a->currentEnergy = route ? numberOrZero(*route, "energyValue") : 0;
+        // Only a server that says so limits the card; a missing flag is no limit.
+        a->cardLimit = numberOrZero(info, "cardLimit") != 0;
         a->isCheat = DictionaryHelper::zr_boolForKey(info, "isCheat");
     }
-    a->title = format("打了一张%s卡, 连续打卡%ld天", card ? card->name.c_str() : "",
-                      static_cast<long>(ZRStatisticalService::sharedService().continuePunchDays()));
+    a->title = zrTextFormat("打了一张%s卡, 连续打卡%ld天", card ? card->name.c_str() : "",
+                            static_cast<long>(ZRStatisticalService::shareInstance().continuePunchDays()));
     switch (type) {
-        case kWeight:
+        case kWeight: {
+            auto tips = ZRWeightService::sharedService().tipsParamsWithWeigthCard(card);
+            a->title = tips.title;
+            for (const auto& line : tips.messages) a->messages.push_back({true, line});
             break;
+        }
         case kRun:
             if (info.is_object()) {
                 if (auto lines = DictionaryHelper::zr_arrayForKey(info, "messages"))
@@ -55,15 +65,22 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
         case kWalk:
             if (a->newEnergy == 0) return;
             a->messages.push_back(
-                {true, format("达成了%ld步目标", static_cast<long>(card && card->walkResult ? card->walkResult->targetValue : 0))});
+                {true, zrTextFormat("达成了%ld步目标",
+                                    static_cast<long>(card && card->walkResult ? card->walkResult->targetValue : 0))});
             break;
         default:
+            if (card && !card->isCustomCard()) {
+                auto match = ZRValueMatchDescriptionService::sharedService().calorieMatchDescriptionWithCalorie(card->calories);
+                if (match.empty() || match == ZRValueMatchDescriptionService::kPeanut)
+                    a->desTitle = "消耗了1颗花生的热量";
+                else
+                    a->desTitle = replaceAll(match, "约等于", "消耗了") + "的热量";
+            }
             if (card && card->cardResult) {
                 const auto& r = *card->cardResult;
                 const char* fmt = r.unit == "分钟" ? "运动了%.0f%s" : "完成了%.0f%s";
-                a->messages.push_back({true, format(fmt, std::round(r.value), r.unit.c_str())});
+                a->messages.push_back({true, zrTextFormat(fmt, std::round(r.value), r.unit.c_str())});
             }
-            if (card && !card->isCustomCard()) a->desTitle = "消耗了1颗花生的热量";
             break;
     }
     phone::NotificationCenter::defaultCenter().post(kAchievementNotification, a);

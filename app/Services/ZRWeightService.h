@@ -1,13 +1,64 @@
 #pragma once
-// The user's body weight: rolls the account's weight back after a weight record goes. Main thread.
+// The weight target against the server and everything derived from body weight: BMI and its
+// verdict, the reasonable range for the user's height, the weekly-rate advice, the change since
+// the previous weigh-in and the texts after a weight check-in. The target lives in the user's
+// database (ZRWeightTarget), the weigh-ins in the weight cards. Main thread.
+//
+// The plan requests ("card/updateplan") are kept in the request retry cache until the server has
+// them, and no plan is fetched while one is kept, so a reset or a save that failed on the
+// network is not undone by the next fetch.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/stats/ZRWeightTipsParam.h"
+#include "phone/foundation/Json.h"
+
+class ZRCalendarCard;
+class ZRWeightTarget;
+
 class ZRWeightService {
 public:
-    static ZRWeightService& sharedService();
+    static constexpr const char* kPlanCacheId = "ZRWeightTargetPlan";
 
-    // Sends the latest remaining weight record's weight to "updateWeight.shtml" ("weight",
-    // "token"); nothing when no weight record is left. Failures are silent.
+    static ZRWeightService& sharedService();
+    // Registers ZRWeightTarget with the data service. Call once at start-up, before a login.
+    static void installInDataService();
+
+    // The stored target; nullptr when none or no database is open.
+    std::shared_ptr<ZRWeightTarget> currentTarget();
+    // A target is stored and in force now.
+    bool targetEnable();
+    // Stores the target (after running the block inside the write) and sends it to the server.
+    void updateTarget(const std::shared_ptr<ZRWeightTarget>& target, const std::function<void()>& configBlock);
+    // Without a stored target (and no plan request still kept), fetches the plan and stores it.
+    void getWeightTargetValue();
+    // Deletes the stored target and clears the plan on the server.
+    void reset();
+    // True while a plan request waits in the retry cache.
+    bool planRequestPending();
+
+    // BMI from the profile height (NaN without a height).
+    double counterBMIWithWeight(double weight);
+    // The BMI's verdict; nothing for NaN.
+    std::optional<std::string> getDesByBMI(double bmi);
+    double bestMinWeight();
+    double bestMaxWeight();
+    // Advice on a weekly change of weight (kg per week, its size counts); nothing for NaN.
+    std::optional<std::string> getDesByWeekWeightOffset(double kgPerWeek);
+    // The latest weigh-in, else the profile weight (0 with nobody logged in).
+    double currentWeight();
+    // The latest weigh-in less the one before it (less the profile weight with a single one; 0
+    // with none).
+    double countWeightOffset();
+    ZRWeightTipsParam tipsParamsWithWeigthCard(const std::shared_ptr<ZRCalendarCard>& card);
+
+    // Sends the latest remaining weigh-in's weight to "updateWeight.shtml" ("weight", "token");
+    // nothing when none is left. Call after the deleted weigh-in has left the database.
     void rollbackToLastWeight();
 
 private:
     ZRWeightService() = default;
+    void sendPlan(const phone::Json& params);
 };

@@ -23,4 +23,6 @@ struct ZREnergyAchievement {
 
     // The energy before this check-in, never below 0.
     int64_t initEnergy() const { return currentEnergy - newEnergy > 0 ? currentEnergy - newEnergy : 0; }
+    // The capacity of the energy pool (the game map's, read afresh).
+    int64_t maxEnergy() const;
 };
