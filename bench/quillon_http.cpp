@@ -1,15 +1,20 @@
 // 200 sequential small requests through the engine's HTTP client against a loopback server, side
-// by side with 200 through plain libcurl easy handles; prints both and their ratio.
+// by side with 200 through a plain libcurl easy handle; prints both and their ratio. The plain
+// handle runs twice: with libcurl's defaults, and asking for the same compressed encodings as the
+// engine (the server then compresses its replies, which costs both sides alike).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "quillon/base/QLScheduler.h"
 #include "quillon/network/QLHttpClient.h"
+#include "quillon/network/QLHttpConnection.h"
 
 using namespace quillon;
 using namespace quillon::network;
@@ -72,7 +77,7 @@ double runEngine() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double runCurl() {
+double runCurl(const char* acceptEncoding = nullptr) {
     std::string target = url();
     CURL* c = curl_easy_init();
     auto start = std::chrono::steady_clock::now();
@@ -81,6 +86,7 @@ double runCurl() {
         curl_easy_setopt(c, CURLOPT_URL, target.c_str());
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, sink);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        if (acceptEncoding) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, acceptEncoding);
         if (curl_easy_perform(c) != CURLE_OK) std::abort();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -88,28 +94,71 @@ double runCurl() {
     return seconds;
 }
 
+double runConnection() {
+    std::string target = url();
+    HttpConnection connection;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRequests; ++i) {
+        HttpExchange ex;
+        ex.url = target;
+        connection.perform(ex);
+        if (ex.code != 200) std::abort();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Connection200(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(runConnection());
+}
+BENCHMARK(BM_Connection200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
 void BM_EngineClient200(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(runEngine());
 }
-BENCHMARK(BM_EngineClient200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EngineClient200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_PlainCurl200(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(runCurl());
 }
-BENCHMARK(BM_PlainCurl200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainCurl200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Interleaved rounds, so every side sees the same load on a shared machine. The engine's
+// exchange alone (HttpConnection on this thread) splits the engine's time into the transfer
+// and the hand-overs between threads.
 void BM_SideBySideRatio(benchmark::State& state) {
-    double engine = 0, plain = 0;
+    constexpr int kRounds = 21;
+    std::vector<double> engine, exchange, plain, sameEncodings;
     for (auto _ : state) {
-        engine = runEngine();
-        plain = runCurl();
-        state.SetIterationTime(engine);
+        for (int i = 0; i < kRounds; ++i) {
+            engine.push_back(runEngine());
+            exchange.push_back(runConnection());
+            plain.push_back(runCurl());
+            sameEncodings.push_back(runCurl("gzip, deflate"));
+        }
+        state.SetIterationTime(median(engine));
     }
-    state.counters["engine_ms"] = engine * 1000;
-    state.counters["curl_ms"] = plain * 1000;
-    state.counters["ratio"] = engine / plain;
-    std::printf("200 requests: engine client %.1f ms, plain libcurl %.1f ms, ratio %.2f (goal 1.2)\n", engine * 1000,
-                plain * 1000, engine / plain);
+    auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const double e = median(engine), x = median(exchange), p = median(plain), q = median(sameEncodings);
+    state.counters["engine_ms"] = e * 1000;
+    state.counters["exchange_ms"] = x * 1000;
+    state.counters["curl_ms"] = p * 1000;
+    state.counters["curl_same_encodings_ms"] = q * 1000;
+    state.counters["ratio"] = e / p;
+    state.counters["ratio_same_encodings"] = e / q;
+    std::printf("200 requests, median of %d rounds (best round):\n"
+                "  engine client              %6.1f ms (%6.1f)\n"
+                "  its exchange alone         %6.1f ms (%6.1f)\n"
+                "  plain libcurl              %6.1f ms (%6.1f)\n"
+                "  plain libcurl, gzip/deflate %5.1f ms (%6.1f)\n"
+                "  ratio to plain %.2f (best %.2f), to the same request %.2f (best %.2f); goal 1.2\n",
+                kRounds, e * 1000, best(engine) * 1000, x * 1000, best(exchange) * 1000, p * 1000,
+                best(plain) * 1000, q * 1000, best(sameEncodings) * 1000, e / p, best(engine) / best(plain), e / q,
+                best(engine) / best(sameEncodings));
 }
 BENCHMARK(BM_SideBySideRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

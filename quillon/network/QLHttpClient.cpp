@@ -1,5 +1,6 @@
 #include "quillon/network/QLHttpClient.h"
 
+#include <chrono>
 #include <new>
 #include <thread>
 
@@ -14,6 +15,8 @@ namespace network {
 
 namespace {
 HttpClient* s_pHttpClient = nullptr;
+// How long the idle network thread looks for the next request before it sleeps.
+constexpr int kSpinMicroseconds = 200;
 }
 
 HttpClient* HttpClient::getInstance() {
@@ -152,6 +155,7 @@ void HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(_requestQueueMutex);
         _requestQueue.push_back(std::move(pending));
+        _queuedRequests.fetch_add(1, std::memory_order_release);
     }
     _sleepCondition.notify_one();
 }
@@ -160,9 +164,15 @@ void HttpClient::networkThread() {
     HttpConnection connection;
     for (;;) {
         Pending pending;
+        // A caller that answers each reply with its next request sends it moments after the
+        // delivery; looking for it briefly saves a sleep and a wake-up per exchange.
+        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+        while (_queuedRequests.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < spinUntil)
+            std::this_thread::yield();
         {
             std::unique_lock<std::mutex> lock(_requestQueueMutex);
             _sleepCondition.wait(lock, [this] { return !_requestQueue.empty(); });
+            _queuedRequests.fetch_sub(1, std::memory_order_relaxed);
             pending = std::move(_requestQueue.front());
             _requestQueue.pop_front();
         }

@@ -9,6 +9,7 @@
 // calls send() or delivers. When the scheduler changes (the Director ended, a new one began),
 // replies to requests sent under the old one are dropped without calling their callbacks, since
 // their handlers went with the old scene.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,6 +97,7 @@ private:
     std::function<Scheduler*()> _schedulerProvider;
     std::deque<Pending> _requestQueue;
     std::mutex _requestQueueMutex;
+    std::atomic<size_t> _queuedRequests{0};  // the queue's length, read without the lock
     std::deque<Finished> _responseQueue;
     std::mutex _responseQueueMutex;
     std::string _cookieFilename;

@@ -214,7 +214,9 @@ void HttpConnection::perform(HttpExchange& ex) {
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    // The encodings the phone's own loading asks for, decoded for the caller. Offering every
+    // encoding libcurl knows made servers brotli-compress even two-byte replies.
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ex.caFile.empty()) {
