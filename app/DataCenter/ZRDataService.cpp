@@ -15,6 +15,7 @@
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/ProtectedStorage.h"
 #include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
 
 namespace {
 
@@ -168,11 +169,24 @@ std::optional<std::string> ZRDataService::runningResultCustomImagePath() const {
 }
 
 std::string ZRDataService::newObjectUDID() {
+    // Every record built from a database row gets a default id, so the formatter is made once
+    // per thread (formatters are not thread-safe) and again only when the default zone changes.
+    struct Stamp {
+        std::string zone;
+        std::optional<phone::DateFormatter> formatter;
+    };
+    thread_local Stamp stamp;
+    const phone::TimeZone zone = phone::TimeZone::defaultTimeZone();
+    if (!stamp.formatter || stamp.zone != zone.identifier()) {
+        stamp.formatter.emplace("yyyyMMddHHmmssSSS");
+        stamp.zone = zone.identifier();
+    }
     std::string id;
+    id.reserve(49);
     for (char c : newUUIDString()) {
         if (c != '-') id += c;
     }
-    return id + phone::DateFormatter("yyyyMMddHHmmssSSS").stringFromDate(phone::Date::now());
+    return id + stamp.formatter->stringFromDate(phone::Date::now());
 }
 
 bool ZRDataService::usable(const std::shared_ptr<phone::Object>& object) {

@@ -1,10 +1,12 @@
 #include "app/Services/ZRCardService.h"
+#include "app/Services/ZRCardService+Internal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 
+#include "app/Category/DictionaryHelper.h"
 #include "app/Category/JSONAdapter.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRAPICache.h"
@@ -16,9 +18,13 @@
 #include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardResult.h"
+#include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCardTarget.h"
 #include "app/cards/ZRCardTargetRecord.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRDailyCard.h"
+#include "app/cards/ZRReadWritePlistData.h"
 #include "app/cards/ZRSyncInfo.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
@@ -28,14 +34,28 @@
 #include "phone/store/JsonMapper.h"
 #include "phone/store/SQLiteDatabase.h"
 
+namespace zrcards {
+
+std::optional<std::string> replyDataString(const phone::Json& reply, const std::string& key) {
+    auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+    if (!data) return std::nullopt;
+    auto text = DictionaryHelper::zr_stringForKey(*data, key);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
+
+void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,
+          ZRHTTPManager::Failure failure) {
+    ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString(path), params, std::move(success),
+                                               std::move(failure));
+}
+
+}  // namespace zrcards
+
 namespace {
 
 using CardPtr = std::shared_ptr<ZRCalendarCard>;
-
-std::shared_ptr<phone::ObjectStore> db() {
-    auto& ds = ZRDataService::sharedService();
-    return ds.isDatabaseOpen() ? ds.database() : nullptr;
-}
+using zrcards::db;
 
 // "card_result_id" of a reply's "data", as text; nothing when absent or empty.
 std::optional<std::string> resultIdOf(const phone::Json& reply) {
@@ -70,7 +90,8 @@ ZRCardService& ZRCardService::sharedService() {
 void ZRCardService::installInDataService() {
     auto& ds = ZRDataService::sharedService();
     ds.registerRecordTypes({&ZRCalendarCard::schema(), &ZRCardResult::schema(), &ZRCardTarget::schema(),
-                            &ZRCardTargetRecord::schema(), &ZRWalkResult::schema(), &ZRWeightResult::schema(), &ZRDailyCard::schema(), &ZRSyncInfo::schema()});
+                            &ZRCardTargetRecord::schema(), &ZRWalkResult::schema(), &ZRWeightResult::schema(), &ZRDailyCard::schema(), &ZRSyncInfo::schema(),
+                            &ZRCustomCard::schema(), &ZRCardSchedule::schema(), &ZRCommonCard::schema()});
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
     ds.setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
         auto card = ZRCardService::sharedService().getCardWithResultId(cacheId);
@@ -121,8 +142,29 @@ CardPtr ZRCardService::getCardWithId(const std::string& cardId) {
         if (rows.empty()) return nullptr;
         return ZRCalendarCard::fromCatalogueRow(rows[0]);
     }
-    // Custom cards are not built yet on this device's records; the template stands in.
-    return nullptr;
+    return calendarCardWithCustomCard(getCustomCardWithId(cardId));
+}
+
+CardPtr ZRCardService::calendarCardWithCustomCard(const std::shared_ptr<ZRCustomCard>& custom) {
+    if (!custom) return nullptr;
+    auto card = getCustomTemplateCard();
+    if (!card) return nullptr;
+    card->cardId = custom->cardId;
+    card->name = custom->name;
+    card->unit = custom->unit;
+    card->icon = custom->icon;
+    return card;
+}
+
+std::shared_ptr<ZRCustomCard> ZRCardService::getCustomCardWithId(const std::string& cardId) {
+    auto store = db();
+    return store ? store->objects<ZRCustomCard>().where("cardId == %@", cardId).first() : nullptr;
+}
+
+std::vector<std::shared_ptr<ZRCustomCard>> ZRCardService::allCustomCards() {
+    auto store = db();
+    if (!store) return {};
+    return store->objects<ZRCustomCard>().where("enable == %@", true).sorted("cardId", false).toVector();
 }
 
 // ---------------------------------------------------------------- records
@@ -237,13 +279,11 @@ std::vector<CardPtr> ZRCardService::queryCarsRecordsFromStartDate(phone::Date st
                      .sorted("timeIntervalSince1970")
                      .toVector();
     // The current week starts on Monday at 00:00 and ends now.
-    auto& helper = ZRDateHelper::sharedHelper();
     auto now = phone::Date::now();
-    int weekday = helper.calendar().components(now).weekday.value_or(2);  // 1 Sunday
-    int back = weekday == 1 ? 6 : weekday - 2;
-    auto weekStart = helper.beginTimeCurrentDate(helper.calendar().dateByAdding(phone::Calendar::Unit::Day, -back, now));
+    auto weekStart = currentWeekStart(now);
     attachResults(cards);
     for (auto& c : cards) {
+        if (c->type == 2) c->schedule = store->objectForPrimaryKey<ZRCardSchedule>(c->resultId);
         if (c->type == 1) {
             c->target = targetWithCardId(c->cardId);
             if (c->target) {
@@ -425,6 +465,11 @@ void ZRCardService::deleteCalendarCard(const CardPtr& card) {
         ds.deleteObjects(
             store->objects<ZRCardTargetRecord>().where("cardId == %@ AND dayString == %@", card->cardId, card->date).toVector());
     }
+    if (card->type == 2) {
+        // The to-do goes on the server and on the device; the entry itself goes below.
+        auto schedule = card->schedule ? card->schedule : store->objectForPrimaryKey<ZRCardSchedule>(card->resultId);
+        if (schedule) deleteCardSchedule(schedule);
+    }
     if (card->isWalkCard()) {
         if (!card->walkResult) attachResults(card);
         std::string resultId = card->resultId;
@@ -458,6 +503,7 @@ void ZRCardService::deleteCalendarCard(const CardPtr& card) {
         phone::Logger::shared().info("删除卡片结果失败, Server ResultId 为空!");
         return;
     }
+    synchronizeTargetCard();
     sendKept(cardId, custom ? "defiontioncard/result/delete" : "card/result/delete",
              {{"card_id", cardId}, {"card_result_id", serverId}}, kDeleteCardFailedLog);
 }
@@ -574,6 +620,27 @@ phone::Json listOf(const phone::Json& o, const char* key) {
     return it != o.end() && it->is_array() ? *it : phone::Json::array();
 }
 
+// Icon names come from the server: only a plain name of an image the app ships (the custom-card
+// icon list, or an image resource of that name) is taken, never a path.
+class IconCheck {
+public:
+    bool operator()(const std::string& icon) {
+        if (icon.empty() || icon.find('/') != std::string::npos || icon.find('\\') != std::string::npos ||
+            icon.find("..") != std::string::npos || icon.find('\0') != std::string::npos)
+            return false;
+        if (!list_) {
+            list_ = std::set<std::string>();
+            if (auto names = ZRReadWritePlistData::sharedPlistData().readCustomCardPlist())
+                for (const auto& n : *names)
+                    if (n.is_string()) list_->insert(n.get<std::string>());
+        }
+        return list_->count(icon) > 0 || !phone::AppFolders::pathForResource(icon, "png").empty();
+    }
+
+private:
+    std::optional<std::set<std::string>> list_;
+};
+
 }  // namespace
 
 void ZRCardService::mergeCardRecords(const phone::Json& data) {
@@ -598,7 +665,9 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                store->objects<ZRCalendarCard>().where("serverResultId == %@ AND cardId == %@", serverId, cardId).count() > 0;
     };
 
-    std::vector<std::shared_ptr<phone::Object>> cards, results, walks, marks;
+    std::vector<std::shared_ptr<phone::Object>> cards, results, walks, marks, schedules;
+    std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
+    IconCheck iconShipped;
     std::set<std::string> seen;
     for (const auto& object : listOf(data, "cards")) {
         if (!object.is_object()) continue;
@@ -613,6 +682,17 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                                                                  (flag->is_boolean() ? flag->get<bool>() : numberOf(object, "is_day_card") > 0));
         }
         std::string templateId = custom ? ZRCalendarCard::kCustomTemplateId : cardId;
+        if (custom && !customCards.count(cardId)) {
+            auto made = std::make_shared<ZRCustomCard>();
+            made->cardId = cardId;
+            made->name = textOf(object, "card_name");
+            made->unit = textOf(object, "card_unit");
+            made->icon = textOf(object, "card_icon");
+            made->enable = !DictionaryHelper::zr_boolForKey(object, "is_del");
+            auto stored = store->objectForPrimaryKey<ZRCustomCard>(cardId);
+            made->setDate(stored ? stored->date : phone::Date::now());
+            if (iconShipped(made->icon)) customCards[cardId] = made;
+        }
         if (!catalogue.count(templateId)) continue;
         for (const auto& r : listOf(object, "result")) {
             if (!r.is_object()) continue;
@@ -670,6 +750,9 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         }
     }
 
+    // Stored before the to-dos below look their cards up.
+    for (auto& [id, c] : customCards) ds.addOrUpdateObject(c);
+
     std::vector<std::shared_ptr<ZRCardTarget>> targets;
     for (const auto& plan : listOf(data, "plans")) {
         auto target = phone::JsonMapper::fromJson<ZRCardTarget>(plan);
@@ -700,9 +783,33 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         }
     }
 
+    std::set<std::string> seenSchedules;
+    for (const auto& upcoming : listOf(data, "upcomings")) {
+        auto schedule = ZRCardSchedule::fromServerJson(upcoming);
+        if (!schedule) continue;
+        // A to-do that an earlier window or run brought is there already.
+        if (!schedule->scheduleId.empty() &&
+            (!seenSchedules.insert(schedule->scheduleId).second ||
+             store->objects<ZRCardSchedule>().where("scheduleId == %@", schedule->scheduleId).count() > 0))
+            continue;
+        CardPtr card = ZRCalendarCard::isCustomCardId(schedule->cardId)
+                           ? calendarCardWithCustomCard(store->objectForPrimaryKey<ZRCustomCard>(schedule->cardId))
+                           : fromCatalogue(schedule->cardId);
+        if (!card) continue;
+        card->type = 2;
+        card->setDate(schedule->dayString);
+        card->timeIntervalSince1970 = schedule->date.timeIntervalSince1970();
+        schedule->resultId = card->resultId;
+        cards.push_back(card);
+        schedules.push_back(schedule);
+    }
+
     if (!cards.empty()) ds.addObjects(cards);
     if (!results.empty()) ds.addObjects(results);
     if (!walks.empty()) ds.addObjects(walks);
     for (auto& t : targets) ds.addOrUpdateObject(t);
     if (!marks.empty()) ds.addObjects(marks);
+    if (!schedules.empty()) ds.addObjects(schedules);
+
+    getCommonCardsWithParams({{"is_new", 0}});
 }

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "phone/foundation/Date.h"
+#include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
 
 class ZRCalendarCard;
+class ZRCardSchedule;
 class ZRCardTarget;
+class ZRCommonCard;
+class ZRCustomCard;
 
 class ZRCardService {
 public:
@@ -41,6 +45,8 @@ public:
     std::shared_ptr<ZRCalendarCard> getRunCard() { return getCardWithId("2"); }
     std::shared_ptr<ZRCalendarCard> getWeightCard() { return getCardWithId("50"); }
     std::shared_ptr<ZRCalendarCard> getCustomTemplateCard() { return getCardWithId("0"); }
+    // The template card "0" dressed as the custom card (id, name, unit, icon); nullptr for none.
+    std::shared_ptr<ZRCalendarCard> calendarCardWithCustomCard(const std::shared_ptr<ZRCustomCard>& custom);
 
     // --- the user's records (empty / nullptr without a database)
     std::shared_ptr<ZRCalendarCard> getCardWithResultId(const std::string& resultId);
@@ -51,6 +57,9 @@ public:
     std::vector<std::shared_ptr<ZRCalendarCard>> allWeightCards();
     std::vector<std::shared_ptr<ZRCalendarCard>> todayCalendarCards();
     std::shared_ptr<ZRCardTarget> targetWithCardId(const std::string& cardId);
+    std::shared_ptr<ZRCustomCard> getCustomCardWithId(const std::string& cardId);
+    // The enabled custom cards, by cardId as text, descending.
+    std::vector<std::shared_ptr<ZRCustomCard>> allCustomCards();
     // Cards whose time lies in [start, end] (both included), ascending, with results, targets
     // (and their check-ins of the current week) attached.
     std::vector<std::shared_ptr<ZRCalendarCard>> queryCarsRecordsFromStartDate(phone::Date start, phone::Date end);
@@ -67,6 +76,99 @@ public:
     // --- deletion
     void deleteCalendarCard(const std::shared_ptr<ZRCalendarCard>& card);
     void deleteCalendarCardWithResultId(const std::string& resultId);
+
+    // --- custom cards
+    static constexpr const char* kAddCustomCardNotification = "ZRAddCustomCardNotification";
+    static constexpr const char* kAddCustomCardFailedMessage = "添加自定义卡片失败!";
+    static constexpr const char* kDeleteCustomCardFailedLog = "删除自定义卡片失败!";
+    using CustomCardBlock = std::function<void(const std::shared_ptr<ZRCustomCard>&)>;
+    using SuccessBlock = std::function<void()>;
+    using FailureBlock = std::function<void(const phone::Error&)>;
+
+    // Makes a custom card on the server ("card_name", "icon", "unit", "is_common") and stores it;
+    // a card put on the punch panel comes first there. A reply without the new card's id is a
+    // failure ("Zestrel API Error", -1).
+    void addCustomCardWithParams(const phone::Json& params, CustomCardBlock success = nullptr,
+                                 FailureBlock failure = nullptr);
+    // Deletes the card on the server, then locally; its past check-ins stay on the calendar.
+    void deleteCustomCard(const std::shared_ptr<ZRCustomCard>& card, SuccessBlock success = nullptr,
+                          FailureBlock failure = nullptr);
+
+    // --- common cards (the punch panel's list)
+    static constexpr const char* kCommonCardDidChangeNotification = "ZRCommonCardDidChangeNotification";
+
+    // The stored common cards by `order`; empty when none or no database.
+    std::vector<std::shared_ptr<ZRCommonCard>> commondCards();
+    // The run card is always common; any other card is when a common card of its id is stored.
+    bool isCommonCard(const ZRCalendarCard& card);
+    bool isCommonCard(const std::string& cardId);
+    // The run card, the weight card, then the common cards in order as calendar cards (custom
+    // ones as dressed template cards); cards not found are skipped, duplicates kept.
+    std::vector<std::shared_ptr<ZRCalendarCard>> commondCardsDataSource();
+    // Unsaved common cards for every enabled custom card and every ordinary catalogue card that
+    // is not common yet.
+    std::vector<std::shared_ptr<ZRCommonCard>> backupCards();
+    // Fetches the list ("systemCommon", {"is_new": 0 or 1}); an empty server list builds the
+    // default one.
+    void getCommonCardsWithParams(const phone::Json& params);
+    // Saves the default list (custom cards first, then the ordinary cards in the default order)
+    // when no common card is stored.
+    void setDefaultCommonCards();
+    // Saves the list of card ids, in order. Targets of cards that leave the list are deleted,
+    // and so are the records of custom cards above 10000 that leave it, before the request; the
+    // stored list is rebuilt when the server accepts. Nothing at all without a database.
+    void setCommonCards(const std::vector<std::string>& cardIds, SuccessBlock success = nullptr,
+                        FailureBlock failure = nullptr);
+    template <class Card>
+    void setCommonCards(const std::vector<std::shared_ptr<Card>>& cards, SuccessBlock success = nullptr,
+                        FailureBlock failure = nullptr) {
+        std::vector<std::string> ids;
+        for (const auto& c : cards)
+            if (c) ids.push_back(c->cardId);
+        setCommonCards(ids, std::move(success), std::move(failure));
+    }
+    void setCommonCardsWithParams(const phone::Json& params, SuccessBlock success = nullptr,
+                                  FailureBlock failure = nullptr);
+
+    // --- weekly targets and to-dos
+    static constexpr const char* kAddTargetNotification = "ZRAddCanlendarCardTargetNotification";
+    static constexpr const char* kTargetDidChangeNotification = "ZRCardTargetDidChangeNotification";
+    static constexpr const char* kTargetDeleteNotification = "ZRCardTargetDeleteNotification";
+    static constexpr const char* kAddScheduleNotification = "ZRAddCanlendarCardScheduleNotification";
+    static constexpr const char* kScheduleDidChangeNotification = "ZRCardScheduleDidChangeNotification";
+    static constexpr const char* kScheduleDeleteNotification = "ZRCardScheduleDeleteNotification";
+    static constexpr const char* kMissingPlanIdMessage = "设置目标失败!";
+    static constexpr const char* kMissingUpcomingIdMessage = "添加待办失败!";
+
+    // One calendar card per stored target, newest target first, with `target` set; empty when
+    // none or no database.
+    std::vector<std::shared_ptr<ZRCalendarCard>> targetCards();
+    // Today's target entries, stale entries and the week's missing target records.
+    void synchronizeTargetCard();
+    // A reply without "plan_id" (or "upcoming_id" below) is a failure ("Zestrel API Error", -1):
+    // nothing is stored or posted.
+    void addCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success = nullptr,
+                       FailureBlock failure = nullptr);
+    // Changes go in an unmanaged record (a copy of the stored one carries its primary key):
+    // a stored record may only be changed inside a write.
+    void updateCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success = nullptr,
+                          FailureBlock failure = nullptr);
+    void deleteCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success = nullptr,
+                          FailureBlock failure = nullptr);
+    // Target records of the target's card from this week's Monday 00:00 to now (whole seconds,
+    // rounded up, bounds included).
+    int64_t currentWeekPunchCardCountWithTarget(const std::shared_ptr<ZRCardTarget>& target);
+    bool currentWeekTargetComplete(const std::shared_ptr<ZRCardTarget>& target);
+    // The to-do entries (type 2) of that day; empty for no date or no database.
+    std::vector<std::shared_ptr<ZRCalendarCard>> scheduleCardsWithDate(std::optional<phone::Date> date);
+    void addCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success = nullptr,
+                         FailureBlock failure = nullptr);
+    void updateCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success = nullptr,
+                            FailureBlock failure = nullptr);
+    void deleteCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success = nullptr,
+                            FailureBlock failure = nullptr);
+    // Monday 00:00 of the week that holds `now` (local calendar).
+    static phone::Date currentWeekStart(phone::Date now);
 
     // --- history synchronisation
     static constexpr const char* kSynchronizeSucceedNotification = "ZRCardsSynchronizeSucceedNotification";

@@ -78,6 +78,7 @@ const phone::Schema& ZRCalendarCard::schema() {
             .ignore("walkResult")
             .ignore("weightResult")
             .ignore("target")
+            .ignore("schedule")
             .ignore("punchTimeCurrentWeek")
             .jsonKeys({{"cardId", "card_id"},
                        {"name", "card_name"},

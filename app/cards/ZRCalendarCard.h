@@ -14,6 +14,7 @@ class ZRCardResult;
 class ZRWalkResult;
 class ZRWeightResult;
 class ZRCardTarget;
+class ZRCardSchedule;
 
 class ZRCalendarCard : public phone::Object {
     PHONE_RECORD(ZRCalendarCard)
@@ -49,6 +50,7 @@ public:
     std::shared_ptr<ZRWalkResult> walkResult;
     std::shared_ptr<ZRWeightResult> weightResult;
     std::shared_ptr<ZRCardTarget> target;
+    std::shared_ptr<ZRCardSchedule> schedule;  // a to-do entry's to-do
     int64_t punchTimeCurrentWeek = 0;
 
     // Also sets timeIntervalSince1970 to the start of that day (rounded up to a whole second).

@@ -2,10 +2,12 @@
 CREATE TABLE CARD (card_id TEXT PRIMARY KEY, card_name TEXT, card_desc TEXT, card_style INTEGER, card_target_value INTEGER, card_calories INTEGER, card_unit TEXT, card_icon TEXT, card_detail_icon TEXT, time_line_icon TEXT, time_line_icon_color TEXT);
 CREATE TABLE CARD_CALORIE (card_id TEXT PRIMARY KEY, calorie_value INTEGER, unit_value INTEGER);
 CREATE TABLE CALENDAR_STYLE (id INTEGER PRIMARY KEY, city_name TEXT, city_pinyin TEXT, city_building TEXT, city_description TEXT, city_image TEXT, city_card_image TEXT, calendar_background TEXT, calendar_background_color TEXT, month_color TEXT, day_color TEXT);
-INSERT INTO CARD VALUES ('0', '自定义', '坚持做自己想做的事', 3, 0, 0, '次', 'card_custom', 'card_custom_detail', 'timeline_custom', '#8E7CC3');
+INSERT INTO CARD VALUES ('0', '自定义', '坚持做自己想做的事', 0, 0, 0, '次', 'card_custom', 'card_custom_detail', 'timeline_custom', '#8E7CC3');
 INSERT INTO CARD VALUES ('1', '计步', '每天走一走', 1, 5000, 0, '步', 'card_walk', 'card_walk_detail', 'timeline_walk', '#F6A623');
 INSERT INTO CARD VALUES ('2', '跑步', '迈开腿跑起来', 2, 0, 0, '公里', 'card_run', 'card_run_detail', 'timeline_run', '#4A90E2');
 INSERT INTO CARD VALUES ('50', '体重', '记录每一天的体重', 3, 0, 0, 'kg', 'card_weight', 'card_weight_detail', 'timeline_weight', '#50E3C2');
+INSERT INTO CARD VALUES ('99', '太极', '太极打卡', 3, 30, 40, '分钟', 'card_taichi', 'card_taichi_detail', 'timeline_taichi', '#8E7CC3');
+INSERT INTO CARD_CALORIE VALUES ('99', 40, 10);
 INSERT INTO CARD VALUES ('100', '健身', '健身打卡', 3, 30, 70, '分钟', 'card_fitness', 'card_fitness_detail', 'timeline_fitness', '#FF6B6B');
 INSERT INTO CARD_CALORIE VALUES ('100', 70, 10);
 INSERT INTO CARD VALUES ('101', '俯卧撑', '俯卧撑打卡', 3, 20, 50, '个', 'card_pushup', 'card_pushup_detail', 'timeline_pushup', '#4ECDC4');

@@ -32,6 +32,146 @@ std::string text(const phone::Json& params, const char* key) {
     return it->dump();
 }
 
+int64_t count(ApiDouble& api, const std::string& sql, const std::vector<phone::Json>& args) {
+    auto row = api.db().queryOne(sql, args);
+    return row ? (*row)["n"].get<int64_t>() : 0;
+}
+
+void createCustomCardTables(ApiDouble& api) {
+    // Custom card ids start above the catalogue's, at 10001.
+    api.db().exec("CREATE TABLE IF NOT EXISTS custom_cards (id INTEGER PRIMARY KEY, user TEXT, card_name TEXT, "
+                  "unit TEXT, icon TEXT, is_common INTEGER DEFAULT 0, deleted INTEGER DEFAULT 0)");
+    api.db().exec("INSERT OR IGNORE INTO custom_cards(id, user, card_name, deleted) VALUES (10000, '', '', 1)");
+    api.db().exec("CREATE TABLE IF NOT EXISTS common_cards (user TEXT, card_id TEXT, card_name TEXT, card_unit TEXT, "
+                  "card_icon TEXT, card_desc TEXT, card_style INTEGER, sort INTEGER)");
+    api.db().exec("CREATE TABLE IF NOT EXISTS upcomings (id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT, card_id TEXT, "
+                  "info TEXT, u_time TEXT, deleted INTEGER DEFAULT 0)");
+}
+
+void installCustomCardPaths(ApiDouble& api) {
+    api.on(ApiDouble::api("defiontioncard/add"), [&api](const ApiRequest& req) {
+        const auto& p = req.params;
+        std::string name = text(p, "card_name");
+        if (name.empty()) return ApiReply::status(0, "缺少 card_name");
+        std::string flag = text(p, "is_common");
+        bool common = flag == "1" || flag == "true";
+        api.db().exec("INSERT INTO custom_cards(user, card_name, unit, icon, is_common) VALUES (?, ?, ?, ?, ?)",
+                      {req.userId, name, text(p, "unit"), text(p, "icon"), common ? 1 : 0});
+        int64_t id = api.db().lastInsertId();
+        if (common) {
+            api.db().exec("UPDATE common_cards SET sort = sort + 1 WHERE user = ?", {req.userId});
+            api.db().exec("INSERT INTO common_cards VALUES (?, ?, ?, ?, ?, '', 3, 0)",
+                          {req.userId, std::to_string(id), name, text(p, "unit"), text(p, "icon")});
+        }
+        // The id comes as a number, as the server sends it.
+        return ApiReply::ok({{"card_id", id}});
+    });
+    api.on(ApiDouble::api("defiontioncard/delete"), [&api](const ApiRequest& req) {
+        std::string id = text(req.params, "card_id");
+        if (count(api, "SELECT COUNT(*) AS n FROM custom_cards WHERE user = ? AND CAST(id AS TEXT) = ? AND deleted = 0",
+                  {req.userId, id}) == 0)
+            return ApiReply::status(0, "卡片不存在");
+        api.db().exec("UPDATE custom_cards SET deleted = 1 WHERE user = ? AND CAST(id AS TEXT) = ?", {req.userId, id});
+        return ApiReply::ok();
+    });
+}
+
+void installCommonCardPaths(ApiDouble& api) {
+    api.on(ApiDouble::api("systemCommon"), [&api](const ApiRequest& req) {
+        phone::Json cards = phone::Json::array();
+        for (const auto& r : api.db().query("SELECT * FROM common_cards WHERE user = ? ORDER BY sort", {req.userId}))
+            cards.push_back({{"card_id", r["card_id"]},     {"card_name", r["card_name"]}, {"card_unit", r["card_unit"]},
+                             {"card_icon", r["card_icon"]}, {"card_desc", r["card_desc"]}, {"card_style", r["card_style"]},
+                             {"sort", r["sort"]}});
+        return ApiReply::ok({{"cards", cards}});
+    });
+    api.on(ApiDouble::api("setCommon"), [&api](const ApiRequest& req) {
+        auto add = req.params.find("add_cards");
+        auto cancel = req.params.find("cancel_cards");
+        auto integers = [](const phone::Json& list) {
+            if (!list.is_array()) return false;
+            for (const auto& e : list)
+                if (!e.is_number_integer()) return false;
+            return true;
+        };
+        if (add == req.params.end() || cancel == req.params.end() || !integers(*add) || !integers(*cancel))
+            return ApiReply::status(0, "参数错误");
+        // What the server knows of each card survives the new order.
+        std::map<std::string, phone::Json> known;
+        for (const auto& r : api.db().query("SELECT * FROM common_cards WHERE user = ?", {req.userId}))
+            known[r["card_id"].get<std::string>()] = r;
+        for (const auto& r : api.db().query("SELECT * FROM custom_cards WHERE user = ?", {req.userId}))
+            known.emplace(std::to_string(r["id"].get<int64_t>()),
+                          phone::Json{{"card_name", r["card_name"]}, {"card_unit", r["unit"]}, {"card_icon", r["icon"]},
+                                      {"card_desc", ""}, {"card_style", 3}});
+        api.db().exec("DELETE FROM common_cards WHERE user = ?", {req.userId});
+        int64_t sort = 0;
+        for (const auto& id : *add) {
+            std::string cardId = std::to_string(id.get<int64_t>());
+            phone::Json k = known.count(cardId) ? known[cardId] : phone::Json::object();
+            api.db().exec("INSERT INTO common_cards VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                          {req.userId, cardId, k.value("card_name", phone::Json("")), k.value("card_unit", phone::Json("")),
+                           k.value("card_icon", phone::Json("")), k.value("card_desc", phone::Json("")),
+                           k.value("card_style", phone::Json(3)), sort++});
+        }
+        return ApiReply::ok();
+    });
+}
+
+void installPlanPaths(ApiDouble& api) {
+    api.on(ApiDouble::api("setPlanCard"), [&api](const ApiRequest& req) {
+        const auto& p = req.params;
+        if (text(p, "card_id").empty() || !p.contains("weekCardNum")) return ApiReply::status(0, "缺少目标");
+        int64_t n = count(api, "SELECT COUNT(*) AS n FROM card_plans", {});
+        std::string id = "plan-" + std::to_string(100 + n);
+        api.db().exec("INSERT INTO card_plans(id, user, card_id, plan_value, is_clock, clock_time, weeks) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {id, req.userId, text(p, "card_id"), p["weekCardNum"], p.value("isClock", phone::Json(0)),
+                       text(p, "clockTime"), text(p, "weekes")});
+        return ApiReply::ok({{"plan_id", id}});
+    });
+    auto knownPlan = [&api](const ApiRequest& req) {
+        return count(api, "SELECT COUNT(*) AS n FROM card_plans WHERE user = ? AND id = ? AND deleted = 0",
+                     {req.userId, text(req.params, "plan_id")}) > 0;
+    };
+    api.on(ApiDouble::api("updPlanCard"), [&api, knownPlan](const ApiRequest& req) {
+        if (!knownPlan(req)) return ApiReply::status(0, "目标不存在");
+        const auto& p = req.params;
+        api.db().exec("UPDATE card_plans SET plan_value = ?, is_clock = ?, clock_time = ?, weeks = ? WHERE id = ?",
+                      {p.value("weekCardNum", phone::Json(0)), p.value("isClock", phone::Json(0)), text(p, "clockTime"),
+                       text(p, "weekes"), text(p, "plan_id")});
+        return ApiReply::ok();
+    });
+    api.on(ApiDouble::api("delPlanCard"), [&api, knownPlan](const ApiRequest& req) {
+        if (!knownPlan(req)) return ApiReply::status(0, "目标不存在");
+        api.db().exec("UPDATE card_plans SET deleted = 1 WHERE id = ?", {text(req.params, "plan_id")});
+        return ApiReply::ok();
+    });
+    api.on(ApiDouble::api("setUpcomingCard"), [&api](const ApiRequest& req) {
+        const auto& p = req.params;
+        if (text(p, "card_id").empty() || text(p, "u_time").empty()) return ApiReply::status(0, "缺少待办");
+        api.db().exec("INSERT INTO upcomings(user, card_id, info, u_time) VALUES (?, ?, ?, ?)",
+                      {req.userId, text(p, "card_id"), text(p, "info"), text(p, "u_time")});
+        return ApiReply::ok({{"upcoming_id", std::to_string(api.db().lastInsertId())}});
+    });
+    auto knownUpcoming = [&api](const ApiRequest& req) {
+        return count(api, "SELECT COUNT(*) AS n FROM upcomings WHERE user = ? AND CAST(id AS TEXT) = ? AND deleted = 0",
+                     {req.userId, text(req.params, "upcoming_id")}) > 0;
+    };
+    api.on(ApiDouble::api("updUpcomingCard"), [&api, knownUpcoming](const ApiRequest& req) {
+        if (!knownUpcoming(req)) return ApiReply::status(0, "待办不存在");
+        const auto& p = req.params;
+        api.db().exec("UPDATE upcomings SET info = ?, u_time = ? WHERE CAST(id AS TEXT) = ?",
+                      {text(p, "info"), text(p, "u_time"), text(p, "upcoming_id")});
+        return ApiReply::ok();
+    });
+    api.on(ApiDouble::api("delUpcomingCard"), [&api, knownUpcoming](const ApiRequest& req) {
+        if (!knownUpcoming(req)) return ApiReply::status(0, "待办不存在");
+        api.db().exec("UPDATE upcomings SET deleted = 1 WHERE CAST(id AS TEXT) = ?", {text(req.params, "upcoming_id")});
+        return ApiReply::ok();
+    });
+}
+
 }  // namespace
 
 void installCardPaths(ApiDouble& api) {
@@ -65,7 +205,9 @@ void installCardPaths(ApiDouble& api) {
     api.on(ApiDouble::api("card/result/delete"), deleteResult);
     api.on(ApiDouble::api("defiontioncard/result/delete"), deleteResult);
     api.db().exec("CREATE TABLE IF NOT EXISTS card_plans (id TEXT, user TEXT, card_id TEXT, plan_value INTEGER, "
-                  "weeks TEXT, done_days TEXT)");
+                  "is_clock INTEGER DEFAULT 0, clock_time TEXT DEFAULT '', weeks TEXT, done_days TEXT DEFAULT '', "
+                  "deleted INTEGER DEFAULT 0)");
+    createCustomCardTables(api);
     api.on(ApiDouble::api("card"), [&api](const ApiRequest& req) {
         std::string start = text(req.params, "start_date"), end = text(req.params, "end_date");
         if (start.empty() || end.empty()) return ApiReply::status(0, "缺少日期");
@@ -80,10 +222,14 @@ void installCardPaths(ApiDouble& api) {
             if (card.is_null()) {
                 card = {{"card_id", cardId}, {"result", phone::Json::array()}};
                 if (cardId == "1") card["is_day_card"] = 1;
-                if (cardId == "10001") {
-                    card["card_name"] = "读书";
-                    card["card_unit"] = "页";
-                    card["card_icon"] = "custom_card_01";
+                auto custom = api.db().queryOne(
+                    "SELECT card_name, unit, icon, deleted FROM custom_cards WHERE user = ? AND CAST(id AS TEXT) = ?",
+                    {req.userId, cardId});
+                if (custom) {
+                    card["card_name"] = (*custom)["card_name"];
+                    card["card_unit"] = (*custom)["unit"];
+                    card["card_icon"] = (*custom)["icon"];
+                    card["is_del"] = (*custom)["deleted"];
                 }
             }
             double value = std::strtod(r["result"].get<std::string>().c_str(), nullptr);
@@ -101,7 +247,7 @@ void installCardPaths(ApiDouble& api) {
         phone::Json cards = phone::Json::array();
         for (auto& [id, c] : byCard) cards.push_back(c);
         phone::Json plans = phone::Json::array();
-        for (const auto& p : api.db().query("SELECT * FROM card_plans WHERE user = ?", {req.userId})) {
+        for (const auto& p : api.db().query("SELECT * FROM card_plans WHERE user = ? AND deleted = 0", {req.userId})) {
             // Only the done days of this window.
             std::string done, all = p["done_days"].get<std::string>();
             for (size_t pos = 0; pos < all.size();) {
@@ -112,10 +258,20 @@ void installCardPaths(ApiDouble& api) {
                 pos = comma + 1;
             }
             plans.push_back({{"id", p["id"]}, {"card_id", p["card_id"]}, {"plan_value", p["plan_value"]},
-                             {"is_clock", 0}, {"clock_time", "08:00"}, {"weeks", p["weeks"]}, {"doneDays", done}});
+                             {"is_clock", p["is_clock"]}, {"clock_time", p["clock_time"]}, {"weeks", p["weeks"]},
+                             {"doneDays", done}});
         }
-        return ApiReply::ok({{"cards", cards}, {"plans", plans}, {"upcomings", phone::Json::array()}});
+        // Every open to-do comes with every window (future ones lie in none).
+        phone::Json upcomings = phone::Json::array();
+        for (const auto& u : api.db().query("SELECT * FROM upcomings WHERE user = ? AND deleted = 0 ORDER BY id",
+                                            {req.userId}))
+            upcomings.push_back({{"id", u["id"]}, {"card_id", u["card_id"]}, {"info", u["info"]},
+                                 {"upcoming_date", u["u_time"]}});
+        return ApiReply::ok({{"cards", cards}, {"plans", plans}, {"upcomings", upcomings}});
     });
+    installCustomCardPaths(api);
+    installCommonCardPaths(api);
+    installPlanPaths(api);
     api.on(ApiDouble::api("card/delete"), [](const ApiRequest&) { return ApiReply::ok(); });
     api.on(ApiDouble::userAPI("updateWeight.shtml"), [&api](const ApiRequest& req) {
         auto it = req.params.find("weight");
@@ -143,7 +299,12 @@ void seedCardHistory(ApiDouble& api, const std::string& userId, const std::strin
         if (i % 3 == 1) add("103", "45");
         if (i % 7 == 0) done += day + ",";
     }
-    api.db().exec("INSERT INTO card_plans VALUES ('plan-1', ?, '100', 3, '1,3,5', ?)", {userId, done});
+    api.db().exec("INSERT INTO card_plans(id, user, card_id, plan_value, clock_time, weeks, done_days) "
+                  "VALUES ('plan-1', ?, '100', 3, '08:00', '1,3,5', ?)",
+                  {userId, done});
+    api.db().exec("INSERT OR IGNORE INTO custom_cards(id, user, card_name, unit, icon) VALUES (10001, ?, '读书', '页', "
+                  "'custom_card_01')",
+                  {userId});
     api.db().exec("COMMIT");
 }
 

@@ -78,6 +78,16 @@ protected:
         user = again;
     }
 
+    // Moves the virtual clock to a local time "yyyy-MM-dd HH:mm:ss".
+    void setNow(const std::string& local) {
+        auto t = ZRDateHelper::sharedHelper().dateWithString(local);
+        ASSERT_TRUE(t) << local;
+        phone::RunLoop::main().useVirtualClock(t->timeIntervalSince1970());
+    }
+
+    // Runs the request a service call sent until one of its blocks ran; false on a timeout.
+    bool settle(const bool& done) { return waitFor([&] { return done; }); }
+
     bool hasError(const std::string& text) const {
         for (const auto& e : errors)
             if (e.find(text) != std::string::npos) return true;

@@ -1,7 +1,15 @@
 // Card records and the bundled catalogue.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/cards/ZRCard.h"
+#include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCustomCard.h"
+#include "app/cards/ZRReadWritePlistData.h"
+#include "phone/store/JsonMapper.h"
 #include "app/cards/ZRCardTargetRecord.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
@@ -63,12 +71,90 @@ TEST_F(RecordsTest, CatalogueLookupsAndCustomIds) {
     EXPECT_FALSE(cards.getCardWithId("9999"));
     EXPECT_FALSE(cards.getCardWithId("abc"));
     EXPECT_FALSE(cards.getCardWithId("1' OR '1'='1"));
-    EXPECT_EQ(cards.staticCards().size(), 27u);  // the template and the 26 ordinary cards
+    EXPECT_EQ(cards.staticCards().size(), 27u);  // the ordinary cards; the custom template is not one
     struct Id {
         const char* id;
         bool custom;
     } ids[] = {{"9999", false}, {"10000", true}, {"abc", false}, {"50", false}};
     for (const auto& i : ids) EXPECT_EQ(ZRCalendarCard::isCustomCardId(i.id), i.custom) << i.id;
+}
+
+TEST_F(RecordsTest, ToDoStatesAndUploadData) {
+    struct Case {
+        const char* when;
+        int64_t state;
+    } cases[] = {{"2017-06-15 00:00:00", ZRCardSchedule::kToday},
+                 {"2017-06-15 23:59:59", ZRCardSchedule::kToday},
+                 {"2017-06-16 08:00:00", ZRCardSchedule::kFuture},
+                 {"2017-06-14 23:00:00", ZRCardSchedule::kPast}};
+    for (const auto& c : cases) {
+        ZRCardSchedule todo;
+        todo.setDate(*ZRDateHelper::sharedHelper().dateWithString(c.when));
+        EXPECT_EQ(todo.cardScheduleStates(), c.state) << c.when;
+    }
+
+    auto todo = ZRCardSchedule::fromServerJson(
+        {{"id", "77"}, {"card_id", "104"}, {"info", "早起"}, {"upcoming_date", "2017-06-16 07:30:00"}});
+    ASSERT_TRUE(todo);
+    EXPECT_EQ(todo->dayString, "2017-06-16");
+    auto p = *todo->uploadParams();
+    EXPECT_EQ(p, (phone::Json{{"card_id", "104"}, {"info", "早起"}, {"u_time", "2017-06-16 07:30:00"}, {"upcoming_id", "77"}}));
+    todo->scheduleId.clear();
+    EXPECT_FALSE(todo->uploadParams()->contains("upcoming_id"));
+}
+
+TEST_F(RecordsTest, ServerKeysOfTheCardRecords) {
+    auto custom = phone::JsonMapper::fromJson<ZRCustomCard>({{"card_name", "读书"}, {"name", "别的"}, {"unit", "页"}});
+    EXPECT_EQ(custom->name, "读书");
+    EXPECT_EQ(custom->unit, "页");
+    custom->setDate(phone::Date(kStart + 0.4));
+    EXPECT_EQ(custom->timeIntervalSince1970, kStart + 1);
+
+    auto common = phone::JsonMapper::fromJson<ZRCommonCard>(
+        {{"card_id", 10000}, {"card_name", "读书"}, {"card_unit", "页"}, {"card_desc", "d"}, {"card_icon", "i"}, {"card_style", 3}, {"sort", 4}});
+    EXPECT_EQ(common->cardId, "10000");
+    EXPECT_EQ(common->order, 4);
+    EXPECT_EQ(common->style, 3);
+    EXPECT_TRUE(common->isCustomCard());
+    common->cardId = "9999";
+    EXPECT_FALSE(common->isCustomCard());
+
+    auto description = phone::JsonMapper::fromJson<ZRCard>(
+        {{"card_id", "100"}, {"title", "健身"}, {"description", "健身打卡"}, {"target_value", 30}, {"detail_icon", "d"}});
+    EXPECT_EQ(description->title, "健身");
+    EXPECT_EQ(description->descriptionText, "健身打卡");
+    EXPECT_EQ(description->targetValue, 30);
+    EXPECT_EQ(description->detailIcon, "d");
+
+    // A plan read from the server goes back up under the upload keys.
+    auto target = phone::JsonMapper::fromJson<ZRCardTarget>(
+        {{"id", "p3"}, {"card_id", "100"}, {"plan_value", 4}, {"is_clock", 0}, {"clock_time", "21:00"}, {"weeks", "1,3,5"}});
+    EXPECT_EQ(*target->uploadParams(), (phone::Json{{"card_id", "100"}, {"weekCardNum", 4}, {"isClock", 0},
+                                                    {"clockTime", "21:00"}, {"weekes", "1,3,5"}, {"plan_id", "p3"}}));
+}
+
+TEST_F(RecordsTest, TheIconListIsReadAnewAtEachCall) {
+    auto& plist = ZRReadWritePlistData::sharedPlistData();
+    auto shipped = plist.readCustomCardPlist();
+    ASSERT_TRUE(shipped);
+    ASSERT_GE(shipped->size(), 1u);
+    EXPECT_EQ(plist.customCardIconAtIndex(0), "custom_card_01");
+
+    std::string folder = root + "/bundle";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& items) {
+        std::ofstream(folder + "/customCard.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>" << items << "</array>\n</plist>\n";
+    };
+    phone::AppFolders::setBundleRoots({folder});
+    write("<string>a</string><string>b</string>");
+    EXPECT_EQ(plist.customCardIconAtIndex(1), "b");
+    write("<string>a</string><string>c</string>");
+    EXPECT_EQ(plist.customCardIconAtIndex(1), "c");
+    EXPECT_FALSE(plist.customCardIconAtIndex(2));
+    EXPECT_FALSE(plist.customCardIconAtIndex(-1));
+    std::filesystem::remove(folder + "/customCard.plist");
+    EXPECT_FALSE(plist.readCustomCardPlist());
 }
 
 }  // namespace

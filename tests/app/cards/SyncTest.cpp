@@ -1,7 +1,10 @@
 // History synchronisation: windows, the merge of two years of check-ins, and repeated runs.
 #include <gtest/gtest.h>
 
+#include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRCardTargetRecord.h"
 #include "app/cards/ZRSyncInfo.h"
 #include "app/cards/ZRWalkResult.h"
@@ -88,6 +91,53 @@ TEST_F(SyncTest, AFailedWindowIsAskedForAgainByTheNextRun) {
     EXPECT_FALSE(store()->objects<ZRSyncInfo>().first()->succeed);
     EXPECT_TRUE(ZRCardService::sharedService().synchronize());
     ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().first()->succeed; }));
+}
+
+TEST_F(SyncTest, CustomCardsToDosAndTheCommonListArriveOnceAcrossWindows) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto dayAgo = [&](int days) { return helper.dayStringWithDate(phone::Date::now().addingTimeInterval(-days * 86400.0)); };
+    logInCreatedOn(dayAgo(400));
+    seedCardHistory(api, "u1001", today(), 400);
+    // A card the user deleted elsewhere, and one whose icon is not an image of the app.
+    api.db().exec("INSERT INTO custom_cards(id, user, card_name, unit, icon, deleted) VALUES "
+                  "(10003, 'u1001', '练字', '张', 'custom_card_02', 1), (10004, 'u1001', '坏图标', '次', '../../etc/passwd', 0)");
+    for (const char* id : {"10003", "10004"})
+        api.db().exec("INSERT INTO card_results(user, path, card_id, result, start_date) VALUES ('u1001', 'seed', ?, '2', ?)",
+                      {id, dayAgo(3)});
+    std::string tomorrow = helper.dayStringWithDate(phone::Date::now().addingTimeInterval(86400));
+    api.db().exec("INSERT INTO upcomings(user, card_id, info, u_time) VALUES ('u1001', '104', '散步', ?), "
+                  "('u1001', '8888', '未知', ?)",
+                  {tomorrow + " 19:00:00", tomorrow + " 19:00:00"});
+
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] {
+        return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0 &&
+               !ZRCardService::sharedService().commondCards().empty();
+    }));
+    EXPECT_EQ(store()->objects<ZRSyncInfo>().count(), 2u);
+    EXPECT_TRUE(store()->objectForPrimaryKey<ZRCustomCard>("10001")->enable);
+    auto deleted = store()->objectForPrimaryKey<ZRCustomCard>("10003");
+    ASSERT_TRUE(deleted);
+    EXPECT_FALSE(deleted->enable);
+    EXPECT_EQ(deleted->name, "练字");
+    EXPECT_FALSE(store()->objectForPrimaryKey<ZRCustomCard>("10004"));
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@", "10004").count(), 1u);
+
+    // Both windows list the to-do; it is stored once, the unknown card's is dropped.
+    ASSERT_EQ(store()->objects<ZRCardSchedule>().count(), 1u);
+    auto todo = store()->objects<ZRCardSchedule>().first();
+    EXPECT_EQ(todo->info, "散步");
+    EXPECT_EQ(todo->dayString, tomorrow);
+    auto entry = store()->objectForPrimaryKey<ZRCalendarCard>(todo->resultId);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->type, 2);
+    EXPECT_EQ(entry->date, tomorrow);
+    EXPECT_EQ(store()->objects<ZRCardTarget>().count(), 1u);
+
+    // The merges asked for the common list; the server had none, so the default went up.
+    EXPECT_GE(api.requestsTo(ApiDouble::api("systemCommon")).size(), 1u);
+    ASSERT_FALSE(api.requestsTo(ApiDouble::api("setCommon")).empty());
+    EXPECT_EQ(ZRCardService::sharedService().commondCards()[0]->cardId, "10001");
 }
 
 }  // namespace

@@ -1,0 +1,254 @@
+// The card service's custom cards and common cards (the punch panel's list).
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "app/Category/DictionaryHelper.h"
+#include "app/Services/ZRCardService+Internal.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCustomCard.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/store/JsonMapper.h"
+
+using zrcards::db;
+
+namespace {
+
+using CardPtr = std::shared_ptr<ZRCalendarCard>;
+using CommonPtr = std::shared_ptr<ZRCommonCard>;
+
+// The default places of the ordinary cards on a new punch panel, by name.
+const std::vector<std::string>& defaultOrder() {
+    static const std::vector<std::string> names = {
+        "健身", "俯卧撑", "仰卧起坐", "爬楼梯", "散步", "瑜伽",   "做家务", "啪啪啪", "逛街",
+        "深蹲", "足球",   "篮球",     "羽毛球", "爬山", "平板支撑", "跳舞", "游泳",   "遛狗",
+        "动感单车", "网球", "跳绳", "踢毽子", "乒乓球", "攀岩", "保龄球", "台球"};
+    return names;
+}
+
+size_t defaultPosition(const std::string& name) {
+    const auto& names = defaultOrder();
+    return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+template <class Card>
+CommonPtr commonCardFrom(const Card& card, int64_t order) {
+    auto common = std::make_shared<ZRCommonCard>();
+    common->cardId = card.cardId;
+    common->name = card.name;
+    common->icon = card.icon;
+    common->unit = card.unit;
+    common->order = order;
+    return common;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- custom cards
+
+void ZRCardService::addCustomCardWithParams(const phone::Json& params, CustomCardBlock success, FailureBlock failure) {
+    zrcards::post(
+        "defiontioncard/add", params,
+        [params, success, failure](const phone::Json& reply) {
+            auto cardId = zrcards::replyDataString(reply, "card_id");
+            if (!cardId) {
+                if (failure) failure(zrcards::missingIdError(kAddCustomCardFailedMessage));
+                return;
+            }
+            auto card = phone::JsonMapper::fromJson<ZRCustomCard>(params.is_object() ? params : phone::Json::object());
+            card->cardId = *cardId;
+            card->enable = DictionaryHelper::zr_boolForKey(params, "is_common");
+            card->setDate(phone::Date::now());
+            auto& ds = ZRDataService::sharedService();
+            ds.addOrUpdateObject(card);
+            if (card->enable) {
+                // The new card comes first on the punch panel.
+                if (auto store = db()) {
+                    // The records have no key to update by: each moves down as a new record.
+                    ds.updateObjectWithBlock([&] {
+                        for (auto& c : store->objects<ZRCommonCard>().toVector()) {
+                            auto moved = std::make_shared<ZRCommonCard>(*c);
+                            moved->order += 1;
+                            store->remove(c);
+                            store->add(moved);
+                        }
+                        store->add(commonCardFrom(*card, 0));
+                    });
+                }
+            }
+            phone::NotificationCenter::defaultCenter().post(kAddCustomCardNotification);
+            if (success) success(card);
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+            phone::Logger::shared().error(kAddCustomCardFailedMessage);
+        });
+}
+
+void ZRCardService::deleteCustomCard(const std::shared_ptr<ZRCustomCard>& card, SuccessBlock success,
+                                     FailureBlock failure) {
+    if (!card) return;
+    zrcards::post(
+        "defiontioncard/delete", {{"card_id", card->cardId}},
+        [card, success](const phone::Json&) {
+            ZRDataService::sharedService().deleteObject(card);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+            phone::Logger::shared().error(kDeleteCustomCardFailedLog);
+        });
+}
+
+// ---------------------------------------------------------------- common cards
+
+std::vector<CommonPtr> ZRCardService::commondCards() {
+    auto store = db();
+    if (!store) return {};
+    return store->objects<ZRCommonCard>().sorted("order").toVector();
+}
+
+bool ZRCardService::isCommonCard(const ZRCalendarCard& card) { return card.isRunCard() || isCommonCard(card.cardId); }
+
+bool ZRCardService::isCommonCard(const std::string& cardId) {
+    auto store = db();
+    return store && store->objects<ZRCommonCard>().where("cardId == %@", cardId).count() > 0;
+}
+
+std::vector<CardPtr> ZRCardService::commondCardsDataSource() {
+    std::map<std::string, phone::Json> rows;
+    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {})) {
+        auto id = DictionaryHelper::zr_stringForKey(row, "card_id");
+        if (id) rows.emplace(*id, row);
+    }
+    // Each entry is a fresh record, so a card listed twice is two records.
+    auto fromRow = [&](const std::string& id) -> CardPtr {
+        auto it = rows.find(id);
+        return it == rows.end() ? nullptr : ZRCalendarCard::fromCatalogueRow(it->second);
+    };
+    std::vector<CardPtr> cards;
+    for (const char* fixed : {ZRCalendarCard::kRunCardId, ZRCalendarCard::kWeightCardId})
+        if (auto c = fromRow(fixed)) cards.push_back(c);
+    for (const auto& common : commondCards()) {
+        CardPtr card;
+        if (common->isCustomCard()) {
+            auto custom = getCustomCardWithId(common->cardId);
+            if (custom && (card = fromRow(ZRCalendarCard::kCustomTemplateId))) {
+                card->cardId = custom->cardId;
+                card->name = custom->name;
+                card->unit = custom->unit;
+                card->icon = custom->icon;
+            }
+        } else {
+            card = fromRow(common->cardId);
+        }
+        if (card) cards.push_back(card);
+    }
+    return cards;
+}
+
+std::vector<CommonPtr> ZRCardService::backupCards() {
+    std::set<std::string> ids;
+    for (const auto& c : commondCards()) ids.insert(c->cardId);
+    std::vector<CommonPtr> out;
+    for (const auto& custom : allCustomCards())
+        if (!ids.count(custom->cardId)) out.push_back(commonCardFrom(*custom, 0));
+    for (const auto& card : staticCards())
+        if (!ids.count(card->cardId)) out.push_back(commonCardFrom(*card, 0));
+    return out;
+}
+
+void ZRCardService::getCommonCardsWithParams(const phone::Json& params) {
+    zrcards::post(
+        "systemCommon", params,
+        [this](const phone::Json& reply) {
+            auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+            auto list = data ? DictionaryHelper::zr_arrayForKey(*data, "cards") : std::nullopt;
+            auto fetched = phone::JsonMapper::arrayFromJson<ZRCommonCard>(list.value_or(phone::Json::array()));
+            if (fetched.empty()) {
+                setDefaultCommonCards();
+                return;
+            }
+            auto store = db();
+            if (!store) return;
+            auto& ds = ZRDataService::sharedService();
+            auto stored = store->objects<ZRCommonCard>().toVector();
+            if (!stored.empty()) ds.deleteObjects(stored);
+            ds.addObjects(fetched);
+        },
+        nullptr);
+}
+
+void ZRCardService::setDefaultCommonCards() {
+    if (!db() || !commondCards().empty()) return;
+    std::vector<std::string> ids;
+    for (const auto& custom : allCustomCards()) ids.push_back(custom->cardId);
+    auto ordinary = staticCards();
+    std::stable_sort(ordinary.begin(), ordinary.end(), [](const CardPtr& a, const CardPtr& b) {
+        return defaultPosition(a->name) < defaultPosition(b->name);
+    });
+    for (const auto& card : ordinary) ids.push_back(card->cardId);
+    setCommonCards(ids);
+}
+
+void ZRCardService::setCommonCards(const std::vector<std::string>& cardIds, SuccessBlock success,
+                                   FailureBlock failure) {
+    if (!db()) return;
+    const std::vector<std::string> ids = cardIds;  // the callers' cards may be the records deleted below
+    std::set<std::string> given(ids.begin(), ids.end());
+    std::vector<std::string> cancelled;
+    std::set<std::string> cancelledSet;
+    for (const auto& stored : commondCards())
+        if (!given.count(stored->cardId) && cancelledSet.insert(stored->cardId).second) cancelled.push_back(stored->cardId);
+
+    auto numbers = [](const std::vector<std::string>& list) {
+        phone::Json out = phone::Json::array();
+        for (const auto& id : list) out.push_back(static_cast<int64_t>(std::strtoll(id.c_str(), nullptr, 10)));
+        return out;
+    };
+    // A card that leaves the list loses its target, and a custom card its record, whatever the
+    // server answers.
+    for (const auto& id : cancelled) {
+        if (auto target = targetWithCardId(id)) deleteCardTarget(target);
+        if (std::strtoll(id.c_str(), nullptr, 10) > 10000)
+            if (auto custom = getCustomCardWithId(id)) ZRDataService::sharedService().deleteObject(custom);
+    }
+    setCommonCardsWithParams(
+        {{"add_cards", numbers(ids)}, {"cancel_cards", numbers(cancelled)}},
+        [this, ids, success] {
+            auto store = db();
+            if (!store) return;
+            auto& ds = ZRDataService::sharedService();
+            auto stored = store->objects<ZRCommonCard>().toVector();
+            if (!stored.empty()) ds.deleteObjects(stored);
+            std::map<std::string, int64_t> place;
+            for (size_t i = 0; i < ids.size(); ++i) place.emplace(ids[i], static_cast<int64_t>(i));
+            std::vector<CommonPtr> list;
+            std::set<std::string> taken;
+            auto take = [&](const auto& card) {
+                auto it = place.find(card->cardId);
+                if (it != place.end() && taken.insert(card->cardId).second) list.push_back(commonCardFrom(*card, it->second));
+            };
+            for (const auto& custom : allCustomCards()) take(custom);
+            for (const auto& card : staticCards()) take(card);
+            ds.addObjects(list);
+            phone::NotificationCenter::defaultCenter().post(kCommonCardDidChangeNotification);
+            if (success) success();
+        },
+        failure);
+}
+
+void ZRCardService::setCommonCardsWithParams(const phone::Json& params, SuccessBlock success, FailureBlock failure) {
+    zrcards::post(
+        "setCommon", params, [success](const phone::Json&) {
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}

@@ -1,0 +1,268 @@
+// The card service's weekly targets and to-dos: on the server, and as the day's entries and
+// target records on the device.
+#include <cmath>
+
+#include "app/Category/DictionaryHelper.h"
+#include "app/Category/ZRDateHelper.h"
+#include "app/Services/ZRCardService+Internal.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardSchedule.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCardTargetRecord.h"
+#include "phone/foundation/NotificationCenter.h"
+
+using zrcards::db;
+
+namespace {
+
+using CardPtr = std::shared_ptr<ZRCalendarCard>;
+
+std::string dayString(phone::Date d) { return ZRDateHelper::sharedHelper().dayStringWithDate(d); }
+
+// Target records of the card from `weekStart` to `now`, both rounded up to whole seconds.
+int64_t weekRecordCount(phone::ObjectStore& store, const std::string& cardId, phone::Date weekStart, phone::Date now) {
+    return static_cast<int64_t>(store.objects<ZRCardTargetRecord>()
+                                    .where("cardId == %@ AND timeIntervalSince1970 >= %@ AND timeIntervalSince1970 <= %@",
+                                           cardId, std::ceil(weekStart.timeIntervalSince1970()),
+                                           std::ceil(now.timeIntervalSince1970()))
+                                    .count());
+}
+
+std::vector<CardPtr> entriesOfDay(phone::ObjectStore& store, int64_t type, const std::string& cardId,
+                                  const std::string& day) {
+    return store.objects<ZRCalendarCard>()
+        .where("type == %@ AND cardId == %@ AND date == %@", type, cardId, day)
+        .toVector();
+}
+
+void notify(const char* name) { phone::NotificationCenter::defaultCenter().post(name); }
+
+}  // namespace
+
+phone::Date ZRCardService::currentWeekStart(phone::Date now) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    int weekday = helper.calendar().components(now).weekday.value_or(2);  // 1 Sunday ... 7 Saturday
+    int back = weekday == 1 ? 6 : weekday - 2;
+    return helper.beginTimeCurrentDate(helper.calendar().dateByAdding(phone::Calendar::Unit::Day, -back, now));
+}
+
+// ---------------------------------------------------------------- targets
+
+std::vector<CardPtr> ZRCardService::targetCards() {
+    auto store = db();
+    if (!store) return {};
+    std::vector<CardPtr> cards;
+    for (auto& target : store->objects<ZRCardTarget>().sorted("timeIntervalSince1970", false).toVector()) {
+        auto card = getCardWithId(target->cardId);
+        if (!card) continue;
+        card->target = target;
+        cards.push_back(card);
+    }
+    return cards;
+}
+
+int64_t ZRCardService::currentWeekPunchCardCountWithTarget(const std::shared_ptr<ZRCardTarget>& target) {
+    auto store = db();
+    if (!store || !target) return 0;
+    auto now = phone::Date::now();
+    return weekRecordCount(*store, target->cardId, currentWeekStart(now), now);
+}
+
+bool ZRCardService::currentWeekTargetComplete(const std::shared_ptr<ZRCardTarget>& target) {
+    return target && currentWeekPunchCardCountWithTarget(target) >= target->numberOfWeekDays;
+}
+
+void ZRCardService::synchronizeTargetCard() {
+    auto store = db();
+    if (!store) return;
+    auto targets = store->objects<ZRCardTarget>().toVector();
+    if (targets.empty()) return;
+    auto& ds = ZRDataService::sharedService();
+    auto now = phone::Date::now();
+    auto today = dayString(now);
+    auto weekStart = currentWeekStart(now);
+    for (auto& target : targets) {
+        if (target->isInvalidated()) continue;
+        const std::string cardId = target->cardId;
+        // 1. Today's entry, while the card is not punched today and the week is still open.
+        bool onToday = store->objects<ZRCalendarCard>()
+                           .where("type IN %@ AND cardId == %@ AND date == %@", std::vector<int64_t>{0, 1}, cardId, today)
+                           .count() > 0;
+        if (!onToday && weekRecordCount(*store, cardId, weekStart, now) < target->numberOfWeekDays) {
+            if (auto entry = getCardWithId(cardId)) {
+                entry->type = 1;
+                entry->setDate(today);
+                entry->timeIntervalSince1970 = now.timeIntervalSince1970();
+                ds.addObject(entry);
+                // The target entry takes the place of the day's to-do entry (its to-do stays).
+                auto todo = entriesOfDay(*store, 2, cardId, today);
+                if (!todo.empty()) ds.deleteObject(todo.front());
+            }
+        }
+        // 2. Entries of other days.
+        ds.deleteObjects(store->objects<ZRCalendarCard>()
+                             .where("type == 1 AND cardId == %@ AND date != %@", cardId, today)
+                             .toVector());
+        // 3. This week's check-ins that have no target record yet.
+        for (auto& punched : store->objects<ZRCalendarCard>()
+                                 .where("type == 0 AND cardId == %@ AND timeIntervalSince1970 >= %@ AND "
+                                        "timeIntervalSince1970 <= %@",
+                                        cardId, weekStart.timeIntervalSince1970(), now.timeIntervalSince1970())
+                                 .toVector()) {
+            bool marked = store->objects<ZRCardTargetRecord>()
+                              .where("cardId == %@ AND dayString == %@", cardId, punched->date)
+                              .count() > 0;
+            if (marked) continue;
+            auto mark = std::make_shared<ZRCardTargetRecord>();
+            mark->cardId = cardId;
+            mark->targetId = target->targetId;
+            mark->setDate(phone::Date(punched->timeIntervalSince1970));
+            ds.addObject(mark);
+        }
+    }
+}
+
+void ZRCardService::addCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
+                                  FailureBlock failure) {
+    if (!target) return;
+    zrcards::post(
+        "setPlanCard", target->uploadParams().value_or(phone::Json::object()),
+        [this, target, success, failure](const phone::Json& reply) {
+            auto planId = zrcards::replyDataString(reply, "plan_id");
+            // Without the plan id the target cannot be changed or deleted later: the caller
+            // hears of a failure instead of waiting for ever.
+            if (!planId) {
+                if (failure) failure(zrcards::missingIdError(kMissingPlanIdMessage));
+                return;
+            }
+            ZRDataService::sharedService().updateObject(target, [&] { target->targetId = *planId; });
+            synchronizeTargetCard();
+            notify(kAddTargetNotification);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}
+
+void ZRCardService::updateCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
+                                     FailureBlock failure) {
+    if (!target) return;
+    zrcards::post(
+        "updPlanCard", target->uploadParams().value_or(phone::Json::object()),
+        [target, success](const phone::Json&) {
+            ZRDataService::sharedService().updateObject(target, [] {});
+            if (auto store = db()) {
+                auto now = phone::Date::now();
+                auto entries = entriesOfDay(*store, 1, target->cardId, dayString(now));
+                // A target lowered to what the week holds already is met today.
+                if (!entries.empty() &&
+                    weekRecordCount(*store, target->cardId, currentWeekStart(now), now) >= target->numberOfWeekDays)
+                    ZRDataService::sharedService().deleteObject(entries.front());
+            }
+            phone::NotificationCenter::defaultCenter().post(kTargetDidChangeNotification, target);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}
+
+void ZRCardService::deleteCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
+                                     FailureBlock failure) {
+    if (!target) return;
+    const std::string cardId = target->cardId;
+    zrcards::post(
+        "delPlanCard", {{"plan_id", target->targetId}},
+        [target, cardId, success](const phone::Json&) {
+            if (auto store = db()) {
+                auto& ds = ZRDataService::sharedService();
+                ds.deleteObjects(entriesOfDay(*store, 1, cardId, dayString(phone::Date::now())));
+                ds.deleteObjects(store->objects<ZRCardTargetRecord>().where("cardId == %@", cardId).toVector());
+                if (!target->isInvalidated()) {
+                    auto stored = target->isManaged() ? target
+                                                      : store->objectForPrimaryKey<ZRCardTarget>(target->targetId);
+                    ds.deleteObject(stored);
+                }
+            }
+            notify(kTargetDeleteNotification);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}
+
+// ---------------------------------------------------------------- to-dos
+
+std::vector<CardPtr> ZRCardService::scheduleCardsWithDate(std::optional<phone::Date> date) {
+    auto store = db();
+    if (!store || !date) return {};
+    return store->objects<ZRCalendarCard>().where("type == 2 AND date == %@", dayString(*date)).toVector();
+}
+
+void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
+                                    FailureBlock failure) {
+    if (!schedule) return;
+    zrcards::post(
+        "setUpcomingCard", schedule->uploadParams().value_or(phone::Json::object()),
+        [this, schedule, success, failure](const phone::Json& reply) {
+            auto upcomingId = zrcards::replyDataString(reply, "upcoming_id");
+            auto entry = upcomingId ? getCardWithId(schedule->cardId) : nullptr;
+            if (!entry) {
+                if (failure) failure(zrcards::missingIdError(kMissingUpcomingIdMessage));
+                return;
+            }
+            auto& ds = ZRDataService::sharedService();
+            schedule->setDate(schedule->date);
+            entry->type = 2;
+            entry->setDate(schedule->dayString);
+            entry->timeIntervalSince1970 = schedule->date.timeIntervalSince1970();
+            ds.addObject(entry);
+            schedule->resultId = entry->resultId;
+            schedule->scheduleId = *upcomingId;
+            ds.addObject(schedule);
+            if (success) success();
+            notify(kAddScheduleNotification);
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}
+
+void ZRCardService::updateCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
+                                       FailureBlock failure) {
+    if (!schedule) return;
+    zrcards::post(
+        "updUpcomingCard", schedule->uploadParams().value_or(phone::Json::object()),
+        [schedule, success](const phone::Json&) {
+            ZRDataService::sharedService().updateObject(schedule, [] {});
+            notify(kScheduleDidChangeNotification);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}
+
+void ZRCardService::deleteCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
+                                       FailureBlock failure) {
+    if (!schedule) return;
+    const std::string resultId = schedule->resultId;
+    zrcards::post(
+        "delUpcomingCard", {{"upcoming_id", schedule->scheduleId}},
+        [this, schedule, resultId, success](const phone::Json&) {
+            auto& ds = ZRDataService::sharedService();
+            if (auto entry = getCardWithResultId(resultId)) ds.deleteObject(entry);
+            if (auto store = db()) {
+                auto stored = schedule->isManaged() ? schedule : store->objectForPrimaryKey<ZRCardSchedule>(resultId);
+                ds.deleteObject(stored);
+            }
+            notify(kScheduleDeleteNotification);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
+        });
+}
