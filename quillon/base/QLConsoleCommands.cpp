@@ -10,7 +10,6 @@
 #include <ctime>
 #include <mutex>
 #include <sstream>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -39,20 +38,6 @@ void performInEngine(const std::function<void()>& step) {
 }
 
 void sendText(int fd, const char* text, size_t length) { send(fd, text, length, MSG_NOSIGNAL); }
-
-// The Director's statistics flag, where the Director offers one; without it no statistics are
-// ever shown, so the report says "off" and switching changes nothing.
-template <typename D, typename = void>
-struct DisplayStats {
-    static bool get(const D*) { return false; }
-    static void set(D*, bool) {}
-};
-template <typename D>
-struct DisplayStats<D, std::void_t<decltype(std::declval<const D&>().isDisplayStats()),
-                                   decltype(std::declval<D&>().setDisplayStats(true))>> {
-    static bool get(const D* d) { return d->isDisplayStats(); }
-    static void set(D* d, bool on) { d->setDisplayStats(on); }
-};
 
 // Read access to the file utilities' full-path cache for the report.
 struct FullPathCacheReader : FileUtils {
@@ -124,11 +109,11 @@ void Console::commandFps(int fd, const std::string& args) {
     if (args == "on" || args == "off") {
         const bool on = args == "on";
         performInEngine([on] {
-            if (Director* d = Director::getInstanceIfExists()) DisplayStats<Director>::set(d, on);
+            if (Director* d = Director::getInstanceIfExists()) d->setDisplayStats(on);
         });
     } else {
         Director* d = Director::getInstanceIfExists();
-        sendFormatted(fd, "FPS is: %s\n", d && DisplayStats<Director>::get(d) ? "on" : "off");
+        sendFormatted(fd, "FPS is: %s\n", d && d->isDisplayStats() ? "on" : "off");
     }
 }
 

@@ -127,6 +127,20 @@ TEST_F(ConsoleCommandsTest, ProjectionIsReportedAtOnceAndSwitchedOnTheEngineThre
     EXPECT_EQ(reply(), "Current projection: 2d\n");
 }
 
+TEST_F(ConsoleCommandsTest, FpsSwitchesTheStatisticsOnTheEngineThreadAndReportsAtOnce) {
+    run("fps on");
+    EXPECT_EQ(reply(), "");
+    EXPECT_FALSE(director->isDisplayStats());
+    frame();
+    EXPECT_TRUE(director->isDisplayStats());
+    run("fps");
+    EXPECT_EQ(reply(), "FPS is: on\n");
+    run("fps off");
+    frame();
+    run("fps On");
+    EXPECT_EQ(reply(), "FPS is: off\n");
+}
+
 TEST_F(ConsoleCommandsTest, UnsupportedArgumentsAreQuotedExactly) {
     const struct {
         const char* line;
