@@ -253,9 +253,13 @@ TEST(GLViewTouches, SlotsAreTakenAndFreedAndEventsReachTheDispatcher) {
 }
 
 TEST(GLViewDirector, TheInstalledViewsDesignSizeBecomesTheWindowSizeAndProjection) {
+    // As a platform view does, it gives up the Director's reference when the Director ends it.
+    struct InstalledView : TestView {
+        void end() override { release(); }
+    };
     auto context = phone::GLContext::create();
     Director* director = Director::getInstance();
-    auto* view = new TestView();
+    auto* view = new InstalledView();
     view->setFrameSize(200, 100);
     director->setOpenGLView(view);
     view->release();  // the Director holds it
