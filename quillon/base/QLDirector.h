@@ -87,10 +87,12 @@ public:
     GLView* getOpenGLView() const { return _openGLView; }
     bool hasGLContext() const { return _glViewInstalled; }
     const Size& getWinSize() const { return _winSizeInPoints; }
-    // The installed GL view's design size changed: the window size follows and, with a view
-    // installed, the GL defaults (the projection) are set again.
+    // The installed GL view's design size changed: the window size follows, the statistics
+    // labels are made again on the next frame and, with a view installed, the GL defaults (the
+    // projection) are set again.
     void setWinSizeInPoints(const Size& size) {
         _winSizeInPoints = size;
+        _isStatusLabelUpdated = true;
         if (_glViewInstalled) setGLDefaultValues();
     }
     Size getWinSizeInPixels() const {
