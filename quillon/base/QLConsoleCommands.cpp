@@ -39,7 +39,8 @@ void performInEngine(const std::function<void()>& step) {
 
 void sendText(int fd, const char* text, size_t length) { send(fd, text, length, MSG_NOSIGNAL); }
 
-// Read access to the file utilities' full-path cache for the report.
+// Read access to the file utilities' full-path cache for the report (FileUtils has no public
+// getter for it yet; replace this with getFullPathCache() once it does).
 struct FullPathCacheReader : FileUtils {
     static const std::unordered_map<std::string, std::string>& of(const FileUtils* f) {
         return f->*(&FullPathCacheReader::_fullPathCache);

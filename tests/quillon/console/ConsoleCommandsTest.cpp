@@ -365,7 +365,6 @@ TEST_F(ConsoleCommandsTest, UploadNamesCannotLeaveTheWritableFolder) {
         clientSends(input);
         run("upload");
         EXPECT_EQ(reply(), "upload: invalid file name!\n") << input;
-        reply();
         // Whatever the refused upload left unread is dropped before the next case.
         char drop[64];
         while (recv(fds[0], drop, sizeof drop, MSG_DONTWAIT) > 0) {
