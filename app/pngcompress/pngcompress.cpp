@@ -2,6 +2,7 @@
 // and the conversion of one file through libimagequant.
 #include "app/pngcompress/pngcompress.h"
 
+#include <dlfcn.h>
 #include <getopt.h>
 #include <libimagequant.h>
 #include <png.h>
@@ -223,6 +224,32 @@ struct RunState {
     }
 };
 
+// When the quantiser runs its loops on an OpenMP team, the team is sized, for the run, to the
+// processors the machine's load leaves free (OpenMP's dynamic adjustment). A full team on a busy
+// machine spends its time at barriers waiting for members that are not running: a run took ten
+// times as long as with one thread. The result does not depend on the team's size. The calls are
+// looked up at run time, so nothing changes when the library has no OpenMP.
+class LoadSizedThreadTeam {
+public:
+    LoadSizedThreadTeam()
+        : set_(reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"))),
+          get_(reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_dynamic"))) {
+        if (!set_ || !get_) return;
+        previous_ = get_();
+        set_(1);
+    }
+    ~LoadSizedThreadTeam() {
+        if (set_ && get_) set_(previous_);
+    }
+    LoadSizedThreadTeam(const LoadSizedThreadTeam&) = delete;
+    LoadSizedThreadTeam& operator=(const LoadSizedThreadTeam&) = delete;
+
+private:
+    void (*set_)(int);
+    int (*get_)();
+    int previous_ = 0;
+};
+
 // Option parsing uses getopt's process-wide state.
 std::mutex& runMutex() {
     static std::mutex m;
@@ -267,6 +294,7 @@ int pngcompress_path(const char* path) {
 
 int pngcompress_run(int argc, char* argv[]) {
     std::lock_guard<std::mutex> lock(runMutex());
+    LoadSizedThreadTeam team;
     RunState state;
     CompressOptions& options = state.options;
     options.floyd = 1.f;

@@ -6,12 +6,17 @@
 #include "app/pngcompress/pngio.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -128,6 +133,151 @@ __attribute__((noinline)) png_unknown_chunk* chunkArray(const PngChunk* list, si
     return arr;
 }
 
+
+// ---- palette image data, compressed in strips on several threads ----
+//
+// Deflate at level 9 is the one long single-threaded step of a write. The scanlines are cut into
+// strips that are deflated at the same time, each primed with the 32 KiB of data before it, and
+// joined into one zlib stream (each strip but the last ends on a byte boundary with a sync
+// flush; the checksums are combined). Pixels, zlib level and memory level stay as they were; the
+// size differs from a one-piece stream by a few bytes a strip.
+
+const size_t kMinStripBytes = size_t(256) << 10;  // smaller images are not worth a thread
+const unsigned kMaxStrips = 8;
+const size_t kWindow = size_t(1) << 15;
+const size_t kIdatBytes = size_t(1) << 20;         // fewer, larger IDAT chunks: less overhead
+
+struct Strip {
+    const unsigned char* data;
+    size_t size;
+    const unsigned char* dictionary;
+    size_t dictionarySize;
+    bool last;
+    std::vector<unsigned char> out;
+    uLong adler;
+    bool ok;
+};
+
+void deflateStrip(Strip* strip, int level, int memLevel) {
+    strip->ok = false;
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, memLevel, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    bool ok = strip->dictionarySize == 0 ||
+              deflateSetDictionary(&z, strip->dictionary, uInt(strip->dictionarySize)) == Z_OK;
+    try {
+        // deflateBound covers the data; the sync flush adds at most a few bytes more.
+        strip->out.resize(deflateBound(&z, uLong(strip->size)) + 64);
+        const unsigned char* in = strip->data;
+        size_t left = strip->size;
+        size_t produced = 0;
+        const int flush = strip->last ? Z_FINISH : Z_SYNC_FLUSH;
+        while (ok) {
+            const uInt chunk = uInt(std::min<size_t>(left, 1u << 30));
+            z.next_in = const_cast<Bytef*>(in);
+            z.avail_in = chunk;
+            if (strip->out.size() - produced < 64) strip->out.resize(strip->out.size() * 2);
+            z.next_out = strip->out.data() + produced;
+            z.avail_out = uInt(std::min<size_t>(strip->out.size() - produced, 1u << 30));
+            const bool final = chunk == left;
+            const int ret = deflate(&z, final ? flush : Z_NO_FLUSH);
+            const size_t used = chunk - z.avail_in;
+            in += used;
+            left -= used;
+            produced = size_t(z.next_out - strip->out.data());
+            if (ret == Z_STREAM_ERROR) ok = false;
+            else if (ret == Z_STREAM_END) break;
+            else if (final && !strip->last && left == 0 && z.avail_out > 0) break;
+        }
+        strip->out.resize(produced);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    deflateEnd(&z);
+    strip->adler = adler32(0, nullptr, 0);
+    for (size_t done = 0; ok && done < strip->size;) {
+        const uInt n = uInt(std::min<size_t>(strip->size - done, 1u << 30));
+        strip->adler = adler32(strip->adler, strip->data + done, n);
+        done += n;
+    }
+    strip->ok = ok;
+}
+
+// The scanlines (filter byte 0, then the indices packed to `bitDepth`) as one zlib stream in a
+// malloc'd buffer. False when memory or zlib fails.
+bool compressScanlines(const PngIndexedImage* image, int bitDepth, unsigned char** out, size_t* outSize) {
+    *out = nullptr;
+    *outSize = 0;
+    try {
+        const size_t width = image->width, height = image->height;
+        const size_t rowBytes = (width * size_t(bitDepth) + 7) / 8;
+        const size_t lineBytes = rowBytes + 1;
+        std::vector<unsigned char> raw(lineBytes * height);
+        for (size_t y = 0; y < height; ++y) {
+            unsigned char* line = raw.data() + y * lineBytes;
+            line[0] = 0;  // no filter
+            const unsigned char* row = image->row_pointers[y];
+            if (bitDepth == 8) {
+                std::memcpy(line + 1, row, rowBytes);
+                continue;
+            }
+            // Leftmost pixel in the high bits.
+            const unsigned perByte = 8u / unsigned(bitDepth), mask = (1u << bitDepth) - 1;
+            for (size_t x = 0; x < width; ++x) {
+                const unsigned shift = unsigned(bitDepth) * (perByte - 1 - unsigned(x % perByte));
+                line[1 + x / perByte] |= static_cast<unsigned char>((row[x] & mask) << shift);
+            }
+        }
+
+        const int level = image->fast_compression ? 1 : 9;
+        const int memLevel = image->fast_compression ? 9 : 5;
+        // The strips depend on the size alone, so every machine writes the same bytes.
+        const size_t count = std::max<size_t>(1, std::min<size_t>(kMaxStrips, raw.size() / kMinStripBytes));
+        std::vector<Strip> strips(count);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t begin = raw.size() * i / count, end = raw.size() * (i + 1) / count;
+            const size_t dict = std::min(begin, kWindow);
+            strips[i] = Strip{raw.data() + begin, end - begin, raw.data() + begin - dict, dict, i + 1 == count, {}, 0, false};
+        }
+        std::vector<std::thread> workers;
+        for (size_t i = 1; i < count; ++i) {
+            try {
+                workers.emplace_back(deflateStrip, &strips[i], level, memLevel);
+            } catch (const std::exception&) {
+                deflateStrip(&strips[i], level, memLevel);  // no thread to spare: do it here
+            }
+        }
+        deflateStrip(&strips[0], level, memLevel);
+        for (std::thread& t : workers) t.join();
+
+        size_t total = 2 + 4;
+        uLong adler = adler32(0, nullptr, 0);
+        for (const Strip& s : strips) {
+            if (!s.ok) return false;
+            total += s.out.size();
+            adler = adler32_combine(adler, s.adler, z_off_t(s.size));
+        }
+        unsigned char* buffer = static_cast<unsigned char*>(std::malloc(total));
+        if (!buffer) return false;
+        // zlib header: deflate with a 32 KiB window, the level class, and the check bits.
+        const unsigned cmf = 0x78, levelClass = level == 9 ? 3 : 0;
+        unsigned flg = levelClass << 6;
+        flg += 31 - (cmf * 256 + flg) % 31;
+        buffer[0] = static_cast<unsigned char>(cmf);
+        buffer[1] = static_cast<unsigned char>(flg);
+        size_t at = 2;
+        for (const Strip& s : strips) {
+            if (!s.out.empty()) std::memcpy(buffer + at, s.out.data(), s.out.size());
+            at += s.out.size();
+        }
+        for (int shift = 24; shift >= 0; shift -= 8) buffer[at++] = static_cast<unsigned char>(adler >> shift);
+        *out = buffer;
+        *outSize = total;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -228,6 +378,19 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
         return PNGIO_INVALID_ARGUMENT;
     }
     WriteContext ctx{file, 0, 0};
+    const unsigned int n = image->num_palette;
+    const int bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+    // The image data is compressed before libpng is set up, so that no longjmp crosses the
+    // threads and buffers that takes.
+    unsigned char* zdata = nullptr;
+    size_t zsize = 0;
+    if (!compressScanlines(image, bitDepth, &zdata, &zsize)) {
+        std::fprintf(stderr, "  error: cannot compress the image data\n");
+        std::fflush(stderr);
+        return PNGIO_LIBPNG_WRITE_ERROR;
+    }
+    unsigned char* const volatile idat = zdata;
+    const volatile size_t idatSize = zsize;
     // Fixed before setjmp and only read after it; volatile keeps them intact across longjmp.
     const volatile size_t chunkCount = countChunks(image->chunks);
     png_unknown_chunk* const volatile chunks = chunkArray(image->chunks, chunkCount);
@@ -236,23 +399,24 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
                                               pngioWarningHandler);
     if (!png) {
         std::free(chunks);
+        std::free(idat);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         std::free(chunks);
+        std::free(idat);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::free(chunks);
+        std::free(idat);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
 
-    setCompression(png, image->fast_compression);
     png_set_write_fn(png, &ctx, pngioWriteData, pngioFlush);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     setColorMarks(png, info, image->output_color, image->gamma);
 
     if (chunks) {
@@ -263,8 +427,6 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
         }
     }
 
-    const unsigned int n = image->num_palette;
-    const int bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     png_set_IHDR(png, info, image->width, image->height, bitDepth, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
 
@@ -284,13 +446,19 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
     }
 
     png_write_info(png, info);
-    if (bitDepth < 8) {
-        png_set_packing(png);
+    // The compressed rows, then what libpng's end of file would write: the chunks kept for
+    // after the data, and IEND.
+    static const png_byte kIdat[5] = "IDAT", kIend[5] = "IEND";
+    for (size_t at = 0; at < idatSize; at += kIdatBytes) {
+        png_write_chunk(png, kIdat, idat + at, std::min(kIdatBytes, idatSize - at));
     }
-    png_write_image(png, const_cast<png_bytepp>(image->row_pointers));
-    png_write_end(png, info);
+    for (size_t i = 0; i < chunkCount; ++i) {
+        if (chunks[i].location & PNG_AFTER_IDAT) png_write_chunk(png, chunks[i].name, chunks[i].data, chunks[i].size);
+    }
+    png_write_chunk(png, kIend, nullptr, 0);
     png_destroy_write_struct(&png, &info);
     std::free(chunks);
+    std::free(idat);
 
     if (ctx.status) {
         return ctx.status;

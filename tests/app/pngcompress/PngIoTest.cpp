@@ -77,6 +77,52 @@ TEST(PngIo, PaletteSizeChoosesBitDepthAndPixelsSurviveTheRoundTrip) {
     }
 }
 
+TEST(PngIo, EveryPixelSurvivesPackingAndDataCompressedInStrips) {
+    // Odd widths leave partly used bytes at the row ends; the large images are deflated in
+    // several strips joined into one stream, which libpng's own checks then read back.
+    TempDir dir;
+    const struct {
+        unsigned entries;
+        uint32_t width, height;
+        int fast;
+    } cases[] = {{2, 13, 5, 0}, {4, 7, 3, 0}, {16, 9, 4, 0}, {256, 1031, 1200, 0}, {200, 1500, 700, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " entries, " + std::to_string(c.width) + " wide");
+        IndexedFixture fx(c.entries);
+        fx.image.width = c.width;
+        fx.image.height = c.height;
+        fx.image.fast_compression = c.fast;
+        fx.indices.assign(size_t(c.width) * c.height, 0);
+        uint32_t noise = 7;
+        for (size_t i = 0; i < fx.indices.size(); ++i) {
+            noise = noise * 1103515245u + 12345u;
+            size_t x = i % c.width, y = i / c.width;
+            fx.indices[i] = (unsigned char)((x / 3 + y / 5 + (noise >> 28)) % c.entries);
+        }
+        fx.rows.clear();
+        for (uint32_t y = 0; y < c.height; ++y) fx.rows.push_back(&fx.indices[size_t(y) * c.width]);
+        fx.image.row_pointers = fx.rows.data();
+
+        std::string path = dir.file("strips" + std::to_string(c.entries) + ".png");
+        ASSERT_EQ(writeIndexed(path, fx.image), 0);
+        auto chunks = chunksOf(readBytes(path));
+        ASSERT_GE(chunks.size(), 3u);
+        EXPECT_EQ(chunks.back().type, "IEND");
+        EXPECT_TRUE(chunks.back().data.empty());
+
+        PngRgbaImage back{};
+        ASSERT_EQ(readImage(path, &back, 1), 0);
+        ASSERT_EQ(back.width, c.width);
+        ASSERT_EQ(back.height, c.height);
+        for (size_t i = 0; i < fx.indices.size(); ++i) {
+            const PngPaletteEntry& e = fx.image.palette[fx.indices[i]];
+            const unsigned char* px = back.pixels + i * 4;
+            ASSERT_TRUE(px[0] == e.r && px[1] == e.g && px[2] == e.b && px[3] == e.a) << "pixel " << i;
+        }
+        pngio_free_rgba(&back);
+    }
+}
+
 TEST(PngIo, TransparencyChunkCoversEntriesUpToTheLastTranslucentOne) {
     TempDir dir;
     const struct {
