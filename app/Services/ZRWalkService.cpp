@@ -1,71 +1,385 @@
 #include "app/Services/ZRWalkService.h"
 
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
+#include "app/Services/ZRCardService.h"
 #include "app/Services/ZREnergyService.h"
+#include "app/Services/ZRHealthDataService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRDailyCard.h"
 #include "app/cards/ZRWalkResult.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/Application.h"
+
+namespace {
+
+std::shared_ptr<phone::ObjectStore> db() {
+    auto& ds = ZRDataService::sharedService();
+    return ds.isDatabaseOpen() ? ds.database() : nullptr;
+}
+
+std::string dayString(phone::Date date) { return ZRDateHelper::sharedHelper().dayStringWithDate(date); }
+
+// A number of the server's, or text read as an integer; -1 when missing, null or unreadable.
+int64_t integerOf(const phone::Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return -1;
+    if (it->is_number_integer()) return it->get<int64_t>();
+    if (it->is_number()) return static_cast<int64_t>(it->get<double>());
+    if (it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        char* end = nullptr;
+        long long v = std::strtoll(text.c_str(), &end, 10);
+        return end == text.c_str() ? -1 : static_cast<int64_t>(v);
+    }
+    return -1;
+}
+
+// "card_result_id" of the reply's "data", as text; nothing when missing or empty.
+std::optional<std::string> serverResultIdOf(const phone::Json& reply) {
+    auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) return std::nullopt;
+    auto id = data->find("card_result_id");
+    if (id == data->end()) return std::nullopt;
+    std::string text;
+    if (id->is_string()) text = id->get<std::string>();
+    else if (id->is_number_integer()) text = std::to_string(id->get<int64_t>());
+    else if (id->is_number()) text = std::to_string(static_cast<int64_t>(id->get<double>()));
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
 
 ZRWalkService& ZRWalkService::sharedService() {
     static ZRWalkService service;
     return service;
 }
 
-std::shared_ptr<ZRDailyCard> ZRWalkService::dailyCard() {
-    auto& ds = ZRDataService::sharedService();
-    if (!ds.isDatabaseOpen()) return nullptr;
-    return ds.database()->objectForPrimaryKey<ZRDailyCard>(std::string(ZRCalendarCard::kWalkCardId));
+ZRWalkService::ZRWalkService() {
+    if (ZRHealthDataService::sharedService().isDeviceSupportM7()) startLiveUpdates();
+    // The service lives as long as the process: the observer is never removed. A device without
+    // step counting ignores the notification (see applicationWillEnterForeground).
+    phone::NotificationCenter::defaultCenter().addObserver(
+        phone::Application::kWillEnterForegroundNotification,
+        [](const phone::Notification&) { ZRWalkService::sharedService().applicationWillEnterForeground(); });
 }
 
-int64_t ZRWalkService::currentTargetValue() {
-    auto daily = dailyCard();
-    return daily && daily->targetValue > 0 ? daily->targetValue : kDefaultTargetValue;
+int64_t ZRWalkService::caloriesForSteps(int64_t steps) {
+    return static_cast<int64_t>(static_cast<double>(steps) * kCaloriesPerStep);
+}
+
+void ZRWalkService::startLiveUpdates() {
+    // Runs on the pedometer's queue: only hands the data to the main queue.
+    ZRHealthDataService::sharedService().updatePedometerCurrentDateWithHandler(
+        [](const std::optional<phone::PedometerData>& data, const std::optional<phone::Error>& error) {
+            if (!error && data) ZRWalkService::sharedService().updateWalkResultWithCMPedometerData(*data);
+        });
+}
+
+// ---------------------------------------------------------------- daily setting
+
+std::shared_ptr<ZRDailyCard> ZRWalkService::walkDailyCard() {
+    auto store = db();
+    if (!store) return nullptr;
+    if (auto daily = store->objectForPrimaryKey<ZRDailyCard>(std::string(ZRCalendarCard::kWalkCardId))) return daily;
+    auto daily = std::make_shared<ZRDailyCard>();
+    daily->cardId = ZRCalendarCard::kWalkCardId;
+    daily->targetValue = kDefaultTargetValue;
+    daily->beginTime = phone::Date::now();
+    daily->enable = false;
+    ZRDataService::sharedService().addObject(daily);
+    return daily;
+}
+
+bool ZRWalkService::walkDailCardEnable() {
+    if (!ZRHealthDataService::sharedService().isDeviceSupportM7()) return false;
+    auto daily = walkDailyCard();
+    return daily && !daily->isInvalidated() && daily->enable;
 }
 
 void ZRWalkService::setWalkDailCardEnable(bool enable) {
-    auto& ds = ZRDataService::sharedService();
-    if (!ds.isDatabaseOpen()) return;
-    auto daily = dailyCard();
-    if (!daily) {
-        daily = std::make_shared<ZRDailyCard>();
-        daily->targetValue = kDefaultTargetValue;
-        daily->beginTime = phone::Date::now();
-    }
-    ds.updateObject(daily, [&] { daily->enable = enable; });
+    if (auto daily = walkDailyCard()) ZRDataService::sharedService().updateObject(daily, [&] { daily->enable = enable; });
 }
 
-void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCard>& card) {
-    if (!card || !card->walkResult) return;
-    auto result = card->walkResult;
-    phone::Json params = {{"card_id", "1"},          {"result", result->currentValue},
-                          {"plan_result", result->targetValue}, {"kcal", 0},
-                          {"duration", 0},             {"start_date", result->date},
-                          {"end_date", result->date}};
-    // The gateway calls this block only for a reply whose status says success; that is what
-    // accepts the upload, as for every other call.
+int64_t ZRWalkService::currentTargetValue() {
+    auto daily = walkDailyCard();
+    return daily ? daily->targetValue : 0;
+}
+
+void ZRWalkService::setCurrentTargetValue(int64_t target) {
+    if (auto daily = walkDailyCard()) ZRDataService::sharedService().updateObject(daily, [&] { daily->targetValue = target; });
+}
+
+void ZRWalkService::updateDailyWalkCardWithTargetValue(int64_t target) {
+    setCurrentTargetValue(target);
+    // The reply and a failure are both ignored.
+    ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString("card/updateplan"),
+                                               phone::Json{{"card_id", "1"}, {"plan_result", target}},
+                                               [](const phone::Json&) {}, [](const phone::Error&) {});
+}
+
+void ZRWalkService::getDailyTargetValue() {
     ZRHTTPManager::sharedManager().POSTWithURL(
-        ZRAppConfig::apiWithString("card/result/common"), params, [this, card, result](const phone::Json& reply) {
-            if (result->isInvalidated()) return;
-            std::string serverId;
-            phone::Json game;
+        ZRAppConfig::apiWithString("card/getplan"), std::nullopt,
+        [](const phone::Json& reply) {
             auto data = reply.find("data");
-            if (data != reply.end() && data->is_object()) {
-                auto id = data->find("card_result_id");
-                if (id != data->end() && id->is_string()) serverId = id->get<std::string>();
-                else if (id != data->end() && id->is_number()) serverId = std::to_string(id->get<int64_t>());
+            if (data == reply.end() || !data->is_object()) return;
+            auto settings = data->find("settings");
+            if (settings == data->end() || !settings->is_array()) return;
+            for (const auto& entry : *settings) {
+                if (!entry.is_object()) continue;
+                int64_t value = integerOf(entry, "setting_value");
+                if (integerOf(entry, "card_id") == 1 && value > 0)
+                    ZRWalkService::sharedService().updateDailyWalkCardWithTargetValue(value);
+            }
+        },
+        [](const phone::Error&) {});
+}
+
+// ---------------------------------------------------------------- today's card
+
+void ZRWalkService::autoAddWalkCardIfNeed() {
+    phone::RunLoop::main().post([this] { addTodaysWalkCard(); });
+}
+
+void ZRWalkService::addTodaysWalkCard() {
+    if (pickerOnScreen_ && pickerOnScreen_()) return;
+    auto& health = ZRHealthDataService::sharedService();
+    if (!health.isDeviceSupportM7() || !walkDailCardEnable()) return;
+    auto store = db();
+    if (!store) return;
+    auto now = phone::Date::now();
+    auto dayCards = store->objects<ZRCalendarCard>().where("date == %@", dayString(now)).toVector();
+    if (dayCards.size() > kMaxDayCardsForAutoAdd) return;
+    for (const auto& c : dayCards)
+        if (c->isWalkCard()) return;
+
+    int64_t steps = 0;
+    double distance = 0;
+    auto answer = health.requestCMPedometerDataWaitingWithDate(now);
+    if (answer.answered && !answer.error && answer.data) {
+        steps = answer.data->numberOfSteps;
+        distance = answer.data->distance;
+    }
+    auto card = ZRCardService::sharedService().getWalkCard();
+    if (!card) return;
+    card->targetValue = currentTargetValue();
+    auto result = std::make_shared<ZRWalkResult>();
+    result->resultId = card->resultId;
+    result->targetValue = card->targetValue;
+    result->setBeginDate(now);
+    result->currentValue = steps;
+    result->setDistance(distance);
+    card->calories = caloriesForSteps(steps);
+    // Not punched here even at the target: the next live update or refresh punches it.
+    auto& ds = ZRDataService::sharedService();
+    ds.addObject(card);
+    ds.addObject(result);
+    phone::NotificationCenter::defaultCenter().post(kWalkCardDidAddNotification);
+}
+
+// ---------------------------------------------------------------- synchronisation
+
+void ZRWalkService::synchronizeWalkData() {
+    phone::RunLoop::main().post([this] {
+        if (!db()) return;
+        if (walkDailCardEnable()) backfill();
+        removeDuplicateWalkCards();
+        refreshWalkResults();
+    });
+}
+
+void ZRWalkService::backfill() {
+    auto store = db();
+    if (!store) return;
+    auto& helper = ZRDateHelper::sharedHelper();
+    auto& ds = ZRDataService::sharedService();
+    std::optional<phone::Date> firstDay;
+    if (auto user = ds.user())
+        if (auto created = helper.dateWithDayString(user->createTime)) firstDay = helper.beginTimeCurrentDate(*created);
+    auto now = phone::Date::now();
+    for (int back = 1; back <= kBackfillDays; ++back) {
+        auto moment = helper.calendar().dateByAdding(phone::Calendar::Unit::Day, -back, now);
+        if (firstDay && moment < *firstDay) break;
+        std::string day = dayString(moment);
+        auto dayCards = store->objects<ZRCalendarCard>().where("date == %@", day).toVector();
+        // A day with exactly four cards is left as it is (three or five are filled in).
+        if (dayCards.size() == 4) continue;
+        bool hasWalk = false;
+        for (const auto& c : dayCards) hasWalk = hasWalk || c->isWalkCard();
+        if (hasWalk) continue;
+        auto card = ZRCardService::sharedService().getWalkCard();
+        if (!card) return;
+        card->targetValue = currentTargetValue();
+        card->setDate(day);
+        card->calories = 0;
+        auto result = std::make_shared<ZRWalkResult>();
+        result->resultId = card->resultId;
+        result->targetValue = card->targetValue;
+        result->setBeginDate(moment);
+        result->currentValue = 0;
+        result->setDistance(0);
+        ds.addObject(card);
+        ds.addObject(result);
+    }
+}
+
+void ZRWalkService::removeDuplicateWalkCards() {
+    auto store = db();
+    if (!store) return;
+    std::set<std::string> days;
+    std::vector<std::shared_ptr<phone::Object>> doomed;
+    for (const auto& card : store->objects<ZRCalendarCard>().where("cardId == %@", ZRCalendarCard::kWalkCardId)) {
+        if (days.insert(card->date).second) continue;
+        doomed.push_back(card);
+        // Its result goes too: left behind it would be the day's first result that the live
+        // update writes to, and the surviving card would stop counting.
+        if (auto result = store->objectForPrimaryKey<ZRWalkResult>(card->resultId)) doomed.push_back(result);
+    }
+    if (!doomed.empty()) ZRDataService::sharedService().deleteObjects(doomed);
+}
+
+void ZRWalkService::refreshWalkResults() {
+    auto store = db();
+    if (!store) return;
+    auto& health = ZRHealthDataService::sharedService();
+    for (const auto& result : store->objects<ZRWalkResult>().toVector()) {
+        auto answer = health.requestCMPedometerDataWaitingWithDate(result->beginDate);
+        // A silent pedometer is not asked again in this round: each wait would freeze the app anew.
+        if (!answer.answered) break;
+        if (answer.error || !answer.data || answer.data->numberOfSteps <= 0) continue;
+        auto data = *answer.data;
+        // Runs after the whole synchronisation.
+        phone::RunLoop::main().post([result, data] {
+            if (result->isInvalidated()) return;
+            auto& ds = ZRDataService::sharedService();
+            ds.updateObject(result, [&] {
+                result->currentValue = data.numberOfSteps;
+                result->setDistance(data.distance);
+            });
+            if (!result->complete()) return;
+            if (auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId)) {
+                ds.updateObject(card, [&] {
+                    card->calories = caloriesForSteps(data.numberOfSteps);
+                    card->punchSucceed = true;
+                });
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------- live updates
+
+void ZRWalkService::updateWalkResultWithCMPedometerData(const phone::PedometerData& data) {
+    phone::RunLoop::main().post([this, data] { applyLiveUpdate(data); });
+}
+
+void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
+    auto store = db();
+    if (!store) return;
+    auto result = store->objects<ZRWalkResult>().where("date == %@", dayString(data.startDate)).first();
+    if (!result) return;
+    auto& ds = ZRDataService::sharedService();
+    ds.updateObject(result, [&] {
+        result->currentValue = data.numberOfSteps;
+        result->setDistance(data.distance);
+    });
+    auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
+    if (!card) return;
+    bool complete = result->complete();
+    ds.updateObject(card, [&] {
+        card->calories = caloriesForSteps(data.numberOfSteps);
+        if (complete) card->punchSucceed = true;  // never un-punched here
+    });
+    if (!complete) return;
+    card->walkResult = result;
+    auto now = phone::Date::now();
+    if (lastUploadDate_ && now.timeIntervalSince(*lastUploadDate_) < kUploadIntervalSeconds) return;
+    uploadWalkResultWithCard(card);
+}
+
+// ---------------------------------------------------------------- upload
+
+void ZRWalkService::uploadWalkResults() {
+    phone::RunLoop::main().post([this] { runUploadBatch(); });
+}
+
+void ZRWalkService::runUploadBatch() {
+    auto now = phone::Date::now();
+    if (lastUploadDate_ && now.timeIntervalSince(*lastUploadDate_) < kUploadIntervalSeconds) return;
+    auto cards = ZRCardService::sharedService().allWalkCards();
+    if (cards.empty()) return;
+    lastUploadDate_ = now;
+    for (const auto& card : cards) {
+        const auto& result = card->walkResult;
+        if (result && !result->uploadSucceed && result->currentValue > 0) uploadWalkResultWithCard(card);
+    }
+}
+
+void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, UploadSuccess success,
+                                             UploadFailure failure) {
+    if (!card || !card->walkResult) {
+        if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, "walking card without a walk result"));
+        return;
+    }
+    auto result = card->walkResult;
+    phone::Json params = {{"card_id", "1"},
+                          {"result", result->currentValue},
+                          {"plan_result", result->targetValue},
+                          {"kcal", 0},
+                          {"duration", 0},
+                          {"start_date", result->date},
+                          {"end_date", result->date}};
+    // The gateway calls the success block only for a reply whose "result" status says success;
+    // that accepts the upload, as for every other call (the reply's "code" is not the gateway's).
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString("card/result/common"), params,
+        [this, card, result, success, failure](const phone::Json& reply) {
+            if (result->isInvalidated()) {
+                if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, "walk result deleted"));
+                return;
+            }
+            // Without the server's id the server may not hold the count: the result stays unsent.
+            auto serverId = serverResultIdOf(reply);
+            if (!serverId) {
+                if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kMissingResultIdMessage));
+                return;
+            }
+            ZRDataService::sharedService().updateObject(result, [&] {
+                result->serverResultId = *serverId;
+                if (lastUploadDate_ && lastUploadDate_->timeIntervalSince(result->beginDate) > kFinalAfterSeconds)
+                    result->uploadSucceed = true;
+            });
+            phone::Json game;
+            if (auto data = reply.find("data"); data != reply.end() && data->is_object()) {
                 auto g = data->find("game_result");
                 if (g != data->end() && g->is_object()) game = *g;
             }
-            ZRDataService::sharedService().updateObject(result, [&] {
-                if (!serverId.empty()) result->serverResultId = serverId;
-                if (lastUploadDate_ && lastUploadDate_->timeIntervalSince(result->beginDate) > 86400)
-                    result->uploadSucceed = true;
-            });
-            if (!game.is_null() &&
+            if (game.is_object() &&
                 ZRDateHelper::sharedHelper().dateIsTheSameDayThan(result->beginDate, phone::Date::now()))
                 ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyService::kWalk);
+            if (success) success();
+        },
+        [failure](const phone::Error& error) {
+            if (failure) failure(error);
         });
+}
+
+// ---------------------------------------------------------------- foreground
+
+void ZRWalkService::applicationWillEnterForeground() {
+    if (!ZRHealthDataService::sharedService().isDeviceSupportM7()) return;
+    synchronizeWalkData();
+    autoAddWalkCardIfNeed();
+    uploadWalkResults();
+    startLiveUpdates();
 }

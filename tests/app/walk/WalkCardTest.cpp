@@ -1,0 +1,232 @@
+// The walking card of each day: today's card added by itself, the past days filled in, duplicate
+// cards removed, results refreshed from the pedometer, and a day of live steps.
+#include "phone/ui/Application.h"
+#include "tests/app/walk/WalkFixture.h"
+
+namespace zestrel::testing {
+namespace {
+
+class WalkCardTest : public WalkTest {
+protected:
+    void clearCards() {
+        auto& ds = ZRDataService::sharedService();
+        ds.deleteObjects(store()->objects<ZRCalendarCard>().toVector());
+        ds.deleteObjects(store()->objects<ZRWalkResult>().toVector());
+    }
+    phone::Date daysAgo(int n) {
+        return ZRDateHelper::sharedHelper().calendar().dateByAdding(phone::Calendar::Unit::Day, -n, now());
+    }
+};
+
+TEST_F(WalkCardTest, TodaysCardIsAddedWithTheDaysStepsToADayOfAtMostElevenCards) {
+    walk().setCurrentTargetValue(3000);
+    walkSteps(startOfToday().addingTimeInterval(8 * kHour), 3200, 2100);
+    walkSteps(startOfToday().addingTimeInterval(-kHour), 999, 600);  // yesterday's
+    for (size_t others : {12u, 11u}) {
+        clearCards();
+        for (size_t i = 0; i < others; ++i) storeCard("101", today());
+        walk().autoAddWalkCardIfNeed();
+        EXPECT_TRUE(walkCardsOn(today()).empty()) << "queued, not run inside the call";
+        runQueued();
+        EXPECT_EQ(walkCardsOn(today()).size(), others == 11 ? 1u : 0u) << others;
+    }
+    auto card = walkCardsOn(today()).at(0);
+    auto result = resultOf(card);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->currentValue, 3200);
+    EXPECT_DOUBLE_EQ(result->distance(), 2100);
+    EXPECT_EQ(result->targetValue, 3000);
+    EXPECT_EQ(result->date, today());
+    EXPECT_EQ(card->targetValue, 3000);
+    EXPECT_EQ(card->calories, 96);
+    EXPECT_FALSE(card->punchSucceed) << "the next update or refresh punches it";
+    EXPECT_EQ(walkCardAdded, 1);
+}
+
+TEST_F(WalkCardTest, TodaysCardIsNotAddedWhenItShouldNotBe) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"picker on screen", [&] { walk().setTargetPickerOnScreen([] { return true; }); }},
+        {"already a walking card", [&] { storeCard("1", today()); }},
+        {"switched off", [&] { walk().setWalkDailCardEnable(false); }},
+        {"no step counting", [&] { phone::Pedometer::shared().setStepCountingAvailable(false); }},
+    };
+    for (const auto& c : cases) {
+        clearCards();
+        c.arrange();
+        size_t before = walkCardsOn(today()).size();
+        walk().autoAddWalkCardIfNeed();
+        runQueued();
+        EXPECT_EQ(walkCardsOn(today()).size(), before) << c.what;
+        EXPECT_EQ(walkCardAdded, 0) << c.what;
+        walk().setTargetPickerOnScreen(nullptr);
+        walk().setWalkDailCardEnable(true);
+        phone::Pedometer::shared().setStepCountingAvailable(true);
+    }
+    // Nothing was kept for later: with the picker gone, only a new call adds the card.
+    clearCards();
+    walk().setTargetPickerOnScreen([] { return true; });
+    walk().autoAddWalkCardIfNeed();
+    runQueued();
+    walk().setTargetPickerOnScreen(nullptr);
+    runQueued();
+    EXPECT_TRUE(walkCardsOn(today()).empty());
+}
+
+TEST_F(WalkCardTest, APedometerThatRefusesOrStaysSilentGivesACardOfZeroSteps) {
+    walkSteps(startOfToday().addingTimeInterval(8 * kHour), 4000, 2500);
+    struct Case {
+        const char* what;
+        bool authorized, responsive;
+    } cases[] = {{"not authorised", false, true}, {"silent", true, false}};
+    ZRHealthDataService::sharedService().setAnswerWaitSeconds(0.2);
+    for (const auto& c : cases) {
+        clearCards();
+        phone::Pedometer::shared().setAuthorized(c.authorized);
+        phone::Pedometer::shared().setResponsive(c.responsive);
+        walk().autoAddWalkCardIfNeed();
+        runQueued();  // returns: the wait for the silent pedometer is bounded
+        auto cards = walkCardsOn(today());
+        ASSERT_EQ(cards.size(), 1u) << c.what;
+        EXPECT_EQ(resultOf(cards[0])->currentValue, 0) << c.what;
+        EXPECT_DOUBLE_EQ(resultOf(cards[0])->storedDistance, 0) << c.what;
+    }
+}
+
+TEST_F(WalkCardTest, BackfillFillsTheLastSixDaysButNotADayOfExactlyFourCardsOrOneWithAWalk) {
+    logInCreatedOn(dayOf(daysAgo(30)));
+    walk().setWalkDailCardEnable(true);
+    for (int i = 0; i < 4; ++i) storeCard("101", dayOf(daysAgo(1)));
+    for (int i = 0; i < 3; ++i) storeCard("101", dayOf(daysAgo(2)));
+    for (int i = 0; i < 5; ++i) storeCard("101", dayOf(daysAgo(3)));
+    storeWalk(daysAgo(4), 0);
+    walk().synchronizeWalkData();
+    runQueued();
+    size_t expected[] = {0, 0, 1, 1, 1, 1, 1, 0, 0};  // index: days ago
+    for (int n = 0; n <= 8; ++n) EXPECT_EQ(walkCardsOn(dayOf(daysAgo(n))).size(), expected[n]) << n << " days ago";
+
+    auto card = walkCardsOn(dayOf(daysAgo(2))).at(0);
+    auto result = resultOf(card);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->beginDate, daysAgo(2));
+    EXPECT_EQ(result->currentValue, 0);
+    EXPECT_EQ(result->targetValue, 10000);
+    EXPECT_EQ(card->targetValue, 10000);
+    EXPECT_EQ(card->calories, 0);
+    EXPECT_EQ(card->timeIntervalSince1970, ZRDateHelper::sharedHelper().beginTimeCurrentDate(daysAgo(2)).timeIntervalSince1970());
+    EXPECT_EQ(card->type, 0);
+}
+
+TEST_F(WalkCardTest, BackfillStopsAtTheUsersCreationDay) {
+    struct Case {
+        const char* what;
+        std::string createTime;
+        bool enabled;
+        size_t filled;
+    } cases[] = {
+        {"created two days ago", dayOf(daysAgo(2)), true, 2},
+        {"created today", today(), true, 0},
+        {"no creation day", "", true, 6},
+        {"unreadable creation day", "someday", true, 6},
+        {"switched off", dayOf(daysAgo(30)), false, 0},
+    };
+    for (const auto& c : cases) {
+        clearCards();
+        logInCreatedOn(c.createTime);
+        walk().setWalkDailCardEnable(c.enabled);
+        walk().synchronizeWalkData();
+        runQueued();
+        EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@", "1").count(), c.filled) << c.what;
+    }
+}
+
+TEST_F(WalkCardTest, DuplicateWalkingCardsOfADayGoWithTheirResults) {
+    walk().setWalkDailCardEnable(false);
+    std::shared_ptr<ZRCalendarCard> first, second, other;
+    auto firstResult = storeWalk(daysAgo(1), 100, 10000, &first);
+    auto secondResult = storeWalk(daysAgo(1), 200, 10000, &second);
+    storeWalk(daysAgo(2), 300, 10000, &other);
+    std::string firstId = first->resultId, secondId = second->resultId;
+    walk().synchronizeWalkData();
+    runQueued();
+    auto left = walkCardsOn(dayOf(daysAgo(1)));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->resultId, firstId);
+    EXPECT_TRUE(store()->objectForPrimaryKey<ZRWalkResult>(firstId));
+    EXPECT_FALSE(store()->objectForPrimaryKey<ZRWalkResult>(secondId)) << "no orphan result is left behind";
+    EXPECT_EQ(walkCardsOn(dayOf(daysAgo(2))).size(), 1u);
+
+    // The day's live counts now reach the surviving card.
+    walk().updateWalkResultWithCMPedometerData({startOfToday().addingTimeInterval(-kDaySeconds), now(), 10500, 7000});
+    runQueued();
+    EXPECT_EQ(store()->objectForPrimaryKey<ZRWalkResult>(firstId)->currentValue, 10500);
+    EXPECT_TRUE(left[0]->punchSucceed);
+}
+
+TEST_F(WalkCardTest, RefreshWritesEachDaysStepsAndPunchesTheCompleteOnes) {
+    walk().setWalkDailCardEnable(false);
+    std::shared_ptr<ZRCalendarCard> reached, short_;
+    storeWalk(daysAgo(1), 0, 8000, &reached);
+    storeWalk(daysAgo(3), 0, 10000, &short_);
+    walkSteps(ZRDateHelper::sharedHelper().beginTimeCurrentDate(daysAgo(1)).addingTimeInterval(9 * kHour), 9999, 6400);
+    walkSteps(ZRDateHelper::sharedHelper().beginTimeCurrentDate(daysAgo(3)).addingTimeInterval(9 * kHour), 5000, 3100);
+    walk().synchronizeWalkData();
+    runQueued();
+    EXPECT_EQ(resultOf(reached)->currentValue, 9999);
+    EXPECT_DOUBLE_EQ(resultOf(reached)->distance(), 6400);
+    EXPECT_TRUE(reached->punchSucceed);
+    EXPECT_EQ(reached->calories, 299);
+    EXPECT_EQ(resultOf(short_)->currentValue, 5000);
+    EXPECT_FALSE(short_->punchSucceed);
+    EXPECT_EQ(short_->calories, 0);
+}
+
+TEST_F(WalkCardTest, RefreshAsksASilentPedometerOnceAndChangesNothing) {
+    walk().setWalkDailCardEnable(false);
+    for (int n = 1; n <= 3; ++n) storeWalk(daysAgo(n), 50);
+    phone::Pedometer::shared().setResponsive(false);
+    ZRHealthDataService::sharedService().setAnswerWaitSeconds(0.2);
+    walk().synchronizeWalkData();
+    runQueued();
+    EXPECT_EQ(phone::Pedometer::shared().queries().size(), 1u);
+    for (const auto& r : store()->objects<ZRWalkResult>()) EXPECT_EQ(r->currentValue, 50);
+}
+
+TEST_F(WalkCardTest, ADayOfLiveStepsPunchesTheCardAndUploadsOutsideTheBatchInterval) {
+    walk().setCurrentTargetValue(3000);
+    // The return to the foreground: synchronise, add today's card, upload, restart live updates.
+    phone::NotificationCenter::defaultCenter().post(phone::Application::kWillEnterForegroundNotification);
+    runQueued();
+    ASSERT_EQ(walkCardsOn(today()).size(), 1u);
+    auto card = walkCardsOn(today())[0];
+    ASSERT_TRUE(walk().lastUploadDate()) << "the batch found today's card";
+    ASSERT_TRUE(waitFor([] { return phone::Pedometer::shared().isUpdating(); }));
+
+    walkSteps(now(), 1000, 700);
+    ASSERT_TRUE(waitFor([&] { return resultOf(card)->currentValue == 1000; }));
+    EXPECT_EQ(card->calories, 30);
+    EXPECT_FALSE(card->punchSucceed);
+
+    phone::RunLoop::main().advance(600);
+    walkSteps(now(), 2500, 1800);
+    ASSERT_TRUE(waitFor([&] { return card->punchSucceed; }));
+    EXPECT_EQ(resultOf(card)->currentValue, 3500);
+    settle();
+    EXPECT_EQ(uploads(), 0u) << "a batch began 10 minutes ago";
+
+    phone::RunLoop::main().advance(1300);
+    walkSteps(now(), 100, 70);
+    ASSERT_TRUE(waitFor([&] { return !resultOf(card)->serverResultId.empty(); }));
+    EXPECT_EQ(uploads(), 1u);
+    auto sent = api.lastRequest(ApiDouble::api("card/result/common"));
+    EXPECT_EQ(sent.params["result"], 3600);
+    EXPECT_EQ(sent.params["plan_result"], 3000);
+    EXPECT_FALSE(resultOf(card)->uploadSucceed) << "today's count still grows";
+    ASSERT_TRUE(waitFor([&] { return !achievements.empty(); }));
+    EXPECT_EQ(achievements[0].type, 1u);
+}
+
+}  // namespace
+}  // namespace zestrel::testing
