@@ -225,7 +225,9 @@ void Console::commandUpload(int fd) {
     }
     FileUtils* files = FileUtils::getInstance();
     const std::string path = uploadDirectory() + name;
-    FILE* fp = std::fopen(files ? files->getSuitableFOpen(path).c_str() : path.c_str(), "wb");
+    // No writable folder known: a bare name would land in the working directory.
+    FILE* fp = uploadDirectory().empty() ? nullptr
+                                         : std::fopen(files ? files->getSuitableFOpen(path).c_str() : path.c_str(), "wb");
     if (!fp) {
         sendFormatted(fd, "can't create file!\n");
         return;
