@@ -333,4 +333,19 @@ TEST_F(TargetTest, ATargetEntryTakesTheDaysToDoPlace) {
     EXPECT_TRUE(store()->objectForPrimaryKey<ZRCardSchedule>(todo->resultId));
 }
 
+TEST_F(TargetTest, DeletingTheDaysCheckInReopensTheTargetEntry) {
+    addTarget("107", 3);
+    punch("107");
+    // A second record of the day, as an earlier version could leave it.
+    markAt("107", "2017-06-15 12:30:00");
+    EXPECT_EQ(store()->objects<ZRCardTargetRecord>().where("cardId == %@", "107").count(), 2u);
+    EXPECT_EQ(entries("107", 1), 0u);
+
+    auto punched = store()->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "107").first();
+    cards().deleteCalendarCard(punched);
+    EXPECT_EQ(store()->objects<ZRCardTargetRecord>().where("cardId == %@", "107").count(), 0u);
+    EXPECT_EQ(entries("107", 1), 1u);
+    ASSERT_TRUE(waitFor([&] { return liveCardResultCount(api, "u1001") == 0; }));
+}
+
 }  // namespace
