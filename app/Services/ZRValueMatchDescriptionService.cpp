@@ -138,10 +138,12 @@ int64_t ZRValueMatchDescriptionService::calorieWithCardId(const std::string& car
         phone::SQLiteDatabase database(path);
         auto rows = database.query("SELECT calorie_value, unit_value FROM CARD_CALORIE WHERE card_id = ? LIMIT 1", {cardId});
         if (rows.empty()) return 0;
-        int64_t k = DictionaryHelper::zr_intForKey(rows[0], "calorie_value");
-        int64_t u = DictionaryHelper::zr_intForKey(rows[0], "unit_value");
-        if (rows[0]["calorie_value"].is_number_integer()) k = rows[0]["calorie_value"].get<int64_t>();
-        if (rows[0]["unit_value"].is_number_integer()) u = rows[0]["unit_value"].get<int64_t>();
+        auto integer = [&](const char* column) -> int64_t {
+            const auto& v = rows[0][column];
+            return v.is_number_integer() ? v.get<int64_t>() : DictionaryHelper::zr_intForKey(rows[0], column);
+        };
+        int64_t k = integer("calorie_value");
+        int64_t u = integer("unit_value");
         if (u == 0) return 0;
         return value * k / u;
     } catch (const phone::Exception& e) {
