@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -52,6 +53,13 @@ std::string readFile(const std::string& path) {
 }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The run's folder goes when the tests end.
+struct RunFolderCleanup : ::testing::Environment {
+    void SetUp() override { runFolder(); }
+    void TearDown() override { std::filesystem::remove_all(runFolder()); }
+};
+const ::testing::Environment* const kRunFolderCleanup = ::testing::AddGlobalTestEnvironment(new RunFolderCleanup);
 
 class ConsoleCommandsTest : public ::testing::Test {
 protected:
