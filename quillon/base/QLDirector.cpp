@@ -13,6 +13,7 @@
 #include "quillon/2d/QLDrawingPrimitives.h"
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLTransition.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLConsole.h"
@@ -323,17 +324,22 @@ void Director::popScene() {
 }
 
 void Director::setNextScene() {
-    // No transition scenes exist in this engine yet: every switch sends the lifecycle calls.
-    if (_runningScene) {
-        _runningScene->onExitTransitionDidStart();
-        _runningScene->onExit();
+    // A transition drives the lifecycle of the two scenes it animates: the scene it leaves is not
+    // exited here, and the scene it hands over to has entered through it already.
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+    if (!nextIsTransition) {
+        if (_runningScene) {
+            _runningScene->onExitTransitionDidStart();
+            _runningScene->onExit();
+        }
+        if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
     }
-    if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
     if (_runningScene) _runningScene->release();
     _runningScene = _nextScene;
     if (_nextScene) _nextScene->retain();
     _nextScene = nullptr;
-    if (_runningScene) {
+    if (!runningIsTransition && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }

@@ -139,6 +139,8 @@ public:
     // Pops the running scene; with one scene left this ends the Director.
     void popScene();
     ssize_t getSceneStackSize() const { return _scenesStack.size(); }
+    // Whether the scene that leaves at the next switch is cleaned up (after a replace or pop).
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     void setNextScene();
 
     // --- projection and points ---

@@ -1,0 +1,162 @@
+#include "quillon/2d/QLClippingNode.h"
+
+#include <new>
+
+#include "quillon/base/QLConsole.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLStencilStateManager.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLRenderer.h"
+
+NS_QL_BEGIN
+
+namespace {
+void applyProgramRecursively(Node* node, GLProgram* program) {
+    node->setGLProgram(program);
+    for (Node* child : node->getChildren()) applyProgramRecursively(child, program);
+}
+}  // namespace
+
+ClippingNode::ClippingNode() : _stencilStateManager(new StencilStateManager()) {}
+
+ClippingNode::~ClippingNode() {
+    if (_stencil) {
+        _stencil->stopAllActions();
+        _stencil->release();
+    }
+    delete _stencilStateManager;
+}
+
+ClippingNode* ClippingNode::create() {
+    auto* node = new (std::nothrow) ClippingNode();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+ClippingNode* ClippingNode::create(Node* stencil) {
+    auto* node = new (std::nothrow) ClippingNode();
+    if (node && node->initWithStencil(stencil)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool ClippingNode::init() { return initWithStencil(nullptr); }
+
+bool ClippingNode::initWithStencil(Node* stencil) {
+    QL_SAFE_RETAIN(stencil);
+    QL_SAFE_RELEASE(_stencil);
+    _stencil = stencil;
+    return true;
+}
+
+void ClippingNode::setStencil(Node* stencil) {
+    QL_SAFE_RETAIN(stencil);
+    QL_SAFE_RELEASE(_stencil);
+    _stencil = stencil;
+}
+
+float ClippingNode::getAlphaThreshold() const { return _stencilStateManager->getAlphaThreshold(); }
+void ClippingNode::setAlphaThreshold(float alphaThreshold) { _stencilStateManager->setAlphaThreshold(alphaThreshold); }
+bool ClippingNode::isInverted() const { return _stencilStateManager->isInverted(); }
+void ClippingNode::setInverted(bool inverted) { _stencilStateManager->setInverted(inverted); }
+
+void ClippingNode::onEnter() {
+    Node::onEnter();
+    if (_stencil) {
+        _stencil->onEnter();
+    } else {
+        log("ClippingNode warning: _stencil is nil.");
+    }
+}
+
+void ClippingNode::onEnterTransitionDidFinish() {
+    Node::onEnterTransitionDidFinish();
+    if (_stencil) _stencil->onEnterTransitionDidFinish();
+}
+
+void ClippingNode::onExitTransitionDidStart() {
+    if (_stencil) _stencil->onExitTransitionDidStart();
+    Node::onExitTransitionDidStart();
+}
+
+void ClippingNode::onExit() {
+    if (_stencil) _stencil->onExit();
+    Node::onExit();
+}
+
+void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren) {
+    Node::setCameraMask(mask, applyChildren);
+    if (_stencil) _stencil->setCameraMask(mask, applyChildren);
+}
+
+void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible || !hasContent()) return;
+    // Without a stencil there is nothing to clip against (the node warned when it entered):
+    // the children draw unclipped.
+    if (_stencil == nullptr || renderer == nullptr) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    Director* director = Director::getInstance();
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+
+    _groupCommand.init(_globalZOrder);
+    renderer->addCommand(&_groupCommand);
+    renderer->pushGroup(_groupCommand.getRenderQueueID());
+
+    StencilStateManager* manager = _stencilStateManager;
+    const float threshold = manager->getAlphaThreshold();
+    GLProgram* alphaTest =
+        threshold < 1 ? GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV)
+                      : nullptr;
+    _beforeVisitCmd.init(_globalZOrder);
+    _beforeVisitCmd.func = [manager, alphaTest, threshold] {
+        manager->onBeforeVisit();
+        // The threshold is set when the renderer reaches this node, right before its stencil
+        // draws: one shared program serves every clipping node, each with its own threshold.
+        if (alphaTest) {
+            alphaTest->use();
+            alphaTest->setUniformLocationWith1f(alphaTest->getUniformLocationForName(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE),
+                                                threshold);
+        }
+    };
+    renderer->addCommand(&_beforeVisitCmd);
+    if (alphaTest) applyProgramRecursively(_stencil, alphaTest);
+    _stencil->visit(renderer, _modelViewTransform, flags);
+
+    _afterDrawStencilCmd.init(_globalZOrder);
+    _afterDrawStencilCmd.func = [manager] { manager->onAfterDrawStencil(); };
+    renderer->addCommand(&_afterDrawStencilCmd);
+
+    const bool visibleByCamera = isVisitableByVisitingCamera();
+    sortAllChildren();
+    ssize_t i = 0;
+    const ssize_t count = static_cast<ssize_t>(_children.size());
+    for (; i < count; ++i) {
+        Node* node = _children.at(i);
+        if (node == nullptr || node->getLocalZOrder() >= 0) break;
+        node->visit(renderer, _modelViewTransform, flags);
+    }
+    if (visibleByCamera) this->draw(renderer, _modelViewTransform, flags);
+    for (; i < static_cast<ssize_t>(_children.size()); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
+
+    _afterVisitCmd.init(_globalZOrder);
+    _afterVisitCmd.func = [manager] { manager->onAfterVisit(); };
+    renderer->addCommand(&_afterVisitCmd);
+
+    renderer->popGroup();
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+NS_QL_END

@@ -1,0 +1,182 @@
+// Clipping nodes in real frames: children shown only where the stencil draws (or only where it
+// does not), nesting by stencil bits, the alpha threshold of each node, and the GL state after.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "GLFrame.h"
+#include "SceneFixture.h"
+#include "quillon/2d/QLClippingNode.h"
+#include "quillon/2d/QLLabelAtlas.h"
+#include "quillon/2d/QLLayer.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLStencilStateManager.h"
+#include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLTexture2D.h"
+
+using namespace quillon;
+using quillon::testing::GLFrame;
+using quillon::testing::near;
+using quillon::testing::SceneTest;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000FF, kRed = 0xFF0000FF;
+
+class ClippingTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        frame = std::make_unique<GLFrame>(40, 40);
+        ASSERT_TRUE(frame->complete());
+        director = Director::getInstance();
+        director->setClock([this](struct timeval* tv) {
+            tv->tv_sec = static_cast<time_t>(now);
+            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+            return true;
+        });
+        frame->install(director);
+        director->setProjection(Director::Projection::_2D);
+        director->setClearColor(Color4F(0, 0, 0, 1));
+    }
+    void TearDown() override {
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        frame.reset();
+        SceneTest::TearDown();
+    }
+    // Runs the scene for two frames (the first switches to it).
+    void show(Scene* scene) {
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        for (int i = 0; i < 2; ++i) {
+            now += 1 / 60.0;
+            director->mainLoop();
+        }
+    }
+    // A rectangle in points, drawn in a colour that must never reach the frame when used as a stencil.
+    static LayerColor* rect(float x, float y, float w, float h, const Color4B& c = Color4B(0, 255, 0, 255)) {
+        auto* layer = LayerColor::create(c, w, h);
+        layer->setPosition(x, y);
+        return layer;
+    }
+    static ClippingNode* clipper(Node* stencil) {
+        auto* clip = ClippingNode::create(stencil);
+        clip->addChild(rect(0, 0, 40, 40, Color4B(255, 0, 0, 255)));
+        return clip;
+    }
+    // A label whose first cell ('0') has the given alpha and second cell ('1') is clear.
+    static LabelAtlas* alphaCells(uint8_t alpha) {
+        std::vector<unsigned char> px(24 * 40 * 4, 0);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                unsigned char* p = &px[static_cast<size_t>((y * 24 + x) * 4)];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = alpha;
+            }
+        }
+        auto* image = new Image();
+        image->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), 24, 40, 8);
+        auto* texture = new Texture2D();
+        texture->initWithImage(image);
+        image->release();
+        texture->autorelease();
+        LabelAtlas* label = LabelAtlas::create();
+        label->initWithString("01", texture, 12, 40, '0');
+        return label;
+    }
+    ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected) {
+        const uint32_t actual = frame->pixel(x, y);
+        if (near(actual, expected)) return ::testing::AssertionSuccess();
+        char text[96];
+        snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
+        return ::testing::AssertionFailure() << text;
+    }
+    std::unique_ptr<GLFrame> frame;
+    Director* director = nullptr;
+    double now = 30.0;
+};
+
+}  // namespace
+
+TEST_F(ClippingTest, ChildrenShowOnlyWhereTheStencilDrawsOrOnlyWhereNotWhenInverted) {
+    for (bool inverted : {false, true}) {
+        auto* scene = Scene::create();
+        ClippingNode* clip = clipper(rect(0, 0, 20, 40));  // the left half
+        clip->setInverted(inverted);
+        scene->addChild(clip);
+        show(scene);
+        EXPECT_TRUE(pixelIs(10, 20, inverted ? kBlack : kRed)) << inverted;
+        EXPECT_TRUE(pixelIs(30, 20, inverted ? kRed : kBlack)) << inverted;
+    }
+    // The stencil left colour, depth writes and the stencil test as they were.
+    EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
+TEST_F(ClippingTest, NestedNodesShowTheIntersectionOfTheirStencils) {
+    auto* scene = Scene::create();
+    auto* outer = ClippingNode::create(rect(0, 0, 20, 40));  // left half
+    ClippingNode* inner = clipper(rect(0, 20, 40, 20));      // top half
+    outer->addChild(inner);
+    scene->addChild(outer);
+    show(scene);
+    EXPECT_TRUE(pixelIs(10, 30, kRed));
+    EXPECT_TRUE(pixelIs(10, 10, kBlack));
+    EXPECT_TRUE(pixelIs(30, 30, kBlack));
+    EXPECT_TRUE(pixelIs(30, 10, kBlack));
+    EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+}
+
+TEST_F(ClippingTest, WithoutChildrenNothingDrawsAndWithoutAStencilChildrenDrawUnclipped) {
+    auto* scene = Scene::create();
+    scene->addChild(ClippingNode::create(rect(0, 0, 40, 40)));  // its stencil is never drawn
+    auto* bare = ClippingNode::create();
+    bare->addChild(rect(0, 0, 10, 10, Color4B(255, 0, 0, 255)));
+    scene->addChild(bare);
+    show(scene);
+    EXPECT_TRUE(pixelIs(30, 30, kBlack));
+    EXPECT_TRUE(pixelIs(5, 5, kRed));
+}
+
+TEST_F(ClippingTest, EachNodeTestsItsStencilsAlphaAgainstItsOwnThreshold) {
+    auto* scene = Scene::create();
+    // Threshold 1: the stencil's geometry counts, clear pixels included.
+    ClippingNode* whole = clipper(alphaCells(255));
+    scene->addChild(whole);
+    show(scene);
+    EXPECT_TRUE(pixelIs(6, 20, kRed));
+    EXPECT_TRUE(pixelIs(18, 20, kRed));
+    EXPECT_TRUE(pixelIs(30, 20, kBlack));
+
+    // Two nodes in one pass over a stencil of alpha 64: threshold 0 lets it through, 0.5 does not,
+    // whichever is visited last.
+    auto* both = Scene::create();
+    ClippingNode* low = clipper(alphaCells(64));
+    low->setAlphaThreshold(0.0f);
+    ClippingNode* high = clipper(alphaCells(64));
+    high->setAlphaThreshold(0.5f);
+    high->setPosition(0, 20);
+    low->setScaleY(0.5f);   // bottom half of the frame
+    high->setScaleY(0.5f);  // top half
+    both->addChild(low);
+    both->addChild(high);
+    show(both);
+    EXPECT_TRUE(pixelIs(6, 10, kRed));     // low: the first cell passes
+    EXPECT_TRUE(pixelIs(18, 10, kBlack));  // low: the clear cell does not
+    EXPECT_TRUE(pixelIs(6, 30, kBlack));   // high: 64 is below half
+}
+
+TEST_F(ClippingTest, CameraMasksReachTheStencil) {
+    Node* stencil = rect(0, 0, 10, 10);
+    auto* child = Node::create();
+    stencil->addChild(child);
+    auto* clip = ClippingNode::create(stencil);
+    clip->setCameraMask(4, true);
+    EXPECT_EQ(stencil->getCameraMask(), 4);
+    EXPECT_EQ(child->getCameraMask(), 4);
+}

@@ -1,0 +1,178 @@
+// Slide transitions between scenes: the hand-over through the Director, the lifecycle calls each
+// scene gets exactly once, the eased slide, draw order and event dispatch switched off meanwhile.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GLFrame.h"
+#include "SceneFixture.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLTransition.h"
+#include "quillon/base/QLEventDispatcher.h"
+
+using namespace quillon;
+using quillon::testing::GLFrame;
+using quillon::testing::SceneTest;
+
+namespace {
+
+// A scene that records its lifecycle calls and, through a child, when it is drawn.
+class TraceScene : public Scene {
+public:
+    static TraceScene* create(const std::string& name, std::vector<std::string>* trace) {
+        auto* s = new TraceScene();
+        s->init();
+        s->_label = name;
+        s->_trace = trace;
+        s->addChild(new DrawProbe(name, trace));
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override {
+        record("enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        record("finish");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        record("leaving");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        record("exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        record("cleanup");
+        Scene::cleanup();
+    }
+
+private:
+    struct DrawProbe : Node {
+        DrawProbe(const std::string& name, std::vector<std::string>* trace) : _name(name), _trace(trace) {
+            init();
+            autorelease();
+        }
+        void draw(Renderer*, const Mat4&, uint32_t) override { _trace->push_back(_name + ".draw"); }
+        std::string _name;
+        std::vector<std::string>* _trace;
+    };
+    void record(const char* what) { _trace->push_back(_label + "." + what); }
+    std::string _label;
+    std::vector<std::string>* _trace = nullptr;
+};
+
+class TransitionTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        frame = std::make_unique<GLFrame>(750, 8);
+        director = Director::getInstance();
+        director->setClock([this](struct timeval* tv) {
+            tv->tv_sec = static_cast<time_t>(now);
+            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+            return true;
+        });
+        frame->install(director);
+    }
+    void TearDown() override {
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        frame.reset();
+        SceneTest::TearDown();
+    }
+    void step(double dt) {
+        now += dt;
+        director->mainLoop();
+    }
+    // Only the lifecycle calls of the trace, in order.
+    std::vector<std::string> calls() const {
+        std::vector<std::string> out;
+        for (const auto& t : trace) {
+            if (t.find(".draw") == std::string::npos) out.push_back(t);
+        }
+        return out;
+    }
+    std::unique_ptr<GLFrame> frame;
+    Director* director = nullptr;
+    double now = 100.0;
+    std::vector<std::string> trace;
+};
+
+}  // namespace
+
+TEST_F(TransitionTest, ASlideHandsTheIncomingSceneOverWithEachCallOnce) {
+    auto* a = TraceScene::create("a", &trace);
+    director->runWithScene(a);
+    step(0.016);
+    a->retain();  // kept to look at after the hand-over
+    trace.clear();
+
+    auto* b = TraceScene::create("b", &trace);
+    auto* slide = TransitionSlideInL::create(0.5f, b);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->getOutScene(), a);
+    director->replaceScene(slide);
+    step(0.016);
+    EXPECT_EQ(director->getRunningScene(), slide);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"a.leaving", "b.enter"}));
+    EXPECT_FLOAT_EQ(b->getPositionX(), -749.5f);
+    EXPECT_FALSE(director->getEventDispatcher()->isEnabled());
+    // The incoming scene is drawn first, under the outgoing one.
+    trace.clear();
+    step(0.0);  // the slide's first tick
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.draw", "a.draw"}));
+
+    // Half-way through the time the eased slide has covered the square root of a half (two steps:
+    // the Director counts a step over 0.2 s as a stall).
+    step(0.125);
+    step(0.125);
+    EXPECT_NEAR(b->getPositionX(), -749.5f + 749.5f * 0.70710678f, 0.05f);
+    EXPECT_NEAR(a->getPositionX(), 749.5f * 0.70710678f, 0.05f);
+
+    trace.clear();
+    for (int i = 0; i < 5; ++i) step(0.1);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"a.exit", "b.finish", "a.cleanup"}));
+    EXPECT_TRUE(b->getPosition().equals(Vec2::ZERO));
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->getPosition().equals(Vec2::ZERO));
+    EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(director->getSceneStackSize(), 1);
+    a->release();
+}
+
+TEST_F(TransitionTest, TheRightSlideDrawsTheIncomingSceneOnTopAndAPushKeepsTheOutgoingOne) {
+    auto* a = TraceScene::create("a", &trace);
+    director->runWithScene(a);
+    step(0.016);
+    auto* slide = TransitionSlideInR::create(0.2f, TraceScene::create("b", &trace));
+    director->pushScene(slide);
+    step(0.016);
+    EXPECT_FLOAT_EQ(slide->getInScene()->getPositionX(), 749.5f);
+    trace.clear();
+    step(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.draw", "b.draw"}));
+    trace.clear();
+    for (int i = 0; i < 4; ++i) step(0.1);
+    // Started by a push: the outgoing scene leaves but is not cleaned up, and stays below.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"a.exit", "b.finish"}));
+    EXPECT_EQ(director->getSceneStackSize(), 2);
+    EXPECT_NEAR(director->getRunningScene()->getPositionX(), 0, 1e-4);
+}
+
+TEST_F(TransitionTest, WithoutARunningSceneTheOutgoingSceneIsAnEmptyOne) {
+    auto* b = TraceScene::create("b", &trace);
+    auto* slide = TransitionSlideInL::create(0.1f, b);
+    ASSERT_NE(slide, nullptr);
+    ASSERT_NE(slide->getOutScene(), nullptr);
+    EXPECT_NE(slide->getOutScene(), b);
+    director->runWithScene(slide);
+    for (int i = 0; i < 5; ++i) step(0.05);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"b.enter", "b.finish"}));
+}
