@@ -1,5 +1,6 @@
 #include "app/Services/ZRWeightService.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Category/DictionaryHelper.h"
@@ -39,11 +40,19 @@ double profileWeight() {
     return user ? user->weight() : 0;
 }
 
-// The weigh-ins still stored, oldest first.
+// The weigh-ins still stored, oldest first: by day, and within a day by the moment of weighing
+// (the cards of one day share their time, so storage order alone would decide).
 std::vector<std::shared_ptr<ZRWeightResult>> weighIns() {
-    std::vector<std::shared_ptr<ZRWeightResult>> out;
+    std::vector<std::pair<double, std::shared_ptr<ZRWeightResult>>> days;
     for (const auto& card : ZRCardService::sharedService().allWeightCards())
-        if (card->weightResult && !card->weightResult->isInvalidated()) out.push_back(card->weightResult);
+        if (card->weightResult && !card->weightResult->isInvalidated())
+            days.emplace_back(card->timeIntervalSince1970, card->weightResult);
+    std::stable_sort(days.begin(), days.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->currentDate < b.second->currentDate;
+    });
+    std::vector<std::shared_ptr<ZRWeightResult>> out;
+    for (auto& d : days) out.push_back(d.second);
     return out;
 }
 

@@ -210,5 +210,19 @@ TEST_F(WeightServiceTest, DeletingTheLatestWeighInSendsTheOneBeforeIt) {
     EXPECT_EQ(api.requestsTo(ApiDouble::userAPI("updateWeight.shtml")).size(), 1u);
 }
 
+TEST_F(WeightServiceTest, TheLatestWeighInOfADayIsTheOneWeighedLast) {
+    storeWeighIn(70, -1);
+    storeWeighIn(68, 0);                 // weighed at 12:00
+    auto morning = storeWeighIn(69, 0);  // stored after the evening's
+    ZRDataService::sharedService().updateObject(morning->weightResult, [&] {
+        morning->weightResult->setCurrentDate(dayFromToday(0).addingTimeInterval(-4 * 3600));
+    });
+    EXPECT_EQ(service().currentWeight(), 68);
+    EXPECT_EQ(service().countWeightOffset(), -1);
+    ZRCardService::sharedService().deleteCalendarCard(morning);
+    ASSERT_TRUE(waitFor([&] { return !profileWeights(api, user->accountId).empty(); }));
+    EXPECT_EQ(profileWeights(api, user->accountId), std::vector<double>{68});
+}
+
 }  // namespace
 }  // namespace zestrel::testing
