@@ -143,8 +143,11 @@ TEST_F(WalkPedometerServiceTest, AnIndoorRunsUpdatesReplaceTheWalkingCardsAndThe
     std::mutex mutex;
     std::vector<int64_t> runSteps;
     health().requestPedometerWithStartDate(now(), [&](const auto& data, const auto&) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (data) runSteps.push_back(data->numberOfSteps);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (data) runSteps.push_back(data->numberOfSteps);
+        }
+        phone::RunLoop::main().post([] {});  // wakes the waiting main loop
     });
     walkSteps(now(), 40, 30);
     ASSERT_TRUE(waitFor([&] {
