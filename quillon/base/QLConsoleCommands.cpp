@@ -39,14 +39,6 @@ void performInEngine(const std::function<void()>& step) {
 
 void sendText(int fd, const char* text, size_t length) { send(fd, text, length, MSG_NOSIGNAL); }
 
-// Read access to the file utilities' full-path cache for the report (FileUtils has no public
-// getter for it yet; replace this with getFullPathCache() once it does).
-struct FullPathCacheReader : FileUtils {
-    static const std::unordered_map<std::string, std::string>& of(const FileUtils* f) {
-        return f->*(&FullPathCacheReader::_fullPathCache);
-    }
-};
-
 void sendFileUtilsReport(int fd) {
     FileUtils* files = FileUtils::getInstance();
     if (files) {
@@ -57,7 +49,7 @@ void sendFileUtilsReport(int fd) {
         sendFormatted(fd, "\nWritable Path:\n");
         sendFormatted(fd, "%s\n", files->getWritablePath().c_str());
         sendFormatted(fd, "\nFull Path Cache:\n");
-        for (const auto& entry : FullPathCacheReader::of(files))
+        for (const auto& entry : files->getFullPathCache())
             sendFormatted(fd, "%s -> %s\n", entry.first.c_str(), entry.second.c_str());
     }
     writePrompt(fd);

@@ -54,6 +54,8 @@ public:
 
     // --- writable folder and property lists ---
     virtual std::string getWritablePath() const = 0;
+    // File name to full path, as looked up so far (for diagnostics).
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
     virtual void setWritablePath(const std::string& writablePath);
     virtual void setPopupNotify(bool notify);
     virtual bool isPopupNotify() const;
