@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <libimagequant.h>
 
@@ -291,4 +292,20 @@ TEST(PngCompress, VerboseRunReportsItsSteps) {
     EXPECT_NE(r.err.find("  mapped image to new colors...MSE="), std::string::npos);
     EXPECT_NE(r.err.find("-color image as g-fs8.png\n"), std::string::npos);
     EXPECT_NE(r.err.find("No errors detected while quantizing 1 image.\n"), std::string::npos);
+}
+
+TEST(PngCompress, RunLeavesTheCallersThreadTeamSettingAsItFoundIt) {
+    // The run sizes the quantiser's OpenMP team to the machine's load only while it lasts.
+    auto set = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
+    auto get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_dynamic"));
+    if (!set || !get) GTEST_SKIP() << "the quantiser runs without OpenMP";
+    TempDir dir;
+    const int before = get();
+    for (int setting : {0, 1}) {
+        set(setting);
+        const std::string in = photo(dir, "team" + std::to_string(setting) + ".png");
+        EXPECT_EQ(run({"--force", in}).status, 0);
+        EXPECT_EQ(get(), setting);
+    }
+    set(before);
 }
