@@ -86,8 +86,8 @@ void AudioEngineSessionHandler::audioSessionInterruptionListener(void*, uint32_t
         try {
             phone::AudioSession::sharedInstance().setActive(true);
         } catch (const phone::Exception& e) {
-            phone::Logger::shared().error("Error setting audio session active! " +
-                                          std::to_string(e.error().code) + "\n");
+            // The log writes each message as one line.
+            phone::Logger::shared().error("Error setting audio session active! " + std::to_string(e.error().code));
         }
         restoreContext();
     }
