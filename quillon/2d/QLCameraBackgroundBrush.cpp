@@ -131,16 +131,6 @@ CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(const std::stri
     return brush;
 }
 
-CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create() {
-    auto* brush = new (std::nothrow) CameraBackgroundSkyBoxBrush();
-    if (brush == nullptr || !brush->init()) {
-        delete brush;
-        return nullptr;
-    }
-    brush->autorelease();
-    return brush;
-}
-
 CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush() {
     QL_SAFE_RELEASE(_texture);
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);

@@ -57,8 +57,6 @@ public:
     static CameraBackgroundSkyBoxBrush* create(const std::string& positive_x, const std::string& negative_x,
                                                const std::string& positive_y, const std::string& negative_y,
                                                const std::string& positive_z, const std::string& negative_z);
-    // A brush without a texture yet (setTexture gives it one).
-    static CameraBackgroundSkyBoxBrush* create();
     ~CameraBackgroundSkyBoxBrush() override;
 
     BrushType getBrushType() const override { return BrushType::SKYBOX; }
