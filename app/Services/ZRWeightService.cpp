@@ -102,14 +102,36 @@ void ZRWeightService::sendPlan(const phone::Json& params) {
         cache->json = JSONAdapter::jsonString(params);
         ds.addObject(cache);
     }
+    if (planInFlight_) {
+        auto user = ds.user();
+        queuedPlan_ = QueuedPlan{params, cache, user ? user->accountId : std::string()};
+        return;
+    }
+    postPlan(params, cache);
+}
+
+void ZRWeightService::postPlan(const phone::Json& params, const std::shared_ptr<ZRAPICache>& cache) {
+    planInFlight_ = true;
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString(kPlanPath), params,
-        [cache](const phone::Json&) {
+        [this, cache](const phone::Json&) {
             if (cache && !cache->isInvalidated()) ZRDataService::sharedService().deleteObject(cache);
+            finishPlan();
         },
-        [](const phone::Error& error) {
+        [this](const phone::Error& error) {
             phone::Logger::shared().info("体重目标同步失败, 稍后重试: " + error.description());
+            finishPlan();
         });
+}
+
+void ZRWeightService::finishPlan() {
+    planInFlight_ = false;
+    if (!queuedPlan_) return;
+    auto next = std::move(*queuedPlan_);
+    queuedPlan_.reset();
+    auto user = ZRDataService::sharedService().user();
+    if (!user || user->accountId != next.accountId) return;
+    postPlan(next.params, next.cache);
 }
 
 void ZRWeightService::updateTarget(const std::shared_ptr<ZRWeightTarget>& target,

@@ -6,7 +6,7 @@
 //
 // The plan requests ("card/updateplan") are kept in the request retry cache until the server has
 // them, and no plan is fetched while one is kept, so a reset or a save that failed on the
-// network is not undone by the next fetch.
+// network is not undone by the next fetch. They go one at a time, in the order they were made.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,4 +61,17 @@ public:
 private:
     ZRWeightService() = default;
     void sendPlan(const phone::Json& params);
+    void postPlan(const phone::Json& params, const std::shared_ptr<class ZRAPICache>& cache);
+    void finishPlan();
+
+    // One plan request at a time, so the server receives the plans in the order they were made;
+    // a plan made meanwhile waits (only the latest one), and is dropped when its account has
+    // logged out (its retry cache sends it at that account's next opening).
+    struct QueuedPlan {
+        phone::Json params;
+        std::shared_ptr<class ZRAPICache> cache;
+        std::string accountId;
+    };
+    bool planInFlight_ = false;
+    std::optional<QueuedPlan> queuedPlan_;
 };

@@ -127,6 +127,8 @@ TEST_F(WeightServiceTest, SavingSendsThePlanAndReplacesTheStoredTarget) {
     EXPECT_EQ(store()->objects<ZRWeightTarget>().count(), 1u);
     EXPECT_EQ(service().currentTarget()->targetValue, 66.5);
     waitForRequests("card/updateplan", 2);
+    // One plan at a time: the server gets them in the order they were made.
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/updateplan"))[0].params["plan_result"], 65.0);
     EXPECT_EQ(api.lastRequest(ApiDouble::api("card/updateplan")).params,
               (phone::Json{{"card_id", "50"}, {"plan_result", 66.5}, {"before_result", 72.0},
                            {"start_date", "2017-06-16"}, {"end_date", "2017-10-01"}}));
