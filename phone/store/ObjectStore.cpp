@@ -128,6 +128,9 @@ public:
     bool inWrite = false;
     int writeDepth = 0;
     std::vector<std::shared_ptr<Object>> added, removed;
+    // Every managed object seen during a write is held until it ends: the identity map only
+    // watches, so a record changed and then let go before the commit would lose its change.
+    std::vector<std::shared_ptr<Object>> pinned;
     uint64_t version = 1;
     uint64_t storedVersion = 0;
     std::unordered_map<TypeInfo*, std::set<std::string>> oldColumns;  // during a migration
@@ -455,9 +458,11 @@ void ObjectStore::Impl::prepareSchema() {
         }
         oldColumns.clear();
         inWrite = false;
+        pinned.clear();
         detail::exec(db, "COMMIT", ctx);
     } catch (...) {
         inWrite = false;
+        pinned.clear();
         oldColumns.clear();
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -533,6 +538,7 @@ std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt
     readRow(t, *o, st, 1);
     if (it != t.live.end()) it->second = o;
     else t.live.emplace(row, o);
+    if (inWrite) pinned.push_back(o);
     if (t.hasLinks) pending.emplace_back(&t, o);
     return o;
 }
@@ -889,6 +895,10 @@ void ObjectStore::Impl::begin() {
     inWrite = true;
     added.clear();
     removed.clear();
+    pinned.clear();
+    for (auto& tp : types)
+        for (auto& [row, w] : tp->live)
+            if (auto o = w.lock()) pinned.push_back(std::move(o));
 }
 
 void ObjectStore::Impl::commit() {
@@ -904,6 +914,7 @@ void ObjectStore::Impl::commit() {
     inWrite = false;
     added.clear();
     removed.clear();
+    pinned.clear();
     ++version;
 }
 
@@ -932,6 +943,7 @@ void ObjectStore::Impl::rollback() {
     added.clear();
     removed.clear();
     reloadAllLive();
+    pinned.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -151,6 +151,26 @@ TEST_F(ObjectStoreTest, MemberChangesInsideAWriteArePersistedAndSeenByQueries) {
     EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1"))->type, 2);
 }
 
+TEST_F(ObjectStoreTest, ChangesToRecordsLetGoBeforeTheCommitAreStillWritten) {
+    auto store = openStore();
+    store->write([&] {
+        for (const char* id : {"1", "2", "3"}) store->add(makeCard(id));
+    });
+    // Records changed through a temporary list that is gone before the write ends.
+    store->write([&] {
+        for (auto& c : store->objects<Card>().toVector()) c->type = 7;
+    });
+    auto held = store->objectForPrimaryKey<Card>(std::string("1"));
+    store->write([&] {
+        held->type = 8;
+        held.reset();
+    });
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->objects<Card>().where("type == 7").count(), 2u);
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1"))->type, 8);
+}
+
 TEST_F(ObjectStoreTest, AnExceptionInAWriteRollsEverythingBack) {
     auto store = openStore();
     auto kept = makeCard("1");
