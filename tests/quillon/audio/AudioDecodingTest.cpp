@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AudioTestSupport.h"
 #include "quillon/audio/QLAudioDecoding.h"
 
 using namespace quillchime;
@@ -11,11 +12,8 @@ namespace {
 
 class AudioDecodingTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/ql-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
+    static void SetUpTestSuite() { dir = audiotest::tempDir(); }
+    void SetUp() override { AUDIOTEST_REQUIRE_SOX(); }
     // A 0.1 s tone made by sox with the given output options.
     static std::string make(const std::string& name, const std::string& options, int channels = 1) {
         std::string path = dir + "/" + name;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,10 +21,16 @@
 namespace audiotest {
 
 inline const std::string& tempDir() {
-    static const std::string dir = [] {
+    // Never destroyed, so the clean-up at exit can still read it.
+    static const std::string& dir = *[] {
         char tmpl[] = "/tmp/ql-audio-XXXXXX";
         const char* made = mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
+        if (!made) return new std::string("/tmp");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(tempDir(), ignored);
+        });
+        return new std::string(made);
     }();
     return dir;
 }
