@@ -9,9 +9,9 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/media/AudioSession.h"
 #include "phone/ui/Application.h"
-#include "quillon/audio/QLAudioManager.h"
-#include "quillon/audio/QLBufferManager.h"
-#include "quillon/audio/QLSoundEngine.h"
+#include "quillon/platform/ios/audio/QLAudioManager.h"
+#include "quillon/platform/ios/audio/QLBufferManager.h"
+#include "quillon/platform/ios/audio/QLSoundEngine.h"
 
 using namespace quillchime;
 using phone::AudioSession;

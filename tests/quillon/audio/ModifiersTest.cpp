@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
-#include "quillon/audio/QLAudioInterruptTargetGroup.h"
-#include "quillon/audio/QLFloatInterpolator.h"
-#include "quillon/audio/QLLongAudioSource.h"
-#include "quillon/audio/QLLongAudioSourceFader.h"
-#include "quillon/audio/QLSoundEngineFader.h"
-#include "quillon/audio/QLSoundSourceFader.h"
-#include "quillon/audio/QLSoundSourcePanner.h"
-#include "quillon/audio/QLSoundSourcePitchBender.h"
-#include "quillon/audio/QLSoundEngine.h"
-#include "quillon/audio/QLSoundSource.h"
+#include "quillon/platform/ios/audio/QLAudioInterruptTargetGroup.h"
+#include "quillon/platform/ios/audio/QLFloatInterpolator.h"
+#include "quillon/platform/ios/audio/QLLongAudioSource.h"
+#include "quillon/platform/ios/audio/QLLongAudioSourceFader.h"
+#include "quillon/platform/ios/audio/QLSoundEngineFader.h"
+#include "quillon/platform/ios/audio/QLSoundSourceFader.h"
+#include "quillon/platform/ios/audio/QLSoundSourcePanner.h"
+#include "quillon/platform/ios/audio/QLSoundSourcePitchBender.h"
+#include "quillon/platform/ios/audio/QLSoundEngine.h"
+#include "quillon/platform/ios/audio/QLSoundSource.h"
 
 using namespace quillchime;
 

@@ -7,8 +7,8 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/media/AudioSession.h"
 #include "phone/ui/Application.h"
-#include "quillon/audio/QLAudioEngineSessionHandler.h"
-#include "quillon/audio/QLSoundEngine.h"
+#include "quillon/platform/ios/audio/QLAudioEngineSessionHandler.h"
+#include "quillon/platform/ios/audio/QLSoundEngine.h"
 
 using namespace quillchime;
 using phone::AudioSession;

@@ -5,12 +5,12 @@
 
 #include "AudioTestSupport.h"
 #include "phone/media/AudioSession.h"
-#include "quillon/audio/QLAudioManager.h"
-#include "quillon/audio/QLBufferManager.h"
+#include "quillon/platform/ios/audio/QLAudioManager.h"
+#include "quillon/platform/ios/audio/QLBufferManager.h"
 #include "quillon/audio/QLSimpleAudioEngine.h"
-#include "quillon/audio/QLSimpleAudioEngineImpl.h"
-#include "quillon/audio/QLSoundEngine.h"
-#include "quillon/audio/QLSoundSource.h"
+#include "quillon/platform/ios/audio/QLSimpleAudioEngineImpl.h"
+#include "quillon/platform/ios/audio/QLSoundEngine.h"
+#include "quillon/platform/ios/audio/QLSoundSource.h"
 #include "quillon/platform/QLFileUtils.h"
 
 using namespace quillchime;

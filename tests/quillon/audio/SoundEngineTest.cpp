@@ -7,9 +7,9 @@
 
 #include "AudioTestSupport.h"
 #include "phone/foundation/NotificationCenter.h"
-#include "quillon/audio/QLEngineThread.h"
-#include "quillon/audio/QLSoundEngine.h"
-#include "quillon/audio/QLSoundSource.h"
+#include "quillon/platform/ios/audio/QLEngineThread.h"
+#include "quillon/platform/ios/audio/QLSoundEngine.h"
+#include "quillon/platform/ios/audio/QLSoundSource.h"
 #include "quillon/base/QLScheduler.h"
 #include "quillon/platform/QLFileUtils.h"
 

@@ -1,0 +1,17 @@
+#include "quillon/platform/ios/audio/QLLongAudioSourceFader.h"
+
+#include "quillon/platform/ios/audio/QLLongAudioSource.h"
+
+namespace quillchime {
+
+void QCLongAudioSourceFader::setTargetProperty(float v) {
+    if (_target) _target->setVolume(v);
+}
+
+float QCLongAudioSourceFader::getTargetProperty() { return _target ? _target->volume() : 0.0f; }
+
+void QCLongAudioSourceFader::stopTarget() {
+    if (_target) _target->pause();
+}
+
+}  // namespace quillchime

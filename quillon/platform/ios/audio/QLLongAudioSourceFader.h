@@ -1,0 +1,19 @@
+#pragma once
+// quillchime::QCLongAudioSourceFader: volume of a long audio source; completion pauses it.
+#include "quillon/platform/ios/audio/QLPropertyModifier.h"
+
+namespace quillchime {
+
+class QCLongAudioSource;
+
+class QCLongAudioSourceFader : public QCTargetModifier<QCLongAudioSource> {
+public:
+    using QCTargetModifier::QCTargetModifier;
+
+protected:
+    void setTargetProperty(float v) override;
+    float getTargetProperty() override;
+    void stopTarget() override;
+};
+
+}  // namespace quillchime

@@ -1,0 +1,157 @@
+#pragma once
+// quillchime::QCSoundEngine: the sound-effects player. It owns the OpenAL device and context, a
+// table of sample buffers by sound id, at most 32 sources, and their division into groups from
+// which plays take sources in rotation. Engine thread only, except the loads (which run under
+// the buffer lock and may come from the asynchronous loader's thread); refusals come back in
+// band and nothing is logged.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quillon/platform/ios/audio/QLAudioInterruptProtocol.h"
+#include "quillon/platform/ios/audio/QLBufferLoadRequest.h"
+
+namespace quillchime {
+
+class QCSoundSource;
+
+// A refused play: engine disabled or not functioning, buffer not loaded, group blocked.
+constexpr uint32_t QC_MUTE = 0x0FEEDBAB;
+// No source could be had, or starting it failed.
+constexpr uint32_t QC_NO_SOURCE = 0x0FEEDFAC;
+
+// Posted on the default notification centre (no object).
+constexpr const char* kQCN_BadAlContext = "kQCN_BadAlContext";
+constexpr const char* kQCN_AsynchLoadComplete = "kQCN_AsynchLoadComplete";
+
+class QCSoundEngine : public QCAudioInterruptProtocol {
+public:
+    static constexpr int kSourceLimit = 32;
+    static constexpr int kInitialBufferTotal = 64;
+    static constexpr int kBufferGrowth = 16;
+
+    enum BufferState { Unloaded = 0, Loaded = 1, Failed = 2 };
+
+    // The output rate asked of the mixer by every later engine (44100 Hz unless set).
+    static void setMixerSampleRate(float hertz);
+
+    QCSoundEngine();
+    ~QCSoundEngine() override;
+    QCSoundEngine(const QCSoundEngine&) = delete;
+    QCSoundEngine& operator=(const QCSoundEngine&) = delete;
+
+    // Replaces the groups (stopping every sound): sizes in order, each taking the next run of
+    // sources. Negative sizes count as 0 and sizes that would pass the number of sources are
+    // clipped to what is left, so no group reaches past the source table.
+    void defineSourceGroups(const std::vector<int>& sizes);
+    void setSourceGroupNonInterruptible(int groupId, bool nonInterruptible);
+    // Stores `blocked`; true also stops the group. Ids out of range are ignored.
+    void setSourceGroupEnabled(int groupId, bool blocked);
+    // The group's blocked flag (false out of range).
+    bool sourceGroupEnabled(int groupId) const;
+    int groupSize(int groupId) const;
+
+    // Decodes the file (relative names through the search paths) into the sound id's buffer,
+    // growing the table in steps of 16. False, and the buffer marked failed, when it cannot.
+    bool loadBuffer(int soundId, const std::string& filePath);
+    bool loadBufferFromData(int soundId, const void* data, uint32_t format, uint32_t size, uint32_t freq);
+    // Loads the requests in order on a worker thread; the progress goes from 0 to 1, then
+    // kQCN_AsynchLoadComplete is posted on the engine thread. Single failures are not reported.
+    // Relative names are looked up here, on the calling thread: the search paths are not
+    // shared with workers.
+    void loadBuffersAsynchronously(const std::vector<QCBufferLoadRequest>& requests);
+    float asynchLoadProgress() const { return _asynchLoadProgress.load(); }
+    void setAsynchLoadProgress(float progress) { _asynchLoadProgress.store(progress); }
+    // Detaches the buffer from every source that uses it and makes it empty again.
+    bool unloadBuffer(int soundId);
+    bool validateBufferId(int soundId) const;
+    float bufferDurationInSeconds(int soundId) const;
+    int bufferSizeInBytes(int soundId) const;
+    int bufferFrequencyInHertz(int soundId) const;
+    int bufferTotal() const;
+    int bufferState(int soundId) const;
+
+    // The OpenAL source name, QC_MUTE or QC_NO_SOURCE. A muted engine plays at gain 0.
+    uint32_t playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop);
+    // A source of the group bound to the sound's buffer and kept out of the rotation while the
+    // object lives; null when none can be had. Release it before the engine.
+    std::shared_ptr<QCSoundSource> soundSourceForSound(int soundId, int sourceGroupId);
+    void stopSound(uint32_t sourceId);
+    void pauseSound(uint32_t sourceId);
+    // Starts the source again only when it is paused.
+    void resumeSound(uint32_t sourceId);
+    void stopSourceGroup(int groupId);
+    void stopAllSounds();
+    void pauseAllSounds();
+    void resumeAllSounds();
+
+    // While muted: the gain that unmuting restores.
+    float masterGain() const;
+    void setMasterGain(float gain);
+    bool mute() const override { return _mute; }
+    void setMute(bool mute) override;
+    bool enabled() const override { return _enabled; }
+    // Disabling stops every sound; plays are refused until enabled again.
+    void setEnabled(bool enabled) override;
+    bool functioning() const { return _functioning; }
+    bool getGainWorks() const { return _getGainWorks; }
+    int sourceTotal() const { return static_cast<int>(_sources.size()); }
+    int sourceGroupTotal() const { return static_cast<int>(_groups.size()); }
+    int lastErrorCode() const { return _lastErrorCode; }
+    // The ALCcontext* (null when OpenAL could not be opened).
+    void* openALContext() const { return _context; }
+    // AL_SOURCE_STATE of a source (0 when not functioning).
+    int sourceState(uint32_t sourceId) const;
+
+private:
+    friend class QCSoundSource;
+    struct Buffer {
+        uint32_t bufferId = 0;
+        int state = Unloaded;
+        int format = 0, size = 0, freq = 0;
+    };
+    struct Source {
+        uint32_t sourceId = 0;
+        uint32_t attachedBufferId = 0;
+    };
+    struct Group {
+        int nextStartIndex = 0;
+        bool blocked = false;
+        bool nonInterruptible = false;
+        // Per member: bit 0 locked (a QCSoundSource holds it), the rest the source index.
+        std::vector<int> statuses;
+    };
+    void generateBuffers(size_t first, size_t last);
+    bool ensureBufferLocked(int soundId);
+    bool unloadBufferLocked(int soundId);
+    int sourceIndexForGroup(int groupId);
+    bool groupInRange(int groupId) const { return groupId >= 0 && groupId < sourceGroupTotal(); }
+    void lockSource(int sourceIndex, bool lock);
+    bool soundSourceAttachToBuffer(QCSoundSource& source, int soundId);
+    void soundSourcePreRelease(QCSoundSource& source);
+    void postBadContextIfNoneCurrent() const;
+
+    void* _device = nullptr;
+    void* _context = nullptr;
+    bool _functioning = false;
+    bool _getGainWorks = false;
+    bool _mute = false;
+    bool _enabled = false;
+    float _preMuteGain = 1.0f;
+    std::atomic<int> _lastErrorCode{0};  // also written by the loader thread
+    std::atomic<float> _asynchLoadProgress{0.0f};
+    std::vector<Buffer> _buffers;
+    std::vector<Source> _sources;
+    std::vector<Group> _groups;
+    std::vector<QCSoundSource*> _liveSources;
+    // Held while the buffer table is read or changed, so a load never reallocates it under a play.
+    mutable std::mutex _bufferLock;
+    std::mutex _loaderLock;
+    std::vector<std::thread> _loaders;
+};
+
+}  // namespace quillchime

@@ -1,0 +1,17 @@
+#include "quillon/platform/ios/audio/QLSoundSourceFader.h"
+
+#include "quillon/platform/ios/audio/QLSoundSource.h"
+
+namespace quillchime {
+
+void QCSoundSourceFader::setTargetProperty(float v) {
+    if (_target) _target->setGain(v);
+}
+
+float QCSoundSourceFader::getTargetProperty() { return _target ? _target->gain() : 0.0f; }
+
+void QCSoundSourceFader::stopTarget() {
+    if (_target) _target->stop();
+}
+
+}  // namespace quillchime

@@ -1,0 +1,17 @@
+#include "quillon/platform/ios/audio/QLSoundSourcePanner.h"
+
+#include "quillon/platform/ios/audio/QLSoundSource.h"
+
+namespace quillchime {
+
+void QCSoundSourcePanner::setTargetProperty(float v) {
+    if (_target) _target->setPan(v);
+}
+
+float QCSoundSourcePanner::getTargetProperty() { return _target ? _target->pan() : 0.0f; }
+
+void QCSoundSourcePanner::stopTarget() {
+    if (_target) _target->stop();
+}
+
+}  // namespace quillchime

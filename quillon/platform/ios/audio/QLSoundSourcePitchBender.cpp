@@ -1,0 +1,17 @@
+#include "quillon/platform/ios/audio/QLSoundSourcePitchBender.h"
+
+#include "quillon/platform/ios/audio/QLSoundSource.h"
+
+namespace quillchime {
+
+void QCSoundSourcePitchBender::setTargetProperty(float v) {
+    if (_target) _target->setPitch(v);
+}
+
+float QCSoundSourcePitchBender::getTargetProperty() { return _target ? _target->pitch() : 0.0f; }
+
+void QCSoundSourcePitchBender::stopTarget() {
+    if (_target) _target->stop();
+}
+
+}  // namespace quillchime

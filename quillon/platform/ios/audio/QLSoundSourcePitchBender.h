@@ -1,0 +1,19 @@
+#pragma once
+// quillchime::QCSoundSourcePitchBender: pitch of a sound source; completion stops the source.
+#include "quillon/platform/ios/audio/QLPropertyModifier.h"
+
+namespace quillchime {
+
+class QCSoundSource;
+
+class QCSoundSourcePitchBender : public QCTargetModifier<QCSoundSource> {
+public:
+    using QCTargetModifier::QCTargetModifier;
+
+protected:
+    void setTargetProperty(float v) override;
+    float getTargetProperty() override;
+    void stopTarget() override;
+};
+
+}  // namespace quillchime
