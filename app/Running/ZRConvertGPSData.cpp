@@ -1,4 +1,4 @@
-#include "app/run/ZRConvertGPSData.h"
+#include "app/Running/ZRConvertGPSData.h"
 
 #include <cmath>
 #include <cstdio>

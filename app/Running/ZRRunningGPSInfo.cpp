@@ -1,6 +1,6 @@
-#include "app/run/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningGPSInfo.h"
 
-#include "app/run/ZRUploadNumber.h"
+#include "app/Running/ZRUploadNumber.h"
 
 std::optional<phone::Json> ZRRunningGPSInfo::uploadParams() const {
     return phone::Json{{"isGPSGood", isGPSEnable},

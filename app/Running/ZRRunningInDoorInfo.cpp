@@ -1,6 +1,6 @@
-#include "app/run/ZRRunningInDoorInfo.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
 
-#include "app/run/ZRUploadNumber.h"
+#include "app/Running/ZRUploadNumber.h"
 
 std::optional<phone::Json> ZRRunningInDoorInfo::uploadParams() const {
     return phone::Json{{"resultId", resultId},

@@ -1,7 +1,7 @@
-#include "app/run/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
 
 #include "app/Category/JSONAdapter.h"
-#include "app/run/ZRUploadNumber.h"
+#include "app/Running/ZRUploadNumber.h"
 
 std::optional<phone::Json> ZRRunningPerKMInfo::uploadParams() const {
     return phone::Json{{"numKm", kmNumber},

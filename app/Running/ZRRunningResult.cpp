@@ -1,17 +1,17 @@
-#include "app/run/ZRRunningResult.h"
+#include "app/Running/ZRRunningResult.h"
 
 #include <cmath>
 
 #include "app/Category/DateHelper.h"
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/JSONAdapter.h"
-#include "app/run/ZRConvertGPSData.h"
-#include "app/run/ZRRunningGPSInfo.h"
-#include "app/run/ZRRunningInDoorInfo.h"
-#include "app/run/ZRRunningPerKMInfo.h"
-#include "app/run/ZRTempRunningFilterGPSInfo.h"
-#include "app/run/ZRTempRunningGPSInfo.h"
-#include "app/run/ZRUploadNumber.h"
+#include "app/Running/ZRConvertGPSData.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRTempRunningFilterGPSInfo.h"
+#include "app/Running/ZRTempRunningGPSInfo.h"
+#include "app/Running/ZRUploadNumber.h"
 
 namespace {
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";

@@ -1,4 +1,4 @@
-#include "app/run/ZRTempRunningFilterGPSInfo.h"
+#include "app/Running/ZRTempRunningFilterGPSInfo.h"
 
 const phone::Schema& ZRTempRunningFilterGPSInfo::schema() {
     static const phone::Schema s = phone::SchemaBuilder<ZRTempRunningFilterGPSInfo>("ZRTempRunningFilterGPSInfo")

@@ -1,4 +1,4 @@
-#include "app/run/ZRTempRunningGPSInfo.h"
+#include "app/Running/ZRTempRunningGPSInfo.h"
 
 const phone::Schema& ZRTempRunningGPSInfo::schema() {
     static const phone::Schema s = phone::SchemaBuilder<ZRTempRunningGPSInfo>("ZRTempRunningGPSInfo")

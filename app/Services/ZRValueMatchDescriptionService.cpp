@@ -11,7 +11,7 @@
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/run/ZRRunningResult.h"
+#include "app/Running/ZRRunningResult.h"
 #include "app/stats/ZRTextFormat.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"

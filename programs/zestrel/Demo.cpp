@@ -13,6 +13,8 @@
 #include "app/Services/ZREnergyService.h"
 #include "app/Services/ZRUserService.h"
 #include "app/Services/ZRWalkService.h"
+#include "app/Services/ZRWeightService.h"
+#include "app/Running/ZRRunningResult.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRWalkResult.h"
@@ -135,36 +137,34 @@ std::shared_ptr<ZRCalendarCard> weightCard(double kg, phone::Json& params) {
     return card;
 }
 
-// Today's steps from the pedometer, counted by the walking card.
-std::shared_ptr<ZRCalendarCard> walkingCard(phone::Json& params) {
-    auto& pedometer = phone::Pedometer::shared();
+// Steps the pedometer counted today: a walk spread over the hours so far.
+void walkToday() {
     const phone::Date now = phone::Date::now();
     const phone::Date midnight = ZRDateHelper::sharedHelper().dateWithDayString(today()).value_or(now);
-    // A morning walk and an afternoon walk, as the step source saw them.
-    for (int i = 0; i < 60; ++i) {
-        double t = midnight.timeIntervalSince1970() + (now.timeIntervalSince1970() - midnight.timeIntervalSince1970()) * i / 60.0;
-        pedometer.addSample({phone::Date(t), 110, 80});
-    }
-    std::optional<phone::PedometerData> steps;
-    bool answered = false;
-    pedometer.queryPedometerData(midnight, now, [&](const std::optional<phone::PedometerData>& d, const std::optional<phone::Error>&) {
-        steps = d;
-        answered = true;
-    });
-    if (!waitFor([&] { return answered; }) || !steps) return nullptr;
-    auto card = ZRCardService::sharedService().getWalkCard();
-    if (!card) return nullptr;
-    auto walk = std::make_shared<ZRWalkResult>();
-    walk->resultId = card->resultId;
-    walk->targetValue = ZRWalkService::sharedService().currentTargetValue();
-    walk->setBeginDate(now);
-    walk->currentValue = steps->numberOfSteps;
-    card->walkResult = walk;
-    card->punchSucceed = true;
-    card->calories = static_cast<int64_t>(steps->numberOfSteps * 0.03);
-    auto stamp = ZRDateHelper::sharedHelper().stringWithDate(now);
-    params = {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", stamp}, {"end_date", stamp}};
-    std::printf("zestrel: the pedometer counted %lld steps today\n", static_cast<long long>(steps->numberOfSteps));
+    const double from = midnight.timeIntervalSince1970(), span = now.timeIntervalSince1970() - from;
+    for (int i = 0; i < 60; ++i) phone::Pedometer::shared().addSample({phone::Date(from + span * i / 60.0), 110, 80});
+}
+
+std::shared_ptr<ZRCalendarCard> todaysWalkingCard() {
+    for (auto& c : ZRCardService::sharedService().todayCalendarCards())
+        if (c->isWalkCard()) return c;
+    return nullptr;
+}
+
+// The walking card of the day as the walk service keeps it: added by itself with the day's
+// steps, then uploaded with the walk results.
+std::shared_ptr<ZRCalendarCard> walkingCard() {
+    auto& walk = ZRWalkService::sharedService();
+    walkToday();
+    if (!walk.walkDailCardEnable()) walk.setWalkDailCardEnable(true);
+    walk.autoAddWalkCardIfNeed();
+    std::shared_ptr<ZRCalendarCard> card;
+    if (!waitFor([&] { return (card = todaysWalkingCard()) != nullptr; })) return nullptr;
+    ZRCardService::sharedService().attachResults(card);
+    if (card->walkResult)
+        std::printf("zestrel: check-in on %s (1): the pedometer counted %lld steps today\n", card->name.c_str(),
+                    static_cast<long long>(card->walkResult->currentValue));
+    walk.uploadWalkResults();
     return card;
 }
 
@@ -194,16 +194,14 @@ bool checkIn(ZRDataService& data) {
         cards.addCalendarCard(card, params);
         done.push_back(card);
     }
-    if (auto card = walkingCard(params)) {
-        std::printf("zestrel: check-in on %s (1)\n", card->name.c_str());
-        cards.addCalendarCard(card, params);
-        done.push_back(card);
-    }
-    if (done.size() < 4) std::fprintf(stderr, "zestrel: the card catalogue lacks a demo card\n");
+    if (auto card = walkingCard()) done.push_back(card);
+    if (done.size() < 4) std::fprintf(stderr, "zestrel: a demo card could not be checked in\n");
     bool settled = done.size() == 4 && waitFor([&] {
-        for (auto& c : done)
-            if (c->serverResultId.empty()) return false;
-        return energyShown >= static_cast<int>(done.size());
+        for (auto& c : done) {
+            const std::string& id = c->isWalkCard() && c->walkResult ? c->walkResult->serverResultId : c->serverResultId;
+            if (id.empty()) return false;
+        }
+        return energyShown >= 3;
     });
     phone::NotificationCenter::defaultCenter().removeObserver(token);
 
@@ -216,7 +214,9 @@ bool checkIn(ZRDataService& data) {
             std::snprintf(value, sizeof value, "%g %s, %s", c->cardResult->value, c->cardResult->unit.c_str(),
                           statusText(c->cardResult->uploadStatus));
         else if (c->walkResult)
-            std::snprintf(value, sizeof value, "%lld steps", static_cast<long long>(c->walkResult->currentValue));
+            std::snprintf(value, sizeof value, "%lld steps, walk result server id %s",
+                          static_cast<long long>(c->walkResult->currentValue),
+                          c->walkResult->serverResultId.empty() ? "-" : c->walkResult->serverResultId.c_str());
         else if (c->weightResult)
             std::snprintf(value, sizeof value, "%g kg", c->weightResult->currentValue);
         std::printf("zestrel:   card %-3s %s: server id %s, %s\n", c->cardId.c_str(), c->name.c_str(),
@@ -239,9 +239,11 @@ int runDemo(const std::string& server) {
     settings.testEnvironment = false;
     ZRAppConfig::setSettings(settings);
 
-    // The card records must be known before the user's database opens.
-    ZRCardService::installInDataService();
+    // Every record type must be known before the user's database opens.
     auto& data = ZRDataService::sharedService();
+    ZRCardService::installInDataService();
+    data.registerRecordTypes(ZRRunningResult::recordSchemas());
+    ZRWeightService::installInDataService();
     if (!logIn(data)) return 1;
     if (!uploadDeviceToken(data, server)) return 1;
     if (!synchronize(data)) {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/run/ZRConvertGPSData.h"
+#include "app/Running/ZRConvertGPSData.h"
 
 namespace {
 

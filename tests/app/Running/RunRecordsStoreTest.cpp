@@ -6,11 +6,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/run/ZRRunningGPSInfo.h"
-#include "app/run/ZRRunningInDoorInfo.h"
-#include "app/run/ZRRunningPerKMInfo.h"
-#include "app/run/ZRRunningResult.h"
-#include "app/run/ZRTempRunningGPSInfo.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Running/ZRTempRunningGPSInfo.h"
 #include "phone/store/ObjectStore.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/Category/JSONAdapter.h"
-#include "app/run/ZRRunningGPSInfo.h"
-#include "app/run/ZRRunningInDoorInfo.h"
-#include "app/run/ZRRunningPerKMInfo.h"
-#include "app/run/ZRRunningResult.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningResult.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/store/JsonMapper.h"
 

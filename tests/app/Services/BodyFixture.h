@@ -8,7 +8,7 @@
 #include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/run/ZRRunningResult.h"
+#include "app/Running/ZRRunningResult.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/BodyPaths.h"
 
