@@ -9,13 +9,16 @@ GroupCommandManager::GroupCommandManager(Renderer* renderer) : _renderer(rendere
 GroupCommandManager::~GroupCommandManager() {}
 
 int GroupCommandManager::getGroupID() {
+    if (!_renderer) return 0;
     if (_unusedIDs.empty()) return _renderer->createRenderQueue();
     const int id = _unusedIDs.back();
     _unusedIDs.pop_back();
     return id;
 }
 
-void GroupCommandManager::releaseGroupID(int groupID) { _unusedIDs.push_back(groupID); }
+void GroupCommandManager::releaseGroupID(int groupID) {
+    if (_renderer) _unusedIDs.push_back(groupID);
+}
 
 namespace {
 Renderer* rendererOr(Renderer* renderer) {
@@ -25,22 +28,28 @@ Renderer* rendererOr(Renderer* renderer) {
 }
 }  // namespace
 
-GroupCommand::GroupCommand(Renderer* renderer) : _renderer(rendererOr(renderer)), _renderQueueID(0) {
+GroupCommand::GroupCommand(Renderer* renderer) : _renderQueueID(0) {
     _type = Type::GROUP_COMMAND;
-    QLASSERT(_renderer, "GroupCommand needs a renderer");
-    if (_renderer) _renderQueueID = _renderer->getGroupCommandManager()->getGroupID();
+    Renderer* owner = rendererOr(renderer);
+    QLASSERT(owner, "GroupCommand needs a renderer");
+    if (owner) _manager = owner->getGroupCommandManager();
+    if (_manager) {
+        _manager->retain();
+        _renderQueueID = _manager->getGroupID();
+    }
 }
 
 GroupCommand::~GroupCommand() {
-    if (_renderer) _renderer->getGroupCommandManager()->releaseGroupID(_renderQueueID);
+    if (!_manager) return;
+    _manager->releaseGroupID(_renderQueueID);
+    _manager->release();
 }
 
 void GroupCommand::init(float globalOrder) {
     _globalOrder = globalOrder;
-    if (!_renderer) return;
-    auto* manager = _renderer->getGroupCommandManager();
-    manager->releaseGroupID(_renderQueueID);
-    _renderQueueID = manager->getGroupID();
+    if (!_manager) return;
+    _manager->releaseGroupID(_renderQueueID);
+    _renderQueueID = _manager->getGroupID();
 }
 
 NS_QL_END

@@ -18,6 +18,8 @@ public:
     void releaseGroupID(int groupID);
     int acquireQueueId() { return getGroupID(); }
     void releaseQueueId(int id) { releaseGroupID(id); }
+    // Called by the renderer as it goes: commands that outlive it then give their ids to nobody.
+    void detachRenderer() { _renderer = nullptr; }
 
 protected:
     Renderer* _renderer;
@@ -29,12 +31,16 @@ public:
     // Takes its queue id from the renderer (the Director's unless one is given).
     explicit GroupCommand(Renderer* renderer = nullptr);
     ~GroupCommand() override;
+    GroupCommand(const GroupCommand&) = delete;
+    GroupCommand& operator=(const GroupCommand&) = delete;
 
     void init(float globalOrder);
     int getRenderQueueID() const { return _renderQueueID; }
 
 protected:
-    Renderer* _renderer;
+    // The manager is retained, not the renderer: a node holding this command may be freed after
+    // the Director and its renderer are gone.
+    GroupCommandManager* _manager = nullptr;
     int _renderQueueID;
 };
 

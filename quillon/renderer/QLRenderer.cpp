@@ -158,6 +158,7 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     _renderGroups.clear();
+    if (_groupCommandManager) _groupCommandManager->detachRenderer();
     QL_SAFE_RELEASE(_groupCommandManager);
     if (_glViewAssigned) {
         glDeleteBuffers(2, _buffersVBO);
