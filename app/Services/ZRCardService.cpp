@@ -13,7 +13,12 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningResult.h"
 #include "app/Services/ZREnergyService.h"
+#include "app/Services/ZRHealthDataService.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRCalendarCard.h"
@@ -80,6 +85,26 @@ phone::Json gameResultOf(const phone::Json& reply) {
 
 std::string today() { return ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()); }
 
+// The run with its track points (by toStartCostTime) and kilometre splits; nullptr when none.
+std::shared_ptr<ZRRunningResult> storedRun(phone::ObjectStore& store, const std::string& resultId) {
+    auto run = store.objectForPrimaryKey<ZRRunningResult>(resultId);
+    if (!run) return nullptr;
+    run->gpsRecords =
+        store.objects<ZRRunningGPSInfo>().where("resultId == %@", resultId).sorted("toStartCostTime", true).toVector();
+    run->perKMRecords = store.objects<ZRRunningPerKMInfo>().where("resultId == %@", resultId).toVector();
+    return run;
+}
+
+// A LIKE pattern that finds `text` anywhere, its own wildcards taken literally.
+std::string containsPattern(const std::string& text) {
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
 }  // namespace
 
 ZRCardService& ZRCardService::sharedService() {
@@ -92,6 +117,8 @@ void ZRCardService::installInDataService() {
     ds.registerRecordTypes({&ZRCalendarCard::schema(), &ZRCardResult::schema(), &ZRCardTarget::schema(),
                             &ZRCardTargetRecord::schema(), &ZRWalkResult::schema(), &ZRWeightResult::schema(), &ZRDailyCard::schema(), &ZRSyncInfo::schema(),
                             &ZRCustomCard::schema(), &ZRCardSchedule::schema(), &ZRCommonCard::schema()});
+    // Run cards carry their runs, so the run records live in the same database.
+    ds.registerRecordTypes(ZRRunningResult::recordSchemas());
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
     ds.setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
         auto card = ZRCardService::sharedService().getCardWithResultId(cacheId);
@@ -145,6 +172,21 @@ CardPtr ZRCardService::getCardWithId(const std::string& cardId) {
     return calendarCardWithCustomCard(getCustomCardWithId(cardId));
 }
 
+std::vector<std::shared_ptr<phone::Object>> ZRCardService::searchCardsWithName(const std::string& text) {
+    std::vector<std::shared_ptr<phone::Object>> found;
+    for (const auto& row : queryCatalogue(
+             "SELECT * FROM CARD WHERE card_style = 3 AND card_id != 50 AND card_name LIKE ? ESCAPE '\\'",
+             {containsPattern(text)}))
+        if (auto c = ZRCalendarCard::fromCatalogueRow(row)) found.push_back(c);
+    if (auto store = db()) {
+        for (auto custom : store->objects<ZRCustomCard>()
+                                .where("name CONTAINS %@ AND enable == %@", text, true)
+                                .sorted("cardId", false))
+            found.push_back(custom);
+    }
+    return found;
+}
+
 CardPtr ZRCardService::calendarCardWithCustomCard(const std::shared_ptr<ZRCustomCard>& custom) {
     if (!custom) return nullptr;
     auto card = getCustomTemplateCard();
@@ -184,7 +226,8 @@ void ZRCardService::attachResults(const CardPtr& card) {
     if (!store || !card) return;
     if (card->isWalkCard()) card->walkResult = store->objectForPrimaryKey<ZRWalkResult>(card->resultId);
     else if (card->isWeightCard()) card->weightResult = store->objectForPrimaryKey<ZRWeightResult>(card->resultId);
-    else if (!card->isRunCard()) card->cardResult = store->objectForPrimaryKey<ZRCardResult>(card->resultId);
+    else if (card->isRunCard()) card->runResult = storedRun(*store, card->resultId);
+    else card->cardResult = store->objectForPrimaryKey<ZRCardResult>(card->resultId);
 }
 
 void ZRCardService::attachResults(const std::vector<CardPtr>& cards) {
@@ -213,7 +256,9 @@ void ZRCardService::attachResults(const std::vector<CardPtr>& cards) {
         } else if (c->isWeightCard()) {
             auto it = weights.find(c->resultId);
             if (it != weights.end()) c->weightResult = it->second;
-        } else if (!c->isRunCard()) {
+        } else if (c->isRunCard()) {
+            c->runResult = storedRun(*store, c->resultId);
+        } else {
             auto it = results.find(c->resultId);
             if (it != results.end()) c->cardResult = it->second;
         }
@@ -235,6 +280,38 @@ std::vector<CardPtr> ZRCardService::allCalendarPunchedCards() {
         .where("type == 0 AND punchSucceed == %@", true)
         .sorted("timeIntervalSince1970")
         .toVector();
+}
+
+int64_t ZRCardService::allCalendarPunchedCardsCount() {
+    auto store = db();
+    if (!store) return 0;
+    return static_cast<int64_t>(
+        store->objects<ZRCalendarCard>().where("type == 0 AND punchSucceed == %@", true).count());
+}
+
+std::vector<CardPtr> ZRCardService::getCardsWithCardId(const std::string& cardId) {
+    auto store = db();
+    if (!store) return {};
+    auto cards = store->objects<ZRCalendarCard>().where("cardId == %@", cardId).toVector();
+    attachResults(cards);
+    return cards;
+}
+
+std::vector<CardPtr> ZRCardService::allRunCards() {
+    auto store = db();
+    if (!store) return {};
+    auto cards =
+        store->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", ZRCalendarCard::kRunCardId).toVector();
+    attachResults(cards);
+    return cards;
+}
+
+float ZRCardService::totalCostCalories() {
+    auto store = db();
+    if (!store) return 0;
+    float total = 0;
+    for (auto c : store->objects<ZRCalendarCard>().where("type == 0")) total += static_cast<float>(c->calories);
+    return total;
 }
 
 std::vector<CardPtr> ZRCardService::allWalkCards() {
@@ -265,6 +342,12 @@ std::vector<CardPtr> ZRCardService::todayCalendarCards() {
     return store->objects<ZRCalendarCard>().where("date == %@", today()).toVector();
 }
 
+int64_t ZRCardService::todayCalendarCardsCount() {
+    auto store = db();
+    if (!store) return 0;
+    return static_cast<int64_t>(store->objects<ZRCalendarCard>().where("date == %@", today()).count());
+}
+
 std::shared_ptr<ZRCardTarget> ZRCardService::targetWithCardId(const std::string& cardId) {
     auto store = db();
     return store ? store->objects<ZRCardTarget>().where("cardId == %@", cardId).first() : nullptr;
@@ -284,6 +367,9 @@ std::vector<CardPtr> ZRCardService::queryCarsRecordsFromStartDate(phone::Date st
     attachResults(cards);
     for (auto& c : cards) {
         if (c->type == 2) c->schedule = store->objectForPrimaryKey<ZRCardSchedule>(c->resultId);
+        if (c->runResult)
+            c->runResult->indoorRecords =
+                store->objects<ZRRunningInDoorInfo>().where("resultId == %@", c->resultId).toVector();
         if (c->type == 1) {
             c->target = targetWithCardId(c->cardId);
             if (c->target) {
@@ -432,13 +518,17 @@ void ZRCardService::addCalendarCardResult(const phone::Json& params, const CardP
 
 void ZRCardService::checkCardResult() {
     auto& ds = ZRDataService::sharedService();
-    for (auto& card : allCalendarCards()) {
-        auto result = card->cardResult;
-        if (!result) continue;
+    // A run's upload states have the same numbers as a card result's.
+    auto repair = [&](const CardPtr& card, const auto& result) {
+        if (!result) return;
         if (result->uploadStatus == ZRCardResult::kUploading)
             ds.updateObject(result, [&] { result->uploadStatus = ZRCardResult::kFailed; });
         if (!card->punchSucceed && result->uploadStatus == ZRCardResult::kUploaded)
             ds.updateObject(card, [&] { card->punchSucceed = true; });
+    };
+    for (auto& card : allCalendarCards()) {
+        if (card->isRunCard()) repair(card, card->runResult);
+        else repair(card, card->cardResult);
     }
 }
 
@@ -486,8 +576,21 @@ void ZRCardService::deleteCalendarCard(const CardPtr& card) {
         ds.deleteObject(card);
         return;
     }
-    if (!card->cardResult && !card->weightResult) attachResults(card);
+    if (!card->cardResult && !card->weightResult && !card->runResult) attachResults(card);
     std::string serverId = card->serverResultId;
+    if (card->isRunCard() && card->runResult) {
+        // A run uploads itself, so the server knows it by the run's id.
+        auto run = card->runResult;
+        if (!run->serverResultId.empty()) serverId = run->serverResultId;
+        // Every sample of the run goes, not only the lists a screen happened to load.
+        if (!run->isInvalidated()) {
+            ds.deleteObjects(store->objects<ZRRunningGPSInfo>().where("resultId == %@", run->resultId).toVector());
+            ds.deleteObjects(store->objects<ZRRunningPerKMInfo>().where("resultId == %@", run->resultId).toVector());
+            ds.deleteObjects(store->objects<ZRRunningInDoorInfo>().where("resultId == %@", run->resultId).toVector());
+            ds.deleteObject(run);
+        }
+        card->runResult = nullptr;
+    }
     std::string cardId = card->cardId;
     bool custom = card->isCustomCard();
     bool weight = card->isWeightCard();
@@ -676,6 +779,8 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         bool weight = cardId == ZRCalendarCard::kWeightCardId;
         bool custom = ZRCalendarCard::isCustomCardId(cardId);
         if (cardId == ZRCalendarCard::kRunCardId) continue;  // runs are merged by the running records
+        // Steps of a device that cannot count them are not taken in.
+        if (walk && !ZRHealthDataService::sharedService().isDeviceSupportM7()) continue;
         if (walk) {
             auto flag = object.find("is_day_card");
             ZRWalkService::sharedService().setWalkDailCardEnable(flag != object.end() &&

@@ -20,6 +20,9 @@ class ZRCardSchedule;
 class ZRCardTarget;
 class ZRCommonCard;
 class ZRCustomCard;
+namespace phone {
+class Object;
+}
 
 class ZRCardService {
 public:
@@ -47,15 +50,27 @@ public:
     std::shared_ptr<ZRCalendarCard> getCustomTemplateCard() { return getCardWithId("0"); }
     // The template card "0" dressed as the custom card (id, name, unit, icon); nullptr for none.
     std::shared_ptr<ZRCalendarCard> calendarCardWithCustomCard(const std::shared_ptr<ZRCustomCard>& custom);
+    // Ordinary catalogue cards whose name holds the text (as calendar cards, in row order), then
+    // the enabled custom cards whose name holds it (as ZRCustomCard, by cardId as text,
+    // descending). The text is matched literally, never as part of the query.
+    std::vector<std::shared_ptr<phone::Object>> searchCardsWithName(const std::string& text);
 
     // --- the user's records (empty / nullptr without a database)
     std::shared_ptr<ZRCalendarCard> getCardWithResultId(const std::string& resultId);
     std::shared_ptr<ZRCalendarCard> getCardWithServerResultId(const std::string& serverResultId);
     std::vector<std::shared_ptr<ZRCalendarCard>> allCalendarCards();  // type 0, results attached
     std::vector<std::shared_ptr<ZRCalendarCard>> allCalendarPunchedCards();
+    int64_t allCalendarPunchedCardsCount();
+    // Every card of that cardId, any type, in database order, results attached.
+    std::vector<std::shared_ptr<ZRCalendarCard>> getCardsWithCardId(const std::string& cardId);
     std::vector<std::shared_ptr<ZRCalendarCard>> allWalkCards();
+    // Every punched run card, with its run (track points by toStartCostTime, splits) when stored.
+    std::vector<std::shared_ptr<ZRCalendarCard>> allRunCards();
     std::vector<std::shared_ptr<ZRCalendarCard>> allWeightCards();
     std::vector<std::shared_ptr<ZRCalendarCard>> todayCalendarCards();
+    int64_t todayCalendarCardsCount();
+    // The calories of every punched record; 0 without a database.
+    float totalCostCalories();
     std::shared_ptr<ZRCardTarget> targetWithCardId(const std::string& cardId);
     std::shared_ptr<ZRCustomCard> getCustomCardWithId(const std::string& cardId);
     // The enabled custom cards, by cardId as text, descending.

@@ -76,6 +76,7 @@ const phone::Schema& ZRCalendarCard::schema() {
             .indexed("serverResultId")
             .ignore("cardResult")
             .ignore("walkResult")
+            .ignore("runResult")
             .ignore("weightResult")
             .ignore("target")
             .ignore("schedule")

@@ -12,6 +12,7 @@
 
 class ZRCardResult;
 class ZRWalkResult;
+class ZRRunningResult;
 class ZRWeightResult;
 class ZRCardTarget;
 class ZRCardSchedule;
@@ -48,6 +49,7 @@ public:
     // Not stored.
     std::shared_ptr<ZRCardResult> cardResult;
     std::shared_ptr<ZRWalkResult> walkResult;
+    std::shared_ptr<ZRRunningResult> runResult;  // with its track points and splits
     std::shared_ptr<ZRWeightResult> weightResult;
     std::shared_ptr<ZRCardTarget> target;
     std::shared_ptr<ZRCardSchedule> schedule;  // a to-do entry's to-do
