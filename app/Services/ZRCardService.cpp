@@ -62,19 +62,6 @@ namespace {
 using CardPtr = std::shared_ptr<ZRCalendarCard>;
 using zrcards::db;
 
-// "card_result_id" of a reply's "data", as text; nothing when absent or empty.
-std::optional<std::string> resultIdOf(const phone::Json& reply) {
-    auto data = reply.find("data");
-    if (data == reply.end() || !data->is_object()) return std::nullopt;
-    auto id = data->find("card_result_id");
-    if (id == data->end()) return std::nullopt;
-    std::string text;
-    if (id->is_string()) text = id->get<std::string>();
-    else if (id->is_number_integer()) text = std::to_string(id->get<int64_t>());
-    else if (id->is_number()) text = std::to_string(static_cast<int64_t>(id->get<double>()));
-    if (text.empty()) return std::nullopt;
-    return text;
-}
 
 phone::Json gameResultOf(const phone::Json& reply) {
     auto data = reply.find("data");
@@ -425,7 +412,7 @@ void ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& para
             ZRAppConfig::apiWithString("card/add"), params,
             [card, cache](const phone::Json& reply) {
                 ZRDataService::sharedService().deleteObject(cache);
-                auto id = resultIdOf(reply);
+                auto id = ZRCardService::cardResultIdOfReply(reply);
                 ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = id.value_or(""); });
                 ZRWalkService::sharedService().uploadWalkResultWithCard(card);
             },
@@ -474,7 +461,7 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString(path), params,
         [card, result, post, fail](const phone::Json& reply) {
-            auto id = resultIdOf(reply);
+            auto id = ZRCardService::cardResultIdOfReply(reply);
             // Without the server's id the record cannot be deleted or matched later: it is
             // not uploaded, and the user may retry.
             if (!id) {
@@ -509,7 +496,7 @@ void ZRCardService::addCalendarCardResult(const phone::Json& params, const CardP
             ZRDataService::sharedService().deleteObject(cache);
             auto data = reply.find("data");
             if (data != reply.end() && data->is_object() && !card->isInvalidated()) {
-                auto id = resultIdOf(reply);
+                auto id = ZRCardService::cardResultIdOfReply(reply);
                 ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = id.value_or(""); });
             }
         },
@@ -917,4 +904,17 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     if (!schedules.empty()) ds.addObjects(schedules);
 
     getCommonCardsWithParams({{"is_new", 0}});
+}
+
+std::optional<std::string> ZRCardService::cardResultIdOfReply(const phone::Json& reply) {
+    auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) return std::nullopt;
+    auto id = data->find("card_result_id");
+    if (id == data->end()) return std::nullopt;
+    std::string text;
+    if (id->is_string()) text = id->get<std::string>();
+    else if (id->is_number_integer()) text = std::to_string(id->get<int64_t>());
+    else if (id->is_number()) text = std::to_string(static_cast<int64_t>(id->get<double>()));
+    if (text.empty()) return std::nullopt;
+    return text;
 }

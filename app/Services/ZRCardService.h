@@ -36,6 +36,9 @@ public:
 
     static ZRCardService& sharedService();
 
+    // "card_result_id" of a reply's "data", as text; nothing when absent or empty.
+    static std::optional<std::string> cardResultIdOfReply(const phone::Json& reply);
+
     // Registers the card records with the data service, the repair at each opening of the
     // database and the handler of replayed result ids. Call once at start-up, before a login.
     static void installInDataService();

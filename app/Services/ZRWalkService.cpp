@@ -43,19 +43,6 @@ int64_t integerOf(const phone::Json& object, const char* key) {
     return -1;
 }
 
-// "card_result_id" of the reply's "data", as text; nothing when missing or empty.
-std::optional<std::string> serverResultIdOf(const phone::Json& reply) {
-    auto data = reply.find("data");
-    if (data == reply.end() || !data->is_object()) return std::nullopt;
-    auto id = data->find("card_result_id");
-    if (id == data->end()) return std::nullopt;
-    std::string text;
-    if (id->is_string()) text = id->get<std::string>();
-    else if (id->is_number_integer()) text = std::to_string(id->get<int64_t>());
-    else if (id->is_number()) text = std::to_string(static_cast<int64_t>(id->get<double>()));
-    if (text.empty()) return std::nullopt;
-    return text;
-}
 
 }  // namespace
 
@@ -349,7 +336,7 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
                 return;
             }
             // Without the server's id the server may not hold the count: the result stays unsent.
-            auto serverId = serverResultIdOf(reply);
+            auto serverId = ZRCardService::cardResultIdOfReply(reply);
             if (!serverId) {
                 if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kMissingResultIdMessage));
                 return;
