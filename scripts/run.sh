@@ -9,6 +9,8 @@ fi
 bash "$root/scripts/build.sh"
 build="${ZESTREL_BUILD_DIR:-$root/build}"
 data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
+# The API double keeps its data in memory, so each run starts the demo user afresh too.
+rm -rf "$data"
 
 log="$(mktemp)"
 "$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --run-seconds 120 >"$log" 2>&1 &

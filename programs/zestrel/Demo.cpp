@@ -33,6 +33,9 @@ constexpr double kAnswerSeconds = 35;  // a little above the HTTP idle timeout
 
 std::string today() { return ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()); }
 
+// Earlier runs' calls stay in the log; the demo prints its own.
+const phone::Date demoStarted = phone::Date::now();
+
 bool waitFor(const std::function<bool()>& done) { return phone::RunLoop::main().runUntil(done, kAnswerSeconds); }
 
 const char* statusText(int64_t status) {
@@ -222,9 +225,10 @@ bool checkIn(ZRDataService& data) {
         std::printf("zestrel:   card %-3s %s: server id %s, %s\n", c->cardId.c_str(), c->name.c_str(),
                     c->serverResultId.empty() ? "-" : c->serverResultId.c_str(), value);
     }
-    std::printf("zestrel: uploads as the API log kept them\n");
+    std::printf("zestrel: this run's calls as the API log kept them\n");
     auto log = data.database()->objects<ZRAPIDebugInfo>().sorted("date", true);
     for (const auto& call : log) {
+        if (call->date.timeIntervalSince1970() < demoStarted.timeIntervalSince1970()) continue;
         std::printf("zestrel:   %s %s\n", call->succeed ? "ok    " : "failed", call->url.c_str());
     }
     if (!settled) std::fprintf(stderr, "zestrel: not every check-in was uploaded\n");
