@@ -64,6 +64,8 @@ public:
     void queryPedometerData(Date from, Date to, Handler handler);
     // Cumulative steps from `from` up to each new sample; one update at once for what is known.
     void startPedometerUpdates(Date from, Handler handler);
+    // No update is sent for a sample added after this returns; one already being delivered on
+    // the pedometer's queue may still arrive, as on the device.
     void stopPedometerUpdates();
     // Whether live updates are running.
     bool isUpdating() const;

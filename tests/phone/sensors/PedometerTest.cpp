@@ -85,8 +85,8 @@ TEST_F(PedometerTest, LiveUpdatesAreCumulativeFromTheStartAndStopWhenAsked) {
     EXPECT_EQ(answers.got[0].first->numberOfSteps, 2000);
     EXPECT_EQ(answers.got[1].first->numberOfSteps, 2100);
     EXPECT_EQ(answers.got[1].first->startDate, phone::Date(kDay));
-    p.addSample({phone::Date(kDay + 14 * 3600), 50, 30});
     p.stopPedometerUpdates();
+    p.addSample({phone::Date(kDay + 14 * 3600), 50, 30});
     drainPedometerQueue();
     EXPECT_EQ(answers.size(), 2u);
     EXPECT_FALSE(p.isUpdating());
