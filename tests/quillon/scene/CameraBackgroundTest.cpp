@@ -37,11 +37,7 @@ protected:
         frame = std::make_unique<GLFrame>(32, 24);
         ASSERT_TRUE(frame->complete());
         director = Director::getInstance();
-        director->setClock([this](struct timeval* tv) {
-            tv->tv_sec = static_cast<time_t>(now);
-            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
-            return true;
-        });
+        quillon::testing::clockFrom(director, &now);
         frame->install(director);
         dir = std::filesystem::temp_directory_path() / ("ql-sky-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);

@@ -34,11 +34,7 @@ protected:
         frame = std::make_unique<GLFrame>(64, 48);
         ASSERT_TRUE(frame->complete());
         director = Director::getInstance();
-        director->setClock([this](struct timeval* tv) {
-            tv->tv_sec = static_cast<time_t>(now);
-            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
-            return true;
-        });
+        quillon::testing::clockFrom(director, &now);
         frame->install(director);
         director->setProjection(Director::Projection::_2D);
         director->setClearColor(Color4F(0, 0, 0, 1));

@@ -3,6 +3,8 @@
 // drained after each test, and a Director left by a test is purged.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +18,15 @@ namespace quillon::testing {
 struct AssertionRaised : std::runtime_error {
     explicit AssertionRaised(const std::string& what) : std::runtime_error(what) {}
 };
+
+// The Director reads its frame time from `*now`, which the test advances (seconds).
+inline void clockFrom(Director* director, const double* now) {
+    director->setClock([now](struct timeval* tv) {
+        tv->tv_sec = static_cast<time_t>(*now);
+        tv->tv_usec = static_cast<suseconds_t>((*now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
+        return true;
+    });
+}
 
 class SceneTest : public ::testing::Test {
 protected:

@@ -71,11 +71,7 @@ protected:
         SceneTest::SetUp();
         frame = std::make_unique<GLFrame>(750, 8);
         director = Director::getInstance();
-        director->setClock([this](struct timeval* tv) {
-            tv->tv_sec = static_cast<time_t>(now);
-            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
-            return true;
-        });
+        quillon::testing::clockFrom(director, &now);
         frame->install(director);
     }
     void TearDown() override {
