@@ -3,8 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
-#include <new>
 
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventListenerAcceleration.h"
@@ -18,19 +18,6 @@
 
 NS_QL_BEGIN
 
-namespace {
-template <typename T, typename Init>
-T* makeLayer(Init init) {
-    T* layer = new (std::nothrow) T();
-    if (layer && init(layer)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-}  // namespace
-
 // --- Layer ---
 
 Layer::Layer() {
@@ -39,7 +26,7 @@ Layer::Layer() {
 }
 
 Layer* Layer::create() {
-    return makeLayer<Layer>([](Layer* l) { return l->init(); });
+    return createAutoreleased<Layer>([](Layer* l) { return l->init(); });
 }
 
 bool Layer::init() {
@@ -140,15 +127,15 @@ void Layer::setAccelerometerInterval(double interval) {
 LayerColor::LayerColor() : _blendFunc(BlendFunc::PREMULTIPLIED_OVER) {}
 
 LayerColor* LayerColor::create() {
-    return makeLayer<LayerColor>([](LayerColor* l) { return l->init(); });
+    return createAutoreleased<LayerColor>([](LayerColor* l) { return l->init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return makeLayer<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
+    return createAutoreleased<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return makeLayer<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
+    return createAutoreleased<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 bool LayerColor::init() {
@@ -235,15 +222,15 @@ void LayerColor::onDraw(const Mat4& transform, uint32_t) {
 // --- LayerGradient ---
 
 LayerGradient* LayerGradient::create() {
-    return makeLayer<LayerGradient>([](LayerGradient* l) { return l->init(); });
+    return createAutoreleased<LayerGradient>([](LayerGradient* l) { return l->init(); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-    return makeLayer<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end); });
+    return createAutoreleased<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& v) {
-    return makeLayer<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end, v); });
+    return createAutoreleased<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end, v); });
 }
 
 bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255)); }
