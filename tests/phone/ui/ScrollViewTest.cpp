@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "phone/ui/ScrollView.h"
-#include "tests/phone/ui/ui_screens_fixture.h"
+#include "tests/phone/ui/UIFixture.h"
 
 namespace phone {
 namespace {

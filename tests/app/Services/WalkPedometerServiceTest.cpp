@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "phone/ui/Application.h"
-#include "tests/app/walk/WalkFixture.h"
+#include "tests/app/Services/WalkFixture.h"
 
 namespace zestrel::testing {
 namespace {

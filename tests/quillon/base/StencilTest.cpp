@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "tests/quillon/2d/GLFrame.h"
+#include "tests/quillon/2d/SceneFixture.h"
 #include "quillon/base/QLStencilStateManager.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"

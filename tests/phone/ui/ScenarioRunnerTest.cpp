@@ -14,7 +14,7 @@
 #include "phone/ui/ScenarioRunner.h"
 #include "phone/ui/TextInputTarget.h"
 #include "phone/ui/ViewController.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 

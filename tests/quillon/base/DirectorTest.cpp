@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
+#include "tests/quillon/2d/SceneFixture.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"

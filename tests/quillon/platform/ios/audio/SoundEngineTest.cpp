@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "AudioTestSupport.h"
+#include "tests/quillon/audio/AudioTestSupport.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "quillon/platform/ios/audio/QLEngineThread.h"
 #include "quillon/platform/ios/audio/QLSoundEngine.h"

@@ -4,7 +4,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ViewController.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using ::testing::ElementsAre;

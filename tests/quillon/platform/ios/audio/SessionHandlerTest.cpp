@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "AudioTestSupport.h"
+#include "tests/quillon/audio/AudioTestSupport.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/media/AudioSession.h"
 #include "phone/ui/Application.h"

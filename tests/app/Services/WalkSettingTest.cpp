@@ -1,5 +1,5 @@
 // The walking card's daily setting and the exchange of the step target with the server.
-#include "tests/app/walk/WalkFixture.h"
+#include "tests/app/Services/WalkFixture.h"
 
 namespace zestrel::testing {
 namespace {

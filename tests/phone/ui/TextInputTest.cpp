@@ -8,7 +8,7 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/Unicode.h"
 #include "phone/ui/TextView.h"
-#include "tests/phone/ui/ui_screens_fixture.h"
+#include "tests/phone/ui/UIFixture.h"
 
 namespace phone {
 namespace {

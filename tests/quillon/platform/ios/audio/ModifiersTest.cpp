@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioTestSupport.h"
+#include "tests/quillon/audio/AudioTestSupport.h"
 #include "quillon/platform/ios/audio/QLAudioInterruptTargetGroup.h"
 #include "quillon/platform/ios/audio/QLFloatInterpolator.h"
 #include "quillon/platform/ios/audio/QLLongAudioSource.h"

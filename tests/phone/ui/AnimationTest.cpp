@@ -9,7 +9,7 @@
 #include "phone/ui/ShapeLayer.h"
 #include "phone/ui/SpringAnimation.h"
 #include "phone/ui/Transaction.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 

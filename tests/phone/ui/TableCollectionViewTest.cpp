@@ -8,7 +8,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/ui/CollectionView.h"
 #include "phone/ui/TableView.h"
-#include "tests/phone/ui/ui_screens_fixture.h"
+#include "tests/phone/ui/UIFixture.h"
 
 namespace phone {
 namespace {

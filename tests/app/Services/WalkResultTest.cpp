@@ -1,6 +1,6 @@
 // The walk result record: completeness, the distance read back, the day of its begin date, and
 // what a stored result keeps.
-#include "tests/app/walk/WalkFixture.h"
+#include "tests/app/Services/WalkFixture.h"
 
 namespace zestrel::testing {
 namespace {

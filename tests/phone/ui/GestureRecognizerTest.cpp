@@ -10,7 +10,7 @@
 #include "phone/ui/RotationGestureRecognizer.h"
 #include "phone/ui/SwipeGestureRecognizer.h"
 #include "phone/ui/TapGestureRecognizer.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using S = GestureRecognizerState;

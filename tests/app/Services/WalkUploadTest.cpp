@@ -1,6 +1,6 @@
 // The upload of walk results: the throttled batch, the judgement of a reply, the final mark a
 // day later, the retry of failures and the energy shown for today's steps.
-#include "tests/app/walk/WalkFixture.h"
+#include "tests/app/Services/WalkFixture.h"
 
 namespace zestrel::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "SceneFixture.h"
+#include "tests/quillon/2d/SceneFixture.h"
 #include "phone/foundation/DisplayLink.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "phone/ui/PickerView.h"
-#include "tests/phone/ui/ui_screens_fixture.h"
+#include "tests/phone/ui/UIFixture.h"
 
 namespace phone {
 namespace {

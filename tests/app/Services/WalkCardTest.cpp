@@ -1,7 +1,7 @@
 // The walking card of each day: today's card added by itself, the past days filled in, duplicate
 // cards removed, results refreshed from the pedometer, and a day of live steps.
 #include "phone/ui/Application.h"
-#include "tests/app/walk/WalkFixture.h"
+#include "tests/app/Services/WalkFixture.h"
 
 namespace zestrel::testing {
 namespace {
