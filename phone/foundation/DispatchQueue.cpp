@@ -1,5 +1,6 @@
 #include "phone/foundation/DispatchQueue.h"
 
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 
 #include <algorithm>
@@ -75,9 +76,9 @@ private:
             try {
                 fn();
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "phone::DispatchQueue: uncaught exception in queued work: %s\n", e.what());
+                Logger::shared().error(std::string("phone::DispatchQueue: uncaught exception in queued work: ") + e.what());
             } catch (...) {
-                std::fprintf(stderr, "phone::DispatchQueue: uncaught exception in queued work\n");
+                Logger::shared().error("phone::DispatchQueue: uncaught exception in queued work");
             }
         }
     }

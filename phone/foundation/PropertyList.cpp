@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Base64.h"
 
 namespace phone {
 namespace {
@@ -93,16 +94,11 @@ Json parseDate(const XMLElement* e) {
 }
 
 Json parseData(const XMLElement* e) {
+    const std::string text = textOf(e);
+    if (!Base64::decode(text, Base64::Mode::Lenient)) fail(e, "malformed base64 in <data>");
     std::string out;
-    size_t padding = 0;
-    for (char c : textOf(e)) {
-        if (isSpace(c)) continue;
-        bool alphabet = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
-        if (c == '=') ++padding;
-        else if (!alphabet || padding) fail(e, "malformed base64 in <data>");
-        out += c;
-    }
-    if (padding > 2 || (padding && out.size() % 4)) fail(e, "malformed base64 in <data>");
+    for (char c : text)
+        if (!isSpace(c)) out += c;
     return Json(out);
 }
 

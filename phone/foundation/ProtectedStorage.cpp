@@ -2,6 +2,7 @@
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/Logger.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,7 +68,7 @@ Json ProtectedStorage::load() const {
     Json all = Json::parse(AppFolders::readFile(path), nullptr, false);
     if (all.is_discarded() || !all.is_object()) {
         // Nothing in it can be trusted; keep it aside for inspection and start empty.
-        std::fprintf(stderr, "phone::ProtectedStorage: %s is damaged; set aside\n", path.c_str());
+        Logger::shared().error("phone::ProtectedStorage: " + path + " is damaged; set aside");
         std::rename(path.c_str(), (path + ".corrupt").c_str());
         return Json::object();
     }

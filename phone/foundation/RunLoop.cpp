@@ -2,6 +2,7 @@
 
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/Logger.h"
 
 #include <atomic>
 #include <chrono>
@@ -251,9 +252,9 @@ void RunLoop::run() {
         try {
             runPending();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "phone::RunLoop: uncaught exception in posted work: %s\n", e.what());
+            Logger::shared().error(std::string("phone::RunLoop: uncaught exception in posted work: ") + e.what());
         } catch (...) {
-            std::fprintf(stderr, "phone::RunLoop: uncaught exception in posted work\n");
+            Logger::shared().error("phone::RunLoop: uncaught exception in posted work");
         }
         std::unique_lock<std::mutex> lk(impl_->m);
         if (impl_->stopped) return;

@@ -1,7 +1,10 @@
 #include "phone/foundation/UserDefaults.h"
 
 #include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Base64.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/LenientJson.h"
+#include "phone/foundation/Logger.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,41 +15,6 @@
 namespace phone {
 
 namespace {
-const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(const UserDefaults::Data& d) {
-    std::string out;
-    out.reserve((d.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < d.size(); i += 3) {
-        std::uint32_t v = std::uint32_t(d[i]) << 16;
-        if (i + 1 < d.size()) v |= std::uint32_t(d[i + 1]) << 8;
-        if (i + 2 < d.size()) v |= d[i + 2];
-        out += kB64[(v >> 18) & 63];
-        out += kB64[(v >> 12) & 63];
-        out += i + 1 < d.size() ? kB64[(v >> 6) & 63] : '=';
-        out += i + 2 < d.size() ? kB64[v & 63] : '=';
-    }
-    return out;
-}
-
-std::optional<UserDefaults::Data> unbase64(const std::string& s) {
-    UserDefaults::Data out;
-    std::uint32_t acc = 0;
-    int bits = 0;
-    for (char c : s) {
-        if (c == '=') break;
-        const char* p = std::strchr(kB64, c);
-        if (!p || !*p) return std::nullopt;
-        acc = (acc << 6) | std::uint32_t(p - kB64);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(std::uint8_t((acc >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
 std::string fileIn(const std::string& folder) {
     return AppFolders::join(folder.empty() ? AppFolders::preferences() : folder, "UserDefaults.json");
 }
@@ -90,7 +58,7 @@ struct UserDefaults::Impl {
         try {
             write(false);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "phone::UserDefaults: %s\n", e.what());
+            Logger::shared().error(std::string("phone::UserDefaults: ") + e.what());
         }
     }
 };
@@ -123,8 +91,7 @@ UserDefaults::UserDefaults(std::string filePath) : impl_(new Impl) {
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         impl_->values = std::move(j);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "phone::UserDefaults: unreadable %s (%s); starting empty\n", impl_->path.c_str(),
-                     e.what());
+        Logger::shared().error("phone::UserDefaults: unreadable " + impl_->path + " (" + e.what() + "); starting empty");
         std::rename(impl_->path.c_str(), (impl_->path + ".corrupt").c_str());
     }
 }
@@ -144,46 +111,19 @@ Json UserDefaults::objectForKey(const std::string& key) const {
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const {
-    Json v = objectForKey(key);
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number()) return v.get<double>() != 0;
-    if (v.is_string()) {
-        auto s = v.get<std::string>();
-        if (s.empty()) return false;
-        char c = s[0];
-        if (c == 'Y' || c == 'y' || c == 'T' || c == 't') return true;
-        return std::strtoll(s.c_str(), nullptr, 10) != 0;
-    }
-    return false;
+    return LenientJson::boolValue(objectForKey(key)).value_or(false);
 }
 
 std::int64_t UserDefaults::integerForKey(const std::string& key) const {
-    Json v = objectForKey(key);
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        return std::isfinite(d) ? static_cast<std::int64_t>(d) : 0;
-    }
-    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    if (v.is_string()) return std::strtoll(v.get<std::string>().c_str(), nullptr, 10);
-    return 0;
+    return LenientJson::integerValue(objectForKey(key)).value_or(0);
 }
 
 double UserDefaults::doubleForKey(const std::string& key) const {
-    Json v = objectForKey(key);
-    if (v.is_number()) return v.get<double>();
-    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    if (v.is_string()) return std::strtod(v.get<std::string>().c_str(), nullptr);
-    return 0;
+    return LenientJson::doubleValue(objectForKey(key)).value_or(0);
 }
 
 std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
-    Json v = objectForKey(key);
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
-    if (v.is_number_float()) return v.dump();
-    if (v.is_boolean()) return std::string(v.get<bool>() ? "1" : "0");
-    return std::nullopt;
+    return LenientJson::stringValue(objectForKey(key));
 }
 
 std::optional<Date> UserDefaults::dateForKey(const std::string& key) const {
@@ -196,7 +136,7 @@ std::optional<Date> UserDefaults::dateForKey(const std::string& key) const {
 std::optional<UserDefaults::Data> UserDefaults::dataForKey(const std::string& key) const {
     Json v = objectForKey(key);
     if (v.is_object() && v.size() == 1 && v.contains("$data") && v["$data"].is_string())
-        return unbase64(v["$data"].get<std::string>());
+        return Base64::decode(v["$data"].get<std::string>());
     return std::nullopt;
 }
 
@@ -220,7 +160,7 @@ void UserDefaults::setString(const std::string& key, const std::string& value) {
 void UserDefaults::setDate(const std::string& key, Date value) {
     setObject(key, Json{{"$date", value.timeIntervalSince1970()}});
 }
-void UserDefaults::setData(const std::string& key, const Data& value) { setObject(key, Json{{"$data", base64(value)}}); }
+void UserDefaults::setData(const std::string& key, const Data& value) { setObject(key, Json{{"$data", Base64::encode(value)}}); }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
     std::lock_guard<std::mutex> lk(impl_->m);

@@ -27,7 +27,7 @@ public:
     static void resetStandard(const std::string& folder = std::string());
 
     // A store kept in `filePath`; loads it when it exists. A damaged file is set aside as
-    // "<file>.corrupt" and the store starts empty (reported on stderr).
+    // "<file>.corrupt" and the store starts empty (reported through the Logger).
     explicit UserDefaults(std::string filePath);
     ~UserDefaults();
 
@@ -44,7 +44,7 @@ public:
     std::optional<Date> dateForKey(const std::string& key) const;
     std::optional<Data> dataForKey(const std::string& key) const;
 
-    // Each setter stores the value and writes the file; a failed write is reported on stderr
+    // Each setter stores the value and writes the file; a failed write is logged at error level
     // and retried by the next write or synchronize().
     void setObject(const std::string& key, const Json& value);  // null removes the key
     void setBool(const std::string& key, bool value);

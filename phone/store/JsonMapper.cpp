@@ -1,5 +1,8 @@
 #include "phone/store/JsonMapper.h"
 
+#include "phone/foundation/Base64.h"
+#include "phone/foundation/LenientJson.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,78 +16,17 @@ namespace phone {
 
 namespace {
 
-std::string trimLower(const std::string& s) {
+// The seconds of a text that is wholly one finite number (white space around it allowed).
+std::optional<double> wholeNumber(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    std::string out = s.substr(b, e - b);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// The number in a text, if the whole text (trimmed) is one.
-bool parseNumber(const std::string& s, double* d, int64_t* i, bool* isInt) {
-    std::string t = trimLower(s);
-    if (t.empty()) return false;
+    if (b == e) return std::nullopt;
+    std::string t = s.substr(b, e - b);
     char* end = nullptr;
-    errno = 0;
-    long long ll = std::strtoll(t.c_str(), &end, 10);
-    if (end && *end == '\0' && errno == 0) {
-        *i = ll;
-        *d = static_cast<double>(ll);
-        *isInt = true;
-        return true;
-    }
     double v = std::strtod(t.c_str(), &end);
-    if (!end || *end != '\0' || std::isnan(v)) return false;
-    *d = v;
-    *i = std::isfinite(v) ? static_cast<int64_t>(v) : 0;
-    *isInt = false;
-    return true;
-}
-
-const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64Encode(const Data& d) {
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < d.size(); i += 3) {
-        uint32_t n = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-        for (int k = 18; k >= 0; k -= 6) out += kBase64[(n >> k) & 63];
-    }
-    if (i + 1 == d.size()) {
-        uint32_t n = d[i] << 16;
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == d.size()) {
-        uint32_t n = (d[i] << 16) | (d[i + 1] << 8);
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += kBase64[(n >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
-
-bool base64Decode(const std::string& s, Data* out) {
-    out->clear();
-    uint32_t acc = 0;
-    int bits = 0;
-    size_t pad = 0;
-    for (char c : s) {
-        if (c == '=') { ++pad; continue; }
-        if (pad) return false;
-        const char* p = std::strchr(kBase64, c);
-        if (!p || c == '\0') return false;
-        acc = (acc << 6) | static_cast<uint32_t>(p - kBase64);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out->push_back(static_cast<uint8_t>((acc >> bits) & 0xff));
-        }
-    }
-    return (s.size() % 4) == 0;
+    if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 const Json* find(const Json& dict, const std::vector<std::string>& path) {
@@ -216,63 +158,16 @@ std::string JsonMapper::formatDate(Date date, const std::string& pattern) {
 namespace detail {
 
 std::string jsonToString(const Json& j) {
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_boolean()) return j.get<bool>() ? "1" : "0";
-    if (j.is_number_integer()) return std::to_string(j.get<int64_t>());
-    if (j.is_number_unsigned()) return std::to_string(j.get<uint64_t>());
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
-        return j.dump();
-    }
+    if (auto text = LenientJson::stringValue(j)) return *text;
     if (j.is_null()) return std::string();
     return j.dump();
 }
 
-int64_t jsonToInt(const Json& j) {
-    if (j.is_number_integer()) return j.get<int64_t>();
-    if (j.is_number_unsigned()) return static_cast<int64_t>(j.get<uint64_t>());
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
-    }
-    if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
-    if (j.is_string()) {
-        double d;
-        int64_t i;
-        bool isInt;
-        if (parseNumber(j.get<std::string>(), &d, &i, &isInt)) return i;
-        return jsonToBool(j) ? 1 : 0;
-    }
-    return 0;
-}
+int64_t jsonToInt(const Json& j) { return LenientJson::integerValue(j).value_or(0); }
 
-double jsonToDouble(const Json& j) {
-    if (j.is_number()) return j.get<double>();
-    if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
-    if (j.is_string()) {
-        double d;
-        int64_t i;
-        bool isInt;
-        if (parseNumber(j.get<std::string>(), &d, &i, &isInt)) return d;
-        return jsonToBool(j) ? 1 : 0;
-    }
-    return 0;
-}
+double jsonToDouble(const Json& j) { return LenientJson::doubleValue(j).value_or(0); }
 
-bool jsonToBool(const Json& j) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number()) return j.get<double>() != 0;
-    if (j.is_string()) {
-        std::string s = trimLower(j.get<std::string>());
-        if (s == "true" || s == "yes" || s == "y") return true;
-        double d;
-        int64_t i;
-        bool isInt;
-        return parseNumber(s, &d, &i, &isInt) && d != 0;
-    }
-    return false;
-}
+bool jsonToBool(const Json& j) { return LenientJson::boolValue(j).value_or(false); }
 
 std::optional<Date> jsonToDate(const Json& j, const std::string& pattern) {
     if (j.is_number()) return Date(j.get<double>());
@@ -280,10 +175,7 @@ std::optional<Date> jsonToDate(const Json& j, const std::string& pattern) {
     const std::string s = j.get<std::string>();
     if (!pattern.empty())
         if (auto d = JsonMapper::parseDate(s, pattern)) return d;
-    double d;
-    int64_t i;
-    bool isInt;
-    if (parseNumber(s, &d, &i, &isInt)) return Date(d);
+    if (auto seconds = wholeNumber(s)) return Date(*seconds);
     if (pattern.empty()) {
         if (auto r = JsonMapper::parseDate(s, "yyyy-MM-dd HH:mm:ss")) return r;
         if (auto r = JsonMapper::parseDate(s, "yyyy-MM-dd")) return r;
@@ -295,8 +187,7 @@ Data jsonToData(const Json& j) {
     if (j.is_binary()) return Data(j.get_binary().begin(), j.get_binary().end());
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        Data out;
-        if (base64Decode(s, &out)) return out;
+        if (auto bytes = Base64::decode(s)) return *bytes;
         return Data(s.begin(), s.end());
     }
     if (j.is_array()) {
@@ -312,7 +203,7 @@ Json dateToJson(Date d, const std::string& pattern) {
     return d.timeIntervalSince1970();
 }
 
-Json dataToJson(const Data& d) { return base64Encode(d); }
+Json dataToJson(const Data& d) { return Base64::encode(d); }
 
 Json jsonFromText(const std::string& text) {
     if (text.empty()) return Json();
