@@ -11,6 +11,7 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRCardService.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRSyncInfo.h"
 #include "phone/foundation/AppFolders.h"
@@ -53,6 +54,7 @@ struct World {
         settings.productionServer = api.baseURL();
         ZRAppConfig::setSettings(settings);
         ZRCardService::installInDataService();
+        ZRWalkService::installInDataService();
         zestrel::testing::installCardPaths(api);
         zestrel::testing::seedCardHistory(api, "bench", "2017-06-15", kDays);
     }

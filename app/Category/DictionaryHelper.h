@@ -10,11 +10,12 @@
 
 class DictionaryHelper {
 public:
-    // A string itself, a number's decimal text; nothing otherwise.
+    // A string itself, a number's text ("12" for 12.0), a flag as "1" / "0"; nothing otherwise.
     static std::optional<std::string> zr_stringForKey(const phone::Json& dictionary, const std::string& key);
     // The truth of a string ("true", "yes", "1"...) or number (non-zero); false otherwise.
     static bool zr_boolForKey(const phone::Json& dictionary, const std::string& key);
     // A number truncated toward zero, a string's leading integer (0 without one); -1 otherwise.
+    // Values beyond the 32-bit range read as its nearest bound.
     static int32_t zr_intForKey(const phone::Json& dictionary, const std::string& key);
     // A number, a string's leading decimal number (0 without one); -1 otherwise.
     static double zr_doubleForKey(const phone::Json& dictionary, const std::string& key);
@@ -29,7 +30,8 @@ public:
     // is missing or does not parse (both logged at error level).
     static std::optional<phone::Json> dictionaryWithJsonName(const std::string& name);
 
-    // The text rules of the platform's string-to-value readings, shared with other helpers.
+    // The text rules of the platform's string-to-value readings (phone::LenientJson), shared with
+    // other helpers.
     static bool stringBoolValue(const std::string& text);
     static int32_t stringIntValue(const std::string& text);
     static double stringDoubleValue(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRAPICache.h"
+#include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
@@ -42,6 +43,24 @@ std::string printable(const std::string& id) {
 ZRDataService& ZRDataService::sharedService() {
     static ZRDataService service;
     return service;
+}
+
+ZRDataService::ZRDataService() {
+    // The gateway hands each finished call to the log kept here; it knows nothing of databases.
+    ZRHTTPManager::sharedManager().setDebugRecorder(
+        [this](const ZRHTTPManager::DebugRecord& call) { recordAPICall(call); });
+}
+
+void ZRDataService::recordAPICall(const ZRHTTPManager::DebugRecord& call) {
+    if (!database_) return;  // nobody logged in: no log to write to
+    auto info = std::make_shared<ZRAPIDebugInfo>();
+    info->domain = call.domain;
+    info->url = call.url;
+    info->params = call.params;
+    info->response = call.response;
+    info->succeed = call.succeed;
+    info->date = call.date;
+    if (addObject(info)) trimAPIDebugLog(ZRHTTPManager::kDebugLogLimit);
 }
 
 bool ZRDataService::isValidAccountId(const std::string& id) {
@@ -205,50 +224,51 @@ bool ZRDataService::write(const std::function<void(phone::ObjectStore&)>& block)
     }
 }
 
-void ZRDataService::addObject(const std::shared_ptr<phone::Object>& object) {
-    if (!usable(object)) return;
-    write([&](phone::ObjectStore& db) { db.add(object); });
+bool ZRDataService::addObject(const std::shared_ptr<phone::Object>& object) {
+    if (!usable(object)) return false;
+    return write([&](phone::ObjectStore& db) { db.add(object); });
 }
 
-void ZRDataService::addOrUpdateObject(const std::shared_ptr<phone::Object>& object) {
-    if (!usable(object)) return;
-    write([&](phone::ObjectStore& db) { db.addOrUpdate(object); });
+bool ZRDataService::addOrUpdateObject(const std::shared_ptr<phone::Object>& object) {
+    if (!usable(object)) return false;
+    return write([&](phone::ObjectStore& db) { db.addOrUpdate(object); });
 }
 
-void ZRDataService::deleteObject(const std::shared_ptr<phone::Object>& object) {
-    if (!usable(object) || !object->isManaged()) return;
-    write([&](phone::ObjectStore& db) { db.remove(object); });
+bool ZRDataService::deleteObject(const std::shared_ptr<phone::Object>& object) {
+    // A record that is not stored (or no longer) is what a deletion asks for.
+    if (!usable(object) || !object->isManaged()) return database_ != nullptr;
+    return write([&](phone::ObjectStore& db) { db.remove(object); });
 }
 
-void ZRDataService::addObjects(const std::vector<std::shared_ptr<phone::Object>>& objects) {
-    if (objects.empty()) return;
-    write([&](phone::ObjectStore& db) {
+bool ZRDataService::addObjects(const std::vector<std::shared_ptr<phone::Object>>& objects) {
+    if (objects.empty()) return database_ != nullptr;
+    return write([&](phone::ObjectStore& db) {
         for (const auto& o : objects) {
             if (usable(o)) db.add(o);
         }
     });
 }
 
-void ZRDataService::deleteObjects(const std::vector<std::shared_ptr<phone::Object>>& objects) {
-    if (objects.empty()) return;
-    write([&](phone::ObjectStore& db) {
+bool ZRDataService::deleteObjects(const std::vector<std::shared_ptr<phone::Object>>& objects) {
+    if (objects.empty()) return database_ != nullptr;
+    return write([&](phone::ObjectStore& db) {
         for (const auto& o : objects) {
             if (usable(o) && o->isManaged()) db.remove(o);
         }
     });
 }
 
-void ZRDataService::updateObject(const std::shared_ptr<phone::Object>& object,
+bool ZRDataService::updateObject(const std::shared_ptr<phone::Object>& object,
                                  const std::function<void()>& configBlock) {
-    if (!usable(object)) return;
-    write([&](phone::ObjectStore& db) {
+    if (!usable(object)) return false;
+    return write([&](phone::ObjectStore& db) {
         if (configBlock) configBlock();
         db.addOrUpdate(object);
     });
 }
 
-void ZRDataService::updateObjectWithBlock(const std::function<void()>& block) {
-    write([&](phone::ObjectStore&) {
+bool ZRDataService::updateObjectWithBlock(const std::function<void()>& block) {
+    return write([&](phone::ObjectStore&) {
         if (block) block();
     });
 }
@@ -268,38 +288,7 @@ void ZRDataService::trimAPIDebugLog(size_t limit) {
     deleteObjects(oldest);
 }
 
-void ZRDataService::checkAPICache() {
-    if (!database_) return;
-    auto cached = database_->objects<ZRAPICache>().toVector();
-    for (const auto& record : cached) {
-        phone::Json params = record->params();
-        std::optional<phone::Json> parameters;
-        if (!params.is_null()) parameters = params;
-        const std::string url = record->url;
-        const std::string cacheId = record->cacheId;
-        ZRHTTPManager::sharedManager().POSTWithURL(
-            ZRAppConfig::apiWithString(url), parameters,
-            [this, record, url, cacheId](const phone::Json& reply) {
-                if ((url == "card/result/common" || url == "card/result/run") && cachedResultHandler_) {
-                    std::string serverId;
-                    auto data = reply.find("data");
-                    if (data != reply.end() && data->is_object()) {
-                        auto id = data->find("card_result_id");
-                        if (id != data->end()) {
-                            if (id->is_string()) serverId = id->get<std::string>();
-                            else if (id->is_number()) serverId = id->dump();
-                        }
-                    }
-                    if (!serverId.empty()) cachedResultHandler_(cacheId, serverId);
-                }
-                deleteObject(record);
-            },
-            [this, record](const phone::Error& error) {
-                // The server no longer knows the subject: nothing left to send.
-                if (error.message == "数据不存在") deleteObject(record);
-            });
-    }
-}
+void ZRDataService::checkAPICache() { ZRAPIOutbox::shared().replay(); }
 
 void ZRDataService::registerRecordTypes(const std::vector<const phone::Schema*>& types) {
     for (const phone::Schema* t : types) {
@@ -309,4 +298,3 @@ void ZRDataService::registerRecordTypes(const std::vector<const phone::Schema*>&
 
 void ZRDataService::setMigrationBlock(Migration migration) { migration_ = std::move(migration); }
 void ZRDataService::setStartupWork(StartupWork work) { startupWork_ = std::move(work); }
-void ZRDataService::setCachedResultHandler(CachedResultHandler handler) { cachedResultHandler_ = std::move(handler); }

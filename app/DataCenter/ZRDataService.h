@@ -5,7 +5,8 @@
 // ZRPath::currentLoginUserInfoPath(). The user's folder is Documents/<accountId>; an account id
 // that is not a plain identifier (letters, digits, '_' and '-') is refused. The database is
 // "database.store" in that folder at schema version 9. Every write runs in one write
-// transaction; a failed one is logged and leaves the database as it was.
+// transaction; a failed one is logged and leaves the database as it was, and the write answers
+// false so that its caller can tell the user instead of going on as if it had been stored.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRHTTPManager.h"
 #include "phone/foundation/Json.h"
 #include "phone/store/ObjectStore.h"
 
@@ -29,9 +31,6 @@ public:
     // Start-up work after each opening: `migratedFrom` is the stored version when the migration
     // step ran, nothing otherwise.
     using StartupWork = std::function<void(std::optional<uint64_t> migratedFrom)>;
-    // Told the server's id of a calendar card's result after a kept "card/result/common" or
-    // "card/result/run" request went through on a replay.
-    using CachedResultHandler = std::function<void(const std::string& cacheId, const std::string& serverResultId)>;
 
     static ZRDataService& sharedService();
 
@@ -59,27 +58,32 @@ public:
     // 32 upper-case hex digits of a new UUID and the local time "yyyyMMddHHmmssSSS" (49 characters).
     static std::string newObjectUDID();
 
-    void addObject(const std::shared_ptr<phone::Object>& object);
-    void addOrUpdateObject(const std::shared_ptr<phone::Object>& object);
-    void deleteObject(const std::shared_ptr<phone::Object>& object);
-    void addObjects(const std::vector<std::shared_ptr<phone::Object>>& objects);
-    void deleteObjects(const std::vector<std::shared_ptr<phone::Object>>& objects);
+    // Each write answers true when its transaction committed; false when no database is open,
+    // the record to store is nil or deleted, or the transaction failed (logged; nothing of it is
+    // kept). A list write with an empty list, and a deletion of a record that is not stored, do
+    // nothing and answer true while a database is open.
+    bool addObject(const std::shared_ptr<phone::Object>& object);
+    bool addOrUpdateObject(const std::shared_ptr<phone::Object>& object);
+    bool deleteObject(const std::shared_ptr<phone::Object>& object);
+    bool addObjects(const std::vector<std::shared_ptr<phone::Object>>& objects);
+    bool deleteObjects(const std::vector<std::shared_ptr<phone::Object>>& objects);
     template <class T>
-    void addObjects(const std::vector<std::shared_ptr<T>>& objects) {
-        addObjects(std::vector<std::shared_ptr<phone::Object>>(objects.begin(), objects.end()));
+    bool addObjects(const std::vector<std::shared_ptr<T>>& objects) {
+        return addObjects(std::vector<std::shared_ptr<phone::Object>>(objects.begin(), objects.end()));
     }
     template <class T>
-    void deleteObjects(const std::vector<std::shared_ptr<T>>& objects) {
-        deleteObjects(std::vector<std::shared_ptr<phone::Object>>(objects.begin(), objects.end()));
+    bool deleteObjects(const std::vector<std::shared_ptr<T>>& objects) {
+        return deleteObjects(std::vector<std::shared_ptr<phone::Object>>(objects.begin(), objects.end()));
     }
     // Runs the block (the caller's changes to the record), then adds or updates the record, in
     // one write transaction. Nothing, and no block, for a nil or deleted record.
-    void updateObject(const std::shared_ptr<phone::Object>& object, const std::function<void()>& configBlock);
-    void updateObjectWithBlock(const std::function<void()>& block);
+    bool updateObject(const std::shared_ptr<phone::Object>& object, const std::function<void()>& configBlock);
+    bool updateObjectWithBlock(const std::function<void()>& block);
     // Deletes every record in one write transaction, then closes the database (setUser(nullptr)).
     void removeAllData();
 
-    // Re-sends the kept requests of the retry cache (scheduled 3 s after each opening).
+    // Re-sends the kept requests of the retry cache (ZRAPIOutbox::replay; scheduled 3 s after
+    // each opening).
     void checkAPICache();
     // Keeps the latest `limit` API debug records.
     void trimAPIDebugLog(size_t limit);
@@ -90,13 +94,13 @@ public:
     void registerRecordTypes(const std::vector<const phone::Schema*>& types);
     void setMigrationBlock(Migration migration);
     void setStartupWork(StartupWork work);
-    void setCachedResultHandler(CachedResultHandler handler);
 
     // Letters, digits, '_' and '-', 1 to 128 characters.
     static bool isValidAccountId(const std::string& accountId);
 
 private:
-    ZRDataService() = default;
+    ZRDataService();
+    void recordAPICall(const ZRHTTPManager::DebugRecord& call);
     bool write(const std::function<void(phone::ObjectStore&)>& block);
     static bool usable(const std::shared_ptr<phone::Object>& object);
 
@@ -106,6 +110,5 @@ private:
     std::vector<const phone::Schema*> extraTypes_;
     Migration migration_;
     StartupWork startupWork_;
-    CachedResultHandler cachedResultHandler_;
     uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current
 };

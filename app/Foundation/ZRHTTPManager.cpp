@@ -8,8 +8,6 @@
 
 #include "app/Category/HttpStatus.h"
 #include "app/Category/UUIDString.h"
-#include "app/DataCenter/ZRDataService.h"
-#include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/DateFormatter.h"
@@ -138,7 +136,12 @@ phone::Json ZRHTTPManager::paramsWithData(const std::optional<phone::Json>& para
     if (deviceNumber.empty()) {
         deviceNumber = newUUIDString();
         defaults.setString(kDeviceNumberKey, deviceNumber);
-        defaults.synchronize();
+        try {
+            defaults.synchronize();
+        } catch (const phone::Exception& e) {
+            // A full disk: the request still goes, and the next change writes the number again.
+            phone::Logger::shared().error("设备号保存失败: " + e.error().description());
+        }
     }
     std::string aid;
     for (char c : newUUIDString()) {
@@ -206,10 +209,25 @@ void ZRHTTPManager::POSTWithURL(const std::string& url, const std::optional<phon
 void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<phone::Json>& parameters,
                          Success success, Failure failure) {
     if (!networkReachable()) {
-        if (failure) failure(phone::Error(kNetworkErrorDomain, kNetworkErrorCode, kNotReachableMessage));
+        if (failure) {
+            phone::RunLoop::main().post(
+                [failure] { failure(phone::Error(kNetworkErrorDomain, kNetworkErrorCode, kNotReachableMessage)); });
+        }
         return;
     }
-    phone::Json envelope = paramsWithData(parameters);
+    phone::Json envelope;
+    try {
+        envelope = paramsWithData(parameters);
+    } catch (const std::exception& e) {
+        phone::Logger::shared().error("请求 URL " + url + " 失败, " + e.what());
+        if (failure) {
+            const bool isPost = verb == Verb::POST;
+            phone::RunLoop::main().post([failure, isPost] {
+                failure(phone::Error(kNetworkErrorDomain, kNetworkErrorCode, isPost ? kPOSTFailedMessage : kGETFailedMessage));
+            });
+        }
+        return;
+    }
     auto& log = phone::Logger::shared();
     const bool isPost = verb == Verb::POST;
 
@@ -294,17 +312,15 @@ void ZRHTTPManager::postWithURL(const std::string& url, const std::optional<phon
 
 void ZRHTTPManager::addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
                                         const std::optional<std::string>& response, bool succeed) {
-    ZRDataService& data = ZRDataService::sharedService();
-    if (!data.isDatabaseOpen()) return;  // nobody logged in: no log to write to
-    auto info = std::make_shared<ZRAPIDebugInfo>();
-    info->domain = ZRAppConfig::server();
-    info->url = replaceAll(url, info->domain);
+    if (!debugRecorder_) return;
+    DebugRecord call;
+    call.domain = ZRAppConfig::server();
+    call.url = replaceAll(url, call.domain);
     if (params && !params->is_null()) {
-        if (auto text = compact(redacted(*params))) info->params = capped(*text);
+        if (auto text = compact(redacted(*params))) call.params = capped(*text);
     }
-    if (response) info->response = capped(*response);
-    info->succeed = succeed;
-    info->date = phone::Date::now();
-    data.addObject(info);
-    data.trimAPIDebugLog(kDebugLogLimit);
+    if (response) call.response = capped(*response);
+    call.succeed = succeed;
+    call.date = phone::Date::now();
+    debugRecorder_(call);
 }

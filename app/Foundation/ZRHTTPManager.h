@@ -3,8 +3,10 @@
 //
 // Every call wraps the caller's parameters in the request envelope, sends it form-encoded,
 // reads the JSON reply, judges it by "result"."status" (1 is success), runs exactly one of the
-// blocks on the main run loop, then writes one ZRAPIDebugInfo into the user's database.
-// Failures carry phone::Error with the app's domains:
+// blocks on the main run loop, then hands one debug record of the call to the recorder that the
+// data service installs (it keeps the API debug log, ZRAPIDebugInfo, in the user's database).
+// Every failure arrives the same way: on the main run loop, never inside the call ("no network"
+// and a failure to build the request included). Failures carry phone::Error with the app's domains:
 //   "Network Error" -999  not reachable (nothing sent), or the transfer failed
 //   "Zestrel API Error"   the server's status and message, or -999 for a reply that is not JSON
 //
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
 #include "phone/graphics/Image.h"
@@ -81,9 +84,23 @@ public:
                      const phone::ImagePtr& image, std::function<void(const std::string& body)> success,
                      Failure failure = nullptr);
 
-    // The envelope fields for the parameters (creates ZRDeviceNumber on first use).
+    // The envelope fields for the parameters (creates ZRDeviceNumber on first use; a device
+    // number that cannot be saved is logged and used for this run).
     phone::Json paramsWithData(const std::optional<phone::Json>& parameters);
-    // Writes one debug record (dropped when nobody is logged in).
+
+    // One finished call as the debug log keeps it: secrets removed, texts capped.
+    struct DebugRecord {
+        std::string domain;                   // the server at the time of the call
+        std::string url;                      // the URL without the server
+        std::optional<std::string> params;    // compact JSON of the caller's parameters
+        std::optional<std::string> response;  // compact JSON of the reply, or the transport error
+        bool succeed = false;
+        phone::Date date;
+    };
+    using DebugRecorder = std::function<void(const DebugRecord& call)>;
+    // Who keeps the debug log (the data service installs itself); none drops the records.
+    void setDebugRecorder(DebugRecorder recorder) { debugRecorder_ = std::move(recorder); }
+    // Builds the debug record of a call and hands it to the recorder.
     void addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
                              const std::optional<std::string>& response, bool succeed);
 
@@ -117,4 +134,5 @@ private:
     std::string token_;
     DeviceFacts facts_;
     double timeout_ = 30;
+    DebugRecorder debugRecorder_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Foundation/ZRLogicEntity.h"
+#include "app/Foundation/ZRUploadStatus.h"
 #include "phone/store/Schema.h"
 
 class ZRRunningGPSInfo;
@@ -18,7 +19,6 @@ class ZRRunningInDoorInfo;
 class ZRRunningResult : public ZRLogicEntity {
     PHONE_RECORD(ZRRunningResult)
 public:
-    enum UploadStatus : int64_t { kNotSent = 0, kUploading = 1, kUploaded = 2, kFailed = 3 };
     enum Type : int64_t { kOutdoor = 0, kIndoor = 1 };
 
     std::string resultId;
@@ -38,7 +38,7 @@ public:
     std::string targetValue;
     std::string storedRunPace;  // the "runPace" property as stored; read it through runPace()
     bool isCheat = false;
-    int64_t uploadStatus = kNotSent;
+    int64_t uploadStatus = ZRUploadStatus::kNone;
     bool isTempResult = false;
     std::string cityName;
 

@@ -6,10 +6,15 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRHTTPManager.h"
+#include "app/cards/ZRCommonCard.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
 
+class ZRCalendarCard;
+
 namespace zrcards {
+
+using CardPtr = std::shared_ptr<ZRCalendarCard>;
 
 // The open user database, or nullptr (without the data service's error log).
 inline std::shared_ptr<phone::ObjectStore> db() {
@@ -17,12 +22,30 @@ inline std::shared_ptr<phone::ObjectStore> db() {
     return ds.isDatabaseOpen() ? ds.database() : nullptr;
 }
 
+// Today's day string in the local calendar.
+std::string today();
+
 // A text of the reply's "data" object (null-safe); nothing when missing or empty.
 std::optional<std::string> replyDataString(const phone::Json& reply, const std::string& key);
+
+// The reply's "data"."game_result" object; null when there is none.
+phone::Json gameResultOf(const phone::Json& reply);
 
 // The failure handed on when a successful reply lacks the id the caller needs.
 inline phone::Error missingIdError(const std::string& message) {
     return phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, message);
+}
+
+// An unsaved common card of a catalogue or custom card at `order`.
+template <class Card>
+std::shared_ptr<ZRCommonCard> commonCardFrom(const Card& card, int64_t order) {
+    auto common = std::make_shared<ZRCommonCard>();
+    common->cardId = card.cardId;
+    common->name = card.name;
+    common->icon = card.icon;
+    common->unit = card.unit;
+    common->order = order;
+    return common;
 }
 
 // POSTs to the card API path.

@@ -34,10 +34,17 @@ public:
     static constexpr const char* kDeleteWalkCardFailedLog = "删除计步卡失败!";
     static constexpr const char* kDeleteWalkResultFailedLog = "删除计步卡结果失败!";
 
-    static ZRCardService& sharedService();
+    // What the walking card's own service does for the card service, handed over by notification
+    // (the walk service calls the card service for its lookups, never the other way round);
+    // ZRWalkService::installInDataService observes them.
+    // A walking check-in was stored: object the card (ZRCalendarCard), user info the request data.
+    static constexpr const char* kWalkCardCheckInNotification = "ZRWalkCardCheckInNotification";
+    // The walking card is switched on or off: object the flag (bool).
+    static constexpr const char* kWalkCardEnableNotification = "ZRWalkCardEnableNotification";
+    // A synchronised window asks for the daily step target ("card/getplan").
+    static constexpr const char* kWalkTargetDueNotification = "ZRWalkTargetDueNotification";
 
-    // "card_result_id" of a reply's "data", as text; nothing when absent or empty.
-    static std::optional<std::string> cardResultIdOfReply(const phone::Json& reply);
+    static ZRCardService& sharedService();
 
     // Registers the card records with the data service, the repair at each opening of the
     // database and the handler of replayed result ids. Call once at start-up, before a login.
@@ -92,7 +99,9 @@ public:
     void checkCardResult();
 
     // --- deletion
-    void deleteCalendarCard(const std::shared_ptr<ZRCalendarCard>& card);
+    // The server's deletions are kept first, then the records go, then the requests are sent.
+    // False, with nothing deleted, when no database is open or a request could not be kept.
+    bool deleteCalendarCard(const std::shared_ptr<ZRCalendarCard>& card);
     void deleteCalendarCardWithResultId(const std::string& resultId);
 
     // --- custom cards
@@ -213,7 +222,4 @@ private:
     std::set<std::string> windowsInFlight_;
     bool progressShowing_ = false;
     phone::Json queryCatalogue(const std::string& sql, const std::vector<phone::Json>& args);
-    // Stores a kept request and posts it; success deletes the kept request.
-    void sendKept(const std::string& cacheId, const std::string& url, const phone::Json& params,
-                  const std::string& failureLog);
 };

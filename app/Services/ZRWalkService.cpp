@@ -1,11 +1,12 @@
 #include "app/Services/ZRWalkService.h"
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/Category/DictionaryHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
@@ -15,6 +16,7 @@
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRDailyCard.h"
 #include "app/cards/ZRWalkResult.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Application.h"
@@ -28,27 +30,41 @@ std::shared_ptr<phone::ObjectStore> db() {
 
 std::string dayString(phone::Date date) { return ZRDateHelper::sharedHelper().dayStringWithDate(date); }
 
-// A number of the server's, or text read as an integer; -1 when missing, null or unreadable.
-int64_t integerOf(const phone::Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return -1;
-    if (it->is_number_integer()) return it->get<int64_t>();
-    if (it->is_number()) return static_cast<int64_t>(it->get<double>());
-    if (it->is_string()) {
-        const std::string& text = it->get_ref<const std::string&>();
-        char* end = nullptr;
-        long long v = std::strtoll(text.c_str(), &end, 10);
-        return end == text.c_str() ? -1 : static_cast<int64_t>(v);
-    }
-    return -1;
-}
-
-
 }  // namespace
 
 ZRWalkService& ZRWalkService::sharedService() {
     static ZRWalkService service;
     return service;
+}
+
+void ZRWalkService::installInDataService() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // The observers live as long as the process, like the service they reach.
+    auto& nc = phone::NotificationCenter::defaultCenter();
+    nc.addObserver(ZRCardService::kWalkCardCheckInNotification, [](const phone::Notification& n) {
+        auto card = n.objectAs<std::shared_ptr<ZRCalendarCard>>();
+        if (card && *card) ZRWalkService::sharedService().addWalkCardToServer(*card, n.userInfo);
+    });
+    nc.addObserver(ZRCardService::kWalkCardEnableNotification, [](const phone::Notification& n) {
+        if (auto enable = n.objectAs<bool>()) ZRWalkService::sharedService().setWalkDailCardEnable(*enable);
+    });
+    nc.addObserver(ZRCardService::kWalkTargetDueNotification,
+                   [](const phone::Notification&) { ZRWalkService::sharedService().getDailyTargetValue(); });
+}
+
+void ZRWalkService::addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params) {
+    ZRAPIOutbox::shared().keepAndSend(
+        card->resultId, "card/add", params,
+        [this, card](const phone::Json& reply) {
+            // The outbox takes a "card/add" reply only with the server's id.
+            auto id = ZRAPIOutbox::cardResultIdOfReply(reply).value_or("");
+            if (card->isInvalidated()) return;
+            ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = id; });
+            uploadWalkResultWithCard(card);
+        },
+        [](const phone::Error&) { phone::Logger::shared().error(ZRCardService::kAddCardFailedLog); });
 }
 
 ZRWalkService::ZRWalkService() {
@@ -118,14 +134,13 @@ void ZRWalkService::getDailyTargetValue() {
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString("card/getplan"), std::nullopt,
         [](const phone::Json& reply) {
-            auto data = reply.find("data");
-            if (data == reply.end() || !data->is_object()) return;
-            auto settings = data->find("settings");
-            if (settings == data->end() || !settings->is_array()) return;
+            auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+            auto settings = data ? DictionaryHelper::zr_arrayForKey(*data, "settings") : std::nullopt;
+            if (!settings) return;
             for (const auto& entry : *settings) {
                 if (!entry.is_object()) continue;
-                int64_t value = integerOf(entry, "setting_value");
-                if (integerOf(entry, "card_id") == 1 && value > 0)
+                int64_t value = DictionaryHelper::zr_intForKey(entry, "setting_value");
+                if (DictionaryHelper::zr_intForKey(entry, "card_id") == 1 && value > 0)
                     ZRWalkService::sharedService().updateDailyWalkCardWithTargetValue(value);
             }
         },
@@ -336,9 +351,9 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
                 return;
             }
             // Without the server's id the server may not hold the count: the result stays unsent.
-            auto serverId = ZRCardService::cardResultIdOfReply(reply);
+            auto serverId = ZRAPIOutbox::cardResultIdOfReply(reply);
             if (!serverId) {
-                if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kMissingResultIdMessage));
+                if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, ZRAPIOutbox::kMissingResultIdMessage));
                 return;
             }
             ZRDataService::sharedService().updateObject(result, [&] {
@@ -346,14 +361,11 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
                 if (lastUploadDate_ && lastUploadDate_->timeIntervalSince(result->beginDate) > kFinalAfterSeconds)
                     result->uploadSucceed = true;
             });
-            phone::Json game;
-            if (auto data = reply.find("data"); data != reply.end() && data->is_object()) {
-                auto g = data->find("game_result");
-                if (g != data->end() && g->is_object()) game = *g;
-            }
-            if (game.is_object() &&
+            auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+            auto game = data ? DictionaryHelper::zr_dictionaryForKey(*data, "game_result") : std::nullopt;
+            if (game &&
                 ZRDateHelper::sharedHelper().dateIsTheSameDayThan(result->beginDate, phone::Date::now()))
-                ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyService::kWalk);
+                ZREnergyService::sharedService().handleEnergyWithCard(card, *game, ZREnergyService::kWalk);
             if (success) success();
         },
         [failure](const phone::Error& error) {

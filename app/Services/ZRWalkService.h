@@ -10,6 +10,7 @@
 
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/Json.h"
 #include "phone/sensors/Pedometer.h"
 
 class ZRCalendarCard;
@@ -24,13 +25,16 @@ public:
     static constexpr size_t kMaxDayCardsForAutoAdd = 11;
     static constexpr int kBackfillDays = 6;
     static constexpr const char* kWalkCardDidAddNotification = "ZRWalkCardDidAddNotification";
-    static constexpr const char* kMissingResultIdMessage = "reply without card_result_id";
 
     using UploadSuccess = std::function<void()>;
     using UploadFailure = std::function<void(const phone::Error& error)>;
 
     // Created on first use; on a device that counts steps it starts the live step updates of today.
     static ZRWalkService& sharedService();
+    // Takes over what the card service hands to the walking card by notification (the walking
+    // check-in's "card/add", the on/off switch, the step target after a synchronised window).
+    // Call once at start-up, with ZRCardService::installInDataService, before a login.
+    static void installInDataService();
 
     // --- the daily setting (in the user's database)
     // The stored setting, created (target 10000, off, begun now) when none is stored; nullptr
@@ -87,6 +91,11 @@ public:
 
     // Calories of a walk: steps × 0.03, cut toward zero.
     static int64_t caloriesForSteps(int64_t steps);
+
+    // The server side of a stored walking check-in: "card/add" kept in the outbox and sent; its
+    // success stores the server's id in the card and uploads the walk result; a failure logs
+    // "添加卡片失败!" and leaves the kept request to the replay.
+    void addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
 
 private:
     ZRWalkService();

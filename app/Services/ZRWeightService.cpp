@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/Category/DictionaryHelper.h"
-#include "app/Category/JSONAdapter.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRAPICache.h"
+#include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
@@ -91,17 +91,12 @@ bool ZRWeightService::planRequestPending() {
 
 void ZRWeightService::sendPlan(const phone::Json& params) {
     auto& ds = ZRDataService::sharedService();
+    auto& outbox = ZRAPIOutbox::shared();
     // Only the latest plan matters to the server: it replaces any request still kept.
     if (auto store = openStore())
-        ds.deleteObjects(store->objects<ZRAPICache>().where("cacheId == %@", std::string(kPlanCacheId)).toVector());
-    std::shared_ptr<ZRAPICache> cache;
-    if (openStore()) {
-        cache = std::make_shared<ZRAPICache>();
-        cache->cacheId = kPlanCacheId;
-        cache->url = kPlanPath;
-        cache->json = JSONAdapter::jsonString(params);
-        ds.addObject(cache);
-    }
+        for (auto& older : store->objects<ZRAPICache>().where("cacheId == %@", std::string(kPlanCacheId)).toVector())
+            outbox.discard(older);
+    auto cache = outbox.keep(kPlanCacheId, kPlanPath, params);
     if (planInFlight_) {
         auto user = ds.user();
         queuedPlan_ = QueuedPlan{params, cache, user ? user->accountId : std::string()};
@@ -112,16 +107,18 @@ void ZRWeightService::sendPlan(const phone::Json& params) {
 
 void ZRWeightService::postPlan(const phone::Json& params, const std::shared_ptr<ZRAPICache>& cache) {
     planInFlight_ = true;
+    auto done = [this](const phone::Json&) { finishPlan(); };
+    auto failed = [this](const phone::Error& error) {
+        phone::Logger::shared().info("体重目标同步失败, 稍后重试: " + error.description());
+        finishPlan();
+    };
+    // A plan that could not be kept (no database, a full disk) still goes out once.
+    if (cache) {
+        ZRAPIOutbox::shared().send(cache, done, failed);
+        return;
+    }
     ZRHTTPManager::sharedManager().POSTWithURL(
-        ZRAppConfig::apiWithString(kPlanPath), params,
-        [this, cache](const phone::Json&) {
-            if (cache && !cache->isInvalidated()) ZRDataService::sharedService().deleteObject(cache);
-            finishPlan();
-        },
-        [this](const phone::Error& error) {
-            phone::Logger::shared().info("体重目标同步失败, 稍后重试: " + error.description());
-            finishPlan();
-        });
+        ZRAppConfig::apiWithString(kPlanPath), params, done, failed);
 }
 
 void ZRWeightService::finishPlan() {

@@ -3,20 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Foundation/ZRUploadStatus.h"
 #include "phone/store/Object.h"
 #include "phone/store/Schema.h"
 
 class ZRCardResult : public phone::Object {
     PHONE_RECORD(ZRCardResult)
 public:
-    enum UploadStatus : int64_t { kNone = 0, kUploading = 1, kUploaded = 2, kFailed = 3 };
-
     std::string resultId;
     std::string serverResultId;
     double value = 0;
     std::string unit;
     double kcal = 0;
-    int64_t uploadStatus = kNone;
+    int64_t uploadStatus = ZRUploadStatus::kNone;
 
     static const phone::Schema& schema();
 };

@@ -40,9 +40,9 @@ bool waitFor(const std::function<bool()>& done) { return phone::RunLoop::main().
 
 const char* statusText(int64_t status) {
     switch (status) {
-    case ZRCardResult::kUploading: return "uploading";
-    case ZRCardResult::kUploaded: return "uploaded";
-    case ZRCardResult::kFailed: return "upload failed";
+    case ZRUploadStatus::kUploading: return "uploading";
+    case ZRUploadStatus::kUploaded: return "uploaded";
+    case ZRUploadStatus::kFailed: return "upload failed";
     default: return "not uploaded";
     }
 }
@@ -246,6 +246,7 @@ int runDemo(const std::string& server) {
     // Every record type must be known before the user's database opens.
     auto& data = ZRDataService::sharedService();
     ZRCardService::installInDataService();
+    ZRWalkService::installInDataService();
     data.registerRecordTypes(ZRRunningResult::recordSchemas());
     ZRWeightService::installInDataService();
     if (!logIn(data)) return 1;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/DataCenter/ZRAPICache.h"
+#include "app/DataCenter/ZRAPIOutbox.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
 
 using phone::Json;
@@ -42,7 +45,7 @@ TEST_F(ZRAPICacheTest, KeptRequestsAreResentThreeSecondsAfterTheDatabaseOpens) {
         api.on(ApiDouble::api(p), [](const ApiRequest&) { return ApiReply::ok({{"card_result_id", 881}}); });
     }
     std::vector<std::pair<std::string, std::string>> serverIds;
-    ZRDataService::sharedService().setCachedResultHandler(
+    ZRAPIOutbox::shared().setCachedResultHandler(
         [&](const std::string& cacheId, const std::string& id) { serverIds.emplace_back(cacheId, id); });
 
     logIn();  // the opening
@@ -59,8 +62,9 @@ TEST_F(ZRAPICacheTest, KeptRequestsAreResentThreeSecondsAfterTheDatabaseOpens) {
     EXPECT_EQ(common.token, "tok-1");
     EXPECT_EQ(api.lastRequest(ApiDouble::api("card/add")).params, (Json{{"card_id", "1"}, {"is_day_card", 1}}));
     EXPECT_FALSE(api.lastRequest(ApiDouble::api("card/delete")).envelope.contains("data"));
-    // Only the result upload tells the card its server id.
-    EXPECT_EQ(serverIds, (std::vector<std::pair<std::string, std::string>>{{"r-common", "881"}}));
+    // The requests that make a check-in tell the card its server id; a deletion tells nothing.
+    std::sort(serverIds.begin(), serverIds.end());
+    EXPECT_EQ(serverIds, (std::vector<std::pair<std::string, std::string>>{{"r-add", "881"}, {"r-common", "881"}}));
 }
 
 TEST_F(ZRAPICacheTest, OnlyDataNotFoundOrSuccessEndsAKeptRequest) {
@@ -94,4 +98,23 @@ TEST_F(ZRAPICacheTest, ALogoutBeforeTheDelayCancelsTheReplay) {
     phone::RunLoop::main().advance(5);
     phone::RunLoop::main().runUntil([] { return false; }, 0.1);
     EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(ZRAPICacheTest, ACheckInReplyWithoutItsServerIdKeepsTheRequest) {
+    keep({record("card/add", "walk", R"({"card_id":"1"})"), record("card/result/common", "run", R"({"card_id":"12"})"),
+          record("card/delete", "del", R"({"card_id":"1"})")});
+    for (const char* p : {"card/add", "card/result/common", "card/delete"})
+        api.on(ApiDouble::api(p), [](const ApiRequest&) { return ApiReply::ok(Json::object()); });
+    int told = 0;
+    ZRAPIOutbox::shared().setCachedResultHandler([&](const std::string&, const std::string&) { ++told; });
+
+    logIn();
+    phone::RunLoop::main().advance(3);
+    ASSERT_TRUE(waitFor([&] { return keptCount() == 2; }));
+    phone::RunLoop::main().runUntil([] { return false; }, 0.1);
+    std::vector<std::string> left;
+    for (const auto& r : ZRDataService::sharedService().database()->objects<ZRAPICache>()) left.push_back(r->cacheId);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"run", "walk"})) << "neither linked nor done: sent again next time";
+    EXPECT_EQ(told, 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
@@ -57,7 +58,7 @@ protected:
         ZRDataService::sharedService().setUser(nullptr);
         ZRDataService::sharedService().setStartupWork(nullptr);
         ZRDataService::sharedService().setMigrationBlock(nullptr);
-        ZRDataService::sharedService().setCachedResultHandler(nullptr);
+        ZRAPIOutbox::shared().setCachedResultHandler(nullptr);
         phone::Logger::shared().removeAllSinks();
         phone::Logger::shared().addConsoleSink();
         phone::Reachability::shared().setStatus(std::nullopt);

@@ -170,7 +170,7 @@ TEST_F(ZRHTTPManagerTest, StatusTextOneIsSuccessAndAnInvalidTokenIsTheServersSta
     EXPECT_EQ(invalid.error->message, "登录失效请重新登录");
 }
 
-TEST_F(ZRHTTPManagerTest, WithoutNetworkNothingIsSentAndNothingIsLogged) {
+TEST_F(ZRHTTPManagerTest, WithoutNetworkNothingIsSentNothingIsLoggedAndTheFailureComesOnTheMainQueue) {
     logIn();
     api.on(ApiDouble::api("card"), [](const ApiRequest&) { return ApiReply::ok(); });
     phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
@@ -179,7 +179,9 @@ TEST_F(ZRHTTPManagerTest, WithoutNetworkNothingIsSentAndNothingIsLogged) {
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString("card"), Json{{"a", 1}}, [](const Json&) { FAIL(); },
         [&](const phone::Error& e) { called = true, error = e; });
-    EXPECT_TRUE(called);  // at once, before any run of the loop
+    EXPECT_FALSE(called) << "a failure never runs inside the call";
+    phone::RunLoop::main().runPending();
+    EXPECT_TRUE(called);
     EXPECT_EQ(error.domain, "Network Error");
     EXPECT_EQ(error.code, -999);
     EXPECT_EQ(error.message, "网络有点问题哦…");

@@ -47,7 +47,7 @@ TEST_F(RunRecordsStore, ResultAndSamplesSurviveAReopen) {
     run->setRunPace("05'59\"");
     run->maxSpeed = NAN;
     run->isTempResult = true;
-    run->uploadStatus = ZRRunningResult::kUploading;
+    run->uploadStatus = ZRUploadStatus::kUploading;
     std::vector<std::shared_ptr<ZRRunningGPSInfo>> points;
     for (int i = 0; i < 3; ++i) {
         auto p = std::make_shared<ZRRunningGPSInfo>();
@@ -75,7 +75,7 @@ TEST_F(RunRecordsStore, ResultAndSamplesSurviveAReopen) {
     EXPECT_TRUE(back->gpsRecords.empty());
     EXPECT_EQ(back->runPace(), "05'59\"");
     EXPECT_TRUE(back->isTempResult);
-    EXPECT_EQ(back->uploadStatus, ZRRunningResult::kUploading);
+    EXPECT_EQ(back->uploadStatus, ZRUploadStatus::kUploading);
     EXPECT_EQ(back->distance, 5);
     auto mine = store->objects<ZRRunningGPSInfo>().where("resultId == %@", std::string("R1")).toVector();
     ASSERT_EQ(mine.size(), 2u);

@@ -7,6 +7,7 @@
 #include "app/Category/ZRDateHelper.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZREnergyService.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardResult.h"
 #include "app/stats/ZREnergyAchievement.h"
@@ -23,6 +24,7 @@ protected:
         phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
                                            std::string(ZESTREL_SOURCE_DIR) + "/resources"});
         ZRCardService::installInDataService();
+        ZRWalkService::installInDataService();
         installCardPaths(api);
         auto& nc = phone::NotificationCenter::defaultCenter();
         tokens.push_back(nc.addObserver(ZRCardService::kRetryUploadFinishNotification,

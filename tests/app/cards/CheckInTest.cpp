@@ -8,6 +8,7 @@
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
+#include "tests/support/FullDisk.h"
 
 using namespace zestrel::testing;
 
@@ -20,7 +21,7 @@ protected:
     }
     bool settled(const std::shared_ptr<ZRCalendarCard>& card) {
         auto r = resultOf(card);
-        return r && (r->uploadStatus == ZRCardResult::kUploaded || r->uploadStatus == ZRCardResult::kFailed);
+        return r && (r->uploadStatus == ZRUploadStatus::kUploaded || r->uploadStatus == ZRUploadStatus::kFailed);
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(CheckInTest, OrdinaryAndCustomCardsUploadToTheirPathsAndHandEnergyOn) {
         ZRCardService::sharedService().addCalendarCard(card, normalParams(c.cardId, card->cardResult->value));
         ASSERT_TRUE(waitFor([&] { return settled(card); }));
         auto result = resultOf(card);
-        EXPECT_EQ(result->uploadStatus, ZRCardResult::kUploaded);
+        EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
         EXPECT_FALSE(result->serverResultId.empty());
         EXPECT_EQ(card->serverResultId, result->serverResultId);
         EXPECT_EQ(card->date, today());
@@ -77,16 +78,16 @@ TEST_F(CheckInTest, UploadFailureMarksResultFailedAndARetrySucceeds) {
     api.failWithServerError(ApiDouble::api("card/result/common"), 1);
     ZRCardService::sharedService().addCalendarCard(card, normalParams("101", 20));
     ASSERT_TRUE(waitFor([&] { return settled(card); }));
-    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kFailed);
     EXPECT_TRUE(hasError(ZRCardService::kAddCardFailedLog));
     EXPECT_EQ(retryFinished, 1);
     EXPECT_TRUE(achievements.empty());
 
     auto stored = ZRCardService::sharedService().getCardWithResultId(card->resultId);
     ZRCardService::sharedService().uploadCardResultWithCard(stored, normalParams("101", 20));
-    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kUploading);
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kUploading);
     ASSERT_TRUE(waitFor([&] { return settled(card); }));
-    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kUploaded);
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kUploaded);
     EXPECT_EQ(retryFinished, 2);
     EXPECT_EQ(achievements.size(), 1u);
 }
@@ -96,7 +97,7 @@ TEST_F(CheckInTest, SuccessWithoutAResultIdIsAFailureNotAnUpload) {
     auto card = punchable("102", 15);
     ZRCardService::sharedService().addCalendarCard(card, normalParams("102", 15));
     ASSERT_TRUE(waitFor([&] { return settled(card); }));
-    EXPECT_EQ(resultOf(card)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kFailed);
     EXPECT_TRUE(resultOf(card)->serverResultId.empty());
     EXPECT_TRUE(achievements.empty());
 }
@@ -238,6 +239,34 @@ TEST_F(CheckInTest, WalkingCardAddFailureKeepsTheRequestForTheRetryCache) {
     EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), 2u);
 }
 
+TEST_F(CheckInTest, WalkingCardAddWithoutAResultIdStaysKeptAndUnlinked) {
+    api.on(ApiDouble::api("card/add"), [](const ApiRequest&) { return ApiReply::ok(phone::Json::object()); });
+    auto card = ZRCardService::sharedService().getWalkCard();
+    card->walkResult = std::make_shared<ZRWalkResult>();
+    card->walkResult->resultId = card->resultId;
+    card->walkResult->setBeginDate(phone::Date::now());
+    card->walkResult->currentValue = 300;
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}});
+    ASSERT_TRUE(waitFor([&] { return hasError(ZRCardService::kAddCardFailedLog); }));
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(store()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 1u) << "sent again by the replay";
+    EXPECT_TRUE(card->serverResultId.empty());
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/result/common")).empty()) << "no walk result before the card";
+}
+
+TEST_F(CheckInTest, AKeptRequestOnItsWayIsNotSentAgainByTheReplay) {
+    api.answerLate(ApiDouble::api("card/add"), 0.5, 1);
+    auto card = ZRCardService::sharedService().getWalkCard();
+    card->walkResult = std::make_shared<ZRWalkResult>();
+    card->walkResult->resultId = card->resultId;
+    card->walkResult->setBeginDate(phone::Date::now());
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}});
+    phone::RunLoop::main().advance(ZRDataService::kAPICacheDelaySeconds);  // the replay of this opening
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRAPICache>().count() == 0; }));
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), 1u);
+}
+
 TEST_F(CheckInTest, OpeningTheDatabaseRepairsInterruptedUploads) {
     auto& ds = ZRDataService::sharedService();
     auto add = [&](int64_t status, bool punched) {
@@ -251,11 +280,11 @@ TEST_F(CheckInTest, OpeningTheDatabaseRepairsInterruptedUploads) {
         ds.addObject(card);
         return card->resultId;
     };
-    auto cut = add(ZRCardResult::kUploading, true);
-    auto unpunched = add(ZRCardResult::kUploaded, false);
+    auto cut = add(ZRUploadStatus::kUploading, true);
+    auto unpunched = add(ZRUploadStatus::kUploaded, false);
     ds.setUser(nullptr);
     ASSERT_TRUE(ds.setUser(user));
-    EXPECT_EQ(store()->objectForPrimaryKey<ZRCardResult>(cut)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_EQ(store()->objectForPrimaryKey<ZRCardResult>(cut)->uploadStatus, ZRUploadStatus::kFailed);
     EXPECT_TRUE(store()->objectForPrimaryKey<ZRCalendarCard>(unpunched)->punchSucceed);
 }
 
@@ -275,6 +304,29 @@ TEST_F(CheckInTest, DeletionOfflineIsReplayedLater) {
 
     phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
     ZRDataService::sharedService().checkAPICache();
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRAPICache>().count() == 0; }));
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 0);
+}
+
+TEST_F(CheckInTest, ADeletionThatCannotBeKeptDeletesNothingAndSendsNothing) {
+    auto card = punchable("106", 8);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("106", 8));
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    api.clearRequests();
+    {
+        FullDisk full;
+        EXPECT_FALSE(ZRCardService::sharedService().deleteCalendarCard(card));
+    }
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(api.requests().empty()) << "the server never deletes what the device still shows";
+    EXPECT_FALSE(card->isInvalidated());
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().count(), 1u);
+    EXPECT_EQ(store()->objects<ZRCardResult>().count(), 1u);
+
+    // With room again the same deletion goes through: kept, deleted, sent.
+    EXPECT_TRUE(ZRCardService::sharedService().deleteCalendarCard(card));
+    EXPECT_EQ(store()->objects<ZRAPICache>().count(), 1u);
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().count(), 0u);
     ASSERT_TRUE(waitFor([&] { return store()->objects<ZRAPICache>().count() == 0; }));
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 0);
 }

@@ -125,7 +125,7 @@ TEST_F(CustomCardTest, ACustomCardChecksInFailsRetriesAndIsDeletedFromTheCalenda
     api.failWithServerError(ApiDouble::api("defiontioncard/result"), 1);
     cards().addCalendarCard(card, normalParams(custom->cardId, 12));
     ASSERT_TRUE(waitFor([&] { return retryFinished == 1; }));
-    EXPECT_EQ(result()->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_EQ(result()->uploadStatus, ZRUploadStatus::kFailed);
     EXPECT_TRUE(card->serverResultId.empty());
 
     auto stored = cards().getCardWithResultId(card->resultId);
@@ -133,7 +133,7 @@ TEST_F(CustomCardTest, ACustomCardChecksInFailsRetriesAndIsDeletedFromTheCalenda
     retry["start_date"] = retry["end_date"] = stored->date;
     cards().uploadCardResultWithCard(stored, retry);
     ASSERT_TRUE(waitFor([&] { return retryFinished == 2; }));
-    EXPECT_EQ(result()->uploadStatus, ZRCardResult::kUploaded);
+    EXPECT_EQ(result()->uploadStatus, ZRUploadStatus::kUploaded);
     EXPECT_EQ(api.requestsTo(ApiDouble::api("defiontioncard/result")).size(), 2u);
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 1);
     std::string serverId = stored->serverResultId;

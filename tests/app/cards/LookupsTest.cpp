@@ -186,12 +186,12 @@ TEST_F(LookupsTest, RunCardsCarryTheirRunsWithTrackPointsInTimeOrder) {
 TEST_F(LookupsTest, OpeningTheDatabaseRepairsRunUploadStatesToo) {
     auto cut = storeCard("2", 0, true, dayAgo(1));
     auto unpunched = storeCard("2", 0, false, dayAgo(2));
-    storeRun(cut->resultId, {}, 0, 0, ZRRunningResult::kUploading);
-    storeRun(unpunched->resultId, {}, 0, 0, ZRRunningResult::kUploaded);
+    storeRun(cut->resultId, {}, 0, 0, ZRUploadStatus::kUploading);
+    storeRun(unpunched->resultId, {}, 0, 0, ZRUploadStatus::kUploaded);
 
     ds().setUser(nullptr);
     ASSERT_TRUE(ds().setUser(user));
-    EXPECT_EQ(store()->objectForPrimaryKey<ZRRunningResult>(cut->resultId)->uploadStatus, ZRRunningResult::kFailed);
+    EXPECT_EQ(store()->objectForPrimaryKey<ZRRunningResult>(cut->resultId)->uploadStatus, ZRUploadStatus::kFailed);
     EXPECT_TRUE(store()->objectForPrimaryKey<ZRCalendarCard>(unpunched->resultId)->punchSucceed);
 }
 

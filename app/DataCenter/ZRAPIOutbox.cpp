@@ -1,0 +1,102 @@
+#include "app/DataCenter/ZRAPIOutbox.h"
+
+#include "app/Category/DictionaryHelper.h"
+#include "app/Category/JSONAdapter.h"
+#include "app/DataCenter/ZRAPICache.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/RunLoop.h"
+
+ZRAPIOutbox& ZRAPIOutbox::shared() {
+    static ZRAPIOutbox outbox;
+    return outbox;
+}
+
+bool ZRAPIOutbox::makesCheckIn(const std::string& path) {
+    return path == "card/add" || path == "card/result/common" || path == "card/result/run" ||
+           path == "defiontioncard/result";
+}
+
+std::optional<std::string> ZRAPIOutbox::cardResultIdOfReply(const phone::Json& reply) {
+    auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+    auto id = data ? DictionaryHelper::zr_stringForKey(*data, "card_result_id") : std::nullopt;
+    if (!id || id->empty()) return std::nullopt;
+    return id;
+}
+
+std::shared_ptr<ZRAPICache> ZRAPIOutbox::keep(const std::string& cacheId, const std::string& path,
+                                              const phone::Json& params) {
+    auto& ds = ZRDataService::sharedService();
+    if (!ds.isDatabaseOpen()) return nullptr;
+    auto record = std::make_shared<ZRAPICache>();
+    record->cacheId = cacheId;
+    record->url = path;
+    record->json = JSONAdapter::jsonString(params);
+    if (!ds.addObject(record)) return nullptr;
+    return record;
+}
+
+void ZRAPIOutbox::discard(const std::shared_ptr<ZRAPICache>& kept) {
+    if (kept && !kept->isInvalidated()) ZRDataService::sharedService().deleteObject(kept);
+}
+
+void ZRAPIOutbox::send(const std::shared_ptr<ZRAPICache>& kept, Success success, Failure failure) {
+    if (!kept) return;
+    phone::Json params = kept->params();
+    std::optional<phone::Json> parameters;
+    if (!params.is_null()) parameters = params;
+    const std::string path = kept->url;
+    inFlight_.insert(kept.get());
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString(path), parameters,
+        [this, kept, path, success, failure](const phone::Json& reply) {
+            inFlight_.erase(kept.get());
+            if (makesCheckIn(path) && !cardResultIdOfReply(reply)) {
+                phone::Logger::shared().error("请求 URL " + path + " 的回复没有 card_result_id, 稍后重发");
+                if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kMissingResultIdMessage));
+                return;
+            }
+            discard(kept);
+            if (success) success(reply);
+        },
+        [this, kept, failure](const phone::Error& error) {
+            inFlight_.erase(kept.get());
+            if (failure) failure(error);
+        });
+}
+
+bool ZRAPIOutbox::keepAndSend(const std::string& cacheId, const std::string& path, const phone::Json& params,
+                              Success success, Failure failure) {
+    auto kept = keep(cacheId, path, params);
+    if (!kept) {
+        phone::Logger::shared().error("请求 " + path + " 无法保存, 未发送");
+        if (failure) {
+            phone::Error error(ZRHTTPManager::kAPIErrorDomain, -1, "request could not be kept");
+            phone::RunLoop::main().post([failure, error] { failure(error); });
+        }
+        return false;
+    }
+    send(kept, std::move(success), std::move(failure));
+    return true;
+}
+
+void ZRAPIOutbox::replay() {
+    auto& ds = ZRDataService::sharedService();
+    if (!ds.isDatabaseOpen()) return;
+    for (const auto& record : ds.database()->objects<ZRAPICache>().toVector()) {
+        if (inFlight_.count(record.get())) continue;
+        const std::string path = record->url;
+        const std::string cacheId = record->cacheId;
+        send(
+            record,
+            [this, path, cacheId](const phone::Json& reply) {
+                if (!makesCheckIn(path) || !cachedResultHandler_) return;
+                if (auto id = cardResultIdOfReply(reply)) cachedResultHandler_(cacheId, *id);
+            },
+            [this, record](const phone::Error& error) {
+                // The server no longer knows the subject: nothing left to send.
+                if (error.message == kGoneMessage) discard(record);
+            });
+    }
+}
