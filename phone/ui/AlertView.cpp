@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/Label.h"
+#include "phone/ui/UiError.h"
 #include "phone/ui/Window.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
 namespace {
-std::vector<std::shared_ptr<AlertView>>& shown() {
-    static std::vector<std::shared_ptr<AlertView>> list;
-    return list;
-}
+std::vector<std::shared_ptr<AlertView>>& shown() { return UiState::shared().data().alerts; }
 const Color kLine = Color::fromRGB255(219, 219, 223);
 const Color kBlue = Color::fromRGB255(0, 122, 255);
 }  // namespace
@@ -49,7 +47,7 @@ int AlertView::addButtonWithTitle(std::string title) {
 
 const std::string& AlertView::buttonTitleAtIndex(int index) const {
     if (index < 0 || index >= numberOfButtons())
-        throw Exception("phone.ui", 70, "no alert button at index " + std::to_string(index));
+        throwUiError(UiError::IndexOutOfRange, "no alert button at index " + std::to_string(index));
     return titles_[index];
 }
 
@@ -152,7 +150,12 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
     auto self = std::static_pointer_cast<AlertView>(shared_from_this());
     if (delegate_) delegate_->alertViewClickedButtonAtIndex(*this, index);
     if (handler_) handler_(*this, index);
+    close();
+}
+
+void AlertView::close() {
     if (!window_) return;
+    auto self = std::static_pointer_cast<AlertView>(shared_from_this());
     auto w = std::move(window_);
     window_.reset();
     removeFromSuperview();

@@ -43,7 +43,8 @@ public:
     // Adds a button after the others; answers its index.
     int addButtonWithTitle(std::string title);
     int numberOfButtons() const { return static_cast<int>(titles_.size()); }
-    // The title of a button; throws phone::Exception for an index out of range.
+    // The title of a button; throws UiError::IndexOutOfRange (phone/ui/UiError.h)
+    // for an index out of range.
     const std::string& buttonTitleAtIndex(int index) const;
     // The index of the button with this title, or -1.
     int indexOfButtonWithTitle(const std::string& title) const;
@@ -71,7 +72,10 @@ public:
     void layoutSubviews() override;
 
 private:
+    friend class UiState;
     void build();
+    // Takes the alert off the screen (the delegate and handler are not told).
+    void close();
 
     std::string title_, message_;
     AlertViewDelegate* delegate_;

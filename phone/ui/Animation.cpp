@@ -9,6 +9,7 @@
 #include "phone/ui/Transaction.h"
 #include "phone/ui/View.h"
 #include "phone/ui/Window.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
@@ -17,13 +18,17 @@ namespace {
 const char* const kKeys[] = {"position", "bounds", "opacity", "transform", "backgroundColor"};
 constexpr int kKeyCount = 5;
 
-struct LayerState {
+}  // namespace
+
+namespace ui_internal {
+
+struct LayerSnapshot {
     std::weak_ptr<Layer> layer;
     LayerValue model[kKeyCount];
     LayerValue shown[kKeyCount];
 };
 
-struct Group {
+struct AnimationGroup {
     int pending = 0;
     bool allFinished = true;
     bool fired = false;
@@ -33,16 +38,19 @@ struct Group {
     void fire(bool finished);
 };
 
-bool gEnabled = true;
-int gWithoutAnimation = 0;
-Group* gCurrent = nullptr;
-std::vector<LayerState>* gBefore = nullptr;  // the running block's starting values
-std::map<const Layer*, int>& blockedLayers() {
-    static std::map<const Layer*, int> m;
-    return m;
-}
+}  // namespace ui_internal
 
-void Group::fire(bool finished) {
+namespace {
+
+using LayerState = ui_internal::LayerSnapshot;
+using Group = ui_internal::AnimationGroup;
+
+UiState::Data::ViewAnimations& state() { return UiState::shared().data().viewAnimations; }
+std::map<const Layer*, int>& blockedLayers() { return state().blockedLayers; }
+
+}  // namespace
+
+void ui_internal::AnimationGroup::fire(bool finished) {
     if (fired) return;
     fired = true;
     for (auto& w : blocking) {
@@ -56,6 +64,8 @@ void Group::fire(bool finished) {
     for (auto& c : list)
         if (c) c(finished);
 }
+
+namespace {
 
 void capture(const std::shared_ptr<Layer>& layer, std::vector<LayerState>& out) {
     LayerState s;
@@ -88,31 +98,32 @@ void animateWithDuration(double duration, std::function<void()> animations, std:
 
 void animateWithDuration(double duration, double delay, unsigned options, std::function<void()> animations,
                          std::function<void(bool)> completion) {
-    if (gCurrent) {
+    requireMainThread("animateWithDuration");
+    if (state().current) {
         // Joins the animation whose block is running.
-        if (completion) gCurrent->completions.push_back(std::move(completion));
+        if (completion) state().current->completions.push_back(std::move(completion));
         if (animations) animations();
         return;
     }
     auto group = std::make_shared<Group>();
     if (completion) group->completions.push_back(std::move(completion));
-    bool animate = gEnabled && gWithoutAnimation == 0 && !Transaction::disableActions();
+    bool animate = state().enabled && state().withoutAnimation == 0 && !Transaction::disableActions();
 
     std::vector<LayerState> before;
     if (animate) {
         for (Window* w : Window::allWindows()) capture(w->layer(), before);
     }
-    gCurrent = group.get();
-    gBefore = &before;
+    state().current = group.get();
+    state().before = &before;
     try {
         if (animations) animations();
     } catch (...) {
-        gCurrent = nullptr;
-        gBefore = nullptr;
+        state().current = nullptr;
+        state().before = nullptr;
         throw;
     }
-    gCurrent = nullptr;
-    gBefore = nullptr;
+    state().current = nullptr;
+    state().before = nullptr;
 
     duration = std::max(0.0, duration);
     delay = std::max(0.0, delay);
@@ -156,17 +167,17 @@ void animateWithDuration(double duration, double delay, unsigned options, std::f
 }
 
 void performWithoutAnimation(const std::function<void()>& changes) {
-    ++gWithoutAnimation;
+    ++state().withoutAnimation;
     try {
         if (changes) changes();
     } catch (...) {
-        --gWithoutAnimation;
+        --state().withoutAnimation;
         throw;
     }
-    --gWithoutAnimation;
-    if (gBefore) {
+    --state().withoutAnimation;
+    if (state().before) {
         // Inside an animation block: what was just set is the new starting point.
-        for (LayerState& st : *gBefore) {
+        for (LayerState& st : *state().before) {
             auto layer = st.layer.lock();
             if (!layer) continue;
             for (int i = 0; i < kKeyCount; ++i) {
@@ -177,19 +188,13 @@ void performWithoutAnimation(const std::function<void()>& changes) {
     }
 }
 
-void setAnimationsEnabled(bool enabled) { gEnabled = enabled; }
-bool areAnimationsEnabled() { return gEnabled; }
+void setAnimationsEnabled(bool enabled) { state().enabled = enabled; }
+bool areAnimationsEnabled() { return state().enabled; }
 
 bool isUserInteractionBlockedByAnimation(const View& view) {
     return blockedLayers().count(view.layer().get()) != 0;
 }
 
-void resetViewAnimations() {
-    blockedLayers().clear();
-    gEnabled = true;
-    gWithoutAnimation = 0;
-    gCurrent = nullptr;
-    gBefore = nullptr;
-}
+void resetViewAnimations() { state() = UiState::Data::ViewAnimations(); }
 
 }  // namespace phone

@@ -45,7 +45,5 @@ void setAnimationsEnabled(bool enabled);
 bool areAnimationsEnabled();
 // Whether a running animation without AllowUserInteraction moves this view.
 bool isUserInteractionBlockedByAnimation(const View& view);
-// Forgets the running view animations' bookkeeping (test fixtures).
-void resetViewAnimations();
 
 }  // namespace phone

@@ -5,13 +5,11 @@
 #include "phone/foundation/DisplayLink.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Layer.h"
+#include "phone/ui/UiState.h"
 
 namespace phone {
 
-AnimationDriver& AnimationDriver::shared() {
-    static AnimationDriver driver;
-    return driver;
-}
+AnimationDriver& AnimationDriver::shared() { return UiState::shared().animationDriver(); }
 
 void AnimationDriver::add(std::shared_ptr<AnimationRun> run) {
     runs_.push_back(std::move(run));

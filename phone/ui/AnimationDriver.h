@@ -12,8 +12,9 @@
 
 namespace phone {
 
-class Layer;
 class DisplayLink;
+class Layer;
+class UiState;
 
 // One animation running on one layer under one key.
 class AnimationRun {
@@ -43,6 +44,7 @@ public:
     void reset();
 
 private:
+    friend class UiState;
     AnimationDriver() = default;
     void ensureLink();
     std::vector<std::shared_ptr<AnimationRun>> runs_;

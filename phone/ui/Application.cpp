@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
+#include "phone/ui/UiError.h"
+#include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
 
 namespace phone {
@@ -35,17 +36,14 @@ AppURL::AppURL(std::string text) : text_(std::move(text)) {
     }
 }
 
-Application& Application::shared() {
-    static Application app;
-    return app;
-}
+Application& Application::shared() { return UiState::shared().application(); }
 
 void Application::post(const char* name) {
     NotificationCenter::defaultCenter().post(name, this);
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
-    if (launched_) throw Exception("phone.ui", 10, "the application is already launched");
+    if (launched_) throwUiError(UiError::AlreadyLaunched, "the application is already launched");
     launched_ = true;
     delegate_ = std::move(delegate);
     state_ = ApplicationState::Inactive;

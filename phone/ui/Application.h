@@ -23,6 +23,7 @@
 namespace phone {
 
 class Application;
+class UiState;
 class Window;
 
 // A URL the application is asked to open, or opens: the text and its parts.
@@ -113,7 +114,7 @@ public:
 
     // --- life cycle (the system's side) ---
     // Launches: didFinishLaunchingWithOptions, then didBecomeActive (state Active). Launching a
-    // second time without reset() throws phone::Exception.
+    // second time without reset() throws UiError::AlreadyLaunched (phone/ui/UiError.h).
     bool launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options = {});
     // Active → Background: willResignActive, didEnterBackground (+ notifications). Ignored
     // unless active (or inactive).
@@ -180,6 +181,7 @@ public:
     Responder* nextResponder() const override { return delegate_.get(); }
 
 private:
+    friend class UiState;
     Application() = default;
     void startExpiryTimers();
     void stopExpiryTimers();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/LayerValueMath.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -88,7 +88,7 @@ public:
         else if (f) { from_ = *f; to_ = model; }
         else { from_ = current; to_ = model; }
         if (from_.index() != model.index() || to_.index() != model.index())
-            throw Exception("phone.ui", 20, "animation values do not fit key path \"" + kp + "\"");
+            throwUiError(UiError::AnimationValueMismatch, "animation values do not fit key path \"" + kp + "\"");
     }
 
     bool step(double now) override {

@@ -50,7 +50,8 @@ public:
     std::string keyPath;
     // Missing values follow the platform: from alone goes to the model value; to alone starts
     // at the value on screen; by alone goes from the value on screen to it plus by; from and by
-    // go to from plus by.
+    // go to from plus by. Values of another type than the key path's throw
+    // UiError::AnimationValueMismatch from addAnimation (the layer does not keep the animation).
     std::optional<LayerValue> fromValue, toValue, byValue;
     double duration = 0.25;
     // Seconds after adding before the animation starts.

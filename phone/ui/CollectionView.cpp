@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -43,27 +43,18 @@ void CollectionView::setDelegate(CollectionViewDelegate* d) {
 }
 
 void CollectionView::registerCellFactory(const std::string& identifier, CellFactory factory) {
-    factories_[identifier] = std::move(factory);
+    cells_.registerFactory(identifier, std::move(factory));
 }
 
 CollectionViewCellPtr CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
                                                                              const IndexPath&) {
-    auto& q = queues_[identifier];
-    if (!q.empty()) {
-        CollectionViewCellPtr cell = std::move(q.back());
-        q.pop_back();
-        cell->setSelected(false);
-        cell->setHighlighted(false);
-        cell->prepareForReuse();
-        return cell;
+    CollectionViewCellPtr cell = cells_.dequeue(identifier);
+    if (!cell && !cells_.hasFactory(identifier)) {
+        throwUiError(UiError::UnregisteredReuseIdentifier,
+                     "no cell is registered for the reuse identifier \"" + identifier + "\"");
     }
-    auto f = factories_.find(identifier);
-    if (f == factories_.end()) {
-        throw Exception("phone.ui", 1, "no cell is registered for the reuse identifier \"" + identifier + "\"");
-    }
-    CollectionViewCellPtr cell = f->second(identifier);
-    if (!cell) throw Exception("phone.ui", 4, "the cell factory of \"" + identifier + "\" made no cell");
-    cell->reuseIdentifier_ = identifier;
+    if (!cell) throwUiError(UiError::NoCell, "the cell factory of \"" + identifier + "\" made no cell");
+    if (cell->reuseIdentifier_.empty()) cell->reuseIdentifier_ = identifier;
     return cell;
 }
 
@@ -71,10 +62,15 @@ void CollectionView::ensureLoaded() const {
     if (!loaded_ && dataSource_) const_cast<CollectionView*>(this)->reloadData();
 }
 
+const ReusePool<CollectionViewCell>& CollectionView::laidOutCells() {
+    ensureLoaded();
+    layoutIfNeeded();
+    return cells_;
+}
+
 void CollectionView::reloadData() {
     loaded_ = true;
-    for (auto& [p, c] : visible_) enqueue(c);
-    visible_.clear();
+    cells_.recycleAll();
     highlighted_.reset();
     computeLayout();
     if (selected_ && frameForItemAtIndexPath(*selected_) == Rect()) selected_.reset();
@@ -176,35 +172,15 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point pt) const
     return std::nullopt;
 }
 
-CollectionViewCellPtr CollectionView::cellForItemAtIndexPath(const IndexPath& p) {
-    ensureLoaded();
-    layoutIfNeeded();
-    auto it = visible_.find(p);
-    return it == visible_.end() ? nullptr : it->second;
-}
+CollectionViewCellPtr CollectionView::cellForItemAtIndexPath(const IndexPath& p) { return laidOutCells().inUseAt(p); }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const {
-    for (const auto& [p, c] : visible_) {
-        if (c.get() == cell) return p;
-    }
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
-std::vector<CollectionViewCellPtr> CollectionView::visibleCells() {
-    ensureLoaded();
-    layoutIfNeeded();
-    std::vector<CollectionViewCellPtr> out;
-    for (const auto& [p, c] : visible_) out.push_back(c);
-    return out;
-}
+std::vector<CollectionViewCellPtr> CollectionView::visibleCells() { return laidOutCells().viewsInUse(); }
 
-std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
-    ensureLoaded();
-    layoutIfNeeded();
-    std::vector<IndexPath> out;
-    for (const auto& [p, c] : visible_) out.push_back(p);
-    return out;
-}
+std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() { return laidOutCells().indexPathsInUse(); }
 
 void CollectionView::scrollToItemAtIndexPath(const IndexPath& p, CollectionViewScrollPosition position, bool animated) {
     Rect f = frameForItemAtIndexPath(p);
@@ -235,26 +211,17 @@ void CollectionView::selectItemAtIndexPath(const IndexPath& p, bool animated, Co
     if (frameForItemAtIndexPath(p) == Rect()) return;
     if (selected_ && *selected_ != p) deselectItemAtIndexPath(*selected_, false);
     selected_ = p;
-    if (auto it = visible_.find(p); it != visible_.end()) it->second->setSelected(true);
+    if (auto cell = cells_.inUseAt(p)) cell->setSelected(true);
     if (position != CollectionViewScrollPosition::None) scrollToItemAtIndexPath(p, position, animated);
 }
 
 void CollectionView::deselectItemAtIndexPath(const IndexPath& p, bool) {
     if (selected_ != p) return;
     selected_.reset();
-    if (auto it = visible_.find(p); it != visible_.end()) it->second->setSelected(false);
+    if (auto cell = cells_.inUseAt(p)) cell->setSelected(false);
 }
 
-std::size_t CollectionView::cellCount() const {
-    std::size_t n = visible_.size();
-    for (const auto& [id, q] : queues_) n += q.size();
-    return n;
-}
-
-void CollectionView::enqueue(const CollectionViewCellPtr& cell) {
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) queues_[cell->reuseIdentifier()].push_back(cell);
-}
+std::size_t CollectionView::cellCount() const { return cells_.count(); }
 
 void CollectionView::layoutCells() {
     if (!loaded_ || !dataSource_) return;
@@ -268,27 +235,20 @@ void CollectionView::layoutCells() {
             }
         }
     }
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            ++it;
-        } else {
-            enqueue(it->second);
-            it = visible_.erase(it);
-        }
-    }
+    cells_.recycleAll([&](const IndexPath& p) { return std::binary_search(wanted.begin(), wanted.end(), p); });
     for (const auto& p : wanted) {
-        auto it = visible_.find(p);
-        if (it == visible_.end()) {
-            CollectionViewCellPtr cell = dataSource_->cellForItemAtIndexPath(*this, p);
-            if (!cell) throw Exception("phone.ui", 4, "the data source gave no cell for an item");
-            cell->setFrame(frames_[p.section][p.row]);
-            cell->setSelected(selected_ == p);
-            addSubview(cell);
-            it = visible_.emplace(p, cell).first;
-            if (delegate_) delegate_->willDisplayCell(*this, *cell, p);
-        } else if (it->second->frame() != frames_[p.section][p.row]) {
-            it->second->setFrame(frames_[p.section][p.row]);
+        const Rect& f = frames_[p.section][p.row];
+        if (auto shown = cells_.inUseAt(p)) {
+            if (shown->frame() != f) shown->setFrame(f);
+            continue;
         }
+        CollectionViewCellPtr cell = dataSource_->cellForItemAtIndexPath(*this, p);
+        if (!cell) throwUiError(UiError::NoCell, "the data source gave no cell for an item");
+        cell->setFrame(f);
+        cell->setSelected(selected_ == p);
+        addSubview(cell);
+        cells_.use(p, cell);
+        if (delegate_) delegate_->willDisplayCell(*this, *cell, p);
     }
 }
 
@@ -323,15 +283,15 @@ void CollectionView::touchDidBegin(Point p) {
     if (!allowsSelection_) return;
     auto ip = indexPathForItemAtPoint(p);
     if (!ip) return;
-    if (auto it = visible_.find(*ip); it != visible_.end()) {
-        it->second->setHighlighted(true);
+    if (auto cell = cells_.inUseAt(*ip)) {
+        cell->setHighlighted(true);
         highlighted_ = ip;
     }
 }
 
 void CollectionView::touchDidFinish() {
     if (!highlighted_) return;
-    if (auto it = visible_.find(*highlighted_); it != visible_.end()) it->second->setHighlighted(false);
+    if (auto cell = cells_.inUseAt(*highlighted_)) cell->setHighlighted(false);
     highlighted_.reset();
 }
 

@@ -7,7 +7,8 @@
 // column, 2 and 3 the second. A line with more than one item spreads them over its width (one
 // item is centred). The delegate's sizes, insets and spacings win over the layout's.
 //
-// Cells are reused as in TableView. The data source and delegate are not owned.
+// Cells are reused as in TableView (phone/ui/ReusePool.h). The data source and delegate are not
+// owned.
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "phone/ui/IndexPath.h"
+#include "phone/ui/ReusePool.h"
 #include "phone/ui/ScrollView.h"
 
 namespace phone {
@@ -93,7 +95,8 @@ public:
 
     using CellFactory = std::function<CollectionViewCellPtr(const std::string& identifier)>;
     void registerCellFactory(const std::string& identifier, CellFactory factory);
-    // From the identifier's reuse queue or its factory; an unknown identifier throws phone::Exception.
+    // From the identifier's reuse queue or its factory; an identifier with neither throws
+    // UiError::UnregisteredReuseIdentifier, a factory that makes no cell UiError::NoCell.
     CollectionViewCellPtr dequeueReusableCellWithReuseIdentifier(const std::string& identifier, const IndexPath& p);
 
     void reloadData();
@@ -126,9 +129,10 @@ protected:
 
 private:
     void ensureLoaded() const;
+    // The cells once the data is loaded and laid out (what the queries answer from).
+    const ReusePool<CollectionViewCell>& laidOutCells();
     void computeLayout();
     void layoutCells();
-    void enqueue(const CollectionViewCellPtr& cell);
 
     std::shared_ptr<CollectionViewFlowLayout> layout_;
     CollectionViewDataSource* dataSource_ = nullptr;
@@ -136,9 +140,7 @@ private:
     bool loaded_ = false;
     Size laidOutSize_{-1, -1};
     std::vector<std::vector<Rect>> frames_;  // per section, per item
-    std::map<IndexPath, CollectionViewCellPtr> visible_;
-    std::map<std::string, std::vector<CollectionViewCellPtr>> queues_;
-    std::map<std::string, CellFactory> factories_;
+    ReusePool<CollectionViewCell> cells_{prepareCellForReuse<CollectionViewCell>};
     bool allowsSelection_ = true;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> highlighted_;

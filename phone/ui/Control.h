@@ -90,6 +90,8 @@ public:
     virtual void cancelTrackingWithEvent(const Event* event);
 
     View* hitTest(Point p, const Event* event = nullptr) override;
+    // An enabled control keeps its taps from single-tap recognisers above it.
+    bool keepsTapsFromAncestorRecognizers() const override { return enabled_; }
     void touchesBegan(const TouchSet& touches, const Event* event) override;
     void touchesMoved(const TouchSet& touches, const Event* event) override;
     void touchesEnded(const TouchSet& touches, const Event* event) override;

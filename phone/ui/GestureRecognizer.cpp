@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/ui/Control.h"
-#include "phone/ui/TapGestureRecognizer.h"
+#include "phone/ui/UiError.h"
 #include "phone/ui/View.h"
 #include "phone/ui/Window.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
@@ -16,15 +15,9 @@ using S = GestureRecognizerState;
 
 namespace {
 
-struct Entry {
-    std::weak_ptr<View> view;
-    std::vector<GestureRecognizerPtr> list;
-};
+using Entry = UiState::Data::Gestures::Attached;
 
-std::map<const View*, Entry>& table() {
-    static std::map<const View*, Entry> t;
-    return t;
-}
+std::map<const View*, Entry>& table() { return UiState::shared().data().gestures.byView; }
 
 // Drops the entries of views that are gone (a new view may reuse the address).
 void purge() {
@@ -54,14 +47,8 @@ bool isTerminal(S s) { return s == S::Ended || s == S::Cancelled || s == S::Fail
 }  // namespace
 
 struct GestureArena {
-    static std::vector<GestureRecognizerPtr>& members() {
-        static std::vector<GestureRecognizerPtr> m;
-        return m;
-    }
-    static int& depth() {
-        static int d = 0;
-        return d;
-    }
+    static std::vector<GestureRecognizerPtr>& members() { return UiState::shared().data().gestures.arena; }
+    static int& depth() { return UiState::shared().data().gestures.depth; }
 
     static bool shareTouch(const GestureRecognizer& a, const GestureRecognizer& b) {
         for (const auto& t : a.touches_)
@@ -210,7 +197,7 @@ Point GestureRecognizer::locationInView(const View* v) const {
 }
 
 Point GestureRecognizer::locationOfTouch(std::size_t index, const View* v) const {
-    if (index >= touches_.size()) throw Exception("phone.ui", 50, "no touch at index " + std::to_string(index));
+    if (index >= touches_.size()) throwUiError(UiError::IndexOutOfRange, "no touch at index " + std::to_string(index));
     return touches_[index]->locationInView(v);
 }
 
@@ -248,10 +235,11 @@ void GestureRecognizer::setState(S s) {
 // --- attaching ---
 
 void GestureRecognizer::addToView(View& view, std::shared_ptr<GestureRecognizer> r) {
+    requireMainThread("addGestureRecognizer");
     if (!r) return;
     purge();
     auto shared = view.weak_from_this().lock();
-    if (!shared) throw Exception("phone.ui", 51, "gesture recognisers attach to views held by a shared_ptr");
+    if (!shared) throwUiError(UiError::ViewNotShared, "gesture recognisers attach to views held by a shared_ptr");
     if (View* old = r->view()) removeFromView(*old, r.get());
     Entry& e = table()[&view];
     e.view = shared;
@@ -260,6 +248,7 @@ void GestureRecognizer::addToView(View& view, std::shared_ptr<GestureRecognizer>
 }
 
 void GestureRecognizer::removeFromView(View& view, const GestureRecognizer* r) {
+    requireMainThread("removeGestureRecognizer");
     Entry* e = entryOf(view);
     if (!e) return;
     auto it = std::find_if(e->list.begin(), e->list.end(), [&](auto& p) { return p.get() == r; });
@@ -290,17 +279,14 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
     std::vector<std::pair<GestureRecognizerPtr, TouchSet>> fresh;
     for (const auto& t : began) {
         auto hit = t->view.lock();
-        const View* control = nullptr;
-        for (View* v = hit.get(); v && !control; v = v->superview())
-            if (auto c = dynamic_cast<Control*>(v); c && c->isEnabled()) control = v;
-        bool aboveControl = false;
+        const View* keeper = nullptr;
+        for (View* v = hit.get(); v && !keeper; v = v->superview())
+            if (v->keepsTapsFromAncestorRecognizers()) keeper = v;
+        bool aboveKeeper = false;
         for (View* v = hit.get(); v; v = v->superview()) {
             for (auto& r : recognizersOf(*v)) {
                 if (!r->enabled_ || r->hasPending_) continue;
-                if (aboveControl) {
-                    auto tap = dynamic_cast<TapGestureRecognizer*>(r.get());
-                    if (tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1) continue;
-                }
+                if (aboveKeeper && r->yieldsToControls()) continue;
                 if (r->state_ != S::Possible && !isActive(r->state_)) continue;
                 if (r->delegate_ && !r->delegate_->gestureRecognizerShouldReceiveTouch(*r, *t)) continue;
                 r->touches_.push_back(t);
@@ -313,7 +299,7 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
                 if (f == fresh.end()) fresh.push_back({r, {t}});
                 else f->second.push_back(t);
             }
-            if (v == control) aboveControl = true;
+            if (v == keeper) aboveKeeper = true;
         }
     }
     for (auto& [r, set] : fresh) {

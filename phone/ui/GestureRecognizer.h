@@ -18,8 +18,10 @@
 //    otherwise it wins: the undecided others (not allowed together with it) fail;
 //  - with cancelsTouchesInView (the default) its touches are taken from the views, which get
 //    touchesCancelled.
-// A one-finger single tap recogniser above an enabled control does not get the control's
-// touches: the control's own tap (its action) wins, as on the platform.
+// A touch that begins in a view that keeps its taps (View::keepsTapsFromAncestorRecognizers:
+// an enabled control) does not reach the recognisers above that view that yield to controls
+// (yieldsToControls: a one-finger single tap): the control's own tap (its action) wins, as on
+// the platform.
 // Once ended, cancelled or failed with no touch left, a recogniser resets to Possible.
 // Timers (long press, multi-tap windows) run on the main run loop's clock.
 #include <cstdint>
@@ -33,6 +35,7 @@
 namespace phone {
 
 class GestureRecognizer;
+class UiState;
 class View;
 class Window;
 
@@ -88,14 +91,19 @@ public:
     }
     // This recogniser recognises only once `other` has failed.
     void requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other);
+    // Whether touches that begin in a view keeping its taps (a control) skip this recogniser
+    // when it is attached above that view. The default: no.
+    virtual bool yieldsToControls() const { return false; }
 
     // The centroid of the touches in `view`'s coordinates (window coordinates for nullptr);
     // after the last touch went up, where it was.
     Point locationInView(const View* view) const;
     std::size_t numberOfTouches() const { return touches_.size(); }
+    // An index past the touches throws UiError::IndexOutOfRange.
     Point locationOfTouch(std::size_t index, const View* view) const;
 
     // --- attaching (the view holds its recognisers) ---
+    // A view not held by a std::shared_ptr throws UiError::ViewNotShared.
     static void addToView(View& view, std::shared_ptr<GestureRecognizer> recognizer);
     static void removeFromView(View& view, const GestureRecognizer* recognizer);
     static std::vector<std::shared_ptr<GestureRecognizer>> recognizersOf(const View& view);
@@ -103,8 +111,6 @@ public:
     // --- the window's entry ---
     static void dispatchTouches(Window& window, const Event& event, const TouchSet& began, const TouchSet& moved,
                                 const TouchSet& ended, const TouchSet& cancelled);
-    // Forgets every running recognition (test fixtures).
-    static void resetAll();
     // The window is going: its touches end for every recogniser following them.
     static void windowWillClose(Window& window);
 
@@ -126,6 +132,9 @@ protected:
 
 private:
     friend struct GestureArena;
+    friend class UiState;
+    // Forgets every running recognition (UiState::reset).
+    static void resetAll();
     bool allowsSimultaneousWith(GestureRecognizer& other);
     void fireActions();
 

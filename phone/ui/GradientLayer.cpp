@@ -1,7 +1,7 @@
 #include "phone/ui/GradientLayer.h"
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -26,7 +26,7 @@ void GradientLayer::drawInContext(GraphicsContext& ctx) {
 void GradientLayer::setValueForKeyPath(const std::string& k, const LayerValue& v) {
     if (k == "startPoint" || k == "endPoint") {
         const Point* p = std::get_if<Point>(&v);
-        if (!p) throw Exception("phone.ui", 2, "wrong type of value for key path \"" + k + "\"");
+        if (!p) throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + k + "\"");
         if (k == "startPoint") setStartPoint(*p);
         else setEndPoint(*p);
         return;

@@ -3,6 +3,7 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/UiState.h"
 
 namespace phone {
 
@@ -12,10 +13,7 @@ Json rectJson(const Rect& r) {
 }
 }  // namespace
 
-Keyboard& Keyboard::shared() {
-    static Keyboard k;
-    return k;
-}
+Keyboard& Keyboard::shared() { return UiState::shared().keyboard(); }
 
 Rect Keyboard::shownFrame() const {
     Rect s = Screen::main().bounds();

@@ -9,6 +9,8 @@
 
 namespace phone {
 
+class UiState;
+
 enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
                           EmailAddress, DecimalPad };
 enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
@@ -41,6 +43,7 @@ public:
     void reset();
 
 private:
+    friend class UiState;
     Keyboard() = default;
     Rect shownFrame() const;
     Rect hiddenFrame() const;

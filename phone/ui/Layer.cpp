@@ -3,23 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/UiError.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
 namespace {
 
-const char* kDomain = "phone.ui";
-
 [[noreturn]] void unknownKeyPath(const std::string& keyPath) {
-    throw Exception(kDomain, 1, "unknown key path \"" + keyPath + "\"");
+    throwUiError(UiError::UnknownKeyPath, "unknown key path \"" + keyPath + "\"");
 }
 
 template <class T>
 T valueAs(const LayerValue& v, const std::string& keyPath) {
     if (const T* p = std::get_if<T>(&v)) return *p;
-    throw Exception(kDomain, 2, "wrong type of value for key path \"" + keyPath + "\"");
+    throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + keyPath + "\"");
 }
 
 // Scale, then rotation, then translation: the parts key paths like "transform.rotation" read
@@ -89,10 +88,11 @@ Layer::~Layer() {
 // --- tree ---
 
 void Layer::attach(const std::shared_ptr<Layer>& layerRef, size_t index) {
-    if (!layerRef) throw Exception(kDomain, 3, "adding a null sublayer");
+    requireMainThread("Layer::addSublayer");
+    if (!layerRef) throwUiError(UiError::InvalidHierarchy, "adding a null sublayer");
     std::shared_ptr<Layer> layer = layerRef;  // the argument may live in the old superlayer's list
     if (layer.get() == this || isDescendantOf(layer.get()))
-        throw Exception(kDomain, 3, "a layer cannot become a sublayer of itself or of its descendant");
+        throwUiError(UiError::InvalidHierarchy, "a layer cannot become a sublayer of itself or of its descendant");
     layer->removeFromSuperlayer();
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
@@ -121,6 +121,7 @@ void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layerRef, const La
 }
 
 void Layer::removeFromSuperlayer() {
+    requireMainThread("Layer::removeFromSuperlayer");
     if (!superlayer_) return;
     auto& list = superlayer_->sublayers_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& l) { return l.get() == this; });
@@ -256,6 +257,7 @@ void Layer::setContentsGravity(ContentsGravity g) { contentsGravity_ = g; }
 // --- drawing ---
 
 void Layer::setNeedsDisplay() {
+    requireMainThread("Layer::setNeedsDisplay");
     needsDisplay_ = true;
     if (delegate_) delegate_->layerNeedsDisplay(*this);
 }
@@ -513,7 +515,7 @@ void Layer::setPresentationValue(const std::string& keyPath, const LayerValue& v
     // Checked against the model's key paths now, so a typo fails where it is made.
     LayerValue model = valueForKeyPath(keyPath);
     if (model.index() != value.index() && !(keyPath == "transform.translation" && std::holds_alternative<Point>(value)))
-        throw Exception(kDomain, 2, "wrong type of value for key path \"" + keyPath + "\"");
+        throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + keyPath + "\"");
     presentation_[keyPath] = value;
 }
 

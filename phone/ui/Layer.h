@@ -70,7 +70,8 @@ public:
     // --- tree ---
     Layer* superlayer() const { return superlayer_; }
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
-    // Appends (a layer already elsewhere leaves its old superlayer first).
+    // Appends (a layer already elsewhere leaves its old superlayer first). A null layer, the
+    // layer itself or one of its ancestors throws UiError::InvalidHierarchy.
     void addSublayer(const std::shared_ptr<Layer>& layer);
     // Inserts at `index`; an index past the end appends.
     void insertSublayerAtIndex(const std::shared_ptr<Layer>& layer, size_t index);
@@ -176,7 +177,7 @@ public:
     // "borderWidth", "borderColor", "shadowOpacity", "shadowRadius", "shadowOffset",
     // "shadowColor", "hidden", "frame", plus those of the kind of layer. Transform components
     // are taken apart as scale, then rotation, then translation, and put together again.
-    // Throws phone::Exception for an unknown key path or a value of the wrong type.
+    // Throws UiError::UnknownKeyPath or UiError::WrongValueType (phone/ui/UiError.h).
     virtual void setValueForKeyPath(const std::string& keyPath, const LayerValue& value);
     virtual LayerValue valueForKeyPath(const std::string& keyPath) const;
     bool hasKeyPath(const std::string& keyPath) const;

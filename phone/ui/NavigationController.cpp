@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/PanGestureRecognizer.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/UiError.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
@@ -144,8 +145,9 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> vc, bool animated) {
+    requireMainThread("NavigationController::pushViewController");
     if (!vc || contains(stack_, vc.get())) {
-        if (vc) throw Exception("phone.ui", 60, "pushing a controller that is already in the stack");
+        if (vc) throwUiError(UiError::ControllerAlreadyInStack, "pushing a controller that is already in the stack");
         return;
     }
     finishRunning();
@@ -156,6 +158,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> vc
 }
 
 ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated) {
+    requireMainThread("NavigationController::popViewControllerAnimated");
     finishRunning();
     if (stack_.size() < 2) return nullptr;
     ViewControllerPtr from = stack_.back();
@@ -171,9 +174,10 @@ std::vector<ViewControllerPtr> NavigationController::popToRootViewControllerAnim
 }
 
 std::vector<ViewControllerPtr> NavigationController::popToViewController(const ViewController* vc, bool animated) {
+    requireMainThread("NavigationController::popToViewController");
     finishRunning();
     auto it = std::find_if(stack_.begin(), stack_.end(), [&](auto& p) { return p.get() == vc; });
-    if (it == stack_.end()) throw Exception("phone.ui", 61, "the controller to pop to is not in the stack");
+    if (it == stack_.end()) throwUiError(UiError::ControllerNotInStack, "the controller to pop to is not in the stack");
     std::vector<ViewControllerPtr> popped(it + 1, stack_.end());
     if (popped.empty()) return {};
     ViewControllerPtr from = stack_.back();
@@ -184,6 +188,7 @@ std::vector<ViewControllerPtr> NavigationController::popToViewController(const V
 }
 
 void NavigationController::setViewControllers(std::vector<ViewControllerPtr> list, bool animated) {
+    requireMainThread("NavigationController::setViewControllers");
     finishRunning();
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     ViewControllerPtr oldTop = stack_.empty() ? nullptr : stack_.back();

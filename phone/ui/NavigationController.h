@@ -33,11 +33,12 @@ public:
     // The top controller, or what it (or this) presents.
     ViewController* visibleViewController() const;
 
+    // A controller already in the stack throws UiError::ControllerAlreadyInStack.
     void pushViewController(std::shared_ptr<ViewController> vc, bool animated);
     // Pops the top; nullptr (nothing happens) when only the root is left.
     ViewControllerPtr popViewControllerAnimated(bool animated);
     std::vector<ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
-    // Pops down to `vc`; throws phone::Exception when `vc` is not in the stack.
+    // Pops down to `vc`; throws UiError::ControllerNotInStack when `vc` is not in the stack.
     std::vector<ViewControllerPtr> popToViewController(const ViewController* vc, bool animated);
     // Replaces the stack; the new top arrives like a push (or a pop when it was in the stack).
     void setViewControllers(std::vector<ViewControllerPtr> list, bool animated);

@@ -1,13 +1,15 @@
 #include "phone/ui/Responder.h"
 
+#include "phone/ui/internal/UiStateData.h"
+
 namespace phone {
 
 namespace {
-Responder* gFirstResponder = nullptr;
-}
+Responder*& first() { return UiState::shared().data().firstResponder; }
+}  // namespace
 
 Responder::~Responder() {
-    if (gFirstResponder == this) gFirstResponder = nullptr;
+    if (first() == this) first() = nullptr;
 }
 
 void Responder::routerEventWithName(const std::string& name, const UserInfo& userInfo) {
@@ -15,23 +17,23 @@ void Responder::routerEventWithName(const std::string& name, const UserInfo& use
 }
 
 bool Responder::becomeFirstResponder() {
-    if (gFirstResponder == this) return true;
+    if (first() == this) return true;
     if (!canBecomeFirstResponder()) return false;
-    if (gFirstResponder && !gFirstResponder->resignFirstResponder()) return false;
-    gFirstResponder = this;
+    if (first() && !first()->resignFirstResponder()) return false;
+    first() = this;
     return true;
 }
 
 bool Responder::resignFirstResponder() {
-    if (gFirstResponder != this) return true;
+    if (first() != this) return true;
     if (!canResignFirstResponder()) return false;
-    gFirstResponder = nullptr;
+    first() = nullptr;
     return true;
 }
 
-bool Responder::isFirstResponder() const { return gFirstResponder == this; }
+bool Responder::isFirstResponder() const { return first() == this; }
 
-Responder* Responder::currentFirstResponder() { return gFirstResponder; }
+Responder* Responder::currentFirstResponder() { return first(); }
 
 void Responder::touchesBegan(const TouchSet& touches, const Event* event) {
     if (Responder* next = nextResponder()) next->touchesBegan(touches, event);

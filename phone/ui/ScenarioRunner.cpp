@@ -17,15 +17,13 @@
 #include "phone/ui/Responder.h"
 #include "phone/ui/TextInputTarget.h"
 #include "phone/ui/Window.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
 namespace {
 
-std::vector<ScenarioRunner::TextProvider>& providers() {
-    static std::vector<ScenarioRunner::TextProvider> list;
-    return list;
-}
+std::vector<ScenarioRunner::TextProvider>& providers() { return UiState::shared().data().textProviders; }
 
 std::vector<std::string> textsOf(const View& v) {
     std::vector<std::string> out;

@@ -1,17 +1,15 @@
 #include "phone/ui/Screen.h"
 
-#include "phone/foundation/Error.h"
+#include "phone/ui/UiError.h"
+#include "phone/ui/UiState.h"
 
 namespace phone {
 
-Screen& Screen::main() {
-    static Screen screen;
-    return screen;
-}
+Screen& Screen::main() { return UiState::shared().screen(); }
 
 void Screen::configure(Size points, double scale, bool pad) {
     if (!(points.width > 0) || !(points.height > 0) || !(scale > 0))
-        throw Exception(Error("phone.ui", 1, "screen size and scale must be positive"));
+        throwUiError(UiError::InvalidArgument, "screen size and scale must be positive");
     size_ = points;
     scale_ = scale;
     pad_ = pad;

@@ -6,6 +6,8 @@
 
 namespace phone {
 
+class UiState;
+
 class Screen {
 public:
     // The one screen of the device (main thread).
@@ -19,12 +21,13 @@ public:
     // Whether the device is a pad (the app lays some screens out differently).
     bool isPad() const { return pad_; }
 
-    // Changes the virtual screen; a non-positive size or scale throws phone::Exception.
+    // Changes the virtual screen; a non-positive size or scale throws UiError::InvalidArgument.
     void configure(Size points, double scale, bool pad = false);
     // Back to 375 × 667 points at 2×, a phone.
     void reset();
 
 private:
+    friend class UiState;
     Screen() = default;
     Size size_{375, 667};
     double scale_ = 2;

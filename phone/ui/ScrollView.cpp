@@ -67,6 +67,10 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
         return;
     }
     if (motion_ != Motion::None && !zoomAnimation_) stopMotion();
+    moveContent(offset);
+}
+
+void ScrollView::moveContent(Point offset) {
     Rect b = bounds();
     if (b.origin == offset) return;
     b.origin = offset;
@@ -131,16 +135,7 @@ void ScrollView::frame() {
         applyZoom(zoomFrom_ + (zoomTo_ - zoomFrom_) * f,
                   {from_.x + (to_.x - from_.x) * f, from_.y + (to_.y - from_.y) * f});
     } else {
-        Rect b = bounds();
-        Point p = t >= 1 ? to_ : Point{from_.x + (to_.x - from_.x) * f, from_.y + (to_.y - from_.y) * f};
-        if (p != b.origin) {
-            b.origin = p;
-            setBounds(b);
-            setNeedsLayout();
-            setNeedsDisplay();
-            contentOffsetDidChange();
-            if (delegate_) delegate_->scrollViewDidScroll(*this);
-        }
+        moveContent(t >= 1 ? to_ : Point{from_.x + (to_.x - from_.x) * f, from_.y + (to_.y - from_.y) * f});
     }
     if (motion_ != kind) return;  // a delegate started something else
     if (t >= 1) finishMotion(kind);
@@ -190,17 +185,7 @@ void ScrollView::setZoomScale(double scale, bool animated) {
     Rect b = bounds();
     double k = scale / zoomScale_;
     Point mid{(b.midX()) * k - b.width() / 2, (b.midY()) * k - b.height() / 2};
-    if (!animated) {
-        stopMotion();
-        applyZoom(scale, mid);
-        if (delegate_) delegate_->scrollViewDidEndZooming(*this, v, zoomScale_);
-        return;
-    }
-    glideTo(mid, kScrollAnimationDuration, Motion::Animating, false);
-    zoomAnimation_ = true;
-    zooming_ = true;
-    zoomFrom_ = zoomScale_;
-    zoomTo_ = scale;
+    zoomTo(*v, scale, mid, animated);
 }
 
 void ScrollView::zoomToRect(const Rect& rect, bool animated) {
@@ -214,10 +199,14 @@ void ScrollView::zoomToRect(const Rect& rect, bool animated) {
     Size s = v->bounds().size;
     offset.x = std::clamp(offset.x, 0.0, std::max(0.0, s.width * scale - b.width));
     offset.y = std::clamp(offset.y, 0.0, std::max(0.0, s.height * scale - b.height));
+    zoomTo(*v, scale, offset, animated);
+}
+
+void ScrollView::zoomTo(View& zoomed, double scale, Point offset, bool animated) {
     if (!animated) {
         stopMotion();
         applyZoom(scale, offset);
-        if (delegate_) delegate_->scrollViewDidEndZooming(*this, v, zoomScale_);
+        if (delegate_) delegate_->scrollViewDidEndZooming(*this, &zoomed, zoomScale_);
         return;
     }
     glideTo(offset, kScrollAnimationDuration, Motion::Animating, false);
@@ -280,17 +269,8 @@ void ScrollView::touchesMoved(const TouchSet& touches, const Event* event) {
         if (v > h) return bounces_ ? h + (v - h) / 2 : h;
         return v;
     };
-    Point p{canScrollHorizontally() ? band(raw.x, lo.x, hi.x) : contentOffset().x,
-            canScrollVertically() ? band(raw.y, lo.y, hi.y) : contentOffset().y};
-    Rect b = bounds();
-    if (p != b.origin) {
-        b.origin = p;
-        setBounds(b);
-        setNeedsLayout();
-        setNeedsDisplay();
-        contentOffsetDidChange();
-        if (delegate_) delegate_->scrollViewDidScroll(*this);
-    }
+    moveContent({canScrollHorizontally() ? band(raw.x, lo.x, hi.x) : contentOffset().x,
+                 canScrollVertically() ? band(raw.y, lo.y, hi.y) : contentOffset().y});
 }
 
 void ScrollView::touchesEnded(const TouchSet& touches, const Event* event) {

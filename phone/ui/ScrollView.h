@@ -129,6 +129,11 @@ private:
     bool canScrollVertically() const;
     void endDrag(Point velocity);
     void applyZoom(double scale, Point offset);
+    // Zooms `zoomed` (the delegate's view for zooming) to `scale` with the content at `offset`,
+    // at once (ending the zoom) or over kScrollAnimationDuration.
+    void zoomTo(View& zoomed, double scale, Point offset, bool animated);
+    // Moves the bounds origin and tells the subclass and the delegate (nothing when unchanged).
+    void moveContent(Point offset);
 
     ScrollViewDelegate* delegate_ = nullptr;
     Size contentSize_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -51,11 +51,11 @@ Rect ShapeLayer::contentExtent() const {
 void ShapeLayer::setValueForKeyPath(const std::string& k, const LayerValue& v) {
     auto number = [&]() {
         if (auto* d = std::get_if<double>(&v)) return *d;
-        throw Exception("phone.ui", 2, "wrong type of value for key path \"" + k + "\"");
+        throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + k + "\"");
     };
     auto color = [&]() {
         if (auto* c = std::get_if<Color>(&v)) return *c;
-        throw Exception("phone.ui", 2, "wrong type of value for key path \"" + k + "\"");
+        throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + k + "\"");
     };
     if (k == "strokeStart") setStrokeStart(number());
     else if (k == "strokeEnd") setStrokeEnd(number());

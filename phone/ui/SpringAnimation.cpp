@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/LayerValueMath.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -43,7 +43,7 @@ public:
         LayerValue model = layer.valueForKeyPath(kp);
         LayerValue from = config_.fromValue ? *config_.fromValue : layer.presentationValueForKeyPath(kp);
         if (from.index() != model.index() || config_.toValue.index() != model.index())
-            throw Exception("phone.ui", 21, "spring values do not fit key path \"" + kp + "\"");
+            throwUiError(UiError::AnimationValueMismatch, "spring values do not fit key path \"" + kp + "\"");
         like_ = model;
         x_ = layerValueComponents(from);
         to_ = layerValueComponents(config_.toValue);

@@ -26,6 +26,8 @@ public:
     explicit SpringAnimation(std::string keyPath) : keyPath(std::move(keyPath)) {}
 
     std::string keyPath;
+    // Values of another type than the key path's throw UiError::AnimationValueMismatch from
+    // addAnimation.
     std::optional<LayerValue> fromValue;  // default: the value on screen
     LayerValue toValue = 0.0;
     // Starting speed in units per second (for one-number values).

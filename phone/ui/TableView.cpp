@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/ui/Animation.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -62,58 +62,41 @@ void TableView::setSeparatorInset(const EdgeInsets& e) { separatorInset_ = e; if
 // --- reuse ---
 
 void TableView::registerCellFactory(const std::string& identifier, CellFactory factory) {
-    factories_[identifier] = std::move(factory);
+    cells_.registerFactory(identifier, std::move(factory));
 }
 
 TableViewCellPtr TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-    auto q = queues_.find(identifier);
-    if (q != queues_.end() && !q->second.empty()) {
-        TableViewCellPtr cell = std::move(q->second.back());
-        q->second.pop_back();
-        cell->setSelected(false);
-        cell->setHighlighted(false);
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto f = factories_.find(identifier);
-    if (f == factories_.end()) return nullptr;
-    TableViewCellPtr cell = f->second(identifier);
+    TableViewCellPtr cell = cells_.dequeue(identifier);
     if (cell && cell->reuseIdentifier_.empty()) cell->reuseIdentifier_ = identifier;
     return cell;
 }
 
 TableViewCellPtr TableView::dequeueReusableCellWithIdentifier(const std::string& identifier, const IndexPath&) {
     TableViewCellPtr cell = dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        throw Exception("phone.ui", 1, "no cell is registered for the reuse identifier \"" + identifier + "\"");
+    if (!cell && !cells_.hasFactory(identifier)) {
+        throwUiError(UiError::UnregisteredReuseIdentifier,
+                     "no cell is registered for the reuse identifier \"" + identifier + "\"");
     }
+    if (!cell) throwUiError(UiError::NoCell, "the cell factory of \"" + identifier + "\" made no cell");
     return cell;
 }
 
 void TableView::registerHeaderFooterFactory(const std::string& identifier, HeaderFooterFactory factory) {
-    headerFactories_[identifier] = std::move(factory);
+    headerFooters_.registerFactory(identifier, std::move(factory));
 }
 
 ViewPtr TableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier) {
-    auto& q = headerQueues_[identifier];
-    if (!q.empty()) {
-        ViewPtr v = std::move(q.back());
-        q.pop_back();
-        headerFooterIds_[v.get()] = identifier;
-        return v;
-    }
-    auto f = headerFactories_.find(identifier);
-    if (f == headerFactories_.end()) return nullptr;
-    ViewPtr v = f->second(identifier);
+    ViewPtr v = headerFooters_.dequeue(identifier);
     if (v) headerFooterIds_[v.get()] = identifier;
     return v;
 }
 
-std::size_t TableView::cellCount() const {
-    std::size_t n = visible_.size();
-    for (const auto& [id, q] : queues_) n += q.size();
-    return n;
+void TableView::enqueueHeaderFooter(const ViewPtr& view) {
+    auto id = headerFooterIds_.find(view.get());
+    headerFooters_.enqueue(id == headerFooterIds_.end() ? std::string() : id->second, view);
 }
+
+std::size_t TableView::cellCount() const { return cells_.count(); }
 
 // --- data and geometry ---
 
@@ -125,6 +108,12 @@ int TableView::numberOfRowsInSection(int section) const {
 
 void TableView::ensureLoaded() const {
     if (!loaded_ && dataSource_) const_cast<TableView*>(this)->reloadData();
+}
+
+const ReusePool<TableViewCell>& TableView::laidOutCells() {
+    ensureLoaded();
+    layoutIfNeeded();
+    return cells_;
 }
 
 TableView::Section TableView::measureSection(int s) {
@@ -185,13 +174,9 @@ double TableView::contentHeight() const { return contentSize().height; }
 
 void TableView::reloadData() {
     loaded_ = true;
-    dropVisibleCells();
+    cells_.recycleAll();
     for (auto* m : {&headers_, &footers_}) {
-        for (auto& [s, v] : *m) {
-            v->removeFromSuperview();
-            auto id = headerFooterIds_.find(v.get());
-            if (id != headerFooterIds_.end()) headerQueues_[id->second].push_back(v);
-        }
+        for (auto& [s, v] : *m) enqueueHeaderFooter(v);
         m->clear();
     }
     selected_.reset();
@@ -205,15 +190,11 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     for (const auto& p : paths) {
         if (p.section < 0 || p.section >= int(sections_.size()) || p.row < 0 ||
             p.row >= int(sections_[p.section].rowTops.size())) {
-            throw Exception("phone.ui", 2, "reloading a row the table does not have");
+            throwUiError(UiError::InvalidIndexPath, "reloading a row the table does not have");
         }
         auto h = tableDelegate_ ? tableDelegate_->heightForRowAtIndexPath(*this, p) : std::nullopt;
         sections_[p.section].rowHeights[p.row] = std::max(0.0, h ? *h : rowHeight_);
-        auto it = visible_.find(p);
-        if (it != visible_.end()) {
-            enqueue(p, it->second);
-            visible_.erase(it);
-        }
+        cells_.recycle(p);
         if (animation != TableViewRowAnimation::None) fadeIn_.insert(p);
     }
     restack();
@@ -223,19 +204,13 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
 void TableView::reloadSections(const std::vector<int>& sectionList, TableViewRowAnimation animation) {
     ensureLoaded();
     for (int s : sectionList) {
-        if (s < 0 || s >= int(sections_.size())) throw Exception("phone.ui", 2, "reloading a section the table does not have");
-        for (auto it = visible_.begin(); it != visible_.end();) {
-            if (it->first.section == s) {
-                enqueue(it->first, it->second);
-                it = visible_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        if (s < 0 || s >= int(sections_.size()))
+            throwUiError(UiError::InvalidIndexPath, "reloading a section the table does not have");
+        cells_.recycleAll([s](const IndexPath& p) { return p.section != s; });
         for (auto* m : {&headers_, &footers_}) {
             auto h = m->find(s);
             if (h != m->end()) {
-                h->second->removeFromSuperview();
+                enqueueHeaderFooter(h->second);
                 m->erase(h);
             }
         }
@@ -267,26 +242,27 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
 void TableView::applyUpdate(const std::vector<IndexPath>& inserted, const std::vector<IndexPath>& deleted) {
     int n = std::max(0, dataSource_->numberOfSectionsInTableView(*this));
     if (n != int(sections_.size())) {
-        throw Exception("phone.ui", 3, "the number of sections changed in a row update");
+        throwUiError(UiError::InconsistentUpdate, "the number of sections changed in a row update");
     }
     std::vector<int> expected(n);
     for (int s = 0; s < n; ++s) expected[s] = int(sections_[s].rowTops.size());
     for (const auto& p : deleted) {
         if (p.section < 0 || p.section >= n || p.row < 0 || p.row >= expected[p.section] + 0) {
-            throw Exception("phone.ui", 3, "deleting a row the table does not have");
+            throwUiError(UiError::InvalidIndexPath, "deleting a row the table does not have");
         }
         --expected[p.section];
     }
     for (const auto& p : inserted) {
-        if (p.section < 0 || p.section >= n) throw Exception("phone.ui", 3, "inserting into a section the table does not have");
+        if (p.section < 0 || p.section >= n)
+            throwUiError(UiError::InvalidIndexPath, "inserting into a section the table does not have");
         ++expected[p.section];
     }
     for (int s = 0; s < n; ++s) {
         int now = dataSource_->numberOfRowsInSection(*this, s);
         if (now != expected[s]) {
-            throw Exception("phone.ui", 3, "section " + std::to_string(s) + " has " + std::to_string(now) +
-                                               " rows after the update, " + std::to_string(expected[s]) +
-                                               " expected");
+            throwUiError(UiError::InconsistentUpdate, "section " + std::to_string(s) + " has " +
+                                                          std::to_string(now) + " rows after the update, " +
+                                                          std::to_string(expected[s]) + " expected");
         }
     }
     // The selected row follows its row.
@@ -307,7 +283,7 @@ void TableView::applyUpdate(const std::vector<IndexPath>& inserted, const std::v
         if (gone) selected_.reset();
         else selected_ = sel;
     }
-    dropVisibleCells();
+    cells_.recycleAll();
     rebuildGeometry();
 }
 
@@ -318,7 +294,7 @@ void TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to) {
                p.row < int(sections_[p.section].rowTops.size()) + extra;
     };
     if (!valid(from, 0) || !valid(to, from.section == to.section ? 0 : 1)) {
-        throw Exception("phone.ui", 3, "moving a row the table does not have");
+        throwUiError(UiError::InvalidIndexPath, "moving a row the table does not have");
     }
     double h = sections_[from.section].rowHeights[from.row];
     auto& fs = sections_[from.section];
@@ -328,7 +304,7 @@ void TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to) {
     ts.rowHeights.insert(ts.rowHeights.begin() + to.row, h);
     ts.rowTops.push_back(0);
     if (selected_ == from) selected_ = to;
-    dropVisibleCells();
+    cells_.recycleAll();
     restack();
     layoutCells();
 }
@@ -377,34 +353,14 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
-    for (const auto& [p, c] : visible_) {
-        if (c.get() == cell) return p;
-    }
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
-TableViewCellPtr TableView::cellForRowAtIndexPath(const IndexPath& p) {
-    ensureLoaded();
-    layoutIfNeeded();
-    auto it = visible_.find(p);
-    return it == visible_.end() ? nullptr : it->second;
-}
+TableViewCellPtr TableView::cellForRowAtIndexPath(const IndexPath& p) { return laidOutCells().inUseAt(p); }
 
-std::vector<TableViewCellPtr> TableView::visibleCells() {
-    ensureLoaded();
-    layoutIfNeeded();
-    std::vector<TableViewCellPtr> out;
-    for (const auto& [p, c] : visible_) out.push_back(c);
-    return out;
-}
+std::vector<TableViewCellPtr> TableView::visibleCells() { return laidOutCells().viewsInUse(); }
 
-std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
-    ensureLoaded();
-    layoutIfNeeded();
-    std::vector<IndexPath> out;
-    for (const auto& [p, c] : visible_) out.push_back(p);
-    return out;
-}
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() { return laidOutCells().indexPathsInUse(); }
 
 ViewPtr TableView::headerViewForSection(int section) {
     ensureLoaded();
@@ -440,16 +396,6 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& p, TableViewScrollPositi
 
 // --- cells in view ---
 
-void TableView::enqueue(const IndexPath&, const TableViewCellPtr& cell) {
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) queues_[cell->reuseIdentifier()].push_back(cell);
-}
-
-void TableView::dropVisibleCells() {
-    for (const auto& [p, c] : visible_) enqueue(p, c);
-    visible_.clear();
-}
-
 void TableView::configureCell(TableViewCell& cell, const IndexPath& p) {
     const auto& sec = sections_[p.section];
     Rect r(0, sec.rowTops[p.row], bounds().width(), sec.rowHeights[p.row]);
@@ -484,25 +430,19 @@ void TableView::layoutCells() {
         }
     }
     // Rows that left the view give their cells back first, so the new rows reuse them.
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (reordering_ == it->first || std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            ++it;
-        } else {
-            enqueue(it->first, it->second);
-            it = visible_.erase(it);
-        }
-    }
+    cells_.recycleAll([&](const IndexPath& p) {
+        return reordering_ == p || std::binary_search(wanted.begin(), wanted.end(), p);
+    });
     for (const auto& p : wanted) {
-        auto it = visible_.find(p);
-        if (it != visible_.end()) {
-            if (reordering_ != p) configureCell(*it->second, p);
+        if (auto shown = cells_.inUseAt(p)) {
+            if (reordering_ != p) configureCell(*shown, p);
             continue;
         }
         TableViewCellPtr cell = dataSource_->cellForRowAtIndexPath(*this, p);
-        if (!cell) throw Exception("phone.ui", 4, "the data source gave no cell for a row");
+        if (!cell) throwUiError(UiError::NoCell, "the data source gave no cell for a row");
         configureCell(*cell, p);
         insertSubviewAtIndex(cell, 0);
-        visible_[p] = cell;
+        cells_.use(p, cell);
         if (tableDelegate_) tableDelegate_->willDisplayCell(*this, *cell, p);
         if (fadeIn_.count(p)) {
             performWithoutAnimation([&] { cell->setAlpha(0); });
@@ -547,9 +487,7 @@ void TableView::layoutHeaders(const Rect& view) {
             auto it = shown.find(s);
             if (!inView) {
                 if (it != shown.end()) {
-                    it->second->removeFromSuperview();
-                    auto id = headerFooterIds_.find(it->second.get());
-                    if (id != headerFooterIds_.end()) headerQueues_[id->second].push_back(it->second);
+                    enqueueHeaderFooter(it->second);
                     shown.erase(it);
                 }
                 continue;
@@ -586,27 +524,27 @@ void TableView::selectRowAtIndexPath(const IndexPath& p, bool animated, TableVie
     ensureLoaded();
     if (rectForRowAtIndexPath(p) == Rect()) return;
     if (selected_ && *selected_ != p) {
-        if (auto it = visible_.find(*selected_); it != visible_.end()) it->second->setSelected(false, animated);
+        if (auto cell = cells_.inUseAt(*selected_)) cell->setSelected(false, animated);
     }
     selected_ = p;
-    if (auto it = visible_.find(p); it != visible_.end()) it->second->setSelected(true, animated);
+    if (auto cell = cells_.inUseAt(p)) cell->setSelected(true, animated);
     if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(p, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath& p, bool animated) {
     if (selected_ != p) return;
     selected_.reset();
-    if (auto it = visible_.find(p); it != visible_.end()) it->second->setSelected(false, animated);
+    if (auto cell = cells_.inUseAt(p)) cell->setSelected(false, animated);
 }
 
 bool TableView::handleTap(Point p) {
     auto ip = indexPathForRowAtPoint(p);
     if (!ip) return false;
     if (editing_) {
-        auto it = visible_.find(*ip);
-        if (it != visible_.end() && p.x < TableViewCell::kEditingControlWidth &&
-            it->second->editingStyle() != TableViewCellEditingStyle::None) {
-            dataSource_->commitEditingStyle(*this, it->second->editingStyle(), *ip);
+        auto cell = cells_.inUseAt(*ip);
+        if (cell && p.x < TableViewCell::kEditingControlWidth &&
+            cell->editingStyle() != TableViewCellEditingStyle::None) {
+            dataSource_->commitEditingStyle(*this, cell->editingStyle(), *ip);
         }
         return true;
     }
@@ -625,15 +563,15 @@ void TableView::touchDidBegin(Point p) {
     if (!allowsSelection_ || editing_) return;
     auto ip = indexPathForRowAtPoint(p);
     if (!ip) return;
-    if (auto it = visible_.find(*ip); it != visible_.end()) {
-        it->second->setHighlighted(true);
+    if (auto cell = cells_.inUseAt(*ip)) {
+        cell->setHighlighted(true);
         highlighted_ = ip;
     }
 }
 
 void TableView::touchDidFinish() {
     if (!highlighted_) return;
-    if (auto it = visible_.find(*highlighted_); it != visible_.end()) it->second->setHighlighted(false);
+    if (auto cell = cells_.inUseAt(*highlighted_)) cell->setHighlighted(false);
     highlighted_.reset();
 }
 
@@ -645,7 +583,7 @@ void TableView::setEditing(bool editing, bool animated) {
     if (editing_ == editing) return;
     editing_ = editing;
     if (loaded_) {
-        for (const auto& [p, c] : visible_) configureCell(*c, p);
+        for (const auto& [p, c] : cells_.inUse()) configureCell(*c, p);
     }
 }
 
@@ -659,12 +597,12 @@ void TableView::touchesBegan(const TouchSet& touches, const Event* event) {
         Point p = touches.front()->locationInView(this);
         auto ip = indexPathForRowAtPoint(p);
         if (ip) {
-            auto it = visible_.find(*ip);
-            if (it != visible_.end() && it->second->showsReorderControl() &&
+            auto cell = cells_.inUseAt(*ip);
+            if (cell && cell->showsReorderControl() &&
                 p.x >= bounds().width() - TableViewCell::kEditingControlWidth) {
                 reordering_ = ip;
-                reorderGrab_ = p.y - it->second->frame().minY();
-                bringSubviewToFront(it->second.get());
+                reorderGrab_ = p.y - cell->frame().minY();
+                bringSubviewToFront(cell.get());
                 return;
             }
         }
@@ -678,15 +616,15 @@ void TableView::touchesMoved(const TouchSet& touches, const Event* event) {
         return;
     }
     if (touches.empty()) return;
-    auto it = visible_.find(*reordering_);
-    if (it == visible_.end()) return;
+    auto cell = cells_.inUseAt(*reordering_);
+    if (!cell) return;
     Point p = touches.front()->locationInView(this);
     const auto& sec = sections_[reordering_->section];
-    Rect f = it->second->frame();
+    Rect f = cell->frame();
     double lo = sec.rowTops.front();
     double hi = sec.rowTops.back() + sec.rowHeights.back() - f.height();
     f.origin.y = std::clamp(p.y - reorderGrab_, lo, std::max(lo, hi));
-    it->second->setFrame(f);
+    cell->setFrame(f);
 }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event* event) {
@@ -696,11 +634,11 @@ void TableView::touchesEnded(const TouchSet& touches, const Event* event) {
     }
     IndexPath from = *reordering_;
     reordering_.reset();
-    auto it = visible_.find(from);
-    if (it == visible_.end()) return;
+    auto cell = cells_.inUseAt(from);
+    if (!cell) return;
     // The row goes where the dragged cell's middle is (within its section).
     const auto& sec = sections_[from.section];
-    double mid = it->second->frame().midY();
+    double mid = cell->frame().midY();
     auto up = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), mid);
     int row = std::clamp(int(up - sec.rowTops.begin()) - 1, 0, int(sec.rowTops.size()) - 1);
     IndexPath to(row, from.section);
@@ -708,7 +646,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event* event) {
         dataSource_->moveRowAtIndexPath(*this, from, to);
         moveRowAtIndexPath(from, to);
     } else {
-        configureCell(*it->second, from);
+        configureCell(*cell, from);
     }
 }
 
@@ -719,7 +657,7 @@ void TableView::touchesCancelled(const TouchSet& touches, const Event* event) {
     }
     IndexPath from = *reordering_;
     reordering_.reset();
-    if (auto it = visible_.find(from); it != visible_.end()) configureCell(*it->second, from);
+    if (auto cell = cells_.inUseAt(from)) configureCell(*cell, from);
 }
 
 }  // namespace phone

@@ -1,7 +1,7 @@
 #pragma once
 // A vertical list of sections of rows over a scroll view. Only the rows in view have cells:
-// a cell that scrolls out goes to the reuse queue of its identifier, and the data source gets
-// it back from dequeueReusableCellWithIdentifier. Row, header and footer heights are asked
+// a cell that scrolls out goes to the reuse queue of its identifier (phone/ui/ReusePool.h), and
+// the data source gets it back from dequeueReusableCellWithIdentifier. Row, header and footer heights are asked
 // once per reload (or update) and kept.
 //
 // The data source and delegate are not owned (clear them before they go away).
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "phone/ui/IndexPath.h"
+#include "phone/ui/ReusePool.h"
 #include "phone/ui/ScrollView.h"
 #include "phone/ui/TableViewCell.h"
 
@@ -99,7 +100,8 @@ public:
     void registerCellFactory(const std::string& identifier, CellFactory factory);
     // A cell from the identifier's queue, else a new one from its factory, else nullptr.
     TableViewCellPtr dequeueReusableCellWithIdentifier(const std::string& identifier);
-    // As above, but an identifier with no factory and an empty queue throws phone::Exception.
+    // As above, but an identifier with no factory and an empty queue throws
+    // UiError::UnregisteredReuseIdentifier (phone/ui/UiError.h).
     TableViewCellPtr dequeueReusableCellWithIdentifier(const std::string& identifier, const IndexPath& indexPath);
     using HeaderFooterFactory = std::function<ViewPtr(const std::string& identifier)>;
     void registerHeaderFooterFactory(const std::string& identifier, HeaderFooterFactory factory);
@@ -112,7 +114,8 @@ public:
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
     // The data source has already changed; its new counts must be the old ones plus the
-    // inserted and minus the deleted rows, else phone::Exception.
+    // inserted and minus the deleted rows, else UiError::InconsistentUpdate; a row or section
+    // the table does not have is UiError::InvalidIndexPath (also for reloads and moves).
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     // Moves a row in the table alone (the data source has moved it already).
@@ -175,13 +178,14 @@ private:
     Section measureSection(int s);
     void restack();
     void layoutCells();
-    void enqueue(const IndexPath& p, const TableViewCellPtr& cell);
-    void dropVisibleCells();
+    void enqueueHeaderFooter(const ViewPtr& view);
     void configureCell(TableViewCell& cell, const IndexPath& p);
     void applyUpdate(const std::vector<IndexPath>& inserted, const std::vector<IndexPath>& deleted);
     ViewPtr makeHeaderFooter(int section, bool header);
     double contentHeight() const;
     void ensureLoaded() const;
+    // The cells once the data is loaded and laid out (what the queries answer from).
+    const ReusePool<TableViewCell>& laidOutCells();
     void layoutHeaders(const Rect& visible);
 
     TableViewStyle style_;
@@ -196,13 +200,10 @@ private:
 
     bool loaded_ = false;
     std::vector<Section> sections_;
-    std::map<IndexPath, TableViewCellPtr> visible_;
-    std::map<std::string, std::vector<TableViewCellPtr>> queues_;
-    std::map<std::string, CellFactory> factories_;
-    std::map<std::string, HeaderFooterFactory> headerFactories_;
-    std::map<std::string, std::vector<ViewPtr>> headerQueues_;
+    ReusePool<TableViewCell> cells_{prepareCellForReuse<TableViewCell>};
+    ReusePool<View> headerFooters_;
     std::map<int, ViewPtr> headers_, footers_;
-    std::map<const View*, std::string> headerFooterIds_;
+    std::map<const View*, std::string> headerFooterIds_;  // the identifiers of dequeued ones
     double laidOutWidth_ = -1;
     std::set<IndexPath> fadeIn_;
 

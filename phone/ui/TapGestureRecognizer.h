@@ -21,6 +21,9 @@ public:
     int numberOfTouchesRequired() const { return touchesRequired_; }
     void setNumberOfTouchesRequired(int n) { touchesRequired_ = n < 1 ? 1 : n; }
 
+    // A one-finger single tap gives way to a control under the finger.
+    bool yieldsToControls() const override { return tapsRequired_ == 1 && touchesRequired_ == 1; }
+
 protected:
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;

@@ -1,7 +1,7 @@
 #include "phone/ui/TextLayer.h"
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -53,11 +53,11 @@ void TextLayer::drawInContext(GraphicsContext& ctx) {
 void TextLayer::setValueForKeyPath(const std::string& k, const LayerValue& v) {
     if (k == "fontSize") {
         const double* d = std::get_if<double>(&v);
-        if (!d) throw Exception("phone.ui", 2, "wrong type of value for key path \"" + k + "\"");
+        if (!d) throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + k + "\"");
         setFontSize(*d);
     } else if (k == "foregroundColor") {
         const Color* c = std::get_if<Color>(&v);
-        if (!c) throw Exception("phone.ui", 2, "wrong type of value for key path \"" + k + "\"");
+        if (!c) throwUiError(UiError::WrongValueType, "wrong type of value for key path \"" + k + "\"");
         setForegroundColor(*c);
     } else {
         Layer::setValueForKeyPath(k, v);

@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "phone/foundation/RunLoop.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
 namespace {
-std::vector<bool>& stack() {
-    static std::vector<bool> s;
-    return s;
-}
+std::vector<bool>& stack() { return UiState::shared().data().transactions; }
 }  // namespace
 
 void Transaction::begin() { stack().push_back(stack().empty() ? false : stack().back()); }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/UiError.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
@@ -137,6 +138,7 @@ void View::insertSubviewBelowSubview(const std::shared_ptr<View>& view, const Vi
 }
 
 void View::bringSubviewToFront(const View* view) {
+    requireMainThread("View::bringSubviewToFront");
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
     if (it == subviews_.end()) return;
     std::shared_ptr<View> keep = *it;
@@ -146,6 +148,7 @@ void View::bringSubviewToFront(const View* view) {
 }
 
 void View::sendSubviewToBack(const View* view) {
+    requireMainThread("View::sendSubviewToBack");
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
     if (it == subviews_.end()) return;
     std::shared_ptr<View> keep = *it;
@@ -155,10 +158,11 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::attachSubview(const std::shared_ptr<View>& viewRef, size_t index) {
-    if (!viewRef) throw Exception("phone.ui", 3, "adding a null subview");
+    requireMainThread("View::addSubview");
+    if (!viewRef) throwUiError(UiError::InvalidHierarchy, "adding a null subview");
     std::shared_ptr<View> view = viewRef;  // the argument may live in the old superview's list
     if (isDescendantOfView(view.get()))
-        throw Exception("phone.ui", 3, "a view cannot become a subview of itself or of its descendant");
+        throwUiError(UiError::InvalidHierarchy, "a view cannot become a subview of itself or of its descendant");
 
     if (view->superview_ == this) {
         // A move within this view: the index counts the list without the moving view.
@@ -201,6 +205,7 @@ void View::detachFromSuperview() {
 }
 
 void View::removeFromSuperview() {
+    requireMainThread("View::removeFromSuperview");
     if (!superview_) return;
     std::shared_ptr<View> keep;
     for (auto& v : superview_->subviews_)
@@ -244,6 +249,7 @@ Window* View::window() const { return const_cast<View*>(this)->rootView()->asWin
 // --- layout ---
 
 void View::setNeedsLayout() {
+    requireMainThread("View::setNeedsLayout");
     needsLayout_ = true;
     notifyTreeNeedsUpdate();
 }
@@ -251,6 +257,7 @@ void View::setNeedsLayout() {
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        LayoutConstraint::solve(*this);
         layoutSubviews();
     }
     auto subs = subviews_;  // layout may change the tree

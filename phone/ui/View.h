@@ -7,7 +7,7 @@
 // order. Drawing: the renderer calls draw(ctx, rect) with the context in the view's bounds
 // coordinates, clipped to the bounds, after the layer's background; subviews draw on top.
 // Layout: setNeedsLayout() marks, layoutIfNeeded() runs layoutSubviews() once per marked view,
-// top down. Events are routed by the window through hitTest(); a view's own touch hooks pass
+// top down, after placing the subviews that have constraints (phone/ui/LayoutConstraint.h). Events are routed by the window through hitTest(); a view's own touch hooks pass
 // what they do not use up the responder chain.
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "phone/graphics/Geometry.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/Layer.h"
+#include "phone/ui/LayoutConstraint.h"
 #include "phone/ui/Responder.h"
 
 namespace phone {
@@ -109,12 +110,16 @@ public:
     void setMultipleTouchEnabled(bool e) { multipleTouchEnabled_ = e; }
     bool isExclusiveTouch() const { return exclusiveTouch_; }
     void setExclusiveTouch(bool e) { exclusiveTouch_ = e; }
+    // Whether a touch that begins on this view (or inside it) is kept from the recognisers of
+    // its ancestors that yield to controls (GestureRecognizer::yieldsToControls). The default
+    // is no; an enabled control answers yes.
+    virtual bool keepsTapsFromAncestorRecognizers() const { return false; }
 
     // --- hierarchy ---
     View* superview() const { return superview_; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     // Appends on top (a view that already has a superview leaves it first; adding a view to
-    // itself or to one of its descendants throws phone::Exception).
+    // itself or to one of its descendants throws UiError::InvalidHierarchy).
     void addSubview(const std::shared_ptr<View>& view);
     // Inserts at `index` (0 is the back); an index past the end appends.
     void insertSubviewAtIndex(const std::shared_ptr<View>& view, size_t index);
@@ -155,6 +160,19 @@ public:
     void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
     bool autoresizesSubviews() const { return autoresizesSubviews_; }
     void setAutoresizesSubviews(bool a) { autoresizesSubviews_ = a; }
+
+    // --- constraints (phone/ui/LayoutConstraint.h: made from these anchors, solved by the
+    // superview's layout before its layoutSubviews) ---
+    LayoutXAxisAnchor leadingAnchor() { return {*this, LayoutAttribute::Leading}; }
+    LayoutXAxisAnchor trailingAnchor() { return {*this, LayoutAttribute::Trailing}; }
+    LayoutXAxisAnchor centerXAnchor() { return {*this, LayoutAttribute::CenterX}; }
+    LayoutYAxisAnchor topAnchor() { return {*this, LayoutAttribute::Top}; }
+    LayoutYAxisAnchor bottomAnchor() { return {*this, LayoutAttribute::Bottom}; }
+    LayoutYAxisAnchor centerYAnchor() { return {*this, LayoutAttribute::CenterY}; }
+    LayoutDimension widthAnchor() { return {*this, LayoutAttribute::Width}; }
+    LayoutDimension heightAnchor() { return {*this, LayoutAttribute::Height}; }
+    // The active constraints that place this view.
+    const std::vector<LayoutConstraintPtr>& constraints() const { return constraints_; }
 
     // --- drawing ---
     void setNeedsDisplay();
@@ -210,6 +228,7 @@ protected:
     virtual void treeNeedsUpdate() {}
 
 private:
+    friend class LayoutConstraint;
     void attachViewController(ViewController* vc, Responder* asResponder);
     void attachSubview(const std::shared_ptr<View>& view, size_t index);
     void detachFromSuperview();
@@ -235,6 +254,7 @@ private:
     bool needsLayout_ = true;
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
+    std::vector<LayoutConstraintPtr> constraints_;
 };
 
 using ViewPtr = std::shared_ptr<View>;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/UiError.h"
 #include "phone/ui/Window.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
@@ -109,6 +110,7 @@ void ViewController::forwardAppearance(bool begin, bool isAppearing, bool animat
 }
 
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+    requireMainThread("ViewController::addChildViewController");
     if (!child || child.get() == this || child->parent_ == this) return;
     if (child->parent_) child->removeFromParentViewController();
     child->willMoveToParentViewController(this);
@@ -141,10 +143,12 @@ void ViewController::transitionFromViewController(const std::shared_ptr<ViewCont
                                                   const std::shared_ptr<ViewController>& to, double duration,
                                                   unsigned options, std::function<void()> animations,
                                                   std::function<void(bool)> completion) {
+    requireMainThread("ViewController::transitionFromViewController");
     if (!from || !to || from->parent_ != this || to->parent_ != this)
-        throw Exception("phone.ui", 40, "both controllers of a transition must be children of the controller");
+        throwUiError(UiError::NotChildController,
+                     "both controllers of a transition must be children of the controller");
     View* container = from->view()->superview();
-    if (!container) throw Exception("phone.ui", 41, "the leaving controller's view is in no superview");
+    if (!container) throwUiError(UiError::NoContainerView, "the leaving controller's view is in no superview");
     bool visible = appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing;
     if (visible) {
         from->beginAppearanceTransition(false, duration > 0);
@@ -216,6 +220,7 @@ public:
 
 void ViewController::presentViewController(std::shared_ptr<ViewController> vc, bool animated,
                                            std::function<void()> completion) {
+    requireMainThread("ViewController::presentViewController");
     if (!vc) return;
     ViewController* presenter = topAncestor();
     if (presenter->presented_ || presenter->inTransition_ || vc->presenting_ || vc->parent_) {
@@ -286,6 +291,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
+    requireMainThread("ViewController::dismissViewControllerAnimated");
     ViewController* root = topAncestor();
     ViewController* presenter = nullptr;
     std::shared_ptr<ViewController> target;

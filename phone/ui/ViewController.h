@@ -135,7 +135,8 @@ public:
     // Swaps two children's views: `to`'s view goes where `from`'s is, `animations` runs as a
     // view animation of `duration` (options of Animation.h; TransitionCrossDissolve fades),
     // then `from`'s view is removed and `completion` gets the finished flag. Both must be
-    // children of this controller and `from`'s view must have a superview (phone::Exception).
+    // children of this controller (else UiError::NotChildController) and `from`'s view must have
+    // a superview (else UiError::NoContainerView).
     void transitionFromViewController(const std::shared_ptr<ViewController>& from,
                                       const std::shared_ptr<ViewController>& to, double duration,
                                       unsigned options, std::function<void()> animations,

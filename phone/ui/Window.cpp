@@ -2,23 +2,21 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/GestureRecognizer.h"
+#include "phone/ui/UiError.h"
 #include "phone/ui/ViewController.h"
+#include "phone/ui/internal/UiStateData.h"
 
 namespace phone {
 
 namespace {
-std::vector<Window*>& windowList() {
-    static std::vector<Window*> list;
-    return list;
-}
-Window* gKeyWindow = nullptr;
+std::vector<Window*>& windowList() { return UiState::shared().data().windows; }
+Window*& keyWindowRef() { return UiState::shared().data().keyWindow; }
 }  // namespace
 
 Window::Window(const Rect& frame) : View(frame) {
@@ -30,16 +28,17 @@ Window::~Window() {
     GestureRecognizer::windowWillClose(*this);
     auto& list = windowList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (gKeyWindow == this) gKeyWindow = nullptr;
+    if (keyWindowRef() == this) keyWindowRef() = nullptr;
     *alive_ = false;
 }
 
 std::vector<Window*> Window::allWindows() { return windowList(); }
-Window* Window::keyWindow() { return gKeyWindow; }
+Window* Window::keyWindow() { return keyWindowRef(); }
 
-void Window::makeKeyWindow() { gKeyWindow = this; }
+void Window::makeKeyWindow() { keyWindowRef() = this; }
 
 void Window::makeKeyAndVisible() {
+    requireMainThread("Window::makeKeyAndVisible");
     bool wasHidden = isHidden();
     setHidden(false);
     makeKeyWindow();
@@ -50,6 +49,7 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> vc) {
+    requireMainThread("Window::setRootViewController");
     if (vc == root_) return;
     auto old = root_;
     bool visible = !isHidden();
@@ -89,6 +89,7 @@ void Window::touchCancel(int finger) {
 }
 
 void Window::sendTouches(const std::vector<TouchChange>& changes) {
+    requireMainThread("Window::sendTouches");
     double now = RunLoop::main().now();
     AnimationDriver::shared().update();
     layoutIfNeeded();
@@ -97,7 +98,8 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
     for (const TouchChange& c : changes) {
         auto existing = touchForFinger(c.finger);
         if (c.phase == TouchPhase::Began) {
-            if (existing) throw Exception("phone.ui", 30, "finger " + std::to_string(c.finger) + " is already down");
+            if (existing)
+                throwUiError(UiError::FingerAlreadyDown, "finger " + std::to_string(c.finger) + " is already down");
             int taps = 1;
             if (lastTapTime_ >= 0 && now - lastTapTime_ <= kMultiTapInterval &&
                 c.location.distanceTo(lastTapLocation_) <= kMultiTapDistance)
@@ -108,7 +110,7 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
             fingers_[c.finger] = t;
             began.push_back(t);
         } else {
-            if (!existing) throw Exception("phone.ui", 31, "finger " + std::to_string(c.finger) + " is not down");
+            if (!existing) throwUiError(UiError::FingerNotDown, "finger " + std::to_string(c.finger) + " is not down");
             existing->moveTo(c.location, c.phase, now);
             if (c.phase == TouchPhase::Moved || c.phase == TouchPhase::Stationary) moved.push_back(existing);
             else if (c.phase == TouchPhase::Ended) ended.push_back(existing);
@@ -120,9 +122,7 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
             }
         }
     }
-    Event event;
-    event.timestamp = now;
-    for (auto& [f, t] : fingers_) event.touches.push_back(t);
+    Event event = currentEvent(now);
 
     auto alive = alive_;
     GestureRecognizer::dispatchTouches(*this, event, began, moved, ended, cancelled);
@@ -148,9 +148,33 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
     }
 }
 
-void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Event& event) {
-    // Group by view, in the order the touches came.
+namespace {
+
+// The touches by the view each belongs to, views in the order their first touch came; touches
+// whose view is gone are left out.
+std::vector<std::pair<ViewPtr, TouchSet>> groupByView(const TouchSet& touches) {
     std::vector<std::pair<ViewPtr, TouchSet>> groups;
+    for (const auto& t : touches) {
+        ViewPtr v = t->view.lock();
+        if (!v) continue;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
+        if (g == groups.end()) groups.push_back({v, {t}});
+        else g->second.push_back(t);
+    }
+    return groups;
+}
+
+}  // namespace
+
+Event Window::currentEvent(double now) const {
+    Event event;
+    event.timestamp = now;
+    for (auto& [f, t] : fingers_) event.touches.push_back(t);
+    return event;
+}
+
+void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Event& event) {
+    TouchSet going;
     for (const auto& t : touches) {
         if (taken_.count(t.get())) continue;
         ViewPtr v = t->view.lock();
@@ -168,11 +192,9 @@ void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Eve
             }
             delivered_.insert(t.get());
         }
-        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
-        if (g == groups.end()) groups.push_back({v, {t}});
-        else g->second.push_back(t);
+        going.push_back(t);
     }
-    for (auto& [v, set] : groups) {
+    for (auto& [v, set] : groupByView(going)) {
         switch (phase) {
             case TouchPhase::Began: v->touchesBegan(set, &event); break;
             case TouchPhase::Moved: v->touchesMoved(set, &event); break;
@@ -187,18 +209,8 @@ void Window::takeTouchesFromViews(const TouchSet& touches) {
     for (const auto& t : touches)
         if (taken_.insert(t.get()).second && delivered_.count(t.get())) fresh.push_back(t);
     // A touch taken before its view saw it began has nothing to cancel.
-    Event event;
-    event.timestamp = RunLoop::main().now();
-    for (auto& [f, t] : fingers_) event.touches.push_back(t);
-    std::vector<std::pair<ViewPtr, TouchSet>> groups;
-    for (const auto& t : fresh) {
-        ViewPtr v = t->view.lock();
-        if (!v) continue;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
-        if (g == groups.end()) groups.push_back({v, {t}});
-        else g->second.push_back(t);
-    }
-    for (auto& [v, set] : groups) v->touchesCancelled(set, &event);
+    Event event = currentEvent(RunLoop::main().now());
+    for (auto& [v, set] : groupByView(fresh)) v->touchesCancelled(set, &event);
 }
 
 // --- rendering ---

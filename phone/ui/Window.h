@@ -67,6 +67,8 @@ public:
     Responder* nextResponder() const override;
 
     // --- touches ---
+    // A finger that begins while down throws UiError::FingerAlreadyDown; one that moves, ends
+    // or is cancelled while up, UiError::FingerNotDown.
     void sendTouches(const std::vector<TouchChange>& changes);
     void touchDown(int finger, Point p) { sendTouches({{finger, p, TouchPhase::Began}}); }
     void touchMove(int finger, Point p) { sendTouches({{finger, p, TouchPhase::Moved}}); }
@@ -97,6 +99,8 @@ protected:
 
 private:
     void deliverToViews(TouchPhase phase, const TouchSet& touches, const Event& event);
+    // An event at `now` holding every finger that is down.
+    Event currentEvent(double now) const;
 
     double level_ = kLevelNormal;
     std::shared_ptr<ViewController> root_;

@@ -9,6 +9,7 @@
 #include "phone/ui/ShapeLayer.h"
 #include "phone/ui/SpringAnimation.h"
 #include "phone/ui/Transaction.h"
+#include "UIErrorAssertions.h"
 #include "UIFixture.h"
 
 using namespace phone;
@@ -178,7 +179,7 @@ TEST_F(AnimationTest, RepeatForeverUntilRemovedByKey) {
 
     auto bad = BasicAnimation::create("no.such.key");
     bad->toValue = 1.0;
-    EXPECT_THROW(layer->addAnimation(bad, "bad"), Exception);
+    EXPECT_UI_ERROR(layer->addAnimation(bad, "bad"), UiError::UnknownKeyPath);
     EXPECT_EQ(layer->animationForKey("bad"), nullptr);
 }
 

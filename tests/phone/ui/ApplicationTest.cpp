@@ -4,6 +4,7 @@
 
 #include "phone/foundation/Error.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "UIErrorAssertions.h"
 #include "UIFixture.h"
 
 using namespace phone;
@@ -63,7 +64,7 @@ TEST_F(ApplicationTest, LaunchWithShortcutThenBackgroundAndForegroundInOrder) {
     LaunchOptions options;
     options.shortcutItem = ShortcutItem{"Run", "跑步", nullptr};
     EXPECT_TRUE(app.launch(d, options));
-    EXPECT_THROW(app.launch(d), Exception);
+    EXPECT_UI_ERROR(app.launch(d), UiError::AlreadyLaunched);
     ASSERT_TRUE(d->launchOptions.shortcutItem);
     EXPECT_EQ(d->launchOptions.shortcutItem->type, "Run");
     EXPECT_EQ(app.applicationState(), ApplicationState::Active);
@@ -141,7 +142,7 @@ TEST_F(ApplicationTest, ScreenIsConfigurableAndWindowsListByLevel) {
     s.configure({768, 1024}, 2, true);
     EXPECT_EQ(s.pixelSize(), (Size{1536, 2048}));
     EXPECT_TRUE(s.isPad());
-    EXPECT_THROW(s.configure({0, 100}, 2), Exception);
+    EXPECT_UI_ERROR(s.configure({0, 100}, 2), UiError::InvalidArgument);
 
     auto overlay = std::make_shared<Window>();
     overlay->setWindowLevel(Window::kLevelStatusBar);

@@ -285,6 +285,37 @@ TEST_F(GestureTest, AControlsTapWinsOverASingleTapAboveItButNotOverOthers) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(GestureTest, ViewsAndRecognisersChooseThroughTheirHooksWhoYieldsToWhom) {
+    // A view that is no control keeps its taps; a long press that yields like a single tap.
+    class Keeper : public View {
+    public:
+        using View::View;
+        bool keepsTapsFromAncestorRecognizers() const override { return true; }
+    };
+    class YieldingPress : public LongPressGestureRecognizer {
+    public:
+        using LongPressGestureRecognizer::LongPressGestureRecognizer;
+        bool yieldsToControls() const override { return true; }
+    };
+    std::vector<S> yielding, plain;
+    auto press = std::make_shared<YieldingPress>([&](GestureRecognizer& r) { yielding.push_back(r.state()); });
+    addGestureRecognizer(*target, press);
+    attach<LongPressGestureRecognizer>(&plain);
+    auto keeper = std::make_shared<Keeper>(Rect{10, 10, 80, 40});
+    target->addSubview(keeper);
+    bool keeperOwnPress = false;
+    auto own = std::make_shared<YieldingPress>([&](GestureRecognizer&) { keeperOwnPress = true; });
+    own->setShouldRecognizeSimultaneously([](GestureRecognizer&) { return true; });
+    addGestureRecognizer(*keeper, own);
+
+    window->touchDown(0, {70, 80});  // in the keeper
+    advance(1);
+    window->touchUp(0, {70, 80});
+    EXPECT_TRUE(yielding.empty()) << "the yielding recogniser above the keeper gets no touch";
+    EXPECT_TRUE(keeperOwnPress) << "the keeper's own recognisers still do";
+    EXPECT_FALSE(plain.empty()) << "a recogniser that does not yield still recognises";
+}
+
 TEST_F(GestureTest, AViewWithoutMultipleTouchGetsOnlyTheFirstTouch) {
     window->sendTouches({{0, {100, 100}, TouchPhase::Began}, {1, {150, 150}, TouchPhase::Began}});
     window->sendTouches({{0, {100, 100}, TouchPhase::Ended}, {1, {150, 150}, TouchPhase::Ended}});

@@ -8,6 +8,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/ui/ShapeLayer.h"
 #include "phone/ui/TextLayer.h"
+#include "UIErrorAssertions.h"
 
 using namespace phone;
 
@@ -45,10 +46,10 @@ TEST(LayerTree, InsertAtIndexAboveBelowAndReplace) {
     root.replaceSublayer(b.get(), named("B"));
     EXPECT_EQ(names(root), "xzBwcya");
     EXPECT_EQ(b->superlayer(), nullptr);
-    EXPECT_THROW(b->addSublayer(b), Exception);
+    EXPECT_UI_ERROR(b->addSublayer(b), UiError::InvalidHierarchy);
     auto child = root.sublayers()[0];
     child->addSublayer(b);
-    EXPECT_THROW(b->addSublayer(child), Exception) << "a cycle through the grandparent";
+    EXPECT_UI_ERROR(b->addSublayer(child), UiError::InvalidHierarchy);  // a cycle through the grandparent
 }
 
 TEST(LayerKeys, TransformPartsReadAndReplaceEachOther) {
@@ -83,10 +84,10 @@ TEST(LayerKeys, UnknownKeysAndWrongTypesThrow) {
     shape.setValueForKeyPath("strokeEnd", 0.25);
     EXPECT_EQ(std::get<double>(shape.valueForKeyPath("strokeEnd")), 0.25);
     shape.setValueForKeyPath("position", Point(1, 2));  // inherited keys still work
-    EXPECT_THROW(shape.setValueForKeyPath("strokeEnd", Point(1, 1)), Exception);
-    EXPECT_THROW(shape.setValueForKeyPath("strokeMiddle", 1.0), Exception);
-    EXPECT_THROW(shape.valueForKeyPath("transform.shear"), Exception);
-    EXPECT_THROW(shape.setPresentationValue("opacity", Color()), Exception);
+    EXPECT_UI_ERROR(shape.setValueForKeyPath("strokeEnd", Point(1, 1)), UiError::WrongValueType);
+    EXPECT_UI_ERROR(shape.setValueForKeyPath("strokeMiddle", 1.0), UiError::UnknownKeyPath);
+    EXPECT_UI_ERROR(shape.valueForKeyPath("transform.shear"), UiError::UnknownKeyPath);
+    EXPECT_UI_ERROR(shape.setPresentationValue("opacity", Color()), UiError::WrongValueType);
     EXPECT_FALSE(shape.hasKeyPath("fontSize"));
     TextLayer text;
     EXPECT_TRUE(text.hasKeyPath("fontSize"));

@@ -4,6 +4,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ViewController.h"
+#include "UIErrorAssertions.h"
 #include "UIFixture.h"
 
 using namespace phone;
@@ -103,7 +104,7 @@ TEST_F(NavigationTest, PopToAGivenControllerAndToRoot) {
     EXPECT_EQ(nav->topViewController(), b.get());
     EXPECT_EQ(c->parentViewController(), nullptr);
 
-    EXPECT_THROW(nav->popToViewController(d.get(), false), Exception);
+    EXPECT_UI_ERROR(nav->popToViewController(d.get(), false), UiError::ControllerNotInStack);
     EXPECT_TRUE(nav->popToViewController(b.get(), false).empty());
 
     nav->popToRootViewControllerAnimated(true);
@@ -324,7 +325,8 @@ TEST_F(NavigationTest, ChildTransitionSwapsViewsAfterTheDuration) {
     EXPECT_THAT(gLog, ElementsAre("1.willDisappear", "2.load", "2.willAppear", "1.didDisappear", "2.didAppear"));
     EXPECT_EQ(one->view()->superview(), nullptr);
     EXPECT_EQ(two->view()->superview(), parent->view().get());
-    EXPECT_THROW(parent->transitionFromViewController(one, screen("x"), 0, 0, nullptr, nullptr), Exception);
+    EXPECT_UI_ERROR(parent->transitionFromViewController(one, screen("x"), 0, 0, nullptr, nullptr),
+                    UiError::NotChildController);
 }
 
 TEST_F(NavigationTest, RouterEventsClimbFromViewThroughControllerToApplication) {

@@ -14,6 +14,7 @@
 #include "phone/ui/ScenarioRunner.h"
 #include "phone/ui/TextInputTarget.h"
 #include "phone/ui/ViewController.h"
+#include "UIErrorAssertions.h"
 #include "UIFixture.h"
 
 using namespace phone;
@@ -170,7 +171,7 @@ TEST_F(ScenarioTest, AlertButtonsIndexTheCancelFirstAndTellTheDelegate) {
     auto one = AlertView::create("", "照片保存失败", nullptr, std::nullopt, {"确认"});
     EXPECT_EQ(one->cancelButtonIndex(), -1);
     EXPECT_EQ(one->firstOtherButtonIndex(), 0);
-    EXPECT_THROW(one->buttonTitleAtIndex(3), Exception);
+    EXPECT_UI_ERROR(one->buttonTitleAtIndex(3), UiError::IndexOutOfRange);
 }
 
 TEST_F(ScenarioTest, ScriptFileThatCannotBeReadFails) {

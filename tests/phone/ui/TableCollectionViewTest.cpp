@@ -8,6 +8,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/ui/CollectionView.h"
 #include "phone/ui/TableView.h"
+#include "tests/phone/ui/UIErrorAssertions.h"
 #include "tests/phone/ui/UIFixture.h"
 
 namespace phone {
@@ -183,7 +184,8 @@ TEST_F(TableViewTest, InsertAndDeleteRowsCheckTheCountsAndKeepTheSelection) {
     EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath(2, 0));
 
     // The data source did not change: the update is refused and nothing moves.
-    EXPECT_THROW(table->deleteRowsAtIndexPaths({IndexPath(0, 0)}, TableViewRowAnimation::None), Exception);
+    EXPECT_UI_ERROR(table->deleteRowsAtIndexPaths({IndexPath(0, 0)}, TableViewRowAnimation::None),
+                    UiError::InconsistentUpdate);
     EXPECT_EQ(table->numberOfRowsInSection(0), 4);
 }
 
@@ -197,6 +199,11 @@ TEST_F(TableViewTest, ReloadRowReplacesItsCellAndReloadDataClearsSelection) {
     table->selectRowAtIndexPath(IndexPath(0, 0), false, TableViewScrollPosition::None);
     table->reloadData();
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    // Rows and sections the table does not have, in reloads and moves.
+    EXPECT_UI_ERROR(table->reloadRowsAtIndexPaths({IndexPath(3, 0)}, TableViewRowAnimation::None),
+                    UiError::InvalidIndexPath);
+    EXPECT_UI_ERROR(table->reloadSections({1}, TableViewRowAnimation::None), UiError::InvalidIndexPath);
+    EXPECT_UI_ERROR(table->moveRowAtIndexPath(IndexPath(0, 0), IndexPath(5, 0)), UiError::InvalidIndexPath);
 }
 
 TEST_F(TableViewTest, AlwaysEditingDeletesByTheControlAndReordersByTheGrip) {
@@ -227,7 +234,8 @@ TEST_F(TableViewTest, AlwaysEditingDeletesByTheControlAndReordersByTheGrip) {
 TEST_F(TableViewTest, DequeueWithIndexPathNeedsARegisteredIdentifier) {
     rows.data = {numbered(1)};
     make();
-    EXPECT_THROW(table->dequeueReusableCellWithIdentifier("nope", IndexPath(0, 0)), Exception);
+    EXPECT_UI_ERROR(table->dequeueReusableCellWithIdentifier("nope", IndexPath(0, 0)),
+                    UiError::UnregisteredReuseIdentifier);
     table->registerCellFactory("fansCell", [](const std::string& id) { return std::make_shared<TableViewCell>(id); });
     auto cell = table->dequeueReusableCellWithIdentifier("fansCell", IndexPath(0, 0));
     ASSERT_NE(cell, nullptr);

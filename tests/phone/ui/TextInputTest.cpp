@@ -32,7 +32,6 @@ class TextInputTest : public testing::UiScreensTest {
 protected:
     void SetUp() override {
         UiScreensTest::SetUp();
-        Keyboard::shared().reset();
         field = std::make_shared<TextField>(Rect(10, 100, 200, 30));
         field->setDelegate(&asker);
         field->addAction(ControlEventEditingChanged, [this](Control&) { ++edits; });
@@ -44,7 +43,6 @@ protected:
         NotificationCenter::defaultCenter().removeObserver(token);
         field->resignFirstResponder();
         field->setDelegate(nullptr);
-        Keyboard::shared().reset();
         UiScreensTest::TearDown();
     }
     Asker asker;

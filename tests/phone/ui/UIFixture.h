@@ -1,6 +1,7 @@
 #pragma once
-// A fresh main run loop on a virtual clock, a default screen, no running gestures or
-// animations, and a visible key window to put views in.
+// A fresh main run loop on a virtual clock, the UI's process-wide state reset (a default
+// screen, no running gestures, animations or alerts), main-thread checks on, and a visible key
+// window to put views in.
 #include <gtest/gtest.h>
 
 #include "phone/foundation/RunLoop.h"
@@ -9,6 +10,7 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/GestureRecognizer.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
 
 namespace phone::testing {
@@ -19,6 +21,7 @@ protected:
         RunLoop::main().reset();
         RunLoop::main().useVirtualClock(1'000'000);
         resetUi();
+        UiState::shared().setMainThreadChecksEnabled(true);
         window = std::make_shared<Window>();
         window->makeKeyAndVisible();
     }
@@ -28,13 +31,7 @@ protected:
         resetUi();
         RunLoop::main().reset();
     }
-    static void resetUi() {
-        AnimationDriver::shared().reset();
-        resetViewAnimations();
-        GestureRecognizer::resetAll();
-        Application::shared().reset();
-        Screen::main().reset();
-    }
+    static void resetUi() { UiState::shared().reset(); }
     // Moves the clock and brings the animations' values to the present.
     static void advance(double s) {
         RunLoop::main().advance(s);

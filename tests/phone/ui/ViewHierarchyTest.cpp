@@ -6,6 +6,7 @@
 
 #include "phone/foundation/Error.h"
 #include "phone/ui/View.h"
+#include "UIErrorAssertions.h"
 
 using namespace phone;
 
@@ -117,9 +118,9 @@ TEST(ViewHierarchy, AddingToAnotherParentMovesTheViewAndCallsHooks) {
 TEST(ViewHierarchy, CyclesAreRefused) {
     auto a = tagged(1), b = tagged(2);
     a->addSubview(b);
-    EXPECT_THROW(b->addSubview(a), Exception);
-    EXPECT_THROW(a->addSubview(a), Exception);
-    EXPECT_THROW(a->addSubview(nullptr), Exception);
+    EXPECT_UI_ERROR(b->addSubview(a), UiError::InvalidHierarchy);
+    EXPECT_UI_ERROR(a->addSubview(a), UiError::InvalidHierarchy);
+    EXPECT_UI_ERROR(a->addSubview(nullptr), UiError::InvalidHierarchy);
     EXPECT_EQ(b->superview(), a.get());
 }
 
