@@ -1,24 +1,9 @@
 #include "quillon/2d/QLActionEase.h"
 
-#include <new>
-
 #include "quillon/2d/QLTweenFunction.h"
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
-
-namespace {
-template <typename T, typename Init>
-T* makeEase(Init init) {
-    T* ease = new (std::nothrow) T();
-    if (ease == nullptr) return nullptr;
-    if (!init(ease)) {
-        ease->release();
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
-}
-}  // namespace
 
 // --- ActionEase and the abstract bases ---
 
@@ -100,7 +85,7 @@ ActionEase* EaseBounce::reverse() const {
 // --- EaseOut ---
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return makeEase<EaseOut>([&](EaseOut* e) { return e->initWithAction(action, rate); });
+    return createAutoreleased<EaseOut>([&](EaseOut* e) { return e->initWithAction(action, rate); });
 }
 
 EaseOut* EaseOut::clone() const { return create(_inner->clone(), _rate); }
@@ -113,7 +98,7 @@ void EaseOut::update(float time) { _inner->update(tweenfunc::easeOut(time, _rate
 
 #define QL_DEFINE_EASE(CLASS, CURVE, REVERSE)                                                  \
     CLASS* CLASS::create(ActionInterval* action) {                                             \
-        return makeEase<CLASS>([&](CLASS* e) { return e->initWithAction(action); });           \
+        return createAutoreleased<CLASS>([&](CLASS* e) { return e->initWithAction(action); });           \
     }                                                                                          \
     CLASS* CLASS::clone() const { return CLASS::create(_inner->clone()); }                     \
     ActionEase* CLASS::reverse() const { return REVERSE::create(_inner->reverse()); }          \
@@ -121,7 +106,7 @@ void EaseOut::update(float time) { _inner->update(tweenfunc::easeOut(time, _rate
 
 #define QL_DEFINE_EASE_ELASTIC(CLASS, CURVE, REVERSE)                                          \
     CLASS* CLASS::create(ActionInterval* action, float period) {                               \
-        return makeEase<CLASS>([&](CLASS* e) { return e->initWithAction(action, period); });   \
+        return createAutoreleased<CLASS>([&](CLASS* e) { return e->initWithAction(action, period); });   \
     }                                                                                          \
     CLASS* CLASS::clone() const { return CLASS::create(_inner->clone(), _period); }            \
     EaseElastic* CLASS::reverse() const { return REVERSE::create(_inner->reverse(), _period); } \
@@ -163,7 +148,7 @@ QL_DEFINE_EASE(EaseCubicActionInOut, cubicEaseInOut, EaseCubicActionInOut)
 // --- EaseBezierAction ---
 
 EaseBezierAction* EaseBezierAction::create(ActionInterval* action) {
-    return makeEase<EaseBezierAction>([&](EaseBezierAction* e) { return e->initWithAction(action); });
+    return createAutoreleased<EaseBezierAction>([&](EaseBezierAction* e) { return e->initWithAction(action); });
 }
 
 void EaseBezierAction::setBezierParams(float p0, float p1, float p2, float p3) {

@@ -1,6 +1,6 @@
 #include "quillon/2d/QLActionInstant.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -21,13 +21,7 @@ void ActionInstant::step(float) {
 }
 
 CallFunc* CallFunc::create(const std::function<void()>& func) {
-    CallFunc* action = new (std::nothrow) CallFunc();
-    if (action && action->initWithFunction(func)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<CallFunc>([&](CallFunc* action) { return action->initWithFunction(func); });
 }
 
 CallFunc* CallFunc::clone() const { return CallFunc::create(_function); }

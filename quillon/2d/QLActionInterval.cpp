@@ -3,26 +3,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdarg>
-#include <new>
 
 #include "quillon/2d/QLNode.h"
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
 namespace {
-// Allocates without throwing, initialises with init, autoreleases; null when init fails.
-template <typename T, typename Init>
-T* make(Init init) {
-    T* object = new (std::nothrow) T();
-    if (object == nullptr) return nullptr;
-    if (!init(object)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 // The value from + (to - from) * t, truncated and kept inside the byte range.
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     const float value = from + (to - from) * t;
@@ -78,7 +65,7 @@ ActionInterval* ActionInterval::reverse() const {
 // --- ExtraAction ---
 
 ExtraAction* ExtraAction::create() {
-    return make<ExtraAction>([](ExtraAction*) { return true; });
+    return createAutoreleased<ExtraAction>([](ExtraAction*) { return true; });
 }
 ExtraAction* ExtraAction::clone() const { return ExtraAction::create(); }
 ExtraAction* ExtraAction::reverse() const { return ExtraAction::create(); }
@@ -117,7 +104,7 @@ bool initFromVector(T* self, const std::vector<FiniteTimeAction*>& actions) {
 // --- Sequence ---
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
-    return make<Sequence>([&](Sequence* s) { return s->initWithTwoActions(one, two); });
+    return createAutoreleased<Sequence>([&](Sequence* s) { return s->initWithTwoActions(one, two); });
 }
 
 Sequence* Sequence::create(FiniteTimeAction* action1, ...) {
@@ -131,7 +118,7 @@ Sequence* Sequence::create(FiniteTimeAction* action1, ...) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& arrayOfActions) {
     if (arrayOfActions.empty()) return nullptr;
-    return make<Sequence>([&](Sequence* s) { return s->init(arrayOfActions); });
+    return createAutoreleased<Sequence>([&](Sequence* s) { return s->init(arrayOfActions); });
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -156,7 +143,9 @@ Sequence::~Sequence() {
 }
 
 Sequence* Sequence::clone() const {
-    return make<Sequence>([&](Sequence* s) { return s->initWithTwoActions(_actions[0]->clone(), _actions[1]->clone()); });
+    return createAutoreleased<Sequence>([&](Sequence* s) {
+        return s->initWithTwoActions(_actions[0]->clone(), _actions[1]->clone());
+    });
 }
 
 Sequence* Sequence::reverse() const {
@@ -206,7 +195,7 @@ void Sequence::update(float t) {
 // --- Spawn ---
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2) {
-    return make<Spawn>([&](Spawn* s) { return s->initWithTwoActions(action1, action2); });
+    return createAutoreleased<Spawn>([&](Spawn* s) { return s->initWithTwoActions(action1, action2); });
 }
 
 Spawn* Spawn::create(FiniteTimeAction* action1, ...) {
@@ -220,7 +209,7 @@ Spawn* Spawn::create(FiniteTimeAction* action1, ...) {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& arrayOfActions) {
     if (arrayOfActions.empty()) return nullptr;
-    return make<Spawn>([&](Spawn* s) { return s->init(arrayOfActions); });
+    return createAutoreleased<Spawn>([&](Spawn* s) { return s->init(arrayOfActions); });
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -252,7 +241,7 @@ Spawn::~Spawn() {
 }
 
 Spawn* Spawn::clone() const {
-    return make<Spawn>([&](Spawn* s) { return s->initWithTwoActions(_one->clone(), _two->clone()); });
+    return createAutoreleased<Spawn>([&](Spawn* s) { return s->initWithTwoActions(_one->clone(), _two->clone()); });
 }
 
 Spawn* Spawn::reverse() const { return createWithTwoActions(_one->reverse(), _two->reverse()); }
@@ -277,7 +266,7 @@ void Spawn::update(float t) {
 // --- RepeatForever ---
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return make<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
+    return createAutoreleased<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -315,7 +304,7 @@ void RepeatForever::step(float dt) {
 RotateTo* RotateTo::create(float duration, float dstAngle) { return create(duration, dstAngle, dstAngle); }
 
 RotateTo* RotateTo::create(float duration, float dstAngleX, float dstAngleY) {
-    return make<RotateTo>([&](RotateTo* r) {
+    return createAutoreleased<RotateTo>([&](RotateTo* r) {
         r->initWithDuration(duration);
         r->_dstAngle = Vec2(dstAngleX, dstAngleY);
         return true;
@@ -368,7 +357,7 @@ void RotateTo::update(float time) {
 RotateBy* RotateBy::create(float duration, float deltaAngle) { return create(duration, deltaAngle, deltaAngle); }
 
 RotateBy* RotateBy::create(float duration, float deltaAngleX, float deltaAngleY) {
-    return make<RotateBy>([&](RotateBy* r) {
+    return createAutoreleased<RotateBy>([&](RotateBy* r) {
         r->initWithDuration(duration);
         r->_deltaAngle = Vec2(deltaAngleX, deltaAngleY);
         return true;
@@ -396,7 +385,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& deltaPosition) {
 }
 
 MoveBy* MoveBy::create(float duration, const Vec3& deltaPosition) {
-    return make<MoveBy>([&](MoveBy* m) { return m->initWithDuration(duration, deltaPosition); });
+    return createAutoreleased<MoveBy>([&](MoveBy* m) { return m->initWithDuration(duration, deltaPosition); });
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec3& deltaPosition) {
@@ -428,7 +417,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec3& position) {
-    return make<MoveTo>([&](MoveTo* m) { return m->initWithDuration(duration, position); });
+    return createAutoreleased<MoveTo>([&](MoveTo* m) { return m->initWithDuration(duration, position); });
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec3& position) {
@@ -456,7 +445,7 @@ ScaleTo* ScaleTo::create(float duration, float s) { return create(duration, s, s
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) { return create(duration, sx, sy, 1.0f); }
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy, float sz) {
-    return make<ScaleTo>([&](ScaleTo* s) {
+    return createAutoreleased<ScaleTo>([&](ScaleTo* s) {
         s->initWithDuration(duration);
         s->_endScaleX = sx;
         s->_endScaleY = sy;
@@ -492,7 +481,7 @@ void ScaleTo::update(float time) {
 // --- FadeTo / FadeIn / FadeOut ---
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return make<FadeTo>([&](FadeTo* f) {
+    return createAutoreleased<FadeTo>([&](FadeTo* f) {
         f->initWithDuration(duration);
         f->_toOpacity = opacity;
         return true;
@@ -516,7 +505,7 @@ void FadeTo::update(float time) {
 }
 
 FadeIn* FadeIn::create(float d) {
-    return make<FadeIn>([&](FadeIn* f) {
+    return createAutoreleased<FadeIn>([&](FadeIn* f) {
         f->initWithDuration(d);
         f->_toOpacity = 255;
         return true;
@@ -545,7 +534,7 @@ void FadeIn::startWithTarget(Node* target) {
 }
 
 FadeOut* FadeOut::create(float d) {
-    return make<FadeOut>([&](FadeOut* f) {
+    return createAutoreleased<FadeOut>([&](FadeOut* f) {
         f->initWithDuration(d);
         f->_toOpacity = 0;
         return true;
@@ -576,7 +565,7 @@ void FadeOut::startWithTarget(Node* target) {
 // --- TintTo ---
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
-    return make<TintTo>([&](TintTo* t) {
+    return createAutoreleased<TintTo>([&](TintTo* t) {
         t->initWithDuration(duration);
         t->_to = Color3B(red, green, blue);
         return true;
@@ -605,7 +594,7 @@ void TintTo::update(float time) {
 // --- DelayTime ---
 
 DelayTime* DelayTime::create(float d) {
-    return make<DelayTime>([&](DelayTime* a) { return a->initWithDuration(d); });
+    return createAutoreleased<DelayTime>([&](DelayTime* a) { return a->initWithDuration(d); });
 }
 
 DelayTime* DelayTime::clone() const { return create(_duration); }

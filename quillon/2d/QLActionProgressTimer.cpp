@@ -1,19 +1,14 @@
 #include "quillon/2d/QLActionProgressTimer.h"
 
-#include <new>
-
 #include "quillon/2d/QLProgressTimer.h"
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
-    auto* action = new (std::nothrow) ProgressTo();
-    if (action && action->initWithDuration(duration, percent)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleased<ProgressTo>([&](ProgressTo* action) {
+        return action->initWithDuration(duration, percent);
+    });
 }
 
 bool ProgressTo::initWithDuration(float duration, float percent) {

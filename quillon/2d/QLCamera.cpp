@@ -7,6 +7,7 @@
 #include "quillon/2d/QLCameraBackgroundBrush.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 
 NS_QL_BEGIN
@@ -22,28 +23,25 @@ Camera::Camera() {
 Camera::~Camera() { QL_SAFE_RELEASE_NULL(_clearBrush); }
 
 Camera* Camera::create() {
-    auto* camera = new (std::nothrow) Camera();
-    if (!camera) return nullptr;
-    camera->initDefault();
-    camera->autorelease();
-    camera->setDepth(0);
-    return camera;
+    return createAutoreleased<Camera>([&](Camera* camera) {
+        camera->initDefault();
+        camera->setDepth(0);
+        return true;
+    });
 }
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
-    auto* camera = new (std::nothrow) Camera();
-    if (!camera) return nullptr;
-    camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return createAutoreleased<Camera>([&](Camera* camera) {
+        camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
+        return true;
+    });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
-    auto* camera = new (std::nothrow) Camera();
-    if (!camera) return nullptr;
-    camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return createAutoreleased<Camera>([&](Camera* camera) {
+        camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
+        return true;
+    });
 }
 
 Camera* Camera::getDefaultCamera() {

@@ -2,10 +2,9 @@
 
 #include <GLES2/gl2.h>
 
-#include <new>
-
 #include "quillon/2d/QLCamera.h"
 #include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -21,11 +20,10 @@ NS_QL_BEGIN
 CameraBackgroundBrush::~CameraBackgroundBrush() { QL_SAFE_RELEASE(_glProgramState); }
 
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush() {
-    auto* brush = new (std::nothrow) CameraBackgroundBrush();
-    if (!brush) return nullptr;
-    brush->init();
-    brush->autorelease();
-    return brush;
+    return createAutoreleased<CameraBackgroundBrush>([&](CameraBackgroundBrush* brush) {
+        brush->init();
+        return true;
+    });
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundBrush::createDepthBrush(float depth) {
@@ -33,12 +31,11 @@ CameraBackgroundDepthBrush* CameraBackgroundBrush::createDepthBrush(float depth)
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(float depth) {
-    auto* brush = new (std::nothrow) CameraBackgroundDepthBrush();
-    if (!brush) return nullptr;
-    brush->_depth = depth;
-    brush->init();
-    brush->autorelease();
-    return brush;
+    return createAutoreleased<CameraBackgroundDepthBrush>([&](CameraBackgroundDepthBrush* brush) {
+        brush->_depth = depth;
+        brush->init();
+        return true;
+    });
 }
 
 bool CameraBackgroundDepthBrush::init() {
@@ -121,14 +118,11 @@ CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(const std::stri
     params.wrapS = GL_CLAMP_TO_EDGE;
     params.wrapT = GL_CLAMP_TO_EDGE;
     texture->setTexParameters(params);
-    auto* brush = new (std::nothrow) CameraBackgroundSkyBoxBrush();
-    if (brush == nullptr || !brush->init()) {
-        delete brush;
-        return nullptr;
-    }
-    brush->setTexture(texture);
-    brush->autorelease();
-    return brush;
+    return createAutoreleased<CameraBackgroundSkyBoxBrush>([&](CameraBackgroundSkyBoxBrush* brush) {
+        if (!brush->init()) return false;
+        brush->setTexture(texture);
+        return true;
+    });
 }
 
 CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush() {

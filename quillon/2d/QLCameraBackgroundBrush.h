@@ -30,6 +30,7 @@ public:
     virtual bool init() { return true; }
 
 protected:
+    friend struct CreateAccess;
     CameraBackgroundBrush() = default;
     GLProgramState* _glProgramState = nullptr;
 };
@@ -45,6 +46,7 @@ public:
     float getDepth() const { return _depth; }
 
 protected:
+    friend struct CreateAccess;
     CameraBackgroundDepthBrush() = default;
     float _depth = 1.0f;
     ColoredTexturedQuad _quad;
@@ -71,6 +73,7 @@ public:
     bool init() override;
 
 protected:
+    friend struct CreateAccess;
     CameraBackgroundSkyBoxBrush() = default;
     void initBuffer();
 

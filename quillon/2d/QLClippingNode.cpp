@@ -1,8 +1,7 @@
 #include "quillon/2d/QLClippingNode.h"
 
-#include <new>
-
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLStencilStateManager.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -30,23 +29,11 @@ ClippingNode::~ClippingNode() {
 }
 
 ClippingNode* ClippingNode::create() {
-    auto* node = new (std::nothrow) ClippingNode();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<ClippingNode>();
 }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new (std::nothrow) ClippingNode();
-    if (node && node->initWithStencil(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<ClippingNode>([&](ClippingNode* node) { return node->initWithStencil(stencil); });
 }
 
 bool ClippingNode::init() { return initWithStencil(nullptr); }

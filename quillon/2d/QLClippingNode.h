@@ -37,6 +37,7 @@ public:
     void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
 protected:
+    friend struct CreateAccess;
     ClippingNode();
 
     Node* _stencil = nullptr;

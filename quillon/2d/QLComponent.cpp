@@ -1,17 +1,11 @@
 #include "quillon/2d/QLComponent.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
 Component* Component::create() {
-    auto* component = new (std::nothrow) Component();
-    if (component && component->init()) {
-        component->autorelease();
-        return component;
-    }
-    delete component;
-    return nullptr;
+    return createAutoreleased<Component>();
 }
 
 NS_QL_END

@@ -29,6 +29,7 @@ public:
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
 
 protected:
+    friend struct CreateAccess;
     Component() = default;
 
     Node* _owner = nullptr;  // not counted

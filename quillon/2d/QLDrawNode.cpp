@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
@@ -26,13 +26,10 @@ DrawNode::~DrawNode() {
 }
 
 DrawNode* DrawNode::create(int defaultLineWidth) {
-    auto* node = new (std::nothrow) DrawNode(defaultLineWidth);
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<DrawNode>([&](DrawNode* node) {
+        node->_lineWidth = node->_defaultLineWidth = defaultLineWidth;
+        return node->init();
+    });
 }
 
 bool DrawNode::init() {

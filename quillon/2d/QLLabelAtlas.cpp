@@ -1,8 +1,8 @@
 #include "quillon/2d/QLLabelAtlas.h"
 
 #include <algorithm>
-#include <new>
 
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLString.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -11,9 +11,7 @@
 NS_QL_BEGIN
 
 LabelAtlas* LabelAtlas::create() {
-    auto* label = new (std::nothrow) LabelAtlas();
-    if (label) label->autorelease();
-    return label;
+    return createAutoreleased<LabelAtlas>([](LabelAtlas*) { return true; });
 }
 
 bool LabelAtlas::initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight,

@@ -27,6 +27,7 @@ public:
     std::string getDescription() const override;
 
 protected:
+    friend struct CreateAccess;
     LabelAtlas() = default;
 
     std::string _string;

@@ -25,14 +25,6 @@ public:
     bool init() override;
     std::string getDescription() const override;
 
-    virtual bool qlTouchBegan(Touch*, Event*) { return false; }
-    virtual void qlTouchMoved(Touch*, Event*) {}
-    virtual void qlTouchEnded(Touch*, Event*) {}
-    virtual void qlTouchCancelled(Touch*, Event*) {}
-    virtual void qlTouchesBegan(const std::vector<Touch*>&, Event*) {}
-    virtual void qlTouchesMoved(const std::vector<Touch*>&, Event*) {}
-    virtual void qlTouchesEnded(const std::vector<Touch*>&, Event*) {}
-    virtual void qlTouchesCancelled(const std::vector<Touch*>&, Event*) {}
     // Not claimed: a layer taking one touch at a time overrides this; the base reports it.
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch*, Event*) {}
@@ -44,7 +36,6 @@ public:
     virtual void onTouchesCancelled(const std::vector<Touch*>&, Event*) {}
     virtual void accelerationHook() {}
     virtual void onAcceleration(Acceleration*, Event*) {}
-    virtual void touchRegistrationHook() {}
     virtual void setTouchMode(TouchMode mode);
     virtual TouchMode getTouchMode() const { return _touchMode; }
     virtual void setSwallowsTouches(bool swallowsTouches);

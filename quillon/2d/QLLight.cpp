@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "quillon/2d/QLScene.h"
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
 namespace {
-template <typename T>
-T* makeLight() {
-    T* light = new (std::nothrow) T();
-    if (light) light->autorelease();
-    return light;
-}
-
 // The rotation that turns the light's -Z axis towards the direction.
 void rotationFromDirection(Node* node, const Vec3& dir) {
     const float projLen = static_cast<float>(std::sqrt(static_cast<double>(dir.x * dir.x + dir.z * dir.z)));
@@ -53,11 +46,11 @@ void BaseLight::onExit() {
 }
 
 DirectionLight* DirectionLight::create(const Vec3& direction, const Color3B& color) {
-    auto* light = makeLight<DirectionLight>();
-    if (!light) return nullptr;
-    light->setDirection(direction);
-    light->setColor(color);
-    return light;
+    return createAutoreleased<DirectionLight>([&](DirectionLight* light) {
+        light->setDirection(direction);
+        light->setColor(color);
+        return true;
+    });
 }
 
 void DirectionLight::setDirection(const Vec3& dir) { rotationFromDirection(this, dir); }
@@ -70,25 +63,25 @@ Vec3 DirectionLight::getDirection() const {
 Vec3 DirectionLight::getDirectionInWorld() const { return worldDirection(this); }
 
 PointLight* PointLight::create(const Vec3& position, const Color3B& color, float range) {
-    auto* light = makeLight<PointLight>();
-    if (!light) return nullptr;
-    light->setPosition3D(position);
-    light->setColor(color);
-    light->_range = range;
-    return light;
+    return createAutoreleased<PointLight>([&](PointLight* light) {
+        light->setPosition3D(position);
+        light->setColor(color);
+        light->_range = range;
+        return true;
+    });
 }
 
 SpotLight* SpotLight::create(const Vec3& direction, const Vec3& position, const Color3B& color, float innerAngle,
                              float outerAngle, float range) {
-    auto* light = makeLight<SpotLight>();
-    if (!light) return nullptr;
-    light->setDirection(direction);
-    light->setPosition3D(position);
-    light->setColor(color);
-    light->setInnerAngle(innerAngle);
-    light->setOuterAngle(outerAngle);
-    light->_range = range;
-    return light;
+    return createAutoreleased<SpotLight>([&](SpotLight* light) {
+        light->setDirection(direction);
+        light->setPosition3D(position);
+        light->setColor(color);
+        light->setInnerAngle(innerAngle);
+        light->setOuterAngle(outerAngle);
+        light->_range = range;
+        return true;
+    });
 }
 
 void SpotLight::setDirection(const Vec3& dir) { rotationFromDirection(this, dir); }
@@ -106,10 +99,10 @@ void SpotLight::setOuterAngle(float angle) {
 }
 
 AmbientLight* AmbientLight::create(const Color3B& color) {
-    auto* light = makeLight<AmbientLight>();
-    if (!light) return nullptr;
-    light->setColor(color);
-    return light;
+    return createAutoreleased<AmbientLight>([&](AmbientLight* light) {
+        light->setColor(color);
+        return true;
+    });
 }
 
 NS_QL_END

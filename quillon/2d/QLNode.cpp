@@ -9,6 +9,7 @@
 #include "quillon/2d/QLComponentContainer.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLScriptSupport.h"
@@ -45,13 +46,7 @@ Node::Node() {
 }
 
 Node* Node::create() {
-    Node* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<Node>();
 }
 
 Node::~Node() {
@@ -691,7 +686,6 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() {
     if (_scheduler) _scheduler->unscheduleUpdate(this);
-    _scriptUpdateHandler = 0;
 }
 
 void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {

@@ -266,6 +266,7 @@ public:
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
 protected:
+    friend struct CreateAccess;
     Node();
 
     virtual void updateCascadeOpacity();
@@ -328,7 +329,6 @@ protected:
     bool _ignoreAnchorPointForPosition = false;
     bool _childOrderDirty = false;
     bool _transitionFinished = false;
-    int _scriptUpdateHandler = 0;
     int _scriptKind = 0;
     ComponentContainer* _componentContainer = nullptr;
     uint8_t _displayedOpacity = 255;

@@ -1,18 +1,13 @@
 #include "quillon/2d/QLProgressTimer.h"
 
 #include <algorithm>
-#include <new>
+
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
 ProgressTimer* ProgressTimer::create() {
-    auto* timer = new (std::nothrow) ProgressTimer();
-    if (timer && timer->init()) {
-        timer->autorelease();
-        return timer;
-    }
-    delete timer;
-    return nullptr;
+    return createAutoreleased<ProgressTimer>();
 }
 
 void ProgressTimer::setPercentage(float percentage) {

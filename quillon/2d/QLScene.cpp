@@ -1,9 +1,9 @@
 #include "quillon/2d/QLScene.h"
 
 #include <algorithm>
-#include <new>
 
 #include "quillon/2d/QLCamera.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventCustom.h"
 #include "quillon/base/QLEventDispatcher.h"
@@ -31,23 +31,11 @@ Scene::~Scene() {
 }
 
 Scene* Scene::create() {
-    auto* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return createAutoreleased<Scene>();
 }
 
 Scene* Scene::createWithSize(const Size& size) {
-    auto* scene = new (std::nothrow) Scene();
-    if (scene && scene->initWithSize(size)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return createAutoreleased<Scene>([&](Scene* scene) { return scene->initWithSize(size); });
 }
 
 bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }

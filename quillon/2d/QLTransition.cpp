@@ -1,30 +1,19 @@
 #include "quillon/2d/QLTransition.h"
 
-#include <new>
-
 #include "quillon/2d/QLActionEase.h"
 #include "quillon/2d/QLActionInstant.h"
 #include "quillon/2d/QLActionInterval.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLScheduler.h"
 
 NS_QL_BEGIN
 
-namespace {
-template <typename T>
-T* makeTransition(T* transition, float t, Scene* scene) {
-    if (transition && transition->initWithDuration(t, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
-}
-}  // namespace
-
 TransitionScene* TransitionScene::create(float t, Scene* scene) {
-    return makeTransition(new (std::nothrow) TransitionScene(), t, scene);
+    return createAutoreleased<TransitionScene>([&](TransitionScene* transition) {
+        return transition->initWithDuration(t, scene);
+    });
 }
 
 TransitionScene::~TransitionScene() {
@@ -105,7 +94,9 @@ void TransitionScene::cleanup() {
 // --- slides ---
 
 TransitionSlideInL* TransitionSlideInL::create(float t, Scene* scene) {
-    return makeTransition(new (std::nothrow) TransitionSlideInL(), t, scene);
+    return createAutoreleased<TransitionSlideInL>([&](TransitionSlideInL* transition) {
+        return transition->initWithDuration(t, scene);
+    });
 }
 
 void TransitionSlideInL::onEnter() {
@@ -130,7 +121,9 @@ void TransitionSlideInL::placeScenes() {
 }
 
 TransitionSlideInR* TransitionSlideInR::create(float t, Scene* scene) {
-    return makeTransition(new (std::nothrow) TransitionSlideInR(), t, scene);
+    return createAutoreleased<TransitionSlideInR>([&](TransitionSlideInR* transition) {
+        return transition->initWithDuration(t, scene);
+    });
 }
 
 ActionInterval* TransitionSlideInR::createSlideAction() {

@@ -32,6 +32,7 @@ public:
     void cleanup() override;
 
 protected:
+    friend struct CreateAccess;
     TransitionScene() = default;
     virtual void orderScenes() { _isInSceneOnTop = true; }
 
@@ -61,6 +62,7 @@ public:
     virtual void placeScenes();
 
 protected:
+    friend struct CreateAccess;
     TransitionSlideInL() = default;
     void orderScenes() override { _isInSceneOnTop = false; }
 };
@@ -73,6 +75,7 @@ public:
     void placeScenes() override;
 
 protected:
+    friend struct CreateAccess;
     TransitionSlideInR() = default;
     void orderScenes() override { _isInSceneOnTop = true; }
 };

@@ -1,22 +1,20 @@
 #include "quillon/3d/QLMeshVertexIndexData.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLVertexIndexBuffer.h"
 
 NS_QL_BEGIN
 
 MeshIndexData* MeshIndexData::create(const std::string& id, MeshVertexData* vertexData, IndexBuffer* indexbuffer,
                                      const AABB& aabb) {
-    auto* data = new (std::nothrow) MeshIndexData();
-    if (!data) return nullptr;
-    data->_id = id;
-    data->_indexBuffer = indexbuffer;
-    data->_vertexData = vertexData;
-    QL_SAFE_RETAIN(indexbuffer);
-    data->_aabb = aabb;
-    data->autorelease();
-    return data;
+    return createAutoreleased<MeshIndexData>([&](MeshIndexData* data) {
+        data->_id = id;
+        data->_indexBuffer = indexbuffer;
+        data->_vertexData = vertexData;
+        QL_SAFE_RETAIN(indexbuffer);
+        data->_aabb = aabb;
+        return true;
+    });
 }
 
 MeshIndexData::~MeshIndexData() { QL_SAFE_RELEASE(_indexBuffer); }

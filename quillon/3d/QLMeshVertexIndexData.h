@@ -34,6 +34,7 @@ public:
     GLenum getPrimitiveType() const { return _primitiveType; }
 
 protected:
+    friend struct CreateAccess;
     MeshIndexData() = default;
 
     IndexBuffer* _indexBuffer = nullptr;

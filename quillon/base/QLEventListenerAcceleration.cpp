@@ -1,6 +1,6 @@
 #include "quillon/base/QLEventListenerAcceleration.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -20,13 +20,9 @@ bool EventListenerAcceleration::init(const std::function<void(Acceleration*, Eve
 
 EventListenerAcceleration* EventListenerAcceleration::create(
     const std::function<void(Acceleration*, Event*)>& callback) {
-    auto* listener = new (std::nothrow) EventListenerAcceleration();
-    if (listener && listener->init(callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return createAutoreleased<EventListenerAcceleration>([&](EventListenerAcceleration* listener) {
+        return listener->init(callback);
+    });
 }
 
 bool EventListenerAcceleration::checkAvailable() {

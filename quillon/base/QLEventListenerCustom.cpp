@@ -1,6 +1,6 @@
 #include "quillon/base/QLEventListenerCustom.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -14,13 +14,9 @@ bool EventListenerCustom::init(const ListenerID& listenerId, const std::function
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  const std::function<void(EventCustom*)>& callback) {
-    auto* listener = new (std::nothrow) EventListenerCustom();
-    if (listener && listener->init(eventName, callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return createAutoreleased<EventListenerCustom>([&](EventListenerCustom* listener) {
+        return listener->init(eventName, callback);
+    });
 }
 
 bool EventListenerCustom::checkAvailable() {

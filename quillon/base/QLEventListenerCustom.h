@@ -16,6 +16,7 @@ public:
     EventListenerCustom* clone() override;
 
 protected:
+    friend struct CreateAccess;
     EventListenerCustom() = default;
     bool init(const ListenerID& listenerId, const std::function<void(EventCustom*)>& callback);
 

@@ -1,6 +1,6 @@
 #include "quillon/base/QLEventListenerKeyboard.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -19,13 +19,7 @@ bool EventListenerKeyboard::init() {
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new (std::nothrow) EventListenerKeyboard();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return createAutoreleased<EventListenerKeyboard>();
 }
 
 bool EventListenerKeyboard::checkAvailable() {

@@ -21,6 +21,7 @@ public:
 
 protected:
     EventListenerKeyboard() = default;
+    friend struct CreateAccess;
     bool init();
 };
 

@@ -1,6 +1,6 @@
 #include "quillon/base/QLEventListenerTouch.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -12,13 +12,7 @@ bool EventListenerTouchOneByOne::init() {
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new (std::nothrow) EventListenerTouchOneByOne();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return createAutoreleased<EventListenerTouchOneByOne>();
 }
 
 bool EventListenerTouchOneByOne::checkAvailable() {
@@ -47,13 +41,7 @@ bool EventListenerTouchAllAtOnce::init() {
 }
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    auto* listener = new (std::nothrow) EventListenerTouchAllAtOnce();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return createAutoreleased<EventListenerTouchAllAtOnce>();
 }
 
 bool EventListenerTouchAllAtOnce::checkAvailable() {

@@ -33,6 +33,7 @@ public:
 
 protected:
     EventListenerTouchOneByOne() = default;
+    friend struct CreateAccess;
     bool init();
 
     bool _needSwallow = false;
@@ -55,6 +56,7 @@ public:
 
 protected:
     EventListenerTouchAllAtOnce() = default;
+    friend struct CreateAccess;
     bool init();
 };
 

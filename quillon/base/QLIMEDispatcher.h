@@ -1,6 +1,6 @@
 #pragma once
 // quillon::IMEDispatcher: connects the platform's text input with the engine's text receivers.
-// Main thread only.
+// Engine thread only.
 #include <list>
 
 #include "quillon/base/QLIMEDelegate.h"

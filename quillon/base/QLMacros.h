@@ -65,9 +65,13 @@ void setAssertionHook(AssertionHook hook);
     } while (0)
 
 namespace quillon {
-// Asks GL for its error code; a non-zero one is logged as
-// "OpenGL error 0x%04X in %s %s %d\n" (code, file, operation, line) and the work goes on.
-void checkGLError(const char* file, const char* operation, int line);
+// The engine's one GL error check: reads GL's pending error once; a non-zero code is logged as
+// "OpenGL error 0x%04X in %s %s %d\n" (code, the file's name without its folders, operation,
+// line) and the work goes on. Answers the code (0 for none). Call it through QL_CHECK_GL_ERROR.
+unsigned int checkGLError(const char* file, const char* operation, int line);
+// The same check in the platform view's words: printed to standard output as
+// "OpenGL error 0x%04X in %s %d\n" with the method's full name and the line.
+unsigned int checkGLErrorInMethod(const char* method, int line);
 // The log line of one GL error code.
 void logGLError(unsigned int code, const char* file, const char* operation, int line);
 }  // namespace quillon

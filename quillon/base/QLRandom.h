@@ -16,7 +16,7 @@ public:
         return distribution(getEngine());
     }
 
-    // Made on first use, from any thread; drawing is not locked (main thread).
+    // Made on first use, from any thread; drawing is not locked (engine thread).
     static std::mt19937& getEngine();
 };
 

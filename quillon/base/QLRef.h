@@ -9,6 +9,8 @@
 NS_QL_BEGIN
 
 class Ref;
+// The create helper's access point (quillon/base/QLCreate.h).
+struct CreateAccess;
 
 // A class that can copy itself; clone() returns a new, autoreleased object.
 class Clonable {
@@ -29,9 +31,8 @@ public:
 
     // Identification only: ids start at 1 and are never reused.
     unsigned int _ID;
+    // Set by a script engine that binds the object; nothing in this system sets it.
     int _scriptID;
-    void* _scriptObject;
-    bool _rooted;
 
 protected:
     Ref();
@@ -41,11 +42,6 @@ public:
 
 protected:
     unsigned int _referenceCount;
-
-private:
-    // Further fields of a script binding; cleared and unused by the engine.
-    int _scriptBindingSlot = 0;
-    bool _scriptBindingFlag = false;
 };
 
 NS_QL_END

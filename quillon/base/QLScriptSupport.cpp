@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -67,9 +68,22 @@ void logGLError(unsigned int code, const char* file, const char* operation, int 
     log("OpenGL error 0x%04X in %s %s %d\n", code, file, operation, line);
 }
 
-void checkGLError(const char* file, const char* operation, int line) {
+unsigned int checkGLError(const char* file, const char* operation, int line) {
     const GLenum code = glGetError();
-    if (code != GL_NO_ERROR) logGLError(code, file, operation, line);
+    if (code != GL_NO_ERROR) {
+        const char* slash = file ? strrchr(file, '/') : nullptr;
+        logGLError(code, slash ? slash + 1 : file, operation, line);
+    }
+    return code;
+}
+
+unsigned int checkGLErrorInMethod(const char* method, int line) {
+    const GLenum code = glGetError();
+    if (code != GL_NO_ERROR) {
+        printf("OpenGL error 0x%04X in %s %d\n", code, method, line);
+        fflush(stdout);
+    }
+    return code;
 }
 
 ScriptEngineManager* ScriptEngineManager::getInstance() {

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -30,11 +31,10 @@ std::string formatString(const char* format, ...) {
 }
 
 __String* __String::create(const std::string& str) {
-    __String* ret = new (std::nothrow) __String(str);
-    if (ret) {
-        ret->autorelease();
-    }
-    return ret;
+    return createAutoreleased<__String>([&](__String* ret) {
+        ret->_string = str;
+        return true;
+    });
 }
 
 __String* __String::createFromFormat(const char* format, ...) {

@@ -19,7 +19,7 @@ NS_QL_BEGIN
 class FileUtils {
 public:
     // The singleton (a FileUtilsApple), created and initialised on first use; null when its init
-    // failed. The first call must come from the main thread.
+    // failed. The first call must come from the engine thread.
     static FileUtils* getInstance();
     // Deletes the singleton; everything set on it goes with it. The popup-notify flag stays.
     static void destroyInstance();

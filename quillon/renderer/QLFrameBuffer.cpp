@@ -1,8 +1,7 @@
 #include "quillon/renderer/QLFrameBuffer.h"
 
-#include <new>
-
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -26,14 +25,11 @@ FrameBuffer::~FrameBuffer() {
 
 FrameBuffer* FrameBuffer::getOrCreateDefaultFBO(GLView* view) {
     if (_defaultFBO) return _defaultFBO;
-    auto* result = new (std::nothrow) FrameBuffer();
-    if (result && result->initWithGLView(view)) {
-        result->autorelease();
+    _defaultFBO = createAutoreleased<FrameBuffer>([&](FrameBuffer* result) {
+        if (!result->initWithGLView(view)) return false;
         result->_isDefault = true;
-        _defaultFBO = result;
-    } else {
-        delete result;
-    }
+        return true;
+    });
     return _defaultFBO;
 }
 
@@ -54,12 +50,12 @@ void FrameBuffer::clearAllFBOs() {
 }
 
 void FrameBuffer::applyFBO() {
-    checkGLError("QLFrameBuffer.cpp", "applyFBO", __LINE__);
+    QL_CHECK_GL_ERROR();
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    checkGLError("QLFrameBuffer.cpp", "applyFBO", __LINE__);
+    QL_CHECK_GL_ERROR();
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) log("FrameBuffer Status Error %d", static_cast<int>(status));
-    checkGLError("QLFrameBuffer.cpp", "applyFBO", __LINE__);
+    QL_CHECK_GL_ERROR();
 }
 
 void FrameBuffer::clearFBO() {

@@ -43,6 +43,7 @@ public:
     }
 
 protected:
+    friend struct ::quillon::CreateAccess;
     FrameBuffer();
     bool initWithGLView(GLView* view);
 

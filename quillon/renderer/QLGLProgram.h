@@ -2,7 +2,7 @@
 // quillon::GLProgram: one linked ES 2 shader program with the engine's fixed attribute names,
 // the built-in uniforms every engine shader may use undeclared ("QL_" names, filled by the
 // program itself), the tables of its user uniforms and active attributes, and a per-location
-// cache of the last value uploaded so unchanged uploads cost no GL call. GL thread only.
+// cache of the last value uploaded so unchanged uploads cost no GL call. Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // quillon::GLProgramCache: the thirty built-in shader programs by key, compiled and linked on
 // first use. The five lit programs are rebuilt in place when the configuration announces
-// "config_file_loaded". GL thread only.
+// "config_file_loaded". Engine thread only.
 #include <string>
 #include <unordered_map>
 

@@ -1,8 +1,7 @@
 #include "quillon/renderer/QLGLProgramState.h"
 
-#include <new>
-
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramStateCache.h"
@@ -138,13 +137,7 @@ void VertexAttribValue::apply() {
 }
 
 GLProgramState* GLProgramState::create(GLProgram* glprogram) {
-    auto* state = new (std::nothrow) GLProgramState();
-    if (state && state->init(glprogram)) {
-        state->autorelease();
-        return state;
-    }
-    delete state;
-    return nullptr;
+    return createAutoreleased<GLProgramState>([&](GLProgramState* state) { return state->init(glprogram); });
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram) {
@@ -159,20 +152,19 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 }
 
 GLProgramState* GLProgramState::clone() const {
-    auto* state = new (std::nothrow) GLProgramState();
-    if (!state) return nullptr;
-    state->_glprogram = _glprogram;
-    QL_SAFE_RETAIN(state->_glprogram);
-    state->_attributes = _attributes;
-    state->_vertexAttribsFlags = _vertexAttribsFlags;
-    state->_uniformsByName = _uniformsByName;
-    state->_uniforms = _uniforms;
-    state->_uniformAttributeValueDirty = _uniformAttributeValueDirty;
-    state->_textureUnitIndex = _textureUnitIndex;
-    state->_boundTextureUnits = _boundTextureUnits;
-    state->_autoBindings = _autoBindings;
-    state->autorelease();
-    return state;
+    return createAutoreleased<GLProgramState>([&](GLProgramState* state) {
+        state->_glprogram = _glprogram;
+        QL_SAFE_RETAIN(state->_glprogram);
+        state->_attributes = _attributes;
+        state->_vertexAttribsFlags = _vertexAttribsFlags;
+        state->_uniformsByName = _uniformsByName;
+        state->_uniforms = _uniforms;
+        state->_uniformAttributeValueDirty = _uniformAttributeValueDirty;
+        state->_textureUnitIndex = _textureUnitIndex;
+        state->_boundTextureUnits = _boundTextureUnits;
+        state->_autoBindings = _autoBindings;
+        return true;
+    });
 }
 
 GLProgramState::GLProgramState() {}

@@ -1,7 +1,7 @@
 #pragma once
 // quillon::GLProgramState: what a draw needs on top of a linked program: a value per user
 // uniform, a pointer set-up per vertex attribute, texture units for samplers (4 upward; 0-3
-// belong to the built-in samplers) and the node it draws for. GL thread only.
+// belong to the built-in samplers) and the node it draws for. Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <cstring>
@@ -133,6 +133,7 @@ public:
     int getTextureUnit(const std::string& uniformName) const;
 
 protected:
+    friend struct CreateAccess;
     GLProgramState();
     void resetGLProgram();
     void updateUniformsAndAttributes();

@@ -1,7 +1,7 @@
 #pragma once
 // quillon::GL: remembers the last program, blend pair, texture per unit, active unit, vertex
 // array object and enabled attribute arrays the engine set, and skips GL calls that would set
-// the same value again. GL thread only. Direct GL calls elsewhere do not update it.
+// the same value again. Engine thread only. Direct GL calls elsewhere do not update it.
 #include <GLES2/gl2.h>
 
 #include <cstdint>

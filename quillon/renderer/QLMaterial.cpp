@@ -1,18 +1,12 @@
 #include "quillon/renderer/QLMaterial.h"
 
-#include <new>
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
 Material* Material::createWithGLStateProgram(GLProgramState* programState) {
     QLASSERT(programState, "Invalid GL Program State");
-    auto* mat = new (std::nothrow) Material();
-    if (mat && mat->initWithGLProgramState(programState)) {
-        mat->autorelease();
-        return mat;
-    }
-    delete mat;
-    return nullptr;
+    return createAutoreleased<Material>([&](Material* mat) { return mat->initWithGLProgramState(programState); });
 }
 
 bool Material::initWithGLProgramState(GLProgramState* state) {
@@ -26,19 +20,18 @@ bool Material::initWithGLProgramState(GLProgramState* state) {
 Material::~Material() { _techniques.clear(); }
 
 Material* Material::clone() const {
-    auto* material = new (std::nothrow) Material();
-    if (!material) return nullptr;
-    RenderState::cloneInto(material);
-    for (Technique* technique : _techniques) {
-        Technique* t = technique->clone();
-        t->_parent = material;
-        material->_techniques.pushBack(t);
-    }
-    // The clone's current technique is its own one of the same name.
-    const std::string name = _currentTechnique ? _currentTechnique->getName() : "";
-    material->_currentTechnique = material->getTechniqueByName(name);
-    material->autorelease();
-    return material;
+    return createAutoreleased<Material>([&](Material* material) {
+        RenderState::cloneInto(material);
+        for (Technique* technique : _techniques) {
+            Technique* t = technique->clone();
+            t->_parent = material;
+            material->_techniques.pushBack(t);
+        }
+        // The clone's current technique is its own one of the same name.
+        const std::string name = _currentTechnique ? _currentTechnique->getName() : "";
+        material->_currentTechnique = material->getTechniqueByName(name);
+        return true;
+    });
 }
 
 Technique* Material::getTechniqueByName(const std::string& name) {

@@ -29,6 +29,7 @@ public:
     Node* getTarget() const { return _target; }
 
 protected:
+    friend struct CreateAccess;
     Material() = default;
     bool initWithGLProgramState(GLProgramState* state);
 

@@ -1,7 +1,6 @@
 #include "quillon/renderer/QLPass.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLTechnique.h"
 #include "quillon/renderer/QLVertexAttribBinding.h"
@@ -9,13 +8,7 @@
 NS_QL_BEGIN
 
 Pass* Pass::createWithGLProgramState(Technique* technique, GLProgramState* programState) {
-    auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->initWithGLProgramState(technique, programState)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return createAutoreleased<Pass>([&](Pass* pass) { return pass->initWithGLProgramState(technique, programState); });
 }
 
 bool Pass::initWithGLProgramState(Technique* technique, GLProgramState* programState) {
@@ -44,15 +37,14 @@ void Pass::setGLProgramState(GLProgramState* glProgramState) {
 }
 
 Pass* Pass::clone() const {
-    auto* pass = new (std::nothrow) Pass();
-    if (!pass) return nullptr;
-    RenderState::cloneInto(pass);
-    GLProgramState* state = _glProgramState ? _glProgramState->clone() : nullptr;
-    pass->setGLProgramState(state);
-    // Clones share the binding: it depends on the mesh and the program, not on uniform values.
-    pass->setVertexAttribBinding(_vertexAttribBinding);
-    pass->autorelease();
-    return pass;
+    return createAutoreleased<Pass>([&](Pass* pass) {
+        RenderState::cloneInto(pass);
+        GLProgramState* state = _glProgramState ? _glProgramState->clone() : nullptr;
+        pass->setGLProgramState(state);
+        // Clones share the binding: it depends on the mesh and the program, not on uniform values.
+        pass->setVertexAttribBinding(_vertexAttribBinding);
+        return true;
+    });
 }
 
 void Pass::bind(const Mat4& modelView) { bind(modelView, true); }

@@ -30,6 +30,7 @@ public:
     Pass* clone() const;
 
 protected:
+    friend struct CreateAccess;
     Pass() = default;
     bool initWithGLProgramState(Technique* technique, GLProgramState* glProgramState);
     void setGLProgramState(GLProgramState* glProgramState);

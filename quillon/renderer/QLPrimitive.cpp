@@ -1,7 +1,6 @@
 #include "quillon/renderer/QLPrimitive.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLVertexData.h"
 #include "quillon/renderer/QLVertexIndexBuffer.h"
 
@@ -9,15 +8,14 @@ NS_QL_BEGIN
 
 Primitive* Primitive::create(VertexData* verts, IndexBuffer* indices, GLenum type) {
     if (verts == nullptr) return nullptr;
-    auto* primitive = new (std::nothrow) Primitive();
-    if (!primitive) return nullptr;
-    primitive->_verts = verts;
-    verts->retain();
-    primitive->_indices = indices;
-    QL_SAFE_RETAIN(indices);
-    primitive->_type = type;
-    primitive->autorelease();
-    return primitive;
+    return createAutoreleased<Primitive>([&](Primitive* primitive) {
+        primitive->_verts = verts;
+        verts->retain();
+        primitive->_indices = indices;
+        QL_SAFE_RETAIN(indices);
+        primitive->_type = type;
+        return true;
+    });
 }
 
 Primitive::~Primitive() {

@@ -31,6 +31,7 @@ public:
     void draw();
 
 protected:
+    friend struct CreateAccess;
     Primitive() = default;
 
     VertexData* _verts = nullptr;

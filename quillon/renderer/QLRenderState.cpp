@@ -1,7 +1,6 @@
 #include "quillon/renderer/QLRenderState.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLTexture2D.h"
 
@@ -77,9 +76,7 @@ void RenderState::cloneInto(RenderState* renderState) const {
 }
 
 RenderState::StateBlock* RenderState::StateBlock::create() {
-    auto* block = new (std::nothrow) StateBlock();
-    if (block) block->autorelease();
-    return block;
+    return createAutoreleased<StateBlock>([](StateBlock*) { return true; });
 }
 
 void RenderState::StateBlock::bind() {

@@ -2,7 +2,7 @@
 // quillon::RenderState and its StateBlock: the fixed-function GL state of a draw (blending,
 // blend function, culling, depth test, depth writes, depth function) kept as differences from
 // a default, applied with as few GL calls as possible. The process-wide default block mirrors
-// what is set on the device. GL thread only.
+// what is set on the device. Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <cstdint>
@@ -71,6 +71,7 @@ public:
         uint64_t _bits = 0;
 
     protected:
+        friend struct CreateAccess;
         StateBlock() = default;
         static void enableDepthWrite();
         void updateBlendBit();

@@ -3,7 +3,7 @@
 // sorts each queue into five lists, draws them with fixed GL state per list, merges runs of
 // quad or triangle commands with one material id into single draw calls out of two large
 // CPU-side batch arrays (positions transformed on the CPU), and empties every queue.
-// GL thread only.
+// Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <stack>

@@ -1,31 +1,25 @@
 #include "quillon/renderer/QLTechnique.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLMaterial.h"
 
 NS_QL_BEGIN
 
 Technique* Technique::createWithGLProgramState(Material* parent, GLProgramState* state) {
-    auto* technique = new (std::nothrow) Technique();
-    if (!technique) return nullptr;
-    technique->_parent = parent;
-    Pass* pass = Pass::createWithGLProgramState(technique, state);
-    if (!pass) {
-        delete technique;
-        return nullptr;
-    }
-    technique->addPass(pass);
-    technique->autorelease();
-    return technique;
+    return createAutoreleased<Technique>([&](Technique* technique) {
+        technique->_parent = parent;
+        Pass* pass = Pass::createWithGLProgramState(technique, state);
+        if (!pass) return false;
+        technique->addPass(pass);
+        return true;
+    });
 }
 
 Technique* Technique::create(Material* parent) {
-    auto* technique = new (std::nothrow) Technique();
-    if (!technique) return nullptr;
-    technique->_parent = parent;
-    technique->autorelease();
-    return technique;
+    return createAutoreleased<Technique>([&](Technique* technique) {
+        technique->_parent = parent;
+        return true;
+    });
 }
 
 Technique::~Technique() { _passes.clear(); }
@@ -38,17 +32,16 @@ Pass* Technique::getPassByIndex(ssize_t index) const {
 }
 
 Technique* Technique::clone() const {
-    auto* technique = new (std::nothrow) Technique();
-    if (!technique) return nullptr;
-    technique->_name = _name;
-    RenderState::cloneInto(technique);
-    for (Pass* pass : _passes) {
-        Pass* p = pass->clone();
-        p->_parent = technique;
-        technique->_passes.pushBack(p);
-    }
-    technique->autorelease();
-    return technique;
+    return createAutoreleased<Technique>([&](Technique* technique) {
+        technique->_name = _name;
+        RenderState::cloneInto(technique);
+        for (Pass* pass : _passes) {
+            Pass* p = pass->clone();
+            p->_parent = technique;
+            technique->_passes.pushBack(p);
+        }
+        return true;
+    });
 }
 
 NS_QL_END

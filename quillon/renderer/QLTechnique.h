@@ -28,6 +28,7 @@ public:
     Technique* clone() const;
 
 protected:
+    friend struct CreateAccess;
     Technique() = default;
     std::string _name;
     Vector<Pass*> _passes;

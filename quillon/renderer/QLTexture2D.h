@@ -2,7 +2,7 @@
 // quillon::Texture2D: one ES 2 texture object with its pixel format, size, content size,
 // premultiplied flag, mipmaps, filtering, default program and nine-patch insets; filled from
 // raw data, mipmap levels, a decoded image or rendered text. Also the pixel-format table, the
-// default alpha format and the software converters of 8-bit-per-channel data. Main thread.
+// default alpha format and the software converters of 8-bit-per-channel data. Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <map>

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -27,13 +27,9 @@ void atlasVertexPointers() {
 }  // namespace
 
 TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
-    auto* atlas = new (std::nothrow) TextureAtlas();
-    if (atlas && atlas->initWithTexture(texture, capacity)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return createAutoreleased<TextureAtlas>([&](TextureAtlas* atlas) {
+        return atlas->initWithTexture(texture, capacity);
+    });
 }
 
 TextureAtlas::TextureAtlas() {}
@@ -125,7 +121,7 @@ void TextureAtlas::setupVBOandVAO() {
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    checkGLError("QLTextureAtlas.cpp", "setupVBOandVAO", __LINE__);
+    QL_CHECK_GL_ERROR();
 }
 
 void TextureAtlas::setupVBO() {
@@ -141,7 +137,7 @@ void TextureAtlas::mapBuffers() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    checkGLError("QLTextureAtlas.cpp", "mapBuffers", __LINE__);
+    QL_CHECK_GL_ERROR();
 }
 
 void TextureAtlas::updateQuad(ColoredTexturedQuad* quad, ssize_t index) {
@@ -262,7 +258,7 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
             renderer->addDrawnVertices(numberOfQuads * 6);
         }
     }
-    checkGLError("QLTextureAtlas.cpp", "drawNumberOfQuads", __LINE__);
+    QL_CHECK_GL_ERROR();
 }
 
 NS_QL_END

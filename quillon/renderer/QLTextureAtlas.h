@@ -1,7 +1,7 @@
 #pragma once
 // quillon::TextureAtlas: a fixed-capacity array of quads that all sample one texture, with a
 // static index array and the GL buffers mirroring both; any range of its quads draws in one
-// call. Indices are 16-bit, so an atlas holds at most 16384 quads. GL thread only.
+// call. Indices are 16-bit, so an atlas holds at most 16384 quads. Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -30,13 +31,9 @@ TextureCube::~TextureCube() {}
 TextureCube* TextureCube::create(const std::string& positive_x, const std::string& negative_x,
                                  const std::string& positive_y, const std::string& negative_y,
                                  const std::string& positive_z, const std::string& negative_z) {
-    auto* ret = new (std::nothrow) TextureCube();
-    if (ret && ret->init(positive_x, negative_x, positive_y, negative_y, positive_z, negative_z)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return createAutoreleased<TextureCube>([&](TextureCube* ret) {
+        return ret->init(positive_x, negative_x, positive_y, negative_y, positive_z, negative_z);
+    });
 }
 
 bool TextureCube::init(const std::string& positive_x, const std::string& negative_x, const std::string& positive_y,

@@ -1,12 +1,12 @@
 #include "quillon/renderer/QLVertexAttribBinding.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "quillon/3d/QLMeshVertexIndexData.h"
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -51,16 +51,12 @@ VertexAttribBinding* VertexAttribBinding::create(MeshIndexData* meshIndexData, G
         QLASSERT(b, "Invalid live binding");
         if (b && b->_meshIndexData == meshIndexData && b->_glProgramState == glProgramState) return b;
     }
-    auto* b = new (std::nothrow) VertexAttribBinding();
-    if (!b) return nullptr;
-    if (b->init(meshIndexData, glProgramState)) {
-        b->autorelease();
-        liveBindings().push_back(b);
-        return b;
-    }
     // A binding that could not be set up belongs to nobody: it is not handed out.
-    b->release();
-    return nullptr;
+    return createAutoreleased<VertexAttribBinding>([&](VertexAttribBinding* b) {
+        if (!b->init(meshIndexData, glProgramState)) return false;
+        liveBindings().push_back(b);
+        return true;
+    });
 }
 
 VertexAttribBinding::~VertexAttribBinding() {

@@ -1,7 +1,7 @@
 #pragma once
 // quillon::VertexAttribBinding: connects a mesh part's vertex layout with the attributes of a
 // program state, recorded once in a vertex array object when the device has them. One binding
-// per (mesh index data, program state) pair is shared while somebody holds it. GL thread only.
+// per (mesh index data, program state) pair is shared while somebody holds it. Engine thread only.
 #include <GLES2/gl2.h>
 
 #include <string>
@@ -37,6 +37,7 @@ public:
     static size_t getLiveCount();
 
 protected:
+    friend struct CreateAccess;
     VertexAttribBinding() = default;
     bool init(MeshIndexData* meshIndexData, GLProgramState* glProgramState);
     void parseAttributes();

@@ -1,16 +1,13 @@
 #include "quillon/renderer/QLVertexData.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLVertexIndexBuffer.h"
 
 NS_QL_BEGIN
 
 VertexData* VertexData::create() {
-    auto* data = new (std::nothrow) VertexData();
-    if (data) data->autorelease();
-    return data;
+    return createAutoreleased<VertexData>([](VertexData*) { return true; });
 }
 
 VertexData::~VertexData() {

@@ -39,6 +39,7 @@ public:
     void use();
 
 protected:
+    friend struct CreateAccess;
     VertexData() = default;
     std::map<int, std::pair<VertexBuffer*, VertexStreamFormat>> _streams;
 };

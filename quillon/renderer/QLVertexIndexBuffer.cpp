@@ -1,8 +1,7 @@
 #include "quillon/renderer/QLVertexIndexBuffer.h"
 
-#include <new>
-
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
 
 NS_QL_BEGIN
 
@@ -32,13 +31,9 @@ bool upload(GLenum target, GLuint vbo, const void* data, int count, int begin, i
 }  // namespace
 
 VertexBuffer* VertexBuffer::create(int sizePerVertex, int vertexNumber, GLenum usage) {
-    auto* result = new (std::nothrow) VertexBuffer();
-    if (result && result->init(sizePerVertex, vertexNumber, usage)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return createAutoreleased<VertexBuffer>([&](VertexBuffer* result) {
+        return result->init(sizePerVertex, vertexNumber, usage);
+    });
 }
 
 VertexBuffer::~VertexBuffer() {
@@ -67,13 +62,7 @@ bool VertexBuffer::updateVertices(const void* verts, int count, int begin) {
 }
 
 IndexBuffer* IndexBuffer::create(IndexType type, int number, GLenum usage) {
-    auto* result = new (std::nothrow) IndexBuffer();
-    if (result && result->init(type, number, usage)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return createAutoreleased<IndexBuffer>([&](IndexBuffer* result) { return result->init(type, number, usage); });
 }
 
 IndexBuffer::~IndexBuffer() {

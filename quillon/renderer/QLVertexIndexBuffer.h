@@ -24,6 +24,7 @@ public:
     GLuint getVBO() const { return _vbo; }
 
 protected:
+    friend struct CreateAccess;
     VertexBuffer() = default;
     GLuint _vbo = 0;
     int _sizePerVertex = 0;
@@ -50,6 +51,7 @@ public:
     GLuint getVBO() const { return _vbo; }
 
 protected:
+    friend struct CreateAccess;
     IndexBuffer() = default;
     GLuint _vbo = 0;
     IndexType _type = IndexType::INDEX_TYPE_SHORT_16;

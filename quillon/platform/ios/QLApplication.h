@@ -3,7 +3,7 @@
 // derives its delegate from it (the three life-cycle callbacks and the GL context attributes);
 // the application answers the platform questions (language, platform, version, URLs) and run()
 // finishes launching and starts the frame driver, a display link that runs one pass of the
-// Director's main loop per tick on the main thread.
+// Director's main loop per tick on the phone's main run loop, whose thread is the engine thread.
 #include <memory>
 #include <string>
 

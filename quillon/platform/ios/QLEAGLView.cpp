@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "phone/gl/GLContext.h"
@@ -57,8 +56,7 @@ bool QLEAGLView::setupSurface() {
         QLREPORT(false, "OpenGL ES 2.O is required.");
         return false;
     }
-    const GLenum error = glGetError();
-    if (error) printf("OpenGL error 0x%04X in %s %d\n", error, "-[QLEAGLView setupSurfaceWithSharegroup:]", __LINE__);
+    checkGLErrorInMethod("-[QLEAGLView setupSurfaceWithSharegroup:]", __LINE__);
     return true;
 }
 

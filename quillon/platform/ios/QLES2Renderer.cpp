@@ -15,13 +15,6 @@
 
 NS_QL_BEGIN
 
-namespace {
-void checkError(const char* method, int line) {
-    const GLenum error = glGetError();
-    if (error) printf("OpenGL error 0x%04X in %s %d\n", error, method, line);
-}
-}  // namespace
-
 std::unique_ptr<QLES2Renderer> QLES2Renderer::create(GLenum depthFormat, GLenum pixelFormat, bool multiSampling,
                                                      unsigned int requestedSamples) {
     std::unique_ptr<QLES2Renderer> r(new QLES2Renderer());
@@ -53,8 +46,9 @@ std::unique_ptr<QLES2Renderer> QLES2Renderer::create(GLenum depthFormat, GLenum 
         QLASSERT(r->_msaaFramebuffer, "Can't create default MSAA frame buffer");
         glBindFramebuffer(GL_FRAMEBUFFER, r->_msaaFramebuffer);
     }
-    checkError("-[QLES2Renderer initWithDepthFormat:withPixelFormat:withSharegroup:withMultiSampling:withNumberOfSamples:]",
-               __LINE__);
+    checkGLErrorInMethod(
+        "-[QLES2Renderer initWithDepthFormat:withPixelFormat:withSharegroup:withMultiSampling:withNumberOfSamples:]",
+        __LINE__);
     return r;
 }
 
@@ -84,7 +78,7 @@ bool QLES2Renderer::resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& la
             return false;
         }
     }
-    checkError("-[QLES2Renderer resizeFromLayer:]", __LINE__);
+    checkGLErrorInMethod("-[QLES2Renderer resizeFromLayer:]", __LINE__);
 
     if (_depthFormat) {
         if (!_depthBuffer) {
@@ -98,7 +92,7 @@ bool QLES2Renderer::resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& la
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
     }
-    checkError("-[QLES2Renderer resizeFromLayer:]", __LINE__);
+    checkGLErrorInMethod("-[QLES2Renderer resizeFromLayer:]", __LINE__);
 
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {

@@ -1,20 +1,13 @@
 #include "quillon/platform/ios/QLGLViewImpl.h"
 
-#include <new>
-
+#include "quillon/base/QLCreate.h"
 #include "quillon/platform/ios/QLApplication.h"
 #include "quillon/platform/ios/QLEAGLView.h"
 
 NS_QL_BEGIN
 
 GLViewImpl* GLViewImpl::createWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
-    auto* ret = new (std::nothrow) GLViewImpl();
-    if (ret && ret->initWithEAGLView(eaglView)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return createAutoreleased<GLViewImpl>([&](GLViewImpl* ret) { return ret->initWithEAGLView(eaglView); });
 }
 
 GLViewImpl::~GLViewImpl() {

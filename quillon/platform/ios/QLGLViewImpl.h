@@ -24,6 +24,7 @@ public:
     void* getEAGLView() const override { return _eaglView.get(); }
 
 private:
+    friend struct CreateAccess;
     GLViewImpl() = default;
     std::shared_ptr<QLEAGLView> _eaglView;
 };

@@ -117,7 +117,6 @@ TEST(Ref, IdsIncreaseByOnePerObjectWhateverItsClass) {
     EXPECT_EQ(third->_ID, second->_ID + 1);
     EXPECT_EQ(first->getReferenceCount(), 1u);
     EXPECT_EQ(first->_scriptID, 0);
-    EXPECT_EQ(first->_scriptObject, nullptr);
     first->release();
     second->release();
     third->release();
