@@ -19,7 +19,7 @@ public:
     bool initialised = false;
 
 protected:
-    friend struct CreateAccess;
+    friend struct quillon::CreateAccess;
     Made() = default;
     bool init() { return initWith(true); }
     bool initWith(bool succeed) {
