@@ -40,7 +40,7 @@ find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 find_library(DETOUR_TILECACHE_LIB DetourTileCache REQUIRED)
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation recast REQUIRED)
 add_library(zestrel_recast INTERFACE)
-target_include_directories(zestrel_recast INTERFACE ${RECAST_INCLUDE_DIR})
+target_include_directories(zestrel_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(zestrel_recast INTERFACE
   ${DETOUR_TILECACHE_LIB} ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 

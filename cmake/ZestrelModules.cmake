@@ -25,10 +25,32 @@ function(zestrel_collect out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# zestrel_library(NAME DIR dir [DEPS ...] [EXCLUDE sub ...])
-# A static library of every source under DIR. An empty folder still gives a library.
+# zestrel_include_root(TARGET [PRIVATE] PATHS ...): TARGET compiles against an include root of
+# its own in the build tree, holding a link to each ROOT-relative source path given (a folder or
+# a file). An #include "phone/ui/View.h" then resolves only where the target itself, or a library
+# it links, exposes phone/ui, so an include that runs up the layers does not compile. The links
+# are made afresh at each configure.
+function(zestrel_include_root target)
+  cmake_parse_arguments(ARG "PRIVATE" "" "PATHS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(path IN LISTS ARG_PATHS)
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${ZESTREL_ROOT}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  if(ARG_PRIVATE)
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# zestrel_library(NAME DIR dir [DEPS ...] [EXCLUDE sub ...] [EXPOSE path ...])
+# A static library of every source under DIR. An empty folder still gives a library. It sees
+# (and shows to those that link it) the ROOT-relative paths in EXPOSE, by default DIR itself.
 function(zestrel_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE;EXPOSE" ${ARGN})
   zestrel_collect(srcs ${ARG_DIR} EXCLUDE ${ARG_EXCLUDE})
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -38,7 +60,10 @@ function(zestrel_library name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${ZESTREL_ROOT})
+  if(NOT ARG_EXPOSE)
+    file(RELATIVE_PATH ARG_EXPOSE ${ZESTREL_ROOT} ${ARG_DIR})
+  endif()
+  zestrel_include_root(${name} PATHS ${ARG_EXPOSE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   zestrel_warnings(${name})
 endfunction()

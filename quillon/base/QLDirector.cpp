@@ -24,10 +24,10 @@
 #include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
+#include "quillon/platform/QLApplicationProtocol.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLGLView.h"
 #include "quillon/platform/QLImage.h"
-#include "quillon/platform/ios/QLApplication.h"
 #include "quillon/renderer/QLFrameBuffer.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -717,7 +717,7 @@ void DisplayLinkDirector::startAnimation() {
     if (!ok) log("quillon: DisplayLinkDirector: Error on gettimeofday");
     _invalid = false;
     // The platform's frame driver restarts its display link at this interval.
-    if (Application* application = Application::getInstanceIfExists()) {
+    if (ApplicationProtocol* application = ApplicationProtocol::getInstanceIfExists()) {
         application->setAnimationInterval(static_cast<float>(_animationInterval));
     }
     setNextDeltaTimeZero(true);

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <new>
 
-#include "phone/foundation/AppFolders.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/platform/apple/QLPropertyList.h"
 
@@ -39,29 +37,17 @@ int unlinkCallback(const char* fpath, const struct stat*, int, struct FTW*) {
 
 }  // namespace
 
-FileUtils* FileUtils::getInstance() {
-    if (s_sharedFileUtils) return s_sharedFileUtils;
-    s_sharedFileUtils = new (std::nothrow) FileUtilsApple();
-    if (!s_sharedFileUtils) return nullptr;
-    if (!s_sharedFileUtils->init()) {
-        delete s_sharedFileUtils;
-        s_sharedFileUtils = nullptr;
-        log("ERROR: Could not init QLFileUtilsApple");
-    }
-    return s_sharedFileUtils;
-}
-
 FileUtilsApple::FileUtilsApple() = default;
 FileUtilsApple::~FileUtilsApple() = default;
 
 std::string FileUtilsApple::getWritablePath() const {
     if (!_writablePath.empty()) return _writablePath;
-    return phone::AppFolders::documents() + "/";
+    return documentsFolder() + "/";
 }
 
 std::string FileUtilsApple::pathForResource(const std::string& name, const std::string& directory) const {
     if (name.empty()) return std::string();
-    for (const auto& root : phone::AppFolders::bundleRoots()) {
+    for (const auto& root : bundleRoots()) {
         if (root.empty()) continue;
         std::string path = root;
         if (path.back() != '/') path += '/';

@@ -6,18 +6,11 @@
 #include "phone/foundation/UserDefaults.h"
 #include "phone/gl/GLContext.h"
 #include "phone/ui/Application.h"
-#include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLDirector.h"
-#include "quillon/base/QLScriptSupport.h"
 #include "quillon/platform/QLDevice.h"
 #include "quillon/platform/QLFileUtils.h"
 
 NS_QL_BEGIN
-
-ApplicationProtocol::~ApplicationProtocol() {
-    ScriptEngineManager::destroyInstance();
-    PoolManager::destroyInstance();
-}
 
 Application* Application::sm_pSharedApplication = nullptr;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "quillon/base/QLMacros.h"
+#include "quillon/platform/QLApplicationProtocol.h"
 
 namespace phone {
 class DisplayLink;
@@ -15,45 +16,6 @@ class GLContext;
 }  // namespace phone
 
 NS_QL_BEGIN
-
-enum class LanguageType {
-    ENGLISH = 0,
-    CHINESE,
-    FRENCH,
-    ITALIAN,
-    GERMAN,
-    SPANISH,
-    DUTCH,
-    RUSSIAN,
-    KOREAN,
-    JAPANESE,
-    HUNGARIAN,
-    PORTUGUESE,
-    ARABIC,
-    NORWEGIAN,
-    POLISH,
-    TURKISH,
-    UKRAINIAN,
-    ROMANIAN,
-    BULGARIAN,
-};
-
-class ApplicationProtocol {
-public:
-    enum class Platform { OS_WINDOWS, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
-
-    virtual ~ApplicationProtocol();
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
-    virtual void setAnimationInterval(float interval) = 0;
-    virtual void initGLContextAttrs() {}
-    virtual LanguageType getCurrentLanguage() = 0;
-    virtual const char* getCurrentLanguageCode() = 0;
-    virtual Platform getTargetPlatform() = 0;
-    virtual std::string getVersion() = 0;
-    virtual bool openURL(const std::string& url) = 0;
-};
 
 class Application : public ApplicationProtocol {
 public:

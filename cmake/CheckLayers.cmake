@@ -1,0 +1,68 @@
+# Fails on any include that runs up the layers: phone < quillon < app, and inside the engine only
+# quillon/platform/ios may use phone (and nothing else in the engine includes platform/ios). The include roots stop such an include from compiling; this
+# names every one at once, and also sees includes written relative to the including file.
+#
+#   cmake -DROOT=<tree holding phone/ quillon/ app/> -P cmake/CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
+endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+
+set(rank_phone 0)
+set(rank_quillon 1)
+set(rank_app 2)
+
+# The layer a ROOT-relative path belongs to, empty outside the three.
+function(layer_of path out)
+  string(REGEX MATCH "^(phone|quillon|app)/" m "${path}")
+  if(m)
+    string(REGEX REPLACE "/$" "" m "${m}")
+  endif()
+  set(${out} "${m}" PARENT_SCOPE)
+endfunction()
+
+set(found 0)
+foreach(layer phone quillon app)
+  file(GLOB_RECURSE files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.hpp" "${ROOT}/${layer}/*.inl"
+                          "${ROOT}/${layer}/*.c" "${ROOT}/${layer}/*.cpp")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel "${ROOT}" "${file}")
+    get_filename_component(dir "${file}" DIRECTORY)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+      set(inc "${CMAKE_MATCH_1}")
+      layer_of("${inc}" to)
+      if(NOT to AND line MATCHES "\"")
+        # A quoted include is looked up beside the including file first.
+        get_filename_component(abs "${dir}/${inc}" ABSOLUTE)
+        if(EXISTS "${abs}")
+          file(RELATIVE_PATH target "${ROOT}" "${abs}")
+          layer_of("${target}" to)
+          set(inc "${target}")
+        endif()
+      endif()
+      if(NOT to)
+        continue()
+      endif()
+      set(why "")
+      if(rank_${to} GREATER rank_${layer})
+        set(why "${layer} may not include ${to}")
+      elseif(layer STREQUAL "quillon" AND to STREQUAL "phone" AND NOT rel MATCHES "^quillon/platform/ios/")
+        set(why "only quillon/platform/ios may include phone")
+      elseif(layer STREQUAL "quillon" AND inc MATCHES "^quillon/platform/ios/" AND NOT rel MATCHES "^quillon/platform/ios/")
+        set(why "the engine reaches quillon/platform/ios only through interfaces")
+      endif()
+      if(why)
+        message("${rel}: includes \"${inc}\": ${why}")
+        math(EXPR found "${found} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(found GREATER 0)
+  message(FATAL_ERROR "${found} include(s) run up the layers")
+endif()
+message("Includes follow the layers")

@@ -1,0 +1,3 @@
+#pragma once
+#include "phone/foundation/Json.h"
+#include "quillon/base/QLRef.h"

@@ -1,0 +1,2 @@
+#include "phone/net/Client.h"
+#include "../../app/Foundation/Config.h"

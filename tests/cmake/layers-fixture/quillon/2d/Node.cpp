@@ -1,0 +1,2 @@
+#include "quillon/base/QLRef.h"
+#include <phone/ui/View.h>

@@ -1,0 +1,2 @@
+#include "quillon/platform/QLApplicationProtocol.h"
+#include "quillon/platform/ios/QLApplication.h"
