@@ -57,7 +57,7 @@ bool isToday(phone::Date date) {
     return ZRDateHelper::sharedHelper().dateIsTheSameDayThan(date, phone::Date::now());
 }
 
-bool isLostWeight(const ZRWeightResult& r) { return r.targetValue > 0 && r.targetValue <= r.initValue; }
+bool losesWeight(const ZRWeightResult& r) { return r.targetValue > 0 && r.targetValue <= r.initValue; }
 
 double runDistanceOf(const CardPtr& card) {
     auto& ds = ZRDataService::sharedService();
@@ -168,7 +168,7 @@ std::vector<std::string> ZRValueMatchDescriptionService::encourageCandidatesWith
     }
     if (card && card->isWeightCard() && card->weightResult && card->weightResult->isGetTarget()) {
         const auto& w = *card->weightResult;
-        bool lost = isLostWeight(w);
+        bool lost = losesWeight(w);
         auto days = ZRDateHelper::sharedHelper().totalDaysFrom(w.beginDate.value_or(w.currentDate), w.currentDate);
         out.push_back(zrTextFormat("%s%s%s", lost ? "哇哦，你好棒，你达成了减重目标！" : "哇哦，你好棒，你达成了增重目标！",
                                    zrTextFormat("用%ld天", static_cast<long>(days)).c_str(),

@@ -20,7 +20,7 @@
 
 namespace {
 
-const double kSrgbGamma = 0.45455;
+const double kGammaSrgb = 0.45455;
 
 void pngioErrorHandler(png_structp png, png_const_charp message) {
     std::fprintf(stderr, "  error: %s (libpng failed)\n", message);
@@ -333,10 +333,10 @@ int pngio_read_rgba(FILE* file, PngRgbaImage* image, int verbose) {
     double gamma = 0;
     if (png_get_valid(png, info, PNG_INFO_sRGB)) {
         image->input_color = image->output_color = PNG_COLOR_MARK_SRGB;
-        image->gamma = kSrgbGamma;
+        image->gamma = kGammaSrgb;
     } else {
         if (!png_get_gAMA(png, info, &gamma)) {
-            gamma = kSrgbGamma;
+            gamma = kGammaSrgb;
         }
         if (gamma > 0 && gamma <= 1.0) {
             image->input_color = image->output_color = PNG_COLOR_MARK_GAMMA_ONLY;
@@ -344,7 +344,7 @@ int pngio_read_rgba(FILE* file, PngRgbaImage* image, int verbose) {
         } else {
             std::fprintf(stderr, "pngquant readpng:  ignored out-of-range gamma %f\n", gamma);
             image->input_color = image->output_color = PNG_COLOR_MARK_NONE;
-            image->gamma = kSrgbGamma;
+            image->gamma = kGammaSrgb;
         }
     }
 

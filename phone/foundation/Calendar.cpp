@@ -11,7 +11,7 @@
 namespace phone {
 
 namespace {
-const char* kDomain = "phone.calendar";
+const char* kCalendarDomain = "phone.calendar";
 
 UCalendarDateFields fieldOf(Calendar::Unit u) {
     switch (u) {
@@ -27,7 +27,7 @@ UCalendarDateFields fieldOf(Calendar::Unit u) {
 }
 
 void check(UErrorCode status, const char* what) {
-    if (U_FAILURE(status)) throw Exception(kDomain, status, std::string(what) + ": " + u_errorName(status));
+    if (U_FAILURE(status)) throw Exception(kCalendarDomain, status, std::string(what) + ": " + u_errorName(status));
 }
 }  // namespace
 
@@ -91,12 +91,12 @@ void Calendar::setTimeZone(const TimeZone& zone) {
 }
 int Calendar::firstWeekday() const { return impl_->cal->getFirstDayOfWeek(); }
 void Calendar::setFirstWeekday(int weekday) {
-    if (weekday < 1 || weekday > 7) throw Exception(kDomain, 2, "weekday must be 1 to 7");
+    if (weekday < 1 || weekday > 7) throw Exception(kCalendarDomain, 2, "weekday must be 1 to 7");
     impl_->cal->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(weekday));
 }
 int Calendar::minimumDaysInFirstWeek() const { return impl_->cal->getMinimalDaysInFirstWeek(); }
 void Calendar::setMinimumDaysInFirstWeek(int days) {
-    if (days < 1 || days > 7) throw Exception(kDomain, 3, "minimum days must be 1 to 7");
+    if (days < 1 || days > 7) throw Exception(kCalendarDomain, 3, "minimum days must be 1 to 7");
     impl_->cal->setMinimalDaysInFirstWeek(static_cast<uint8_t>(days));
 }
 

@@ -13,10 +13,10 @@
 namespace phone {
 
 namespace {
-const char* kDomain = "phone.protected";
+const char* kProtectedDomain = "phone.protected";
 const char* kFileName = "ProtectedStorage.json";
 
-[[noreturn]] void refuse(int code, const std::string& why) { throw Exception(kDomain, code, why); }
+[[noreturn]] void refuse(int code, const std::string& why) { throw Exception(kProtectedDomain, code, why); }
 
 // Makes sure `path` is a real folder of ours with mode 0700, creating or tightening it.
 void secureFolder(const std::string& path) {

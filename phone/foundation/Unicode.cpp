@@ -13,7 +13,7 @@
 namespace phone::unicode {
 
 namespace {
-const char* kDomain = "phone.unicode";
+const char* kUnicodeDomain = "phone.unicode";
 
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
@@ -23,7 +23,7 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 Converter openGB18030() {
     UErrorCode status = U_ZERO_ERROR;
     Converter c(ucnv_open("GB18030", &status));
-    if (U_FAILURE(status)) throw Exception(kDomain, status, "GB18030 converter unavailable");
+    if (U_FAILURE(status)) throw Exception(kUnicodeDomain, status, "GB18030 converter unavailable");
     // Stop at the first unmappable or illegal sequence instead of substituting.
     ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -32,7 +32,7 @@ Converter openGB18030() {
 
 void checkRange(std::size_t size, std::size_t location, std::size_t length) {
     if (location > size || length > size - location)
-        throw Exception(kDomain, 1,
+        throw Exception(kUnicodeDomain, 1,
                         "range {" + std::to_string(location) + ", " + std::to_string(length) +
                             "} is past the end of a text of " + std::to_string(size) + " UTF-16 units");
 }
@@ -116,7 +116,7 @@ std::vector<std::string> composedCharacters(const std::string& text) {
     icu::UnicodeString u = detail::fromUtf8(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) throw Exception(kDomain, status, "no character break rules");
+    if (U_FAILURE(status)) throw Exception(kUnicodeDomain, status, "no character break rules");
     it->setText(u);
     int32_t start = it->first();
     for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())

@@ -8,12 +8,12 @@ namespace {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
-struct TransformParts {
+struct MatrixParts {
     double sx, sy, rotation, tx, ty;
 };
 
-TransformParts decompose(const AffineTransform& m) {
-    TransformParts p{};
+MatrixParts decomposeMatrix(const AffineTransform& m) {
+    MatrixParts p{};
     p.sx = std::hypot(m.a, m.b);
     double det = m.a * m.d - m.b * m.c;
     p.rotation = std::atan2(m.b, m.a);
@@ -23,7 +23,7 @@ TransformParts decompose(const AffineTransform& m) {
     return p;
 }
 
-AffineTransform compose(const TransformParts& p) {
+AffineTransform composeMatrix(const MatrixParts& p) {
     AffineTransform r = AffineTransform::scale(p.sx, p.sy).concat(AffineTransform::rotation(p.rotation));
     r.tx = p.tx;
     r.ty = p.ty;
@@ -54,12 +54,12 @@ LayerValue interpolateLayerValue(const LayerValue& from, const LayerValue& to, d
                      lerp(a->alpha, b.alpha, t)};
     }
     if (auto a = std::get_if<AffineTransform>(&from)) {
-        TransformParts p = decompose(*a), q = decompose(std::get<AffineTransform>(to));
+        MatrixParts p = decomposeMatrix(*a), q = decomposeMatrix(std::get<AffineTransform>(to));
         // Turn the short way round.
         double dr = q.rotation - p.rotation;
         while (dr > M_PI) dr -= 2 * M_PI;
         while (dr < -M_PI) dr += 2 * M_PI;
-        return compose({lerp(p.sx, q.sx, t), lerp(p.sy, q.sy, t), p.rotation + dr * t, lerp(p.tx, q.tx, t),
+        return composeMatrix({lerp(p.sx, q.sx, t), lerp(p.sy, q.sy, t), p.rotation + dr * t, lerp(p.tx, q.tx, t),
                         lerp(p.ty, q.ty, t)});
     }
     return to;

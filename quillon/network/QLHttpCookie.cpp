@@ -14,7 +14,7 @@ namespace network {
 
 namespace {
 
-std::string lower(std::string s) {
+std::string lowercased(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
@@ -26,7 +26,7 @@ struct UrlParts {
 bool splitUrl(const std::string& url, UrlParts& out) {
     auto sep = url.find("://");
     if (sep == std::string::npos) return false;
-    out.scheme = lower(url.substr(0, sep));
+    out.scheme = lowercased(url.substr(0, sep));
     size_t hostStart = sep + 3;
     size_t hostEnd = url.find_first_of("/?#", hostStart);
     std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
@@ -34,9 +34,9 @@ bool splitUrl(const std::string& url, UrlParts& out) {
     if (at != std::string::npos) authority = authority.substr(at + 1);
     if (!authority.empty() && authority[0] == '[') {
         auto close = authority.find(']');
-        out.host = lower(authority.substr(0, close == std::string::npos ? std::string::npos : close + 1));
+        out.host = lowercased(authority.substr(0, close == std::string::npos ? std::string::npos : close + 1));
     } else {
-        out.host = lower(authority.substr(0, authority.find(':')));
+        out.host = lowercased(authority.substr(0, authority.find(':')));
     }
     out.path = "/";
     if (hostEnd != std::string::npos && url[hostEnd] == '/') {
@@ -52,7 +52,7 @@ bool isIpAddress(const std::string& host) {
 }
 
 bool domainMatches(const std::string& host, const CookieRecord& c) {
-    std::string domain = lower(c.domain);
+    std::string domain = lowercased(c.domain);
     if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
     if (domain.empty()) return false;
     if (host == domain) return true;

@@ -19,7 +19,7 @@ double number(const phone::Json& params, const char* key) {
     return 0;
 }
 
-std::string text(const phone::Json& params, const char* key) {
+std::string bodyParam(const phone::Json& params, const char* key) {
     auto it = params.find(key);
     if (it == params.end() || it->is_null()) return "";
     return it->is_string() ? it->get<std::string>() : it->dump();
@@ -47,15 +47,15 @@ void installBodyPaths(ApiDouble& api) {
         return ApiReply::ok({{"settings", settings}});
     });
     api.on(ApiDouble::api("card/updateplan"), [&api](const ApiRequest& req) {
-        if (text(req.params, "card_id") != "50") return ApiReply::status(0, "card_id 错误");
+        if (bodyParam(req.params, "card_id") != "50") return ApiReply::status(0, "card_id 错误");
         double plan = number(req.params, "plan_result");
         if (plan == 0) {
             api.db().exec("UPDATE plans SET setting_value = 0 WHERE user = ?", {req.userId});
             return ApiReply::ok();
         }
         api.db().exec("INSERT OR REPLACE INTO plans VALUES (?, 50, ?, ?, ?, ?)",
-                      {req.userId, plan, number(req.params, "before_result"), text(req.params, "start_date"),
-                       text(req.params, "end_date")});
+                      {req.userId, plan, number(req.params, "before_result"), bodyParam(req.params, "start_date"),
+                       bodyParam(req.params, "end_date")});
         return ApiReply::ok();
     });
     api.on(ApiDouble::userAPI("updateWeight.shtml"), [&api](const ApiRequest& req) {

@@ -6,7 +6,7 @@ namespace zestrel::testing {
 
 namespace {
 
-std::string text(const phone::Json& params, const char* key) {
+std::string walkParam(const phone::Json& params, const char* key) {
     auto it = params.find(key);
     if (it == params.end() || it->is_null()) return "";
     if (it->is_string()) return it->get<std::string>();
@@ -49,7 +49,7 @@ void installWalkPaths(ApiDouble& api) {
         return ApiReply::ok({{"settings", settings}});
     });
     api.on(ApiDouble::api("card/updateplan"), [&api](const ApiRequest& req) {
-        std::string cardId = text(req.params, "card_id");
+        std::string cardId = walkParam(req.params, "card_id");
         auto plan = req.params.find("plan_result");
         if (cardId.empty() || plan == req.params.end() || !plan->is_number_integer())
             return ApiReply::status(0, "缺少 plan_result");

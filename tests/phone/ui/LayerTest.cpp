@@ -14,7 +14,6 @@ using namespace phone;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::shared_ptr<Layer> named(const std::string& n) {
     auto l = std::make_shared<Layer>();
@@ -62,13 +61,13 @@ TEST(LayerKeys, TransformPartsReadAndReplaceEachOther) {
     EXPECT_NEAR(std::get<double>(l.valueForKeyPath("transform.translation.y")), 8, 1e-12);
 
     // Replacing the rotation keeps scale and translation.
-    l.setValueForKeyPath("transform.rotation", kPi / 2);
+    l.setValueForKeyPath("transform.rotation", M_PI / 2);
     AffineTransform t = l.transform();
     Point p = t.apply(Point(1, 0));
     EXPECT_NEAR(p.x, 7, 1e-9);
     EXPECT_NEAR(p.y, 10, 1e-9);
     l.setValueForKeyPath("transform.scale", 1.0);
-    EXPECT_NEAR(std::get<double>(l.valueForKeyPath("transform.rotation.z")), kPi / 2, 1e-12);
+    EXPECT_NEAR(std::get<double>(l.valueForKeyPath("transform.rotation.z")), M_PI / 2, 1e-12);
     EXPECT_NEAR(std::get<double>(l.valueForKeyPath("transform.scale")), 1, 1e-12);
 
     l.setValueForKeyPath("position.y", 5.0);

@@ -18,7 +18,6 @@ using phone::test::pixelIs;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Color kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1), kWhite(1, 1, 1, 1), kClear(0, 0, 0, 0);
 
 ViewPtr box(Rect frame, Color color) {
@@ -61,7 +60,7 @@ TEST(RenderViews, SmallScreenComesOutAsExpectedPixels) {
 TEST(RenderViews, RotatedAndScaledViewIsCompositedAtScaleTwo) {
     auto root = box(Rect(0, 0, 100, 100), kWhite);
     auto bar = box(Rect(40, 45, 20, 10), kGreen);
-    bar->setTransform(AffineTransform::scale(2, 2).concat(AffineTransform::rotation(kPi / 2)));
+    bar->setTransform(AffineTransform::scale(2, 2).concat(AffineTransform::rotation(M_PI / 2)));
     root->addSubview(bar);
     ImagePtr img = root->snapshotImage(2, false);
     ASSERT_TRUE(img);

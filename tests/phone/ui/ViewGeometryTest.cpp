@@ -9,7 +9,6 @@ using namespace phone;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void expectNear(Rect got, Rect want, const char* what) {
     EXPECT_NEAR(got.x(), want.x(), 1e-9) << what;
@@ -37,7 +36,7 @@ TEST(ViewGeometry, FrameBoundsAndCentreAgreeWithoutTransform) {
 
 TEST(ViewGeometry, FrameUnderTransformIsTheBoundingBoxAndSettingItKeepsTheTurn) {
     View v(Rect(0, 0, 100, 50));
-    v.setTransform(AffineTransform::rotation(kPi / 2));
+    v.setTransform(AffineTransform::rotation(M_PI / 2));
     expectNear(v.frame(), Rect(25, -25, 50, 100), "quarter turn swaps the box");
     EXPECT_EQ(v.bounds().size, Size(100, 50));
 
@@ -61,7 +60,7 @@ TEST(ViewGeometry, FrameUnderTransformIsTheBoundingBoxAndSettingItKeepsTheTurn) 
 
     // A 45° turn has no unique bounds for a frame: only the centre follows.
     View r(Rect(0, 0, 10, 10));
-    r.setTransform(AffineTransform::rotation(kPi / 4));
+    r.setTransform(AffineTransform::rotation(M_PI / 4));
     r.setFrame(Rect(100, 100, 20, 20));
     EXPECT_EQ(r.bounds().size, Size(10, 10));
     expectNear(r.center(), Point(110, 110), "centre of the given frame");
@@ -75,7 +74,7 @@ TEST(ViewGeometry, ConversionGoesThroughNestedTransformsBothWays) {
     root->addSubview(outer);
     outer->addSubview(inner);
     root->addSubview(other);
-    outer->setTransform(AffineTransform::rotation(kPi / 2));  // about (150, 150)
+    outer->setTransform(AffineTransform::rotation(M_PI / 2));  // about (150, 150)
     outer->setBounds(Rect(0, 10, 100, 100));                  // scrolled down by 10
 
     // inner's origin sits at (10, 0) of outer's visible box; turned a quarter about the centre.
@@ -144,7 +143,7 @@ TEST(ViewGeometry, HitTestingFindsTheFrontmostVisibleInteractiveView) {
 TEST(ViewGeometry, HitTestingFollowsTransformsAndPointInsideOverrides) {
     auto root = std::make_shared<View>(Rect(0, 0, 300, 300));
     auto bar = std::make_shared<View>(Rect(100, 140, 100, 20));
-    bar->setTransform(AffineTransform::rotation(kPi / 2));  // now upright, 20 wide, 100 tall
+    bar->setTransform(AffineTransform::rotation(M_PI / 2));  // now upright, 20 wide, 100 tall
     root->addSubview(bar);
     EXPECT_EQ(root->hitTest(Point(150, 105)), bar.get());
     EXPECT_EQ(root->hitTest(Point(105, 150)), root.get());

@@ -9,12 +9,9 @@
 #include "quillon/2d/QLNode.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLMacros.h"
+#include "tests/quillon/2d/SceneFixture.h"
 
 namespace quillon::testing {
-
-struct AssertionRaised : std::runtime_error {
-    explicit AssertionRaised(const std::string& what) : std::runtime_error(what) {}
-};
 
 class ActionTest : public ::testing::Test {
 protected:

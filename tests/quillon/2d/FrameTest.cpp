@@ -19,7 +19,7 @@ using quillon::testing::near;
 using quillon::testing::SceneTest;
 
 namespace {
-::testing::AssertionResult pixelIs(const GLFrame& frame, int x, int y, uint32_t expected) {
+::testing::AssertionResult framePixelIs(const GLFrame& frame, int x, int y, uint32_t expected) {
     const uint32_t actual = frame.pixel(x, y);
     if (near(actual, expected)) return ::testing::AssertionSuccess();
     char text[96];
@@ -73,20 +73,20 @@ TEST_F(FrameTest, LayersShapesAndAMovingNodeDrawFrameByFrame) {
 
     director->runWithScene(scene);
     step(0.1);  // zero time step; the scene enters and draws
-    EXPECT_TRUE(pixelIs(*frame, 16, 24, 0x0000FFFF));  // the blue layer
-    EXPECT_TRUE(pixelIs(*frame, 48, 46, 0xFA0500FF) || pixelIs(*frame, 48, 46, 0xF50A00FF));
-    EXPECT_TRUE(pixelIs(*frame, 48, 1, 0x05FA00FF) || pixelIs(*frame, 48, 1, 0x0AF500FF));
-    EXPECT_TRUE(pixelIs(*frame, 5, 5, 0xFFFFFFFF));  // the square at its start
-    EXPECT_TRUE(pixelIs(*frame, 13, 5, 0x0000FFFF));
+    EXPECT_TRUE(framePixelIs(*frame, 16, 24, 0x0000FFFF));  // the blue layer
+    EXPECT_TRUE(framePixelIs(*frame, 48, 46, 0xFA0500FF) || framePixelIs(*frame, 48, 46, 0xF50A00FF));
+    EXPECT_TRUE(framePixelIs(*frame, 48, 1, 0x05FA00FF) || framePixelIs(*frame, 48, 1, 0x0AF500FF));
+    EXPECT_TRUE(framePixelIs(*frame, 5, 5, 0xFFFFFFFF));  // the square at its start
+    EXPECT_TRUE(framePixelIs(*frame, 13, 5, 0x0000FFFF));
 
     step(0.1);  // the move's first tick: t = 0
     for (int i = 0; i < 5; ++i) step(0.1);  // elapsed 0.5: moved by 8
     EXPECT_FLOAT_EQ(shapes->getPositionX(), 10);
-    EXPECT_TRUE(pixelIs(*frame, 13, 5, 0xFFFFFFFF));
-    EXPECT_TRUE(pixelIs(*frame, 5, 5, 0x0000FFFF));
+    EXPECT_TRUE(framePixelIs(*frame, 13, 5, 0xFFFFFFFF));
+    EXPECT_TRUE(framePixelIs(*frame, 5, 5, 0x0000FFFF));
     for (int i = 0; i < 5; ++i) step(0.1);
     EXPECT_FLOAT_EQ(shapes->getPositionX(), 18);
-    EXPECT_TRUE(pixelIs(*frame, 21, 5, 0xFFFFFFFF));
+    EXPECT_TRUE(framePixelIs(*frame, 21, 5, 0xFFFFFFFF));
 }
 
 TEST_F(FrameTest, ABorderedPolygonIsDrawnOverItsFill) {
@@ -101,9 +101,9 @@ TEST_F(FrameTest, ABorderedPolygonIsDrawnOverItsFill) {
     scene->addChild(shapes);
     director->runWithScene(scene);
     step(0.1);
-    EXPECT_TRUE(pixelIs(*frame, 25, 25, 0xFF0000FF));  // fill
-    EXPECT_TRUE(pixelIs(*frame, 25, 10, 0x00FF00FF));  // on the border
-    EXPECT_TRUE(pixelIs(*frame, 25, 4, 0x000000FF));   // outside
+    EXPECT_TRUE(framePixelIs(*frame, 25, 25, 0xFF0000FF));  // fill
+    EXPECT_TRUE(framePixelIs(*frame, 25, 10, 0x00FF00FF));  // on the border
+    EXPECT_TRUE(framePixelIs(*frame, 25, 4, 0x000000FF));   // outside
 }
 
 namespace {
@@ -157,8 +157,8 @@ TEST_F(FrameTest, PolylinesDrawOpaqueWhiteOutlines) {
     const Vec2 line[2] = {Vec2(4.5f, 20.5f), Vec2(60.5f, 20.5f)};
     DrawPrimitives::drawPolyline(line, 2, false);
     EXPECT_TRUE(DrawPrimitives::isReady());
-    EXPECT_TRUE(pixelIs(*frame, 30, 20, 0xFFFFFFFF));
-    EXPECT_TRUE(pixelIs(*frame, 30, 30, 0x000000FF));
+    EXPECT_TRUE(framePixelIs(*frame, 30, 20, 0xFFFFFFFF));
+    EXPECT_TRUE(framePixelIs(*frame, 30, 30, 0x000000FF));
     DrawPrimitives::releaseShader();
     EXPECT_FALSE(DrawPrimitives::isReady());
 }

@@ -66,7 +66,7 @@ struct Dispatcher : EventDispatcher {
 
 void clearPool() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 
-class EventDispatcherTest : public testing::Test {
+class EventDispatcherTest : public ::testing::Test {
 protected:
     ~EventDispatcherTest() override { clearPool(); }
     std::vector<std::string> trace;

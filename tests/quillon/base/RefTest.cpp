@@ -10,9 +10,9 @@ using quillon_test::AssertionCapture;
 
 namespace {
 
-struct Probe : Ref {
-    explicit Probe(int* destroyed = nullptr) : destroyed(destroyed) {}
-    ~Probe() override {
+struct RefProbe : Ref {
+    explicit RefProbe(int* destroyed = nullptr) : destroyed(destroyed) {}
+    ~RefProbe() override {
         if (destroyed) ++*destroyed;
     }
     int* destroyed;
@@ -21,7 +21,7 @@ struct Probe : Ref {
 // A destructor that makes a temporary object while the pool is being cleared.
 struct AutoreleasesOnDestroy : Ref {
     explicit AutoreleasesOnDestroy(int* laterDestroyed) : laterDestroyed(laterDestroyed) {}
-    ~AutoreleasesOnDestroy() override { (new Probe(laterDestroyed))->autorelease(); }
+    ~AutoreleasesOnDestroy() override { (new RefProbe(laterDestroyed))->autorelease(); }
     int* laterDestroyed;
 };
 
@@ -44,9 +44,9 @@ TEST(PoolManager, FirstInstanceHasOneNamedPool) {
 
 TEST(AutoreleasePool, ClearDestroysUnretainedAndKeepsRetainedObjects) {
     int destroyed = 0;
-    Probe* dropped = new Probe(&destroyed);
+    RefProbe* dropped = new RefProbe(&destroyed);
     dropped->autorelease();
-    Probe* kept = new Probe(&destroyed);
+    RefProbe* kept = new RefProbe(&destroyed);
     kept->autorelease();
     kept->retain();
     pool()->clear();
@@ -58,7 +58,7 @@ TEST(AutoreleasePool, ClearDestroysUnretainedAndKeepsRetainedObjects) {
 
 TEST(AutoreleasePool, EachOccurrenceStandsForOneReference) {
     int destroyed = 0;
-    Probe* probe = new Probe(&destroyed);
+    RefProbe* probe = new RefProbe(&destroyed);
     probe->retain();
     probe->retain();
     probe->autorelease();
@@ -83,8 +83,8 @@ TEST(AutoreleasePool, ObjectsAutoreleasedDuringClearWaitForTheNextClear) {
 }
 
 // Lets a test put the count where a broken caller would leave it.
-struct Counted : Probe {
-    using Probe::Probe;
+struct Counted : RefProbe {
+    using RefProbe::RefProbe;
     void setCount(unsigned int count) { _referenceCount = count; }
 };
 
@@ -110,9 +110,9 @@ TEST(Ref, RetainOrReleaseAtZeroFails) {
 
 TEST(Ref, IdsIncreaseByOnePerObjectWhateverItsClass) {
     struct Other : Ref {};
-    Probe* first = new Probe();
+    RefProbe* first = new RefProbe();
     Other* second = new Other();
-    Probe* third = new Probe();
+    RefProbe* third = new RefProbe();
     EXPECT_EQ(second->_ID, first->_ID + 1);
     EXPECT_EQ(third->_ID, second->_ID + 1);
     EXPECT_EQ(first->getReferenceCount(), 1u);
@@ -131,7 +131,7 @@ TEST(Ref, DestructorAsksAKindTwoScriptEngineToDropTheBinding) {
     };
     std::vector<Ref*> removed;
     ScriptEngineManager::getInstance()->setScriptEngine(new Engine(&removed));
-    Probe* probe = new Probe();
+    RefProbe* probe = new RefProbe();
     probe->release();
     ScriptEngineManager::destroyInstance();
     ScriptEngineManager::destroyInstance();  // harmless a second time

@@ -28,7 +28,7 @@ std::string dataRoot() {
     return root;
 }
 
-class UserDefaultTest : public testing::Test {
+class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string root = dataRoot();
@@ -140,9 +140,9 @@ TEST_F(UserDefaultTest, WritingOrDeletingAKeyRemovesItsOldElement) {
     EXPECT_EQ(ud->getIntegerForKey("gone", -1), -1);
     EXPECT_EQ(oldFile().find("gone"), std::string::npos);
 
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     ud->deleteValueForKey(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "the key is invalid\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "the key is invalid\n");
 }
 
 TEST_F(UserDefaultTest, DataElementsDecodeFromBase64OrStayWhenInvalid) {
@@ -156,13 +156,13 @@ TEST_F(UserDefaultTest, DataElementsDecodeFromBase64OrStayWhenInvalid) {
     EXPECT_EQ(oldFile().find("empty"), std::string::npos);
     EXPECT_TRUE(phone::UserDefaults::standard().dataForKey("empty").has_value());
 
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     Data fallback;
     fallback.copy(reinterpret_cast<const unsigned char*>("fb"), 2);
     const Data bad = ud->getDataForKey("bad", fallback);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Base64Utils: error decoding");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Base64Utils: error decoding");
     ASSERT_EQ(bad.getSize(), 2);
     EXPECT_NE(oldFile().find("<bad>TWFuT=</bad>"), std::string::npos);
 }

@@ -15,12 +15,6 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-struct ImageRef {
-    Image* p = new Image();
-    ~ImageRef() { p->release(); }
-    Image* operator->() { return p; }
-};
-
 void le32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }

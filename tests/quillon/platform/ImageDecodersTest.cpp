@@ -17,12 +17,6 @@ using PF = Texture2D::PixelFormat;
 
 namespace {
 
-struct ImageRef {
-    Image* p = new Image();
-    ~ImageRef() { p->release(); }
-    Image* operator->() { return p; }
-};
-
 class ImageFiles : public PlatformTest {
 protected:
     void SetUp() override {

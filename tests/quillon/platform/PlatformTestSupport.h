@@ -12,8 +12,16 @@
 
 #include "phone/foundation/AppFolders.h"
 #include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/QLImage.h"
 
 namespace platform_test {
+
+// An engine image the test owns, released when it goes.
+struct ImageRef {
+    quillon::Image* p = new quillon::Image();
+    ~ImageRef() { p->release(); }
+    quillon::Image* operator->() { return p; }
+};
 
 inline std::string makeTempDir() {
     char tmpl[] = "/tmp/ql-platform-XXXXXX";
