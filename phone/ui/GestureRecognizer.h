@@ -2,6 +2,8 @@
 // Gesture recognisers: state machines that watch the touches of a view (and its subviews)
 // and call their actions when they recognise a gesture.
 //
+// Main thread only (phone/ui/UiState.h says how debug builds check it).
+//
 // A recogniser is attached to a view with addGestureRecognizer(view, recogniser) (the view
 // holds it). For each touch that begins, the window gives the touch to the recognisers of
 // the hit view and its ancestors (those enabled, whose delegate lets them receive it) before

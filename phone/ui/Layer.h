@@ -2,6 +2,8 @@
 // Layers: the retained picture tree under the views. Every view has a backing layer (it is the
 // layer's delegate and draws its content); a layer can also live on its own as a sublayer.
 //
+// Main thread only (phone/ui/UiState.h says how debug builds check it).
+//
 // Geometry: a layer's `bounds` is its own coordinate space (the origin scrolls its content and
 // sublayers), `position` is where its `anchorPoint` (unit coordinates of the bounds, (0.5, 0.5)
 // by default) sits in the superlayer, and `transform` turns the layer about that anchor.

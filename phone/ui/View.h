@@ -1,14 +1,17 @@
 #pragma once
 // Views: rectangles that draw themselves, hold subviews and take part in the responder chain.
 //
+// Main thread only (phone/ui/UiState.h says how debug builds check it).
+//
 // Ownership: a view is held as std::shared_ptr<View>; a superview owns its subviews, a subview
 // knows its superview by a plain back pointer. Every view has a backing layer (layer()) that
 // keeps its geometry and looks; the layers of the subviews are sublayers of it, in the same
 // order. Drawing: the renderer calls draw(ctx, rect) with the context in the view's bounds
 // coordinates, clipped to the bounds, after the layer's background; subviews draw on top.
 // Layout: setNeedsLayout() marks, layoutIfNeeded() runs layoutSubviews() once per marked view,
-// top down, after placing the subviews that have constraints (phone/ui/LayoutConstraint.h). Events are routed by the window through hitTest(); a view's own touch hooks pass
-// what they do not use up the responder chain.
+// top down, after placing the subviews that have constraints (phone/ui/LayoutConstraint.h).
+// Events are routed by the window through hitTest(); a view's own touch hooks pass what they
+// do not use up the responder chain.
 #include <functional>
 #include <memory>
 #include <optional>

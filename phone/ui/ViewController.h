@@ -1,6 +1,8 @@
 #pragma once
 // View controllers: one screen's worth of views and its life cycle.
 //
+// Main thread only (phone/ui/UiState.h says how debug builds check it).
+//
 // The view is made on first use of view(): loadView() (a plain view of the screen's size
 // unless overridden), then viewDidLoad(). A controller appears and disappears through its
 // container (window root, navigation stack, presentation, child transition); the hooks run in
