@@ -1175,4 +1175,84 @@ void Migration::deleteData(const std::string& className) {
     }
 }
 
+namespace {
+
+// The columns of a table, "_id" included, in their order; empty when the schema does not read.
+std::vector<std::string> rawColumns(sqlite3* db, const std::string& table) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return out;
+    }
+    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (rc != SQLITE_DONE) out.clear();
+    sqlite3_finalize(s);
+    return out;
+}
+
+}  // namespace
+
+size_t ObjectStore::salvage(const std::string& damagedPath) {
+    if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(old);
+        return 0;
+    }
+    std::vector<std::string> tables;
+    for (const auto& t : impl_->types) {
+        tables.push_back(t->schema->className());
+        for (const auto& lt : t->listTables) tables.push_back(lt.substr(1, lt.size() - 2));
+    }
+    size_t copied = 0;
+    sqlite3* db = impl_->db;
+    detail::exec(db, "BEGIN IMMEDIATE", "salvaging " + damagedPath);
+    try {
+        for (const auto& table : tables) {
+            auto columns = rawColumns(db, table);
+            if (columns.empty() || rawColumns(old, table) != columns) continue;
+            {
+                detail::Statement any(db, "SELECT 1 FROM " + quoteId(table) + " LIMIT 1");
+                if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
+            }
+            std::string list, marks;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                list += (i ? ", " : "") + quoteId(columns[i]);
+                marks += i ? ", ?" : "?";
+            }
+            sqlite3_stmt* read = nullptr;
+            if (sqlite3_prepare_v2(old, ("SELECT " + list + " FROM " + quoteId(table)).c_str(), -1, &read, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(read);
+                continue;
+            }
+            detail::Statement insert(db, "INSERT INTO " + quoteId(table) + " (" + list + ") VALUES (" + marks + ")");
+            // A damaged page ends the table's rows where it stands.
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    sqlite3_bind_value(insert.get(), static_cast<int>(i + 1), sqlite3_column_value(read, static_cast<int>(i)));
+                int rc = sqlite3_step(insert.get());
+                if (rc != SQLITE_DONE) {
+                    sqlite3_finalize(read);
+                    detail::throwSQLite(db, rc, "salvaging " + table);
+                }
+                ++copied;
+                sqlite3_reset(insert.get());
+                sqlite3_clear_bindings(insert.get());
+            }
+            sqlite3_finalize(read);
+        }
+        detail::exec(db, "COMMIT", "salvaging " + damagedPath);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(old);
+        throw;
+    }
+    sqlite3_close_v2(old);
+    ++impl_->version;
+    return copied;
+}
+
 }  // namespace phone

@@ -123,6 +123,15 @@ public:
     // objects whose rows are gone are invalidated. Does nothing inside a write.
     void refresh();
 
+    // --- Recovery
+    // Copies into this store every row that still reads from a damaged store file of the same
+    // record types (one that open() refused as Corrupt, set aside first): table by table, rows in
+    // their order up to the first that does not read; tables whose columns differ from this
+    // store's, that do not read at all, or that hold rows in this store already are left out.
+    // Answers the rows copied (0 when nothing reads). One write transaction; throws
+    // AlreadyInWriteTransaction inside one, and the errors of a failing write to this store.
+    size_t salvage(const std::string& damagedPath);
+
     class Impl;
 
 private:

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "StoreFixtures.h"
@@ -477,6 +478,49 @@ TEST_F(StoreFileTest, CorruptMissingFolderAndLockedFilesGiveClearErrors) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_NO_THROW(openStore("locked.store"));
+}
+
+TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {
+    {
+        auto store = openStore("db.store");
+        store->write([&] {
+            auto c = makeCard("c1", "跑步");
+            c->samples = {std::make_shared<Sample>(), std::make_shared<Sample>()};
+            c->samples[1]->value = 2.5;
+            store->add(c);
+            store->add(makeCard("c2"));
+        });
+    }
+    // Break the page of the store's own bookkeeping: the file no longer opens, its records read.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = '_phone_meta'", -1, &q,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    const long page = sqlite3_column_int64(q, 0), size = sqlite3_column_int64(q, 1);
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+    {
+        std::fstream f(path("db.store"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * size);
+        f << std::string(static_cast<size_t>(size), '\xFF');
+    }
+    EXPECT_STORE_ERROR(openStore("db.store"), StoreError::Corrupt);
+
+    std::filesystem::rename(path("db.store"), path("db.store.corrupt"));
+    auto fresh = openStore("db.store");
+    EXPECT_EQ(fresh->salvage(path("db.store.corrupt")), 6u) << "two cards, two samples, the two places of the list";
+    auto c1 = fresh->objectForPrimaryKey<Card>(std::string("c1"));
+    ASSERT_TRUE(c1);
+    EXPECT_EQ(c1->name, "跑步");
+    ASSERT_EQ(c1->samples.size(), 2u);
+    EXPECT_DOUBLE_EQ(c1->samples[1]->value, 2.5);
+    EXPECT_EQ(fresh->objects<Card>().count(), 2u);
+    EXPECT_EQ(fresh->salvage(path("db.store.corrupt")), 0u) << "tables with rows of their own are not mixed";
+    EXPECT_EQ(fresh->salvage(path("no-such.store")), 0u);
+    fresh->write([&] { fresh->add(makeCard("c3")); });
+    EXPECT_EQ(fresh->objects<Card>().count(), 3u);
 }
 
 TEST_F(StoreFileTest, NewerFileOrUndeclaredSchemaChangeIsRefused) {
