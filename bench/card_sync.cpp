@@ -1,6 +1,7 @@
-// Synchronising three years of daily check-ins (about 5,000 of mixed kinds) from the API double
-// into an empty user database, and the period query of one month over that history.
-// Goals: the whole synchronisation under 2 s, a month query under 5 ms.
+// Synchronising 3, 9 and 30 years of daily check-ins (about 4.7 a day of mixed kinds: 5,100,
+// 15,400 and 51,400) from the API double into an empty user database, and the period query of one
+// month over three years of history. Goals: time linear in the check-ins (see "us_per_checkin"),
+// 30 years under 1 s, a month query under 5 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ using zestrel::testing::ApiDouble;
 namespace {
 
 constexpr double kNow = 1497499200;  // 2017-06-15 12:00 in Shanghai
-constexpr int kDays = 3 * 365;
+constexpr int kSeededYears = 30;
 
 struct World {
     ApiDouble api;
@@ -56,7 +57,7 @@ struct World {
         ZRCardService::installInDataService();
         ZRWalkService::installInDataService();
         zestrel::testing::installCardPaths(api);
-        zestrel::testing::seedCardHistory(api, "bench", "2017-06-15", kDays);
+        zestrel::testing::seedCardHistory(api, "bench", "2017-06-15", kSeededYears * 365);
     }
     ~World() {
         ZRDataService::sharedService().setUser(nullptr);
@@ -65,15 +66,16 @@ struct World {
         std::filesystem::remove_all(root, ec);
     }
 
-    // A fresh, empty database for a new account each time.
-    void logInFresh() {
+    // A fresh, empty database for a new account each time, made `years` years ago.
+    void logInFresh(int years = 3) {
         std::string account = "bench" + std::to_string(run++);
         std::string token = "tok-" + account;
         api.addToken(token, "bench");
         auto user = std::make_shared<ZRUser>();
         user->accountId = account;
         user->token = token;
-        user->createTime = "2014-06-16";
+        user->createTime =
+            ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date(kNow - (years * 365 - 1) * 86400.0));
         ZRDataService::sharedService().updateUser(user);
         ZRDataService::sharedService().setUser(user);
         ZRHTTPManager::sharedManager().setToken(token);
@@ -90,22 +92,27 @@ bool allWindowsDone() {
     return store->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0;
 }
 
-void BM_SynchronizeThreeYears(benchmark::State& state) {
+void BM_SynchronizeYears(benchmark::State& state) {
     auto& w = world();
+    const int years = static_cast<int>(state.range(0));
     size_t cards = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        w.logInFresh();
+        w.logInFresh(years);
         state.ResumeTiming();
         ZRCardService::sharedService().synchronize();
-        phone::RunLoop::main().runUntil(allWindowsDone, 60);
+        phone::RunLoop::main().runUntil(allWindowsDone, 120);
         state.PauseTiming();
         cards = ZRDataService::sharedService().database()->objects<ZRCalendarCard>().count();
         state.ResumeTiming();
     }
     state.counters["checkins"] = static_cast<double>(cards);
+    // Seconds per check-in: the same figure for every history length when the merge is linear.
+    state.counters["us_per_checkin"] =
+        benchmark::Counter(static_cast<double>(cards) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SynchronizeThreeYears)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SynchronizeYears)->Arg(3)->Arg(9)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_MonthQuery(benchmark::State& state) {
     auto& w = world();

@@ -1,7 +1,9 @@
 #include "app/DataCenter/ZRDataService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRAPICache.h"
@@ -17,6 +19,7 @@
 #include "phone/foundation/ProtectedStorage.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/TimeZone.h"
+#include "phone/store/StoreError.h"
 
 namespace {
 
@@ -147,13 +150,23 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
     } catch (const phone::Exception& e) {
         logger().error("数据库打开失败: " + e.error().description());
         database_.reset();
+        // A damaged file would fail every start the same way: it is set aside, a new one made,
+        // and what still reads of the old one copied over (the rest comes back with the history).
+        if (e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::Corrupt)) {
+            migratedFrom.reset();
+            database_ = reopenDamaged(config);
+        }
+    }
+    if (!database_) {
+        // Without a database nothing the user does could be kept: nobody is logged in.
+        user_.reset();
+        userPath_.clear();
+        return false;
     }
 
     // The row never holds the token or the password: those members are not stored at all.
-    if (database_) {
-        auto row = std::make_shared<ZRUser>(*user);
-        write([&](phone::ObjectStore& db) { db.addOrUpdate(row); });
-    }
+    auto row = std::make_shared<ZRUser>(*user);
+    write([&](phone::ObjectStore& db) { db.addOrUpdate(row); });
     ZRHTTPManager::sharedManager().setToken(user->token);
 
     const uint64_t opening = openings_;
@@ -162,6 +175,35 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
     });
     if (startupWork_) startupWork_(migratedFrom);
     return true;
+}
+
+std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config) {
+    const std::string& path = config.path;
+    const std::string aside = path + ".corrupt";
+    std::error_code ec;
+    // The write-ahead log goes with its file; a log left under the old name would be read into the new one.
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(aside + side, ec);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        logger().error("损坏的数据库无法移开: " + ec.message());
+        return nullptr;
+    }
+    std::filesystem::rename(path + "-wal", aside + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
+    try {
+        auto store = phone::ObjectStore::open(config);
+        size_t kept = 0;
+        try {
+            kept = store->salvage(aside);
+        } catch (const phone::Exception& e) {
+            logger().error("损坏的数据库读取失败: " + e.error().description());
+        }
+        logger().error("数据库已损坏, 移至 " + aside + " 并重建; 保留 " + std::to_string(kept) + " 条记录");
+        return store;
+    } catch (const phone::Exception& e) {
+        logger().error("数据库重建失败: " + e.error().description());
+        return nullptr;
+    }
 }
 
 std::shared_ptr<phone::ObjectStore> ZRDataService::database() const {
@@ -190,22 +232,33 @@ std::optional<std::string> ZRDataService::runningResultCustomImagePath() const {
 std::string ZRDataService::newObjectUDID() {
     // Every record built from a database row gets a default id, so the formatter is made once
     // per thread (formatters are not thread-safe) and again only when the default zone changes.
+    // A merge of years of history makes tens of thousands in a row: the time text is formatted
+    // again only when the millisecond changes.
     struct Stamp {
         std::string zone;
         std::optional<phone::DateFormatter> formatter;
+        double millisecond = -1;
+        std::string text;
     };
     thread_local Stamp stamp;
     const phone::TimeZone zone = phone::TimeZone::defaultTimeZone();
     if (!stamp.formatter || stamp.zone != zone.identifier()) {
         stamp.formatter.emplace("yyyyMMddHHmmssSSS");
         stamp.zone = zone.identifier();
+        stamp.millisecond = -1;
+    }
+    const phone::Date now = phone::Date::now();
+    const double millisecond = std::floor(now.timeIntervalSince1970() * 1000);
+    if (millisecond != stamp.millisecond) {
+        stamp.text = stamp.formatter->stringFromDate(now);
+        stamp.millisecond = millisecond;
     }
     std::string id;
     id.reserve(49);
     for (char c : newUUIDString()) {
         if (c != '-') id += c;
     }
-    return id + stamp.formatter->stringFromDate(phone::Date::now());
+    return id + stamp.text;
 }
 
 bool ZRDataService::usable(const std::shared_ptr<phone::Object>& object) {

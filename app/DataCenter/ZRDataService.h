@@ -42,8 +42,10 @@ public:
     // What the login screens write after a successful login or profile update: the reply's
     // "userinfo" (less any "passWord") and token replace the login state as one unit.
     void saveLoginState(const phone::Json& userinfo, const std::string& token);
-    // Opens the user's database (nullptr closes it). False, with nobody logged in, when the
-    // account id is not a plain identifier or the folder cannot be made.
+    // Opens the user's database (nullptr closes it). A damaged file is set aside as
+    // "database.store.corrupt" and replaced by a new one holding what still read of it. False,
+    // with nobody logged in, when the account id is not a plain identifier, the folder cannot be
+    // made or no database could be opened.
     bool setUser(const std::shared_ptr<ZRUser>& user);
     std::shared_ptr<ZRUser> user() const { return user_; }
 
@@ -102,6 +104,9 @@ private:
     ZRDataService();
     void recordAPICall(const ZRHTTPManager::DebugRecord& call);
     bool write(const std::function<void(phone::ObjectStore&)>& block);
+    // Sets a damaged database file aside ("<file>.corrupt"), opens a new one and copies what
+    // still reads; nullptr when even that fails.
+    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config);
     static bool usable(const std::shared_ptr<phone::Object>& object);
 
     std::shared_ptr<ZRUser> user_;

@@ -1,5 +1,10 @@
 // The card service's check-in: stamp, store and upload a check-in, the kept upload, and the
 // repair of upload states when the user's database opens.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Category/DictionaryHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Services/ZRCardService+Internal.h"
@@ -22,10 +27,13 @@ using zrcards::today;
 
 // ---------------------------------------------------------------- check-in
 
-void ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& params) {
-    if (!card) return;
+bool ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& params) {
+    if (!card) return false;
     auto store = db();
-    if (!store) return;
+    if (!store) {
+        phone::Logger::shared().error(kAddCardFailedLog);
+        return false;
+    }
     auto& ds = ZRDataService::sharedService();
     card->date = today();
     card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
@@ -46,19 +54,30 @@ void ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& para
         phone::NotificationCenter::defaultCenter().post(kTargetRecordDidChangeNotification);
     }
 
-    if (card->isRunCard()) return;  // the running screens store and upload runs
+    if (card->isRunCard()) return true;  // the running screens store and upload runs
+
+    // The card and its result are stored as one: a check-in that is not on the device is neither
+    // sent nor announced.
+    auto storeWith = [&](const std::shared_ptr<phone::Object>& result) {
+        std::vector<std::shared_ptr<phone::Object>> records;
+        if (result) records.push_back(result);
+        records.push_back(card);
+        if (ds.addObjects(records)) return true;
+        phone::Logger::shared().error(kAddCardFailedLog);
+        return false;
+    };
 
     if (card->isWalkCard()) {
-        ds.addObject(card);
-        if (card->walkResult) ds.addObject(card->walkResult);
+        if (!storeWith(card->walkResult)) return false;
         // The walking card's server side ("card/add", then its walk result) is the walk service's.
         phone::NotificationCenter::defaultCenter().post(kWalkCardCheckInNotification, card, params);
-        return;
+        return true;
     }
 
+    std::shared_ptr<phone::Object> result;
     if (card->cardResult) {
         card->cardResult->resultId = card->resultId;
-        ds.addObject(card->cardResult);
+        result = card->cardResult;
     }
     if (card->weightResult) {
         // One weight record per day: the day's earlier ones go, on the server too.
@@ -70,17 +89,58 @@ void ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& para
             deleteCalendarCard(earlier);
         }
         card->weightResult->resultId = card->resultId;
-        ds.addObject(card->weightResult);
+        result = card->weightResult;
     }
-    ds.addObject(card);
+    if (!storeWith(result)) return false;
     uploadCardResultWithCard(card, params);
+    return true;
 }
+
+namespace {
+
+// A check-in deleted here whose deletion has not reached the server yet.
+bool deletionKept(const std::string& serverId) {
+    auto store = db();
+    if (!store) return false;
+    for (const auto& kept : store->objects<ZRAPICache>()) {
+        if (kept->url.find("delete") == std::string::npos) continue;
+        if (DictionaryHelper::zr_stringForKey(kept->params(), "card_result_id") == serverId) return true;
+    }
+    return false;
+}
+
+// The server's check-in that matches a local one by content: the same card, day and value, and a
+// server id no local record holds yet. Nothing when the day's history has none.
+std::optional<std::string> matchingCheckIn(const phone::Json& reply, const ZRCalendarCard& card, double value) {
+    auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+    auto cards = data ? DictionaryHelper::zr_arrayForKey(*data, "cards") : std::nullopt;
+    if (!cards) return std::nullopt;
+    for (const auto& object : *cards) {
+        if (DictionaryHelper::zr_stringForKey(object, "card_id").value_or("") != card.cardId) continue;
+        for (const auto& r : DictionaryHelper::zr_arrayForKey(object, "result").value_or(phone::Json::array())) {
+            auto id = DictionaryHelper::zr_stringForKey(r, "card_result_id");
+            if (!id || id->empty()) continue;
+            if (DictionaryHelper::zr_stringForKey(r, "punch_date").value_or("") != card.date) continue;
+            double theirs = DictionaryHelper::zr_doubleForKey(r, "card_result");
+            if (std::fabs(theirs - value) > 1e-6 * std::max(1.0, std::fabs(value))) continue;
+            if (ZRCardService::sharedService().getCardWithServerResultId(*id) || deletionKept(*id)) continue;
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::Json& params) {
     if (!card) return;
     auto& ds = ZRDataService::sharedService();
     if (!card->cardResult && !card->isWeightCard()) attachResults(card);
     auto result = card->cardResult;
+    // A failed attempt may have reached the server all the same (a reply lost to a timeout, an
+    // app that ended during the upload); the API has no key that would let the server drop a
+    // second copy, so a retry first looks for the check-in among the day's history.
+    const bool retry = result && result->uploadStatus == ZRUploadStatus::kFailed;
     if (result) ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
 
     auto post = [result] {
@@ -93,30 +153,55 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
             ZRDataService::sharedService().updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
         post();
     };
+    // The server's id goes into the card and its result.
+    auto link = [card, result](const std::string& id) {
+        auto& ds = ZRDataService::sharedService();
+        if (!card->isInvalidated()) ds.updateObject(card, [&] { card->serverResultId = id; });
+        if (result && !result->isInvalidated()) {
+            ds.updateObject(result, [&] {
+                result->serverResultId = id;
+                result->uploadStatus = ZRUploadStatus::kUploaded;
+            });
+        }
+    };
     std::string path = card->isCustomCard() ? "defiontioncard/result" : "card/result/common";
-    ZRHTTPManager::sharedManager().POSTWithURL(
-        ZRAppConfig::apiWithString(path), params,
-        [card, result, post, fail](const phone::Json& reply) {
-            auto id = ZRAPIOutbox::cardResultIdOfReply(reply);
-            // Without the server's id the record cannot be deleted or matched later: it is
-            // not uploaded, and the user may retry.
-            if (!id) {
-                fail();
-                return;
-            }
-            auto& ds = ZRDataService::sharedService();
-            if (!card->isInvalidated()) ds.updateObject(card, [&] { card->serverResultId = *id; });
-            if (result && !result->isInvalidated()) {
-                ds.updateObject(result, [&] {
-                    result->serverResultId = *id;
-                    result->uploadStatus = ZRUploadStatus::kUploaded;
-                });
-            }
+    auto upload = [card, path, params, post, fail, link] {
+        ZRHTTPManager::sharedManager().POSTWithURL(
+            ZRAppConfig::apiWithString(path), params,
+            [card, post, fail, link](const phone::Json& reply) {
+                auto id = ZRAPIOutbox::cardResultIdOfReply(reply);
+                // Without the server's id the record cannot be deleted or matched later: it is
+                // not uploaded, and the user may retry.
+                if (!id) {
+                    fail();
+                    return;
+                }
+                link(*id);
+                post();
+                ZREnergyService::sharedService().handleEnergyWithCard(card, gameResultOf(reply),
+                                                                      card->isWeightCard() ? 3 : 0);
+            },
+            [fail](const phone::Error&) { fail(); });
+    };
+    if (!retry) {
+        upload();
+        return;
+    }
+    const double value = result->value;
+    getCardsHistoryOfDay(card->date, [card, value, upload, post, link](const phone::Json& reply) {
+        if (auto id = matchingCheckIn(reply, *card, value)) {
+            phone::Logger::shared().info("卡片结果已在服务器上, 不再重复上传: " + *id);
+            link(*id);
             post();
-            ZREnergyService::sharedService().handleEnergyWithCard(card, gameResultOf(reply),
-                                                                  card->isWeightCard() ? 3 : 0);
-        },
-        [fail](const phone::Error&) { fail(); });
+            return;
+        }
+        upload();
+    }, [fail](const phone::Error&) { fail(); });
+}
+
+void ZRCardService::getCardsHistoryOfDay(const std::string& day, ZRHTTPManager::Success success,
+                                         ZRHTTPManager::Failure failure) {
+    zrcards::post("card", {{"start_date", day}, {"end_date", day}}, std::move(success), std::move(failure));
 }
 
 void ZRCardService::addCalendarCardResult(const phone::Json& params, const CardPtr& card) {

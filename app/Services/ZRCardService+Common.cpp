@@ -132,7 +132,7 @@ void ZRCardService::setDefaultCommonCards() {
 
 void ZRCardService::setCommonCards(const std::vector<std::string>& cardIds, SuccessBlock success,
                                    FailureBlock failure) {
-    if (!db()) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     const std::vector<std::string> ids = cardIds;  // the callers' cards may be the records deleted below
     std::set<std::string> given(ids.begin(), ids.end());
     std::vector<std::string> cancelled;

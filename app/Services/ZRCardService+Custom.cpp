@@ -14,6 +14,7 @@ using zrcards::db;
 // ---------------------------------------------------------------- custom cards
 
 void ZRCardService::addCustomCardWithParams(const phone::Json& params, CustomCardBlock success, FailureBlock failure) {
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     zrcards::post(
         "defiontioncard/add", params,
         [params, success, failure](const phone::Json& reply) {
@@ -55,6 +56,7 @@ void ZRCardService::addCustomCardWithParams(const phone::Json& params, CustomCar
 void ZRCardService::deleteCustomCard(const std::shared_ptr<ZRCustomCard>& card, SuccessBlock success,
                                      FailureBlock failure) {
     if (!card) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     zrcards::post(
         "defiontioncard/delete", {{"card_id", card->cardId}},
         [card, success](const phone::Json&) {

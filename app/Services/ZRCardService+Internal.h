@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the card service's source files; not for other callers.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ std::shared_ptr<ZRCommonCard> commonCardFrom(const Card& card, int64_t order) {
     common->order = order;
     return common;
 }
+
+// True, with the failure block (when given) told on the main queue, when no user database is
+// open: what the user asks for could not be kept, so nothing is sent.
+bool refuseWithoutDatabase(const std::function<void(const phone::Error&)>& failure);
 
 // POSTs to the card API path.
 void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,

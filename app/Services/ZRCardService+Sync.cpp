@@ -1,13 +1,19 @@
 // The card service's history synchronisation: the windows of 360 days, their requests and the
 // merge of each reply into the user's database.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 
 #include "app/Category/DictionaryHelper.h"
+#include "app/Category/JSONAdapter.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningResult.h"
 #include "app/Services/ZRCardService+Internal.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRHealthDataService.h"
@@ -24,6 +30,7 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/LenientJson.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/store/JsonMapper.h"
 
@@ -48,23 +55,39 @@ std::vector<std::pair<phone::Date, phone::Date>> ZRCardService::syncWindows(phon
     return windows;
 }
 
-void ZRCardService::requestWindow(const std::shared_ptr<ZRSyncInfo>& window, bool) {
+void ZRCardService::requestWindow(const std::shared_ptr<ZRSyncInfo>& window, bool firstRun) {
     if (!windowsInFlight_.insert(window->syncId).second) return;
-    auto& helper = ZRDateHelper::sharedHelper();
     std::string syncId = window->syncId;
-    getCardsRecordsFromStartTime(
-        helper.dayStringWithDate(window->startDate), helper.dayStringWithDate(window->endDate),
-        [this, window, syncId] {
+    getCardsRecordsFromStartDate(
+        window->startDate, window->endDate,
+        [this, window, syncId, firstRun] {
             windowsInFlight_.erase(syncId);
             if (window->isInvalidated()) return;
             ZRDataService::sharedService().updateObject(window, [&] { window->succeed = true; });
-            progressShowing_ = false;
-            phone::NotificationCenter::defaultCenter().post(kSynchronizeSucceedNotification, window);
+            auto& nc = phone::NotificationCenter::defaultCenter();
+            // A first run asks for the step target once, with the first window that arrives.
+            if (!firstRun || progressShowing_) nc.post(kWalkTargetDueNotification);
+            nc.post(kSynchronizeSucceedNotification, window);
+            dismissProgress();
         },
         [this, syncId] {
             windowsInFlight_.erase(syncId);
-            progressShowing_ = false;
+            dismissProgress();
         });
+}
+
+void ZRCardService::setProgressIndicator(ProgressIndicator indicator) { progressIndicator_ = std::move(indicator); }
+
+void ZRCardService::showProgress() {
+    if (progressShowing_) return;
+    progressShowing_ = true;
+    if (progressIndicator_.show) progressIndicator_.show();
+}
+
+void ZRCardService::dismissProgress() {
+    if (!progressShowing_) return;
+    progressShowing_ = false;
+    if (progressIndicator_.dismiss) progressIndicator_.dismiss();
 }
 
 bool ZRCardService::synchronize() {
@@ -88,7 +111,7 @@ bool ZRCardService::synchronize() {
     auto now = phone::Date::now();
     phone::DateFormatter monthFormat("yyyyMM");
     std::string month = monthFormat.stringFromDate(now);
-    progressShowing_ = true;
+    showProgress();
     for (auto& [start, end] : syncWindows(firstDay, now)) {
         auto w = std::make_shared<ZRSyncInfo>();
         w->month = month;
@@ -100,12 +123,27 @@ bool ZRCardService::synchronize() {
     return true;
 }
 
+void ZRCardService::getCardsRecordsFromStartDate(phone::Date start, phone::Date end, std::function<void()> succeedBlock,
+                                                 std::function<void()> failureBlock) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    getCardsRecordsFromStartTime(helper.dayStringWithDate(start), helper.dayStringWithDate(end), std::move(succeedBlock),
+                                 std::move(failureBlock));
+}
+
 void ZRCardService::getCardsRecordsFromStartTime(const std::string& startDay, const std::string& endDay,
                                                  std::function<void()> succeedBlock, std::function<void()> failureBlock) {
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString("card"), phone::Json{{"start_date", startDay}, {"end_date", endDay}},
-        [this, succeedBlock](const phone::Json& reply) {
-            if (auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data")) mergeCardRecords(*data);
+        [this, startDay, endDay, succeedBlock, failureBlock](const phone::Json& reply) {
+            auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+            // A success without any "data" brought nothing: the window is asked for again, while
+            // empty lists are an empty window.
+            if (!data) {
+                phone::Logger::shared().error("同步回复没有 data: " + startDay + " ~ " + endDay);
+                if (failureBlock) failureBlock();
+                return;
+            }
+            mergeCardRecords(*data);
             if (succeedBlock) succeedBlock();
         },
         [failureBlock](const phone::Error&) {
@@ -124,8 +162,45 @@ double numberOf(const phone::Json& o, const char* key) { return DictionaryHelper
 // A whole number of the server's (steps, a step target) cut toward zero, never beyond the range.
 int64_t integerOf(const phone::Json& o, const char* key) { return phone::LenientJson::truncated(numberOf(o, key)); }
 
+// A list of a reply read in place (no copy: a window holds thousands of check-ins); an empty
+// list when missing or not a list.
+const phone::Json& listIn(const phone::Json& o, const char* key) {
+    static const phone::Json empty = phone::Json::array();
+    if (!o.is_object()) return empty;
+    auto it = o.find(key);
+    return it != o.end() && it->is_array() ? *it : empty;
+}
+
 phone::Json listOf(const phone::Json& o, const char* key) {
     return DictionaryHelper::zr_arrayForKey(o, key).value_or(phone::Json::array());
+}
+
+// A run of the history: its fields by the run record's server keys, its times in milliseconds
+// from the texts "start_time" and "end_time" ("total_time" comes in milliseconds), uploaded. Its
+// samples, when the check-in carries "track_data", go to `samples` with the run's id.
+std::shared_ptr<ZRRunningResult> runFromCheckIn(const phone::Json& checkIn, const std::string& resultId,
+                                                std::vector<std::shared_ptr<phone::Object>>& samples) {
+    auto run = phone::JsonMapper::fromJson<ZRRunningResult>(checkIn);
+    run->resultId = resultId;
+    run->totalTime /= 1000;
+    auto& helper = ZRDateHelper::sharedHelper();
+    if (auto t = helper.dateWithString(textOf(checkIn, "start_time"))) run->startTime = t->timeIntervalSince1970() * 1000;
+    if (auto t = helper.dateWithString(textOf(checkIn, "end_time"))) run->endTime = t->timeIntervalSince1970() * 1000;
+    run->uploadStatus = ZRUploadStatus::kUploaded;
+
+    phone::Json track;
+    if (auto text = DictionaryHelper::zr_stringForKey(checkIn, "track_data")) track = JSONAdapter::jsonValue(*text).value_or(phone::Json());
+    else track = DictionaryHelper::zr_dictionaryForKey(checkIn, "track_data").value_or(phone::Json());
+    auto take = [&](auto made) {
+        for (auto& sample : made) {
+            sample->resultId = resultId;
+            samples.push_back(sample);
+        }
+    };
+    take(phone::JsonMapper::arrayFromJson<ZRRunningGPSInfo>(listOf(track, "gps_data")));
+    take(phone::JsonMapper::arrayFromJson<ZRRunningPerKMInfo>(listOf(track, "per_kilometer_pace_data")));
+    take(phone::JsonMapper::arrayFromJson<ZRRunningInDoorInfo>(listOf(track, "indoor_data")));
+    return run;
 }
 
 // Icon names come from the server: only a plain name of an image the app ships (the custom-card
@@ -158,32 +233,71 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     auto& helper = ZRDateHelper::sharedHelper();
     auto todayStart = helper.beginTimeCurrentDate(phone::Date::now());
 
-    // Catalogue rows are read once per merge rather than once per check-in.
-    std::map<std::string, phone::Json> catalogue;
-    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {})) catalogue[textOf(row, "card_id")] = row;
+    // Each catalogue card is read once per merge; every check-in's card is a copy with its own id.
+    std::map<std::string, CardPtr> catalogue;
+    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {}))
+        if (auto card = ZRCalendarCard::fromCatalogueRow(row)) catalogue[card->cardId] = card;
     auto fromCatalogue = [&](const std::string& id) -> CardPtr {
         auto it = catalogue.find(id);
         if (it == catalogue.end()) return nullptr;
-        auto card = ZRCalendarCard::fromCatalogueRow(it->second);
+        auto card = std::make_shared<ZRCalendarCard>(*it->second);
+        card->resultId = ZRDataService::newObjectUDID();
         return card;
     };
-    // A check-in whose server id is stored came with an earlier window or an earlier run.
-    auto known = [&](const std::string& cardId, const std::string& serverId) {
-        return !serverId.empty() &&
-               store->objects<ZRCalendarCard>().where("serverResultId == %@ AND cardId == %@", serverId, cardId).count() > 0;
+
+    // The check-ins whose server id is stored came with an earlier window or an earlier run (a
+    // run uploaded from this device is known by its run's server id): one query per list of ids
+    // instead of one per check-in.
+    std::set<std::string> known;
+    {
+        std::vector<std::string> ids;
+        for (const auto& object : listIn(data, "cards"))
+            for (const auto& r : listIn(object, "result")) {
+                auto id = textOf(r, "card_result_id");
+                if (!id.empty()) ids.push_back(std::move(id));
+            }
+        constexpr size_t kChunk = 500;
+        for (size_t i = 0; i < ids.size(); i += kChunk) {
+            std::vector<std::string> chunk(ids.begin() + i, ids.begin() + std::min(ids.size(), i + kChunk));
+            for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))
+                known.insert(c->cardId + "/" + c->serverResultId);
+            for (const auto& r : store->objects<ZRRunningResult>().where("serverResultId IN %@", chunk))
+                known.insert(std::string(ZRCalendarCard::kRunCardId) + "/" + r->serverResultId);
+        }
+    }
+
+    // Each day's text is read once: its start and its canonical day string.
+    struct Day {
+        phone::Date start;
+        std::string text;
+        bool parsed = false;
+    };
+    std::map<std::string, Day> days;
+    auto dayOf = [&](const std::string& punch) -> const Day& {
+        auto it = days.find(punch);
+        if (it != days.end()) return it->second;
+        Day d;
+        if (auto parsed = helper.dateWithDayString(punch)) {
+            d.start = helper.beginTimeCurrentDate(*parsed);
+            d.parsed = true;
+        } else {
+            d.start = helper.beginTimeCurrentDate(phone::Date::now());
+        }
+        d.text = helper.dayStringWithDate(d.start);
+        return days.emplace(punch, std::move(d)).first->second;
     };
 
-    std::vector<std::shared_ptr<phone::Object>> cards, results, walks, marks, schedules;
+    std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
     IconCheck iconShipped;
     std::set<std::string> seen;
-    for (const auto& object : listOf(data, "cards")) {
+    for (const auto& object : listIn(data, "cards")) {
         if (!object.is_object()) continue;
         std::string cardId = textOf(object, "card_id");
         bool walk = cardId == ZRCalendarCard::kWalkCardId;
         bool weight = cardId == ZRCalendarCard::kWeightCardId;
+        bool run = cardId == ZRCalendarCard::kRunCardId;
         bool custom = ZRCalendarCard::isCustomCardId(cardId);
-        if (cardId == ZRCalendarCard::kRunCardId) continue;  // runs are merged by the running records
         // Steps of a device that cannot count them are not taken in.
         if (walk && !ZRHealthDataService::sharedService().isDeviceSupportM7()) continue;
         if (walk) {
@@ -203,11 +317,11 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
             if (iconShipped(made->icon)) customCards[cardId] = made;
         }
         if (!catalogue.count(templateId)) continue;
-        for (const auto& r : listOf(object, "result")) {
+        for (const auto& r : listIn(object, "result")) {
             if (!r.is_object()) continue;
             std::string serverId = textOf(r, "card_result_id");
             if (!serverId.empty() && !seen.insert(cardId + "/" + serverId).second) continue;
-            if (known(cardId, serverId)) continue;
+            if (!serverId.empty() && known.count(cardId + "/" + serverId)) continue;
             auto card = fromCatalogue(templateId);
             if (custom) {
                 card->cardId = cardId;
@@ -216,10 +330,12 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                 card->icon = textOf(object, "card_icon");
             }
             card->serverResultId = serverId;
-            std::string day = textOf(r, "punch_date");
-            card->setDate(day);
-            auto dayStart = helper.dateWithDayString(day).value_or(phone::Date::now());
-            dayStart = helper.beginTimeCurrentDate(dayStart);
+            const std::string punch = textOf(r, "punch_date");
+            const Day& day = dayOf(punch);
+            // As setDate would: the text as given, the time its day's start.
+            card->date = punch;
+            if (day.parsed) card->timeIntervalSince1970 = std::ceil(day.start.timeIntervalSince1970());
+            const phone::Date dayStart = day.start;
             if (walk) {
                 double endMs = numberOf(r, "end_time");
                 if (endMs > 0) card->timeIntervalSince1970 = endMs / 1000;
@@ -228,11 +344,19 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                 w->serverResultId = serverId;
                 w->targetValue = integerOf(r, "card_plan_result");
                 w->currentValue = integerOf(r, "card_result");
-                w->setBeginDate(dayStart);
+                w->beginDate = dayStart;
+                w->date = day.text;
                 card->punchSucceed = w->currentValue >= w->targetValue;
                 w->uploadSucceed = !(dayStart == todayStart);
                 card->calories = phone::LenientJson::truncated(static_cast<double>(w->currentValue) * 0.03);
                 walks.push_back(w);
+            } else if (run) {
+                card->punchSucceed = true;
+                auto result = runFromCheckIn(r, card->resultId, samples);
+                result->serverResultId = serverId;
+                if (result->endTime > 0) card->timeIntervalSince1970 = result->endTime / 1000;
+                card->calories = phone::LenientJson::truncated(result->kcal);
+                runs.push_back(result);
             } else if (weight) {
                 card->punchSucceed = true;
                 auto w = std::make_shared<ZRWeightResult>();
@@ -241,8 +365,9 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                 w->currentValue = numberOf(r, "card_result");
                 w->initValue = numberOf(r, "plan_before_result");
                 w->targetValue = numberOf(r, "card_plan_result");
-                if (auto b = helper.dateWithDayString(textOf(r, "plan_start_time"))) w->beginDate = *b;
-                w->setCurrentDate(dayStart);
+                if (const Day& begin = dayOf(textOf(r, "plan_start_time")); begin.parsed) w->beginDate = begin.start;
+                w->currentDate = dayStart;
+                w->date = day.text;
                 results.push_back(w);
             } else {
                 card->punchSucceed = true;
@@ -313,12 +438,16 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         schedules.push_back(schedule);
     }
 
-    if (!cards.empty()) ds.addObjects(cards);
-    if (!results.empty()) ds.addObjects(results);
-    if (!walks.empty()) ds.addObjects(walks);
-    for (auto& t : targets) ds.addOrUpdateObject(t);
-    if (!marks.empty()) ds.addObjects(marks);
-    if (!schedules.empty()) ds.addObjects(schedules);
+    // One write for the whole window, in this order: its records are on the device together or
+    // not at all, and years of history are not paid for transaction by transaction. Targets may
+    // be stored already (an earlier window, the target synchronisation): they replace the stored.
+    ds.updateObjectWithBlock([&] {
+        for (const auto* list : {&cards, &results, &runs, &samples, &walks})
+            for (const auto& o : *list) store->add(o);
+        for (auto& t : targets) store->addOrUpdate(t);
+        for (const auto* list : {&marks, &schedules})
+            for (const auto& o : *list) store->add(o);
+    });
 
     getCommonCardsWithParams({{"is_new", 0}});
 }

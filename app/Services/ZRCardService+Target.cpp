@@ -126,6 +126,7 @@ void ZRCardService::synchronizeTargetCard() {
 void ZRCardService::addCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
                                   FailureBlock failure) {
     if (!target) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     zrcards::post(
         "setPlanCard", target->uploadParams().value_or(phone::Json::object()),
         [this, target, success, failure](const phone::Json& reply) {
@@ -149,6 +150,7 @@ void ZRCardService::addCardTarget(const std::shared_ptr<ZRCardTarget>& target, S
 void ZRCardService::updateCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
                                      FailureBlock failure) {
     if (!target) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     zrcards::post(
         "updPlanCard", target->uploadParams().value_or(phone::Json::object()),
         [target, success](const phone::Json&) {
@@ -172,6 +174,7 @@ void ZRCardService::updateCardTarget(const std::shared_ptr<ZRCardTarget>& target
 void ZRCardService::deleteCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
                                      FailureBlock failure) {
     if (!target) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     const std::string cardId = target->cardId;
     zrcards::post(
         "delPlanCard", {{"plan_id", target->targetId}},
@@ -205,6 +208,7 @@ std::vector<CardPtr> ZRCardService::scheduleCardsWithDate(std::optional<phone::D
 void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
                                     FailureBlock failure) {
     if (!schedule) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     zrcards::post(
         "setUpcomingCard", schedule->uploadParams().value_or(phone::Json::object()),
         [this, schedule, success, failure](const phone::Json& reply) {
@@ -234,6 +238,7 @@ void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& sched
 void ZRCardService::updateCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
                                        FailureBlock failure) {
     if (!schedule) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     zrcards::post(
         "updUpcomingCard", schedule->uploadParams().value_or(phone::Json::object()),
         [schedule, success](const phone::Json&) {
@@ -249,6 +254,7 @@ void ZRCardService::updateCardSchedule(const std::shared_ptr<ZRCardSchedule>& sc
 void ZRCardService::deleteCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
                                        FailureBlock failure) {
     if (!schedule) return;
+    if (zrcards::refuseWithoutDatabase(failure)) return;
     const std::string resultId = schedule->resultId;
     zrcards::post(
         "delUpcomingCard", {{"upcoming_id", schedule->scheduleId}},

@@ -22,6 +22,8 @@
 #include "app/cards/ZRSyncInfo.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/RunLoop.h"
 
 namespace zrcards {
 
@@ -39,6 +41,16 @@ phone::Json gameResultOf(const phone::Json& reply) {
     auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
     if (!data) return nullptr;
     return DictionaryHelper::zr_dictionaryForKey(*data, "game_result").value_or(phone::Json());
+}
+
+bool refuseWithoutDatabase(const std::function<void(const phone::Error&)>& failure) {
+    if (db()) return false;
+    phone::Logger::shared().error("数据库尚未初始化, 请先登录!");
+    if (failure) {
+        phone::Error error(ZRHTTPManager::kAPIErrorDomain, -1, "数据库尚未初始化, 请先登录!");
+        phone::RunLoop::main().post([failure, error] { failure(error); });
+    }
+    return true;
 }
 
 void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,

@@ -93,7 +93,12 @@ public:
     void attachResults(const std::vector<std::shared_ptr<ZRCalendarCard>>& cards);
 
     // --- check-in
-    void addCalendarCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
+    // Stamps, stores (the card with its result, in one write) and uploads a check-in. False, with
+    // nothing sent or posted, when it could not be stored (no database, a failed write).
+    bool addCalendarCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
+    // Uploads the card's result. A retry of a failed upload first asks the server for the day's
+    // check-ins: one of the same card, day and value that no record here holds is taken as this
+    // one (linked, uploaded, no second copy sent).
     void uploadCardResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
     void addCalendarCardResult(const phone::Json& params, const std::shared_ptr<ZRCalendarCard>& card);
     void checkCardResult();
@@ -207,11 +212,26 @@ public:
     bool synchronize();
     // The windows a first synchronisation lays out for history from `firstDay` to `now`, newest first.
     static std::vector<std::pair<phone::Date, phone::Date>> syncWindows(phone::Date firstDay, phone::Date now);
+    // POSTs "card" for the days from `start` to `end` (their day strings); on success merges the
+    // reply and calls `succeedBlock`. A failure, and a success without "data", call
+    // `failureBlock` and merge nothing.
+    void getCardsRecordsFromStartDate(phone::Date start, phone::Date end, std::function<void()> succeedBlock,
+                                      std::function<void()> failureBlock = nullptr);
     void getCardsRecordsFromStartTime(const std::string& startDay, const std::string& endDay,
                                       std::function<void()> succeedBlock, std::function<void()> failureBlock = nullptr);
     // Merges one "card" reply's "data" into the database (check-ins whose server id is known
     // already are skipped).
     void mergeCardRecords(const phone::Json& data);
+
+    // The modal progress indicator (no text) of a first synchronisation: shown when its windows
+    // are laid out, dismissed when the first of them is merged or a request fails. The shell
+    // installs its HUD here; without one only progressShowing() tells.
+    struct ProgressIndicator {
+        std::function<void()> show;
+        std::function<void()> dismiss;
+    };
+    void setProgressIndicator(ProgressIndicator indicator);
+    bool progressShowing() const { return progressShowing_; }
 
     // The catalogue file; tests and the host may point it elsewhere.
     std::string catalogueDatabasePath() const;
@@ -219,7 +239,13 @@ public:
 private:
     ZRCardService() = default;
     void requestWindow(const std::shared_ptr<class ZRSyncInfo>& window, bool firstRun);
+    void showProgress();
+    void dismissProgress();
     std::set<std::string> windowsInFlight_;
     bool progressShowing_ = false;
+    ProgressIndicator progressIndicator_;
     phone::Json queryCatalogue(const std::string& sql, const std::vector<phone::Json>& args);
+    // The raw "card" reply of one day, for matching a check-in before it is sent again.
+    void getCardsHistoryOfDay(const std::string& day, std::function<void(const phone::Json&)> success,
+                              std::function<void(const phone::Error&)> failure);
 };

@@ -8,6 +8,7 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Services/ZRStatisticalService.h"
 #include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardCalorie.h"
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
@@ -56,8 +57,6 @@ std::string fillDescription(const std::string& description, const std::string& c
 bool isToday(phone::Date date) {
     return ZRDateHelper::sharedHelper().dateIsTheSameDayThan(date, phone::Date::now());
 }
-
-bool losesWeight(const ZRWeightResult& r) { return r.targetValue > 0 && r.targetValue <= r.initValue; }
 
 double runDistanceOf(const CardPtr& card) {
     auto& ds = ZRDataService::sharedService();
@@ -136,16 +135,10 @@ int64_t ZRValueMatchDescriptionService::calorieWithCardId(const std::string& car
     }
     try {
         phone::SQLiteDatabase database(path);
-        auto rows = database.query("SELECT calorie_value, unit_value FROM CARD_CALORIE WHERE card_id = ? LIMIT 1", {cardId});
-        if (rows.empty()) return 0;
-        auto integer = [&](const char* column) -> int64_t {
-            const auto& v = rows[0][column];
-            return v.is_number_integer() ? v.get<int64_t>() : DictionaryHelper::zr_intForKey(rows[0], column);
-        };
-        int64_t k = integer("calorie_value");
-        int64_t u = integer("unit_value");
-        if (u == 0) return 0;
-        return value * k / u;
+        auto rows = database.query("SELECT * FROM CARD_CALORIE WHERE card_id = ? LIMIT 1", {cardId});
+        auto row = rows.empty() ? nullptr : ZRCardCalorie::fromRow(rows[0]);
+        if (!row || row->unitValue == 0) return 0;
+        return value * row->calorieValue / row->unitValue;
     } catch (const phone::Exception& e) {
         phone::Logger::shared().error("CARD_CALORIE 查询失败: " + e.error().description());
         return 0;
@@ -168,7 +161,7 @@ std::vector<std::string> ZRValueMatchDescriptionService::encourageCandidatesWith
     }
     if (card && card->isWeightCard() && card->weightResult && card->weightResult->isGetTarget()) {
         const auto& w = *card->weightResult;
-        bool lost = losesWeight(w);
+        bool lost = w.isLostWeight();
         auto days = ZRDateHelper::sharedHelper().totalDaysFrom(w.beginDate.value_or(w.currentDate), w.currentDate);
         out.push_back(zrTextFormat("%s%s%s", lost ? "哇哦，你好棒，你达成了减重目标！" : "哇哦，你好棒，你达成了增重目标！",
                                    zrTextFormat("用%ld天", static_cast<long>(days)).c_str(),

@@ -56,7 +56,6 @@ std::vector<std::shared_ptr<ZRWeightResult>> weighIns() {
     return out;
 }
 
-bool isLostWeight(const ZRWeightResult& r) { return r.targetValue > 0 && r.targetValue <= r.initValue; }
 }  // namespace
 
 ZRWeightService& ZRWeightService::sharedService() {
@@ -221,7 +220,7 @@ ZRWeightTipsParam ZRWeightService::tipsParamsWithWeigthCard(const std::shared_pt
     if (result && result->isGetTarget()) {
         tips.title = "太棒了，你达成了体重目标！";
         double change = std::fabs(result->initValue - result->currentValue);
-        tips.messages.push_back(zrTextFormat(isLostWeight(*result) ? "共减重%0.1fkg" : "共增重%0.1fkg", change));
+        tips.messages.push_back(zrTextFormat(result->isLostWeight() ? "共减重%0.1fkg" : "共增重%0.1fkg", change));
         auto days = ZRDateHelper::sharedHelper().totalDaysFrom(result->beginDate.value_or(result->currentDate),
                                                                result->currentDate);
         tips.messages.push_back(zrTextFormat("为了这个目标努力了%ld天", static_cast<long>(days)));

@@ -5,6 +5,8 @@
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
+#include "app/cards/ZRCardTarget.h"
+#include "phone/foundation/LenientJson.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/store/JsonMapper.h"
 
@@ -42,8 +44,15 @@ void ZRCalendarCard::setDate(const std::string& day) {
 
 bool ZRCalendarCard::isCustomCardId(const std::string& cardId) {
     // Read as a number the way the server's ids are: leading digits, anything else 0.
-    return std::strtoll(cardId.c_str(), nullptr, 10) > 9999;
+    return phone::LenientJson::integerFromText(cardId) > 9999;
 }
+
+bool ZRCalendarCard::isNormalCard() const {
+    int64_t n = phone::LenientJson::integerFromText(cardId);
+    return n < 10000 && n != 1 && n != 2 && n != 50;
+}
+
+bool ZRCalendarCard::isTargetComplete() const { return punchTimeCurrentWeek >= (target ? target->numberOfWeekDays : 0); }
 
 std::shared_ptr<ZRCalendarCard> ZRCalendarCard::fromCatalogueRow(const phone::Json& row) {
     return phone::JsonMapper::fromJson<ZRCalendarCard>(row);

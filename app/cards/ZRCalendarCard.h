@@ -63,6 +63,10 @@ public:
     bool isWeightCard() const { return cardId == kWeightCardId; }
     bool isCustomCard() const { return isCustomCardId(cardId); }
     static bool isCustomCardId(const std::string& cardId);
+    // A catalogue card that is none of the walking, run and weight cards ("0" included).
+    bool isNormalCard() const;
+    // This week's check-ins reach the target's days per week (a missing target asks for none).
+    bool isTargetComplete() const;
 
     // A catalogue row ("card_id", "card_name", ...) as a calendar card; nullptr for a non-object.
     static std::shared_ptr<ZRCalendarCard> fromCatalogueRow(const phone::Json& row);

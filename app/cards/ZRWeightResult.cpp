@@ -8,8 +8,8 @@ void ZRWeightResult::setCurrentDate(phone::Date d) {
 }
 
 bool ZRWeightResult::isGetTarget() const {
-    if (targetValue <= 0) return false;
-    if (targetValue <= initValue) return currentValue > 0 && currentValue <= targetValue;
+    if (unsetTarget()) return false;
+    if (isLostWeight()) return currentValue > 0 && currentValue <= targetValue;
     return currentValue >= targetValue;
 }
 
@@ -23,6 +23,7 @@ const phone::Schema& ZRWeightResult::schema() {
                                        .property("currentDate", &ZRWeightResult::currentDate)
                                        .property("date", &ZRWeightResult::date)
                                        .property("beginDate", &ZRWeightResult::beginDate)
+                                       .property("endDate", &ZRWeightResult::endDate)
                                        .primaryKey("resultId")
                                        .jsonOnSet([](ZRWeightResult& r, const std::string& p) {
                                            if (p == "currentDate") r.setCurrentDate(r.currentDate);

@@ -177,7 +177,9 @@ void installPlanPaths(ApiDouble& api) {
 void installCardPaths(ApiDouble& api) {
     api.db().exec(
         "CREATE TABLE IF NOT EXISTS card_results (id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT, path TEXT, "
-        "card_id TEXT, result TEXT, start_date TEXT, deleted INTEGER DEFAULT 0)");
+        "card_id TEXT, result TEXT, start_date TEXT, deleted INTEGER DEFAULT 0, run TEXT)");
+    // The history is asked for by day: years of it stay quick to serve.
+    api.db().exec("CREATE INDEX IF NOT EXISTS card_results_day ON card_results(user, substr(start_date, 1, 10))");
     api.db().exec("CREATE TABLE IF NOT EXISTS user_weight (user TEXT PRIMARY KEY, weight REAL)");
     auto energy = [](int64_t total) {
         return phone::Json{{"energy", 10}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
@@ -196,6 +198,14 @@ void installCardPaths(ApiDouble& api) {
     api.on(ApiDouble::api("card/add"), addResult("card/add"));
     api.on(ApiDouble::api("card/result/common"), addResult("card/result/common"));
     api.on(ApiDouble::api("defiontioncard/result"), addResult("defiontioncard/result"));
+    // A run keeps its whole upload, which the history gives back.
+    api.on(ApiDouble::api("card/result/run"), [&api, energy](const ApiRequest& req) {
+        const auto& p = req.params;
+        if (text(p, "start_time").empty()) return ApiReply::status(0, "缺少 start_time");
+        api.db().exec("INSERT INTO card_results(user, path, card_id, result, start_date, run) VALUES (?, ?, '2', ?, ?, ?)",
+                      {req.userId, "card/result/run", text(p, "total_distance"), text(p, "start_time"), p.dump()});
+        return ApiReply::ok({{"card_result_id", std::to_string(api.db().lastInsertId())}, {"game_result", energy(10)}});
+    });
     auto deleteResult = [&api](const ApiRequest& req) {
         auto id = text(req.params, "card_result_id");
         if (id.empty()) return ApiReply::status(0, "缺少 card_result_id");
@@ -212,7 +222,7 @@ void installCardPaths(ApiDouble& api) {
         std::string start = text(req.params, "start_date"), end = text(req.params, "end_date");
         if (start.empty() || end.empty()) return ApiReply::status(0, "缺少日期");
         auto rows = api.db().query(
-            "SELECT id, card_id, result, substr(start_date, 1, 10) AS day FROM card_results WHERE user = ? AND "
+            "SELECT id, card_id, result, substr(start_date, 1, 10) AS day, run FROM card_results WHERE user = ? AND "
             "deleted = 0 AND path != 'card/add' AND substr(start_date, 1, 10) BETWEEN ? AND ? ORDER BY id",
             {req.userId, start, end});
         std::map<std::string, phone::Json> byCard;
@@ -241,6 +251,13 @@ void installCardPaths(ApiDouble& api) {
                 check["card_plan_result"] = 65.0;
                 check["plan_before_result"] = 72.0;
                 check["plan_start_time"] = r["day"];
+            }
+            if (r["run"].is_string()) {
+                // The run's own keys, its samples ("track_data") among them.
+                auto run = phone::Json::parse(r["run"].get<std::string>(), nullptr, false);
+                if (run.is_object())
+                    for (auto it = run.begin(); it != run.end(); ++it)
+                        if (it.key() != "card_id") check[it.key()] = it.value();
             }
             card["result"].push_back(check);
         }

@@ -8,6 +8,7 @@
 #include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRPath.h"
 #include "phone/foundation/ProtectedStorage.h"
+#include "phone/store/SQLiteDatabase.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
 
 using phone::Json;
@@ -253,4 +254,38 @@ TEST_F(ZRDataServiceTest, LoginStateFromAReplyNeverHoldsThePassword) {
     ASSERT_TRUE(data().user());
     EXPECT_TRUE(data().user()->newUser);
     EXPECT_EQ(data().user()->token, "tok-5");
+}
+
+TEST_F(ZRDataServiceTest, ADamagedDatabaseIsSetAsideAndRebuiltWithWhatStillReads) {
+    logIn();
+    const std::string file = phone::AppFolders::join(*data().currentUserPath(), ZRDataService::kDatabaseFileName);
+    data().addObjects(std::vector<std::shared_ptr<ZRAPICache>>{cache("card/delete", "kept-1"), cache("card/add", "kept-2")});
+    data().setUser(nullptr);
+    // The store's own bookkeeping page is broken: the file no longer opens, its records still read.
+    auto where = phone::SQLiteDatabase(file).query(
+        "SELECT rootpage, (SELECT page_size FROM pragma_page_size) AS size FROM sqlite_master WHERE name = '_phone_meta'");
+    ASSERT_EQ(where.size(), 1u);
+    const int64_t page = where[0]["rootpage"].get<int64_t>(), size = where[0]["size"].get<int64_t>();
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * size);
+        f << std::string(static_cast<size_t>(size), '\xFF');
+    }
+
+    logIn();
+    ASSERT_TRUE(data().isDatabaseOpen()) << "a damaged file no longer leaves the user without a database";
+    EXPECT_TRUE(phone::AppFolders::fileExists(file + ".corrupt"));
+    std::vector<std::string> kept;
+    for (const auto& c : data().database()->objects<ZRAPICache>().sorted("cacheId")) kept.push_back(c->cacheId);
+    EXPECT_EQ(kept, (std::vector<std::string>{"kept-1", "kept-2"}));
+    EXPECT_TRUE(data().addObject(cache("card/delete", "new")));
+    EXPECT_FALSE(errors.empty()) << "the damage is logged";
+
+    // A file that is no database at all: set aside too, the user starts with an empty one.
+    data().setUser(nullptr);
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); }
+    logIn();
+    ASSERT_TRUE(data().isDatabaseOpen());
+    EXPECT_EQ(data().database()->objects<ZRAPICache>().count(), 0u);
+    EXPECT_EQ(fileText(file + ".corrupt"), std::string(8192, 'x'));
 }

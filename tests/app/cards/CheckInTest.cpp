@@ -331,4 +331,56 @@ TEST_F(CheckInTest, ADeletionThatCannotBeKeptDeletesNothingAndSendsNothing) {
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 0);
 }
 
+TEST_F(CheckInTest, ACheckInThatCannotBeStoredIsNeitherSentNorAnnounced) {
+    auto card = punchable("103", 45);
+    bool stored = true;
+    {
+        FullDisk full;
+        stored = ZRCardService::sharedService().addCalendarCard(card, normalParams("103", 45));
+    }
+    EXPECT_FALSE(stored);
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/result/common")).empty());
+    EXPECT_EQ(retryFinished, 0);
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().count(), 0u);
+    EXPECT_EQ(store()->objects<ZRCardResult>().count(), 0u) << "the card and its result are stored as one";
+    EXPECT_TRUE(hasError(ZRCardService::kAddCardFailedLog));
+
+    // Without a database the caller hears the same.
+    ZRDataService::sharedService().setUser(nullptr);
+    EXPECT_FALSE(ZRCardService::sharedService().addCalendarCard(punchable("103", 45), normalParams("103", 45)));
+}
+
+TEST_F(CheckInTest, ARetryAfterATimeoutFindsTheCheckInTheServerKeptInsteadOfSendingItTwice) {
+    ZRHTTPManager::sharedManager().setTimeoutInterval(0.3);
+    api.answerLate(ApiDouble::api("card/result/common"), 1.0, 1);  // stored, but the reply comes too late
+    auto card = punchable("104", 3);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("104", 3));
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kFailed);
+    // The server stores it on its own thread, which wakes nothing here: look every 50 ms.
+    for (int i = 0; i < 200 && liveCardResultCount(api, "u1001") == 0; ++i) waitFor([] { return false; }, 0.05);
+    ASSERT_EQ(liveCardResultCount(api, "u1001"), 1);
+    ZRHTTPManager::sharedManager().setTimeoutInterval(5);
+
+    ZRCardService::sharedService().uploadCardResultWithCard(ZRCardService::sharedService().getCardWithResultId(card->resultId),
+                                                            normalParams("104", 3));
+    ASSERT_TRUE(waitFor([&] { return resultOf(card)->uploadStatus == ZRUploadStatus::kUploaded; }));
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/result/common")).size(), 1u);
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 1) << "one check-in on the server";
+    EXPECT_FALSE(resultOf(card)->serverResultId.empty());
+    EXPECT_EQ(store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId)->serverResultId, resultOf(card)->serverResultId);
+    EXPECT_EQ(retryFinished, 2);
+
+    // A check-in the server does not hold is sent on a retry as before.
+    auto other = punchable("104", 7);
+    api.failWithServerError(ApiDouble::api("card/result/common"), 1);
+    ZRCardService::sharedService().addCalendarCard(other, normalParams("104", 7));
+    ASSERT_TRUE(waitFor([&] { return settled(other); }));
+    ZRCardService::sharedService().uploadCardResultWithCard(ZRCardService::sharedService().getCardWithResultId(other->resultId),
+                                                            normalParams("104", 7));
+    ASSERT_TRUE(waitFor([&] { return resultOf(other)->uploadStatus == ZRUploadStatus::kUploaded; }));
+    EXPECT_EQ(liveCardResultCount(api, "u1001"), 2);
+}
+
 }  // namespace

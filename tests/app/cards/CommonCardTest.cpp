@@ -2,9 +2,12 @@
 // saved, and read by the panel and the pickers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/cards/ZRCardTarget.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRCustomCard.h"
+#include "app/cards/ZRCardSchedule.h"
 #include "tests/app/cards/CardFixture.h"
 
 using namespace zestrel::testing;
@@ -182,13 +185,36 @@ TEST_F(CommonCardTest, SavingAListCancelsWhatLeavesIt) {
     EXPECT_EQ(storedIds(), (std::vector<std::string>{"101", "100"}));
 }
 
-TEST_F(CommonCardTest, WithoutADatabaseNothingHappens) {
+TEST_F(CommonCardTest, WithoutADatabaseEveryChangeIsRefusedToItsCaller) {
     ZRDataService::sharedService().setUser(nullptr);
-    bool called = false;
-    cards().setCommonCards(std::vector<std::string>{"100"}, [&] { called = true; },
-                           [&](const phone::Error&) { called = true; });
+    auto target = std::make_shared<ZRCardTarget>();
+    target->cardId = "100";
+    auto schedule = std::make_shared<ZRCardSchedule>();
+    schedule->cardId = "100";
+    auto custom = std::make_shared<ZRCustomCard>();
+    custom->cardId = "10001";
+    int succeeded = 0, refused = 0;
+    auto ok = [&] { ++succeeded; };
+    auto no = [&](const phone::Error& e) {
+        ++refused;
+        EXPECT_EQ(e.domain, ZRHTTPManager::kAPIErrorDomain);
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { cards().setCommonCards(std::vector<std::string>{"100"}, ok, no); },
+        [&] { cards().addCustomCardWithParams({{"card_name", "读书"}}, [&](const auto&) { ++succeeded; }, no); },
+        [&] { cards().deleteCustomCard(custom, ok, no); },
+        [&] { cards().addCardTarget(target, ok, no); },
+        [&] { cards().updateCardTarget(target, ok, no); },
+        [&] { cards().deleteCardTarget(target, ok, no); },
+        [&] { cards().addCardSchedule(schedule, ok, no); },
+        [&] { cards().updateCardSchedule(schedule, ok, no); },
+        [&] { cards().deleteCardSchedule(schedule, ok, no); },
+    };
+    for (const auto& change : changes) change();
+    EXPECT_EQ(refused, 0) << "never inside the call";
     waitFor([] { return false; }, 0.2);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(refused, static_cast<int>(changes.size()));
+    EXPECT_EQ(succeeded, 0);
     EXPECT_TRUE(api.requests().empty());
     EXPECT_TRUE(cards().commondCards().empty());
 }

@@ -4,11 +4,13 @@
 #include <fstream>
 
 #include "app/cards/ZRCard.h"
+#include "app/cards/ZRCardCalorie.h"
 #include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCardTarget.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRReadWritePlistData.h"
+#include "app/cards/ZRScreenCard.h"
 #include "phone/store/JsonMapper.h"
 #include "app/cards/ZRCardTargetRecord.h"
 #include "app/cards/ZRWalkResult.h"
@@ -24,16 +26,75 @@ class RecordsTest : public CardTest {};
 TEST_F(RecordsTest, WeightTargetVerdicts) {
     struct Case {
         double init, target, current;
-        bool reached;
-    } cases[] = {{72, 0, 60, false},  {72, 65, 64, true}, {72, 65, 66, false},
-                 {72, 65, 0, false},  {50, 55, 56, true}, {50, 55, 54, false}};
+        bool reached, unset, losing, gaining;
+    } cases[] = {{72, 0, 60, false, true, false, false},  {72, 65, 64, true, false, true, false},
+                 {72, 65, 66, false, false, true, false}, {72, 65, 0, false, false, true, false},
+                 {50, 55, 56, true, false, false, true},  {50, 55, 54, false, false, false, true},
+                 {60, 60, 60, true, false, true, false},  {60, 60, 60.1, false, false, true, false},
+                 {60, -1, 60, false, true, false, false}};
     for (const auto& c : cases) {
         ZRWeightResult w;
         w.initValue = c.init;
         w.targetValue = c.target;
         w.currentValue = c.current;
-        EXPECT_EQ(w.isGetTarget(), c.reached) << c.init << " " << c.target << " " << c.current;
+        SCOPED_TRACE(::testing::Message() << c.init << " " << c.target << " " << c.current);
+        EXPECT_EQ(w.isGetTarget(), c.reached);
+        EXPECT_EQ(w.unsetTarget(), c.unset);
+        EXPECT_EQ(w.isLostWeight(), c.losing);
+        EXPECT_EQ(w.isAddWeight(), c.gaining);
     }
+    // The end date is kept with the record, empty.
+    auto w = std::make_shared<ZRWeightResult>();
+    w->resultId = "w1";
+    ZRDataService::sharedService().addObject(w);
+    EXPECT_FALSE(store()->objectForPrimaryKey<ZRWeightResult>("w1")->endDate);
+}
+
+TEST_F(RecordsTest, CardKindsTargetsCaloriesAndExactNames) {
+    struct Kind {
+        const char* id;
+        bool normal, custom;
+    } kinds[] = {{"0", true, false},  {"100", true, false},  {"9999", true, false}, {"10000", false, true},
+                 {"1", false, false}, {"2", false, false},   {"50", false, false},  {"abc", true, false}};
+    for (const auto& k : kinds) {
+        ZRCalendarCard card;
+        card.cardId = k.id;
+        EXPECT_EQ(card.isNormalCard(), k.normal) << k.id;
+        EXPECT_EQ(card.isCustomCard(), k.custom) << k.id;
+    }
+
+    ZRCalendarCard entry;
+    entry.type = 1;
+    EXPECT_TRUE(entry.isTargetComplete()) << "no target asks for nothing";
+    entry.target = std::make_shared<ZRCardTarget>();
+    entry.target->numberOfWeekDays = 3;
+    entry.punchTimeCurrentWeek = 2;
+    EXPECT_FALSE(entry.isTargetComplete());
+    entry.punchTimeCurrentWeek = 3;
+    EXPECT_TRUE(entry.isTargetComplete());
+
+    auto row = ZRCardCalorie::fromRow({{"card_id", 101}, {"calorie_value", "40"}});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->cardId, "101");
+    EXPECT_EQ(row->calorieValue, 40);
+    EXPECT_EQ(row->unitValue, 0) << "a missing column leaves 0";
+    EXPECT_FALSE(ZRCardCalorie::fromRow(phone::Json::array()));
+
+    auto named = [](const std::string& name) {
+        auto c = std::make_shared<ZRCalendarCard>();
+        c->name = name;
+        return c;
+    };
+    std::vector<std::shared_ptr<ZRCalendarCard>> cards = {named("跑步"), named("跑步机"), named("跑步")};
+    auto exact = ZRScreenCard::preciseScreenCard(cards, "跑步");
+    ASSERT_EQ(exact.size(), 2u);
+    EXPECT_EQ(exact[0], cards[0]);
+    EXPECT_EQ(exact[1], cards[2]);
+    auto custom = std::make_shared<ZRCustomCard>();
+    custom->name = "跑步";
+    std::vector<std::shared_ptr<phone::Object>> mixed = {cards[1], custom, cards[0]};
+    EXPECT_EQ(ZRScreenCard::preciseScreenCard(mixed, "跑步"), (std::vector<std::shared_ptr<phone::Object>>{custom, cards[0]}));
+    EXPECT_TRUE(ZRScreenCard::preciseScreenCard(mixed, "Run").empty());
 }
 
 TEST_F(RecordsTest, DerivedFieldsOfDatesAndDistance) {

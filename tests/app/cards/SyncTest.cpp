@@ -1,7 +1,11 @@
 // History synchronisation: windows, the merge of two years of check-ins, and repeated runs.
 #include <gtest/gtest.h>
 
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningResult.h"
 #include "app/cards/ZRCardSchedule.h"
+#include "app/cards/ZRDailyCard.h"
 #include "app/cards/ZRCardTarget.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRCustomCard.h"
@@ -10,6 +14,7 @@
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
+#include "tests/support/WalkPaths.h"
 
 using namespace zestrel::testing;
 
@@ -138,6 +143,107 @@ TEST_F(SyncTest, CustomCardsToDosAndTheCommonListArriveOnceAcrossWindows) {
     EXPECT_GE(api.requestsTo(ApiDouble::api("systemCommon")).size(), 1u);
     ASSERT_FALSE(api.requestsTo(ApiDouble::api("setCommon")).empty());
     EXPECT_EQ(ZRCardService::sharedService().commondCards()[0]->cardId, "10001");
+}
+
+TEST_F(SyncTest, RunsComeBackAsRunCardsWithTheirRunsAndSamples) {
+    logInCreatedOn(today());
+    // A run as this app uploads it: 5.2 km in 30 minutes, one track point and one split.
+    ZRRunningResult run;
+    run.startTime = at("2017-06-15 07:00:00").timeIntervalSince1970() * 1000;
+    run.endTime = at("2017-06-15 07:30:00").timeIntervalSince1970() * 1000;
+    run.totalTime = 1800;
+    run.distance = 5.2;
+    run.avgSpeed = 2.9;
+    run.kcal = 312.8;
+    run.cityName = "上海";
+    auto point = std::make_shared<ZRRunningGPSInfo>();
+    point->latitude = 31.2;
+    point->toStartCostTime = 12;
+    run.gpsRecords.push_back(point);
+    auto split = std::make_shared<ZRRunningPerKMInfo>();
+    split->kmNumber = 1000;
+    split->costTime = 340;
+    run.perKMRecords.push_back(split);
+    bool sent = false;
+    ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString("card/result/run"), run.uploadParams(),
+                                               [&](const phone::Json&) { sent = true; });
+    ASSERT_TRUE(settle(sent));
+
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().first()->succeed; }));
+    auto cards = store()->objects<ZRCalendarCard>().where("cardId == %@", "2").toVector();
+    ASSERT_EQ(cards.size(), 1u);
+    auto card = cards[0];
+    EXPECT_TRUE(card->punchSucceed);
+    EXPECT_EQ(card->date, "2017-06-15");
+    EXPECT_EQ(card->timeIntervalSince1970, at("2017-06-15 07:30:00").timeIntervalSince1970());
+    EXPECT_EQ(card->calories, 312);
+    auto stored = store()->objectForPrimaryKey<ZRRunningResult>(card->resultId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->serverResultId, card->serverResultId);
+    EXPECT_FALSE(stored->serverResultId.empty());
+    EXPECT_DOUBLE_EQ(stored->totalTime, 1800);
+    EXPECT_DOUBLE_EQ(stored->distance, 5.2);
+    EXPECT_DOUBLE_EQ(stored->startTime, run.startTime);
+    EXPECT_DOUBLE_EQ(stored->endTime, run.endTime);
+    EXPECT_EQ(stored->cityName, "上海");
+    EXPECT_EQ(stored->uploadStatus, ZRUploadStatus::kUploaded);
+    auto points = store()->objects<ZRRunningGPSInfo>().where("resultId == %@", card->resultId).toVector();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0]->latitude, 31.2);
+    auto splits = store()->objects<ZRRunningPerKMInfo>().where("resultId == %@", card->resultId).toVector();
+    ASSERT_EQ(splits.size(), 1u);
+    EXPECT_EQ(splits[0]->kmNumber, 1000);
+
+    // The same window again merges nothing twice.
+    bool again = false;
+    ZRCardService::sharedService().getCardsRecordsFromStartTime("2017-06-01", today(), [&] { again = true; });
+    ASSERT_TRUE(settle(again));
+    EXPECT_EQ(store()->objects<ZRRunningResult>().count(), 1u);
+    EXPECT_EQ(store()->objects<ZRRunningGPSInfo>().count(), 1u);
+}
+
+TEST_F(SyncTest, AFirstRunShowsTheIndicatorUntilAWindowArrivesAndFetchesTheStepTargetOnce) {
+    installWalkPaths(api);
+    seedWalkPlan(api, "u1001", "1", 8000);
+    logInCreatedOn(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-400 * 86400.0)));
+    int shown = 0, dismissed = 0;
+    ZRCardService::sharedService().setProgressIndicator({[&] { ++shown; }, [&] { ++dismissed; }});
+
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ZRCardService::sharedService().progressShowing());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0; }));
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ZRCardService::sharedService().progressShowing());
+    ASSERT_TRUE(waitFor([&] { return ZRWalkService::sharedService().currentTargetValue() == 8000; }));
+    waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/getplan")).size(), 1u) << "two windows, one fetch";
+    ZRCardService::sharedService().setProgressIndicator({});
+
+    // A window asked for again fetches the target with it, without the indicator.
+    store()->write([&] { store()->objects<ZRSyncInfo>().first()->succeed = false; });
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    EXPECT_FALSE(ZRCardService::sharedService().progressShowing());
+    ASSERT_TRUE(waitFor([&] { return api.requestsTo(ApiDouble::api("card/getplan")).size() == 2; }));
+}
+
+TEST_F(SyncTest, ASuccessWithoutDataLeavesTheWindowToTheNextRun) {
+    logInCreatedOn(today());
+    api.on(ApiDouble::api("card"), [](const ApiRequest&) { return ApiReply::ok(nullptr); });
+    int shown = 0, dismissed = 0;
+    ZRCardService::sharedService().setProgressIndicator({[&] { ++shown; }, [&] { ++dismissed; }});
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return dismissed == 1; }));
+    ZRCardService::sharedService().setProgressIndicator({});
+    EXPECT_FALSE(store()->objects<ZRSyncInfo>().first()->succeed) << "asked for again by the next run";
+
+    // Empty lists are an empty window: done.
+    api.on(ApiDouble::api("card"), [](const ApiRequest&) {
+        return ApiReply::ok({{"cards", phone::Json::array()}, {"plans", phone::Json::array()}});
+    });
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().first()->succeed; }));
 }
 
 }  // namespace
