@@ -1,6 +1,6 @@
 // Synchronising 3, 9 and 30 years of daily check-ins (about 4.7 a day of mixed kinds: 5,100,
 // 15,400 and 51,400) from the API double into an empty user database, and the period query of one
-// month over three years of history. Goals: time linear in the check-ins (see "us_per_checkin"),
+// month over three years of history. Goals: time linear in the check-ins (see "per_checkin"),
 // 30 years under 1 s, a month query under 5 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -107,10 +107,9 @@ void BM_SynchronizeYears(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["checkins"] = static_cast<double>(cards);
-    // Seconds per check-in: the same figure for every history length when the merge is linear.
-    state.counters["us_per_checkin"] =
-        benchmark::Counter(static_cast<double>(cards) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    // Time per check-in: the same figure for every history length when the merge is linear.
+    state.counters["per_checkin"] = benchmark::Counter(
+        static_cast<double>(cards), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SynchronizeYears)->Arg(3)->Arg(9)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
