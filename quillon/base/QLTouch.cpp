@@ -1,5 +1,7 @@
 #include "quillon/base/QLTouch.h"
 
+#include "quillon/base/QLDirector.h"
+
 NS_QL_BEGIN
 
 void Touch::setTouchInfo(int id, float x, float y) { setTouchInfo(id, x, y, 0.0f, 0.0f); }
@@ -17,5 +19,14 @@ void Touch::setTouchInfo(int id, float x, float y, float force, float maxForce) 
         _prevPoint = _point;
     }
 }
+
+// Converted through the Director that exists; the Director asserts on a missing GL view.
+Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(_point); }
+
+Vec2 Touch::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
+
+Vec2 Touch::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }
+
+Vec2 Touch::getDelta() const { return getLocation() - getPreviousLocation(); }
 
 NS_QL_END

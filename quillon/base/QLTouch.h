@@ -10,7 +10,14 @@ public:
     Touch() = default;
 
     int getID() const { return _id; }
-    // Raw points as the GL view gave them (the converting getters live with the Director).
+    // The points in GL space (origin bottom left, world units), converted by the Director's
+    // convertToGL; what game and widget code reads. Contract: a GL view is installed.
+    Vec2 getLocation() const;
+    Vec2 getPreviousLocation() const;
+    Vec2 getStartLocation() const;
+    // getLocation() - getPreviousLocation().
+    Vec2 getDelta() const;
+    // Raw points as the GL view gave them (design points, origin top left).
     Vec2 getLocationInView() const { return _point; }
     Vec2 getPreviousLocationInView() const { return _prevPoint; }
     Vec2 getStartLocationInView() const { return _startPoint; }

@@ -4,6 +4,7 @@
 #include "SceneFixture.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/base/QLTouch.h"
 
 using namespace quillon;
 using quillon::testing::GLFrame;
@@ -45,6 +46,21 @@ TEST_F(ProjectionTest, ScreenPointsConvertToGLInBothProjections) {
     expectNear(director->convertToGL(Vec2(480, 320)), Vec2(480, 320), 1e-2f);
     expectNear(director->convertToGL(Vec2(0, 0)), Vec2(0.79f, 639.47f), 0.02f);
     expectNear(director->convertToGL(Vec2(960, 640)), Vec2(959.21f, 0.53f), 0.02f);
+}
+
+TEST_F(ProjectionTest, TouchLocationsReachGameCodeInGLSpace) {
+    install(960, 640);
+    director->setProjection(Director::Projection::_2D);
+    Touch touch;
+    touch.setTouchInfo(0, 100, 40);   // began near the top left of the screen
+    touch.setTouchInfo(0, 130, 100);  // moved right and down
+    expectNear(touch.getStartLocation(), Vec2(100, 600), 1e-3f);
+    expectNear(touch.getPreviousLocation(), Vec2(100, 600), 1e-3f);
+    expectNear(touch.getLocation(), Vec2(130, 540), 1e-3f);
+    expectNear(touch.getDelta(), Vec2(30, -60), 1e-3f);
+    director->setProjection(Director::Projection::_3D);
+    touch.setTouchInfo(0, 480, 320);
+    expectNear(touch.getLocation(), Vec2(480, 320), 1e-2f);
 }
 
 TEST_F(ProjectionTest, DefaultCamerasFollowTheProjection) {
