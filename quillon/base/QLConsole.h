@@ -10,8 +10,8 @@
 // Threads: runCommand() is called on the engine thread (the thread that runs the Director's
 // main loop; a transport on another thread posts its lines there). Handlers that change the
 // scene, the caches, the view or the drawing state hand a step to the Director's scheduler,
-// which runs it in the next update; director resume, start and end act at once, since the
-// update does not run while the Director is paused or stopped.
+// which runs it in the next update; director resume, start and end and fileutils flush act at
+// once, since the update does not run while the Director is paused or stopped.
 #include <sys/select.h>
 
 #include <atomic>

@@ -87,10 +87,8 @@ void Console::commandConfig(int fd, const std::string&) {
 
 void Console::commandFileUtils(int fd, const std::string& args) {
     if (args == "flush") {
-        // The full-path cache has no lock; the engine thread empties it.
-        performInEngine([] {
-            if (FileUtils* files = FileUtils::getInstance()) files->purgeCachedEntries();
-        });
+        // At once, also while the Director is paused or stopped: the cache has its own lock.
+        if (FileUtils* files = FileUtils::getInstance()) files->purgeCachedEntries();
     } else if (args.empty()) {
         performInEngine([fd] { sendFileUtilsReport(fd); });
     } else {

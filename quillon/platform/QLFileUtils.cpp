@@ -119,7 +119,30 @@ bool FileUtils::init() {
     return true;
 }
 
-void FileUtils::purgeCachedEntries() { _fullPathCache.clear(); }
+void FileUtils::purgeCachedEntries() { clearFullPathCache(); }
+
+void FileUtils::clearFullPathCache() const {
+    std::lock_guard<std::mutex> lock(_fullPathCacheMutex);
+    _fullPathCache.clear();
+}
+
+std::unordered_map<std::string, std::string> FileUtils::getFullPathCache() const {
+    std::lock_guard<std::mutex> lock(_fullPathCacheMutex);
+    return _fullPathCache;
+}
+
+bool FileUtils::cachedFullPath(const std::string& name, std::string& path) const {
+    std::lock_guard<std::mutex> lock(_fullPathCacheMutex);
+    auto cached = _fullPathCache.find(name);
+    if (cached == _fullPathCache.end()) return false;
+    path = cached->second;
+    return true;
+}
+
+void FileUtils::cacheFullPath(const std::string& name, const std::string& path) const {
+    std::lock_guard<std::mutex> lock(_fullPathCacheMutex);
+    _fullPathCache.emplace(name, path);
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -229,15 +252,15 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) return filename;
 
-    auto cached = _fullPathCache.find(filename);
-    if (cached != _fullPathCache.end()) return cached->second;
+    std::string cached;
+    if (cachedFullPath(filename, cached)) return cached;
 
     const std::string newFilename = getNewFilename(filename);
     for (const auto& searchPath : _searchPathArray) {
         for (const auto& resolution : _searchResolutionsOrderArray) {
             std::string fullpath = getPathForFilename(newFilename, resolution, searchPath);
             if (!fullpath.empty()) {
-                _fullPathCache.emplace(filename, fullpath);
+                cacheFullPath(filename, fullpath);
                 return fullpath;
             }
         }
@@ -290,7 +313,7 @@ void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename
 }
 
 void FileUtils::setFilenameLookupDictionary(const ValueMap& filenameLookupDict) {
-    _fullPathCache.clear();
+    clearFullPathCache();
     _filenameLookupDict = filenameLookupDict;
 }
 
@@ -302,7 +325,7 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, con
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder) {
     bool existDefault = false;
-    _fullPathCache.clear();
+    clearFullPathCache();
     _searchResolutionsOrderArray.clear();
     for (const auto& iter : searchResolutionsOrder) {
         std::string resolutionDirectory = iter;
@@ -329,7 +352,7 @@ const std::vector<std::string>& FileUtils::getSearchPaths() const { return _sear
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     bool existDefaultRootPath = false;
-    _fullPathCache.clear();
+    clearFullPathCache();
     _searchPathArray.clear();
     for (const auto& iter : searchPaths) {
         std::string path;
@@ -399,14 +422,14 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     QL_PLATFORM_CHECK_RETURN(!dirPath.empty(), "Invalid path", false);
     if (isAbsolutePath(dirPath)) return isDirectoryExistInternal(dirPath);
 
-    auto cached = _fullPathCache.find(dirPath);
-    if (cached != _fullPathCache.end()) return isDirectoryExistInternal(cached->second);
+    std::string cached;
+    if (cachedFullPath(dirPath, cached)) return isDirectoryExistInternal(cached);
 
     for (const auto& searchPath : _searchPathArray) {
         for (const auto& resolution : _searchResolutionsOrderArray) {
             const std::string fullpath = searchPath + dirPath + resolution;
             if (isDirectoryExistInternal(fullpath)) {
-                _fullPathCache.emplace(dirPath, fullpath);
+                cacheFullPath(dirPath, fullpath);
                 return true;
             }
         }

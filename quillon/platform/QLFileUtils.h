@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -55,8 +56,8 @@ public:
 
     // --- writable folder and property lists ---
     virtual std::string getWritablePath() const = 0;
-    // File name to full path, as looked up so far (for diagnostics).
-    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
+    // A copy of the file name to full path table, as looked up so far (for diagnostics).
+    std::unordered_map<std::string, std::string> getFullPathCache() const;
     virtual void setWritablePath(const std::string& writablePath);
     virtual void setPopupNotify(bool notify);
     virtual bool isPopupNotify() const;
@@ -115,6 +116,12 @@ protected:
     std::vector<std::string> _searchResolutionsOrderArray;
     std::vector<std::string> _searchPathArray;
     std::string _defaultResRootPath;
+    // The full-path cache is the one piece of state other threads touch (the console's flush),
+    // so it alone is locked; everything else is engine thread only.
+    bool cachedFullPath(const std::string& name, std::string& path) const;
+    void cacheFullPath(const std::string& name, const std::string& path) const;
+    void clearFullPathCache() const;
+    mutable std::mutex _fullPathCacheMutex;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
     std::string _writablePath;
 

@@ -200,7 +200,7 @@ TEST_F(ConsoleCommandsTest, ReportsArriveAfterTheFrameAndEndWithThePrompt) {
     }
 }
 
-TEST_F(ConsoleCommandsTest, FileUtilsFlushEmptiesTheFullPathCacheOnTheEngineThread) {
+TEST_F(ConsoleCommandsTest, FileUtilsFlushEmptiesTheFullPathCacheAtOnceEvenWhileStopped) {
     const std::string folder = runFolder() + "search/";
     FileUtils* files = FileUtils::getInstance();
     ASSERT_TRUE(files->createDirectory(folder));
@@ -213,8 +213,11 @@ TEST_F(ConsoleCommandsTest, FileUtilsFlushEmptiesTheFullPathCacheOnTheEngineThre
     frame();
     EXPECT_NE(reply().find("\nFull Path Cache:\n" + entry), std::string::npos);
 
+    director->stopAnimation();  // no update runs: the flush must not wait for one
     run("fileutils flush");
     EXPECT_EQ(reply(), "");
+    EXPECT_TRUE(files->getFullPathCache().empty());
+    director->startAnimation();
     run("fileutils");
     frame();
     EXPECT_EQ(reply().find(entry), std::string::npos);
