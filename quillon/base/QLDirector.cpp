@@ -20,6 +20,8 @@
 #include "quillon/base/QLEventCustom.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLScheduler.h"
+#include "quillon/base/QLScriptSupport.h"
+#include "quillon/base/QLUserDefault.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -28,6 +30,7 @@
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLGLView.h"
 #include "quillon/platform/QLImage.h"
+#include "quillon/platform/QLTaskWorkerPool.h"
 #include "quillon/renderer/QLFrameBuffer.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -367,10 +370,30 @@ void Director::reset() {
     if (_glViewInstalled) {
         GLProgramCache::destroyInstance();
         GLProgramStateCache::destroyInstance();
-        GL::invalidateStateCache();
     }
+    // What was set for this engine run (search paths, caches, the writable path) ends with it.
+    FileUtils::destroyInstance();
+    TaskWorkerPool::destroyInstance();
+    UserDefault::destroyInstance();
+    if (_glViewInstalled) GL::invalidateStateCache();
     RenderState::finalize();
     releaseTextureCache();
+}
+
+void Director::restartDirector() {
+    reset();
+    RenderState::initialize();
+    createTextureCache();
+    ActionManager* actionManager = _actionManager;
+    _scheduler->schedulePerFrame([actionManager](float dt) { actionManager->update(dt); }, _actionManager,
+                                 Scheduler::PRIORITY_SYSTEM, false);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    if (ScriptEngineManager* manager = ScriptEngineManager::getInstanceIfExists()) {
+        if (ScriptEngine* engine = manager->getScriptEngine()) {
+            ScriptEvent event(kRestartGame, nullptr);
+            engine->dispatchScriptEvent(&event);
+        }
+    }
 }
 
 void Director::createTextureCache() { _textureCache = new (std::nothrow) TextureCache(_scheduler); }
@@ -735,6 +758,9 @@ void DisplayLinkDirector::mainLoop() {
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
+    } else if (_restartDirectorInNextLoop) {
+        _restartDirectorInNextLoop = false;
+        restartDirector();
     } else if (!_invalid) {
         drawScene();
         PoolManager::getInstance()->getCurrentPool()->clear();

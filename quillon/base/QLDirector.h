@@ -113,6 +113,10 @@ public:
     void resume();
     // Purges the Director on the next pass of the main loop.
     void end() { _purgeDirectorInNextLoop = true; }
+    // Restarts it on the next pass instead: the engine returns to an empty state (no scene, the
+    // animation stopped, the caches and singletons of this run gone) with its per-frame machinery
+    // ready for a new first scene.
+    void restart() { _restartDirectorInNextLoop = true; }
     void drawScene();
     void calculateDeltaTime();
     void setNextDeltaTimeZero(bool nextDeltaTimeZero) { _nextDeltaTimeZero = nextDeltaTimeZero; }
@@ -183,6 +187,7 @@ protected:
 
     void purgeDirector();
     void reset();
+    void restartDirector();
     void showStats();
     void calculateMPF();
     void createStatsLabel();
@@ -193,6 +198,7 @@ protected:
     static inline std::atomic<Director*> s_SharedDirector{nullptr};
 
     bool _purgeDirectorInNextLoop = false;
+    bool _restartDirectorInNextLoop = false;
     bool _displayStats = false;
     float _accumDt = 0.0f;
     float _frameRate = 0.0f;

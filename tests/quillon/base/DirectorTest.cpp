@@ -10,6 +10,9 @@
 #include "quillon/base/QLEventCustom.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLScheduler.h"
+#include "quillon/base/QLScriptSupport.h"
+#include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/QLTaskWorkerPool.h"
 
 using namespace quillon;
 using quillon::testing::SceneTest;
@@ -172,6 +175,62 @@ TEST_F(DirectorTest, EndPurgesOnTheNextLoopAndANewDirectorStartsEmpty) {
     EXPECT_EQ(Director::getInstanceIfExists(), nullptr);
     director = Director::getInstance();
     EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, TheEndOfAnEngineRunTakesItsFileSettingsAndWorkerPoolWithIt) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    const std::string writable = files->getWritablePath();
+    files->setSearchPaths({"/tmp/zestrel-engine-run/"});
+    files->setWritablePath("/tmp/zestrel-engine-run-writable/");
+    TaskWorkerPool::getInstance();
+    director->end();
+    director->mainLoop();
+    EXPECT_EQ(TaskWorkerPool::getInstanceIfExists(), nullptr);
+    files = FileUtils::getInstance();
+    EXPECT_EQ(files->getSearchPaths(), searchPaths);
+    EXPECT_EQ(files->getWritablePath(), writable);
+    director = Director::getInstance();
+}
+
+TEST_F(DirectorTest, ARestartRequestEmptiesTheEngineAndLeavesItReadyForANewFirstScene) {
+    struct Engine : ScriptEngine {
+        explicit Engine(std::vector<int>* events) : events(events) {}
+        int dispatchScriptEvent(ScriptEvent* event) override {
+            events->push_back(event->type);
+            return 0;
+        }
+        std::vector<int>* events;
+    };
+    std::vector<int> events;
+    director->runWithScene(TraceScene::create("a", &trace));
+    frame(0.1);
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->setSearchPaths({"/tmp/zestrel-engine-run/"});
+    ScriptEngineManager::getInstance()->setScriptEngine(new Engine(&events));
+
+    director->restart();
+    frame(0.1);
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+    EXPECT_EQ(Director::getInstanceIfExists(), director);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.enter", "a.exit", "a.cleanup"}));
+    EXPECT_FALSE(static_cast<DisplayLinkDirector*>(director)->isAnimating());
+    EXPECT_EQ(events, std::vector<int>{kRestartGame});
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), searchPaths);
+    ASSERT_NE(director->getTextureCache(), nullptr);
+
+    // The per-frame machinery is back: a new first scene's actions advance.
+    auto* scene = Scene::create();
+    auto* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1, Vec2(100, 0)));
+    director->runWithScene(scene);
+    frame(0.1);
+    frame(0.1);
+    frame(0.1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
 }
 
 TEST_F(DirectorTest, MatrixStacksAndClipTransform) {
