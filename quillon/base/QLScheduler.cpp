@@ -373,6 +373,11 @@ void Scheduler::performFunctionInEngineThread(const std::function<void()>& funct
     _functionsPending.store(true, std::memory_order_release);
 }
 
+size_t Scheduler::pendingFunctionCount() {
+    std::lock_guard<std::mutex> lock(_performMutex);
+    return _functionsToPerform.size();
+}
+
 // --- One tick ---
 
 void Scheduler::update(float dt) {

@@ -107,6 +107,8 @@ public:
 
     // Any thread: fn runs on the engine thread, after the updates and timers of the next tick.
     void performFunctionInEngineThread(const std::function<void()>& function);
+    // Any thread: the functions handed over and not yet run.
+    size_t pendingFunctionCount();
 
 private:
     struct UpdateEntry {

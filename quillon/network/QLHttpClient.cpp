@@ -9,6 +9,7 @@
 #include "quillon/base/QLScheduler.h"
 #include "quillon/network/QLHttpConnection.h"
 #include "quillon/network/QLHttpCookie.h"
+#include "quillon/platform/QLFileUtils.h"
 
 namespace quillon {
 namespace network {
@@ -24,7 +25,15 @@ HttpClient* HttpClient::getInstance() {
     return s_pHttpClient;
 }
 
-HttpClient::HttpClient() {
+void HttpClient::destroyInstance() {
+    HttpClient* client = s_pHttpClient;
+    if (!client) return;
+    s_pHttpClient = nullptr;
+    client->stop();
+    client->decreaseThreadCount();  // the client's own unit
+}
+
+HttpClient::HttpClient() : _requestSentinel(new HttpRequest()), _self(std::make_shared<HttpClient*>(this)) {
     log("In the constructor of HttpClient!");
     // Loads libcurl's global state on the engine thread, before any network thread uses it.
     HttpConnection warmUp;
@@ -33,15 +42,78 @@ HttpClient::HttpClient() {
         Director* director = Director::getInstanceIfExists();
         return director ? director->getScheduler() : nullptr;
     };
+    increaseThreadCount();
 }
 
+// Runs where the last holder lets go, the network thread included: by then stop() has given back
+// every reference the client held, so nothing reference counted is touched here.
 HttpClient::~HttpClient() {
+    if (_requestSentinel) _requestSentinel->release();
     if (_cookie) {
         if (!_cookieFilename.empty()) _cookie->writeFile();
         delete _cookie;
     }
     if (_scheduler) _scheduler->release();
     log("HttpClient destructor");
+}
+
+void HttpClient::increaseThreadCount() {
+    std::lock_guard<std::mutex> lock(_threadCountMutex);
+    ++_threadCount;
+}
+
+void HttpClient::decreaseThreadCount() {
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(_threadCountMutex);
+        last = --_threadCount == 0;
+    }
+    if (last) delete this;
+}
+
+int HttpClient::getThreadCount() {
+    std::lock_guard<std::mutex> lock(_threadCountMutex);
+    return _threadCount;
+}
+
+void HttpClient::stop() {
+    *_self = nullptr;
+    std::vector<HttpRequest*> released;
+    {
+        std::lock_guard<std::mutex> lock(_requestQueueMutex);
+        _stopped = true;
+        for (auto& pending : _requestQueue) released.push_back(pending.request);
+        _requestQueue.clear();
+        // The network thread works on copies: the request it performs can be let go now.
+        if (_inFlight) released.push_back(_inFlight);
+        _inFlight = nullptr;
+        Pending marker;
+        marker.request = _requestSentinel;
+        marker.generation = 0;
+        marker.method = nullptr;
+        _requestQueue.push_back(std::move(marker));
+        _queuedRequests.store(_requestQueue.size(), std::memory_order_release);
+    }
+    _sleepCondition.notify_one();
+    {
+        std::lock_guard<std::mutex> lock(_responseQueueMutex);
+        for (auto& finished : _responseQueue) released.push_back(finished.request);
+        _responseQueue.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(_schedulerMutex);
+        if (_scheduler) _scheduler->release();
+        _scheduler = nullptr;
+    }
+    for (HttpRequest* request : released) {
+        request->release();  // the queue's reference
+        request->release();  // the one taken in send
+    }
+    if (!_isInited) {
+        // No thread will ever take the marker.
+        std::lock_guard<std::mutex> lock(_requestQueueMutex);
+        _requestQueue.clear();
+    }
 }
 
 int HttpClient::getTimeoutForConnect() {
@@ -88,7 +160,15 @@ void HttpClient::setSchedulerProvider(std::function<Scheduler*()> provider) {
 
 bool HttpClient::lazyInitThreadSemaphore() {
     if (!_isInited) {
-        std::thread(&HttpClient::networkThread, this).detach();
+        // The thread's unit is counted before it starts, so a stop right after this cannot
+        // delete the client under the thread.
+        increaseThreadCount();
+        try {
+            std::thread(&HttpClient::networkThread, this).detach();
+        } catch (...) {
+            decreaseThreadCount();
+            throw;
+        }
         _isInited = true;
     }
     return true;
@@ -135,8 +215,12 @@ void HttpClient::dropStaleResponses() {
 }
 
 void HttpClient::send(HttpRequest* request) {
-    lazyInitThreadSemaphore();
     if (!request) return;
+    {
+        std::lock_guard<std::mutex> lock(_requestQueueMutex);
+        if (_stopped) return;
+    }
+    lazyInitThreadSemaphore();
     refreshScheduler();
     request->retain();  // the client's, given back after delivery
     request->retain();  // the queue's, carried by the reply
@@ -152,6 +236,14 @@ void HttpClient::send(HttpRequest* request) {
     if (request->getRequestData()) {
         pending.body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
     }
+    const std::string ca = getCaFilename();
+    if (!ca.empty()) {
+        // The name cut before its last dot, looked up as a bundle resource of type "der".
+        pending.caRequired = true;
+        const size_t dot = ca.rfind('.');
+        const std::string resource = (dot == std::string::npos ? ca : ca.substr(0, dot)) + ".der";
+        if (FileUtils* files = FileUtils::getInstance()) pending.caFile = files->fullPathForFilename(resource);
+    }
     {
         std::lock_guard<std::mutex> lock(_requestQueueMutex);
         _requestQueue.push_back(std::move(pending));
@@ -161,7 +253,15 @@ void HttpClient::send(HttpRequest* request) {
 }
 
 void HttpClient::networkThread() {
-    HttpConnection connection;
+    {
+        HttpConnection connection;
+        runExchanges(connection);
+    }
+    // The stop emptied the queues and released their requests on the engine thread.
+    decreaseThreadCount();
+}
+
+void HttpClient::runExchanges(HttpConnection& connection) {
     for (;;) {
         Pending pending;
         // A caller that answers each reply with its next request sends it moments after the
@@ -175,6 +275,8 @@ void HttpClient::networkThread() {
             _queuedRequests.fetch_sub(1, std::memory_order_relaxed);
             pending = std::move(_requestQueue.front());
             _requestQueue.pop_front();
+            if (pending.request == _requestSentinel) break;
+            _inFlight = pending.request;
         }
         HttpExchange ex;
         ex.method = pending.method;
@@ -183,20 +285,30 @@ void HttpClient::networkThread() {
         ex.body = pending.body.empty() ? nullptr : pending.body.data();
         ex.bodySize = pending.body.size();
         ex.timeoutSeconds = getTimeoutForConnect();
-        ex.caFile = getCaFilename();
+        ex.caFile = pending.caFile;
+        ex.caRequired = pending.caRequired;
         ex.cookies = getCookieFilename().empty() ? nullptr : _cookie;
         connection.perform(ex);
 
         Finished finished{pending.request, pending.generation, ex.succeed, ex.code,
                           std::move(ex.header), std::move(ex.data), std::move(ex.error)};
         {
-            std::lock_guard<std::mutex> lock(_responseQueueMutex);
+            // A stop while the exchange ran has released the request already: the reply goes.
+            std::lock_guard<std::mutex> lock(_requestQueueMutex);
+            if (_stopped) continue;
+            _inFlight = nullptr;
+            std::lock_guard<std::mutex> responses(_responseQueueMutex);
             _responseQueue.push_back(std::move(finished));
         }
         // Hand-over under the scheduler mutex: the engine thread only swaps or releases the
         // scheduler while holding it, so the pointer is alive here.
         std::lock_guard<std::mutex> lock(_schedulerMutex);
-        if (_scheduler) _scheduler->performFunctionInEngineThread([this] { dispatchResponseCallbacks(); });
+        if (_scheduler) {
+            std::shared_ptr<HttpClient*> self = _self;
+            _scheduler->performFunctionInEngineThread([self] {
+                if (*self) (*self)->dispatchResponseCallbacks();
+            });
+        }
     }
 }
 
@@ -207,7 +319,7 @@ void HttpClient::dispatchResponseCallbacks() {
         std::lock_guard<std::mutex> lock(_schedulerMutex);
         generation = _generation;
     }
-    // Drains every waiting reply: a hand-over missed while no engine ran is made up here.
+    // Replies of an old scheduler are dropped; of the others, one per hand-over.
     for (;;) {
         Finished f;
         {
@@ -239,6 +351,7 @@ void HttpClient::dispatchResponseCallbacks() {
         }
         response->release();
         request->release();
+        return;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "quillon/network/QLHttpCookie.h"
@@ -14,6 +16,31 @@ namespace quillon {
 namespace network {
 
 namespace {
+
+// The certificate file as PEM text for libcurl: PEM is taken as it is, DER (a bundle ".der") is
+// wrapped. Empty for a missing or unreadable file, or bytes that are neither.
+std::string pemCertificate(const std::string& path) {
+    if (path.empty()) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.find("-----BEGIN CERTIFICATE-----") != std::string::npos) return bytes;
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x30) return std::string();  // not a DER SEQUENCE
+    static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+        text += kAlphabet[(n >> 18) & 63];
+        text += kAlphabet[(n >> 12) & 63];
+        text += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+    }
+    std::string pem = "-----BEGIN CERTIFICATE-----\n";
+    for (size_t i = 0; i < text.size(); i += 64) pem += text.substr(i, 64) + "\n";
+    return pem + "-----END CERTIFICATE-----\n";
+}
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -219,8 +246,20 @@ void HttpConnection::perform(HttpExchange& ex) {
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ex.caFile.empty()) {
-        curl_easy_setopt(c, CURLOPT_CAINFO, ex.caFile.c_str());
+    std::string anchor;
+    if (ex.caRequired || !ex.caFile.empty()) {
+        anchor = pemCertificate(ex.caFile);
+        if (anchor.empty()) {
+            ex.error = "The certificate for this server is invalid.";
+            return;
+        }
+        // The pinned certificate alone: no bundle file, no certificate folder.
+        struct curl_blob blob;
+        blob.data = anchor.data();
+        blob.len = anchor.size();
+        blob.flags = CURL_BLOB_COPY;
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
     long timeout = ex.timeoutSeconds > 0 ? ex.timeoutSeconds : 30;

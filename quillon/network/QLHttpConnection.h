@@ -24,7 +24,9 @@ struct HttpExchange {
     const char* body = nullptr;
     size_t bodySize = 0;
     int timeoutSeconds = 30;
-    std::string caFile;           // PEM or DER certificate file; empty for the system anchors
+    // The bundle certificate (DER, or PEM) that is the only trust anchor; empty: the system's.
+    std::string caFile;
+    bool caRequired = false;  // a certificate was asked for: without a readable caFile, refuse
     HttpCookie* cookies = nullptr;  // null: cookies off
     // out
     bool succeed = false;

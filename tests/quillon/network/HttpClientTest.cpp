@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "HttpTestServer.h"
 #include "quillon/base/QLScheduler.h"
 #include "quillon/network/QLHttpClient.h"
 #include "quillon/network/QLHttpCookie.h"
+#include "quillon/platform/QLFileUtils.h"
 
 using namespace quillon;
 using namespace quillon::network;
@@ -274,3 +277,136 @@ TEST_F(HttpClientTest, CookiesAreStoredFromRepliesAndSentBack) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, EachHandOverDeliversOneReply) {
+    // Hand-overs go to a scheduler nobody updates, so the replies wait in the client.
+    Scheduler* idle = new Scheduler();
+    current = idle;
+    std::vector<Reply> replies(3);
+    for (auto& reply : replies) {
+        HttpRequest* r = makeRequest(HttpRequest::Type::GET, server.url("/echo"), &reply);
+        client->send(r);
+        r->release();
+    }
+    // Three finished exchanges ask for three hand-overs; wait until they have.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (idle->pendingFunctionCount() < 3 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_EQ(idle->pendingFunctionCount(), 3u);
+    client->dispatchResponseCallbacks();
+    EXPECT_TRUE(replies[0].called);
+    EXPECT_FALSE(replies[1].called);
+    idle->update(0);  // the three queued hand-overs: the other two replies, then nothing
+    EXPECT_TRUE(replies[1].called);
+    EXPECT_TRUE(replies[2].called);
+    current = scheduler;
+    idle->release();
+}
+
+namespace {
+struct Counted : HttpRequest {
+    explicit Counted(int* destroyed) : destroyed(destroyed) {}
+    ~Counted() override { ++*destroyed; }
+    int* destroyed;
+};
+}  // namespace
+
+TEST_F(HttpClientTest, DestroyingTheClientStopsItsThreadAndReleasesWhatWaitsWithoutCallbacks) {
+    int destroyed = 0;
+    bool called = false;
+    auto send = [&](const std::string& path) {
+        auto* r = new Counted(&destroyed);
+        r->setRequestType(HttpRequest::Type::GET);
+        r->setUrl(server.url(path).c_str());
+        r->setResponseCallback([&](HttpClient*, HttpResponse*) { called = true; });
+        client->send(r);
+        r->release();
+    };
+    send("/hold");  // running when the stop comes
+    send("/echo");  // still queued
+    client->increaseThreadCount();  // the test's own hold, to watch the count
+    ASSERT_EQ(client->getThreadCount(), 3);  // the client's unit, the network thread, the test
+    HttpClient* old = client;
+    HttpClient::destroyInstance();
+    EXPECT_EQ(destroyed, 2);  // both requests let go at once, on this thread
+    EXPECT_EQ(old->getThreadCount(), 2);
+    server.releaseHeld();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (old->getThreadCount() > 1 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_EQ(old->getThreadCount(), 1) << "the network thread took the stop marker and ended";
+    for (int i = 0; i < 5; ++i) scheduler->update(0);
+    EXPECT_FALSE(called);
+    old->decreaseThreadCount();  // the last holder: the old client is deleted
+
+    client = HttpClient::getInstance();
+    ASSERT_NE(client, nullptr);
+    client->setSchedulerProvider([this] { return current; });
+    server.rearmHold();
+    Reply fresh = run(HttpRequest::Type::GET, server.url("/echo"));
+    EXPECT_EQ(fresh.code, 200);
+}
+
+namespace {
+// A TLS server on loopback with a certificate made for this run by the openssl command, and the
+// DER forms of that certificate and of an unrelated one in a folder the file lookup searches.
+class PinnedServer {
+public:
+    PinnedServer() {
+        dir = "/tmp/quillon-tls-" + std::to_string(::getpid()) + "/";
+        const std::string make = "mkdir -p " + dir + " && cd " + dir +
+                                 " && for n in server other; do openssl req -x509 -newkey ec -pkeyopt "
+                                 "ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                                 "subjectAltName=IP:127.0.0.1 -keyout $n.key -out $n.pem >/dev/null 2>&1 && "
+                                 "openssl x509 -in $n.pem -outform DER -out $n.der || exit 1; done";
+        if (std::system(make.c_str()) != 0) return;
+        server = std::make_unique<httplib::SSLServer>((dir + "server.pem").c_str(), (dir + "server.key").c_str());
+        server->Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running()) std::this_thread::yield();
+    }
+    ~PinnedServer() {
+        if (server) {
+            server->stop();
+            thread.join();
+        }
+        std::system(("rm -rf " + dir).c_str());
+    }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port) + "/hello"; }
+
+    std::string dir;
+    std::unique_ptr<httplib::SSLServer> server;
+    int port = 0;
+    std::thread thread;
+};
+}  // namespace
+
+TEST_F(HttpClientTest, TheBundleCertificateIsTheOnlyTrustAnchorWhenOneIsSet) {
+    PinnedServer tls;
+    ASSERT_GT(tls.port, 0) << "the TLS server did not start (is openssl installed?)";
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->setSearchPaths({tls.dir});
+    struct Case {
+        const char* caFile;
+        bool trusted;
+    } cases[] = {
+        {"server.der", true},   // the server's own certificate
+        {"server.cer", true},   // any extension: the name before its last dot, of type "der"
+        {"other.der", false},   // a certificate the server's does not chain to
+        {"missing.der", false},  // no such bundle resource: nothing is trusted
+        {"", false},            // the system's store does not know a certificate made just now
+    };
+    for (const auto& c : cases) {
+        client->setSSLVerification(c.caFile);
+        Reply reply = run(HttpRequest::Type::GET, tls.url());
+        EXPECT_EQ(reply.succeed, c.trusted) << c.caFile << ": " << reply.error;
+        EXPECT_EQ(reply.code, c.trusted ? 200 : -1) << c.caFile;
+        if (c.trusted) {
+            EXPECT_EQ(reply.body, "hi");
+        } else {
+            EXPECT_FALSE(reply.error.empty()) << c.caFile;
+        }
+    }
+    client->setSSLVerification("");
+    files->setSearchPaths(searchPaths);
+}
