@@ -22,12 +22,35 @@ QLAccelerometerDispatcher* QLAccelerometerDispatcher::sharedAccelerometerDispatc
 QLAccelerometerDispatcher::QLAccelerometerDispatcher() : _acceleration(std::make_unique<Acceleration>()) {}
 
 QLAccelerometerDispatcher::~QLAccelerometerDispatcher() {
+    if (_source) _source->stop();
     if (s_sharedDispatcher == this) s_sharedDispatcher = nullptr;
 }
 
-void QLAccelerometerDispatcher::setAccelerometerEnabled(bool isEnabled) { _enabled = isEnabled; }
+void QLAccelerometerDispatcher::setAccelerometerEnabled(bool isEnabled) {
+    if (isEnabled == _enabled) return;
+    _enabled = isEnabled;
+    if (!_source) return;
+    if (isEnabled) {
+        startSource();
+    } else {
+        _source->stop();
+    }
+}
 
-void QLAccelerometerDispatcher::setAccelerometerInterval(float interval) { _interval = interval; }
+void QLAccelerometerDispatcher::setAccelerometerInterval(float interval) {
+    _interval = interval;
+    if (_source && _enabled) _source->setInterval(_interval);
+}
+
+void QLAccelerometerDispatcher::setSource(std::unique_ptr<AccelerometerSource> source) {
+    if (_source) _source->stop();
+    _source = std::move(source);
+    if (_source && _enabled) startSource();
+}
+
+void QLAccelerometerDispatcher::startSource() {
+    _source->start(_interval, [this](double x, double y, double z, double timestamp) { injectSample(x, y, z, timestamp); });
+}
 
 void QLAccelerometerDispatcher::injectSample(double x, double y, double z, double timestamp) {
     if (_enabled) accelerometer(x, y, z, timestamp);

@@ -3,8 +3,11 @@
 #include "quillon/base/QLCreate.h"
 #include "quillon/platform/ios/QLApplication.h"
 #include "quillon/platform/ios/QLEAGLView.h"
+#include "quillon/platform/ios/QLMotionSource.h"
 
 NS_QL_BEGIN
+
+phone::GLColorFormat GLViewImpl::pixelFormat = phone::GLColorFormat::RGB565;
 
 GLViewImpl* GLViewImpl::createWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
     return createAutoreleased<GLViewImpl>([&](GLViewImpl* ret) { return ret->initWithEAGLView(eaglView); });
@@ -18,6 +21,8 @@ bool GLViewImpl::initWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
     if (!eaglView) return false;
     _eaglView = eaglView;
     _eaglView->setGLView(this);
+    // The phone's motion manager feeds the accelerometer of the engine that this view starts.
+    QLMotionSource::installIfNeeded();
     _designResolutionSize = _screenSize =
         Size(static_cast<float>(_eaglView->getWidth()), static_cast<float>(_eaglView->getHeight()));
     return true;

@@ -2,6 +2,7 @@
 // quillon::GLViewImpl: the engine's GL view on the phone, around a QLEAGLView.
 #include <memory>
 
+#include "phone/gl/GLDrawable.h"
 #include "quillon/platform/QLGLView.h"
 
 NS_QL_BEGIN
@@ -10,6 +11,9 @@ class QLEAGLView;
 
 class GLViewImpl : public GLView {
 public:
+    // The colour format the host gives the platform view it makes (RGB565 from start-up on).
+    static phone::GLColorFormat pixelFormat;
+
     static GLViewImpl* createWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView);
     ~GLViewImpl() override;
 

@@ -36,6 +36,8 @@ public:
 }  // namespace
 
 TEST(GLContextAttributes, StartAsRGB565AndAreReplacedWhole) {
+    // The host makes its platform view with the class-wide format, RGB565 from start-up.
+    EXPECT_EQ(GLViewImpl::pixelFormat, phone::GLColorFormat::RGB565);
     GLContextAttrs start = GLView::getGLContextAttrs();
     EXPECT_EQ(start.redBits, 5);
     EXPECT_EQ(start.greenBits, 6);
