@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "quillon/base/QLCreate.h"
+#include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramState.h"
@@ -17,12 +19,23 @@ NS_QL_BEGIN
 DrawNode::DrawNode(int lineWidth) : _blendFunc(BlendFunc::PREMULTIPLIED_OVER), _lineWidth(lineWidth), _defaultLineWidth(lineWidth) {}
 
 DrawNode::~DrawNode() {
+    if (_useVAO) GL::bindVAO(0);
     for (Buffer* b : {&_triangles, &_lines, &_points}) {
         free(b->data);
         b->data = nullptr;
         if (b->vbo) glDeleteBuffers(1, &b->vbo);
         b->vbo = 0;
+        if (b->vao) glext::deleteVertexArrays(1, &b->vao);
+        b->vao = 0;
     }
+}
+
+// Position, colour and texture coordinates of the bound array buffer's 20-byte vertices.
+void DrawNode::describeAttributes() {
+    const GLsizei stride = sizeof(ColoredTexturedVertex2D);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
 }
 
 DrawNode* DrawNode::create(int defaultLineWidth) {
@@ -42,12 +55,24 @@ bool DrawNode::init() {
     if (director && director->hasGLContext()) {
         setGLProgramState(
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
+        _useVAO = Configuration::getInstance()->supportsShareableVAO();
         for (Buffer* b : {&_triangles, &_lines, &_points}) {
+            if (_useVAO) {
+                glext::genVertexArrays(1, &b->vao);
+                GL::bindVAO(b->vao);
+            }
             glGenBuffers(1, &b->vbo);
             glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ColoredTexturedVertex2D) * b->capacity),
                          b->data, GL_STREAM_DRAW);
+            if (_useVAO) {
+                glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+                glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+                glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+                describeAttributes();
+            }
         }
+        if (_useVAO) GL::bindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         QL_CHECK_GL_ERROR();
         _glObjects = true;
@@ -167,15 +192,17 @@ void DrawNode::drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const
                      buffer.data, GL_STREAM_DRAW);
         buffer.dirty = false;
     }
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR |
-                            GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
-    const GLsizei stride = sizeof(ColoredTexturedVertex2D);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    if (_useVAO && buffer.vao != 0) {
+        GL::bindVAO(buffer.vao);
+    } else {
+        GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR |
+                                GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
+        describeAttributes();
+    }
     if (mode == GL_LINES) glLineWidth(static_cast<GLfloat>(_lineWidth));
     glDrawArrays(mode, 0, buffer.count);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (_useVAO && buffer.vao != 0) GL::bindVAO(0);
     if (Renderer* renderer = Director::getInstance()->getRenderer()) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(buffer.count);

@@ -1,6 +1,7 @@
 #pragma once
 // quillon::DrawNode: collects coloured polygons in client memory and draws them every frame
 // with one custom command (plus one for points and one for lines when those hold vertices).
+// Each buffer has a vertex array object where the GPU offers them, plain attributes otherwise.
 #include <GLES2/gl2.h>
 
 #include "quillon/2d/QLNode.h"
@@ -37,9 +38,12 @@ public:
     int getBufferCapacity() const { return _triangles.capacity; }
     int getBufferCount() const { return _triangles.count; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    // Whether the buffers were set up with vertex array objects (decided when GL objects are made).
+    bool usesVertexArrayObjects() const { return _useVAO; }
 
 protected:
     struct Buffer {
+        GLuint vao = 0;
         GLuint vbo = 0;
         int capacity = 0;
         int count = 0;
@@ -47,6 +51,7 @@ protected:
         bool dirty = false;
     };
     static void ensureCapacity(Buffer& buffer, int count);
+    static void describeAttributes();
     void drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const Mat4& transform);
 
     Buffer _triangles, _points, _lines;
@@ -55,6 +60,7 @@ protected:
     int _lineWidth;
     int _defaultLineWidth;
     bool _glObjects = false;
+    bool _useVAO = false;
 };
 
 NS_QL_END

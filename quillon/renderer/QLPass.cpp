@@ -2,6 +2,7 @@
 
 #include "quillon/base/QLCreate.h"
 #include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLMaterial.h"
 #include "quillon/renderer/QLTechnique.h"
 #include "quillon/renderer/QLVertexAttribBinding.h"
 
@@ -34,6 +35,13 @@ void Pass::setGLProgramState(GLProgramState* glProgramState) {
     QL_SAFE_RELEASE(_glProgramState);
     _glProgramState = glProgramState;
     QL_SAFE_RETAIN(_glProgramState);
+}
+
+Node* Pass::getTarget() const {
+    auto* technique = dynamic_cast<Technique*>(_parent);
+    auto* material = technique ? dynamic_cast<Material*>(technique->getParent()) : nullptr;
+    QLASSERT(technique && material, "Pass must have a Technique and Material");
+    return material ? material->getTarget() : nullptr;
 }
 
 Pass* Pass::clone() const {

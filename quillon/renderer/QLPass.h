@@ -7,6 +7,7 @@
 NS_QL_BEGIN
 
 class GLProgramState;
+class Node;
 class Technique;
 class VertexAttribBinding;
 
@@ -28,6 +29,8 @@ public:
     // Every state back to its default, and the attribute binding unbound.
     void unbind();
     Pass* clone() const;
+    // The node its material draws for. Contract: the pass has a technique and that a material.
+    Node* getTarget() const;
 
 protected:
     friend struct CreateAccess;

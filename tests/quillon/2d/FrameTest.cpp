@@ -10,6 +10,7 @@
 #include "quillon/2d/QLDrawNode.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/base/QLConfiguration.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
 
@@ -162,3 +163,44 @@ TEST_F(FrameTest, PolylinesDrawOpaqueWhiteOutlines) {
     DrawPrimitives::releaseShader();
     EXPECT_FALSE(DrawPrimitives::isReady());
 }
+
+namespace {
+class DrawNodePaths : public FrameTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        FrameTest::TearDown();
+        Configuration::getInstance()->setPlainBuffersForced(false);
+    }
+};
+}  // namespace
+
+TEST_P(DrawNodePaths, PolygonsDrawThroughVertexArraysOrPlainAttributesAndUploadWhenChanged) {
+    Configuration::getInstance()->setPlainBuffersForced(GetParam());
+    auto* scene = Scene::create();
+    auto* left = DrawNode::create();
+    auto* right = DrawNode::create();
+    EXPECT_EQ(left->usesVertexArrayObjects(), !GetParam());
+    const Vec2 a[4] = {Vec2(4, 4), Vec2(28, 4), Vec2(28, 44), Vec2(4, 44)};
+    const Vec2 b[4] = {Vec2(36, 4), Vec2(60, 4), Vec2(60, 44), Vec2(36, 44)};
+    left->drawPolygon(a, 4, Color4F(1, 0, 0, 1), 0, Color4F(0, 0, 0, 0));
+    right->drawPolygon(b, 4, Color4F(0, 1, 0, 1), 0, Color4F(0, 0, 0, 0));
+    scene->addChild(left);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 8, 8));  // another buffer user between
+    scene->addChild(right);
+    director->runWithScene(scene);
+    step(0.1);
+    EXPECT_TRUE(pixelIs(*frame, 16, 24, 0xFF0000FF));
+    EXPECT_TRUE(pixelIs(*frame, 48, 24, 0x00FF00FF));
+    EXPECT_TRUE(pixelIs(*frame, 2, 2, 0x0000FFFF));
+
+    right->clear();
+    right->drawPolygon(b, 4, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
+    step(0.1);
+    EXPECT_TRUE(pixelIs(*frame, 48, 24, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(*frame, 16, 24, 0xFF0000FF));
+}
+
+INSTANTIATE_TEST_SUITE_P(BufferPaths, DrawNodePaths, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PlainBuffers" : "VertexArrayObjects";
+                         });

@@ -8,6 +8,8 @@
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLMaterial.h"
+#include "quillon/renderer/QLPass.h"
+#include "quillon/renderer/QLTechnique.h"
 #include "quillon/renderer/QLMeshCommand.h"
 #include "quillon/renderer/QLPrimitive.h"
 #include "quillon/renderer/QLPrimitiveCommand.h"
@@ -237,6 +239,16 @@ TEST_F(AttributeBindings, NullPartsOrStatesAreContractViolations) {
     ThrowingAssertions assertions;
     EXPECT_THROW(VertexAttribBinding::create(nullptr, colourProgramState()), AssertionFailure);
     EXPECT_EQ(assertions.message, "Invalid MeshIndexData and/or GLProgramState");
+}
+
+TEST_F(AttributeBindings, APassTargetsItsMaterialsNodeAndNeedsATechniqueAndAMaterial) {
+    Material* material = Material::createWithGLStateProgram(colourProgramState());
+    EXPECT_EQ(material->getTechnique()->getPassByIndex(0)->getTarget(), nullptr);  // nothing sets a target
+
+    Technique* orphan = Technique::createWithGLProgramState(nullptr, colourProgramState());
+    ThrowingAssertions assertions;
+    EXPECT_THROW(orphan->getPassByIndex(0)->getTarget(), AssertionFailure);
+    EXPECT_EQ(assertions.message, "Pass must have a Technique and Material");
 }
 
 TEST_F(AttributeBindings, ReplacingAStreamReleasesTheOldBuffer) {
