@@ -7,6 +7,8 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/UiError.h"
 #include "phone/ui/UiState.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 
 namespace phone {
@@ -116,6 +118,7 @@ void Application::reset() {
     badge_ = 0;
     idleTimerDisabled_ = false;
     statusBarHidden_ = false;
+    statusBarStyle_ = StatusBarStyle::Default;
     openedURLs_.clear();
 }
 
@@ -188,6 +191,36 @@ bool Application::openURL(const std::string& url, std::function<void(bool)> comp
     if (ok) openedURLs_.push_back(url);
     if (completion) RunLoop::main().post([completion, ok] { completion(ok); });
     return ok;
+}
+
+void Application::setStatusBarHidden(bool h, StatusBarAnimation animation) {
+    (void)animation;  // the strip is drawn per frame: it simply is or is not there
+    statusBarHidden_ = h;
+}
+
+void Application::setStatusBarStyle(StatusBarStyle s, bool animated) {
+    (void)animated;
+    statusBarStyle_ = s;
+}
+
+bool Application::isStatusBarVisible() const {
+    if (statusBarHidden_) return false;
+    Window* key = keyWindow();
+    if (!key || !key->rootViewController()) return true;
+    ViewController* decider = statusBarDecidingController(key->rootViewController().get());
+    return !(decider && decider->prefersStatusBarHidden());
+}
+
+StatusBarStyle Application::visibleStatusBarStyle() const {
+    Window* key = keyWindow();
+    if (!key || !key->rootViewController()) return statusBarStyle_;
+    ViewController* decider = statusBarDecidingController(key->rootViewController().get(), true);
+    return decider ? decider->preferredStatusBarStyle() : statusBarStyle_;
+}
+
+Rect Application::statusBarFrame() const {
+    if (!isStatusBarVisible()) return Rect::zero();
+    return Rect(0, 0, Screen::main().bounds().width(), kStatusBarHeight);
 }
 
 std::vector<Window*> Application::windows() const { return Window::allWindows(); }

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "phone/foundation/Json.h"
+#include "phone/graphics/Geometry.h"
 #include "phone/ui/Responder.h"
+#include "phone/ui/StatusBar.h"
 
 namespace phone {
 
@@ -160,8 +162,19 @@ public:
     void setApplicationIconBadgeNumber(int64_t n) { badge_ = n; }
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool d) { idleTimerDisabled_ = d; }
+    // --- the status bar (StatusBar.h) ---
+    // The application's own flag: hides the bar whatever the controllers prefer.
     bool isStatusBarHidden() const { return statusBarHidden_; }
-    void setStatusBarHidden(bool h) { statusBarHidden_ = h; }
+    void setStatusBarHidden(bool h, StatusBarAnimation animation = StatusBarAnimation::None);
+    // The style used when no controller decides (no key window with a root controller).
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyle(StatusBarStyle s, bool animated = false);
+    // What is on screen now: shown unless the application's flag or the deciding controller of
+    // the key window hides it, in the deciding controller's style.
+    bool isStatusBarVisible() const;
+    StatusBarStyle visibleStatusBarStyle() const;
+    // The strip across the top of the screen; empty when the bar is not visible.
+    Rect statusBarFrame() const;
 
     // --- URLs the app opens elsewhere ---
     // Records the URL (nothing here opens another app) and answers whether it could be opened:
@@ -205,6 +218,7 @@ private:
     int64_t badge_ = 0;
     bool idleTimerDisabled_ = false;
     bool statusBarHidden_ = false;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     std::vector<std::string> openedURLs_;
 };
 

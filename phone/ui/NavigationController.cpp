@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "phone/ui/Animation.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/NavigationItem.h"
 #include "phone/ui/PanGestureRecognizer.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/ScrollView.h"
 #include "phone/ui/UiError.h"
 #include "phone/ui/internal/UiStateData.h"
 
@@ -14,10 +17,21 @@ namespace {
 bool contains(const std::vector<ViewControllerPtr>& list, const ViewController* vc) {
     return std::any_of(list.begin(), list.end(), [&](auto& p) { return p.get() == vc; });
 }
-void placeAt(View& v, const Rect& bounds, double x) {
-    v.setFrame(Rect{x, 0, bounds.width(), bounds.height()});
+// Places a controller's view in the content frame, moved sideways by x.
+void placeAt(View& v, const Rect& content, double x) {
+    v.setFrame(Rect{content.x() + x, content.y(), content.width(), content.height()});
 }
 }  // namespace
+
+// The navigation controller's own view: lays out the bar and the top view.
+class NavigationController::HostView : public View {
+public:
+    HostView(NavigationController* nav, const Rect& frame) : View(frame), nav_(nav) {}
+    void layoutSubviews() override {
+        if (nav_) nav_->layoutHost();
+    }
+    NavigationController* nav_;
+};
 
 bool NavigationController::BackSwipeDelegate::gestureRecognizerShouldBegin(GestureRecognizer&) {
     return nav->stack_.size() > 1 && !nav->isTransitioning();
@@ -34,18 +48,140 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 
 NavigationController::~NavigationController() {
     if (backSwipe_) backSwipe_->setDelegate(nullptr);
+    if (auto* host = isViewLoaded() ? dynamic_cast<HostView*>(view().get()) : nullptr) host->nav_ = nullptr;
 }
 
 void NavigationController::loadView() {
-    setView(std::make_shared<View>(Screen::main().bounds()));
+    auto host = std::make_shared<HostView>(this, Screen::main().bounds());
+    setView(host);
     const ViewPtr& v = view();
+    navigationBar();
+    bar_->setFrame(Rect(0, 0, v->bounds().width(), NavigationBar::kHeight));
+    bar_->setAutoresizingMask(AutoresizingFlexibleWidth);
+    bar_->setHidden(navigationBarHidden_);
     if (!stack_.empty()) {
         const ViewPtr& top = stack_.back()->view();
-        top->setFrame(v->bounds());
+        placeAt(*top, contentFrame(), 0);
         top->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         v->addSubview(top);
     }
+    v->addSubview(bar_);
+    syncBar(false);
     interactivePopGestureRecognizer();
+}
+
+NavigationBar* NavigationController::navigationBar() {
+    if (!bar_) {
+        bar_ = std::make_shared<NavigationBar>();
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        bar_->setBackAction([weak] {
+            auto self = weak.lock();
+            auto* nav = static_cast<NavigationController*>(self.get());
+            if (nav && !nav->isTransitioning()) nav->popViewControllerAnimated(true);
+        });
+    }
+    return bar_.get();
+}
+
+void NavigationController::syncBar(bool animated) {
+    if (!bar_) return;
+    std::vector<NavigationItemPtr> items;
+    for (auto& vc : stack_) items.push_back(vc->navigationItem());
+    bar_->setItems(std::move(items), animated);
+}
+
+void NavigationController::keepBarOnTop() {
+    if (bar_ && isViewLoaded() && bar_->superview() == view().get()) view()->bringSubviewToFront(bar_.get());
+}
+
+double NavigationController::barTop() {
+    if (!isViewLoaded() || Application::shared().isStatusBarHidden() || prefersStatusBarHidden()) return 0;
+    // Only a bar at the top of the screen lies under the status bar.
+    View& host = *view();
+    double y = host.window() ? host.convertPointToView(Point(0, 0), nullptr).y : 0;
+    return y <= 0 ? kStatusBarHeight : 0;
+}
+
+Rect NavigationController::contentFrame() {
+    View& host = *view();
+    Rect b = host.bounds();
+    if (navigationBarHidden_ || !bar_ || bar_->isTranslucent()) return b;
+    double bottom = barTop() + NavigationBar::kHeight;
+    return Rect(b.x(), b.y() + bottom, b.width(), std::max(0.0, b.height() - bottom));
+}
+
+void NavigationController::adjustScrollInsets(ViewController& vc) {
+    if (!vc.automaticallyAdjustsScrollViewInsets() || !vc.isViewLoaded()) return;
+    View* v = vc.view().get();
+    auto* scroll = dynamic_cast<ScrollView*>(v);
+    if (!scroll && !v->subviews().empty()) scroll = dynamic_cast<ScrollView*>(v->subviews().front().get());
+    if (!scroll) return;
+    bool under = !navigationBarHidden_ && bar_ && bar_->isTranslucent();
+    double want = under ? barTop() + NavigationBar::kHeight : 0;
+    double& had = vc.navigationInsetApplied_;
+    if (want == had) return;
+    EdgeInsets in = scroll->contentInset();
+    bool atTop = scroll->contentOffset().y == -in.top;
+    in.top += want - had;
+    had = want;
+    scroll->setContentInset(in);
+    if (atTop) scroll->setContentOffset(Point(scroll->contentOffset().x, -in.top));
+}
+
+void NavigationController::layoutHost() {
+    View& host = *view();
+    Rect b = host.bounds();
+    double top = barTop();
+    if (bar_) {
+        bar_->setBackgroundExtension(top);
+        if (!barSliding_) {
+            bar_->setFrame(Rect(b.x(), b.y() + top, b.width(), NavigationBar::kHeight));
+            bar_->setHidden(navigationBarHidden_);
+        }
+        keepBarOnTop();
+    }
+    if (stack_.empty()) return;
+    ViewController& vc = *stack_.back();
+    if (!isTransitioning() && vc.isViewLoaded() && vc.view()->superview() == &host) placeAt(*vc.view(), contentFrame(), 0);
+    adjustScrollInsets(vc);
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    if (hidden == navigationBarHidden_) return;
+    navigationBarHidden_ = hidden;
+    if (!isViewLoaded() || !bar_) return;
+    View& host = *view();
+    host.setNeedsLayout();
+    std::uint64_t gen = ++barGeneration_;
+    if (!animated || !host.window()) {
+        barSliding_ = false;
+        return;
+    }
+    Rect b = host.bounds();
+    double top = barTop();
+    Rect shown(b.x(), b.y() + top, b.width(), NavigationBar::kHeight);
+    Rect away(b.x(), b.y() - NavigationBar::kHeight - 1, b.width(), NavigationBar::kHeight);
+    NavigationBar* bar = bar_.get();
+    barSliding_ = true;
+    if (!hidden) {
+        performWithoutAnimation([&] {
+            bar->setHidden(false);
+            bar->setFrame(away);
+        });
+    }
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    animateWithDuration(kHideShowBarDuration, 0, AnimationOptionCurveEaseInOut,
+                        [&] { bar->setFrame(hidden ? away : shown); },
+                        [weak, gen](bool) {
+                            auto self = weak.lock();
+                            auto* nav = static_cast<NavigationController*>(self.get());
+                            if (!nav || nav->barGeneration_ != gen) return;
+                            nav->barSliding_ = false;
+                            if (nav->isViewLoaded()) {
+                                nav->view()->setNeedsLayout();
+                                nav->view()->layoutIfNeeded();
+                            }
+                        });
 }
 
 GestureRecognizer* NavigationController::interactivePopGestureRecognizer() {
@@ -82,15 +218,18 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
         View& host = *view();
         const ViewPtr& toView = to->view();
         toView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-        Rect b = host.bounds();
+        Rect b = contentFrame();
         if (from && from->isViewLoaded() && from->view()->superview() == &host) {
             if (push) host.insertSubviewAboveSubview(toView, from->view().get());
             else host.insertSubviewBelowSubview(toView, from->view().get());
         } else {
             host.addSubview(toView);
         }
+        keepBarOnTop();
         placeAt(*toView, b, 0);
+        adjustScrollInsets(*to);
     }
+    syncBar(animated && visible && loaded && from);
     if (visible && from) from->beginAppearanceTransition(false, animated);
     if (visible) to->beginAppearanceTransition(true, animated);
 
@@ -102,7 +241,7 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
         if (!nav) return;
         if (loaded) {
             View& host = *nav->view();
-            Rect b = host.bounds();
+            Rect b = nav->contentFrame();
             for (auto* vc : {from.get(), to.get()}) {
                 if (vc && vc->isViewLoaded()) vc->view()->layer()->removeAllAnimations();
             }
@@ -121,8 +260,7 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
         return;
     }
     pendingFinish_ = finish;
-    View& host = *view();
-    Rect b = host.bounds();
+    Rect b = contentFrame();
     View* fromView = from->view().get();
     View* toView = to->view().get();
     if (push) placeAt(*toView, b, b.width());
@@ -206,6 +344,7 @@ void NavigationController::setViewControllers(std::vector<ViewControllerPtr> lis
         transition(oldTop, newTop, pushLike, animated, leaving);  // a push-like one ends with didMove
     } else {
         if (oldTop && !newTop && oldTop->isViewLoaded()) oldTop->view()->removeFromSuperview();
+        syncBar(false);
         for (auto& vc : leaving) vc->removeFromParentViewController();
     }
     for (auto& vc : added)
@@ -215,7 +354,7 @@ void NavigationController::setViewControllers(std::vector<ViewControllerPtr> lis
 void NavigationController::onBackSwipe(GestureRecognizer& g) {
     auto& pan = static_cast<PanGestureRecognizer&>(g);
     View& host = *view();
-    Rect b = host.bounds();
+    Rect b = contentFrame();
     double w = b.width();
     switch (g.state()) {
         case GestureRecognizerState::Began: {
@@ -265,11 +404,11 @@ void NavigationController::onBackSwipe(GestureRecognizer& g) {
                     auto nav = weak.lock();
                     if (!nav) return;
                     nav->pendingFinish_ = nullptr;
-                    View& h = *nav->view();
-                    Rect bb = h.bounds();
+                    Rect bb = nav->contentFrame();
                     if (commit) {
                         auto it = std::find(nav->stack_.begin(), nav->stack_.end(), from);
                         if (it != nav->stack_.end()) nav->stack_.erase(it);
+                        nav->syncBar(false);
                         from->willMoveToParentViewController(nullptr);
                         from->view()->removeFromSuperview();
                         placeAt(*from->view(), bb, 0);

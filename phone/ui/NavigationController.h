@@ -11,10 +11,20 @@
 // It may begin when the stack holds more than one controller and its delegate (settable: the
 // app's veto hook) agrees; the top view then follows the finger, and at the end it pops when
 // dragged past half the width or flung right, or slides back.
+//
+// The navigation bar shows the stack's navigation items (each controller's navigationItem())
+// at the top of the view, above the controllers' views: kStatusBarHeight points down while the
+// status bar shows over it, its background filling the strip. Its back button pops. A stack
+// change shows the new top item at once (cross-faded when animated). A translucent bar lies
+// over the top controller's view (whose scroll view gets a top inset, see
+// ViewController::automaticallyAdjustsScrollViewInsets); an opaque one pushes the view down.
+// setNavigationBarHidden with animation slides the bar up out of the screen, or back, in
+// kHideShowBarDuration.
 #include <memory>
 #include <vector>
 
 #include "phone/ui/GestureRecognizer.h"
+#include "phone/ui/NavigationBar.h"
 #include "phone/ui/ViewController.h"
 
 namespace phone {
@@ -24,6 +34,7 @@ class ScreenEdgePanGestureRecognizer;
 class NavigationController : public ViewController {
 public:
     static constexpr double kTransitionDuration = 0.35;
+    static constexpr double kHideShowBarDuration = 0.2;
 
     explicit NavigationController(std::shared_ptr<ViewController> root = nullptr);
     ~NavigationController() override;
@@ -43,17 +54,31 @@ public:
     // Replaces the stack; the new top arrives like a push (or a pop when it was in the stack).
     void setViewControllers(std::vector<ViewControllerPtr> list, bool animated);
 
+    // The bar (made with the view).
+    NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
-    void setNavigationBarHidden(bool hidden, bool animated = false) { (void)animated; navigationBarHidden_ = hidden; }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+    // Where the top controller's view goes: the whole view, or below an opaque bar.
+    Rect contentFrame();
 
     GestureRecognizer* interactivePopGestureRecognizer();
     // Whether a transition (animated or interactive) is running.
     bool isTransitioning() const { return static_cast<bool>(pendingFinish_); }
 
     bool prefersStatusBarHidden() const override;
+    ViewController* childViewControllerForStatusBarHidden() const override { return topViewController(); }
+    ViewController* childViewControllerForStatusBarStyle() const override { return topViewController(); }
     void loadView() override;
 
 private:
+    class HostView;
+    // The view's layout: the bar under or out of the status bar, the top view, its insets.
+    void layoutHost();
+    double barTop();
+    void syncBar(bool animated);
+    void keepBarOnTop();
+    void adjustScrollInsets(ViewController& vc);
+
     void transition(const ViewControllerPtr& from, const ViewControllerPtr& to, bool push, bool animated,
                     std::vector<ViewControllerPtr> leaving);
     void finishRunning();
@@ -61,6 +86,9 @@ private:
 
     std::vector<ViewControllerPtr> stack_;
     bool navigationBarHidden_ = false;
+    std::shared_ptr<NavigationBar> bar_;
+    bool barSliding_ = false;
+    std::uint64_t barGeneration_ = 0;
     std::shared_ptr<ScreenEdgePanGestureRecognizer> backSwipe_;
     std::function<void()> pendingFinish_;
     std::uint64_t generation_ = 0;

@@ -15,6 +15,7 @@
 #include "phone/ui/Button.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/Responder.h"
+#include "phone/ui/StatusBar.h"
 #include "phone/ui/TextInputTarget.h"
 #include "phone/ui/Window.h"
 #include "phone/ui/internal/UiStateData.h"
@@ -319,6 +320,8 @@ void ScenarioRunner::screenshot(const std::string& path) {
         w->drawViewHierarchy(ctx);
         ctx.restore();
     }
+    Application& app = Application::shared();
+    if (app.isStatusBarVisible()) drawStatusBar(ctx, Screen::main().bounds().width(), app.visibleStatusBarStyle());
     try {
         ctx.makeImage()->writeToFile(full, ImageFormat::PNG);
     } catch (const Exception& e) {

@@ -6,6 +6,7 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/NavigationController.h"
+#include "phone/ui/NavigationItem.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/UiError.h"
 #include "phone/ui/Window.h"
@@ -67,6 +68,23 @@ void ViewController::setView(ViewPtr view) {
     if (view_) view_->setViewController(nullptr);
     view_ = std::move(view);
     if (view_) view_->setViewController(this);
+}
+
+void ViewController::setTitle(std::string t) {
+    title_ = std::move(t);
+    navigationItem()->setTitle(title_);
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
+    if (!navigationItem_) {
+        navigationItem_ = std::make_shared<NavigationItem>(title_);
+    }
+    return navigationItem_;
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate() {
+    for (ViewController* vc = this; vc; vc = vc->parent_ ? vc->parent_ : vc->presenting_)
+        if (vc->view_) vc->view_->setNeedsLayout();
 }
 
 void ViewController::loadView() { setView(std::make_shared<View>(Screen::main().bounds())); }

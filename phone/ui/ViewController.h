@@ -24,11 +24,13 @@
 #include <vector>
 
 #include "phone/ui/Responder.h"
+#include "phone/ui/StatusBar.h"
 #include "phone/ui/View.h"
 
 namespace phone {
 
 class NavigationController;
+class NavigationItem;
 class ViewController;
 class TransitionContext;
 
@@ -111,10 +113,26 @@ public:
     virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void viewWillDisappear(bool animated) { (void)animated; }
     virtual void viewDidDisappear(bool animated) { (void)animated; }
+    // --- the status bar (see StatusBar.h for who decides) ---
     virtual bool prefersStatusBarHidden() const { return false; }
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
+    // A child whose answers count instead of this controller's (nullptr: this one's).
+    virtual ViewController* childViewControllerForStatusBarHidden() const { return nullptr; }
+    virtual ViewController* childViewControllerForStatusBarStyle() const { return nullptr; }
+    // The answers changed: the containers above lay out again (a navigation bar moves under
+    // or out of the status bar's strip).
+    void setNeedsStatusBarAppearanceUpdate();
 
+    // The title also becomes the navigation item's title.
     const std::string& title() const { return title_; }
-    virtual void setTitle(std::string t) { title_ = std::move(t); }
+    virtual void setTitle(std::string t);
+    // What a navigation bar shows while this controller is in a navigation stack (made on
+    // first use).
+    const std::shared_ptr<NavigationItem>& navigationItem();
+    // A navigation controller with a translucent bar gives the scroll view that is this
+    // controller's view, or its view's first subview, a top inset down to the bar's bottom.
+    bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollInsets_; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool a) { adjustsScrollInsets_ = a; }
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
@@ -180,6 +198,10 @@ private:
     ViewPtr view_;
     bool loadingView_ = false;
     std::string title_;
+    std::shared_ptr<NavigationItem> navigationItem_;
+    bool adjustsScrollInsets_ = true;
+    double navigationInsetApplied_ = 0;  // the top inset a navigation bar added
+    friend class NavigationController;
     int tag_ = 0;
     Appearance appearance_ = Appearance::Disappeared;
     bool animatedAppearance_ = false;

@@ -9,6 +9,7 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/GestureRecognizer.h"
 #include "phone/ui/UiError.h"
+#include "phone/ui/StatusBar.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/internal/UiStateData.h"
 
@@ -248,6 +249,8 @@ ImagePtr Window::renderScreen(double scale) {
         w->drawViewHierarchy(ctx);
         ctx.restore();
     }
+    Application& app = Application::shared();
+    if (app.isStatusBarVisible()) drawStatusBar(ctx, Screen::main().bounds().width(), app.visibleStatusBarStyle());
     return ctx.makeImage();
 }
 

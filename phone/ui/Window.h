@@ -89,7 +89,8 @@ public:
     ImagePtr renderImage(double scale = 0);
     // renderImage() as a PNG file; throws phone::Exception when the file cannot be written.
     void writePNG(const std::string& path, double scale = 0);
-    // Every visible window composed back to front, screen-sized (what the user sees).
+    // Every visible window composed back to front, screen-sized, with the status bar over them
+    // while it shows (what the user sees).
     static ImagePtr renderScreen(double scale = 0);
     // renderScreen() as a PNG file; throws phone::Exception when the file cannot be written.
     static void writeScreenPNG(const std::string& path, double scale = 0);

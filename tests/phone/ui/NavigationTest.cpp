@@ -140,7 +140,8 @@ TEST_F(NavigationTest, SetViewControllersReplacesTheStack) {
     advance(1);
     EXPECT_THAT(gLog, ElementsAre("C.willMoveOut", "C.willDisappear", "A.willAppear", "C.didDisappear",
                                   "A.didAppear", "C.didMoveOut"));
-    EXPECT_EQ(nav->view()->subviews().size(), 1u);
+    EXPECT_EQ(c->view()->superview(), nullptr);
+    EXPECT_EQ(root->view()->superview(), nav->view().get());
 }
 
 // A transition its animator calls off leaves everything as it was.
