@@ -3,6 +3,7 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/AlertView.h"
 #include "phone/ui/Animation.h"
+#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Transaction.h"
 #include "phone/ui/UiError.h"
 #include "phone/ui/internal/UiStateData.h"
@@ -41,6 +42,7 @@ void UiState::reset() {
     auto alerts = d.alerts;  // each one leaves the list as it closes
     for (auto& a : alerts) a->close();
     d.alerts.clear();
+    ProgressHUD::reset();
     d.keyboard->reset();
     d.firstResponder = nullptr;
     d.application->reset();

@@ -2,7 +2,8 @@
 // The UI's process-wide state, gathered in one object: the windows and the key window, the
 // first responder, the screen, the application, the keyboard, the animation driver and the
 // view animations' bookkeeping, the gesture recognisers' side table and running recognitions,
-// the alerts on screen, the scenario runner's text providers and the open transactions.
+// the alerts and the progress HUD on screen, the scenario runner's text providers and the open
+// transactions.
 // Screen::main(), Application::shared(), Keyboard::shared() and AnimationDriver::shared() are
 // its parts.
 //
