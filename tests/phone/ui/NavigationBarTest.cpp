@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "look.h"
+#include "Look.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationBar.h"
@@ -11,7 +11,7 @@
 #include "phone/ui/ScrollView.h"
 #include "phone/ui/ViewController.h"
 #include "tests/phone/graphics/PixelAssertions.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using phone::testing::keepLook;

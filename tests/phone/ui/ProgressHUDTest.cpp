@@ -1,12 +1,12 @@
 // The modal progress HUD: look, masks, fading, self-dismissing messages.
 #include <gtest/gtest.h>
 
-#include "look.h"
+#include "Look.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "tests/phone/graphics/PixelAssertions.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using phone::test::pixelIs;
