@@ -9,20 +9,18 @@
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
-#include "phone/ui/BasicAnimation.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ShapeLayer.h"
+#include "phone/ui/SpinnerView.h"
 #include "phone/ui/Window.h"
 
 namespace phone {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kGlyphSize = 28;
 const Color kPanelColor = Color::white(1, 0.96);
 const Color kInk = Color::black();
-const char* const kSpinKey = "spin";
 
 // The full-screen view under the panel: clear, darkened, or darkened towards the edges.
 class MaskView : public View {
@@ -60,8 +58,7 @@ struct Hud {
 
     std::shared_ptr<MaskView> overlay;
     std::shared_ptr<View> panel;
-    std::shared_ptr<View> ring;
-    std::shared_ptr<ShapeLayer> ringShape;
+    std::shared_ptr<SpinnerView> spinner;
     std::shared_ptr<View> glyph;
     std::shared_ptr<ShapeLayer> glyphShape;
     std::shared_ptr<Label> label;
@@ -69,8 +66,6 @@ struct Hud {
     void build();
     void layout();
     void present(ProgressHUD::Kind k, const std::string& text);
-    void startSpinning();
-    void stopSpinning();
     void cancelTimer();
     void takeDown();
 };
@@ -123,15 +118,9 @@ void Hud::build() {
                                AutoresizingFlexibleTopMargin | AutoresizingFlexibleBottomMargin);
     overlay->addSubview(panel);
 
-    ring = std::make_shared<View>(Rect(0, 0, 40, 40));
-    ring->setUserInteractionEnabled(false);
-    ringShape = std::make_shared<ShapeLayer>();
-    ringShape->setFillColor(Color::clear());
-    ringShape->setStrokeColor(kInk);
-    ringShape->setLineCap(LineCap::Round);
-    ringShape->setStrokeEnd(0.8);
-    ring->layer()->addSublayer(ringShape);
-    panel->addSubview(ring);
+    spinner = std::make_shared<SpinnerView>(ProgressHUD::kRingRadius, ringThickness);
+    spinner->setColor(kInk);
+    panel->addSubview(spinner);
 
     glyph = std::make_shared<View>(Rect(0, 0, kGlyphSize, kGlyphSize));
     glyph->setUserInteractionEnabled(false);
@@ -168,14 +157,8 @@ void Hud::layout() {
     double top = (h - contentH) / 2;
     Rect boxRect((w - box) / 2, top, box, box);
 
-    ring->setHidden(kind != ProgressHUD::Kind::Spinner);
-    ring->setFrame(boxRect);
-    double t = ringThickness;
-    ringShape->setFrame(Rect(0, 0, box, box));
-    ringShape->setLineWidth(t);
-    Path arc;
-    arc.addArc(Point(box / 2, box / 2), ProgressHUD::kRingRadius, -kPi / 2, 3 * kPi / 2, true);
-    ringShape->setPath(arc);
+    spinner->setRing(ProgressHUD::kRingRadius, ringThickness);
+    spinner->setFrame(boxRect);
 
     glyph->setHidden(kind == ProgressHUD::Kind::Spinner);
     glyph->setFrame(Rect(boxRect.midX() - kGlyphSize / 2, boxRect.midY() - kGlyphSize / 2, kGlyphSize, kGlyphSize));
@@ -183,22 +166,6 @@ void Hud::layout() {
     glyphShape->setPath(glyphPath(kind));
 
     label->setFrame(Rect((w - text.width) / 2, top + box + ProgressHUD::kSpacing, text.width, text.height));
-}
-
-void Hud::startSpinning() {
-    if (ring->layer()->animationForKey(kSpinKey)) return;
-    auto spin = BasicAnimation::create("transform.rotation");
-    spin->fromValue = 0.0;
-    spin->toValue = 2 * kPi;
-    spin->duration = 1;
-    spin->timingFunction = TimingFunction::linear();
-    spin->repeatCount = BasicAnimation::kRepeatForever;
-    spin->removedOnCompletion = false;
-    ring->layer()->addAnimation(spin, kSpinKey);
-}
-
-void Hud::stopSpinning() {
-    if (ring) ring->layer()->removeAnimationForKey(kSpinKey);
 }
 
 void Hud::cancelTimer() {
@@ -232,8 +199,8 @@ void Hud::present(ProgressHUD::Kind k, const std::string& text) {
         }
     }
     performWithoutAnimation([&] { layout(); });
-    if (k == ProgressHUD::Kind::Spinner) startSpinning();
-    else stopSpinning();
+    if (k == ProgressHUD::Kind::Spinner) spinner->startAnimating();
+    else spinner->stopAnimating();
     overlay->layer()->removeAnimationForKey("opacity");
     if (wasVisible) {
         performWithoutAnimation([&] { overlay->setAlpha(1); });
@@ -246,7 +213,7 @@ void Hud::present(ProgressHUD::Kind k, const std::string& text) {
 
 void Hud::takeDown() {
     cancelTimer();
-    stopSpinning();
+    if (spinner) spinner->stopAnimating();
     if (overlay) {
         overlay->layer()->removeAllAnimations();
         overlay->removeFromSuperview();
