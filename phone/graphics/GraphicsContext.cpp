@@ -559,6 +559,43 @@ void GraphicsContext::drawText(const AttributedString& text, Point topLeft) {
         nullptr, false);
 }
 
+std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect) const {
+    // The rect's corners in device space (the pixel grid of the bitmap).
+    double xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
+    double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(impl_->cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]);
+        y0 = std::min(y0, ys[i]);
+        x1 = std::max(x1, xs[i]);
+        y1 = std::max(y1, ys[i]);
+    }
+    int px0 = std::max(0, static_cast<int>(std::floor(x0 + 1e-6)));
+    int py0 = std::max(0, static_cast<int>(std::floor(y0 + 1e-6)));
+    int px1 = std::min(pixelWidth(), static_cast<int>(std::ceil(x1 - 1e-6)));
+    int py1 = std::min(pixelHeight(), static_cast<int>(std::ceil(y1 - 1e-6)));
+    if (px1 <= px0 || py1 <= py0) return nullptr;
+    cairo_surface_flush(impl_->surface);
+    int w = px1 - px0, h = py1 - py0;
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    cairo_surface_flush(copy);
+    const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
+    unsigned char* dst = cairo_image_surface_get_data(copy);
+    int ss = cairo_image_surface_get_stride(impl_->surface), ds = cairo_image_surface_get_stride(copy);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(py0 + y) * ss) + px0;
+        uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * ds);
+        for (int x = 0; x < w; ++x) d[x] = impl_->opaque ? (s[x] | 0xff000000u) : s[x];
+    }
+    cairo_surface_mark_dirty(copy);
+    return ImageAccess::adopt(copy, impl_->scale, impl_->opaque);
+}
+
 void GraphicsContext::beginTransparencyLayer() {
     impl_->layers.push_back({impl_->state, impl_->saved.size()});
     cairo_push_group(impl_->cr);

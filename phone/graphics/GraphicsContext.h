@@ -147,6 +147,11 @@ public:
     // One line with its top-left at the point, no wrapping.
     void drawText(const AttributedString& text, Point topLeft);
 
+    // What has been drawn so far under `rect` (user space), as an image of its bounding box in
+    // device pixels at the context's scale: the bitmap itself, so what is drawn inside open
+    // transparency layers is not in it. nullptr when the rect misses the bitmap.
+    std::shared_ptr<Image> backdropImage(const Rect& rect) const;
+
     // Everything drawn until endTransparencyLayer() is composited as one picture with the
     // alpha, blend mode and shadow that were in effect at begin (inside they start fresh).
     void beginTransparencyLayer();

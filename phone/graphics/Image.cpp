@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -378,6 +379,72 @@ std::shared_ptr<Image> Image::scaledTo(Size pointSize, double scale) const {
     ImageAccess::paint(cr, *this, Rect(0, 0, w, h), 1.0);
     cairo_destroy(cr);
     return ImageAccess::adopt(s, scale, impl_->opaque);
+}
+
+namespace {
+
+// One box pass of half-width r along lines of premultiplied float pixels (four channels each):
+// the running sum moves one pixel per step, edges clamp. Floats keep faint spreads from
+// rounding away between passes.
+void boxPass(const float* src, float* dst, int count, int lines, int step, int lineStep, int r) {
+    const float window = float(2 * r + 1);
+    for (int line = 0; line < lines; ++line) {
+        const float* s = src + size_t(line) * lineStep * 4;
+        float* d = dst + size_t(line) * lineStep * 4;
+        auto at = [&](int i) { return s + size_t(std::clamp(i, 0, count - 1)) * step * 4; };
+        float sum[4] = {0, 0, 0, 0};
+        for (int i = -r; i <= r; ++i)
+            for (int c = 0; c < 4; ++c) sum[c] += at(i)[c];
+        for (int i = 0; i < count; ++i) {
+            float* out = d + size_t(i) * step * 4;
+            const float* in = at(i + r + 1);
+            const float* gone = at(i - r);
+            for (int c = 0; c < 4; ++c) {
+                out[c] = sum[c] / window;
+                sum[c] += in[c] - gone[c];
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Image> Image::blurred(double radius) const {
+    if (radius < 0.5) return std::const_pointer_cast<Image>(shared_from_this());
+    int w = pixelWidth(), h = pixelHeight();
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return nullptr;
+    cairo_surface_flush(impl_->surface);
+    std::vector<float> a(size_t(w) * h * 4), b(size_t(w) * h * 4);
+    const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
+    int ss = cairo_image_surface_get_stride(impl_->surface);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(src + size_t(y) * ss);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) a[(size_t(y) * w + x) * 4 + c] = float((row[x] >> (8 * c)) & 0xff);
+    }
+    // Three boxes of this half-width spread about as far as a Gaussian of sigma = radius.
+    int r = std::max(1, static_cast<int>(std::lround(radius * 0.58)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(a.data(), b.data(), w, h, 1, w, r);
+        boxPass(b.data(), a.data(), h, w, w, 1, r);
+    }
+    cairo_surface_flush(s);
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    int ds = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * ds);
+        for (int x = 0; x < w; ++x) {
+            uint32_t px = 0;
+            const float* v = &a[(size_t(y) * w + x) * 4];
+            uint32_t alpha = uint32_t(std::clamp(std::lround(v[3]), 0L, 255L));
+            for (int c = 0; c < 3; ++c)  // premultiplied: no channel above the alpha
+                px |= uint32_t(std::clamp(std::lround(v[c]), 0L, long(alpha))) << (8 * c);
+            row[x] = px | (alpha << 24);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return ImageAccess::adopt(s, impl_->scale, impl_->opaque, impl_->orientation, impl_->caps);
 }
 
 std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets) const {

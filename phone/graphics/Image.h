@@ -86,6 +86,9 @@ public:
     std::shared_ptr<Image> cropped(const Rect& pixelRect) const;
     // Redrawn upright at `pointSize` and `scale`, smoothly interpolated. nullptr for an empty size.
     std::shared_ptr<Image> scaledTo(Size pointSize, double scale = 1.0) const;
+    // Blurred by `radius` stored pixels (three box passes each way, close to a Gaussian of that
+    // spread; edges repeat their last pixel). The same image for a radius under half a pixel.
+    std::shared_ptr<Image> blurred(double radius) const;
 
     // A copy that draws stretched: the cap insets (points) keep their size at the corners and
     // edges, the middle stretches (nine-slice).

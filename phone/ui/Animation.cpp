@@ -28,7 +28,10 @@ struct LayerSnapshot {
     LayerValue shown[kKeyCount];
 };
 
-struct AnimationGroup {
+struct AnimationGroup : std::enable_shared_from_this<AnimationGroup> {
+    double duration = 0, delay = 0;
+    unsigned options = 0;
+    bool animates = false;
     int pending = 0;
     bool allFinished = true;
     bool fired = false;
@@ -90,7 +93,51 @@ TimingFunction curveOf(unsigned options) {
 
 bool valuesEqual(const LayerValue& a, const LayerValue& b) { return a == b; }
 
+// One property's animation in a group: from its old value to the model's new one.
+void addToGroup(const std::shared_ptr<Group>& group, Layer& layer, const std::string& key, const LayerValue& from,
+                const LayerValue& to) {
+    unsigned options = group->options;
+    auto a = BasicAnimation::create(key);
+    a->fromValue = from;
+    a->toValue = to;
+    a->duration = group->duration;
+    a->beginTimeOffset = group->delay;
+    a->timingFunction = curveOf(options);
+    a->fillMode = FillMode::Backwards;
+    a->autoreverses = options & AnimationOptionAutoreverse;
+    if (options & AnimationOptionRepeat) a->repeatCount = BasicAnimation::kRepeatForever;
+    a->onStop = [group](bool finished) {
+        if (!finished) group->allFinished = false;
+        if (--group->pending == 0) group->fire(group->allFinished);
+    };
+    ++group->pending;
+    layer.addAnimation(a, key);
+}
+
+bool inAWindow(Layer& layer) {
+    Layer* root = layer.rootLayer();
+    for (Window* w : Window::allWindows())
+        if (w->layer().get() == root) return true;
+    return false;
+}
+
 }  // namespace
+
+bool animateLayerKeyPathInCurrentBlock(const std::shared_ptr<Layer>& layer, const std::string& keyPath,
+                                       const LayerValue& from) {
+    Group* current = state().current;
+    if (!current || !current->animates || state().withoutAnimation > 0 || !layer) return false;
+    if (!inAWindow(*layer)) return false;
+    LayerValue to = layer->valueForKeyPath(keyPath);
+    if (valuesEqual(from, to)) return false;
+    std::shared_ptr<Group> group = current->shared_from_this();
+    addToGroup(group, *layer, keyPath, from, to);
+    if (!(group->options & AnimationOptionAllowUserInteraction)) {
+        group->blocking.push_back(layer);
+        ++blockedLayers()[layer.get()];
+    }
+    return true;
+}
 
 void animateWithDuration(double duration, std::function<void()> animations, std::function<void(bool)> completion) {
     animateWithDuration(duration, 0, AnimationOptionNone, std::move(animations), std::move(completion));
@@ -108,6 +155,10 @@ void animateWithDuration(double duration, double delay, unsigned options, std::f
     auto group = std::make_shared<Group>();
     if (completion) group->completions.push_back(std::move(completion));
     bool animate = state().enabled && state().withoutAnimation == 0 && !Transaction::disableActions();
+    group->duration = std::max(0.0, duration);
+    group->delay = std::max(0.0, delay);
+    group->options = options;
+    group->animates = animate;
 
     std::vector<LayerState> before;
     if (animate) {
@@ -127,7 +178,6 @@ void animateWithDuration(double duration, double delay, unsigned options, std::f
 
     duration = std::max(0.0, duration);
     delay = std::max(0.0, delay);
-    bool repeat = options & AnimationOptionRepeat;
     bool interactive = options & AnimationOptionAllowUserInteraction;
     if (animate) {
         for (const LayerState& s : before) {
@@ -137,21 +187,8 @@ void animateWithDuration(double duration, double delay, unsigned options, std::f
             for (int i = 0; i < kKeyCount; ++i) {
                 LayerValue now = layer->valueForKeyPath(kKeys[i]);
                 if (valuesEqual(now, s.model[i])) continue;
-                auto a = BasicAnimation::create(kKeys[i]);
-                a->fromValue = (options & AnimationOptionBeginFromCurrentState) ? s.shown[i] : s.model[i];
-                a->toValue = now;
-                a->duration = duration;
-                a->beginTimeOffset = delay;
-                a->timingFunction = curveOf(options);
-                a->fillMode = FillMode::Backwards;
-                a->autoreverses = options & AnimationOptionAutoreverse;
-                if (repeat) a->repeatCount = BasicAnimation::kRepeatForever;
-                a->onStop = [group](bool finished) {
-                    if (!finished) group->allFinished = false;
-                    if (--group->pending == 0) group->fire(group->allFinished);
-                };
-                ++group->pending;
-                layer->addAnimation(a, kKeys[i]);
+                addToGroup(group, *layer, kKeys[i],
+                           (options & AnimationOptionBeginFromCurrentState) ? s.shown[i] : s.model[i], now);
                 blocked = true;
             }
             if (blocked && !interactive) {

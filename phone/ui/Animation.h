@@ -13,6 +13,10 @@
 // Layer::removeAnimationForKey and removeAllAnimations stop them. An animation started inside
 // another's block joins it.
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "phone/ui/Layer.h"
 
 namespace phone {
 
@@ -38,6 +42,13 @@ void animateWithDuration(double duration, std::function<void()> animations,
                          std::function<void(bool finished)> completion = nullptr);
 void animateWithDuration(double duration, double delay, unsigned options, std::function<void()> animations,
                          std::function<void(bool finished)> completion = nullptr);
+// For a view's own animatable property (a blur's strength, say): inside an animation block
+// that animates, runs `keyPath` of `layer` from `from` to the value the layer now holds, with
+// the block's duration, delay, curve and repeat options, and makes the block's completion wait
+// for it. Answers false (nothing runs; the new value simply shows) outside a block, with
+// animations off, or for a layer in no window.
+bool animateLayerKeyPathInCurrentBlock(const std::shared_ptr<Layer>& layer, const std::string& keyPath,
+                                       const LayerValue& from);
 // Runs `changes` with no animation even inside an animation block.
 void performWithoutAnimation(const std::function<void()>& changes);
 // Turns view animations off (changes jump, completions still run) or back on.

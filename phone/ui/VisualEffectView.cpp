@@ -1,0 +1,99 @@
+#include "phone/ui/VisualEffectView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "phone/foundation/Error.h"
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/Animation.h"
+
+namespace phone {
+
+namespace {
+
+// The backing layer: draws the blurred backdrop in its bounds, as much as its progress says.
+class BackdropLayer : public Layer {
+public:
+    double progress = 0;
+    BlurEffect effect;  // the last effect set (kept while it fades out)
+
+    void setValueForKeyPath(const std::string& keyPath, const LayerValue& value) override {
+        if (keyPath != VisualEffectView::kEffectProgressKey) return Layer::setValueForKeyPath(keyPath, value);
+        const double* d = std::get_if<double>(&value);
+        if (!d) throw Exception("phone.ui", 2, "wrong type of value for key path \"effectProgress\"");
+        progress = std::clamp(*d, 0.0, 1.0);
+    }
+    LayerValue valueForKeyPath(const std::string& keyPath) const override {
+        if (keyPath == VisualEffectView::kEffectProgressKey) return progress;
+        return Layer::valueForKeyPath(keyPath);
+    }
+
+    void drawInContext(GraphicsContext& ctx) override {
+        Layer::drawInContext(ctx);
+        if (progress <= 0) return;
+        Rect b = bounds();
+        ImagePtr behind = ctx.backdropImage(b);
+        if (!behind) return;
+        // Blurred at a quarter of the resolution, then drawn back smoothly: the same look for a
+        // sixteenth of the work.
+        double scale = behind->scale() / 4;
+        ImagePtr small = behind->scaledTo(behind->size(), std::max(scale, 0.25));
+        if (small) {
+            ImagePtr soft = small->blurred(effect.radius() * progress * small->scale());
+            if (soft) ctx.drawImage(*soft, b);
+        }
+        Color veil = effect.veil();
+        ctx.setFillColor(veil.withAlpha(veil.alpha * progress));
+        ctx.fillRect(b);
+    }
+
+protected:
+    std::shared_ptr<Layer> makeCopy() const override {
+        auto c = std::make_shared<BackdropLayer>();
+        copyPropertiesTo(*c);
+        c->progress = progress;
+        c->effect = effect;
+        return c;
+    }
+};
+
+}  // namespace
+
+Color BlurEffect::veil() const {
+    switch (style) {
+        case BlurEffectStyle::ExtraLight: return Color::white(0.97, 0.7);
+        case BlurEffectStyle::Light: return Color::white(1, 0.3);
+        case BlurEffectStyle::Dark: return Color::white(0.11, 0.73);
+    }
+    return Color::clear();
+}
+
+VisualEffectView::VisualEffectView(std::optional<BlurEffect> effect) : VisualEffectView(Rect::zero(), effect) {}
+
+VisualEffectView::VisualEffectView(const Rect& frame, std::optional<BlurEffect> effect)
+    : View(frame, std::make_shared<BackdropLayer>()) {
+    setOpaque(false);
+    content_ = std::make_shared<View>(Rect(0, 0, frame.width(), frame.height()));
+    content_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    addSubview(content_);
+    performWithoutAnimation([&] { setEffect(effect); });
+}
+
+void VisualEffectView::setEffect(std::optional<BlurEffect> effect) {
+    auto& backdrop = static_cast<BackdropLayer&>(*layer());
+    double before = backdrop.progress;
+    if (layer()->animationForKey(kEffectProgressKey))
+        before = std::get<double>(layer()->presentationValueForKeyPath(kEffectProgressKey));
+    effect_ = effect;
+    if (effect) backdrop.effect = *effect;
+    layer()->removeAnimationForKey(kEffectProgressKey);
+    backdrop.progress = effect ? 1 : 0;
+    animateLayerKeyPathInCurrentBlock(layer(), kEffectProgressKey, before);
+    setNeedsDisplay();
+}
+
+double VisualEffectView::effectProgress() const {
+    return std::get<double>(layer()->presentationValueForKeyPath(kEffectProgressKey));
+}
+
+}  // namespace phone
