@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/LoadMoreFooter.h"
+#include "phone/ui/RefreshHeader.h"
 
 namespace phone {
 
@@ -24,12 +26,48 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
 
 ScrollView::~ScrollView() {
     *alive_ = false;
+    if (header_) header_->scrollView_ = nullptr;
+    if (footer_) footer_->scrollView_ = nullptr;
     if (timer_) RunLoop::main().cancel(timer_);
 }
 
 void ScrollView::setContentSize(Size s) {
+    if (s == contentSize_) return;
     contentSize_ = s;
     setNeedsLayout();
+    auto list = observers_;
+    for (ScrollViewObserver* o : list)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+            o->scrollViewDidChangeContentSize(*this);
+}
+
+void ScrollView::didScroll() {
+    if (delegate_) delegate_->scrollViewDidScroll(*this);
+    auto list = observers_;
+    for (ScrollViewObserver* o : list)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->scrollViewDidScroll(*this);
+}
+
+void ScrollView::addScrollObserver(ScrollViewObserver* o) {
+    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void ScrollView::removeScrollObserver(ScrollViewObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void ScrollView::setRefreshHeader(std::shared_ptr<RefreshHeader> header) {
+    if (header_ == header) return;
+    if (header_) header_->detach();
+    header_ = std::move(header);
+    if (header_) header_->attach(*this);
+}
+
+void ScrollView::setLoadMoreFooter(std::shared_ptr<LoadMoreFooter> footer) {
+    if (footer_ == footer) return;
+    if (footer_) footer_->detach();
+    footer_ = std::move(footer);
+    if (footer_) footer_->attach(*this);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets) {
@@ -78,7 +116,7 @@ void ScrollView::moveContent(Point offset) {
     setNeedsLayout();
     setNeedsDisplay();
     contentOffsetDidChange();
-    if (delegate_) delegate_->scrollViewDidScroll(*this);
+    didScroll();
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
@@ -174,7 +212,7 @@ void ScrollView::applyZoom(double scale, Point offset) {
     setNeedsLayout();
     contentOffsetDidChange();
     delegate_->scrollViewDidZoom(*this);
-    delegate_->scrollViewDidScroll(*this);
+    didScroll();
 }
 
 void ScrollView::setZoomScale(double scale, bool animated) {
@@ -318,6 +356,11 @@ void ScrollView::touchesCancelled(const TouchSet& touches, const Event* event) {
 }
 
 void ScrollView::endDrag(Point v) {
+    if (dragging_) {
+        auto list = observers_;
+        for (ScrollViewObserver* o : list)
+            if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->scrollViewWillEndDrag(*this);
+    }
     Point offset = contentOffset();
     Point target;
     double d = decelerationRate_;

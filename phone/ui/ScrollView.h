@@ -5,7 +5,13 @@
 // one subview (the view for zooming) between a minimum and a maximum scale.
 //
 // The delegate is not owned (clear it before the delegate goes away).
+//
+// A pull-to-refresh header and a load-more footer attach with setRefreshHeader and
+// setLoadMoreFooter (RefreshHeader.h, LoadMoreFooter.h): the scroll view holds them as subviews
+// and tells them of its scrolling.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/View.h"
@@ -13,6 +19,19 @@
 namespace phone {
 
 class ScrollView;
+class RefreshHeader;
+class LoadMoreFooter;
+
+// What follows a scroll view besides its delegate (the refresh controls); not owned.
+class ScrollViewObserver {
+public:
+    virtual ~ScrollViewObserver() = default;
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewDidChangeContentSize(ScrollView&) {}
+    // A drag is ending: called before the scroll view works out where it glides to, so a
+    // change of the insets here decides where it comes to rest.
+    virtual void scrollViewWillEndDrag(ScrollView&) {}
+};
 
 class ScrollViewDelegate {
 public:
@@ -48,6 +67,15 @@ public:
 
     ScrollViewDelegate* delegate() const { return delegate_; }
     void setDelegate(ScrollViewDelegate* d) { delegate_ = d; }
+    void addScrollObserver(ScrollViewObserver* o);
+    void removeScrollObserver(ScrollViewObserver* o);
+
+    // The pull-to-refresh header above the content and the load-more footer below it
+    // (nullptr takes one away).
+    const std::shared_ptr<RefreshHeader>& refreshHeader() const { return header_; }
+    void setRefreshHeader(std::shared_ptr<RefreshHeader> header);
+    const std::shared_ptr<LoadMoreFooter>& loadMoreFooter() const { return footer_; }
+    void setLoadMoreFooter(std::shared_ptr<LoadMoreFooter> footer);
 
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size s);
@@ -135,7 +163,12 @@ private:
     // Moves the bounds origin and tells the subclass and the delegate (nothing when unchanged).
     void moveContent(Point offset);
 
+    void didScroll();
+
     ScrollViewDelegate* delegate_ = nullptr;
+    std::vector<ScrollViewObserver*> observers_;
+    std::shared_ptr<RefreshHeader> header_;
+    std::shared_ptr<LoadMoreFooter> footer_;
     Size contentSize_;
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
