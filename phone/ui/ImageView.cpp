@@ -1,5 +1,6 @@
 #include "phone/ui/ImageView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "phone/foundation/RunLoop.h"
@@ -44,6 +45,27 @@ void ImageView::setAnimationImages(std::vector<ImagePtr> images) {
 }
 
 void ImageView::setAnimationDuration(double seconds) { animationDuration_ = std::max(0.0, seconds); }
+
+void ImageView::setAnimationFrameDurations(std::vector<double> seconds) {
+    for (double& s : seconds) s = std::max(0.0, s);
+    frameDurations_ = std::move(seconds);
+}
+
+void ImageView::setAnimatedImage(AnimatedImagePtr image) {
+    stopAnimating();
+    animated_ = std::move(image);
+    if (!animated_) {
+        animationImages_.clear();
+        frameDurations_.clear();
+        setImage(nullptr);
+        return;
+    }
+    animationImages_ = animated_->frames();
+    frameDurations_ = animated_->delays();
+    animationRepeatCount_ = animated_->loopCount();
+    setImage(animated_->posterImage());
+    if (animated_->frameCount() > 1) startAnimating();
+}
 void ImageView::setAnimationRepeatCount(int count) { animationRepeatCount_ = std::max(0, count); }
 
 double ImageView::frameDuration() const {
@@ -52,16 +74,72 @@ double ImageView::frameDuration() const {
     return round / animationImages_.size();
 }
 
+bool ImageView::usesFrameDurations() const {
+    return !frameDurations_.empty() && frameDurations_.size() == animationImages_.size();
+}
+
+double ImageView::roundDuration() const {
+    if (!usesFrameDurations()) return frameDuration() * animationImages_.size();
+    double d = 0;
+    for (double x : frameDurations_) d += x;
+    return d;
+}
+
+long long ImageView::frameIndexAt(double elapsed) const {
+    size_t n = animationImages_.size();
+    if (n == 0) return -1;
+    double round = roundDuration();
+    if (round <= 0) return 0;
+    long long rounds = static_cast<long long>(std::floor(elapsed / round + 1e-9));
+    if (animationRepeatCount_ > 0 && rounds >= animationRepeatCount_) return -1;
+    if (!usesFrameDurations()) {
+        long long frame = static_cast<long long>(std::floor(elapsed / frameDuration() + 1e-9));
+        return static_cast<long long>(std::max(0LL, frame) % static_cast<long long>(n));
+    }
+    double t = elapsed - rounds * round;
+    for (size_t i = 0; i < n; ++i) {
+        if (t < frameDurations_[i] - 1e-9) return static_cast<long long>(i);
+        t -= frameDurations_[i];
+    }
+    return static_cast<long long>(n - 1);
+}
+
+void ImageView::scheduleNext() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (!animating_) return;
+    // The next change of image: the end of the frame showing now.
+    double elapsed = RunLoop::main().now() - animationStart_;
+    double round = roundDuration();
+    double next;
+    if (!usesFrameDurations()) {
+        double fd = frameDuration();
+        next = (std::floor(elapsed / fd + 1e-9) + 1) * fd;
+    } else {
+        double rounds = std::floor(elapsed / round + 1e-9);
+        double t = rounds * round;
+        next = t + round;
+        for (double d : frameDurations_) {
+            t += d;
+            if (t > elapsed + 1e-9) {
+                next = t;
+                break;
+            }
+        }
+    }
+    std::weak_ptr<View> weak = weak_from_this();
+    timer_ = Timer::scheduled(std::max(1e-4, next - elapsed), false, [this, weak](Timer&) {
+        if (auto keep = weak.lock()) tick();
+    });
+}
+
 void ImageView::startAnimating() {
     if (animationImages_.empty()) return;
     if (timer_) timer_->invalidate();
     animating_ = true;
     animationStart_ = RunLoop::main().now();
-    std::weak_ptr<View> weak = weak_from_this();
     // One firing per frame change; the frame shown is worked out from the clock.
-    timer_ = Timer::scheduled(frameDuration(), true, [this, weak](Timer&) {
-        if (auto keep = weak.lock()) tick();
-    });
+    scheduleNext();
     showCurrent();
 }
 
@@ -75,23 +153,21 @@ void ImageView::stopAnimating() {
 void ImageView::tick() {
     if (!animating_) return;
     double elapsed = RunLoop::main().now() - animationStart_;
-    double round = frameDuration() * animationImages_.size();
-    if (animationRepeatCount_ > 0 && elapsed >= round * animationRepeatCount_ - 1e-9) {
+    if (frameIndexAt(elapsed) < 0) {
+        // An animated image rests on its last frame; a frame list goes back to the still image.
+        if (animated_) image_ = animationImages_.back();
         stopAnimating();
         return;
     }
+    scheduleNext();
     showCurrent();
 }
 
 ImagePtr ImageView::displayedImage() const {
     if (animating_ && !animationImages_.empty()) {
-        double elapsed = RunLoop::main().now() - animationStart_;
-        double fd = frameDuration();
-        long long frame = fd > 0 ? static_cast<long long>(std::floor(elapsed / fd + 1e-9)) : 0;
-        size_t n = animationImages_.size();
-        if (animationRepeatCount_ > 0 && frame >= static_cast<long long>(n) * animationRepeatCount_)
-            return highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
-        return animationImages_[static_cast<size_t>(std::max(0LL, frame)) % n];
+        long long frame = frameIndexAt(RunLoop::main().now() - animationStart_);
+        if (frame < 0) return highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
+        return animationImages_[static_cast<size_t>(frame)];
     }
     if (highlighted_ && highlightedImage_) return highlightedImage_;
     return image_;

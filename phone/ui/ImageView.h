@@ -1,12 +1,15 @@
 #pragma once
 // A view that shows an image placed by its content mode (through its layer's contents, so an
 // aspect-filled image spills out unless clipsToBounds), or a frame animation: a list of images
-// shown in turn over animationDuration seconds, animationRepeatCount times (0 = until stopped),
-// timed by the main run loop's clock. Not interactive by default.
+// shown in turn over animationDuration seconds (or each for its own frame duration),
+// animationRepeatCount times (0 = until stopped), timed by the main run loop's clock. An
+// animated image (a GIF) plays by itself: its frames, delays and loop count become the
+// animation, and it rests on its last frame when the loops are done. Not interactive by default.
 #include <memory>
 #include <vector>
 
 #include "phone/foundation/Timer.h"
+#include "phone/graphics/AnimatedImage.h"
 #include "phone/ui/View.h"
 
 namespace phone {
@@ -33,6 +36,14 @@ public:
     void setAnimationDuration(double seconds);
     int animationRepeatCount() const { return animationRepeatCount_; }
     void setAnimationRepeatCount(int count);
+    // Seconds each animation image stays, one per image (empty: animationDuration shared out).
+    const std::vector<double>& animationFrameDurations() const { return frameDurations_; }
+    void setAnimationFrameDurations(std::vector<double> seconds);
+
+    // Shows an animated image: the first frame at once, then the frames in turn (a one-frame
+    // image just shows). nullptr stops and clears it.
+    const AnimatedImagePtr& animatedImage() const { return animated_; }
+    void setAnimatedImage(AnimatedImagePtr image);
     // Starts from the first image (nothing happens without animation images).
     void startAnimating();
     // Stops and shows the still image again.
@@ -46,6 +57,12 @@ public:
 
 private:
     double frameDuration() const;
+    // The round's length, and which image shows `elapsed` seconds into the animation (-1:
+    // the repeats are over).
+    double roundDuration() const;
+    long long frameIndexAt(double elapsed) const;
+    bool usesFrameDurations() const;
+    void scheduleNext();
     void showCurrent();
     void tick();
 
@@ -55,6 +72,8 @@ private:
     std::vector<ImagePtr> animationImages_;
     double animationDuration_ = 0;
     int animationRepeatCount_ = 0;
+    std::vector<double> frameDurations_;
+    AnimatedImagePtr animated_;
     bool animating_ = false;
     double animationStart_ = 0;
     std::shared_ptr<Timer> timer_;
