@@ -1,12 +1,12 @@
 // Pull-to-refresh headers and load-more footers on scroll views, driven by drags.
 #include <gtest/gtest.h>
 
-#include "look.h"
+#include "Look.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/LoadMoreFooter.h"
 #include "phone/ui/RefreshHeader.h"
 #include "phone/ui/ScrollView.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using phone::testing::keepLook;

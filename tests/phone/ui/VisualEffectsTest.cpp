@@ -1,14 +1,14 @@
 // Blur, shimmer and the web page's progress bar, rendered and animated on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "look.h"
+#include "Look.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ShimmeringView.h"
 #include "phone/ui/VisualEffectView.h"
 #include "phone/ui/WebProgressView.h"
 #include "tests/phone/graphics/PixelAssertions.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using phone::test::pixelIs;

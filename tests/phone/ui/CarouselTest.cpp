@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "look.h"
+#include "Look.h"
 #include "phone/ui/Carousel.h"
 #include "phone/ui/ImageView.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using phone::testing::keepLook;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "phone/ui/StopwatchLabel.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 

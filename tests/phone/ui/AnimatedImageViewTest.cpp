@@ -1,13 +1,13 @@
 // Image views playing animated images with their own frame delays, and stretchable images.
 #include <gtest/gtest.h>
 
-#include "look.h"
+#include "Look.h"
 #include "phone/graphics/AnimatedImage.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/ImageView.h"
 #include "tests/phone/graphics/GifWriter.h"
 #include "tests/phone/graphics/PixelAssertions.h"
-#include "ui_screens_fixture.h"
+#include "UIFixture.h"
 
 using namespace phone;
 using phone::test::GifFrameSpec;
