@@ -118,6 +118,24 @@ TEST(AnimatedImage, BadOrHugeInputGivesNothingAndStillPicturesGiveOneFrame) {
     EXPECT_TRUE(pixelIs(*still->posterImage(), 1, 1, kGreen));
 }
 
+TEST(AnimatedImage, DamagedBytesNeverCrashTheDecoder) {
+    GifFrameSpec moved = fill(2, 1, 3, 3, 2);
+    moved.transparent = 0;
+    moved.interlace = true;
+    std::string good = makeGif(6, 5, testPalette(), {fill(0, 0, 6, 5, 1), moved, fill(1, 1, 2, 2, 3)}, 2);
+    // Every byte in turn set to a few telling values, then cuts at every length.
+    for (size_t i = 0; i < good.size(); ++i)
+        for (unsigned char v : {0x00, 0x01, 0x7f, 0x80, 0xff}) {
+            std::string bad = good;
+            bad[i] = static_cast<char>(v);
+            if (auto img = AnimatedImage::fromData(bad)) {
+                EXPECT_GE(img->frameCount(), 1u);
+                EXPECT_EQ(img->delays().size(), img->frameCount());
+            }
+        }
+    for (size_t n = 0; n < good.size(); ++n) AnimatedImage::fromData(good.substr(0, n));
+}
+
 TEST(AnimatedImage, NamedPrefersTheGifOfTheScreensScaleThenAStillPicture) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("animated-named-" + std::to_string(::getpid()));
