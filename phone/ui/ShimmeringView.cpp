@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/BasicAnimation.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -23,7 +23,7 @@ public:
     void setValueForKeyPath(const std::string& keyPath, const LayerValue& value) override {
         if (keyPath != ShimmeringView::kBandPositionKey) return Layer::setValueForKeyPath(keyPath, value);
         const double* d = std::get_if<double>(&value);
-        if (!d) throw Exception("phone.ui", 2, "wrong type of value for key path \"shimmerPosition\"");
+        if (!d) throwUiError(UiError::WrongValueType, "wrong type of value for key path \"shimmerPosition\"");
         position = *d;
     }
     LayerValue valueForKeyPath(const std::string& keyPath) const override {

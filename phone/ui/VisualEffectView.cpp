@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Animation.h"
+#include "phone/ui/UiError.h"
 
 namespace phone {
 
@@ -20,7 +20,7 @@ public:
     void setValueForKeyPath(const std::string& keyPath, const LayerValue& value) override {
         if (keyPath != VisualEffectView::kEffectProgressKey) return Layer::setValueForKeyPath(keyPath, value);
         const double* d = std::get_if<double>(&value);
-        if (!d) throw Exception("phone.ui", 2, "wrong type of value for key path \"effectProgress\"");
+        if (!d) throwUiError(UiError::WrongValueType, "wrong type of value for key path \"effectProgress\"");
         progress = std::clamp(*d, 0.0, 1.0);
     }
     LayerValue valueForKeyPath(const std::string& keyPath) const override {
