@@ -7,7 +7,7 @@
 namespace phone {
 
 namespace {
-const Color kInk = Color::white(0.35);
+const Color kLoadMoreInk = Color::white(0.35);
 }  // namespace
 
 LoadMoreFooter::LoadMoreFooter(std::function<void()> refreshing)
@@ -15,11 +15,11 @@ LoadMoreFooter::LoadMoreFooter(std::function<void()> refreshing)
     setOpaque(false);
     label_ = std::make_shared<Label>();
     label_->setFont(Font::systemFont(14));
-    label_->setTextColor(kInk);
+    label_->setTextColor(kLoadMoreInk);
     label_->setTextAlignment(TextAlignment::Center);
     addSubview(label_);
     spinner_ = std::make_shared<SpinnerView>(9, 2);
-    spinner_->setColor(kInk);
+    spinner_->setColor(kLoadMoreInk);
     addSubview(spinner_);
     setState(State::Idle);
 }

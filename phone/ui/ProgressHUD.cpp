@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kGlyphSize = 28;
 const Color kPanelColor = Color::white(1, 0.96);
-const Color kInk = Color::black();
+const Color kHudInk = Color::black();
 
 // The full-screen view under the panel: clear, darkened, or darkened towards the edges.
 class MaskView : public View {
@@ -119,14 +119,14 @@ void Hud::build() {
     overlay->addSubview(panel);
 
     spinner = std::make_shared<SpinnerView>(ProgressHUD::kRingRadius, ringThickness);
-    spinner->setColor(kInk);
+    spinner->setColor(kHudInk);
     panel->addSubview(spinner);
 
     glyph = std::make_shared<View>(Rect(0, 0, kGlyphSize, kGlyphSize));
     glyph->setUserInteractionEnabled(false);
     glyphShape = std::make_shared<ShapeLayer>();
     glyphShape->setFillColor(Color::clear());
-    glyphShape->setStrokeColor(kInk);
+    glyphShape->setStrokeColor(kHudInk);
     glyphShape->setLineWidth(2);
     glyphShape->setLineCap(LineCap::Round);
     glyphShape->setLineJoin(LineJoin::Round);
@@ -136,7 +136,7 @@ void Hud::build() {
     label = std::make_shared<Label>();
     label->setNumberOfLines(0);
     label->setTextAlignment(TextAlignment::Center);
-    label->setTextColor(kInk);
+    label->setTextColor(kHudInk);
     panel->addSubview(label);
 }
 

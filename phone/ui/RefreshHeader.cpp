@@ -12,7 +12,7 @@ namespace phone {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-const Color kInk = Color::white(0.35);
+const Color kRefreshInk = Color::white(0.35);
 }  // namespace
 
 RefreshHeader::RefreshHeader(std::function<void()> refreshing)
@@ -21,14 +21,14 @@ RefreshHeader::RefreshHeader(std::function<void()> refreshing)
     setAutoresizingMask(AutoresizingFlexibleWidth);
     label_ = std::make_shared<Label>();
     label_->setFont(Font::systemFont(14));
-    label_->setTextColor(kInk);
+    label_->setTextColor(kRefreshInk);
     label_->setTextAlignment(TextAlignment::Center);
     addSubview(label_);
     arrow_ = std::make_shared<View>(Rect(0, 0, 15, 22));
     arrow_->setUserInteractionEnabled(false);
     arrowShape_ = std::make_shared<ShapeLayer>();
     arrowShape_->setFillColor(Color::clear());
-    arrowShape_->setStrokeColor(kInk);
+    arrowShape_->setStrokeColor(kRefreshInk);
     arrowShape_->setLineWidth(2);
     arrowShape_->setLineCap(LineCap::Round);
     arrowShape_->setLineJoin(LineJoin::Round);
@@ -43,7 +43,7 @@ RefreshHeader::RefreshHeader(std::function<void()> refreshing)
     arrow_->layer()->addSublayer(arrowShape_);
     addSubview(arrow_);
     spinner_ = std::make_shared<SpinnerView>(9, 2);
-    spinner_->setColor(kInk);
+    spinner_->setColor(kRefreshInk);
     addSubview(spinner_);
     setState(State::Idle);
 }

@@ -18,7 +18,7 @@ using phone::test::testPalette;
 
 namespace {
 
-const Color kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1), kClear(0, 0, 0, 0);
+const Color kGifRed(1, 0, 0, 1), kGifGreen(0, 1, 0, 1), kGifBlue(0, 0, 1, 1), kGifClear(0, 0, 0, 0);
 
 GifFrameSpec fill(int x, int y, int w, int h, uint8_t index) {
     GifFrameSpec f;
@@ -48,12 +48,12 @@ TEST(AnimatedImage, FramesBuildOnEachOtherWithTheirDelaysAndLoopCount) {
     EXPECT_EQ(img->size(), Size(2, 2)) << "4 pixels at scale 2";
 
     const Image& f1 = *img->frameAt(1);
-    EXPECT_TRUE(pixelIs(f1, 0, 0, kRed)) << "kept from the first frame";
-    EXPECT_TRUE(pixelIs(f1, 1, 1, kGreen));
+    EXPECT_TRUE(pixelIs(f1, 0, 0, kGifRed)) << "kept from the first frame";
+    EXPECT_TRUE(pixelIs(f1, 1, 1, kGifGreen));
     const Image& f2 = *img->frameAt(2);
-    EXPECT_TRUE(pixelIs(f2, 0, 0, kBlue));
-    EXPECT_TRUE(pixelIs(f2, 2, 2, kGreen)) << "transparent pixels leave what is below";
-    EXPECT_TRUE(pixelIs(f2, 3, 3, kRed));
+    EXPECT_TRUE(pixelIs(f2, 0, 0, kGifBlue));
+    EXPECT_TRUE(pixelIs(f2, 2, 2, kGifGreen)) << "transparent pixels leave what is below";
+    EXPECT_TRUE(pixelIs(f2, 3, 3, kGifRed));
 }
 
 TEST(AnimatedImage, DisposalMethodsDecideWhatTheNextFrameStartsFrom) {
@@ -61,9 +61,9 @@ TEST(AnimatedImage, DisposalMethodsDecideWhatTheNextFrameStartsFrom) {
         int disposal;
         Color outside;  // the first frame's pixel outside the second frame's rect, in frame two
     } cases[] = {
-        {DISPOSE_DO_NOT, kRed},
-        {DISPOSE_BACKGROUND, kClear},
-        {DISPOSE_PREVIOUS, kClear},  // back to the empty canvas before the first frame
+        {DISPOSE_DO_NOT, kGifRed},
+        {DISPOSE_BACKGROUND, kGifClear},
+        {DISPOSE_PREVIOUS, kGifClear},  // back to the empty canvas before the first frame
     };
     for (const Case& c : cases) {
         GifFrameSpec first = fill(0, 0, 4, 4, 1);
@@ -72,7 +72,7 @@ TEST(AnimatedImage, DisposalMethodsDecideWhatTheNextFrameStartsFrom) {
         auto img = AnimatedImage::fromData(makeGif(4, 4, testPalette(), {first, second}, -1));
         ASSERT_TRUE(img);
         EXPECT_TRUE(pixelIs(*img->frameAt(1), 3, 3, c.outside)) << c.disposal;
-        EXPECT_TRUE(pixelIs(*img->frameAt(1), 0, 0, kBlue)) << c.disposal;
+        EXPECT_TRUE(pixelIs(*img->frameAt(1), 0, 0, kGifBlue)) << c.disposal;
         EXPECT_EQ(img->loopCount(), 1) << "no loop block: once";
     }
     // A restore-to-previous frame over a kept one brings the kept one back.
@@ -83,8 +83,8 @@ TEST(AnimatedImage, DisposalMethodsDecideWhatTheNextFrameStartsFrom) {
     auto img = AnimatedImage::fromData(makeGif(4, 4, testPalette(), {base, flash, dot}, 3));
     ASSERT_TRUE(img);
     EXPECT_EQ(img->loopCount(), 3);
-    EXPECT_TRUE(pixelIs(*img->frameAt(1), 2, 2, kGreen));
-    EXPECT_TRUE(pixelIs(*img->frameAt(2), 2, 2, kRed));
+    EXPECT_TRUE(pixelIs(*img->frameAt(1), 2, 2, kGifGreen));
+    EXPECT_TRUE(pixelIs(*img->frameAt(2), 2, 2, kGifRed));
 }
 
 TEST(AnimatedImage, InterlacedRowsComeOutInPictureOrder) {
@@ -93,7 +93,7 @@ TEST(AnimatedImage, InterlacedRowsComeOutInPictureOrder) {
     f.interlace = true;
     auto img = AnimatedImage::fromData(makeGif(1, 8, testPalette(), {f}, -1));
     ASSERT_TRUE(img);
-    const Color want[] = {kRed, kGreen, kBlue};
+    const Color want[] = {kGifRed, kGifGreen, kGifBlue};
     for (int r = 0; r < 8; ++r) EXPECT_TRUE(pixelIs(*img->posterImage(), 0, r, want[r % 3])) << "row " << r;
 }
 
@@ -110,12 +110,12 @@ TEST(AnimatedImage, BadOrHugeInputGivesNothingAndStillPicturesGiveOneFrame) {
     EXPECT_GE(cut->frameCount(), 1u);
 
     GraphicsContext ctx(Size(3, 3));
-    ctx.setFillColor(kGreen);
+    ctx.setFillColor(kGifGreen);
     ctx.fillRect(Rect(0, 0, 3, 3));
     auto still = AnimatedImage::fromData(ctx.makeImage()->pngData());
     ASSERT_TRUE(still);
     EXPECT_EQ(still->frameCount(), 1u);
-    EXPECT_TRUE(pixelIs(*still->posterImage(), 1, 1, kGreen));
+    EXPECT_TRUE(pixelIs(*still->posterImage(), 1, 1, kGifGreen));
 }
 
 TEST(AnimatedImage, DamagedBytesNeverCrashTheDecoder) {
@@ -151,7 +151,7 @@ TEST(AnimatedImage, NamedPrefersTheGifOfTheScreensScaleThenAStillPicture) {
     auto dance = AnimatedImage::named("dance", dir.string(), 2);
     ASSERT_TRUE(dance);
     EXPECT_EQ(dance->frameAt(0)->scale(), 2);
-    EXPECT_TRUE(pixelIs(*dance->frameAt(1), 0, 0, kBlue));
+    EXPECT_TRUE(pixelIs(*dance->frameAt(1), 0, 0, kGifBlue));
     auto one = AnimatedImage::named("dance.gif", dir.string(), 1);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->frameAt(0)->scale(), 1);
