@@ -1,20 +1,22 @@
 #pragma once
 // quillon::MeshVertexData and quillon::MeshIndexData: a mesh's GPU vertex buffer with its vertex
-// layout, and one part of it (an index buffer over those vertices). So far only what the
-// renderer's vertex-attribute bindings read of them; the model loader fills them.
+// layout and streams, and its parts, each an index buffer over those vertices with its id and box.
+// Both are made where the GL context is current (buffers are created and filled at once).
 #include <GLES2/gl2.h>
 
 #include <string>
 #include <vector>
 
+#include "quillon/3d/QLAABB.h"
 #include "quillon/3d/QLBundle3DData.h"
 #include "quillon/base/QLRef.h"
-#include "quillon/platform/QLFrustumTypes.h"
+#include "quillon/base/QLVector.h"
 
 NS_QL_BEGIN
 
 class IndexBuffer;
 class VertexBuffer;
+class VertexData;
 class MeshVertexData;
 
 class MeshIndexData : public Ref {
@@ -46,17 +48,30 @@ protected:
 
 class MeshVertexData : public Ref {
 public:
+    // One vertex buffer for all the mesh's vertices and one index buffer per part, uploaded once.
+    // A part without indices is skipped with a warning (no buffer can hold it); a layout of
+    // stride or vertex count 0 gives no vertex buffer, and its parts draw nothing.
+    static MeshVertexData* create(const MeshData& meshdata);
     ~MeshVertexData() override;
 
     VertexBuffer* getVertexBuffer() const { return _vertexBuffer; }
     ssize_t getAttributeCount() const { return static_cast<ssize_t>(_attribs.size()); }
     // No bounds check: callers loop below getAttributeCount().
     const MeshVertexAttrib& getAttribute(int index) const { return _attribs[index]; }
+    bool hasVertexAttrib(int attrib) const;
+
+    ssize_t getMeshIndexDataCount() const { return _indexs.size(); }
+    MeshIndexData* getMeshIndexDataByIndex(int index) const { return _indexs.at(index); }
+    // The first part with exactly that id, or null.
+    MeshIndexData* getMeshIndexDataById(const std::string& id) const;
 
 protected:
+    friend struct CreateAccess;
     MeshVertexData() = default;
 
+    VertexData* _vertexData = nullptr;      // retained: the streams over the buffer
     VertexBuffer* _vertexBuffer = nullptr;  // retained
+    Vector<MeshIndexData*> _indexs;
     std::vector<MeshVertexAttrib> _attribs;
 };
 

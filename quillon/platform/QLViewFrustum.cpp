@@ -30,7 +30,7 @@ bool ViewFrustum::isBoxOutside(const AABB& aabb) const {
         const Vec3& n = _directions[i];
         const Vec3 p(n.x < 0 ? aabb._max.x : aabb._min.x, n.y < 0 ? aabb._max.y : aabb._min.y,
                      n.z < 0 ? aabb._max.z : aabb._min.z);
-        if (_planes[i].sideOf(p) == PlaneSide::IN_FRONT) return true;
+        if (_planes[i].sideOf(p) == Plane::Side::Front) return true;
     }
     return false;
 }

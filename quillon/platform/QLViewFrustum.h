@@ -3,7 +3,8 @@
 // test whether an axis-aligned box lies wholly outside it. A true answer is certain; false
 // means only that no single plane has the whole box in front of it.
 #include "quillon/math/QLMat4.h"
-#include "quillon/platform/QLFrustumTypes.h"
+#include "quillon/3d/QLAABB.h"
+#include "quillon/3d/QLPlane.h"
 
 NS_QL_BEGIN
 
@@ -31,7 +32,7 @@ protected:
     // Planes 0 left, 1 right, 2 bottom, 3 top, 4 near, 5 far, each normal pointing out.
     void buildPlanes(const Mat4& viewProjection);
 
-    Plane3D _planes[6];
+    Plane _planes[6];
     // The unnormalised outward normals, whose signs choose the box corner to test.
     Vec3 _directions[6];
     bool _clipNearFar = true;

@@ -26,17 +26,6 @@ GLProgramState* colourProgramState() {
     return GLProgramState::create(GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR));
 }
 
-// A mesh's vertex data as the model loader leaves it: one buffer and its layout.
-class TestMeshVertexData : public MeshVertexData {
-public:
-    TestMeshVertexData(VertexBuffer* buffer, std::vector<MeshVertexAttrib> attribs) {
-        _vertexBuffer = buffer;
-        buffer->retain();
-        _attribs = std::move(attribs);
-        autorelease();
-    }
-};
-
 MeshVertexAttrib attrib(int semantic, int components) {
     MeshVertexAttrib a;
     a.size = components;
@@ -60,15 +49,15 @@ MeshIndexData* quadPart(float red, float green) {
                              {-1, 0, 0, 0, 0, 1, red, green, 0, 1},
                              {0, 0, 0, 0, 0, 1, red, green, 0, 1}};
     const unsigned short i[6] = {0, 1, 2, 2, 1, 3};
-    VertexBuffer* vb = VertexBuffer::create(sizeof(MeshVertex), 4);
-    vb->updateVertices(v, 4, 0);
-    IndexBuffer* ib = IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 6);
-    ib->updateIndices(i, 6, 0);
-    auto* vertexData = new TestMeshVertexData(
-        vb, {attrib(GLProgram::VERTEX_ATTRIB_POSITION, 3), attrib(GLProgram::VERTEX_ATTRIB_NORMAL, 3),
-             attrib(GLProgram::VERTEX_ATTRIB_COLOR, 4)});
+    MeshData mesh;
+    mesh.attributes = {attrib(GLProgram::VERTEX_ATTRIB_POSITION, 3), attrib(GLProgram::VERTEX_ATTRIB_NORMAL, 3),
+                       attrib(GLProgram::VERTEX_ATTRIB_COLOR, 4)};
+    const float* floats = &v[0].x;
+    mesh.vertices.assign(floats, floats + 40);
+    mesh.partIndices.push_back(MeshData::IndexArray(i, i + 6));
+    mesh.partIds.push_back("quad");
     // The part does not hold its vertex data; the pool does until the frame ends.
-    return MeshIndexData::create("quad", vertexData, ib, AABB());
+    return MeshVertexData::create(mesh)->getMeshIndexDataById("quad");
 }
 
 class CapturedLog {

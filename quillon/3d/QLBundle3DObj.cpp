@@ -1,0 +1,183 @@
+// Bundle3D::loadObj: the OBJ library's result turned into the model records.
+#include <tiny_obj_loader.h>
+
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "quillon/3d/QLBundle3D.h"
+#include "quillon/base/QLConsole.h"
+#include "quillon/platform/QLFileUtils.h"
+
+NS_QL_BEGIN
+
+namespace bundle3d_obj {
+
+std::string readText(const std::string& path) {
+    Data data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.isNull()) return std::string();
+    return std::string(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+}
+
+// Opens the material libraries an OBJ file names, through the file utilities and only inside
+// the base folder: an absolute name or one with a ".." segment is refused.
+class FolderMaterialReader : public tinyobj::MaterialReader {
+public:
+    explicit FolderMaterialReader(std::string baseDir) : _baseDir(std::move(baseDir)) {}
+    bool operator()(const std::string& matId, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* matMap, std::string* warn, std::string* err) override {
+        if (Bundle3D::joinModelPath(_baseDir, matId).empty()) {
+            if (err) *err += "material library '" + matId + "' is outside the model folder\n";
+            return false;
+        }
+        const std::string text = readText(_baseDir + matId);
+        if (text.empty()) {
+            if (warn) *warn += "material library '" + matId + "' not found\n";
+            return false;
+        }
+        std::istringstream stream(text);
+        tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
+        return true;
+    }
+
+private:
+    std::string _baseDir;
+};
+
+}  // namespace bundle3d_obj
+
+bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeDatas& nodedatas,
+                       const std::string& fullPath, const char* mtlBasePath) {
+    meshdatas.resetData();
+    materialdatas.resetData();
+    nodedatas.resetData();
+
+    std::string mtlPath;
+    if (mtlBasePath) {
+        mtlPath = mtlBasePath;
+    } else {
+        const size_t sep = fullPath.find_last_of("\\/");
+        if (sep != std::string::npos) mtlPath = fullPath.substr(0, sep + 1);
+    }
+
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warn, err;
+    const std::string text = bundle3d_obj::readText(fullPath);
+    bool ok = false;
+    if (text.empty()) {
+        err = "Cannot open file [" + fullPath + "]";
+    } else {
+        std::istringstream stream(text);
+        bundle3d_obj::FolderMaterialReader materialReader(mtlPath);
+        ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, true, false);
+    }
+    if (!ok || !err.empty()) {
+        if (err.empty()) err = "parse failed";
+        log("warning: load %s file error: %s", fullPath.c_str(), err.c_str());
+        return false;
+    }
+
+    const size_t slash = fullPath.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+
+    for (size_t i = 0; i < materials.size(); ++i) {
+        TextureData texture;
+        texture.filename = joinModelPath(dir, materials[i].diffuse_texname);
+        texture.type = TextureData::Usage::Diffuse;
+        texture.wrapModeU = GL_CLAMP_TO_EDGE;
+        texture.wrapModeV = GL_CLAMP_TO_EDGE;
+        MaterialData material;
+        material.id = std::to_string(i);
+        material.textures.push_back(texture);
+        materialdatas.materials.push_back(material);
+    }
+
+    auto fail = [&](const char* why) {
+        log("warning: load %s file error: %s", fullPath.c_str(), why);
+        meshdatas.resetData();
+        materialdatas.resetData();
+        nodedatas.resetData();
+        return false;
+    };
+
+    int partCounter = 0;
+    for (const tinyobj::shape_t& shape : shapes) {
+        const std::vector<tinyobj::index_t>& corners = shape.mesh.indices;
+        // A shape has normals (texture coordinates) only when every corner names one.
+        bool hasNormals = !corners.empty(), hasTexcoords = !corners.empty();
+        for (const tinyobj::index_t& c : corners) {
+            if (c.vertex_index < 0 || static_cast<size_t>(c.vertex_index) * 3 + 2 >= attrib.vertices.size()) {
+                return fail("vertex index out of range");
+            }
+            if (c.normal_index < 0 || static_cast<size_t>(c.normal_index) * 3 + 2 >= attrib.normals.size()) {
+                hasNormals = false;
+            }
+            if (c.texcoord_index < 0 || static_cast<size_t>(c.texcoord_index) * 2 + 1 >= attrib.texcoords.size()) {
+                hasTexcoords = false;
+            }
+        }
+
+        auto* meshData = new MeshData();
+        meshdatas.meshes.push_back(meshData);
+        meshData->attributes.push_back({3, GL_FLOAT, 0, 12});
+        if (hasNormals) meshData->attributes.push_back({3, GL_FLOAT, 6, 12});
+        if (hasTexcoords) meshData->attributes.push_back({2, GL_FLOAT, 2, 8});
+
+        // One vertex per distinct (position, normal, texture coordinate) corner.
+        std::map<std::tuple<int, int, int>, unsigned int> vertexOf;
+        std::vector<unsigned int> cornerVertex;
+        cornerVertex.reserve(corners.size());
+        for (const tinyobj::index_t& c : corners) {
+            const auto key = std::make_tuple(c.vertex_index, hasNormals ? c.normal_index : -1,
+                                             hasTexcoords ? c.texcoord_index : -1);
+            auto it = vertexOf.find(key);
+            if (it == vertexOf.end()) {
+                if (vertexOf.size() >= 65536) return fail("a shape has more than 65536 vertices");
+                it = vertexOf.emplace(key, static_cast<unsigned int>(vertexOf.size())).first;
+                const size_t v = static_cast<size_t>(c.vertex_index) * 3;
+                meshData->vertices.insert(meshData->vertices.end(), {attrib.vertices[v], attrib.vertices[v + 1],
+                                                                     attrib.vertices[v + 2]});
+                if (hasNormals) {
+                    const size_t n = static_cast<size_t>(c.normal_index) * 3;
+                    meshData->vertices.insert(meshData->vertices.end(),
+                                              {attrib.normals[n], attrib.normals[n + 1], attrib.normals[n + 2]});
+                }
+                if (hasTexcoords) {
+                    const size_t t = static_cast<size_t>(c.texcoord_index) * 2;
+                    meshData->vertices.insert(meshData->vertices.end(),
+                                              {attrib.texcoords[t], attrib.texcoords[t + 1]});
+                }
+            }
+            cornerVertex.push_back(it->second);
+        }
+
+        std::map<int, MeshData::IndexArray> groups;
+        const size_t faces = std::min(shape.mesh.material_ids.size(), corners.size() / 3);
+        for (size_t t = 0; t < faces; ++t) {
+            int materialId = shape.mesh.material_ids[t];
+            if (materialId < -1 || materialId >= static_cast<int>(materials.size())) materialId = -1;
+            MeshData::IndexArray& group = groups[materialId];
+            for (size_t k = 0; k < 3; ++k) group.push_back(static_cast<unsigned short>(cornerVertex[t * 3 + k]));
+        }
+
+        auto* node = new NodeData();
+        nodedatas.nodes.push_back(node);
+        node->id = shape.name;
+        const int stride = meshData->getVertexStride();
+        for (auto& group : groups) {
+            const std::string partId = std::to_string(partCounter++);
+            meshData->partAabbs.push_back(computePartAabb(meshData->vertices, stride, group.second));
+            meshData->partIndices.push_back(std::move(group.second));
+            meshData->partIds.push_back(partId);
+            auto* part = new ModelData();
+            part->meshPartId = partId;
+            part->materialId = group.first == -1 ? std::string() : std::to_string(group.first);
+            node->parts.push_back(part);
+        }
+    }
+    return true;
+}
+
+NS_QL_END
