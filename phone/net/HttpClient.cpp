@@ -21,6 +21,38 @@ namespace phone {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+constexpr std::size_t kDefaultMaximumReplySize = 16u << 20;
+constexpr int kMaximumRedirects = 10;
+
+// Scheme, host and port (the scheme's default when none is written), lower case; empty when
+// the URL does not parse.
+std::string httpOriginOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = std::string(scheme) + "://" + host + ":" + port;
+            std::transform(origin.begin(), origin.end(), origin.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+bool sameHttpOrigin(const std::string& from, const std::string& to) {
+    const std::string origin = httpOriginOf(from);
+    return !origin.empty() && origin == httpOriginOf(to);
+}
+}  // namespace
+
 struct HttpTask::State {
     std::atomic<bool> settled{false};
     // Owned by whoever settles the task; nobody else touches them.
@@ -37,6 +69,12 @@ struct HttpTask::State {
     std::optional<Error> setupError;  // a request that never reaches the wire
     HttpResponse response;
     double timeout = 30;
+    double totalTimeout = 120;
+    std::size_t maximumReplySize = kDefaultMaximumReplySize;
+    bool bodyless = true;  // GET: may follow a same-origin redirect
+    int redirects = 0;
+    bool tooLarge = false;  // the body outgrew maximumReplySize
+    Clock::time_point started;
     Clock::time_point lastActivity;
     curl_off_t lastDown = 0, lastUp = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -60,6 +98,8 @@ struct HttpClient::Impl {
 
     mutable std::mutex mutex;
     double timeout = 30;
+    double totalTimeout = 120;
+    std::size_t maximumReplySize = kDefaultMaximumReplySize;
     std::set<std::string> acceptable{"application/json", "text/json", "text/plain"};
     std::vector<std::pair<std::string, std::string>> headers;
     std::map<std::uint64_t, std::shared_ptr<HttpTask::State>> open;
@@ -125,6 +165,32 @@ struct HttpClient::Impl {
         });
     }
 
+    // The absolute URL a 3xx reply points at; empty when it is no redirect.
+    static std::string redirectTarget(HttpTask::State& s) {
+        char* location = nullptr;
+        curl_easy_getinfo(s.easy, CURLINFO_REDIRECT_URL, &location);
+        return location ? std::string(location) : std::string();
+    }
+
+    // Network thread: sends a finished GET on to its redirect's target when that is allowed (same
+    // origin, within the hop limit) and says whether it did; the transfer then runs again.
+    bool follow(HttpTask::State& s) {
+        long status = 0;
+        curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 300 || status > 399 || !s.bodyless || s.redirects >= kMaximumRedirects) return false;
+        const std::string target = redirectTarget(s);
+        char* current = nullptr;
+        curl_easy_getinfo(s.easy, CURLINFO_EFFECTIVE_URL, &current);
+        if (target.empty() || !current || !sameHttpOrigin(current, target)) return false;
+        ++s.redirects;
+        curl_multi_remove_handle(multi, s.easy);
+        curl_easy_setopt(s.easy, CURLOPT_URL, target.c_str());
+        s.response = HttpResponse();
+        s.lastActivity = Clock::now();
+        curl_multi_add_handle(multi, s.easy);
+        return true;
+    }
+
     std::optional<Error> judge(HttpTask::State& s, CURLcode rc, const std::set<std::string>& accepted) {
         long status = 0;
         curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -132,6 +198,9 @@ struct HttpClient::Impl {
         std::string detail = s.errorBuffer[0] ? std::string(s.errorBuffer) : curl_easy_strerror(rc);
         using E = HttpError;
         auto fail = [&](E::Code c, const std::string& m) { return Error(E::kDomain, c, m); };
+        if (s.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+            return fail(E::ReplyTooLarge,
+                        "the reply is larger than " + std::to_string(s.maximumReplySize) + " bytes");
         switch (rc) {
         case CURLE_OK:
             break;
@@ -163,6 +232,10 @@ struct HttpClient::Impl {
         default:
             return fail(E::Transport, "the request failed: " + detail);
         }
+        if (status >= 300 && status <= 399 && !redirectTarget(s).empty())
+            return fail(E::BadStatus, "the server redirected with status " + std::to_string(status) +
+                                          (s.bodyless ? "; only redirects to the same origin are followed"
+                                                      : "; a request with a body is not redirected"));
         if (status < 200 || status > 299)
             return fail(E::BadStatus, "the server answered with status " + std::to_string(status));
         if (!s.response.body.empty() && !accepted.empty()) {
@@ -196,7 +269,7 @@ struct HttpClient::Impl {
                     deliver(s, s->setupError);
                     continue;
                 }
-                s->lastActivity = Clock::now();
+                s->started = s->lastActivity = Clock::now();
                 curl_multi_add_handle(multi, s->easy);
                 active.push_back(s);
             }
@@ -212,6 +285,7 @@ struct HttpClient::Impl {
                                        [&](const auto& s) { return s->easy == m->easy_handle; });
                 if (it == active.end()) continue;
                 auto s = *it;
+                if (m->data.result == CURLE_OK && follow(*s)) continue;
                 auto error = judge(*s, m->data.result, accepted);
                 drop(static_cast<std::size_t>(it - active.begin()));
                 deliver(s, std::move(error));
@@ -221,15 +295,21 @@ struct HttpClient::Impl {
             long waitMs = 1000;
             for (std::size_t i = active.size(); i-- > 0;) {
                 auto& s = active[i];
-                auto deadline = s->lastActivity + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(s->timeout));
+                auto idleEnd = s->lastActivity + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(s->timeout));
+                auto totalEnd = s->started + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(s->totalTimeout));
+                auto deadline = std::min(idleEnd, totalEnd);
                 if (now >= deadline) {
                     auto timedOut = s;
                     drop(i);
-                    deliver(timedOut, Error(HttpError::kDomain, HttpError::TimedOut,
-                                            "no data arrived for " +
-                                                std::to_string(static_cast<int>(timedOut->timeout * 1000)) +
-                                                " ms: the request timed out"));
+                    std::string why =
+                        now >= totalEnd
+                            ? "the request took longer than " +
+                                  std::to_string(static_cast<int>(timedOut->totalTimeout * 1000)) + " ms"
+                            : "no data arrived for " + std::to_string(static_cast<int>(timedOut->timeout * 1000)) +
+                                  " ms: the request timed out";
+                    deliver(timedOut, Error(HttpError::kDomain, HttpError::TimedOut, why));
                     continue;
                 }
                 auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
@@ -250,6 +330,11 @@ using State = HttpTask::State;
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<State*>(user);
+    s->lastActivity = Clock::now();
+    if (size * count > s->maximumReplySize - std::min(s->maximumReplySize, s->response.body.size())) {
+        s->tooLarge = true;
+        return 0;  // ends the transfer
+    }
     s->response.body.append(data, size * count);
     s->lastActivity = Clock::now();
     return size * count;
@@ -345,6 +430,30 @@ void HttpClient::setTimeoutInterval(double seconds) {
     impl_->timeout = seconds;
 }
 
+double HttpClient::totalTimeoutInterval() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->totalTimeout;
+}
+
+void HttpClient::setTotalTimeoutInterval(double seconds) {
+    if (!(seconds > 0))
+        throw Exception(HttpError::kDomain, HttpError::BadParameters, "the total timeout must be positive");
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->totalTimeout = seconds;
+}
+
+std::size_t HttpClient::maximumReplySize() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->maximumReplySize;
+}
+
+void HttpClient::setMaximumReplySize(std::size_t bytes) {
+    if (bytes == 0)
+        throw Exception(HttpError::kDomain, HttpError::BadParameters, "the maximum reply size must be positive");
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->maximumReplySize = bytes;
+}
+
 std::set<std::string> HttpClient::acceptableContentTypes() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->acceptable;
@@ -377,10 +486,13 @@ std::shared_ptr<State> prepare(HttpClient::Impl& impl, const std::string& url, K
                                const std::vector<HttpFilePart>& files) {
     auto s = std::make_shared<State>();
     s->url = url;
+    s->bodyless = kind == Kind::Get;
     std::vector<std::pair<std::string, std::string>> headers;
     {
         std::lock_guard<std::mutex> lock(impl.mutex);
         s->timeout = impl.timeout;
+        s->totalTimeout = impl.totalTimeout;
+        s->maximumReplySize = impl.maximumReplySize;
         headers = impl.headers;
     }
     if (!hasScheme(url)) {
@@ -394,9 +506,9 @@ std::shared_ptr<State> prepare(HttpClient::Impl& impl, const std::string& url, K
     curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed by the client itself, only where they are safe (see follow).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s->maximumReplySize));
     // Certificates are always checked; nothing in this client can switch that off.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

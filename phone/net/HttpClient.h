@@ -12,9 +12,18 @@
 // received of the reply (status 0 when nothing was).
 //
 // The timeout is an idle timeout: a request fails with HttpError::TimedOut once no byte has moved
-// in either direction for timeoutInterval() seconds (30 by default). Server certificates are
-// always verified, peer and host name alike; there is no way to turn that off. Only http and
-// https URLs are followed, redirects included. Nothing of a request (body, query, token) is logged.
+// in either direction for timeoutInterval() seconds (30 by default), and also once it has run for
+// totalTimeoutInterval() seconds (120 by default) however steadily bytes trickle in. A reply whose
+// decoded body grows past maximumReplySize() bytes (16 MiB by default) fails with
+// HttpError::ReplyTooLarge. Server certificates are always verified, peer and host name alike;
+// there is no way to turn that off. Only http and https URLs are used.
+//
+// Redirects: a GET follows a redirect (at most 10) only to the same origin (scheme, host and
+// port), so it never goes from https to plain http nor hands its headers to another host; a POST
+// never follows one, so its body (and token) is never sent again. A redirect not followed is
+// the reply itself: a BadStatus failure carrying the 3xx status. Nothing of a request (body,
+// query, token) is logged.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <set>
@@ -59,6 +68,15 @@ public:
     // Idle timeout in seconds for requests sent from now on (default 30). Must be > 0.
     double timeoutInterval() const;
     void setTimeoutInterval(double seconds);
+
+    // Deadline in seconds for the whole request, redirects included, for requests sent from now
+    // on (default 120). Must be > 0.
+    double totalTimeoutInterval() const;
+    void setTotalTimeoutInterval(double seconds);
+
+    // Largest decoded reply body in bytes for requests sent from now on (default 16 MiB). Must be > 0.
+    std::size_t maximumReplySize() const;
+    void setMaximumReplySize(std::size_t bytes);
 
     // Media types a non-empty reply may have (default "application/json", "text/json",
     // "text/plain"); compared without parameters and case. An empty set accepts any type.

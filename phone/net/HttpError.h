@@ -10,7 +10,7 @@ struct HttpError {
 
     enum Code : int64_t {
         Cancelled = 1,                // cancelled by the caller (task or cancelAll)
-        TimedOut = 2,                 // no byte moved for the client's timeout interval
+        TimedOut = 2,                 // idle for the timeout interval, or past the total deadline
         CannotConnect = 3,            // connection refused or unreachable
         CannotFindHost = 4,           // the host name does not resolve
         ConnectionLost = 5,           // the peer closed or reset the connection before a full reply
@@ -20,6 +20,7 @@ struct HttpError {
         UnacceptableContentType = 9,  // a non-empty reply of a type the client does not accept
         BadParameters = 10,           // parameters that cannot be form-encoded (synchronous)
         Transport = 11,               // any other transfer failure
+        ReplyTooLarge = 12,           // the decoded reply grew past the client's maximum reply size
     };
 };
 

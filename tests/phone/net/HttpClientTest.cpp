@@ -6,6 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -363,6 +368,125 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsOpenRequestsWithoutCallingThem) {
     srv.openGate();
     RunLoop::main().runPending();
     EXPECT_EQ(o.calls, 0);
+}
+
+// Redirects: a GET follows them within its origin only; a POST never does, so its body is sent
+// to the address it was meant for and nowhere else.
+TEST_F(HttpClientTest, RedirectsAreFollowedWithinTheOriginOnlyAndNeverForARequestWithABody) {
+    nettest::LoopbackServer other;  // another origin: another port
+    std::atomic<int> otherHits{0};
+    other.server.set_logger([&](const httplib::Request&, const httplib::Response&) { ++otherHits; });
+    other.server.Get("/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    other.server.Post("/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    other.start();
+    std::atomic<int> echoPosts{0};
+    srv.server.Post("/posted", [&](const httplib::Request&, httplib::Response& res) {
+        ++echoPosts;
+        res.set_content("{}", "application/json");
+    });
+    auto redirect = [](int status, std::string to) {
+        return [status, to](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_header("Location", to);
+            res.set_content("moved", "text/plain");
+        };
+    };
+    srv.server.Get("/here", redirect(302, "/echo?moved=1"));
+    srv.server.Get("/twice", redirect(301, "/here"));
+    srv.server.Get("/away", redirect(302, other.url("/echo")));
+    srv.server.Get("/loop", redirect(302, "/loop"));
+    for (int status : {301, 302, 303, 307, 308}) {
+        srv.server.Post("/post" + std::to_string(status), redirect(status, "/posted"));
+        srv.server.Post("/postaway" + std::to_string(status), redirect(status, other.url("/echo")));
+    }
+
+    HttpClient client;
+    Outcome here, twice;
+    client.get(srv.url("/here"), nullptr, here.success(), here.failure());
+    client.get(srv.url("/twice"), Json{{"token", "secret"}}, twice.success(), twice.failure());
+    ASSERT_TRUE(waitFor([&] { return here.calls && twice.calls; }));
+    ASSERT_FALSE(here.error) << here.error->description();
+    EXPECT_EQ(here.response->statusCode, 200);
+    EXPECT_EQ(Json::parse(here.response->body)["target"], "/echo?moved=1");
+    EXPECT_FALSE(here.response->header("X-Echo").empty()) << "the headers are the final reply's";
+    ASSERT_FALSE(twice.error) << twice.error->description();
+
+    struct Case {
+        std::string path;
+        bool post;
+        long status;
+    };
+    std::vector<Case> refused = {{"/away", false, 302}, {"/loop", false, 302}};
+    for (int status : {301, 302, 303, 307, 308}) {
+        refused.push_back({"/post" + std::to_string(status), true, status});
+        refused.push_back({"/postaway" + std::to_string(status), true, status});
+    }
+    for (const auto& c : refused) {
+        Outcome o;
+        if (c.post) client.post(srv.url(c.path), Json{{"token", "secret"}}, o.success(), o.failure());
+        else client.get(srv.url(c.path), nullptr, o.success(), o.failure());
+        ASSERT_TRUE(waitFor(o)) << c.path;
+        ASSERT_TRUE(o.error) << c.path;
+        EXPECT_EQ(o.error->code, HttpError::BadStatus) << c.path;
+        EXPECT_EQ(o.response->statusCode, c.status) << c.path;
+        EXPECT_NE(o.error->message.find("redirect"), std::string::npos) << o.error->message;
+    }
+    EXPECT_EQ(otherHits, 0) << "nothing reached the other origin";
+    EXPECT_EQ(echoPosts, 0) << "no POST body was sent on";
+}
+
+// Caps on what a reply may cost: its decoded size and its whole duration.
+TEST_F(HttpClientTest, ARepliesDecodedSizeIsCappedAndATricklingServerMeetsTheTotalDeadline) {
+    // 4 MiB of zeros, gzip-compressed to a few kilobytes and sent as a compressed JSON reply.
+    const std::string gz = ::testing::TempDir() + "zestrel-net-bomb-" + std::to_string(::getpid()) + ".gz";
+    ASSERT_EQ(std::system(("head -c 4194304 /dev/zero | gzip -c > " + gz).c_str()), 0);
+    std::ifstream in(gz, std::ios::binary);
+    const std::string compressed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(gz.c_str());
+    ASSERT_LT(compressed.size(), 64u * 1024);
+    srv.server.Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(compressed, "application/json");
+    });
+    srv.server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(200 * 1024, ' '), "application/json");
+    });
+    srv.server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 100) {
+                sink.done();
+                return true;
+            }
+            if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write("x", 1);
+        });
+    });
+
+    HttpClient client;
+    EXPECT_EQ(client.maximumReplySize(), 16u << 20);
+    EXPECT_EQ(client.totalTimeoutInterval(), 120);
+    EXPECT_THROW(client.setMaximumReplySize(0), phone::Exception);
+    EXPECT_THROW(client.setTotalTimeoutInterval(0), phone::Exception);
+    client.setMaximumReplySize(100 * 1024);
+    client.setAcceptableContentTypes({});
+    for (const char* path : {"/bomb", "/large"}) {
+        Outcome o;
+        client.get(srv.url(path), nullptr, o.success(), o.failure());
+        ASSERT_TRUE(waitFor(o)) << path;
+        ASSERT_TRUE(o.error) << path;
+        EXPECT_EQ(o.error->code, HttpError::ReplyTooLarge) << path << ": " << o.error->description();
+        EXPECT_LE(o.response->body.size(), 100u * 1024) << path;
+    }
+
+    // Never idle for 100 ms, yet ten seconds long: the 0.5 s total deadline ends it.
+    client.setTimeoutInterval(5);
+    client.setTotalTimeoutInterval(0.5);
+    Outcome o;
+    client.get(srv.url("/trickle"), nullptr, o.success(), o.failure());
+    ASSERT_TRUE(waitFor(o));
+    ASSERT_TRUE(o.error);
+    EXPECT_EQ(o.error->code, HttpError::TimedOut) << o.error->description();
+    EXPECT_NE(o.error->message.find("longer than 500 ms"), std::string::npos) << o.error->message;
 }
 
 }  // namespace
