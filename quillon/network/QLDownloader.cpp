@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "quillon/base/QLString.h"
+#include "quillon/network/QLHttpConnection.h"
 #include "quillon/platform/QLFileUtils.h"
 
 namespace quillon {
@@ -29,6 +32,9 @@ struct DownloaderImpl::Wrapper {
     FILE* file = nullptr;
     int64_t resumeOffset = 0;
     bool restartChecked = false;
+    int redirects = 0;
+    std::chrono::steady_clock::time_point startedAt;
+    bool tooLarge = false;  // the reply outgrew the hints' maxReplyBytes
     DownloaderImpl* engine = nullptr;
     char error[CURL_ERROR_SIZE] = {0};
 
@@ -54,6 +60,8 @@ struct DownloaderImpl::Wrapper {
 
 namespace {
 
+constexpr int kDownloaderMaxRedirects = 10;
+
 long statusOf(CURL* easy) {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -63,6 +71,14 @@ long statusOf(CURL* easy) {
 size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* w = static_cast<DownloaderImpl::Wrapper*>(userdata);
     size_t n = size * nmemb;
+    const long status = statusOf(w->easy);
+    if (status >= 300 && status <= 399) return n;  // a redirect's page is not the download
+    const uint64_t cap = w->engine->getHints().maxReplyBytes;
+    const uint64_t held = static_cast<uint64_t>(w->totalBytesReceived + (w->fileTask ? w->resumeOffset : 0));
+    if (cap > 0 && held + n > cap) {
+        w->tooLarge = true;
+        return 0;  // ends the transfer
+    }
     if (!w->fileTask) {
         w->chunks.emplace_back(ptr, ptr + n);
         w->bytesReceived += static_cast<int64_t>(n);
@@ -78,7 +94,7 @@ size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata) {
             w->resumeOffset = 0;
         }
     }
-    if (statusOf(w->easy) >= 400) return n;  // an error page is not the file
+    if (status >= 400) return n;  // an error page is not the file
     if (std::fwrite(ptr, 1, n, w->file) != n) return 0;
     w->bytesReceived = static_cast<int64_t>(n);
     w->totalBytesReceived += static_cast<int64_t>(n);
@@ -162,14 +178,15 @@ void DownloaderImpl::start(Wrapper* w) {
     CURL* easy = curl_easy_init();
     w->easy = easy;
     w->started = true;
+    w->startedAt = std::chrono::steady_clock::now();
     ++_running;
     curl_easy_setopt(easy, CURLOPT_URL, w->task->sourceUrl.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, w);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, w->error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    // Redirects are followed by poll(), within the origin only.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -177,6 +194,9 @@ void DownloaderImpl::start(Wrapper* w) {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.timeoutInSeconds));
+    }
+    if (_hints.totalTimeoutInSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(_hints.totalTimeoutInSeconds));
     }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, w);
@@ -227,8 +247,33 @@ void DownloaderImpl::poll() {
         if (msg->msg != CURLMSG_DONE) continue;
         Wrapper* w = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&w));
-        if (w) finish(w, msg->data.result);
+        if (!w) continue;
+        if (msg->data.result == CURLE_OK && follow(w)) continue;
+        finish(w, msg->data.result);
     }
+}
+
+bool DownloaderImpl::follow(Wrapper* w) {
+    const long status = statusOf(w->easy);
+    if (status < 300 || status > 399 || w->redirects >= kDownloaderMaxRedirects) return false;
+    char* location = nullptr;
+    char* current = nullptr;
+    curl_easy_getinfo(w->easy, CURLINFO_REDIRECT_URL, &location);
+    curl_easy_getinfo(w->easy, CURLINFO_EFFECTIVE_URL, &current);
+    if (!location || !current || !HttpConnection::sameOrigin(current, location)) return false;
+    const std::string target = location;  // the handle owns the text until its next transfer
+    ++w->redirects;
+    curl_multi_remove_handle(_multi, w->easy);
+    curl_easy_setopt(w->easy, CURLOPT_URL, target.c_str());
+    if (_hints.totalTimeoutInSeconds > 0) {
+        // One deadline for all hops: the next one gets what is left (at least a moment, so an
+        // exhausted deadline ends it as a timeout).
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - w->startedAt);
+        const long left = static_cast<long>(_hints.totalTimeoutInSeconds) * 1000 - static_cast<long>(spent.count());
+        curl_easy_setopt(w->easy, CURLOPT_TIMEOUT_MS, std::max(left, 1L));
+    }
+    curl_multi_add_handle(_multi, w->easy);
+    return true;
 }
 
 void DownloaderImpl::finish(Wrapper* w, int curlResult) {
@@ -243,9 +288,22 @@ void DownloaderImpl::finish(Wrapper* w, int curlResult) {
     w->file = nullptr;
     if (_outer && _outer->finishHandler) {
         const DownloadTask& task = *w->task;
-        if (curlResult != CURLE_OK || !fileOk) {
+        if (w->tooLarge) {
+            if (w->fileTask) std::remove(w->partPath.c_str());  // no use resuming it
+            _outer->finishHandler(task, DownloadErrorTransfer, curlResult,
+                                  formatString("Downloader: the reply from %s is larger than %llu bytes",
+                                               task.sourceUrl.c_str(),
+                                               static_cast<unsigned long long>(_hints.maxReplyBytes)),
+                                  empty);
+        } else if (curlResult != CURLE_OK || !fileOk) {
             std::string text = w->error[0] ? w->error : curl_easy_strerror(static_cast<CURLcode>(curlResult));
             _outer->finishHandler(task, DownloadErrorTransfer, curlResult, text, empty);
+        } else if (status >= 300 && status <= 399) {
+            _outer->finishHandler(task, DownloadErrorTransfer, 0,
+                                  formatString("Downloader: %s redirected (status %d) to another origin or too "
+                                               "often; not followed",
+                                               task.sourceUrl.c_str(), static_cast<int>(status)),
+                                  empty);
         } else if (w->fileTask && status >= 400) {
             std::remove(w->partPath.c_str());
             _outer->finishHandler(task, DownloadErrorTransfer, 0,

@@ -7,6 +7,10 @@
 // Transfers run on one curl multi handle that the engine thread drives with poll() (once a
 // frame); every handler runs inside poll(), on the engine thread. At most
 // countOfMaxProcessingTasks tasks run at once; the running ones are counted explicitly.
+//
+// Redirects are followed (at most 10) only within the source's origin (scheme, host, port), so a
+// download never moves from https to plain http nor to another host; a redirect not followed, a
+// reply past maxReplyBytes and one past the total deadline end the task as a transfer error.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -25,6 +29,8 @@ enum DownloadError { DownloadErrorNone = 0, DownloadErrorFileCopy = -2, Download
 struct DownloaderHints {
     uint32_t countOfMaxProcessingTasks = 6;
     uint32_t timeoutInSeconds = 45;  // idle timeout; 0: none of our own
+    uint32_t totalTimeoutInSeconds = 600;  // deadline of one whole task, redirects included; 0: none
+    uint64_t maxReplyBytes = uint64_t{256} << 20;  // largest decoded file or data (resumed bytes included); 0: no cap
     std::string tempFileNameSuffix = ".tmp";
 };
 
@@ -82,6 +88,8 @@ private:
     int create(const std::shared_ptr<const DownloadTask>& task, bool fileTask);
     void start(Wrapper* wrapper);
     void finish(Wrapper* wrapper, int curlResult);
+    // Sends a finished transfer on to its redirect's target when that is allowed; true if it did.
+    bool follow(Wrapper* wrapper);
 
     const Downloader* _outer;
     DownloaderHints _hints;

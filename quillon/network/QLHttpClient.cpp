@@ -131,6 +131,26 @@ int HttpClient::getTimeoutForRead() {
     return _timeoutForRead;
 }
 
+int HttpClient::getTimeoutForTotal() {
+    std::lock_guard<std::mutex> lock(_timeoutForTotalMutex);
+    return _timeoutForTotal;
+}
+
+void HttpClient::setTimeoutForTotal(int seconds) {
+    std::lock_guard<std::mutex> lock(_timeoutForTotalMutex);
+    _timeoutForTotal = seconds;
+}
+
+size_t HttpClient::getMaxReplySize() {
+    std::lock_guard<std::mutex> lock(_maxReplySizeMutex);
+    return _maxReplySize;
+}
+
+void HttpClient::setMaxReplySize(size_t bytes) {
+    std::lock_guard<std::mutex> lock(_maxReplySizeMutex);
+    _maxReplySize = bytes;
+}
+
 std::string HttpClient::getCookieFilename() {
     std::lock_guard<std::mutex> lock(_cookieFileMutex);
     return _cookieFilename;
@@ -285,6 +305,8 @@ void HttpClient::runExchanges(HttpConnection& connection) {
         ex.body = pending.body.empty() ? nullptr : pending.body.data();
         ex.bodySize = pending.body.size();
         ex.timeoutSeconds = getTimeoutForConnect();
+        ex.totalTimeoutSeconds = getTimeoutForTotal();
+        ex.maxReplyBytes = getMaxReplySize();
         ex.caFile = pending.caFile;
         ex.caRequired = pending.caRequired;
         ex.cookies = getCookieFilename().empty() ? nullptr : _cookie;

@@ -53,6 +53,14 @@ public:
     // The idle timeout of every exchange, in seconds (30 unless changed).
     void setTimeoutForConnect(int seconds);
     int getTimeoutForRead();
+    // The deadline of a whole exchange, redirects included, in seconds (120 unless changed); a
+    // server that trickles bytes cannot hold a request longer.
+    int getTimeoutForTotal();
+    void setTimeoutForTotal(int seconds);
+    // The largest decoded reply body in bytes (16 MiB unless changed); a larger one ends the
+    // exchange as a transport failure, however small it was compressed.
+    size_t getMaxReplySize();
+    void setMaxReplySize(size_t bytes);
     std::string getCookieFilename();
     // Turns cookies on (a store written to this file, owner-only) or off (empty name).
     void enableCookies(const std::string& cookieFile);
@@ -120,6 +128,10 @@ private:
     std::mutex _timeoutForConnectMutex;
     int _timeoutForRead = 60;
     std::mutex _timeoutForReadMutex;
+    int _timeoutForTotal = 120;
+    std::mutex _timeoutForTotalMutex;
+    size_t _maxReplySize = size_t{16} << 20;
+    std::mutex _maxReplySizeMutex;
     Scheduler* _scheduler = nullptr;  // retained by the client
     uint64_t _generation = 0;
     std::mutex _schedulerMutex;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,8 @@ namespace quillon {
 namespace network {
 
 namespace {
+
+constexpr int kMaxRedirects = 16;
 
 // The certificate file as PEM text for libcurl: PEM is taken as it is, DER (a bundle ".der") is
 // wrapped. Empty for a missing or unreadable file, or bytes that are neither.
@@ -56,6 +59,8 @@ std::string trim(const std::string& s) {
 
 struct Collected {
     long status = 0;
+    size_t maxBody = 0;     // 0: no cap
+    bool tooLarge = false;  // the body outgrew maxBody
     // Header fields of the latest response, in arrival order, same names joined with ", ".
     std::vector<std::pair<std::string, std::string>> fields;
     std::vector<std::string> setCookies;
@@ -65,6 +70,10 @@ struct Collected {
 size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* c = static_cast<Collected*>(userdata);
     size_t n = size * nmemb;
+    if (c->maxBody > 0 && n > c->maxBody - std::min(c->maxBody, c->body->size())) {
+        c->tooLarge = true;
+        return 0;  // ends the exchange
+    }
     c->body->insert(c->body->end(), ptr, ptr + n);
     return n;
 }
@@ -169,6 +178,28 @@ HttpConnection::~HttpConnection() {
     if (_curl) curl_easy_cleanup(_curl);
 }
 
+bool HttpConnection::sameOrigin(const std::string& from, const std::string& to) {
+    auto originOf = [](const std::string& url) {
+        CURLU* parsed = curl_url();
+        std::string origin;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+            char *scheme = nullptr, *host = nullptr, *port = nullptr;
+            if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+                origin = lower(std::string(scheme) + "://" + host + ":" + port);
+            }
+            curl_free(scheme);
+            curl_free(host);
+            curl_free(port);
+        }
+        curl_url_cleanup(parsed);
+        return origin;
+    };
+    const std::string origin = originOf(from);
+    return !origin.empty() && origin == originOf(to);
+}
+
 const char* HttpConnection::statusString(long code) {
     switch (code) {
         case 100: return "continue";
@@ -238,9 +269,8 @@ void HttpConnection::perform(HttpExchange& ex) {
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 16L);
+    // Redirects are followed here, not by libcurl, and only where that is safe (see below).
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     // The encodings the phone's own loading asks for, decoded for the caller. Offering every
     // encoding libcurl knows made servers brotli-compress even two-byte replies.
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -266,6 +296,9 @@ void HttpConnection::perform(HttpExchange& ex) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+    if (ex.totalTimeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(ex.totalTimeoutSeconds));
+    collected.maxBody = ex.maxReplyBytes;
+    if (ex.maxReplyBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ex.maxReplyBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &collected);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -313,43 +346,61 @@ void HttpConnection::perform(HttpExchange& ex) {
     }
     if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
 
-    std::string host = hostOf(ex.url);
-    bool https = lower(ex.url.substr(0, 8)) == "https://";
+    // A request with a body follows no redirect, so the body (and any token in it) goes only
+    // where it was sent; others follow them within the origin, which never leaves https.
+    const bool mayFollow = !isPost && !isPut;
+    std::string url = ex.url;
     std::string cookieLine;
-    if (ex.cookies) {
-        if (const CookieRecord* rec = ex.cookies->findCookieForUrl(ex.url)) {
-            cookieLine = rec->name + "=" + rec->value;
-            curl_easy_setopt(c, CURLOPT_COOKIE, cookieLine.c_str());
+    CURLcode rc = CURLE_OK;
+    long code = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int hop = 0;; ++hop) {
+        if (ex.cookies) {
+            cookieLine.clear();
+            if (const CookieRecord* rec = ex.cookies->findCookieForUrl(url)) cookieLine = rec->name + "=" + rec->value;
+            curl_easy_setopt(c, CURLOPT_COOKIE, cookieLine.empty() ? nullptr : cookieLine.c_str());
+        }
+        rc = curl_easy_perform(c);
+        if (rc != CURLE_OK) break;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+        if (ex.cookies) {
+            // Cookies belong to the host that set them, hop by hop.
+            const std::string host = hostOf(url);
+            const bool https = lower(url.substr(0, 8)) == "https://";
+            for (const auto& sc : collected.setCookies) {
+                CookieRecord rec;
+                if (parseSetCookie(sc, host, https, rec)) ex.cookies->updateOrAddCookie(&rec);
+            }
+        }
+        char* location = nullptr;
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+        if (code < 300 || code > 399 || !location || !mayFollow || hop >= kMaxRedirects || !sameOrigin(url, location))
+            break;
+        url = location;
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        if (ex.totalTimeoutSeconds > 0) {
+            // The deadline covers every hop together.
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            const long left = static_cast<long>(ex.totalTimeoutSeconds) * 1000 - static_cast<long>(spent.count());
+            if (left <= 0) {
+                rc = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left);
         }
     }
-
-    CURLcode rc = curl_easy_perform(c);
     if (list) curl_slist_free_all(list);
     if (rc != CURLE_OK) {
-        std::string text = rc == CURLE_OPERATION_TIMEDOUT ? "The request timed out."
-                           : errorBuffer[0]                ? errorBuffer
-                                                           : curl_easy_strerror(rc);
+        std::string text = collected.tooLarge || rc == CURLE_FILESIZE_EXCEEDED
+                               ? "The reply is larger than " + std::to_string(ex.maxReplyBytes) + " bytes."
+                           : rc == CURLE_OPERATION_TIMEDOUT ? "The request timed out."
+                           : errorBuffer[0]                 ? errorBuffer
+                                                            : curl_easy_strerror(rc);
         if (text.size() > 255) text.resize(255);
         ex.error = text;
         return;
     }
-    long code = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     ex.code = code;
-
-    if (ex.cookies) {
-        // Cookies belong to the host that set them: the last one after redirects.
-        char* effective = nullptr;
-        curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
-        if (effective) {
-            host = hostOf(effective);
-            https = lower(std::string(effective).substr(0, 8)) == "https://";
-        }
-        for (const auto& sc : collected.setCookies) {
-            CookieRecord rec;
-            if (parseSetCookie(sc, host, https, rec)) ex.cookies->updateOrAddCookie(&rec);
-        }
-    }
 
     std::string text = "HTTP/1.1 " + std::to_string(code) + " " + statusString(code) + "\n";
     for (const auto& f : collected.fields) text += f.first + ": " + f.second + "\n";

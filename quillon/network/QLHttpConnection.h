@@ -4,7 +4,10 @@
 //
 // TLS verification stays on (peer and host); a CA file name, when set, is the only anchor.
 // The timeout is an idle timeout: connecting, or no byte received, for that long ends the
-// exchange. Redirects are followed and compressed bodies decoded.
+// exchange; a total deadline and a cap on the decoded body end it as a transport failure too.
+// Compressed bodies are decoded. Redirects are followed (at most 16) only by requests without a
+// body (GET, DELETE) and only within the origin (scheme, host, port): a POST or PUT gets the 3xx
+// reply itself, so its body never goes anywhere else and https never turns into plain http.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +27,8 @@ struct HttpExchange {
     const char* body = nullptr;
     size_t bodySize = 0;
     int timeoutSeconds = 30;
+    int totalTimeoutSeconds = 0;  // the whole exchange, redirects included; 0: none
+    size_t maxReplyBytes = 0;     // largest decoded body; 0: no cap
     // The bundle certificate (DER, or PEM) that is the only trust anchor; empty: the system's.
     std::string caFile;
     bool caRequired = false;  // a certificate was asked for: without a readable caFile, refuse
@@ -46,6 +51,10 @@ public:
     // Fills the exchange's outputs. A transport failure leaves code -1, header and data empty,
     // and error the failure text (at most 255 bytes).
     void perform(HttpExchange& exchange);
+
+    // Whether both URLs have one scheme, host and port (the scheme's default port when none is
+    // written); false for a URL that does not parse.
+    static bool sameOrigin(const std::string& from, const std::string& to);
 
     // "OK" for 200, otherwise the usual reason text ("" when unknown).
     static const char* statusString(long code);

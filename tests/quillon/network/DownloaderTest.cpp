@@ -156,4 +156,54 @@ TEST_F(DownloaderTest, DestroyCallsNoHandlerAndRelativePathsLandInTheWritableFol
     EXPECT_EQ(rel[0], '/');
 }
 
+TEST_F(DownloaderTest, RedirectsAreFollowedWithinTheOriginOnly) {
+    quillon_test::HttpTestServer other;  // another origin: another port
+    DownloaderImpl d(&owner, DownloaderHints());
+    const std::string dest = dir + "/moved.bin";
+    d.createFileTask(task("file", "/moved/302?to=" + server.url("/file"), dest));
+    d.createDataTask(task("data", "/moved/307?to=/file"));
+    d.createDataTask(task("away", "/moved/301?to=" + other.url("/file")));
+    d.createFileTask(task("loop", "/loop", dir + "/loop.bin"));
+    ASSERT_TRUE(pollUntil(d, 4));
+    std::map<std::string, Finish> byKey;
+    for (auto& f : finished) byKey[f.key] = f;
+    EXPECT_EQ(byKey["file"].code, DownloadErrorNone) << byKey["file"].text;
+    EXPECT_EQ(readFile(dest), server.fileBody) << "the redirect's own page is not part of the file";
+    EXPECT_EQ(byKey["data"].code, DownloadErrorNone) << byKey["data"].text;
+    EXPECT_EQ(std::string(byKey["data"].data.begin(), byKey["data"].data.end()), server.fileBody);
+    for (const char* refused : {"away", "loop"}) {
+        EXPECT_EQ(byKey[refused].code, DownloadErrorTransfer) << refused;
+        EXPECT_NE(byKey[refused].text.find("not followed"), std::string::npos) << byKey[refused].text;
+        EXPECT_TRUE(byKey[refused].data.empty());
+    }
+    EXPECT_FALSE(std::ifstream(dir + "/loop.bin").good());
+    EXPECT_EQ(other.requests, 0) << "nothing reached the other origin";
+}
+
+TEST_F(DownloaderTest, AReplyPastTheSizeCapOrTheTotalDeadlineFails) {
+    DownloaderHints hints;
+    EXPECT_EQ(hints.maxReplyBytes, uint64_t{256} << 20);
+    EXPECT_EQ(hints.totalTimeoutInSeconds, 600u);
+    hints.maxReplyBytes = 64 * 1024;
+    hints.totalTimeoutInSeconds = 1;  // the idle timeout (45 s) never fires: a byte comes every 100 ms
+    DownloaderImpl d(&owner, hints);
+    const std::string dest = dir + "/bomb.bin";
+    d.createDataTask(task("data", "/bomb"));
+    d.createFileTask(task("file", "/bomb", dest));
+    d.createDataTask(task("slow", "/trickle"));
+    d.createDataTask(task("small", "/gzip"));
+    ASSERT_TRUE(pollUntil(d, 4));
+    std::map<std::string, Finish> byKey;
+    for (auto& f : finished) byKey[f.key] = f;
+    for (const char* big : {"data", "file"}) {
+        EXPECT_EQ(byKey[big].code, DownloadErrorTransfer) << big;
+        EXPECT_NE(byKey[big].text.find("is larger than 65536 bytes"), std::string::npos) << byKey[big].text;
+    }
+    EXPECT_FALSE(std::ifstream(dest).good());
+    EXPECT_FALSE(std::ifstream(dest + ".tmp").good()) << "an oversized partial file is not kept for a resume";
+    EXPECT_EQ(byKey["slow"].code, DownloadErrorTransfer);
+    EXPECT_EQ(byKey["small"].code, DownloadErrorNone);
+    EXPECT_EQ(byKey["small"].data.size(), 1000u);
+}
+
 }  // namespace

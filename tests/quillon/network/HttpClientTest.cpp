@@ -128,6 +128,58 @@ TEST_F(HttpClientTest, FollowsRedirectsAndDecodesGzip) {
     EXPECT_EQ(gz.body, std::string(1000, 'z'));
 }
 
+TEST_F(HttpClientTest, RedirectsStayInTheOriginAndRequestsWithABodyFollowNone) {
+    quillon_test::HttpTestServer other;  // another origin: another port
+    const std::string away = other.url("/echo");
+    struct Case {
+        HttpRequest::Type type;
+        std::string path;
+        int64_t code;
+        std::string body;
+    } cases[] = {
+        {HttpRequest::Type::DELETE, "/moved/307?to=/echo", 200, "DELETE||||"},  // same origin, no body
+        {HttpRequest::Type::GET, "/moved/302?to=" + away, 302, "moved"},
+        {HttpRequest::Type::DELETE, "/moved/308?to=" + away, 308, "moved"},
+        {HttpRequest::Type::GET, "/loop", 302, ""},  // 16 hops, then the reply as it is
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (int status : {301, 302, 303, 307, 308}) {
+        // Neither re-sent (307/308) nor turned into a GET (301-303), here or elsewhere.
+        all.push_back({HttpRequest::Type::POST, "/moved/" + std::to_string(status) + "?to=/echo", status, "moved"});
+        all.push_back({HttpRequest::Type::POST, "/moved/" + std::to_string(status) + "?to=" + away, status, "moved"});
+    }
+    for (const auto& c : all) {
+        Reply reply = run(c.type, server.url(c.path), "token=secret");
+        EXPECT_TRUE(reply.succeed) << c.path << ": " << reply.error;
+        EXPECT_EQ(reply.code, c.code) << c.path;
+        if (!c.body.empty()) {
+            EXPECT_EQ(reply.body, c.body) << c.path;
+        }
+    }
+    EXPECT_EQ(other.requests, 0) << "nothing reached the other origin";
+}
+
+TEST_F(HttpClientTest, ADecodedReplyIsCappedAndATricklingServerMeetsTheTotalDeadline) {
+    EXPECT_EQ(client->getMaxReplySize(), size_t{16} << 20);
+    EXPECT_EQ(client->getTimeoutForTotal(), 120);
+    client->setMaxReplySize(64 * 1024);
+    Reply bomb = run(HttpRequest::Type::GET, server.url("/bomb"));
+    EXPECT_FALSE(bomb.succeed);
+    EXPECT_EQ(bomb.code, -1);
+    EXPECT_TRUE(bomb.body.empty());
+    EXPECT_NE(bomb.error.find("larger than 65536 bytes"), std::string::npos) << bomb.error;
+    Reply small = run(HttpRequest::Type::GET, server.url("/gzip"));
+    EXPECT_EQ(small.body, std::string(1000, 'z')) << "a reply under the cap still decodes";
+    client->setMaxReplySize(size_t{16} << 20);
+
+    client->setTimeoutForTotal(1);  // the idle timeout (30 s) never fires: a byte comes every 100 ms
+    Reply slow = run(HttpRequest::Type::GET, server.url("/trickle"));
+    client->setTimeoutForTotal(120);
+    EXPECT_FALSE(slow.succeed);
+    EXPECT_EQ(slow.code, -1);
+    EXPECT_EQ(slow.error, "The request timed out.");
+}
+
 TEST_F(HttpClientTest, ErrorStatusesAreDeliveredAsSucceeded) {
     Reply failed = run(HttpRequest::Type::GET, server.url("/fail"));
     EXPECT_TRUE(failed.succeed);

@@ -1,10 +1,12 @@
 #pragma once
-// A loopback HTTP server for the network tests: echo, redirect, gzip, status, a reply that
-// never comes until the test lets it go, and a file with byte ranges.
+// A loopback HTTP server for the network tests: echo, redirects, gzip (a small one and a bomb),
+// status, a reply that never comes until the test lets it go, one that trickles, and a file
+// with byte ranges.
 #include <httplib.h>
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -40,6 +42,34 @@ public:
         server.Put("/echo", echo);
         server.Delete("/echo", echo);
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        // "/moved/<status>?to=<url>": a redirect with that status to that place.
+        auto moved = [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_header("Location", req.get_param_value("to"));
+            res.set_content("moved", "text/plain");
+        };
+        server.Get(R"(/moved/(\d+))", moved);
+        server.Post(R"(/moved/(\d+))", moved);
+        server.Delete(R"(/moved/(\d+))", moved);
+        server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        // 4 MiB of zeros that travel as a few kilobytes.
+        server.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string bomb = gzipText(std::string(4u << 20, '\0'));
+            res.set_content(bomb, "application/octet-stream");
+            res.set_header("Content-Encoding", "gzip");
+        });
+        // One byte every 100 ms for 10 s: never idle, always slow.
+        server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 100) {
+                    sink.done();
+                    return true;
+                }
+                if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return sink.write("x", 1);
+            });
+        });
+        server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
         server.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(gzipText(std::string(1000, 'z')), "text/plain");
             res.set_header("Content-Encoding", "gzip");
@@ -99,6 +129,7 @@ public:
     int port = 0;
     std::string fileBody;
     std::atomic<int> fileRequests{0};
+    std::atomic<int> requests{0};  // every request answered
     std::string lastRange() {
         std::lock_guard<std::mutex> lock(rangeMutex);
         return lastRange_;
