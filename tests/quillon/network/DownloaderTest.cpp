@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,7 @@ protected:
             lastExpected = expected;
         };
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::shared_ptr<DownloadTask> task(const std::string& key, const std::string& path, const std::string& dest = "") {
         auto t = std::make_shared<DownloadTask>();
         t->taskKey = key;
