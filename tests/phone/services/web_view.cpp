@@ -1,0 +1,285 @@
+#include "phone/services/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "phone/graphics/Image.h"
+#include "phone/net/HttpError.h"
+#include "phone/services/ServiceError.h"
+#include "tests/phone/graphics/PixelAssertions.h"
+#include "tests/phone/net/LoopbackServer.h"
+#include "tests/phone/ui/ui_screens_fixture.h"
+
+using namespace phone;
+
+namespace {
+
+// Records every delegate call as a line, and answers navigations from a rule.
+struct RecordingDelegate : WebViewDelegate {
+    std::vector<std::string> calls;
+    std::vector<double> progress;
+    std::vector<Error> errors;
+    std::function<bool(const std::string&)> allow = [](const std::string&) { return true; };
+
+    bool webViewShouldStartLoadWithRequest(WebView&, const std::string& url, WebNavigationType type) override {
+        calls.push_back("should " + std::to_string(static_cast<int>(type)) + " " + url);
+        return allow(url);
+    }
+    void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
+    void webViewDidFinishLoad(WebView&) override { calls.push_back("finish"); }
+    void webViewDidFailLoadWithError(WebView&, const Error& e) override {
+        calls.push_back("fail");
+        errors.push_back(e);
+    }
+    void webViewDidUpdateProgress(WebView&, double p) override { progress.push_back(p); }
+    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    bool settled() const { return count("finish") + count("fail") > 0; }
+};
+
+class WebViewTest : public phone::testing::UiScreensTest {
+protected:
+    void SetUp() override {
+        UiScreensTest::SetUp();
+        png = Image::withColor(Color(0, 0.5, 1, 1), Size(40, 20))->pngData();
+        srv.server.Get("/faq/index.html", [this](const httplib::Request&, httplib::Response& res) {
+            ++pageHits;
+            res.set_content(R"(<html><head><title>
+                 常见问题 </title><link rel="stylesheet" href="../css/site.css"></head>
+                <body><h1 id="top">常见问题</h1><p>如何打卡？</p><img id="pic" src="img/dot.png">
+                <p><a id="next" href="answer.html">下一页</a></p>
+                <div style="height:1500px"></div>
+                </body></html>)",
+                            "text/html; charset=utf-8");
+        });
+        srv.server.Get("/faq/answer.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<title>答案</title><p>每天点一下。</p>", "text/html");
+        });
+        srv.server.Get("/css/site.css", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("body { background-color: #ff0000; } h1 { color: #00ff00; }", "text/css");
+        });
+        srv.server.Get("/faq/img/dot.png", [this](const httplib::Request&, httplib::Response& res) {
+            ++imageHits;
+            res.set_content(png, "image/png");
+        });
+        srv.server.Get("/missing.html", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("<title>找不到</title><p>404</p>", "text/html");
+        });
+        srv.server.Get("/archive.zip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("PK\3\4", 4), "application/zip");
+        });
+        srv.server.Get("/slow.html", [this](const httplib::Request&, httplib::Response& res) {
+            srv.holdAtGate();
+            res.set_content("<title>慢</title>", "text/html");
+        });
+        srv.start();
+        web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+        web->setDelegate(&delegate);
+        window->addSubview(web);
+    }
+    void TearDown() override {
+        srv.stop();
+        web->setDelegate(nullptr);
+        web.reset();
+        UiScreensTest::TearDown();
+    }
+
+    void settle() {
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate.settled(); }, 20)) << ::testing::PrintToString(delegate.calls);
+    }
+    void load(const std::string& url) {
+        delegate = RecordingDelegate();
+        web->loadRequest(url);
+        settle();
+    }
+
+    nettest::LoopbackServer srv;
+    std::string png;
+    std::atomic<int> pageHits{0}, imageHits{0};
+    RecordingDelegate delegate;
+    std::shared_ptr<WebView> web;
+};
+
+TEST_F(WebViewTest, LoadsPageWithItsStyleSheetAndImageReportingProgressUntilFinished) {
+    std::string url = srv.url("/faq/index.html");
+    load(url);
+
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"should 5 " + url, "start", "finish"}));
+    ASSERT_FALSE(delegate.progress.empty());
+    EXPECT_TRUE(std::is_sorted(delegate.progress.begin(), delegate.progress.end()));
+    EXPECT_GT(delegate.progress.front(), 0);
+    EXPECT_EQ(delegate.progress.back(), 1);
+    EXPECT_GE(delegate.progress.size(), 3u) << "the page and each resource move the bar";
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(web->title(), "常见问题");
+    EXPECT_EQ(web->currentURL(), url);
+    EXPECT_NE(web->pageText().find("如何打卡？"), std::string::npos);
+    EXPECT_GT(web->scrollView().contentSize().height, 1500);
+
+    // The linked sheet (relative to the page) and the image (relative to it too) are drawn.
+    auto pic = web->rectOfElement("#pic");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->size, Size(40, 20));
+    ImagePtr shot = web->snapshotImage(2);
+    EXPECT_TRUE(phone::test::pixelIs(*shot, static_cast<int>(2 * pic->midX()), static_cast<int>(2 * pic->midY()),
+                                     Color(0, 0.5, 1, 1), 3));
+    EXPECT_TRUE(phone::test::pixelIs(*shot, 2 * 20, 2 * 470, Color(1, 0, 0, 1), 3)) << "body background from the sheet";
+    EXPECT_EQ(imageHits, 1);
+}
+
+TEST_F(WebViewTest, DrawsListsTablesBordersAndTextStyles) {
+    web->loadHTMLString(R"(<html><body style="font-size:15px">
+        <h3>Styles <b>bold</b> <i>italic</i> <u>under</u> <s>struck</s> <code>mono()</code></h3>
+        <ul><li id="li">第一条</li><li>second item</li></ul>
+        <ol><li>一</li><li>二</li></ol>
+        <table id="t" style="border:2px solid #0000ff; border-collapse:separate">
+          <tr><th>日期</th><th>步数</th></tr><tr><td>5月13日</td><td style="text-align:right">8000</td></tr></table>
+        <div id="box" style="margin-top:10px; width:100px; height:40px; border:4px solid #00aa00;
+             border-radius:10px; background:#ffee00"></div>
+        </body></html>)", "");
+    settle();
+    ImagePtr shot = web->snapshotImage(2);
+
+    auto box = web->rectOfElement("#box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size, Size(108, 48)) << "the border box";
+    EXPECT_TRUE(phone::test::pixelIs(*shot, int(2 * box->midX()), int(2 * box->midY()), Color::fromRGB255(255, 238, 0), 3));
+    EXPECT_TRUE(phone::test::pixelIs(*shot, int(2 * box->midX()), int(2 * (box->y() + 2)), Color::fromRGB255(0, 170, 0), 3));
+    // Rounded corners leave the very corner unpainted.
+    EXPECT_TRUE(phone::test::pixelIs(*shot, int(2 * box->x()) + 1, int(2 * box->y()) + 1, Color::white(), 3));
+
+    auto table = web->rectOfElement("#t");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(phone::test::pixelIs(*shot, int(2 * table->midX()), int(2 * table->y()) + 1, Color(0, 0, 1, 1), 3));
+
+    // The bullet sits left of the item's text.
+    auto li = web->rectOfElement("#li");
+    ASSERT_TRUE(li);
+    EXPECT_GT(phone::test::inkPixels(*shot, int(2 * (li->x() - 20)), int(2 * li->y()), int(2 * li->x()), int(2 * li->maxY())), 10);
+}
+
+TEST_F(WebViewTest, RefusedNavigationChangesNothingAndFetchesNothing) {
+    delegate.allow = [](const std::string&) { return false; };
+    web->loadRequest(srv.url("/faq/index.html"));
+    RunLoop::main().runPending();
+    EXPECT_EQ(delegate.calls.size(), 1u);
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(pageHits, 0);
+    EXPECT_EQ(web->currentURL(), "");
+}
+
+TEST_F(WebViewTest, TappedLinkIsAskedAsLinkClickedThenBackAndForwardWalkTheHistory) {
+    std::string first = srv.url("/faq/index.html"), second = srv.url("/faq/answer.html");
+    load(first);
+    EXPECT_FALSE(web->canGoBack());
+
+    auto link = web->rectOfElement("#next");
+    ASSERT_TRUE(link);
+    delegate = RecordingDelegate();
+    tap(link->center());
+    settle();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"should 0 " + second, "start", "finish"}));
+    EXPECT_EQ(web->title(), "答案");
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+
+    delegate = RecordingDelegate();
+    web->goBack();
+    settle();
+    EXPECT_EQ(delegate.calls.front(), "should 2 " + first);
+    EXPECT_EQ(web->title(), "常见问题");
+    EXPECT_TRUE(web->canGoForward());
+
+    delegate = RecordingDelegate();
+    web->goForward();
+    settle();
+    EXPECT_EQ(delegate.calls.front(), "should 2 " + second);
+    EXPECT_EQ(web->currentURL(), second);
+
+    // A refused link leaves the page where it is.
+    load(first);
+    delegate = RecordingDelegate();
+    delegate.allow = [&](const std::string& u) { return u != second; };
+    tap(web->rectOfElement("#next")->center());
+    RunLoop::main().runPending();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"should 0 " + second}));
+    EXPECT_EQ(web->currentURL(), first);
+}
+
+TEST_F(WebViewTest, LinkToAFragmentScrollsWithoutLoading) {
+    const std::string page = "http://127.0.0.1/long.html";
+    web->loadHTMLString(R"(<p><a id="down" href="#end">到最后</a></p><div style="height:1500px"></div>
+        <h2 id="end">最后</h2><p style="height:600px"><a id="up" href="#">顶部</a></p>)", page);
+    settle();
+    auto down = web->rectOfElement("#down");
+    auto end = web->rectOfElement("#end");
+    ASSERT_TRUE(down && end);
+    EXPECT_GT(end->y(), 1500);
+
+    delegate = RecordingDelegate();
+    tap(down->center());
+    RunLoop::main().runPending();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"should 0 " + page + "#end"}));
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_DOUBLE_EQ(web->scrollView().contentOffset().y, end->y());
+
+    // "#" alone goes back to the top.
+    auto up = web->rectOfElement("#up");
+    tap(Point(up->midX(), up->midY() - web->scrollView().contentOffset().y));
+    RunLoop::main().runPending();
+    EXPECT_EQ(web->scrollView().contentOffset().y, 0);
+    EXPECT_EQ(web->currentURL(), page);
+}
+
+TEST_F(WebViewTest, FailedLoadsReportOnceAndKeepThePageShown) {
+    struct Case {
+        std::string url;
+        std::string domain;
+        int64_t code;
+    };
+    std::vector<Case> cases = {
+        {"ftp://127.0.0.1/file.txt", ServiceError::kDomain, ServiceError::UnsupportedURL},
+        {"file:///etc/passwd", ServiceError::kDomain, ServiceError::UnsupportedURL},
+        {"zestrelapp://invitation?accId=1", ServiceError::kDomain, ServiceError::UnsupportedURL},
+        {srv.url("/archive.zip"), ServiceError::kDomain, ServiceError::UnsupportedContent},
+        {"http://127.0.0.1:1/nothing-listens.html", HttpError::kDomain, HttpError::CannotConnect},
+    };
+    web->loadHTMLString("<title>本地</title><p>留在这里</p>", "");
+    settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        load(c.url);
+        EXPECT_EQ(delegate.calls, (std::vector<std::string>{"should 5 " + c.url, "start", "fail"}));
+        ASSERT_EQ(delegate.errors.size(), 1u);
+        EXPECT_EQ(delegate.errors[0].domain, c.domain);
+        EXPECT_EQ(delegate.errors[0].code, c.code);
+        EXPECT_EQ(delegate.progress.back(), 1);
+        EXPECT_EQ(web->title(), "本地");
+        EXPECT_FALSE(web->isLoading());
+    }
+}
+
+TEST_F(WebViewTest, ErrorStatusShowsTheServersPage) {
+    load(srv.url("/missing.html"));
+    EXPECT_EQ(delegate.count("finish"), 1);
+    EXPECT_EQ(web->title(), "找不到");
+}
+
+TEST_F(WebViewTest, NewerLoadReplacesOneInFlightWithoutReportingIt) {
+    delegate = RecordingDelegate();
+    web->loadRequest(srv.url("/slow.html"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return srv.heldCount() == 1; }, 20));
+    web->loadHTMLString("<title>新的</title>", "http://127.0.0.1/");
+    settle();
+    srv.openGate();
+    RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(delegate.count("fail"), 0);
+    EXPECT_EQ(delegate.count("finish"), 1);
+    EXPECT_EQ(web->title(), "新的");
+    EXPECT_EQ(web->currentURL(), "http://127.0.0.1/");
+}
+
+}  // namespace
