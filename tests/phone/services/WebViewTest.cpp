@@ -11,7 +11,7 @@
 #include "phone/services/ServiceError.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 #include "tests/phone/net/LoopbackServer.h"
-#include "tests/phone/ui/ui_screens_fixture.h"
+#include "tests/phone/ui/UIFixture.h"
 
 using namespace phone;
 
