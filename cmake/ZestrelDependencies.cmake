@@ -32,6 +32,8 @@ find_package(litehtml REQUIRED)
 # Debian's shared litehtml target names no include folder; its headers sit in include/litehtml.
 find_path(LITEHTML_INCLUDE_DIR litehtml.h PATH_SUFFIXES litehtml REQUIRED)
 set_property(TARGET litehtml APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${LITEHTML_INCLUDE_DIR})
+pkg_check_modules(UNWIND REQUIRED IMPORTED_TARGET libunwind)
+pkg_check_modules(DW REQUIRED IMPORTED_TARGET libdw)
 find_package(RapidJSON REQUIRED)
 pkg_check_modules(FLATBUFFERS REQUIRED IMPORTED_TARGET flatbuffers)
 find_package(tinyobjloader REQUIRED)
