@@ -1,7 +1,6 @@
 #include "phone/services/WebView.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "phone/net/HttpError.h"
 #include "phone/services/ServiceError.h"
 #include "phone/services/internal/HtmlContainer.h"
-#include "phone/ui/ScenarioRunner.h"
 
 namespace phone {
 
@@ -358,13 +356,6 @@ bool WebPageScrollView::handleTap(Point p) { return impl_ ? impl_->tap(p) : fals
 WebView::WebView() : WebView(Rect()) {}
 
 WebView::WebView(const Rect& frame) : View(frame), impl_(std::make_unique<Impl>(*this)) {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        ScenarioRunner::addTextProvider([](const View& v) -> std::vector<std::string> {
-            if (auto* w = dynamic_cast<const WebView*>(&v)) return {w->title(), w->pageText()};
-            return {};
-        });
-    });
     setBackgroundColor(Color::white());
     impl_->scroll = std::make_shared<WebPageScrollView>(impl_.get());
     impl_->scroll->setFrame(bounds());

@@ -1,6 +1,7 @@
 #include "phone/ui/Application.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -50,6 +51,9 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const La
     delegate_ = std::move(delegate);
     state_ = ApplicationState::Inactive;
     bool ok = delegate_ ? delegate_->didFinishLaunchingWithOptions(*this, options) : true;
+    // Launched to open a URL: the app is then asked to open it, unless launching said no.
+    if (ok && delegate_ && options.url && declaresURLScheme(options.url->scheme()))
+        delegate_->openURL(*this, *options.url, nullptr);
     post(kDidFinishLaunchingNotification);
     becomeActive();
     return ok;
@@ -88,9 +92,21 @@ void Application::enterForeground() {
     becomeActive();
 }
 
+bool Application::declaresURLScheme(const std::string& scheme) const {
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    if (scheme.empty()) return false;
+    return std::any_of(urlSchemes_.begin(), urlSchemes_.end(),
+                       [&](const std::string& declared) { return lower(declared) == lower(scheme); });
+}
+
 bool Application::handleOpenURL(const std::string& url, const Json& options) {
-    if (!delegate_) return false;
-    return delegate_->openURL(*this, AppURL(url), options);
+    AppURL parsed(url);
+    // The system hands an app only the URLs of the schemes it declares.
+    if (!delegate_ || !declaresURLScheme(parsed.scheme())) return false;
+    return delegate_->openURL(*this, parsed, options);
 }
 
 void Application::performShortcutItem(const ShortcutItem& item, std::function<void(bool)> completion) {
@@ -120,6 +136,7 @@ void Application::reset() {
     statusBarHidden_ = false;
     statusBarStyle_ = StatusBarStyle::Default;
     openedURLs_.clear();
+    urlSchemes_.clear();
 }
 
 BackgroundTaskIdentifier Application::beginBackgroundTask(std::function<void()> expiration) {

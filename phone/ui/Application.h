@@ -115,8 +115,9 @@ public:
     static Application& shared();
 
     // --- life cycle (the system's side) ---
-    // Launches: didFinishLaunchingWithOptions, then didBecomeActive (state Active). Launching a
-    // second time without reset() throws UiError::AlreadyLaunched (phone/ui/UiError.h).
+    // Launches: didFinishLaunchingWithOptions (then openURL for a launch from a URL of a
+    // declared scheme, when launching answered true), then didBecomeActive (state Active).
+    // Launching a second time without reset() throws UiError::AlreadyLaunched (phone/ui/UiError.h).
     bool launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options = {});
     // Active → Background: willResignActive, didEnterBackground (+ notifications). Ignored
     // unless active (or inactive).
@@ -126,11 +127,18 @@ public:
     // Active ↔ Inactive without leaving the screen (a system alert, the control centre).
     void resignActive();
     void becomeActive();
-    // Opens the app with a URL of its own scheme: the delegate's openURL answer.
+    // Another app opens `url`: it reaches the delegate's openURL only when its scheme is one
+    // the app declares (setURLSchemes); answers the delegate's answer, false for other URLs.
     bool handleOpenURL(const std::string& url, const Json& options = nullptr);
     void performShortcutItem(const ShortcutItem& item, std::function<void(bool)> completion = nullptr);
     void performBackgroundFetch(std::function<void(int)> completion = nullptr);
-    // Forgets everything (tests): delegate, state, tasks, recorded URLs, badge.
+    // The URL schemes the app declares (its Info.plist URL types), such as "zestrelapp". A URL's
+    // scheme must equal one of them, ignoring case as URL schemes do: "zestrelappx:" or
+    // "zestrelapp-x:" do not reach an app of "zestrelapp". None declared: no URL reaches it.
+    void setURLSchemes(std::vector<std::string> schemes) { urlSchemes_ = std::move(schemes); }
+    const std::vector<std::string>& urlSchemes() const { return urlSchemes_; }
+    bool declaresURLScheme(const std::string& scheme) const;
+    // Forgets everything (tests): delegate, state, tasks, recorded URLs and schemes, badge.
     void reset();
 
     ApplicationState applicationState() const { return state_; }
@@ -220,6 +228,7 @@ private:
     bool statusBarHidden_ = false;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     std::vector<std::string> openedURLs_;
+    std::vector<std::string> urlSchemes_;
 };
 
 }  // namespace phone

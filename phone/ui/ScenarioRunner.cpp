@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "phone/foundation/Error.h"
@@ -17,6 +18,7 @@
 #include "phone/ui/Responder.h"
 #include "phone/ui/StatusBar.h"
 #include "phone/ui/TextInputTarget.h"
+#include "phone/ui/UiError.h"
 #include "phone/ui/Window.h"
 #include "phone/ui/internal/UiStateData.h"
 
@@ -25,6 +27,10 @@ namespace phone {
 namespace {
 
 std::vector<ScenarioRunner::TextProvider>& providers() { return UiState::shared().data().textProviders; }
+
+std::map<std::string, ScenarioRunner::StepHandler>& extraSteps() { return UiState::shared().data().scenarioSteps; }
+
+const char* const kOwnSteps[] = {"tap", "drag", "type", "wait", "screenshot", "expect", "expect-not", "alert-tap"};
 
 std::vector<std::string> textsOf(const View& v) {
     std::vector<std::string> out;
@@ -113,6 +119,17 @@ void ScenarioRunner::addTextProvider(TextProvider provider) {
     if (provider) providers().push_back(std::move(provider));
 }
 
+void ScenarioRunner::addStep(const std::string& keyword, StepHandler handler) {
+    for (const char* own : kOwnSteps)
+        if (keyword == own) throwUiError(UiError::InvalidArgument, "the scenario step \"" + keyword + "\" is the runner's own");
+    if (keyword.empty() || !handler) return;
+    extraSteps()[keyword] = std::move(handler);
+}
+
+std::string ScenarioRunner::textArgument(const std::string& word) { return text(word); }
+
+double ScenarioRunner::numberArgument(const std::string& word) { return number(word); }
+
 ScenarioRunner::ScenarioRunner(std::shared_ptr<Window> window) : window_(std::move(window)) {}
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
@@ -183,6 +200,9 @@ void ScenarioRunner::runLine(const std::vector<std::string>& w) {
     } else if (cmd == "alert-tap") {
         arity(w, 1);
         alertTap(text(w[1]));
+    } else if (auto extra = extraSteps().find(cmd); extra != extraSteps().end()) {
+        extra->second(*this, std::vector<std::string>(w.begin() + 1, w.end()));
+        settle();  // what the step set off arrives before the next one
     } else {
         throw ScenarioFailure("unknown step \"" + cmd + "\"");
     }

@@ -54,6 +54,16 @@ public:
     // known already; text fields and other views register theirs).
     using TextProvider = std::function<std::vector<std::string>(const View&)>;
     static void addTextProvider(TextProvider provider);
+    // Steps of other parts of the platform (push, sharing, URLs, ...): a line starting with
+    // `keyword` runs `handler` with the words after it, quoted texts still marked as texts
+    // (textArgument() reads one, numberArgument() a number; both throw ScenarioFailure, as a
+    // handler does to fail its step). Adding a keyword again replaces its handler; the runner's
+    // own keywords throw UiError::InvalidArgument. The UI state's reset drops them, as it drops
+    // text providers.
+    using StepHandler = std::function<void(ScenarioRunner& runner, const std::vector<std::string>& arguments)>;
+    static void addStep(const std::string& keyword, StepHandler handler);
+    static std::string textArgument(const std::string& word);
+    static double numberArgument(const std::string& word);
 
     // Drives `window` (and the windows above it, such as alerts); nullptr drives whatever is on
     // screen.

@@ -48,6 +48,7 @@ void UiState::reset() {
     d.application->reset();
     d.screen->reset();
     d.textProviders.clear();
+    d.scenarioSteps.clear();
     d.transactions.clear();
 }
 

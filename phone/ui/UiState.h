@@ -2,8 +2,8 @@
 // The UI's process-wide state, gathered in one object: the windows and the key window, the
 // first responder, the screen, the application, the keyboard, the animation driver and the
 // view animations' bookkeeping, the gesture recognisers' side table and running recognitions,
-// the alerts and the progress HUD on screen, the scenario runner's text providers and the open
-// transactions.
+// the alerts and the progress HUD on screen, the scenario runner's text providers and extra
+// steps, and the open transactions.
 // Screen::main(), Application::shared(), Keyboard::shared() and AnimationDriver::shared() are
 // its parts.
 //
@@ -32,7 +32,7 @@ public:
     // Puts every part back to its start: no running animations, view animations or gesture
     // recognitions, no alerts (their windows close without calling their delegates), no first
     // responder, the keyboard hidden, the application not launched, the default screen, no
-    // text providers, no open transaction. Windows belong to whoever holds them and stay (with
+    // text providers or extra scenario steps, no open transaction. Windows belong to whoever holds them and stay (with
     // the key window); the main-thread check setting stays.
     void reset();
 

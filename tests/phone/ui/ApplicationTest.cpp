@@ -114,12 +114,36 @@ TEST_F(ApplicationTest, BackgroundTaskExpiresOnlyAfterTheAllowedTimeInTheBackgro
     app.endBackgroundTask(orphan);  // unknown ids are ignored
 }
 
+TEST_F(ApplicationTest, LaunchFromAURLOfTheAppsSchemeOpensItBeforeBecomingActive) {
+    app.setURLSchemes({"zestrelapp"});
+    LaunchOptions options;
+    options.url = AppURL("zestrelapp://invitation?accId=9");
+    auto d = std::make_shared<Recorder>();
+    app.launch(d, options);
+    EXPECT_THAT(d->log, ElementsAre("launch", "url zestrelapp invitation accId=9", "active"));
+
+    app.reset();
+    options.url = AppURL("zestrelappx://invitation?accId=9");
+    auto other = std::make_shared<Recorder>();
+    app.setURLSchemes({"zestrelapp"});
+    app.launch(other, options);
+    EXPECT_THAT(other->log, ElementsAre("launch", "active"));
+}
+
 TEST_F(ApplicationTest, URLsShortcutsAndSettingsAreHandedOnOrRecorded) {
     auto d = std::make_shared<Recorder>();
     app.launch(d);
+    EXPECT_FALSE(app.handleOpenURL("zestrelapp://invitation")) << "no scheme declared yet";
+    app.setURLSchemes({"zestrelapp"});
     EXPECT_TRUE(app.handleOpenURL("zestrelapp://invitation?from=1&accId=a%20b#top"));
-    EXPECT_FALSE(app.handleOpenURL("other://x"));
     EXPECT_EQ(d->log[2], "url zestrelapp invitation from=1&accId=a%20b");
+    app.handleOpenURL("ZestrelApp://x");
+    EXPECT_EQ(d->log.back(), "url ZestrelApp x ") << "schemes ignore case";
+    // Other schemes, near misses included, never reach the delegate.
+    size_t seen = d->log.size();
+    for (const char* other : {"other://x", "zestrelappx://invitation?accId=1", "zestrelap://x", "zestrelapp", ""})
+        EXPECT_FALSE(app.handleOpenURL(other)) << other;
+    EXPECT_EQ(d->log.size(), seen);
 
     bool handled = false;
     app.performShortcutItem({"Run", "", nullptr}, [&](bool h) { handled = h; });

@@ -1,0 +1,19 @@
+#pragma once
+// Scenario steps for what reaches the app from outside, and the web view's page text for
+// `expect` and `tap`. installScenarioSteps() adds them to phone::ScenarioRunner; the host calls
+// it at start-up and tests in SetUp, after the UI state's reset (which drops them):
+//
+//   push "有人给你点赞"                 a remote notification with this alert text
+//   push-json "{\"aps\": {...}}"        a remote notification with this payload
+//   push-message "content" "{...}"      a custom message (extras as JSON, optional)
+//   open-url "zestrelapp://invitation?accId=7"   another app opens this URL
+//   shortcut "Run"                      the home-screen shortcut of this type is chosen
+//   background / foreground             the user leaves the app / comes back to it
+//   share-result success|fail|cancel    the outcome of the next share
+//   login-result success|fail|cancel    the outcome of the next platform login
+//   photo-access granted|denied         how the user answers the photo library's question
+namespace phone {
+
+void installScenarioSteps();
+
+}  // namespace phone
