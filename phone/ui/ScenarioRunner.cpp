@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "phone/foundation/Error.h"
@@ -24,6 +25,11 @@ namespace phone {
 namespace {
 
 std::vector<ScenarioRunner::TextProvider>& providers() { return UiState::shared().data().textProviders; }
+
+std::map<std::string, ScenarioRunner::StepHandler>& extraSteps() {
+    static std::map<std::string, ScenarioRunner::StepHandler> steps;
+    return steps;
+}
 
 std::vector<std::string> textsOf(const View& v) {
     std::vector<std::string> out;
@@ -112,6 +118,11 @@ void ScenarioRunner::addTextProvider(TextProvider provider) {
     if (provider) providers().push_back(std::move(provider));
 }
 
+void ScenarioRunner::addStep(const std::string& name, StepHandler handler) {
+    if (handler) extraSteps()[name] = std::move(handler);
+    else extraSteps().erase(name);
+}
+
 ScenarioRunner::ScenarioRunner(std::shared_ptr<Window> window) : window_(std::move(window)) {}
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
@@ -182,6 +193,23 @@ void ScenarioRunner::runLine(const std::vector<std::string>& w) {
     } else if (cmd == "alert-tap") {
         arity(w, 1);
         alertTap(text(w[1]));
+    } else if (cmd == "open-url") {
+        arity(w, 1);
+        openURL(text(w[1]));
+    } else if (cmd == "shortcut") {
+        arity(w, 1);
+        shortcut(text(w[1]));
+    } else if (cmd == "background") {
+        arity(w, 0);
+        enterBackground();
+    } else if (cmd == "foreground") {
+        arity(w, 0);
+        enterForeground();
+    } else if (auto it = extraSteps().find(cmd); it != extraSteps().end()) {
+        std::vector<std::string> args;
+        for (size_t i = 1; i < w.size(); ++i) args.push_back(isText(w[i]) ? text(w[i]) : w[i]);
+        StepHandler handler = it->second;
+        handler(*this, args);
     } else {
         throw ScenarioFailure("unknown step \"" + cmd + "\"");
     }
@@ -344,6 +372,32 @@ void ScenarioRunner::alertTap(const std::string& title) {
     Window* w = b ? b->window() : nullptr;
     if (!w) throw ScenarioFailure("the alert's button \"" + title + "\" is not on screen");
     tapIn(*w, b->convertPointToView(b->bounds().center(), nullptr));
+}
+
+void ScenarioRunner::openURL(const std::string& url) {
+    settle();
+    Application::shared().handleOpenURL(url);
+    settle();
+}
+
+void ScenarioRunner::shortcut(const std::string& type) {
+    settle();
+    ShortcutItem item;
+    item.type = type;
+    Application::shared().performShortcutItem(item);
+    settle();
+}
+
+void ScenarioRunner::enterBackground() {
+    settle();
+    Application::shared().enterBackground();
+    settle();
+}
+
+void ScenarioRunner::enterForeground() {
+    settle();
+    Application::shared().enterForeground();
+    settle();
 }
 
 }  // namespace phone

@@ -14,6 +14,12 @@
 //   expect "今日"               a visible view shows a text containing this one
 //   expect-not "…"              no visible view shows it
 //   alert-tap "确定"            tap the button of this title on the alert in front
+//   open-url "app://x?y=1"      the system asks the app to open a URL (Application::handleOpenURL)
+//   shortcut "Run"              the user picks a home-screen shortcut of that type
+//   background, foreground      the app leaves the screen, or comes back
+//
+// Further steps (a pushed notification, ...) are added with addStep by the pieces that deliver
+// them.
 //
 // A tap lasts 0.05 s; two taps closer than 0.35 s at one place count as a double tap. After
 // each step the run loop runs what is due. A step that fails (an expectation, no such view or
@@ -54,6 +60,11 @@ public:
     // known already; text fields and other views register theirs).
     using TextProvider = std::function<std::vector<std::string>(const View&)>;
     static void addTextProvider(TextProvider provider);
+    // A step of the script language, given its words after the name (quoted texts unquoted);
+    // it throws ScenarioFailure when it cannot be done. A name already known is replaced; the
+    // built-in steps cannot be.
+    using StepHandler = std::function<void(ScenarioRunner& runner, const std::vector<std::string>& args)>;
+    static void addStep(const std::string& name, StepHandler handler);
 
     // Drives `window` (and the windows above it, such as alerts); nullptr drives whatever is on
     // screen.
@@ -74,6 +85,10 @@ public:
     void expectText(const std::string& text);
     void expectNoText(const std::string& text);
     void alertTap(const std::string& title);
+    void openURL(const std::string& url);
+    void shortcut(const std::string& type);
+    void enterBackground();
+    void enterForeground();
 
     bool isTextOnScreen(const std::string& text);
     // The frontmost visible view showing `text` (exactly, or containing it), or nullptr.
