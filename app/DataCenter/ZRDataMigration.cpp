@@ -29,6 +29,7 @@ int64_t caloriesOfSteps(int64_t steps) { return int64_t(double(steps) * ZRDataMi
 
 void ZRDataMigration::install() {
     ZRCardService::installInDataService();
+    ZRWalkService::installInDataService();
     auto& ds = ZRDataService::sharedService();
     ds.setMigrationBlock(&ZRDataMigration::migrate);
     // Replaces the card service's own start-up work: the repair below runs it first.
@@ -47,7 +48,7 @@ void ZRDataMigration::migrate(phone::Migration& m, uint64_t oldVersion) {
         });
     } else if (oldVersion == 5) {
         m.enumerateObjects<ZRCardResult>(
-            [](const phone::MigrationObject&, ZRCardResult& r) { r.uploadStatus = ZRCardResult::kUploaded; });
+            [](const phone::MigrationObject&, ZRCardResult& r) { r.uploadStatus = ZRUploadStatus::kUploaded; });
         m.enumerateObjects<ZRRunningResult>(
             [](const phone::MigrationObject&, ZRRunningResult& r) { r.isTempResult = false; });
     } else if (oldVersion == 6 || oldVersion == 7) {
@@ -58,7 +59,7 @@ void ZRDataMigration::migrate(phone::Migration& m, uint64_t oldVersion) {
     // already answered with its id was uploaded, and offering it again would duplicate it.
     if (oldVersion < 5) {
         m.enumerateObjects<ZRCardResult>([](const phone::MigrationObject&, ZRCardResult& r) {
-            if (!r.serverResultId.empty() && r.uploadStatus == ZRCardResult::kNone) r.uploadStatus = ZRCardResult::kUploaded;
+            if (!r.serverResultId.empty() && r.uploadStatus == ZRUploadStatus::kNone) r.uploadStatus = ZRUploadStatus::kUploaded;
         });
     }
 }

@@ -13,8 +13,9 @@ public:
     static constexpr int64_t kWalkTargetDefault = 10000;
     static constexpr double kCaloriesPerStep = 0.03;
 
-    // Registers the card and run records and installs the migration step and the start-up work
-    // in ZRDataService (call once at start-up, before the stored login is loaded).
+    // Registers the card, walking and run records (ZRCardService and ZRWalkService
+    // installInDataService) and installs the migration step and the start-up work in
+    // ZRDataService (call once at start-up, before the stored login is loaded).
     static void install();
 
     // The migration step, given the stored schema version: exactly one branch runs (3; 5; 6 or

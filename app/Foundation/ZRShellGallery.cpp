@@ -21,6 +21,7 @@
 #include "app/Foundation/ZRNavigationViewController.h"
 #include "app/Foundation/ZRPosterView.h"
 #include "app/Foundation/ZRSearchView.h"
+#include "app/Foundation/ZRShareWaysView.h"
 #include "app/Foundation/ZRTextField.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
 #include "phone/ui/ImageNamed.h"
@@ -210,6 +211,13 @@ void barStates(ZRGallery& g) {
     }, 0);
 }
 
+void shareStates(ZRGallery& g) {
+    g.add("share-bar", "four-targets", [](phone::Window& w) {
+        caption(w, 100, "分享图片");
+        put(w, std::make_shared<ZRShareWaysView>(phone::Rect(0, w.bounds().height() - 200, w.bounds().width(), 200)));
+    }, 0);
+}
+
 }  // namespace
 
 void registerShellGalleryStates(ZRGallery& g) {
@@ -219,4 +227,5 @@ void registerShellGalleryStates(ZRGallery& g) {
     toastStates(g);
     controlStates(g);
     barStates(g);
+    shareStates(g);
 }

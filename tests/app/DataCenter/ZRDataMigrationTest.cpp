@@ -111,12 +111,12 @@ TEST_F(ZRDataMigrationTest, EachVersionStepChangesOnlyWhatItNames) {
         bool runStillTemporary;
         int64_t cardType;
     } cases[] = {
-        {5, ZRCardResult::kUploaded, ZRCardResult::kUploaded, false, 2},
-        {6, ZRCardResult::kNone, ZRCardResult::kNone, true, 0},
-        {7, ZRCardResult::kNone, ZRCardResult::kNone, true, 0},
-        {8, ZRCardResult::kNone, ZRCardResult::kNone, true, 2},
+        {5, ZRUploadStatus::kUploaded, ZRUploadStatus::kUploaded, false, 2},
+        {6, ZRUploadStatus::kNone, ZRUploadStatus::kNone, true, 0},
+        {7, ZRUploadStatus::kNone, ZRUploadStatus::kNone, true, 0},
+        {8, ZRUploadStatus::kNone, ZRUploadStatus::kNone, true, 2},
         // Files before version 5 never ran its branch: a result with a server id is uploaded.
-        {4, ZRCardResult::kNone, ZRCardResult::kUploaded, true, 2},
+        {4, ZRUploadStatus::kNone, ZRUploadStatus::kUploaded, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -176,7 +176,7 @@ TEST_F(ZRDataMigrationTest, NoStepCountingNoWalkingRepairAndASilentPedometerIsNo
 
 TEST_F(ZRDataMigrationTest, UploadsAreRepairedAtOnceAndKeptRequestsResentThreeSecondsLater) {
     auto uploading = std::make_shared<ZRCardResult>();
-    uploading->uploadStatus = ZRCardResult::kUploading;
+    uploading->uploadStatus = ZRUploadStatus::kUploading;
     auto kept = std::make_shared<ZRAPICache>();
     kept->url = "card/delete";
     kept->json = R"({"card_id":"1"})";
@@ -191,7 +191,7 @@ TEST_F(ZRDataMigrationTest, UploadsAreRepairedAtOnceAndKeptRequestsResentThreeSe
         return zestrel::testing::ApiReply::ok({});
     });
     logIn();
-    EXPECT_EQ(db().objectForPrimaryKey<ZRCardResult>(uploading->resultId)->uploadStatus, ZRCardResult::kFailed);
+    EXPECT_EQ(db().objectForPrimaryKey<ZRCardResult>(uploading->resultId)->uploadStatus, ZRUploadStatus::kFailed);
     phone::RunLoop::main().advance(2.9);
     EXPECT_TRUE(api.requestsTo(zestrel::testing::ApiDouble::api("card/delete")).empty());
     phone::RunLoop::main().advance(0.2);
