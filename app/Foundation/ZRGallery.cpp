@@ -11,13 +11,11 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
-#include "phone/ui/Animation.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Application.h"
-#include "phone/ui/GestureRecognizer.h"
 #include "phone/ui/ImageNamed.h"
-#include "phone/ui/Keyboard.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 
@@ -86,12 +84,7 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     phone::RunLoop& loop = phone::RunLoop::main();
     loop.reset();
     loop.useVirtualClock(kTime);
-    phone::AnimationDriver::shared().reset();
-    phone::resetViewAnimations();
-    phone::GestureRecognizer::resetAll();
-    phone::Keyboard::shared().reset();
-    phone::Application::shared().reset();
-    phone::Screen::main().reset();
+    phone::UiState::shared().reset();
     phone::resetImageNamedCache();
     ZRPopupQueue::sharedQueue().reset();
     ZRHUD::sharedView()->removeFromSuperview();
