@@ -28,3 +28,12 @@ if [ -z "$url" ]; then
 fi
 echo "API double at $url"
 "$build/programs/zestrel/zestrel" --data-dir "$data" --demo --server "$url" "$@"
+
+# Then the demo user starts the app as the device does, through the real screens: a first start
+# (launch view, introduction pages, home screen) and a later one. The screenshots go to one folder.
+screens="${ZESTREL_SCREENS_DIR:-$root/build/screens}"
+rm -rf "$screens"
+for scenario in first-start later-start; do
+  "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
+    --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
+done

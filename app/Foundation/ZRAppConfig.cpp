@@ -38,6 +38,9 @@ ZRAppSettings ZRAppConfig::settingsFromEnvironment() {
     fromEnv("ZESTREL_APP_KEY", s.appKey);
     fromEnv("ZESTREL_APP_VERSION", s.shortVersion);
     fromEnv("ZESTREL_APP_BUILD", s.buildVersion);
+    fromEnv("ZESTREL_ANALYTICS_KEY", s.analyticsAppKey);
+    fromEnv("ZESTREL_MAP_KEY", s.mapApiKey);
+    fromEnv("ZESTREL_PUSH_KEY", s.pushAppKey);
     if (const char* t = std::getenv("ZESTREL_TEST_ENVIRONMENT")) s.testEnvironment = std::string(t) == "1";
     return s;
 }

@@ -2,8 +2,8 @@
 // Server settings and the two families of API URLs. The values are settings, not code: each is
 // read once from the environment (ZESTREL_API_SERVER, ZESTREL_TEST_API_SERVER,
 // ZESTREL_TEST_ENVIRONMENT, ZESTREL_CLIENT_ID, ZESTREL_APP_KEY, ZESTREL_APP_VERSION,
-// ZESTREL_APP_BUILD), with the shipped values as defaults, and can be replaced as a whole
-// (the host and tests do).
+// ZESTREL_APP_BUILD, ZESTREL_ANALYTICS_KEY, ZESTREL_MAP_KEY, ZESTREL_PUSH_KEY), with the shipped
+// values as defaults, and can be replaced as a whole (the host and tests do).
 #include <string>
 
 struct ZRAppSettings {
@@ -17,6 +17,10 @@ struct ZRAppSettings {
     std::string appKey = "moxley_app";
     std::string shortVersion = "2.6.0";  // the bundle's short version string
     std::string buildVersion = "260";    // the bundle's build version
+    // Keys of the outside services, given to their clients at launch and never logged.
+    std::string analyticsAppKey = "a1b2c3d4e5f60718293a4b5c";       // 24 hex digits
+    std::string mapApiKey = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";      // 32 hex digits
+    std::string pushAppKey = "b7c8d9e0f1a2b3c4d5e6f708";            // 24 hex digits
 };
 
 class ZRAppConfig {

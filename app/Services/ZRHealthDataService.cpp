@@ -5,8 +5,10 @@
 #include <mutex>
 
 #include "app/Category/ZRDateHelper.h"
+#include "app/Foundation/ZRAlertView.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/Logger.h"
+#include "phone/ui/Application.h"
 
 namespace {
 constexpr double kDaySeconds = 86400;
@@ -43,6 +45,20 @@ ZRHealthDataService::Answer ZRHealthDataService::waitForAnswer(phone::Date from,
     }
     std::lock_guard<std::mutex> lock(shared->mutex);
     return shared->answer;
+}
+
+void ZRHealthDataService::showAuthorizeM7Alert() {
+    const bool supported = isDeviceSupportM7();
+    phone::DispatchQueue::main().async([supported] {
+        if (!supported) {
+            ZRAlertView::showWithMessage("您的设备不支持计步哦~", "我知道了");
+            return;
+        }
+        auto alert = std::make_shared<ZRAlertView>("打开运动与健身权限才能正常使用哟~", "前往设置", std::string("我知道了"), [] {
+            phone::Application::shared().openURL(phone::Application::kOpenSettingsURLString);
+        });
+        alert->present();
+    });
 }
 
 bool ZRHealthDataService::isAuthorizeM7() {

@@ -32,6 +32,10 @@ public:
     // blocks the caller for the answer: NO only for the "not authorised" error (105). Any other
     // answer, other errors and no answer within the wait included, gives YES.
     bool isAuthorizeM7();
+    // Queues the permission alert on the main queue: "您的设备不支持计步哦~" on a device without
+    // step counting; otherwise the hint to allow motion data, whose "前往设置" opens the app's
+    // page in the system settings.
+    void showAuthorizeM7Alert();
 
     // One query from 00:00:00 to 23:59:59 of the date's day.
     void requestCMPedometerDataWithDate(phone::Date date, DataHandler handler);

@@ -30,6 +30,10 @@ public:
     // The user turned the wheels to `d`: clamped, and ValueChanged when the date moved.
     void userPickedDate(Date d);
 
+    // Draws the wheels: the date's year, month and day (and hour and minute, by the mode) in
+    // the middle row, their neighbours greyed above and below.
+    void draw(GraphicsContext& ctx, const Rect& rect) override;
+
 private:
     Date clamp(Date d) const;
     DatePickerMode mode_ = DatePickerMode::DateAndTime;

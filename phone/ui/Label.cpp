@@ -160,11 +160,22 @@ void Label::draw(GraphicsContext& ctx, const Rect& rect) {
         }
     }
     Size s = scaled ? text.boundingSize(Size(rect.width(), kInfinity), numberOfLines_) : measured(text, rect.width());
-    // Whole lines that fit: a text taller than the bounds keeps its top lines, centred as a block.
+    // Whole lines that fit: a text taller than the bounds keeps its top lines. A first line
+    // taller than the bounds is centred on them and clipped at both edges, as the platform
+    // draws a font larger than its label.
     double h = std::min(s.height, rect.height());
     Rect box(rect.x(), rect.midY() - h / 2, rect.width(), h);
-    if (s.height > rect.height()) box = Rect(rect.x(), rect.y(), rect.width(), rect.height());
-    ctx.drawText(text, box, numberOfLines_);
+    int lines = numberOfLines_;
+    if (s.height > rect.height()) {
+        Size first = text.boundingSize(Size(rect.width(), kInfinity), 1);
+        if (first.height > rect.height()) {
+            box = Rect(rect.x(), rect.midY() - first.height / 2, rect.width(), first.height);
+            lines = 1;
+        } else {
+            box = Rect(rect.x(), rect.y(), rect.width(), rect.height());
+        }
+    }
+    ctx.drawText(text, box, lines);
 }
 
 }  // namespace phone

@@ -200,6 +200,18 @@ void ScenarioRunner::runLine(const std::vector<std::string>& w) {
     } else if (cmd == "alert-tap") {
         arity(w, 1);
         alertTap(text(w[1]));
+    } else if (cmd == "open-url") {
+        arity(w, 1);
+        openURL(text(w[1]));
+    } else if (cmd == "shortcut") {
+        arity(w, 1);
+        shortcut(text(w[1]));
+    } else if (cmd == "background") {
+        arity(w, 0);
+        enterBackground();
+    } else if (cmd == "foreground") {
+        arity(w, 0);
+        enterForeground();
     } else if (auto extra = extraSteps().find(cmd); extra != extraSteps().end()) {
         extra->second(*this, std::vector<std::string>(w.begin() + 1, w.end()));
         settle();  // what the step set off arrives before the next one
@@ -367,6 +379,32 @@ void ScenarioRunner::alertTap(const std::string& title) {
     Window* w = b ? b->window() : nullptr;
     if (!w) throw ScenarioFailure("the alert's button \"" + title + "\" is not on screen");
     tapIn(*w, b->convertPointToView(b->bounds().center(), nullptr));
+}
+
+void ScenarioRunner::openURL(const std::string& url) {
+    settle();
+    Application::shared().handleOpenURL(url);
+    settle();
+}
+
+void ScenarioRunner::shortcut(const std::string& type) {
+    settle();
+    ShortcutItem item;
+    item.type = type;
+    Application::shared().performShortcutItem(item);
+    settle();
+}
+
+void ScenarioRunner::enterBackground() {
+    settle();
+    Application::shared().enterBackground();
+    settle();
+}
+
+void ScenarioRunner::enterForeground() {
+    settle();
+    Application::shared().enterForeground();
+    settle();
 }
 
 }  // namespace phone

@@ -14,6 +14,12 @@
 //   expect "今日"               a visible view shows a text containing this one
 //   expect-not "…"              no visible view shows it
 //   alert-tap "确定"            tap the button of this title on the alert in front
+//   open-url "app://x?y=1"      the system asks the app to open a URL (Application::handleOpenURL)
+//   shortcut "Run"              the user picks a home-screen shortcut of that type
+//   background, foreground      the app leaves the screen, or comes back
+//
+// Further steps (a pushed notification, ...) are added with addStep by the pieces that deliver
+// them.
 //
 // A tap lasts 0.05 s; two taps closer than 0.35 s at one place count as a double tap. After
 // each step the run loop runs what is due. A step that fails (an expectation, no such view or
@@ -84,6 +90,10 @@ public:
     void expectText(const std::string& text);
     void expectNoText(const std::string& text);
     void alertTap(const std::string& title);
+    void openURL(const std::string& url);
+    void shortcut(const std::string& type);
+    void enterBackground();
+    void enterForeground();
 
     bool isTextOnScreen(const std::string& text);
     // The frontmost visible view showing `text` (exactly, or containing it), or nullptr.

@@ -1,28 +1,37 @@
-// The Zestrel host: runs the app's main run loop on the real clock in a local data folder.
+// The Zestrel host: starts the app as the device does (the application delegate's launch, the
+// launch view, the introduction pages on a first start, the home screen) on the virtual screen.
 //
-//   zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo [--server URL]]
-//           [--scenario FILE]
+//   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]
+//           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]
+//           [--gallery DIR]
+//           [--demo --server URL]
 //
-// It stops cleanly on SIGINT/SIGTERM, or after --run-seconds (the demo runs a short session).
-// --scenario runs a script of user steps (see phone/ui/ScenarioRunner.h) on the virtual clock
-// against the key window (a demo window until the app is put in), prints the outcome and exits
-// 0 when every step passed, 1 naming the failed line and step otherwise.
+// Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds.
+// --scenario starts the app on the virtual clock (from the home-screen shortcut TYPE or opened
+// with URL when given), runs a script of user steps (see phone/ui/ScenarioRunner.h) against
+// what is on screen, writes its screenshots into --out (the current folder by default), prints
+// the outcome and exits 0 when every step passed, 1 naming the failed line otherwise.
+// --gallery renders every registered screen state into DIR (DIR/index.html is the contact
+// sheet) and exits 1 when a picture is blank or an error was logged.
+// --demo runs the services' demo against the API server at --server.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
-#include "programs/zestrel/Demo.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRAppDelegate.h"
+#include "app/Foundation/ZRGallery.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
-#include "phone/graphics/Color.h"
-#include "phone/ui/Label.h"
+#include "phone/ui/Application.h"
 #include "phone/ui/ScenarioRunner.h"
-#include "phone/ui/ViewController.h"
-#include "phone/ui/Window.h"
+#include "programs/zestrel/Demo.h"
 
 namespace {
 
@@ -36,13 +45,18 @@ struct Options {
     double runSeconds = -1;  // < 0: until a signal
     bool demo = false;
     std::string scenario;
-    std::string server;  // the API server the demo talks to
+    std::string out;
+    std::string shortcut;
+    std::string url;
+    std::string gallery;
+    std::string server;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--run-seconds N] [--demo [--server URL]]"
-                 " [--scenario FILE]\n");
+                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
+                 "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
+                 "               [--gallery DIR] [--demo --server URL]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -51,7 +65,7 @@ bool parse(int argc, char** argv, Options& o) {
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
-            return true;
+            return !out.empty();
         };
         std::string v;
         if (a == "--data-dir") {
@@ -66,9 +80,17 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--server") {
-            if (!value(o.server) || o.server.empty()) return false;
+            if (!value(o.server)) return false;
         } else if (a == "--scenario") {
-            if (!value(o.scenario) || o.scenario.empty()) return false;
+            if (!value(o.scenario)) return false;
+        } else if (a == "--out") {
+            if (!value(o.out)) return false;
+        } else if (a == "--shortcut") {
+            if (!value(o.shortcut)) return false;
+        } else if (a == "--url") {
+            if (!value(o.url)) return false;
+        } else if (a == "--gallery") {
+            if (!value(o.gallery)) return false;
         } else {
             return false;
         }
@@ -77,28 +99,74 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// Runs the scenario on the virtual clock against the demo window; answers the exit code.
-int runScenario(const std::string& path) {
+phone::LaunchOptions launchOptions(const Options& o) {
+    phone::LaunchOptions launch;
+    if (!o.shortcut.empty()) {
+        phone::ShortcutItem item;
+        item.type = o.shortcut;
+        launch.shortcutItem = item;
+    }
+    if (!o.url.empty()) launch.url = phone::AppURL(o.url);
+    return launch;
+}
+
+// Starts the app as the device does: the delegate's launch; a URL the app was opened with goes
+// to it afterwards, as the system hands it over.
+void launchApp(const Options& o) {
+    auto& app = phone::Application::shared();
+    app.launch(std::make_shared<ZRAppDelegate>(), launchOptions(o));
+    if (!o.url.empty()) app.handleOpenURL(o.url);
+}
+
+int runScenario(const Options& o) {
     phone::RunLoop& loop = phone::RunLoop::main();
     loop.useVirtualClock(loop.now());
-    auto window = std::make_shared<phone::Window>();
-    auto root = std::make_shared<phone::ViewController>();
-    root->view()->setBackgroundColor(phone::Color::white());
-    auto title = std::make_shared<phone::Label>(phone::Rect{0, 80, window->bounds().width(), 40});
-    title->setText("Zestrel");
-    title->setTextAlignment(phone::TextAlignment::Center);
-    root->view()->addSubview(title);
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-
-    phone::ScenarioRunner runner(window);
-    phone::ScenarioResult result = runner.runFile(path);
+    launchApp(o);
+    phone::ScenarioRunner runner;
+    const std::string out = o.out.empty() ? std::filesystem::current_path().string() : o.out;
+    phone::AppFolders::createDirectories(out);
+    runner.setOutputFolder(out);
+    phone::ScenarioResult result = runner.runFile(o.scenario);
     if (result.passed) {
-        std::printf("zestrel: scenario %s %s\n", path.c_str(), result.describe().c_str());
+        std::printf("zestrel: scenario %s %s\n", o.scenario.c_str(), result.describe().c_str());
+        std::printf("zestrel: screenshots in %s\n", out.c_str());
         return 0;
     }
     std::fprintf(stderr, "zestrel: scenario failed: %s\n", result.describe().c_str());
     return 1;
+}
+
+int runGallery(const Options& o) {
+    auto outcomes = ZRGallery::shared().renderAll(o.gallery);
+    int failed = 0;
+    for (const auto& outcome : outcomes) {
+        if (outcome.ok()) continue;
+        ++failed;
+        std::fprintf(stderr, "zestrel: gallery %s:%s%s\n", outcome.name.c_str(), outcome.blank ? " blank picture" : "",
+                     outcome.file.empty() ? " no picture" : "");
+        for (const auto& e : outcome.errors) std::fprintf(stderr, "zestrel:   %s\n", e.c_str());
+    }
+    std::printf("zestrel: gallery of %zu pictures in %s/index.html\n", outcomes.size(), o.gallery.c_str());
+    return failed == 0 ? 0 : 1;
+}
+
+int runApp(const Options& o) {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    phone::RunLoop& loop = phone::RunLoop::main();
+    loop.useRealClock();
+    std::printf("zestrel: data folder %s\n", phone::AppFolders::dataRoot().c_str());
+    launchApp(o);
+
+    const double started = loop.now();
+    auto watchdog = phone::Timer::scheduled(0.1, true, [&](phone::Timer&) {
+        bool timeUp = o.runSeconds >= 0 && loop.now() - started >= o.runSeconds;
+        if (g_stopRequested || timeUp) loop.stop();
+    });
+    loop.run();
+    watchdog->invalidate();
+    std::printf("zestrel: stopped after %.1f s\n", loop.now() - started);
+    return 0;
 }
 
 }  // namespace
@@ -118,27 +186,17 @@ int main(int argc, char** argv) {
             phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
                                                std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
-        if (!options.scenario.empty()) return runScenario(options.scenario);
         if (options.demo && !options.server.empty()) return runDemo(options.server);
-
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-
-        phone::RunLoop& loop = phone::RunLoop::main();
-        loop.useRealClock();
-        std::printf("zestrel: data folder %s\n", phone::AppFolders::dataRoot().c_str());
-
-        const double started = loop.now();
-        auto watchdog = phone::Timer::scheduled(0.1, true, [&](phone::Timer&) {
-            bool timeUp = options.runSeconds >= 0 && loop.now() - started >= options.runSeconds;
-            if (g_stopRequested || timeUp) loop.stop();
-        });
-        loop.run();
-        watchdog->invalidate();
-        std::printf("zestrel: stopped after %.1f s\n", loop.now() - started);
+        if (!options.server.empty()) {
+            ZRAppSettings settings = ZRAppConfig::settingsFromEnvironment();
+            settings.productionServer = options.server;
+            ZRAppConfig::setSettings(settings);
+        }
+        if (!options.gallery.empty()) return runGallery(options);
+        if (!options.scenario.empty()) return runScenario(options);
+        return runApp(options);
     } catch (const phone::Exception& e) {
         std::fprintf(stderr, "zestrel: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -136,6 +136,22 @@ TEST(RenderViews, ChineseTextInALabelLeavesInk) {
     EXPECT_EQ(inkPixels(*img, 0, 0, img->pixelWidth(), 6), 0);
 }
 
+TEST(RenderViews, ALineTallerThanItsLabelIsCentredNotCutAtTheBottom) {
+    // An 18-point label with an 18-point bold Chinese line: the line box is taller than the
+    // label, so both edges lose the same, and the glyphs' lower halves stay on screen.
+    auto label = std::make_shared<Label>(Rect(0, 0, 200, 18));
+    label->setText("与你邂逅的第11天");
+    label->setFont(Font::boldSystemFont(18));
+    label->setTextColor(Color::black());
+    ImagePtr img = label->snapshotImage(2, false);
+    ASSERT_TRUE(img);
+    const int w = img->pixelWidth(), h = img->pixelHeight();
+    int upper = inkPixels(*img, 0, 0, w, h / 2), lower = inkPixels(*img, 0, h / 2, w, h);
+    EXPECT_GT(upper, 200);
+    EXPECT_GT(lower, upper / 2);
+    EXPECT_LT(lower, upper * 2);
+}
+
 TEST(RenderViews, LayerKindsMaskAndPresentationValues) {
     auto root = std::make_shared<Layer>();
     root->setBounds(Rect(0, 0, 40, 40));

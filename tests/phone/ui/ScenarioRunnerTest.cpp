@@ -8,6 +8,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/AlertView.h"
+#include "phone/ui/Application.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/PanGestureRecognizer.h"
@@ -184,3 +185,38 @@ TEST_F(ScenarioTest, ScriptFileThatCannotBeReadFails) {
 }
 
 }  // namespace
+
+TEST_F(ScenarioTest, SystemEventsAndAddedStepsReachTheApp) {
+    struct Delegate : ApplicationDelegate {
+        std::vector<std::string> seen;
+        bool openURL(Application&, const AppURL& url, const Json&) override {
+            seen.push_back("url " + url.absoluteString());
+            return true;
+        }
+        void performActionForShortcutItem(Application&, const ShortcutItem& item, std::function<void(bool)> done) override {
+            seen.push_back("shortcut " + item.type);
+            if (done) done(true);
+        }
+        void didEnterBackground(Application&) override { seen.push_back("background"); }
+        void willEnterForeground(Application&) override { seen.push_back("foreground"); }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    Application::shared().launch(delegate);
+    std::vector<std::string> pushed;
+    ScenarioRunner::addStep("push", [&](ScenarioRunner&, const std::vector<std::string>& args) {
+        if (args.size() != 2) throw ScenarioFailure("push takes a title and a badge");
+        pushed = args;
+    });
+    ScenarioRunner runner(window);
+    auto result = runner.runScript(
+        "open-url \"zestrelapp://invitation?accId=7\"\nshortcut \"Run\"\nbackground\nforeground\npush \"赞\" 3\n");
+    EXPECT_TRUE(result.passed) << result.describe();
+    EXPECT_EQ(delegate->seen, (std::vector<std::string>{"url zestrelapp://invitation?accId=7", "shortcut Run",
+                                                        "background", "foreground"}));
+    EXPECT_EQ(pushed, (std::vector<std::string>{"赞", "3"}));
+    result = runner.runScript("push \"only one\"\n");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.message, "push takes a title and a badge");
+    ScenarioRunner::addStep("push", nullptr);
+    EXPECT_FALSE(runner.runScript("push \"赞\" 3\n").passed);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The application delegate: sets up every process-wide service in a fixed order at launch,
+// shows the launch view over an empty placeholder root and then installs the home screen, and
+// answers the platform's life-cycle callbacks (device token, remote notifications, the "Run"
+// shortcut, the app's URL scheme, the moves to and from the background). Main thread only.
+#include <memory>
+#include <string>
+
+#include "phone/foundation/Json.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/Window.h"
+
+class ZRLaunchScreenView;
+
+class ZRAppDelegate : public phone::ApplicationDelegate {
+public:
+    static constexpr const char* kTestEnvironmentKey = "ZRTestEnvironment";
+    static constexpr const char* kDeviceTokenKey = "ZRDeviceToken";
+    static constexpr const char* kRegIdKey = "ZRJPushRegId";
+    static constexpr const char* kRunShortcutType = "Run";
+    static constexpr const char* kScheme = "zestrelapp";
+    static constexpr const char* kAlertButtonTitle = "我知道了";
+
+    ZRAppDelegate();
+    ~ZRAppDelegate() override;
+
+    bool didFinishLaunchingWithOptions(phone::Application& app, const phone::LaunchOptions& options) override;
+    void didEnterBackground(phone::Application& app) override;
+    void willEnterForeground(phone::Application& app) override;
+    bool openURL(phone::Application& app, const phone::AppURL& url, const phone::Json& options) override;
+    void performActionForShortcutItem(phone::Application& app, const phone::ShortcutItem& item,
+                                      std::function<void(bool)> completion) override;
+    void didRegisterForRemoteNotificationsWithDeviceToken(phone::Application& app, const std::string& token) override;
+    void didReceiveRemoteNotification(phone::Application& app, const phone::Json& payload) override;
+
+    // Accepts links of the app's scheme (exactly "zestrelapp"). An invitation link
+    // ("zestrelapp://invitation?...accId=ID...") with a plain account id stores it in
+    // ZRSNSService and posts ZRSNSInvitationNotification; any other link of the scheme is
+    // accepted without effect.
+    bool handleOpenURL(const phone::AppURL& url);
+    // The push client's registration id: stored under ZRJPushRegId, then uploaded for the
+    // logged-in account (once per account).
+    void jpushDidLogin(const std::string& registrationId);
+    // A custom push message: handed to the social service when its extras' type is "like" or
+    // "follow".
+    void receiveJPushMessage(const phone::Json& userInfo);
+    // What the launch view runs when it has finished: the home screen becomes the root.
+    void launchFinished(const phone::LaunchOptions& options);
+
+    const std::shared_ptr<phone::Window>& window() const { return window_; }
+    phone::BackgroundTaskIdentifier backgroundTaskId() const { return backgroundTaskId_; }
+
+    // The token's description with every "<", ">" and " " removed.
+    static std::string deviceTokenString(const std::string& description);
+
+private:
+    void setUpLogger();
+
+    std::shared_ptr<phone::Window> window_;
+    phone::BackgroundTaskIdentifier backgroundTaskId_ = phone::kInvalidBackgroundTask;
+};

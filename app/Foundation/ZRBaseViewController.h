@@ -1,0 +1,14 @@
+#pragma once
+// The base screen without a bar (card details, calendar "more", game map), and the empty
+// placeholder root that start-up shows until the launch view has finished. The status bar is
+// hidden.
+#include "phone/ui/ViewController.h"
+
+class ZRBaseViewController : public phone::ViewController {
+public:
+    // Pops this screen from its navigation stack, animated.
+    void back();
+    // Dismisses this screen when it was presented, animated.
+    void dismiss();
+    bool prefersStatusBarHidden() const override { return true; }
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The four introduction pages the launch view lays over itself once per introduction version:
+// the user swipes through them, each page animates in when it comes to rest, and the last
+// page's button finishes: the version "2.0" is stored under ZRIntroductionVersion and the
+// pages fade out. Main thread only.
+#include <functional>
+#include <memory>
+
+#include "app/Foundation/ZRIntroductionAnimateView.h"
+#include "app/Foundation/ZRIntroductionPageView.h"
+#include "phone/ui/ScrollView.h"
+
+class ZRIntroductionAnimateView1;
+class ZRIntroductionAnimateView2;
+class ZRIntroductionAnimateView3;
+class ZRIntroductionAnimateView4;
+
+class ZRIntroductionView : public phone::View, public phone::ScrollViewDelegate, public ZRIntroductionAnimateDelegate {
+public:
+    static constexpr const char* kVersionKey = "ZRIntroductionVersion";
+    static constexpr const char* kVersion = "2.0";
+    static constexpr double kFadeSeconds = 0.3;
+
+    // Whether ZRIntroductionVersion holds anything but exactly "2.0".
+    static bool needToShow();
+
+    // Made with std::make_shared, with the main screen's bounds.
+    explicit ZRIntroductionView(const phone::Rect& frame);
+    ~ZRIntroductionView() override;
+
+    void setFinishBlock(std::function<void()> block) { finishBlock_ = std::move(block); }
+    // Starts the first page.
+    void startAnimate();
+
+    void scrollViewDidEndDecelerating(phone::ScrollView& scrollView) override;
+    void animateDidFinish(ZRIntroductionAnimateView& page) override;
+
+    phone::ScrollView* scrollView() const { return scrollView_.get(); }
+    ZRIntroductionPageView* pageView() const { return pageView_.get(); }
+    ZRIntroductionAnimateView* page(int tag) const;
+
+private:
+    std::shared_ptr<phone::ScrollView> scrollView_;
+    std::shared_ptr<ZRIntroductionAnimateView> pages_[4];
+    std::shared_ptr<ZRIntroductionPageView> pageView_;
+    std::function<void()> finishBlock_;
+    bool finished_ = false;
+};

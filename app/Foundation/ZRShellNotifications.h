@@ -1,0 +1,12 @@
+#pragma once
+// Notifications of the app's shell (start-up, launch and introduction), by the names the
+// observers use.
+
+// Posted (no object) when a run is to start: the "Run" shortcut, at once while the app runs or
+// after the launch view has faded on a cold start with a logged-in user.
+inline constexpr const char* kZRGoToRunNotification = "ZRGoToRunNotification";
+// Posted (no object) when the login screen should play its mascot jump: after the hand-over
+// without a logged-in user, and after the introduction pages.
+inline constexpr const char* kZRThirdLoginMonkeyJumpNotification = "ZRThirdLoginMonkeyJumpNotification";
+// Posted (no object) after an invitation link stored its account id in ZRSNSService.
+inline constexpr const char* kZRSNSInvitationNotification = "ZRSNSInvitationNotification";

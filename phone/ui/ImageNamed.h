@@ -1,0 +1,20 @@
+#pragma once
+// Images of the app's bundle by name, as the platform's image cache hands them out.
+//
+// imageNamed("search.png") or imageNamed("default_box") looks through the bundle roots
+// (AppFolders::bundleRoots(), each root's "images" folder first, then the root itself) for the
+// variant of the main screen's scale ("name@2x.png"), then larger, then smaller ones (see
+// Image::named). Answers are cached by name and scale. A name that no root has answers nullptr
+// and logs one error line naming it ("image not found: \"name\""), once per name until reset.
+// Main thread only.
+#include <string>
+
+#include "phone/graphics/Image.h"
+
+namespace phone {
+
+ImagePtr imageNamed(const std::string& name);
+// Forgets the cached images and the names already reported (tests, a changed bundle).
+void resetImageNamedCache();
+
+}  // namespace phone

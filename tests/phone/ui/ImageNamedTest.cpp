@@ -1,0 +1,65 @@
+// Images of the bundle by name: the scale variant, the images folder, the cache and the one
+// error line of a missing name.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Screen.h"
+
+using namespace phone;
+
+namespace {
+
+void writeSquare(const std::string& path, int pixels, const Color& c) {
+    auto ctx = GraphicsContext::createWithPixels(pixels, pixels, 1);
+    ctx->setFillColor(c);
+    ctx->fillRect({0, 0, double(pixels), double(pixels)});
+    ctx->makeImage()->writeToFile(path);
+}
+
+}  // namespace
+
+TEST(ImageNamed, FindsTheScreensScaleInTheBundleAndReportsAMissingNameOnce) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zr-image-named-" + std::to_string(::getpid()));
+    fs::create_directories(root / "images");
+    writeSquare((root / "images" / "box@2x.png").string(), 20, Color(1, 0, 0, 1));
+    writeSquare((root / "images" / "box@3x.png").string(), 30, Color(0, 0, 1, 1));
+    writeSquare((root / "plain.png").string(), 8, Color(0, 1, 0, 1));
+    const auto savedRoots = AppFolders::bundleRoots();
+    AppFolders::setBundleRoots({root.string()});
+    std::vector<std::string> errors;
+    Logger::shared().removeAllSinks();
+    Logger::shared().addCallbackSink([&](Logger::Level level, const std::string& m) {
+        if (level >= Logger::Level::Error) errors.push_back(m);
+    });
+    resetImageNamedCache();
+
+    Screen::main().configure({375, 667}, 3);
+    auto box = imageNamed("box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->scale(), 3);
+    EXPECT_EQ(box->size(), Size(10, 10));
+    EXPECT_EQ(imageNamed("box"), box);  // cached
+    Screen::main().configure({375, 667}, 2);
+    EXPECT_EQ(imageNamed("box.png")->scale(), 2);
+    EXPECT_EQ(imageNamed("box@3x")->scale(), 3);
+    EXPECT_EQ(imageNamed("plain")->size(), Size(8, 8));  // a 1x picture beside the images folder
+
+    EXPECT_FALSE(imageNamed("nothing"));
+    EXPECT_FALSE(imageNamed("nothing"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "image not found: \"nothing\"");
+
+    resetImageNamedCache();
+    Screen::main().reset();
+    AppFolders::setBundleRoots(savedRoots);
+    Logger::shared().removeAllSinks();
+    Logger::shared().addConsoleSink();
+    fs::remove_all(root);
+}
