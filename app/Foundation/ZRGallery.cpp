@@ -1,5 +1,6 @@
 #include "app/Foundation/ZRGallery.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
+#include "phone/ui/StatusBar.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
@@ -74,8 +76,15 @@ void ZRGallery::registerAll() {
 
 bool ZRGallery::isBlank(const phone::Image& image) {
     const std::vector<uint8_t> px = image.rgbaPixels();
-    for (size_t i = 4; i + 3 < px.size(); i += 4) {
-        if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2] || px[i + 3] != px[3]) return false;
+    // The system's status bar is drawn over every screen: a screen is blank when all below it is
+    // one colour.
+    const size_t width = static_cast<size_t>(image.pixelWidth());
+    const size_t barRows = static_cast<size_t>(phone::kStatusBarHeight * image.scale() + 0.5);
+    const size_t start = std::min(px.size(), barRows * width * 4);
+    for (size_t i = start + 4; i + 3 < px.size(); i += 4) {
+        if (px[i] != px[start] || px[i + 1] != px[start + 1] || px[i + 2] != px[start + 2] ||
+            px[i + 3] != px[start + 3])
+            return false;
     }
     return true;
 }

@@ -53,7 +53,7 @@ public:
     // Renders every state into `folder` and writes index.html there.
     std::vector<Outcome> renderAll(const std::string& folder);
 
-    // True when every pixel of the picture has the same colour.
+    // True when every pixel below the status bar has the same colour.
     static bool isBlank(const phone::Image& image);
     // The process-wide UI and data state back to a fresh start (between states, and after).
     static void resetEnvironment(const std::string& dataFolder);

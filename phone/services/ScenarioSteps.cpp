@@ -53,22 +53,6 @@ void installScenarioSteps() {
         PushClient::shared().deliverCustomMessage(ScenarioRunner::textArgument(a[0]),
                                                   a.size() > 1 ? jsonArgument(a[1]) : Json::object());
     });
-    ScenarioRunner::addStep("open-url", [](ScenarioRunner&, const Args& a) {
-        arity(a, 1, 1, "open-url \"scheme://...\"");
-        Application::shared().handleOpenURL(ScenarioRunner::textArgument(a[0]));
-    });
-    ScenarioRunner::addStep("shortcut", [](ScenarioRunner&, const Args& a) {
-        arity(a, 1, 1, "shortcut \"type\"");
-        Application::shared().performShortcutItem({ScenarioRunner::textArgument(a[0]), "", nullptr});
-    });
-    ScenarioRunner::addStep("background", [](ScenarioRunner&, const Args& a) {
-        arity(a, 0, 0, "background");
-        Application::shared().enterBackground();
-    });
-    ScenarioRunner::addStep("foreground", [](ScenarioRunner&, const Args& a) {
-        arity(a, 0, 0, "foreground");
-        Application::shared().enterForeground();
-    });
     ScenarioRunner::addStep("share-result", [](ScenarioRunner&, const Args& a) {
         arity(a, 1, 1, "share-result success|fail|cancel");
         ShareKit::shared().queueShareOutcome(outcome(a[0]));

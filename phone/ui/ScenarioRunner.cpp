@@ -30,7 +30,8 @@ std::vector<ScenarioRunner::TextProvider>& providers() { return UiState::shared(
 
 std::map<std::string, ScenarioRunner::StepHandler>& extraSteps() { return UiState::shared().data().scenarioSteps; }
 
-const char* const kOwnSteps[] = {"tap", "drag", "type", "wait", "screenshot", "expect", "expect-not", "alert-tap"};
+const char* const kOwnSteps[] = {"tap",      "drag",       "type",      "wait",     "screenshot", "expect",
+                                 "expect-not", "alert-tap", "open-url", "shortcut", "background", "foreground"};
 
 std::vector<std::string> textsOf(const View& v) {
     std::vector<std::string> out;
@@ -122,7 +123,11 @@ void ScenarioRunner::addTextProvider(TextProvider provider) {
 void ScenarioRunner::addStep(const std::string& keyword, StepHandler handler) {
     for (const char* own : kOwnSteps)
         if (keyword == own) throwUiError(UiError::InvalidArgument, "the scenario step \"" + keyword + "\" is the runner's own");
-    if (keyword.empty() || !handler) return;
+    if (keyword.empty()) return;
+    if (!handler) {
+        extraSteps().erase(keyword);
+        return;
+    }
     extraSteps()[keyword] = std::move(handler);
 }
 

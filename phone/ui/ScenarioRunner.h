@@ -63,9 +63,9 @@ public:
     // Steps of other parts of the platform (push, sharing, URLs, ...): a line starting with
     // `keyword` runs `handler` with the words after it, quoted texts still marked as texts
     // (textArgument() reads one, numberArgument() a number; both throw ScenarioFailure, as a
-    // handler does to fail its step). Adding a keyword again replaces its handler; the runner's
-    // own keywords throw UiError::InvalidArgument. The UI state's reset drops them, as it drops
-    // text providers.
+    // handler does to fail its step). Adding a keyword again replaces its handler, a null handler
+    // takes it out; the runner's own keywords throw UiError::InvalidArgument. The UI state's reset
+    // drops them, as it drops text providers.
     using StepHandler = std::function<void(ScenarioRunner& runner, const std::vector<std::string>& arguments)>;
     static void addStep(const std::string& keyword, StepHandler handler);
     static std::string textArgument(const std::string& word);

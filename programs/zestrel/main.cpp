@@ -110,12 +110,12 @@ phone::LaunchOptions launchOptions(const Options& o) {
     return launch;
 }
 
-// Starts the app as the device does: the delegate's launch; a URL the app was opened with goes
-// to it afterwards, as the system hands it over.
+// Starts the app as the device does: the app declares its URL scheme, as its bundle would, and
+// the launch hands the delegate a URL the app was opened with.
 void launchApp(const Options& o) {
     auto& app = phone::Application::shared();
+    app.setURLSchemes({ZRAppDelegate::kScheme});
     app.launch(std::make_shared<ZRAppDelegate>(), launchOptions(o));
-    if (!o.url.empty()) app.handleOpenURL(o.url);
 }
 
 int runScenario(const Options& o) {

@@ -36,6 +36,7 @@ protected:
     }
     phone::Window& launch(const phone::LaunchOptions& options = {}) {
         delegate = std::make_shared<ZRAppDelegate>();
+        phone::Application::shared().setURLSchemes({ZRAppDelegate::kScheme});
         phone::Application::shared().launch(delegate, options);
         // The delegate's logger sinks write to the console and files: collect errors only.
         phone::Logger::shared().removeAllSinks();

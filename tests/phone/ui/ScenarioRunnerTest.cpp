@@ -201,11 +201,12 @@ TEST_F(ScenarioTest, SystemEventsAndAddedStepsReachTheApp) {
         void willEnterForeground(Application&) override { seen.push_back("foreground"); }
     };
     auto delegate = std::make_shared<Delegate>();
+    Application::shared().setURLSchemes({"zestrelapp"});
     Application::shared().launch(delegate);
     std::vector<std::string> pushed;
     ScenarioRunner::addStep("push", [&](ScenarioRunner&, const std::vector<std::string>& args) {
         if (args.size() != 2) throw ScenarioFailure("push takes a title and a badge");
-        pushed = args;
+        pushed = {ScenarioRunner::textArgument(args[0]), args[1]};
     });
     ScenarioRunner runner(window);
     auto result = runner.runScript(
