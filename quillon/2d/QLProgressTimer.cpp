@@ -135,6 +135,13 @@ Vec2 ProgressTimer::boundaryTexCoord(int index) const {
                 static_cast<float>((kCornerBits >> (index << 1)) & 1));
 }
 
+void ProgressTimer::setVertex(int i, const Vec2& alpha) {
+    const Tex2F uv = textureCoordFromAlphaPoint(alpha);
+    _vertexData[i].u = uv.u;
+    _vertexData[i].v = uv.v;
+    _vertexData[i].position = vertexFromAlphaPoint(alpha);
+}
+
 bool ProgressTimer::allocateVertexData(int count) {
     _vertexData = static_cast<ColoredTexturedVertex2D*>(malloc(static_cast<size_t>(count) * sizeof(ColoredTexturedVertex2D)));
     QLASSERT(_vertexData != nullptr, "QLProgressTimer. Not enough memory");
@@ -203,18 +210,11 @@ void ProgressTimer::updateRadial() {
     if (!_vertexData && !allocateVertexData(count)) return;
     updateColor();
     if (!sameIndexCount) {
-        _vertexData[0].uv = textureCoordFromAlphaPoint(_midpoint);
-        _vertexData[0].position = vertexFromAlphaPoint(_midpoint);
-        _vertexData[1].uv = textureCoordFromAlphaPoint(topMid);
-        _vertexData[1].position = vertexFromAlphaPoint(topMid);
-        for (int i = 0; i < index; ++i) {
-            const Vec2 corner = boundaryTexCoord(i);
-            _vertexData[i + 2].uv = textureCoordFromAlphaPoint(corner);
-            _vertexData[i + 2].position = vertexFromAlphaPoint(corner);
-        }
+        setVertex(0, _midpoint);
+        setVertex(1, topMid);
+        for (int i = 0; i < index; ++i) setVertex(i + 2, boundaryTexCoord(i));
     }
-    _vertexData[count - 1].uv = textureCoordFromAlphaPoint(hit);
-    _vertexData[count - 1].position = vertexFromAlphaPoint(hit);
+    setVertex(count - 1, hit);
 }
 
 void ProgressTimer::updateBar() {
@@ -242,28 +242,24 @@ void ProgressTimer::updateBar() {
         max.y = 1.f;
     }
 
-    auto put = [this](int i, const Vec2& alphaPoint) {
-        _vertexData[i].uv = textureCoordFromAlphaPoint(alphaPoint);
-        _vertexData[i].position = vertexFromAlphaPoint(alphaPoint);
-    };
     if (!_reverseDirection) {
         if (!_vertexData && !allocateVertexData(4)) return;
-        put(0, Vec2(min.x, max.y));
-        put(1, Vec2(min.x, min.y));
-        put(2, Vec2(max.x, max.y));
-        put(3, Vec2(max.x, min.y));
+        setVertex(0, Vec2(min.x, max.y));
+        setVertex(1, Vec2(min.x, min.y));
+        setVertex(2, Vec2(max.x, max.y));
+        setVertex(3, Vec2(max.x, min.y));
     } else {
         if (!_vertexData) {
             if (!allocateVertexData(8)) return;
-            put(0, Vec2(0, 1));
-            put(1, Vec2(0, 0));
-            put(6, Vec2(1, 1));
-            put(7, Vec2(1, 0));
+            setVertex(0, Vec2(0, 1));
+            setVertex(1, Vec2(0, 0));
+            setVertex(6, Vec2(1, 1));
+            setVertex(7, Vec2(1, 0));
         }
-        put(2, Vec2(min.x, max.y));
-        put(3, Vec2(min.x, min.y));
-        put(4, Vec2(max.x, max.y));
-        put(5, Vec2(max.x, min.y));
+        setVertex(2, Vec2(min.x, max.y));
+        setVertex(3, Vec2(min.x, min.y));
+        setVertex(4, Vec2(max.x, max.y));
+        setVertex(5, Vec2(max.x, min.y));
     }
     updateColor();
 }
@@ -300,7 +296,7 @@ void ProgressTimer::onDraw(const Mat4& transform, uint32_t) {
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                           base + offsetof(ColoredTexturedVertex2D, position));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(ColoredTexturedVertex2D, uv));
+                          base + offsetof(ColoredTexturedVertex2D, u));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           base + offsetof(ColoredTexturedVertex2D, color));
     int drawCalls = 0;

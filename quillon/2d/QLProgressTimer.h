@@ -19,14 +19,6 @@ NS_QL_BEGIN
 
 class Sprite;
 
-// The 20-byte vertex handed to GL: position, colour, texture coordinates.
-struct ColoredTexturedVertex2D {
-    Vec2 position;
-    Color4B color;
-    Tex2F uv;
-};
-static_assert(sizeof(ColoredTexturedVertex2D) == 20, "the progress vertex layout is 20 bytes");
-
 class ProgressTimer : public Node {
 public:
     enum class Type : int32_t {
@@ -80,6 +72,8 @@ protected:
     // Allocates `count` vertices; false (reported) when memory runs out.
     bool allocateVertexData(int count);
     Tex2F textureCoordFromAlphaPoint(Vec2 alpha) const;
+    // Vertex i at the alpha-space point: its texture coordinates and its position.
+    void setVertex(int i, const Vec2& alpha);
     Vec2 vertexFromAlphaPoint(const Vec2& alpha) const;
     Vec2 boundaryTexCoord(int index) const;
 

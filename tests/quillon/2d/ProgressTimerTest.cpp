@@ -150,8 +150,8 @@ TEST_F(ProgressTimerTest, ARotatedFrameSwapsOnlyTheTextureAxes) {
     EXPECT_FLOAT_EQ(topRight.position.x, 16);
     EXPECT_FLOAT_EQ(topRight.position.y, 16);
     // The sprite's u runs over the stored height (16 of 64), v over the width (32 of 64).
-    EXPECT_FLOAT_EQ(topRight.uv.u, 16 / 64.f);
-    EXPECT_FLOAT_EQ(topRight.uv.v, 16 / 64.f);
+    EXPECT_FLOAT_EQ(topRight.u, 16 / 64.f);
+    EXPECT_FLOAT_EQ(topRight.v, 16 / 64.f);
 }
 
 TEST_F(ProgressTimerTest, OnlyTheVisiblePartIsDrawn) {
