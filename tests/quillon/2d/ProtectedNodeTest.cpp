@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../scene/SceneFixture.h"
+#include "SceneFixture.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLActionManager.h"
 #include "quillon/2d/QLProtectedNode.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "../scene/GLFrame.h"
-#include "../scene/SceneFixture.h"
+#include "GLFrame.h"
+#include "SceneFixture.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/gl/GLContext.h"
 #include "phone/graphics/Image.h"
