@@ -396,7 +396,10 @@ void Sprite::flipVertices(bool horizontal) {
             p.y = _contentSize.height - p.y;
         }
     }
-    if (_textureAtlas) setDirty(true);
+    if (_textureAtlas) {
+        _texCoordsStale = true;
+        setDirty(true);
+    }
 }
 
 void Sprite::setFlippedX(bool flippedX) {
@@ -454,6 +457,7 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     } else {
         _transformToBatch = Mat4::IDENTITY;
         _textureAtlas = _batchNode->getTextureAtlas();
+        _texCoordsStale = true;
     }
 }
 
@@ -487,7 +491,10 @@ void Sprite::updateTransform() {
             _quad.bottomRight.position = Vec3(x2 * a + y1 * c + tx, x2 * b + y1 * d + ty, z);
             _quad.topRight.position = Vec3(x2 * a + y2 * c + tx, x2 * b + y2 * d + ty, z);
             _quad.topLeft.position = Vec3(x1 * a + y2 * c + tx, x1 * b + y2 * d + ty, z);
-            setTextureCoords(_rect);
+            if (_texCoordsStale) {
+                setTextureCoords(_rect);
+                _texCoordsStale = false;
+            }
         }
         if (_textureAtlas) _textureAtlas->updateQuad(&_quad, _atlasIndex);
         _recursiveDirty = false;

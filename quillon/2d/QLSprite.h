@@ -166,6 +166,9 @@ protected:
     bool _dirty = false;
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
+    // Batch mode: the texture coordinates must be computed again (after a flip, or on entering
+    // the batch, since unbatched flips mirror the vertices instead).
+    bool _texCoordsStale = true;
     Mat4 _transformToBatch;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     Texture2D* _texture = nullptr;
