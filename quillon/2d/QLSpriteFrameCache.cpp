@@ -30,7 +30,7 @@ const Value& field(const ValueMap& map, const char* key) {
 
 bool hasKey(const ValueMap& map, const char* key) { return map.find(key) != map.end(); }
 
-TextureCache* textureCache() { return Director::getInstance()->getTextureCache(); }
+TextureCache* sheetTextureCache() { return Director::getInstance()->getTextureCache(); }
 
 // A texture name read from a sheet may only name a file below the sheet's folder, found
 // through the search paths: no absolute path, no step up.
@@ -103,7 +103,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("quillon: SpriteFrameCache: Trying to use file %s as texture", texturePath.c_str());
     }
 
-    TextureCache* cache = textureCache();
+    TextureCache* cache = sheetTextureCache();
     Texture2D* texture = cache ? cache->addImage(texturePath) : nullptr;
     if (!texture) {
         log("quillon: SpriteFrameCache: Couldn't load texture");
@@ -116,7 +116,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName) {
     QLASSERT(!textureFileName.empty(), "texture name should not be null");
     if (textureFileName.empty()) return;
-    TextureCache* cache = textureCache();
+    TextureCache* cache = sheetTextureCache();
     Texture2D* texture = cache ? cache->addImage(textureFileName) : nullptr;
     if (!texture) {
         log("quillon: SpriteFrameCache: couldn't load texture file. File not found %s", textureFileName.c_str());
@@ -153,7 +153,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
              "format is not supported for SpriteFrameCache addSpriteFramesWithDictionary:textureFilename:");
     if (format < 0 || format > 3) return;
 
-    TextureCache* cache = textureCache();
+    TextureCache* cache = sheetTextureCache();
     const std::string textureKey = cache && texture ? cache->getKeyForTexture(texture) : std::string();
     Image* image = nullptr;
     bool imageTried = false;

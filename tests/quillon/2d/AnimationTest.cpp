@@ -16,8 +16,6 @@ using namespace quillon::testing;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF;
-
 class AnimationTest : public SpriteSceneTest {
 protected:
     void SetUp() override {

@@ -18,12 +18,12 @@
 
 using namespace quillon;
 using quillon::testing::GLFrame;
+using quillon::testing::kBlack;
+using quillon::testing::kRed;
 using quillon::testing::near;
 using quillon::testing::SceneTest;
 
 namespace {
-
-constexpr uint32_t kBlack = 0x000000FF, kRed = 0xFF0000FF;
 
 class ClippingTest : public SceneTest {
 protected:

@@ -18,8 +18,6 @@ using namespace quillon::testing;
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000FF, kWhite = 0xFFFFFFFF;
-
 class ProgressTimerTest : public SpriteSceneTest {
 protected:
     // A timer over a 40 x 20 picture whose quad starts at the origin: positions / size are the

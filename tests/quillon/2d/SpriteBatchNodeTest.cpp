@@ -18,8 +18,6 @@ using namespace quillon::testing;
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000FF, kRed = 0xFF0000FF, kGreen = 0x00FF00FF;
-
 class BatchTest : public SpriteSceneTest {
 protected:
     void SetUp() override {

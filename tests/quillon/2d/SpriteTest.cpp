@@ -23,9 +23,6 @@ using namespace quillon::testing;
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000FF, kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF,
-                   kYellow = 0xFFFF00FF, kCyan = 0x00FFFFFF, kWhite = 0xFFFFFFFF;
-
 class SpriteTest : public SpriteSceneTest {
 protected:
     // 128 x 64: red (0,0)-(31,31), green (32,0)-(63,31), blue (0,32)-(31,63), and at (96,0) an
