@@ -32,7 +32,8 @@ fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZESTREL_FUZZ=ON -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_TESTS=OFF -DZESTREL_BUILD_BENCH=OFF
+    -DZESTREL_FUZZ=ON -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_TESTS=OFF -DZESTREL_BUILD_BENCH=OFF \
+    -DZESTREL_WERROR=OFF
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
