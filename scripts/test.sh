@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs every test.
+#
+#   scripts/test.sh [CMAKE ARGS...]             build/ (or $ZESTREL_BUILD_DIR), the normal build
+#   scripts/test.sh --sanitize [CMAKE ARGS...]  build-asan/: AddressSanitizer + UBSan, leak checks on
+#
+# The sanitizer run stops a test at the first finding (UBSan does not recover) and reports leaks
+# at exit; what third-party libraries leak on purpose is listed in tests/lsan.supp.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 start=$(date +%s)
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=1
+  shift
+fi
 if [ "${ZESTREL_SKIP_DEPS:-0}" != "1" ]; then
   bash "$root/scripts/install-deps.sh"
+fi
+if [ "$sanitize" = "1" ]; then
+  export ZESTREL_BUILD_DIR="${ZESTREL_BUILD_DIR:-$root/build-asan}"
+  # Benchmarks are not run by the tests, so the sanitizer build leaves them out.
+  set -- -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_BENCH=OFF "$@"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fi
 bash "$root/scripts/build.sh" "$@"
 build="${ZESTREL_BUILD_DIR:-$root/build}"

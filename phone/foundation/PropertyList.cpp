@@ -55,6 +55,29 @@ std::string textOf(const XMLElement* e) {
     return out;
 }
 
+// The one rule of both directions: XML 1.0 carries no C0 control character but tab, LF and CR
+// (not even as a character reference), so text holding one is refused when read and when
+// written. Returns the first such character, or -1.
+int uncarriableCharacter(const std::string& s) {
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') return c;
+    }
+    return -1;
+}
+
+std::string uncarriableMessage(int c) {
+    return "string holds control character " + std::to_string(c) + ", which XML cannot carry";
+}
+
+// The text of a <string> or <key>.
+std::string stringTextOf(const XMLElement* e) {
+    std::string text = textOf(e);
+    const int c = uncarriableCharacter(text);
+    if (c >= 0) fail(e, uncarriableMessage(c));
+    return text;
+}
+
 Json parseInteger(const XMLElement* e) {
     std::string t = trimmed(textOf(e));
     size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
@@ -121,7 +144,7 @@ Json parseDict(const XMLElement* e, int depth) {
     forEachChild(e, [&](const XMLElement* c) {
         if (!pendingKey) {
             if (std::string(c->Name()) != "key") fail(c, std::string("<dict> expects <key>, found <") + c->Name() + ">");
-            key = textOf(c);
+            key = stringTextOf(c);
             pendingKey = c;
         } else {
             if (std::string(c->Name()) == "key") fail(c, "<key> \"" + key + "\" has no value");
@@ -144,7 +167,7 @@ Json parseValue(const XMLElement* e, int depth) {
     const std::string name = e->Name();
     if (name == "dict") return parseDict(e, depth);
     if (name == "array") return parseArray(e, depth);
-    if (name == "string") return Json(textOf(e));
+    if (name == "string") return Json(stringTextOf(e));
     if (name == "integer") return parseInteger(e);
     if (name == "real") return parseReal(e);
     if (name == "true" || name == "false") {
@@ -163,18 +186,15 @@ struct WriteError {
 };
 
 void escapeInto(std::string& out, const std::string& s) {
+    const int c = uncarriableCharacter(s);
+    if (c >= 0) throw WriteError{uncarriableMessage(c)};
     for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
         switch (ch) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '\r': out += "&#13;"; break;  // a raw CR would be folded into LF on reading
-        default:
-            if (c < 0x20 && ch != '\t' && ch != '\n')
-                throw WriteError{"string holds control character " + std::to_string(int(c)) +
-                                 ", which XML cannot carry"};
-            out += ch;
+        default: out += ch;
         }
     }
 }

@@ -5,7 +5,9 @@
 // key keeps its first place and its last value), <array>, <string>, <integer>, <real>, <true/>,
 // <false/>, <date> (read as its ISO 8601 text) and <data> (read as its base64 text, white space
 // removed). Written back, a JSON string is always a <string>, so dates and data come back as
-// strings. JSON null has no property-list form and is refused by the writer.
+// strings. JSON null has no property-list form and is refused by the writer. A string or key
+// holding a control character other than tab, LF and CR is refused by the writer and by the
+// reader alike: XML cannot carry it, not even as a character reference.
 //
 // Nothing throws: a failure returns nullopt / false and, when `error` is given, a one-line
 // description (with the line number for malformed input).

@@ -50,15 +50,27 @@ void put(Json& out, const std::vector<std::string>& path, Json v) {
     (*cur)[path.back()] = std::move(v);
 }
 
-bool readDigits(const std::string& s, size_t& i, int maxDigits, int* value) {
-    int n = 0, v = 0;
+// Reads up to maxDigits digits; digits beyond the ninth are read but not counted, so no run of
+// digits overflows. `scale` (when given) gets the power of ten of the digits dropped.
+bool readDigits(const std::string& s, size_t& i, int maxDigits, int* value, int* dropped = nullptr) {
+    int n = 0, v = 0, extra = 0;
     while (i < s.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        v = v * 10 + (s[i] - '0');
+        if (n < 9) v = v * 10 + (s[i] - '0');
+        else ++extra;
         ++i;
         ++n;
     }
     *value = v;
+    if (dropped) *dropped = extra;
     return n > 0;
+}
+
+// Out-of-range and NaN dates would make the conversion to time_t undefined: they are clamped
+// to some 30 million years either side of 1970 (still a year localtime_r can hold), NaN to 0.
+double clampedSeconds(double seconds) {
+    constexpr double kLimit = 1e15;
+    if (std::isnan(seconds)) return 0;
+    return std::max(-kLimit, std::min(kLimit, seconds));
 }
 
 }  // namespace
@@ -83,9 +95,9 @@ std::optional<Date> JsonMapper::parseDate(const std::string& text, const std::st
             continue;
         }
         if (std::isalpha(static_cast<unsigned char>(c))) {
-            int v = 0;
+            int v = 0, dropped = 0;
             int width = c == 'y' ? (run == 2 ? 2 : 4) : c == 'S' ? static_cast<int>(run) : 2;
-            if (!readDigits(text, i, width, &v)) return std::nullopt;
+            if (!readDigits(text, i, width, &v, &dropped)) return std::nullopt;
             switch (c) {
                 case 'y': tm.tm_year = (run == 2 ? 2000 + v : v) - 1900; break;
                 case 'M': if (v < 1 || v > 12) return std::nullopt; tm.tm_mon = v - 1; break;
@@ -93,7 +105,7 @@ std::optional<Date> JsonMapper::parseDate(const std::string& text, const std::st
                 case 'H': if (v > 23) return std::nullopt; tm.tm_hour = v; break;
                 case 'm': if (v > 59) return std::nullopt; tm.tm_min = v; break;
                 case 's': if (v > 60) return std::nullopt; tm.tm_sec = v; break;
-                case 'S': ms = static_cast<int>(v * std::pow(10.0, 3 - static_cast<int>(run))); break;
+                case 'S': ms = static_cast<int>(v * std::pow(10.0, 3 - static_cast<int>(run) + dropped)); break;
                 default: return std::nullopt;
             }
             p += run;
@@ -111,7 +123,7 @@ std::optional<Date> JsonMapper::parseDate(const std::string& text, const std::st
 }
 
 std::string JsonMapper::formatDate(Date date, const std::string& pattern) {
-    double secs = date.timeIntervalSince1970();
+    const double secs = clampedSeconds(date.timeIntervalSince1970());
     double whole = std::floor(secs);
     int ms = static_cast<int>(std::lround((secs - whole) * 1000));
     if (ms >= 1000) { whole += 1; ms -= 1000; }

@@ -1,5 +1,7 @@
 // quillon-demo: runs a demo scene headless for N frames on a fixed time step and writes every
-// frame as a PNG.
+// frame as a PNG. The scene's sprites come from a sheet the demo draws and writes beside the
+// frames (demo-sheet.png and .plist): gems in a batch node, an animated face and two progress
+// timers.
 //   quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats]
 // --stats shows the engine's statistics (frame rate, draw calls, vertices) bottom left.
 #include <GLES2/gl2.h>
@@ -11,19 +13,159 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "phone/gl/GLContext.h"
+#include "phone/graphics/GraphicsContext.h"
 #include "phone/graphics/Image.h"
+#include "phone/graphics/Path.h"
 #include "quillon/2d/QLActionEase.h"
+#include "quillon/2d/QLActionInstant.h"
 #include "quillon/2d/QLActionInterval.h"
+#include "quillon/2d/QLActionProgressTimer.h"
+#include "quillon/2d/QLAnimate.h"
+#include "quillon/2d/QLAnimation.h"
+#include "quillon/2d/QLAnimationCache.h"
 #include "quillon/2d/QLDrawNode.h"
 #include "quillon/2d/QLLayer.h"
+#include "quillon/2d/QLProgressTimer.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLSprite.h"
+#include "quillon/2d/QLSpriteBatchNode.h"
+#include "quillon/2d/QLSpriteFrame.h"
+#include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/base/QLDirector.h"
 
 using namespace quillon;
 
 namespace {
+
+// The demo's sprite sheet, drawn at start-up: a gem, four frames of a chomping face, an energy
+// orb and a bar, packed into one image with its plist (layout 2) beside it.
+std::string makeSheet(const std::string& dir) {
+    using phone::Color;
+    using phone::Path;
+    using phone::Point;
+    phone::GraphicsContext g(phone::Size(256, 128), 1.0, false);
+    struct Entry {
+        std::string name;
+        phone::Rect rect;
+    };
+    std::vector<Entry> entries;
+
+    const phone::Rect gem(0, 0, 24, 24);
+    Path diamond;
+    diamond.moveTo(Point(12, 0));
+    diamond.lineTo(Point(24, 10));
+    diamond.lineTo(Point(12, 24));
+    diamond.lineTo(Point(0, 10));
+    diamond.close();
+    g.setFillColor(Color(0.3, 0.85, 1.0));
+    g.fillPath(diamond);
+    g.setFillColor(Color(1, 1, 1, 0.7));
+    g.fillRect(phone::Rect(9, 4, 6, 4));
+    entries.push_back({"gem.png", gem});
+
+    // The face's mouth opens 0, 25, 50 and 25 degrees each way.
+    const double openings[] = {0.02, 0.44, 0.87, 0.44};
+    for (int i = 0; i < 4; ++i) {
+        const phone::Rect cell(32 + i * 36, 0, 32, 32);
+        const Point centre(cell.origin.x + 16, cell.origin.y + 16);
+        Path face;
+        face.moveTo(centre);
+        face.addArc(centre, 15, openings[i], 2 * 3.14159265 - openings[i], true);
+        face.close();
+        g.setFillColor(Color(1.0, 0.85, 0.1));
+        g.fillPath(face);
+        g.setFillColor(Color(0.1, 0.1, 0.1));
+        g.fillEllipse(phone::Rect(centre.x + 1, centre.y - 10, 5, 5));
+        entries.push_back({"chomp-" + std::to_string(i) + ".png", cell});
+    }
+
+    const phone::Rect orb(0, 40, 56, 56);
+    g.setFillColor(Color(0.2, 0.9, 0.4));
+    g.fillEllipse(orb);
+    g.setFillColor(Color(0.6, 1.0, 0.7));
+    g.fillEllipse(phone::Rect(orb.origin.x + 12, orb.origin.y + 12, 32, 32));
+    entries.push_back({"energy.png", orb});
+
+    const phone::Rect bar(64, 48, 120, 14);
+    g.setFillColor(Color(1.0, 0.5, 0.15));
+    g.fillPath(Path::roundedRect(bar, 7));
+    entries.push_back({"bar.png", bar});
+
+    g.makeImage()->writeToFile(dir + "/demo-sheet.png");
+    std::string frames;
+    for (const Entry& e : entries) {
+        char rect[96], size[48];
+        snprintf(rect, sizeof rect, "{{%d,%d},{%d,%d}}", int(e.rect.origin.x), int(e.rect.origin.y),
+                 int(e.rect.size.width), int(e.rect.size.height));
+        snprintf(size, sizeof size, "{%d,%d}", int(e.rect.size.width), int(e.rect.size.height));
+        frames += "<key>" + e.name + "</key><dict><key>frame</key><string>" + rect +
+                  "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                  "<key>sourceSize</key><string>" + size + "</string></dict>";
+    }
+    const std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+        "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+        "<key>textureFileName</key><string>demo-sheet.png</string></dict></dict></plist>\n";
+    const std::string path = dir + "/demo-sheet.plist";
+    FILE* file = fopen(path.c_str(), "w");
+    if (!file) return std::string();
+    fwrite(plist.data(), 1, plist.size(), file);
+    fclose(file);
+    return path;
+}
+
+// Sprites from the sheet: gems bobbing in one batch node, the chomping face crossing the screen,
+// and the energy orb and the bar filling as progress timers.
+void addSheetSprites(Scene* scene, const Size& size) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    SpriteFrame* gemFrame = frames->getSpriteFrameByName("gem.png");
+    if (!gemFrame) return;
+    SpriteBatchNode* gems = SpriteBatchNode::createWithTexture(gemFrame->getTexture());
+    for (int i = 0; i < 7; ++i) {
+        Sprite* gem = Sprite::createWithSpriteFrameName("gem.png");
+        gem->setPosition(size.width * (i + 1) / 8, size.height / 8 + size.height / 12);
+        const float lift = (i % 2) ? 6.0f : -6.0f;
+        gem->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(MoveBy::create(0.5f, Vec2(0, lift))),
+                                                              EaseSineInOut::create(MoveBy::create(0.5f, Vec2(0, -lift))),
+                                                              nullptr)));
+        gems->addChild(gem);
+    }
+    scene->addChild(gems);
+
+    Vector<SpriteFrame*> chomp;
+    for (int i = 0; i < 4; ++i) chomp.pushBack(frames->getSpriteFrameByName("chomp-" + std::to_string(i) + ".png"));
+    AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(chomp, 0.1f), "chomp");
+    Sprite* face = Sprite::createWithSpriteFrameName("chomp-0.png");
+    face->setPosition(-20, size.height * 0.45f);
+    face->runAction(RepeatForever::create(Animate::create(AnimationCache::getInstance()->getAnimation("chomp"))));
+    face->runAction(RepeatForever::create(Sequence::create(MoveTo::create(3, Vec2(size.width + 20, size.height * 0.45f)),
+                                                           CallFunc::create([face, size] {
+                                                               face->setPosition(-20, size.height * 0.45f);
+                                                           }),
+                                                           nullptr)));
+    scene->addChild(face);
+
+    auto fill = [](ProgressTimer* timer, float seconds) {
+        timer->runAction(RepeatForever::create(Sequence::create(
+            ProgressTo::create(seconds, 100), CallFunc::create([timer] { timer->setPercentage(0); }), nullptr)));
+    };
+    ProgressTimer* energy = ProgressTimer::create(Sprite::createWithSpriteFrameName("energy.png"));
+    energy->setPosition(size.width - 40, size.height - 40);
+    energy->setPercentage(5);
+    fill(energy, 2);
+    scene->addChild(energy);
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("bar.png"));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPosition(70, size.height - 20);
+    bar->setPercentage(5);
+    fill(bar, 1.5f);
+    scene->addChild(bar);
+}
 
 Scene* makeDemoScene(const Size& size) {
     auto* scene = Scene::create();
@@ -67,6 +209,7 @@ Scene* makeDemoScene(const Size& size) {
     triangle->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.75f, 1.5f), ScaleTo::create(0.75f, 1.0f),
                                                                nullptr)));
     scene->addChild(triangle);
+    addSheetSprites(scene, size);
     return scene;
 }
 
@@ -130,6 +273,12 @@ int main(int argc, char** argv) {
     const Size size(static_cast<float>(width), static_cast<float>(height));
     director->setOpenGLView(size);
     director->setDisplayStats(stats);
+    const std::string sheet = makeSheet(out);
+    if (sheet.empty()) {
+        fprintf(stderr, "quillon-demo: cannot write the sprite sheet into %s\n", out.c_str());
+        return 1;
+    }
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     director->runWithScene(makeDemoScene(size));
     auto* loop = static_cast<DisplayLinkDirector*>(director);
     for (int i = 0; i < frames; ++i) {

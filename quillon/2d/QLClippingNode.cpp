@@ -11,16 +11,10 @@
 
 NS_QL_BEGIN
 
-namespace {
-void applyProgramRecursively(Node* node, GLProgram* program) {
-    node->setGLProgram(program);
-    for (Node* child : node->getChildren()) applyProgramRecursively(child, program);
-}
-}  // namespace
-
 ClippingNode::ClippingNode() : _stencilStateManager(new StencilStateManager()) {}
 
 ClippingNode::~ClippingNode() {
+    restoreStencilPrograms();
     if (_stencil) {
         _stencil->stopAllActions();
         _stencil->release();
@@ -85,6 +79,31 @@ void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren) {
     if (_stencil) _stencil->setCameraMask(mask, applyChildren);
 }
 
+void ClippingNode::applyAlphaTestToStencil(GLProgram* alphaTest) {
+    // Programs left by a visit whose commands never ran go back first.
+    restoreStencilPrograms();
+    std::vector<Node*> pending{_stencil};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        node->retain();
+        GLProgramState* own = node->getGLProgramState();
+        QL_SAFE_RETAIN(own);
+        _stencilPrograms.emplace_back(node, own);
+        node->setGLProgram(alphaTest);
+        for (Node* child : node->getChildren()) pending.push_back(child);
+    }
+}
+
+void ClippingNode::restoreStencilPrograms() {
+    for (auto& [node, state] : _stencilPrograms) {
+        node->setGLProgramState(state);
+        QL_SAFE_RELEASE(state);
+        node->release();
+    }
+    _stencilPrograms.clear();
+}
+
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible || !hasContent()) return;
     // Without a stencil there is nothing to clip against (the node warned when it entered):
@@ -119,11 +138,14 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         }
     };
     renderer->addCommand(&_beforeVisitCmd);
-    if (alphaTest) applyProgramRecursively(_stencil, alphaTest);
+    if (alphaTest) applyAlphaTestToStencil(alphaTest);
     _stencil->visit(renderer, _modelViewTransform, flags);
 
     _afterDrawStencilCmd.init(_globalZOrder);
-    _afterDrawStencilCmd.func = [manager] { manager->onAfterDrawStencil(); };
+    _afterDrawStencilCmd.func = [this, manager] {
+        manager->onAfterDrawStencil();
+        restoreStencilPrograms();
+    };
     renderer->addCommand(&_afterDrawStencilCmd);
 
     const bool visibleByCamera = isVisitableByVisitingCamera();

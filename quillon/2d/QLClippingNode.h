@@ -3,6 +3,9 @@
 // node draws. The stencil is drawn into one bit of the stencil buffer per nesting level, never
 // into colour or depth; with an alpha threshold below 1 only its pixels more opaque than the
 // threshold count.
+#include <utility>
+#include <vector>
+
 #include "quillon/2d/QLNode.h"
 #include "quillon/renderer/QLCustomCommand.h"
 #include "quillon/renderer/QLGroupCommand.h"
@@ -40,12 +43,18 @@ protected:
     friend struct CreateAccess;
     ClippingNode();
 
+    // The alpha-test program goes to the stencil and its descendants for the stencil's draw
+    // only: their own programs are kept here and given back once the stencil has drawn.
+    void applyAlphaTestToStencil(GLProgram* alphaTest);
+    void restoreStencilPrograms();
+
     Node* _stencil = nullptr;
     StencilStateManager* _stencilStateManager = nullptr;
     GroupCommand _groupCommand;
     CustomCommand _beforeVisitCmd;
     CustomCommand _afterDrawStencilCmd;
     CustomCommand _afterVisitCmd;
+    std::vector<std::pair<Node*, GLProgramState*>> _stencilPrograms;
 };
 
 NS_QL_END

@@ -6,16 +6,9 @@
 
 #include "quillon/2d/QLNode.h"
 #include "quillon/renderer/QLCustomCommand.h"
+#include "quillon/renderer/QLRenderTypes.h"
 
 NS_QL_BEGIN
-
-// 20 bytes: position, colour, texture coordinates (an edge normal on borders).
-struct ColoredTexturedVertex2D {
-    Vec2 position;
-    Color4B color;
-    float u, v;
-};
-static_assert(sizeof(ColoredTexturedVertex2D) == 20, "the draw node's vertex is 20 bytes");
 
 class DrawNode : public Node {
 public:

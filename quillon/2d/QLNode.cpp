@@ -722,6 +722,24 @@ const Mat4& Node::getNodeToParentTransform() const {
         const bool needsSkewMatrix = (_skewX != 0.0f || _skewY != 0.0f);
         const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
         const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
+        // Unturned and unskewed, as most 2D nodes are: scale and translation alone give the same
+        // matrix as the general path below, without its rotation and products.
+        const bool unturned = _rotationQuat.x == 0.0f && _rotationQuat.y == 0.0f && _rotationQuat.z == 0.0f &&
+                              _rotationZ_X == _rotationZ_Y;
+        if (unturned && !needsSkewMatrix && !_additionalTransformInUse) {
+            const float tx = (anchorNonZero ? x - anchor.x : x) + anchor.x;
+            const float ty = (anchorNonZero ? y - anchor.y : y) + anchor.y;
+            _transform = Mat4::IDENTITY;
+            float* m = _transform.m;
+            m[0] = _scaleX;
+            m[5] = _scaleY;
+            m[10] = _scaleZ;
+            m[12] = tx - anchor.x;
+            m[13] = ty - anchor.y;
+            m[14] = z;
+            _transformDirty = false;
+            return _transform;
+        }
         if (!needsSkewMatrix && anchorNonZero) {
             x -= anchor.x;
             y -= anchor.y;

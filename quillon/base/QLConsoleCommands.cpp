@@ -283,12 +283,15 @@ std::vector<Vec2> Console::swipeMoves(float x1, float y1, float x2, float y2) {
     std::vector<Vec2> moves;
     double dx = std::fabs(double(x1) - x2), dy = std::fabs(double(y1) - y2);
     double major = dx > dy ? dx : dy;
-    if (!(major > 1)) return moves;
-    long count = static_cast<long>(std::ceil(major)) - 1;
+    // Not finite (an "inf" or "nan" argument): no path to follow.
+    if (!(major > 1) || !std::isfinite(major)) return moves;
+    // Compared as a double first: a swipe of 1e30 points has no long step count.
+    long count = kMaxSwipeMoves;
     double unit = 1.0;
-    if (count > kMaxSwipeMoves) {
-        count = kMaxSwipeMoves;
+    if (std::ceil(major) - 1 > double(kMaxSwipeMoves)) {
         unit = major / (count + 1);
+    } else {
+        count = static_cast<long>(std::ceil(major)) - 1;
     }
     double sx = x2 > x1 ? 1 : (x2 < x1 ? -1 : 0), sy = y2 > y1 ? 1 : (y2 < y1 ? -1 : 0);
     double stepX = dx > dy ? unit : unit * dx / dy;

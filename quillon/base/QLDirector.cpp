@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "quillon/2d/QLActionManager.h"
+#include "quillon/2d/QLAnimationCache.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLDrawingPrimitives.h"
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/2d/QLTransition.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLConfiguration.h"
@@ -367,6 +369,8 @@ void Director::reset() {
     QL_SAFE_RELEASE_NULL(_drawnBatchesLabel);
     QL_SAFE_RELEASE_NULL(_drawnVerticesLabel);
     DrawPrimitives::releaseShader();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     if (_glViewInstalled) {
         GLProgramCache::destroyInstance();
         GLProgramStateCache::destroyInstance();

@@ -4,6 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "quillon/2d/QLSprite.h"
+#include "quillon/base/QLBase64.h"
+#include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLTexture2D.h"
 
 NS_QL_BEGIN
 
@@ -35,6 +41,32 @@ int64_t getTimeInMilliseconds() {
     struct timeval now;
     gettimeofday(&now, nullptr);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+}
+
+Sprite* createSpriteFromBase64(const char* base64String) {
+    if (base64String == nullptr) return nullptr;
+    unsigned char* decoded = nullptr;
+    const int length = base64DecodeAlloc(reinterpret_cast<const unsigned char*>(base64String),
+                                         static_cast<unsigned int>(strlen(base64String)), &decoded);
+    auto* image = new (std::nothrow) Image();
+    const bool imageMade = image && decoded && length > 0 && image->initWithImageData(decoded, length);
+    free(decoded);
+    QLREPORT(imageMade, "Failed to create image from base64!");
+    if (!imageMade) {
+        QL_SAFE_RELEASE(image);
+        return nullptr;
+    }
+    auto* texture = new (std::nothrow) Texture2D();
+    const bool textureMade = texture && texture->initWithImage(image);
+    image->release();
+    if (!textureMade) {
+        QL_SAFE_RELEASE(texture);
+        return nullptr;
+    }
+    texture->setAliasTexParameters();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    texture->release();
+    return sprite;
 }
 
 }  // namespace utils

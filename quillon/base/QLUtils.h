@@ -6,6 +6,8 @@
 
 NS_QL_BEGIN
 
+class Sprite;
+
 namespace utils {
 
 // The smallest power of two not below value, for 1 to 2^30 (0 gives 0).
@@ -17,6 +19,10 @@ double atof(const char* str);
 
 // The wall clock in milliseconds.
 int64_t getTimeInMilliseconds();
+
+// An autoreleased sprite of the whole image encoded (PNG, JPEG, ...) in the zero-terminated
+// base64 text, with nearest-neighbour filtering; null, reported, when it holds no image.
+Sprite* createSpriteFromBase64(const char* base64String);
 
 }  // namespace utils
 

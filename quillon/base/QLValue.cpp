@@ -1,5 +1,7 @@
 #include "quillon/base/QLValue.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iomanip>
@@ -12,6 +14,17 @@ NS_QL_BEGIN
 
 namespace {
 const char* const kOnlyBaseTypes = "Only base type (bool, string, float, double, int) could be converted";
+
+// A number read as an int saturates at the int's range (NaN reads as 0): a property list may
+// hold 1e30 where a count is expected, and the plain conversion would be undefined.
+int valueIntClamped(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int valueIntClamped(long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 bool isContainer(Value::Type type) {
     return type == Value::Type::VECTOR || type == Value::Type::MAP || type == Value::Type::INT_KEY_MAP;
@@ -229,13 +242,13 @@ int Value::asInt() const {
         case Type::INTEGER:
             return _field.intVal;
         case Type::FLOAT:
-            return static_cast<int>(_field.floatVal);
+            return valueIntClamped(_field.floatVal);
         case Type::DOUBLE:
-            return static_cast<int>(_field.doubleVal);
+            return valueIntClamped(_field.doubleVal);
         case Type::BOOLEAN:
             return _field.boolVal ? 1 : 0;
         case Type::STRING:
-            return atoi(_field.strVal->c_str());
+            return valueIntClamped(std::strtol(_field.strVal->c_str(), nullptr, 10));
         default:
             return 0;
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cctype>
@@ -191,6 +192,10 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
     return buffer;
 }
 
+namespace {
+constexpr size_t kZipFirstChunk = 64 * 1024;
+}  // namespace
+
 unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
                                              ssize_t* size) {
     unsigned char* buffer = nullptr;
@@ -205,14 +210,34 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
         if (unzGetCurrentFileInfo(file, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) break;
         if (unzOpenCurrentFile(file) != UNZ_OK) break;
         const size_t want = size_t(info.uncompressed_size);
-        buffer = static_cast<unsigned char*>(std::malloc(want > 0 ? want : 1));
+        // The declared size is only a claim: the buffer grows with what the member really
+        // holds, so a small archive cannot make the engine allocate gigabytes.
+        size_t capacity = std::min<size_t>(want > 0 ? want : 1, kZipFirstChunk);
+        buffer = static_cast<unsigned char*>(std::malloc(capacity));
+        size_t got = 0;
+        int rc = 0;
+        while (buffer && got < want) {
+            if (got == capacity) {
+                const size_t grown = std::min(want, capacity * 2);
+                auto* bigger = static_cast<unsigned char*>(std::realloc(buffer, grown));
+                if (!bigger) {
+                    std::free(buffer);
+                    buffer = nullptr;
+                    break;
+                }
+                buffer = bigger;
+                capacity = grown;
+            }
+            rc = unzReadCurrentFile(file, buffer + got, unsigned(std::min<size_t>(capacity - got, INT32_MAX)));
+            if (rc <= 0) break;
+            got += size_t(rc);
+        }
         if (!buffer) {
             unzCloseCurrentFile(file);
             break;
         }
-        const int got = want > 0 ? unzReadCurrentFile(file, buffer, unsigned(want)) : 0;
         const int closed = unzCloseCurrentFile(file);
-        if (got < 0 || size_t(got) != want) {
+        if (rc < 0 || got != want) {
             // A member that cannot be read whole is not handed out in part.
             QL_PLATFORM_REPORT("the file size is wrong");
             std::free(buffer);

@@ -224,6 +224,9 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
         } else if (formatFlags == 0x1A && !supportsBGRA8888()) {
             log("quillon: Image. BGRA8888 not supported on this device");
             PVR_FAIL();
+        } else if (packetLength < dataSize && int64_t(packetLength) * 8 < int64_t(w) * h * bpp) {
+            // The upload reads the whole level: one that lies outside the input is refused.
+            PVR_FAIL();
         }
         if (!_unpacked) {
             level.address = _data + dataOffset;
@@ -234,6 +237,7 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
         w = std::max(w >> 1, 1);
         h = std::max(h >> 1, 1);
     }
+    if (_numberOfMipmaps == 0) PVR_FAIL();  // no pixel data at all
     if (_unpacked) finishUnpacked(_data);
     return true;
 }
@@ -258,6 +262,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
     const uint32_t metadataLength = le32(data + 48);
     if (width <= 0 || height <= 0 || metadataLength > uint64_t(dataLen - kPVRHeaderSize)) return false;
     const uint32_t mipmaps = le32(data + 44);
+    if (mipmaps == 0) return false;  // a container without pixel data
     if (mipmaps >= QL_MIPMAP_MAX) {
         QL_PLATFORM_REPORT("Image: Maximum number of mimpaps reached. Increase the QL_MIPMAP_MAX value");
         return false;
@@ -320,7 +325,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
             log("quillon: Image. BGRA8888 not supported on this device");
             _numberOfMipmaps = levelsDone;
             PVR_FAIL();
-        } else if (packetLength < dataSize && packetLength < int64_t(w) * h * bpp / 8) {
+        } else if (packetLength < dataSize && int64_t(packetLength) * 8 < int64_t(w) * h * bpp) {
             // Compressed levels that lie outside the input are refused.
             _numberOfMipmaps = levelsDone;
             PVR_FAIL();
@@ -379,18 +384,19 @@ constexpr uint32_t fourCC(char a, char b, char c, char d) {
 
 // Sums the decoded sizes of the levels that a chain of `count` levels visits, and checks that
 // every compressed level lies inside `available` bytes.
+// Sizes are summed in 64 bits: headers may claim any width and height.
 bool planLevels(int width, int height, int count, int blockSize, ssize_t available, ssize_t levelGap,
                 ssize_t& decodedTotal) {
     decodedTotal = 0;
-    ssize_t compressed = 0;
-    int w = width, h = height;
+    int64_t compressed = 0;
+    int64_t w = width, h = height;
     for (int i = 0; i < count && (w || h); ++i) {
         if (w == 0) w = 1;
         if (h == 0) h = 1;
-        const ssize_t size = ssize_t((w + 3) / 4) * ((h + 3) / 4) * blockSize;
-        if (compressed + size > available) return false;
+        const int64_t size = ((w + 3) / 4) * ((h + 3) / 4) * blockSize;
+        if (size > INT32_MAX || compressed + size > available) return false;
         compressed += size + levelGap;
-        decodedTotal += ssize_t(w) * 4 * h;
+        decodedTotal += w * 4 * h;
         if (decodedTotal > INT32_MAX) return false;  // level lengths are 32-bit
         w >>= 1;
         h >>= 1;
@@ -407,6 +413,9 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
     const uint32_t count = le32(data + 28);
     const uint32_t code = le32(data + 84);
     if (width <= 0 || height <= 0 || count > QL_MIPMAP_MAX) return false;
+    // Only the three S3TC variants are read; anything else would come out as a blank image.
+    if (code != fourCC('D', 'X', 'T', '1') && code != fourCC('D', 'X', 'T', '3') && code != fourCC('D', 'X', 'T', '5'))
+        return false;
     const int numberOfMipmaps = count == 0 ? 1 : int(count);
     const int blockSize = code == fourCC('D', 'X', 'T', '1') ? 8 : 16;
     const unsigned char* payload = data + 128;
@@ -479,7 +488,6 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
     int blockSize = 0;
     PF hardwareFormat = _renderFormat;
     ATITCDecodeFlag variant = ATITCDecodeFlag::ATC_RGB;
-    bool knownVariant = true;
     switch (internalFormat) {
         case 0x8C92: blockSize = 8; hardwareFormat = PF::ATC_RGB; variant = ATITCDecodeFlag::ATC_RGB; break;
         case 0x8C93:
@@ -492,10 +500,14 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
             hardwareFormat = PF::ATC_INTERPOLATED_ALPHA;
             variant = ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA;
             break;
-        default: knownVariant = false; break;
+        default:
+            // Not an ATC format: nothing here can decode it, and a blank image is no success.
+            log("quillon: WARNING: Unsupported KTX internal format 0x%04X", internalFormat);
+            return false;
     }
 
-    const int numberOfMipmaps = int(count);
+    // A count of 0 asks the reader to make the levels: the file holds the first one.
+    const int numberOfMipmaps = count == 0 ? 1 : int(count);
     const unsigned char* firstLevel = data + 64 + keyValueLength + 4;
     const ssize_t available = dataLen - 68 - ssize_t(keyValueLength);
     ssize_t decodedTotal = 0;
@@ -531,7 +543,7 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
             log("quillon: Hardware ATITC decoder not present. Using software decoder");
             _renderFormat = PF::RGBA8888;
             unsigned char* out = _data + decodeOffset;  // zero-filled
-            if (knownVariant) decodeATITC(firstLevel + encodeOffset, out, w, h, variant);
+            decodeATITC(firstLevel + encodeOffset, out, w, h, variant);
             _mipmaps[i].address = out;
             _mipmaps[i].len = w * 4 * h;
             decodeOffset += ssize_t(w) * 4 * h;

@@ -88,6 +88,10 @@ protected:
 using AttributeValue = VertexAttribValue;
 
 class GLProgramState : public Ref {
+    // The cache makes states without the autorelease of create(), so that it holds the only
+    // reference.
+    friend class GLProgramStateCache;
+
 public:
     static GLProgramState* create(GLProgram* glprogram);
     static GLProgramState* getOrCreateWithGLProgram(GLProgram* glprogram);

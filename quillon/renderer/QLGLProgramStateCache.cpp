@@ -20,10 +20,15 @@ GLProgramStateCache::~GLProgramStateCache() { _glProgramStates.clear(); }
 GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program) {
     auto it = _glProgramStates.find(program);
     if (it != _glProgramStates.end()) return it->second;
-    GLProgramState* state = GLProgramState::create(program);
+    auto* state = new (std::nothrow) GLProgramState();
     if (!state) return nullptr;
+    if (!state->init(program)) {
+        delete state;
+        return nullptr;
+    }
     _glProgramStates.insert(program, state);
-    // create() autoreleased it: the cache's reference is the only one once the pool drains.
+    // The reference taken at creation goes: the cache holds the only one.
+    state->release();
     return state;
 }
 

@@ -236,6 +236,18 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         return false;
     }
     const PixelFormatInfo& info = formatIt->second;
+    // GL reads a whole level from its address whatever its length says: a level shorter than
+    // its size needs (a damaged container) is refused before any GL call.
+    for (int i = 0, w = pixelsWide, h = pixelsHigh; i < mipmapsNum; ++i) {
+        const int64_t needed = info.compressed ? 1 : (int64_t(w) * h * info.bpp + 7) / 8;
+        if (!mipmaps[i].address || mipmaps[i].len < needed) {
+            log("quillon: WARNING: mipmap level %d holds %d bytes, fewer than its %dx%d pixels need", i,
+                mipmaps[i].len, w, h);
+            return false;
+        }
+        w = std::max(w >> 1, 1);
+        h = std::max(h >> 1, 1);
+    }
     if (info.compressed) {
         auto* conf = Configuration::getInstance();
         if (!conf->supportsPVRTC() && !conf->supportsETC() && !conf->supportsS3TC() && !conf->supportsATITC()) {

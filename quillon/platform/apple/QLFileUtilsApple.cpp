@@ -117,12 +117,14 @@ bool FileUtilsApple::writeToFile(const ValueMap& dict, const std::string& fullPa
 // The base's own bodies of the two writers live with the property-list code.
 bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) {
     if (fullPath.empty()) return false;
-    return writeFileReplacing(fullPath, plist::serialize(Value(dict)));
+    const std::string xml = plist::serialize(Value(dict));
+    return !xml.empty() && writeFileReplacing(fullPath, xml);  // empty: a value XML cannot carry
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) {
     if (fullPath.empty()) return false;
-    return writeFileReplacing(fullPath, plist::serialize(Value(vecData)));
+    const std::string xml = plist::serialize(Value(vecData));
+    return !xml.empty() && writeFileReplacing(fullPath, xml);
 }
 
 NS_QL_END

@@ -44,13 +44,26 @@ bool parseXmlInteger(const char* text, int64_t& out) {
     return end && *end == '\0';
 }
 
-// Returns false for an element that gives no value (date, data, unknown).
-bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth) {
+// XML 1.0 carries no C0 control character but tab, LF and CR, not even as a character
+// reference: the writer refuses text holding one, and the XML reader refuses the document.
+bool carriableInXml(const std::string& text) {
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') return false;
+    }
+    return true;
+}
+
+// Returns false for an element that gives no value (date, data, unknown); sets `refused` for
+// text no property list may hold.
+bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth, bool& refused) {
     if (depth > kMaxDepth) return false;
     const char* name = e->Name();
     if (std::strcmp(name, "string") == 0) {
         const char* t = e->GetText();
-        out = Value(std::string(t ? t : ""));
+        std::string text(t ? t : "");
+        if (!carriableInXml(text)) refused = true;
+        out = Value(std::move(text));
         return true;
     }
     if (std::strcmp(name, "integer") == 0) {
@@ -78,8 +91,10 @@ bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth) {
             const tinyxml2::XMLElement* v = k->NextSiblingElement();
             if (!v) break;
             const char* kt = k->GetText();
+            std::string key(kt ? kt : "");
+            if (!carriableInXml(key)) refused = true;
             Value item;
-            if (xmlToValue(v, item, depth + 1)) map[std::string(kt ? kt : "")] = std::move(item);
+            if (xmlToValue(v, item, depth + 1, refused)) map[key] = std::move(item);
             k = v;
         }
         out = Value(map);
@@ -89,7 +104,7 @@ bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth) {
         ValueVector vec;
         for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
             Value item;
-            if (xmlToValue(c, item, depth + 1)) vec.push_back(std::move(item));
+            if (xmlToValue(c, item, depth + 1, refused)) vec.push_back(std::move(item));
         }
         out = Value(vec);
         return true;
@@ -104,7 +119,8 @@ bool parseXml(const unsigned char* bytes, size_t size, Value& root) {
     if (!top) return false;
     if (std::strcmp(top->Name(), "plist") == 0) top = top->FirstChildElement();
     if (!top) return false;
-    return xmlToValue(top, root, 0);
+    bool refused = false;
+    return xmlToValue(top, root, 0, refused) && !refused;
 }
 
 
@@ -304,7 +320,10 @@ public:
         if (_numObjects == 0 || top >= _numObjects) return false;
         if (_tableOffset < 8 || _tableOffset >= _n - 32) return false;
         if ((_n - 32 - _tableOffset) / _offsetSize < _numObjects) return false;
-        return object(top, root, 0);
+        // Objects may be shared, so a small file can name a tree of any size: the walk gets a
+        // budget in proportion to the file and the whole list is refused when it runs out.
+        _budget = kWorkPerByte * uint64_t(_n) + kWorkAlways;
+        return object(top, root, 0) && !_exhausted;
     }
 
 private:
@@ -336,8 +355,18 @@ private:
         return true;
     }
 
+    // One unit per object visited, one per 16 bytes of text it gives.
+    bool spend(uint64_t units) {
+        if (_exhausted || units > _budget) {
+            _exhausted = true;
+            return false;
+        }
+        _budget -= units;
+        return true;
+    }
+
     bool object(uint64_t ref, Value& out, int depth) {
-        if (depth > kMaxDepth) return false;
+        if (depth > kMaxDepth || !spend(1)) return false;
         uint64_t off;
         if (!offsetOf(ref, off) || !has(off, 1)) return false;
         const unsigned char marker = _b[off++];
@@ -378,13 +407,13 @@ private:
             }
             case 0x5: {
                 uint64_t n;
-                if (!count(off, lo, n) || !has(off, n)) return false;
+                if (!count(off, lo, n) || !has(off, n) || !spend(n / 16)) return false;
                 out = Value(std::string(reinterpret_cast<const char*>(_b + off), size_t(n)));
                 return true;
             }
             case 0x6: {
                 uint64_t n;
-                if (!count(off, lo, n) || n > (UINT64_MAX / 2) || !has(off, n * 2)) return false;
+                if (!count(off, lo, n) || n > (UINT64_MAX / 2) || !has(off, n * 2) || !spend(n / 8)) return false;
                 out = Value(utf16beToUtf8(_b + off, size_t(n)));
                 return true;
             }
@@ -453,21 +482,29 @@ private:
 
     const unsigned char* _b;
     size_t _n;
+    static constexpr uint64_t kWorkPerByte = 8, kWorkAlways = 4096;
+
     unsigned _offsetSize = 0, _refSize = 0;
     uint64_t _numObjects = 0, _tableOffset = 0;
+    uint64_t _budget = 0;
+    bool _exhausted = false;
 };
 
 // ------------------------------------------------------------------ writing
 
-void escape(std::string& out, const std::string& text) {
+// False (the document is not written) for text XML cannot carry.
+bool escape(std::string& out, const std::string& text) {
+    if (!carriableInXml(text)) return false;
     for (char c : text) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
+            case '\r': out += "&#13;"; break;  // a raw CR would come back as LF
             default: out += c;
         }
     }
+    return true;
 }
 
 std::string formatReal(double d) {
@@ -481,12 +518,20 @@ std::string formatReal(double d) {
     return buf;
 }
 
-// Appends the element for one value; false (nothing appended) for the types left out.
-bool writeValue(std::string& out, const Value& v, int indent);
+// The XML reader stops at 100 levels of elements: nothing deeper is written.
+constexpr int kMaxWriteDepth = 90;
+
+// Appends the element for one value; false (nothing appended) for the types left out. Sets
+// `refused` for a value the XML form cannot carry (the whole document is then refused).
+bool writeValue(std::string& out, const Value& v, int indent, bool& refused);
 
 void tabs(std::string& out, int n) { out.append(size_t(n), '\t'); }
 
-bool writeValue(std::string& out, const Value& v, int indent) {
+bool writeValue(std::string& out, const Value& v, int indent, bool& refused) {
+    if (indent > kMaxWriteDepth) {
+        refused = true;
+        return false;
+    }
     switch (v.getType()) {
         case Value::Type::MAP: {
             const ValueMap& map = v.asValueMap();
@@ -498,10 +543,10 @@ bool writeValue(std::string& out, const Value& v, int indent) {
             out += "<dict>\n";
             for (const auto& kv : map) {
                 std::string item;
-                if (!writeValue(item, kv.second, indent + 1)) continue;
+                if (!writeValue(item, kv.second, indent + 1, refused)) continue;
                 tabs(out, indent + 1);
                 out += "<key>";
-                escape(out, kv.first);
+                if (!escape(out, kv.first)) refused = true;
                 out += "</key>\n";
                 out += item;
             }
@@ -517,7 +562,7 @@ bool writeValue(std::string& out, const Value& v, int indent) {
                 return true;
             }
             out += "<array>\n";
-            for (const auto& item : vec) writeValue(out, item, indent + 1);
+            for (const auto& item : vec) writeValue(out, item, indent + 1, refused);
             tabs(out, indent);
             out += "</array>\n";
             return true;
@@ -525,7 +570,7 @@ bool writeValue(std::string& out, const Value& v, int indent) {
         case Value::Type::STRING:
             tabs(out, indent);
             out += "<string>";
-            escape(out, v.asString());
+            if (!escape(out, v.asString())) refused = true;
             out += "</string>\n";
             return true;
         case Value::Type::INTEGER:
@@ -584,7 +629,9 @@ std::string serialize(const Value& root) {
     if (root.getType() != Value::Type::MAP && root.getType() != Value::Type::VECTOR) {
         out += "<dict/>\n";
     } else {
-        writeValue(out, root, 0);
+        bool refused = false;
+        writeValue(out, root, 0, refused);
+        if (refused) return std::string();
     }
     out += "</plist>\n";
     return out;

@@ -21,7 +21,9 @@ namespace plist {
 // that are not a property list.
 bool parse(const unsigned char* bytes, size_t size, Value& root);
 
-// The XML form of a MAP or VECTOR value (any other root is written as an empty dict).
+// The XML form of a MAP or VECTOR value (any other root is written as an empty dict). Empty for
+// a value XML cannot carry: a string or key holding a control character other than tab, LF and
+// CR, or nesting deeper than 90 levels. The XML reader refuses such strings the same way.
 std::string serialize(const Value& root);
 
 // The engine value for a property-list integer: INTEGER when it fits 32 bits, else a STRING

@@ -102,6 +102,9 @@ TEST(PropertyList, MalformedInputGivesAClearErrorNotAValue) {
         {plist("<color>red</color>"), "unknown element <color>"},
         {plist("<array>loose text</array>"), "unexpected text"},
         {plist("<string>a<b/></string>"), "unexpected <b>"},
+        // What the writer refuses, the reader refuses too (XML cannot carry it).
+        {plist("<string>a&#1;b</string>"), "control character 1"},
+        {plist("<dict><key>k\x1f</key><true/></dict>"), "control character 31"},
         {plist(deep), ""},
     };
     for (const Case& c : cases) {
@@ -157,7 +160,8 @@ TEST(PropertyList, WriteRefusesWhatAPropertyListCannotHoldAndKeepsTheOldFile) {
 
     Json deep = Json::array();
     for (int i = 0; i < 150; ++i) deep = Json::array({deep});
-    for (const Json& bad : {Json{{"a", nullptr}}, Json(nullptr), Json{{"bell", "\a"}}, deep}) {
+    for (const Json& bad : {Json{{"a", nullptr}}, Json(nullptr), Json{{"bell", "\a"}},
+                            Json{{"nul", std::string("a\0b", 3)}}, Json{{std::string("k\0", 2), 1}}, deep}) {
         std::string error;
         EXPECT_FALSE(PropertyList::writeFile(path, bad, &error)) << bad.dump().substr(0, 40);
         EXPECT_NE(error.find(path), std::string::npos) << error;

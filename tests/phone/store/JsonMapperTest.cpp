@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -195,6 +196,23 @@ TEST_F(JsonMapperTest, DatePatterns) {
     EXPECT_FALSE(JsonMapper::parseDate("2017-13-05", "yyyy-MM-dd"));
     EXPECT_FALSE(JsonMapper::parseDate("2017-03-05 extra", "yyyy-MM-dd"));
     EXPECT_FALSE(JsonMapper::parseDate("", "yyyy-MM-dd"));
+}
+
+TEST_F(JsonMapperTest, OutOfRangeDatesAndDigitRunsAreClampedNotUndefined) {
+    // Beyond some 30 million years a date is written as that limit; NaN as 1970.
+    const std::string limit = JsonMapper::formatDate(Date(1e15), "yyyy-MM-dd");
+    EXPECT_EQ(JsonMapper::formatDate(Date(1e300), "yyyy-MM-dd"), limit);
+    EXPECT_EQ(JsonMapper::formatDate(Date(-1e300), "yyyy-MM-dd"), JsonMapper::formatDate(Date(-1e15), "yyyy-MM-dd"));
+    EXPECT_EQ(JsonMapper::formatDate(Date(std::nan("")), "yyyy-MM-dd HH:mm:ss.SSS"), "1970-01-01 08:00:00.000");
+    // A server's date number of 1e300 reaches the record's formatting hook.
+    auto e = JsonMapper::fromJson<Entry>(Json{{"when", 1e300}});
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->whenDay, limit);
+    EXPECT_EQ(JsonMapper::toJson(*e)["when"], JsonMapper::formatDate(Date(1e15), "yyyy-MM-dd HH:mm:ss"));
+
+    // Fraction digits beyond what an int holds are read, not overflowed.
+    EXPECT_EQ(JsonMapper::parseDate("2017-03-05 08:30:00.2500000000000", "yyyy-MM-dd HH:mm:ss.SSSSSSSSSSSSS"),
+              Date(1488673800.25));
 }
 
 }  // namespace

@@ -11,18 +11,19 @@
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLStencilStateManager.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
 
 using namespace quillon;
 using quillon::testing::GLFrame;
+using quillon::testing::kBlack;
+using quillon::testing::kRed;
 using quillon::testing::near;
 using quillon::testing::SceneTest;
 
 namespace {
-
-constexpr uint32_t kBlack = 0x000000FF, kRed = 0xFF0000FF;
 
 class ClippingTest : public SceneTest {
 protected:
@@ -165,6 +166,36 @@ TEST_F(ClippingTest, EachNodeTestsItsStencilsAlphaAgainstItsOwnThreshold) {
     EXPECT_TRUE(pixelIs(6, 10, kRed));     // low: the first cell passes
     EXPECT_TRUE(pixelIs(18, 10, kBlack));  // low: the clear cell does not
     EXPECT_TRUE(pixelIs(6, 30, kBlack));   // high: 64 is below half
+}
+
+TEST_F(ClippingTest, ASpriteStencilAtThresholdZeroClipsToItsOpaquePixelsAndKeepsItsProgram) {
+    // The stencil picture: opaque on its left half, clear on its right half.
+    std::vector<unsigned char> px(40 * 40 * 4, 0);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            unsigned char* p = &px[static_cast<size_t>((y * 40 + x) * 4)];
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+    }
+    auto* image = new Image();
+    image->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), 40, 40, 8);
+    auto* texture = new Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    Sprite* stencil = Sprite::createWithTexture(texture);
+    texture->release();
+    stencil->setAnchorPoint(Vec2::ZERO);
+    GLProgramState* own = stencil->getGLProgramState();
+
+    auto* scene = Scene::create();
+    ClippingNode* clip = clipper(stencil);
+    clip->setAlphaThreshold(0);
+    scene->addChild(clip);
+    show(scene);
+    EXPECT_TRUE(pixelIs(10, 20, kRed));
+    EXPECT_TRUE(pixelIs(30, 20, kBlack));
+    // The alpha test served the stencil's draw only.
+    EXPECT_EQ(stencil->getGLProgramState(), own);
 }
 
 TEST_F(ClippingTest, CameraMasksReachTheStencil) {

@@ -13,6 +13,10 @@
 
 namespace quillon::testing {
 
+// Pixels as the frame reads them back (RGBA, red in the high byte).
+inline constexpr uint32_t kBlack = 0x000000FF, kWhite = 0xFFFFFFFF, kRed = 0xFF0000FF, kGreen = 0x00FF00FF,
+                         kBlue = 0x0000FFFF, kYellow = 0xFFFF00FF, kCyan = 0x00FFFFFF;
+
 class GLFrame {
 public:
     GLFrame(int width, int height) : width_(width), height_(height) {

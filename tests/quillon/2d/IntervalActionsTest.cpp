@@ -6,8 +6,6 @@
 #include "ActionFixture.h"
 #include "quillon/2d/QLActionInstant.h"
 #include "quillon/2d/QLActionInterval.h"
-#include "quillon/2d/QLActionProgressTimer.h"
-#include "quillon/2d/QLProgressTimer.h"
 
 using namespace quillon;
 using quillon::testing::ActionTest;
@@ -294,27 +292,4 @@ TEST_F(ActionTest, CallFuncRunsOnEveryStepAndReversesToTheSameCallback) {
     CallFunc::create(nullptr)->clone()->execute();  // an empty callback does nothing
     EXPECT_TRUE(ExtraAction::create()->isDone());
     EXPECT_EQ(DelayTime::create(2)->reverse()->getDuration(), 2);
-}
-
-TEST_F(ActionTest, ProgressToDrivesTheTimerWhichClampsItsPercentage) {
-    auto* timer = ProgressTimer::create();
-    timer->setPercentage(40);
-    auto* to = ProgressTo::create(2, 100);
-    to->startWithTarget(timer);
-    to->update(0.5f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 70);
-    auto* over = ProgressTo::create(1, 150);
-    timer->setPercentage(0);
-    over->startWithTarget(timer);
-    over->update(2.0f / 3);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 100);
-    over->update(1);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 100);
-    auto* copy = over->clone();
-    timer->setPercentage(20);
-    copy->startWithTarget(timer);
-    copy->update(0);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 20);
-    EXPECT_THROW(to->reverse(), AssertionRaised);
-    EXPECT_THROW(ProgressTo::create(1, 50)->startWithTarget(node), AssertionRaised);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -344,6 +345,9 @@ TEST(ConsoleSwipeTest, MovesAreUnitStepsAndBoundedForHugeDistances) {
     auto huge = Console::swipeMoves(0, 0, 1e30f, 0);
     EXPECT_EQ(huge.size(), 4096u);
     EXPECT_LT(huge.back().x, 1e30f);
+    // "swipe 0 0 inf 0" names no path.
+    EXPECT_TRUE(Console::swipeMoves(0, 0, std::numeric_limits<float>::infinity(), 0).empty());
+    EXPECT_TRUE(Console::swipeMoves(0, std::numeric_limits<float>::quiet_NaN(), 0, 9).empty());
 }
 
 TEST_F(ConsoleCommandsTest, UploadWritesDecodedGroupsIntoTheWritableFolder) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "quillon/base/QLValue.h"
 #include "tests/quillon/math/MathTestSupport.h"
 
@@ -52,6 +55,16 @@ TEST(Value, ScalarConversionsAndStringForms) {
     EXPECT_TRUE(Value().isNull());
     EXPECT_EQ(Value().asInt(), 0);
     EXPECT_FALSE(Value().asBool());
+}
+
+TEST(Value, NumbersBeyondAnIntSaturateWhenReadAsInt) {
+    struct Case { Value v; int asInt; };
+    const Case cases[] = {
+        {Value(1e30), INT_MAX}, {Value(-1e30), INT_MIN}, {Value(3e38f), INT_MAX},
+        {Value(std::nan("")), 0}, {Value(2147483647.5), INT_MAX}, {Value(-2147483648.0), INT_MIN},
+        {Value("99999999999999999999"), INT_MAX}, {Value("-4294967296"), INT_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.v.asInt(), c.asInt) << c.v.asString();
 }
 
 TEST(Value, NullTextIsAnEmptyStringNotNone) {

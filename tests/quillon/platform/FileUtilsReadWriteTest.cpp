@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <csignal>
+#include <fstream>
 #include <cstring>
 #include <dirent.h>
 
@@ -126,6 +127,74 @@ TEST_F(ReadWrite, ZipMembers) {
     // A truncated archive fails cleanly.
     writeFile(root + "/cut.zip", bytes.substr(0, at + 50));
     EXPECT_EQ(fu->getFileDataFromZip(root + "/cut.zip", "dir/Member.txt", &size), nullptr);
+}
+
+namespace {
+
+// The process's peak virtual size in KiB (VmPeak): it grows with every allocation ever mapped,
+// touched or not.
+long peakVirtualKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+    return -1;
+}
+
+void putLE(std::string& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b += char(v >> (8 * i));
+}
+
+}  // namespace
+
+TEST_F(ReadWrite, ZipMembersGetNoMoreMemoryThanTheyHold) {
+    // A member that holds 10 stored bytes and claims 4 GB in both headers: 66 + 2 * 7 bytes.
+    const std::string name = "big.bin", payload = "0123456789";
+    const uint32_t claimed = 0xFFFFFFF0u;
+    std::string local, central, end;
+    putLE(local, 0x04034B50, 4);
+    for (uint32_t v : {20u, 0u, 0u, 0u, 0u}) putLE(local, v, 2);
+    putLE(local, 0, 4);  // checksum (never reached)
+    putLE(local, uint32_t(payload.size()), 4);
+    putLE(local, claimed, 4);
+    putLE(local, uint32_t(name.size()), 2);
+    putLE(local, 0, 2);
+    local += name + payload;
+    putLE(central, 0x02014B50, 4);
+    for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) putLE(central, v, 2);
+    putLE(central, 0, 4);
+    putLE(central, uint32_t(payload.size()), 4);
+    putLE(central, claimed, 4);
+    for (uint32_t v : {uint32_t(name.size()), 0u, 0u, 0u, 0u}) putLE(central, v, 2);
+    putLE(central, 0, 4);
+    putLE(central, 0, 4);
+    central += name;
+    putLE(end, 0x06054B50, 4);
+    for (uint32_t v : {0u, 0u, 1u, 1u}) putLE(end, v, 2);
+    putLE(end, uint32_t(central.size()), 4);
+    putLE(end, uint32_t(local.size()), 4);
+    putLE(end, 0, 2);
+    writeFile(root + "/claims.zip", local + central + end);
+
+    const long before = peakVirtualKiB();
+    ASSERT_GT(before, 0);
+    ssize_t size = 7;
+    {
+        LogCapture log;
+        EXPECT_EQ(fu->getFileDataFromZip(root + "/claims.zip", name, &size), nullptr);
+    }
+    EXPECT_EQ(size, 0);
+    EXPECT_LT(peakVirtualKiB() - before, 512 * 1024) << "a 4 GB claim was allocated";
+
+    // A member larger than the first buffer still comes back whole.
+    std::string large(300 * 1024, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char('a' + (i * 7) % 26);
+    makeZip(root + "/large.zip", {{"large.txt", large}});
+    unsigned char* buf = fu->getFileDataFromZip(root + "/large.zip", "large.txt", &size);
+    ASSERT_NE(buf, nullptr);
+    ASSERT_EQ(size, ssize_t(large.size()));
+    EXPECT_EQ(std::memcmp(buf, large.data(), large.size()), 0);
+    free(buf);
 }
 
 TEST_F(ReadWrite, WritesReplaceWholeFilesAndReportTheRealResult) {

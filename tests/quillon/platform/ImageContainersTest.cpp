@@ -136,16 +136,66 @@ TEST(PVRContainer, Version3FormatsFlagsAndLevels) {
     EXPECT_NE(log.find("Assert failed: Image: Maximum number of mimpaps reached. Increase the QL_MIPMAP_MAX value"),
               std::string::npos);
 
-    // Levels beyond the data are refused; a count of 0 succeeds with no levels.
+    // Levels beyond the data are refused.
     ImageRef g;
     Bytes shortEtc = pvr3(6, 0, 16, 16, 3);
     shortEtc.resize(shortEtc.size() + 100, 0);
     EXPECT_FALSE(decode(g.p, shortEtc));
-    ImageRef h;
-    Bytes none = pvr3(rgba8888, 0, 2, 2, 0);
-    none.resize(none.size() + 4, 0);
-    ASSERT_TRUE(decode(h.p, none));
-    EXPECT_EQ(h->getNumberOfMipmaps(), 0);
+}
+
+// Containers whose data does not cover what their headers declare: the texture upload would
+// read past the input (PVR), or a blank image of any size would pass for a success (KTX, DDS).
+TEST(HostileContainers, DataThatDoesNotCoverTheHeaderIsRefused) {
+    const uint64_t rgba8888 = 0x0808080861626772ull;
+    Bytes pvr3NoLevels = pvr3(rgba8888, 0, 256, 256, 0);  // 68 bytes
+    pvr3NoLevels.resize(68, 0);
+    Bytes pvr3Short = pvr3(rgba8888, 0, 64, 64, 1);
+    pvr3Short.resize(pvr3Short.size() + 100, 0);
+    Bytes pvr2Short = pvr2(256, 256, 0x12, 64);
+    Bytes pvr2Overstated = pvr2(2, 2, 0x12, 16);
+    pvr2Overstated[20] = 0xFF;  // declares more data than follows: the level is still 16 bytes
+    auto ktx = [](uint32_t internalFormat, uint32_t w, uint32_t h, uint32_t levels, size_t payload) {
+        Bytes b = {0xAB, 'K', 'T', 'X', ' ', '1', '1', 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
+        for (uint32_t v : {0x04030201u, 0u, 1u, 0u, internalFormat, 0u, w, h, 0u, 0u, 1u, levels, 0u}) le32(b, v);
+        le32(b, uint32_t(payload));
+        b.resize(b.size() + payload, 0);
+        return b;
+    };
+    Bytes dds = {'D', 'D', 'S', ' '};
+    for (uint32_t v : {124u, 0u, 8u, 8u}) le32(dds, v);
+    dds.resize(84, 0);
+    dds.insert(dds.end(), {'A', 'B', 'C', 'D'});
+    dds.resize(128 + 256, 0);
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"PVR 3 with no levels", pvr3NoLevels},
+        {"PVR 3 with a short level", pvr3Short},
+        {"PVR 2 with no data", pvr2(256, 256, 0x12, 0)},
+        {"PVR 2 with a short level", pvr2Short},
+        {"KTX of an unknown format (a 335 MB blank image)", ktx(0x1234, 16384, 5120, 1, 41)},
+        {"KTX whose sizes overflow 32 bits", ktx(0x8C92, 0x7FFFFFFF, 0x7FFFFFFF, 1, 8)},
+        {"DDS of an unknown four-character code", dds},
+    };
+    for (const Case& c : cases) {
+        ImageRef img;
+        EXPECT_FALSE(decode(img.p, c.bytes)) << c.what;
+        EXPECT_EQ(img->getData(), nullptr) << c.what;
+    }
+
+    ImageRef overstated;
+    ASSERT_TRUE(decode(overstated.p, pvr2Overstated));
+    EXPECT_EQ(overstated->getNumberOfMipmaps(), 1);
+    EXPECT_EQ(overstated->getMipmaps()[0].len, 16);
+
+    // A KTX level count of 0 means one level in the file.
+    Bytes one = ktx(0x8C92, 4, 4, 0, 8);
+    ImageRef single;
+    ASSERT_TRUE(decode(single.p, one));
+    EXPECT_EQ(single->getNumberOfMipmaps(), 1);
+    EXPECT_EQ(single->getDataLen(), 4 * 4 * 4);
 }
 
 TEST(PKMContainer, HeaderLimitsAndDecoding) {

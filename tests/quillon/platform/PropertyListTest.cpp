@@ -7,6 +7,7 @@
 
 #include "PlatformTestSupport.h"
 #include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/apple/QLPropertyList.h"
 
 using namespace quillon;
 using namespace platform_test;
@@ -170,5 +171,60 @@ TEST_F(PropertyLists, ChangedBytesNeverBreakTheReaders) {
             LogCapture log;
             fu->getValueMapFromData(bytes.data(), int(bytes.size()));
         }
+    }
+}
+
+TEST_F(PropertyLists, BinaryListsThatShareObjectsAreWalkedWithinABudget) {
+    // Python writes a list used twice once, and refers to it twice: such sharing reads whole.
+    makePlist("shared.bplist", "(lambda x: {'a': x, 'b': x, 'c': [x, x]})(['p', 'q', 1])", true);
+    ValueMap shared = fu->getValueMapFromFile("shared.bplist");
+    ASSERT_EQ(shared.size(), 3u);
+    EXPECT_EQ(shared["c"].asValueVector().at(1).asValueVector().at(1).asString(), "q");
+
+    // Array i holds array i + 1 twice: 40 levels name 2^40 leaves in a few hundred bytes.
+    std::string b = "bplist00";
+    std::vector<size_t> offsets;
+    const int levels = 40;
+    for (int i = 0; i < levels; ++i) {
+        offsets.push_back(b.size());
+        b += {char(0xA2), char(i + 1), char(i + 1)};
+    }
+    offsets.push_back(b.size());
+    b += {char(0x51), 'x'};
+    const size_t table = b.size();
+    for (size_t off : offsets) b += char(off);
+    std::string trailer(32, '\0');
+    trailer[6] = 1;  // offset size
+    trailer[7] = 1;  // reference size
+    trailer[15] = char(levels + 1);
+    trailer[31] = char(table);
+    b += trailer;
+    ASSERT_LT(b.size(), 250u);
+    writeFile(bundle + "/doubling.bplist", b);
+    EXPECT_TRUE(fu->getValueVectorFromFile("doubling.bplist").empty());
+}
+
+TEST_F(PropertyLists, TextXmlCannotCarryIsRefusedWhenWrittenAndWhenRead) {
+    for (const std::string& text : {std::string("a\0b", 3), std::string("bell\a"), std::string("\x1f")}) {
+        ValueMap value;
+        value["s"] = Value(text);
+        EXPECT_FALSE(fu->writeToFile(value, root + "/v.plist"));
+        ValueMap key;
+        key[text] = Value(1);
+        EXPECT_FALSE(fu->writeToFile(key, root + "/k.plist"));
+        EXPECT_TRUE(plist::serialize(Value(ValueVector{Value(text)})).empty());
+    }
+    EXPECT_FALSE(exists(root + "/v.plist"));
+    EXPECT_FALSE(exists(root + "/k.plist"));
+
+    // Tab, LF and CR are carried, CR included.
+    ValueMap ok;
+    ok["s"] = Value("a\tb\nc\rd");
+    ASSERT_TRUE(fu->writeToFile(ok, root + "/ok.plist"));
+    EXPECT_EQ(fu->getValueMapFromFile(root + "/ok.plist")["s"].asString(), "a\tb\nc\rd");
+
+    for (const char* xml : {"<plist><dict><key>s</key><string>a&#1;b</string></dict></plist>",
+                            "<plist><dict><key>k&#27;</key><string>v</string></dict></plist>"}) {
+        EXPECT_TRUE(fu->getValueMapFromData(xml, int(std::strlen(xml))).empty()) << xml;
     }
 }

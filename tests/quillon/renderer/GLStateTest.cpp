@@ -2,6 +2,7 @@
 #include "RendererTestSupport.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLVertexIndexBuffer.h"
 #include "quillon/base/QLEventCustom.h"
@@ -285,6 +286,24 @@ TEST_F(ProgramStates, SamplersGetUnitsFromFourAndClonesKeepThem) {
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(terrain), GLProgramState::getOrCreateWithGLProgram(terrain));
     EXPECT_NE(GLProgramState::create(terrain), GLProgramState::create(terrain));
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("Nope"), nullptr);
+}
+
+TEST_F(ProgramStates, TheCacheHoldsTheOnlyReferenceToOneStatePerProgram) {
+    GLProgram* plain = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    GLProgram* other = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    GLProgramState* shared = GLProgramStateCache::getInstance()->getGLProgramState(plain);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->getReferenceCount(), 1u);  // nothing left for a pool to drop
+    EXPECT_EQ(GLProgramStateCache::getInstance()->getGLProgramState(plain), shared);
+    EXPECT_NE(GLProgramStateCache::getInstance()->getGLProgramState(other), shared);
+    // After the teardown a program seen before gets a new state; a kept one outlives the cache.
+    shared->retain();
+    GLProgramStateCache::destroyInstance();
+    EXPECT_EQ(shared->getReferenceCount(), 1u);
+    GLProgramState* fresh = GLProgramStateCache::getInstance()->getGLProgramState(plain);
+    EXPECT_NE(fresh, shared);
+    EXPECT_EQ(fresh->getReferenceCount(), 1u);
+    shared->release();
 }
 
 TEST_F(ProgramStates, UniformValuesReachTheProgramWhenApplied) {

@@ -226,6 +226,25 @@ TEST_F(Textures, MipmapChainsUploadEveryLevel) {
     t->release();
 }
 
+TEST_F(Textures, LevelsShorterThanTheirPixelsAreRefusedBeforeUpload) {
+    // 16 bytes claimed as 256 x 256 RGBA: GL would read 256 KiB from them.
+    std::vector<unsigned char> small(16, 255);
+    auto* t = new Texture2D();
+    EXPECT_FALSE(t->initWithData(small.data(), 16, PF::RGBA8888, 256, 256, Size(256, 256)));
+    EXPECT_EQ(t->getName(), 0u);
+    // The second level of a chain is one byte short.
+    std::vector<unsigned char> l0(4 * 4 * 4, 255), l1(2 * 2 * 4, 255);
+    MipmapInfo levels[2] = {{l0.data(), 64}, {l1.data(), 15}};
+    EXPECT_FALSE(t->initWithMipmaps(levels, 2, PF::RGBA8888, 4, 4));
+    MipmapInfo missing[2] = {{l0.data(), 64}, {nullptr, 16}};
+    EXPECT_FALSE(t->initWithMipmaps(missing, 2, PF::RGBA8888, 4, 4));
+    EXPECT_EQ(t->getName(), 0u);
+    // Exactly enough is enough: RGB888 rows of 3 bytes, unaligned.
+    std::vector<unsigned char> rgb(3 * 3 * 3, 9);
+    EXPECT_TRUE(t->initWithData(rgb.data(), 27, PF::RGB888, 3, 3, Size(3, 3)));
+    t->release();
+}
+
 class Atlases : public GLFrameTest {};
 
 TEST_F(Atlases, EditsKeepQuadsInUseContiguousAndRespectTheCapacity) {

@@ -1,0 +1,73 @@
+// The app's reading of a server reply over any body: the JSON parse, "result"."status" and
+// "msg", a check-in's "card_result_id", the debug log's redacted copy, the dictionary helper's
+// lenient readings of "data", and the reply's records through the mapper.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/Category/DictionaryHelper.h"
+#include "app/Category/HttpStatus.h"
+#include "app/DataCenter/ZRAPIOutbox.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardResult.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCustomCard.h"
+#include "app/cards/ZRSyncInfo.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/cards/ZRWeightResult.h"
+#include "fuzz/FuzzCheck.h"
+#include "phone/store/JsonMapper.h"
+
+namespace {
+
+template <class T>
+void mapRecords(const phone::Json& value) {
+    if (value.is_array()) {
+        for (const auto& record : phone::JsonMapper::arrayFromJson<T>(value)) phone::JsonMapper::toJson(*record);
+    } else if (auto record = phone::JsonMapper::fromJson<T>(value)) {
+        phone::JsonMapper::toJson(*record);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    const phone::Json reply = phone::Json::parse(body, nullptr, false);
+    if (reply.is_discarded()) return 0;
+    HttpStatus::statusCode(reply);
+    HttpStatus::statusMessage(reply);
+    ZRAPIOutbox::cardResultIdOfReply(reply);
+    const phone::Json redacted = ZRHTTPManager::redacted(reply);
+    FUZZ_CHECK(redacted.type() == reply.type());
+    redacted.dump(-1, ' ', false, phone::Json::error_handler_t::replace);
+
+    if (!reply.is_object()) return 0;
+    for (const char* key : {"data", "list", "result"}) {
+        DictionaryHelper::zr_stringForKey(reply, key);
+        DictionaryHelper::zr_boolForKey(reply, key);
+        DictionaryHelper::zr_intForKey(reply, key);
+        DictionaryHelper::zr_doubleForKey(reply, key);
+        DictionaryHelper::zr_arrayForKey(reply, key);
+        DictionaryHelper::zr_dictionaryForKey(reply, key);
+    }
+    auto found = reply.find("data");
+    if (found == reply.end()) return 0;
+    const phone::Json& payload = *found;
+    mapRecords<ZRCalendarCard>(payload);
+    mapRecords<ZRCardResult>(payload);
+    mapRecords<ZRCommonCard>(payload);
+    mapRecords<ZRCustomCard>(payload);
+    mapRecords<ZRSyncInfo>(payload);
+    mapRecords<ZRWalkResult>(payload);
+    mapRecords<ZRWeightResult>(payload);
+    if (payload.is_object()) {
+        for (auto it = payload.begin(); it != payload.end(); ++it) {
+            DictionaryHelper::zr_intForKey(payload, it.key());
+            DictionaryHelper::zr_doubleForKey(payload, it.key());
+            DictionaryHelper::zr_stringForKey(payload, it.key());
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora into fuzz/seeds/ (checked in; run again after a change).
+
+Each seed is a small valid input of one form the target reads, or a crafted one that once broke
+it (named after what it shows). Images come from ImageMagick and cwebp; containers are built
+byte by byte here.
+"""
+import gzip
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import zlib
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SEEDS = os.path.join(HERE, "seeds")
+
+
+def put(target, name, data):
+    folder = os.path.join(SEEDS, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def tool_image(args, suffix):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "out" + suffix)
+        subprocess.run(args + [out], check=True, capture_output=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def le32(*values):
+    return b"".join(struct.pack("<I", v) for v in values)
+
+
+def pvr2(width, height, flags, data_length, payload=None):
+    header = le32(52, height, width, 0, flags, data_length, 32, 0, 0, 0, 0) + b"PVR!" + le32(1)
+    return header + (payload if payload is not None else bytes(data_length))
+
+
+def pvr3(fmt, flags, width, height, mipmaps, payload):
+    return (b"PVR\x03" + le32(flags) + struct.pack("<Q", fmt) +
+            le32(0, 0, height, width, 1, 1, 1, mipmaps, 0) + payload)
+
+
+def ktx(internal_format, width, height, levels, payload, key_value=b""):
+    header = (bytes([0xAB]) + b"KTX 11" + bytes([0xBB, 0x0D, 0x0A, 0x1A, 0x0A]) +
+              le32(0x04030201, 0, 1, 0, internal_format, 0, width, height, 0, 0, 1, levels, len(key_value)))
+    return header + key_value + payload
+
+
+def dds(width, height, count, fourcc, payload):
+    head = b"DDS " + le32(124, 0, height, width)
+    head += bytes(28 - len(head)) + le32(count)
+    head += bytes(84 - len(head)) + fourcc
+    head += bytes(128 - len(head))
+    return head + payload
+
+
+def tga(image_type, depth, width, height, pixels):
+    return bytes([0, 0, image_type]) + bytes(9) + struct.pack("<HH", width, height) + bytes([depth, 0x20]) + pixels
+
+
+def qlz(payload):
+    return b"QLZ!" + struct.pack(">HHII", 0, 2, 0, len(payload)) + zlib.compress(payload)
+
+
+RGBA8888 = 0x0808080861626772
+
+
+def images():
+    t = "quillon_image"
+    png = tool_image(["convert", "-size", "2x2", "xc:#ff000080", "-define", "png:color-type=6"], ".png")
+    put(t, "rgba.png", png)
+    put(t, "grey.png", tool_image(["convert", "-size", "3x1", "gradient:", "-colorspace", "Gray"], ".png"))
+    put(t, "photo.jpg", tool_image(["convert", "-size", "8x8", "plasma:fractal", "-seed", "1", "-quality", "50"], ".jpg"))
+    put(t, "rgb.tiff", tool_image(["convert", "-size", "2x2", "xc:blue"], ".tiff"))
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "in.png")
+        with open(src, "wb") as f:
+            f.write(png)
+        put(t, "small.webp", tool_image(["cwebp", "-quiet", "-lossless", src, "-o"], ".webp"))
+    put(t, "wrapped.png.gz", gzip.compress(png, mtime=0))
+    put(t, "wrapped.qlz", qlz(png))
+    put(t, "rgba8888-v2.pvr", pvr2(2, 2, 0x12, 16, bytes(range(16))))
+    put(t, "pvrtc4-v2.pvr", pvr2(8, 8, 0x19, 32))
+    put(t, "rgba8888-two-levels-v3.pvr", pvr3(RGBA8888, 2, 2, 2, 2, bytes(16) + bytes(16)))
+    put(t, "etc1-v3.pvr", pvr3(6, 0, 4, 4, 1, bytes([0xF0, 0x0F, 0x88, 0, 0, 0, 0, 0])))
+    put(t, "etc1.pkm", b"PKM 10" + struct.pack(">HHHHH", 0, 4, 4, 4, 4) + bytes([0xF0, 0x0F, 0x88, 0, 0, 0, 0, 0]))
+    put(t, "dxt1.dds", dds(4, 4, 1, b"DXT1", bytes([0xFF, 0xFF, 0, 0, 0, 0, 0, 0])))
+    put(t, "dxt5-levels.dds", dds(8, 8, 4, b"DXT5", bytes(64 + 16 + 16)))
+    put(t, "atc.ktx", ktx(0x8C92, 4, 4, 1, le32(8) + bytes([15, 0, 0, 0, 0, 0, 0, 0]), key_value=bytes(12)))
+    put(t, "atc-alpha-levels.ktx", ktx(0x87EE, 8, 8, 2, le32(64) + bytes(64) + le32(16) + bytes(16)))
+    put(t, "rgb.tga", tga(2, 24, 2, 2, bytes([0, 0, 255] * 4)))
+    put(t, "grey.tga", tga(3, 8, 2, 1, bytes([10, 200])))
+    put(t, "rle-rgba.tga", tga(10, 32, 4, 1, bytes([0x83, 1, 2, 3, 255])))
+    # Hostile: containers whose pixel data does not cover what they declare.
+    put(t, "pvr3-no-levels.pvr", pvr3(RGBA8888, 0, 256, 256, 0, bytes(16)))
+    put(t, "pvr2-no-data.pvr", pvr2(256, 256, 0x12, 0))
+    put(t, "pvr2-short-level.pvr", pvr2(256, 256, 0x12, 64))
+    put(t, "pvr3-short-level.pvr", pvr3(RGBA8888, 0, 64, 64, 1, bytes(100)))
+    put(t, "ktx-unknown-format.ktx", ktx(0x1234, 16384, 5120, 1, le32(0) + bytes(41)))
+    put(t, "ktx-huge-levels.ktx", ktx(0x8C92, 0x7FFFFFFF, 0x7FFFFFFF, 1, le32(8) + bytes(8)))
+
+
+def plists():
+    xml = ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
+           '\t<key>name</key>\n\t<string>星星 &amp; stripes</string>\n'
+           '\t<key>count</key>\n\t<integer>-42</integer>\n'
+           '\t<key>big</key>\n\t<integer>9223372036854775807</integer>\n'
+           '\t<key>scale</key>\n\t<real>0.5</real>\n'
+           '\t<key>on</key>\n\t<true/>\n'
+           '\t<key>when</key>\n\t<date>2024-02-29T12:00:00Z</date>\n'
+           '\t<key>bytes</key>\n\t<data>AAECAw==</data>\n'
+           '\t<key>frames</key>\n\t<array>\n\t\t<string>{{0,0},{8,8}}</string>\n\t\t<false/>\n\t</array>\n'
+           '</dict>\n</plist>\n')
+    for t in ("quillon_plist", "phone_plist"):
+        put(t, "document.plist", xml)
+        put(t, "array.plist", '<?xml version="1.0"?><plist><array><real>1e300</real><string>a\tb&#13;c</string>'
+                              '<dict/><array/></array></plist>')
+    put("phone_plist", "control-character.plist", "<plist><dict><key>k</key><string>a&#1;b</string></dict></plist>")
+    put("quillon_plist", "ascii.plist", '{ name = "a \\"quoted\\" \\U263a"; list = (1, two, <0fab>); /* c */ }')
+    put("quillon_plist", "binary.plist", binary_plist_shared())
+    put("quillon_plist", "binary-shared-objects.plist", binary_plist_doubling(40))
+
+
+def bplist(objects, top=0, ref_size=1):
+    """objects: encoded objects; references inside them use ref_size bytes."""
+    body = b"bplist00"
+    offsets = []
+    for o in objects:
+        offsets.append(len(body))
+        body += o
+    offset_size = 2 if len(body) > 255 else 1
+    table_offset = len(body)
+    for off in offsets:
+        body += off.to_bytes(offset_size, "big")
+    trailer = bytes(6) + bytes([offset_size, ref_size]) + struct.pack(">QQQ", len(objects), top, table_offset)
+    return body + trailer
+
+
+def binary_plist_shared():
+    # { "k": [ "s", 7, 1.5, true ], "s": "s" } with the string shared by key and value.
+    objs = [
+        bytes([0xD2, 1, 2, 3, 2]),        # dict: keys 1, 2 -> values 3, 2
+        bytes([0x51]) + b"k",
+        bytes([0x51]) + b"s",
+        bytes([0xA4, 2, 4, 5, 6]),        # array of 2, 4, 5, 6
+        bytes([0x10, 7]),
+        bytes([0x23]) + struct.pack(">d", 1.5),
+        bytes([0x09]),
+    ]
+    return bplist(objs)
+
+
+def binary_plist_doubling(levels):
+    # Array i holds array i+1 twice: a few hundred bytes, 2^levels leaves when walked naively.
+    objs = [bytes([0xA2, i + 1, i + 1]) for i in range(levels)]
+    objs.append(bytes([0x51]) + b"x")
+    return bplist(objs)
+
+
+def sax():
+    t = "quillon_sax"
+    put(t, "map.tmx", '<?xml version="1.0"?>\n<map version="1.0" width="2"><tileset name="a" tilewidth="8">'
+                      '<image source="t.png"/></tileset><layer name="l"><data encoding="csv">1,2</data></layer>'
+                      '<!-- c --><![CDATA[raw <text>]]></map>')
+    put(t, "unclosed.xml", "<a><b x='1'>text</a>")
+
+
+def inflate():
+    t = "quillon_inflate"
+    text = b"the engine's compressed resources " * 20
+    put(t, "text.zlib", zlib.compress(text))
+    put(t, "text.gz", gzip.compress(text, mtime=0))
+    put(t, "container.qlz", qlz(text))
+    put(t, "truncated.gz", gzip.compress(text, mtime=0)[:30])
+
+
+def zips():
+    t = "quillon_zip"
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "a.zip")
+        with zipfile.ZipFile(path, "w") as z:
+            z.writestr(zipfile.ZipInfo("stored.txt", (2020, 1, 1, 0, 0, 0)), b"stored bytes", zipfile.ZIP_STORED)
+            z.writestr(zipfile.ZipInfo("deflated.txt", (2020, 1, 1, 0, 0, 0)), b"deflated " * 30, zipfile.ZIP_DEFLATED)
+        with open(path, "rb") as f:
+            data = f.read()
+    put(t, "two-members.zip", data)
+    put(t, "member-claims-4GB.zip", zip_claiming(0xFFFFFFF0))
+
+
+def zip_claiming(size):
+    """One stored member of 10 bytes whose headers claim `size` bytes uncompressed."""
+    name = b"big.bin"
+    payload = b"0123456789"
+    crc = zlib.crc32(payload)
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0, crc, len(payload), size, len(name), 0) + name
+    deflated = zlib.compressobj(9, zlib.DEFLATED, -15)
+    data = deflated.compress(payload) + deflated.flush()
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0, crc, len(data), size, len(name), 0) + name
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0, crc, len(data), size, len(name),
+                          0, 0, 0, 0, 0, 0) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local) + len(data), 0)
+    return local + data + central + end
+
+
+def text():
+    t = "quillon_text"
+    for i, s in enumerate(["{1.5,-2}", "{{0,0},{320,480}}", "{3e38,1e30}", "1e30", "-1e300", "nan", "inf",
+                           "12345678901234567890", "true", "0"]):
+        put(t, "text-%02d" % i, s)
+
+
+def json_mapper():
+    t = "phone_json_mapper"
+    put(t, "record.json", '{"record_id": "r1", "result": {"small": "42", "stamped": "2024-02-29 08:30:00.250"},'
+                          ' "large": 9007199254740993, "byte": 300, "flag": "yes", "real": "2.5", "single": 1e39,'
+                          ' "plain": 1700000000.5, "maybeDate": "2024-01-01", "maybeNumber": null,'
+                          ' "maybeText": 7, "blob": "AAEC", "extra": {"a": [1]}, "leaf": {"number": 1, "text": "t"},'
+                          ' "leaves": [{"number": "2"}, 3]}')
+    put(t, "array.json", '[{"record_id": 1, "large": 1e30, "small": -1e30}, {"plain": 1e300}, null]')
+    put(t, "dates.json", '{"result": {"stamped": "9999-12-31 23:59:59.99999999999"}, "plain": "1e300"}')
+    put(t, "huge-date.json", '{"plain": 1e300, "result": {"stamped": 1e300}, "maybeDate": -1e300}')
+    put(t, "not-json.txt", "2024-02-29 08:30:00")
+
+
+def phone_images():
+    t = "phone_image"
+    put(t, "rgba.png", tool_image(["convert", "-size", "2x2", "xc:#00ff0080", "-define", "png:color-type=6"], ".png"))
+    put(t, "palette.png", tool_image(["convert", "-size", "4x4", "xc:red", "-type", "Palette"], ".png"))
+    put(t, "photo.jpg", tool_image(["convert", "-size", "8x8", "plasma:fractal", "-seed", "2", "-quality", "40"], ".jpg"))
+    put(t, "rotated.jpg", tool_image(["convert", "-size", "4x2", "xc:blue", "-orient", "RightTop"], ".jpg"))
+
+
+def replies():
+    t = "app_reply"
+    put(t, "checkin.json", '{"result": {"status": 1, "msg": "ok"}, "data": {"card_result_id": 7, "token": "secret"}}')
+    put(t, "failure.json", '{"result": {"status": "110", "msg": 3}}')
+    put(t, "cards.json", '{"result": {"status": 1}, "data": [{"card_id": "1", "card_name": "跑步", "type": 2,'
+                         ' "punch_date": "2024-02-29 08:00:00", "value": "1e30"}]}')
+    put(t, "sync.json", '{"result": {"status": 1}, "data": {"list": [{"result_id": "a", "kcal": 1e308}],'
+                        ' "passWord": "p", "nested": [{"access_token": "t"}]}}')
+    put(t, "html.txt", "<html><body>502 Bad Gateway</body></html>")
+
+
+def main():
+    if os.path.isdir(SEEDS):
+        shutil.rmtree(SEEDS)
+    images()
+    plists()
+    sax()
+    inflate()
+    zips()
+    text()
+    json_mapper()
+    phone_images()
+    replies()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,671 @@
+#include "quillon/2d/QLSprite.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "quillon/2d/QLAnimation.h"
+#include "quillon/2d/QLAnimationCache.h"
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLSpriteBatchNode.h"
+#include "quillon/2d/QLSpriteFrame.h"
+#include "quillon/2d/QLSpriteFrameCache.h"
+#include "quillon/base/QLConsole.h"
+#include "quillon/base/QLCreate.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTexture2D.h"
+#include "quillon/renderer/QLTextureAtlas.h"
+#include "quillon/renderer/QLTextureCache.h"
+
+NS_QL_BEGIN
+
+const char* const Sprite::WHITE_TEXTURE_KEY = "/ql_2x2_white_image";
+
+namespace {
+
+float contentScaleFactor() { return Director::getInstance()->getContentScaleFactor(); }
+
+Rect rectTimes(const Rect& r, float f) {
+    return Rect(r.origin.x * f, r.origin.y * f, r.size.width * f, r.size.height * f);
+}
+
+bool nearlyEqual(float a, float b) { return std::fabs(a - b) < FLT_EPSILON; }
+
+bool rectsNearlyEqual(const Rect& a, const Rect& b) {
+    return nearlyEqual(a.origin.x, b.origin.x) && nearlyEqual(a.origin.y, b.origin.y) &&
+           nearlyEqual(a.size.width, b.size.width) && nearlyEqual(a.size.height, b.size.height);
+}
+
+TextureCache* textureCache() { return Director::getInstance()->getTextureCache(); }
+
+// The 2 x 2 opaque white texture, made once and then shared through the texture cache.
+Texture2D* whiteTexture() {
+    TextureCache* cache = textureCache();
+    if (!cache) return nullptr;
+    Texture2D* texture = cache->getTextureForKey(Sprite::WHITE_TEXTURE_KEY);
+    if (texture) return texture;
+    static const unsigned char pixels[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto* image = new (std::nothrow) Image();
+    const bool made = image && image->initWithRawData(pixels, sizeof pixels, 2, 2, 8, false);
+    QLASSERT(made, "The 2x2 empty texture was created unsuccessfully.");
+    if (made) texture = cache->addImage(image, Sprite::WHITE_TEXTURE_KEY);
+    QL_SAFE_RELEASE(image);
+    return texture;
+}
+
+}  // namespace
+
+// --- factories ---
+
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& filename) {
+    return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
+    if (!spriteFrame) return nullptr;
+    return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
+    return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName); });
+}
+
+Sprite::Sprite() { memset(static_cast<void*>(&_quad), 0, sizeof(_quad)); }
+
+Sprite::~Sprite() {
+    QL_SAFE_RELEASE(_spriteFrame);
+    QL_SAFE_RELEASE(_texture);
+}
+
+// --- initialisers ---
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO); }
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    QLASSERT(texture != nullptr, "Invalid texture for sprite");
+    if (!texture) return false;
+    Rect rect;
+    rect.size = texture->getContentSize();
+    return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    const bool result = Node::init();
+    if (result) {
+        _batchNode = nullptr;
+        _recursiveDirty = false;
+        setDirty(false);
+        _opacityModifyRGB = true;
+        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+        _flippedX = _flippedY = false;
+        setAnchorPoint(Vec2(0.5f, 0.5f));
+        _offsetPosition = Vec2::ZERO;
+        memset(static_cast<void*>(&_quad), 0, sizeof(_quad));
+        const Color4B white(255, 255, 255, 255);
+        _quad.bottomLeft.color = _quad.bottomRight.color = _quad.topLeft.color = _quad.topRight.color = white;
+        Node::setGLProgramState(
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+        setTexture(texture);
+        setTextureRect(rect, rotated, rect.size);
+        setBatchNode(nullptr);
+    }
+    _recursiveDirty = true;
+    setDirty(true);
+    return result;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame) {
+    QLASSERT(spriteFrame != nullptr, "spriteFrame can't be nullptr!");
+    if (!spriteFrame) return false;
+    const bool result = initWithTexture(spriteFrame->getTexture(), spriteFrame->getRect());
+    setSpriteFrame(spriteFrame);
+    return result;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
+    QLASSERT(!spriteFrameName.empty(), "Invalid spriteFrameName");
+    if (spriteFrameName.empty()) return false;
+    _fileName = spriteFrameName;
+    _fileType = 1;
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName));
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    if (filename.empty()) {
+        log("Call Sprite::initWithFile with blank resource filename.");
+        return false;
+    }
+    _fileName = filename;
+    _fileType = 0;
+    TextureCache* cache = textureCache();
+    Texture2D* texture = cache ? cache->addImage(filename) : nullptr;
+    if (!texture) return false;
+    Rect rect;
+    rect.size = texture->getContentSize();
+    return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+    QLASSERT(!filename.empty(), "Invalid filename");
+    if (filename.empty()) return false;
+    _fileName = filename;
+    _fileType = 0;
+    TextureCache* cache = textureCache();
+    Texture2D* texture = cache ? cache->addImage(filename) : nullptr;
+    if (!texture) return false;
+    return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithPolygon(const PolygonInfo& info) {
+    TextureCache* cache = textureCache();
+    Texture2D* texture = cache ? cache->addImage(info.filename) : nullptr;
+    const bool result = initWithTexture(texture);
+    if (result) {
+        _polyInfo = info;
+        const float factor = contentScaleFactor();
+        Node::setContentSize(Size(info.rect.size.width / factor, info.rect.size.height / factor));
+    }
+    return result;
+}
+
+// --- texture and rectangle ---
+
+void Sprite::setTexture(const std::string& filename) {
+    TextureCache* cache = textureCache();
+    Texture2D* texture = cache ? cache->addImage(filename) : nullptr;
+    setTexture(texture);
+    _unflippedOffsetPositionFromCenter = Vec2::ZERO;
+    Rect rect;
+    if (texture) rect.size = texture->getContentSize();
+    setTextureRect(rect);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (_batchNode) {
+        Texture2D* batchTexture = _batchNode->getTexture();
+        QLASSERT(texture && batchTexture && texture->getName() == batchTexture->getName(),
+                 "QLSprite: Batched sprites should use the same texture as the batchnode");
+        // A batched sprite draws with the batch's texture whatever it is given.
+        return;
+    }
+    if (texture == nullptr) texture = whiteTexture();
+    if (texture == _texture) return;
+    QL_SAFE_RETAIN(texture);
+    QL_SAFE_RELEASE(_texture);
+    _texture = texture;
+    updateBlendFunc();
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _rectRotated = rotated;
+    Node::setContentSize(untrimmedSize);
+    setVertexRect(rect);
+    setTextureCoords(rect);
+
+    Vec2 relativeOffset = _unflippedOffsetPositionFromCenter;
+    if (_flippedX) relativeOffset.x = -relativeOffset.x;
+    if (_flippedY) relativeOffset.y = -relativeOffset.y;
+    _offsetPosition.x = relativeOffset.x + (_contentSize.width - _rect.size.width) / 2;
+    _offsetPosition.y = relativeOffset.y + (_contentSize.height - _rect.size.height) / 2;
+
+    if (_batchNode) {
+        setDirty(true);
+    } else {
+        placeQuadVertices();
+    }
+    _polyInfo.setQuad(&_quad);
+}
+
+void Sprite::placeQuadVertices() {
+    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+    _quad.bottomLeft.position = Vec3(x1, y1, 0);
+    _quad.bottomRight.position = Vec3(x2, y1, 0);
+    _quad.topLeft.position = Vec3(x1, y2, 0);
+    _quad.topRight.position = Vec3(x2, y2, 0);
+}
+
+void Sprite::setTextureCoords(const Rect& rectInPoints) {
+    const Rect rect = rectTimes(rectInPoints, contentScaleFactor());
+    Texture2D* texture = _batchNode ? _textureAtlas->getTexture() : _texture;
+    if (!texture) return;
+    const float atlasWidth = static_cast<float>(texture->getPixelsWide());
+    const float atlasHeight = static_cast<float>(texture->getPixelsHigh());
+    if (_rectRotated) {
+        float left = rect.origin.x / atlasWidth;
+        float right = (rect.origin.x + rect.size.height) / atlasWidth;
+        float top = rect.origin.y / atlasHeight;
+        float bottom = (rect.origin.y + rect.size.width) / atlasHeight;
+        if (_flippedX) std::swap(top, bottom);
+        if (_flippedY) std::swap(left, right);
+        _quad.bottomLeft.uv = {left, top};
+        _quad.bottomRight.uv = {left, bottom};
+        _quad.topLeft.uv = {right, top};
+        _quad.topRight.uv = {right, bottom};
+    } else {
+        float left = rect.origin.x / atlasWidth;
+        float right = (rect.origin.x + rect.size.width) / atlasWidth;
+        float top = rect.origin.y / atlasHeight;
+        float bottom = (rect.origin.y + rect.size.height) / atlasHeight;
+        if (_flippedX) std::swap(left, right);
+        if (_flippedY) std::swap(top, bottom);
+        _quad.bottomLeft.uv = {left, bottom};
+        _quad.bottomRight.uv = {right, bottom};
+        _quad.topLeft.uv = {left, top};
+        _quad.topRight.uv = {right, top};
+    }
+}
+
+// --- frames ---
+
+void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    QLASSERT(frame != nullptr, ("Invalid spriteFrameName :" + spriteFrameName).c_str());
+    if (frame) setSpriteFrame(frame);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    QLASSERT(frame != nullptr, "Invalid spriteFrame");
+    if (!frame) return;
+    if (frame != _spriteFrame) {
+        frame->retain();
+        QL_SAFE_RELEASE(_spriteFrame);
+        _spriteFrame = frame;
+    }
+    _unflippedOffsetPositionFromCenter = frame->getOffset();
+    Texture2D* texture = frame->getTexture();
+    if (texture != _texture) setTexture(texture);
+    _rectRotated = frame->isRotated();
+    setTextureRect(frame->getRect(), _rectRotated, frame->getOriginalSize());
+    if (frame->hasPolygonInfo()) {
+        _polyInfo = frame->getPolygonInfo();
+        // The mesh comes with white vertices: give it the sprite's colour.
+        updateColor();
+    }
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (!frame) return false;
+    Texture2D* texture = frame->getTexture();
+    if (!texture || !_texture) return false;
+    const Vec2& offset = frame->getOffset();
+    return rectsNearlyEqual(frame->getRect(), _rect) && texture->getName() == _texture->getName() &&
+           nearlyEqual(offset.x, _unflippedOffsetPositionFromCenter.x) &&
+           nearlyEqual(offset.y, _unflippedOffsetPositionFromCenter.y);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (_spriteFrame) return _spriteFrame;
+    const float factor = contentScaleFactor();
+    return SpriteFrame::createWithTexture(
+        _texture, rectTimes(_rect, factor), _rectRotated,
+        Vec2(_unflippedOffsetPositionFromCenter.x * factor, _unflippedOffsetPositionFromCenter.y * factor),
+        Size(_contentSize.width * factor, _contentSize.height * factor));
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex) {
+    QLASSERT(!animationName.empty(), "QLSprite#setDisplayFrameWithAnimationName. animationName must not be nullptr");
+    if (animationName.empty()) return;
+    Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    QLASSERT(animation != nullptr, "QLSprite#setDisplayFrameWithAnimationName: Frame not found");
+    if (!animation) return;
+    const Vector<AnimationFrame*>& frames = animation->getFrames();
+    if (frameIndex < 0 || frameIndex >= frames.size()) {
+        QLASSERT(false, "index out of range in getObjectAtIndex()");
+        return;
+    }
+    AnimationFrame* frame = frames.at(frameIndex);
+    QLASSERT(frame != nullptr, "QLSprite#setDisplayFrame. Invalid frame");
+    if (frame) setSpriteFrame(frame->getSpriteFrame());
+}
+
+// --- blending and colour ---
+
+void Sprite::updateBlendFunc() {
+    QLASSERT(!_batchNode, "QLSprite: updateBlendFunc doesn't work when the sprite is rendered using a SpriteBatchNode");
+    if (_batchNode) return;
+    if (!_texture || !_texture->hasPremultipliedAlpha()) {
+        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        setOpacityModifyRGB(false);
+    } else {
+        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+        setOpacityModifyRGB(true);
+    }
+}
+
+void Sprite::setOpacityModifyRGB(bool modify) {
+    if (_opacityModifyRGB == modify) return;
+    _opacityModifyRGB = modify;
+    updateColor();
+}
+
+void Sprite::updateColor() {
+    Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
+    if (_opacityModifyRGB) {
+        const float alpha = _displayedOpacity / 255.0f;
+        color.r = static_cast<uint8_t>(color.r * alpha);
+        color.g = static_cast<uint8_t>(color.g * alpha);
+        color.b = static_cast<uint8_t>(color.b * alpha);
+    }
+    ColoredTexturedVertex* verts = _polyInfo.triangles.verts;
+    for (ssize_t i = 0; i < _polyInfo.triangles.vertCount; ++i) verts[i].color = color;
+    if (_batchNode) {
+        if (_atlasIndex != -1) {
+            _textureAtlas->updateQuad(&_quad, _atlasIndex);
+        } else {
+            setDirty(true);
+        }
+    }
+}
+
+// --- flips and mesh ---
+
+void Sprite::flipVertices(bool horizontal) {
+    ColoredTexturedVertex* verts = _polyInfo.triangles.verts;
+    for (ssize_t i = 0; i < _polyInfo.triangles.vertCount; ++i) {
+        Vec3& p = verts[i].position;
+        if (horizontal) {
+            p.x = _contentSize.width - p.x;
+        } else {
+            p.y = _contentSize.height - p.y;
+        }
+    }
+    if (_textureAtlas) {
+        _texCoordsStale = true;
+        setDirty(true);
+    }
+}
+
+void Sprite::setFlippedX(bool flippedX) {
+    if (_flippedX == flippedX) return;
+    _flippedX = flippedX;
+    flipVertices(true);
+}
+
+void Sprite::setFlippedY(bool flippedY) {
+    if (_flippedY == flippedY) return;
+    _flippedY = flippedY;
+    flipVertices(false);
+}
+
+void Sprite::setPolygonInfo(const PolygonInfo& info) { _polyInfo = info; }
+
+// --- drawing ---
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!_texture || !renderer) return;
+    const Camera* visiting = Camera::getVisitingCamera();
+    const Camera* defaultCamera = Camera::getDefaultCamera();
+    if (visiting == defaultCamera) {
+        // The last result holds until the transform or the camera moves.
+        if ((flags & VISIT_TRANSFORM_CHANGED) || (visiting && visiting->isViewProjectionUpdated())) {
+            _insideBounds = renderer->checkVisibility(transform, _contentSize);
+        }
+    } else {
+        _insideBounds = renderer->checkVisibility(transform, _contentSize);
+    }
+    if (!_insideBounds) return;
+    _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _polyInfo.triangles,
+                           transform, flags);
+    renderer->addCommand(&_trianglesCommand);
+}
+
+std::string Sprite::getDescription() const {
+    Texture2D* texture = _batchNode && _textureAtlas ? _textureAtlas->getTexture() : _texture;
+    char text[80];
+    snprintf(text, sizeof text, "<Sprite | Tag = %d, TextureID = %d>", _tag,
+             texture ? static_cast<int>(texture->getName()) : 0);
+    return text;
+}
+
+// --- batch mode ---
+
+void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
+    _batchNode = batchNode;
+    if (!_batchNode) {
+        _atlasIndex = -1;
+        _textureAtlas = nullptr;
+        _recursiveDirty = false;
+        setDirty(false);
+        placeQuadVertices();
+    } else {
+        _transformToBatch = Mat4::IDENTITY;
+        _textureAtlas = _batchNode->getTextureAtlas();
+        _texCoordsStale = true;
+    }
+}
+
+void Sprite::updateTransform() {
+    QLASSERT(_batchNode, "updateTransform is only valid when Sprite is being rendered using an SpriteBatchNode");
+    if (!_batchNode) return;
+    if (isDirty()) {
+        Sprite* spriteParent = (_parent && _parent != _batchNode) ? dynamic_cast<Sprite*>(_parent) : nullptr;
+        if (!_visible || (spriteParent && spriteParent->_shouldBeHidden)) {
+            _quad.bottomLeft.position = _quad.bottomRight.position = _quad.topLeft.position =
+                _quad.topRight.position = Vec3(0, 0, 0);
+            _shouldBeHidden = true;
+        } else {
+            _shouldBeHidden = false;
+            if (!_parent || _parent == _batchNode) {
+                _transformToBatch = getNodeToParentTransform();
+            } else {
+                QLASSERT(spriteParent, "Logic error in Sprite. Parent must be a Sprite");
+                if (spriteParent) {
+                    _transformToBatch = spriteParent->_transformToBatch * getNodeToParentTransform();
+                } else {
+                    _transformToBatch = getNodeToParentTransform();
+                }
+            }
+            const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+            const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+            const float* m = _transformToBatch.m;
+            const float a = m[0], b = m[1], c = m[4], d = m[5], tx = m[12], ty = m[13];
+            const float z = _positionZ;
+            _quad.bottomLeft.position = Vec3(x1 * a + y1 * c + tx, x1 * b + y1 * d + ty, z);
+            _quad.bottomRight.position = Vec3(x2 * a + y1 * c + tx, x2 * b + y1 * d + ty, z);
+            _quad.topRight.position = Vec3(x2 * a + y2 * c + tx, x2 * b + y2 * d + ty, z);
+            _quad.topLeft.position = Vec3(x1 * a + y2 * c + tx, x1 * b + y2 * d + ty, z);
+            if (_texCoordsStale) {
+                setTextureCoords(_rect);
+                _texCoordsStale = false;
+            }
+        }
+        if (_textureAtlas) _textureAtlas->updateQuad(&_quad, _atlasIndex);
+        _recursiveDirty = false;
+        setDirty(false);
+    }
+    Node::updateTransform();
+}
+
+void Sprite::setDirtyRecursively(bool value) {
+    _recursiveDirty = value;
+    setDirty(value);
+    for (Node* child : _children) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) sprite->setDirtyRecursively(true);
+    }
+}
+
+void Sprite::setReorderChildDirtyRecursively() {
+    if (_childOrderDirty) return;
+    _childOrderDirty = true;
+    for (Node* node = _parent; node && node != _batchNode; node = node->getParent()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setReorderChildDirtyRecursively();
+    }
+}
+
+void Sprite::markDirtyAfterGeometryChange() {
+    if (_recursiveDirty) return;
+    _recursiveDirty = true;
+    setDirty(true);
+    if (!_children.empty()) setDirtyRecursively(true);
+}
+
+// --- geometry setters: Node's work, then the batch quad marked for rewriting ---
+
+void Sprite::setScaleX(float scaleX) {
+    Node::setScaleX(scaleX);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setScaleY(float scaleY) {
+    Node::setScaleY(scaleY);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setScale(float scale) {
+    Node::setScale(scale);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setScale(float scaleX, float scaleY) {
+    Node::setScale(scaleX, scaleY);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+void Sprite::setPosition(float x, float y) {
+    Node::setPosition(x, y);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setPositionZ(float positionZ) {
+    Node::setPositionZ(positionZ);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setSkewX(float skewX) {
+    Node::setSkewX(skewX);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setSkewY(float skewY) {
+    Node::setSkewY(skewY);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setAnchorPoint(const Vec2& anchorPoint) {
+    Node::setAnchorPoint(anchorPoint);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setVisible(bool visible) {
+    Node::setVisible(visible);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setRotation(float rotation) {
+    Node::setRotation(rotation);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setRotationSkewX(float rotationX) {
+    Node::setRotationSkewX(rotationX);
+    markDirtyAfterGeometryChange();
+}
+void Sprite::setRotationSkewY(float rotationY) {
+    Node::setRotationSkewY(rotationY);
+    markDirtyAfterGeometryChange();
+}
+
+void Sprite::setLocalZOrder(int localZOrder) {
+    if (localZOrder == _localZOrder) return;
+    // The parent is asked before the value is stored: a batch node skips a reorder to the Z
+    // the child already has, which would leave its atlas in the old order.
+    if (_parent) _parent->reorderChild(this, localZOrder);
+    _localZOrder = localZOrder;
+    if (_eventDispatcher) _eventDispatcher->setDirtyForNode(this);
+}
+
+void Sprite::ignoreAnchorPointForPosition(bool ignore) {
+    QLASSERT(!_batchNode, "ignoreAnchorPointForPosition is invalid in Sprite");
+    if (_batchNode) return;
+    Node::ignoreAnchorPointForPosition(ignore);
+}
+
+// --- children ---
+
+void Sprite::addChild(Node* child, int localZOrder, int tag) {
+    QLASSERT(child != nullptr, "Argument must be non-nullptr");
+    if (!child) return;
+    if (_batchNode && !child->getParent()) {
+        auto* childSprite = dynamic_cast<Sprite*>(child);
+        QLASSERT(childSprite, "QLSprite only supports Sprites as children when using SpriteBatchNode");
+        if (!childSprite) return;
+        QLASSERT(childSprite->getTexture()->getName() == _textureAtlas->getTexture()->getName(),
+                 "childSprite's texture name should be equal to _textureAtlas's texture name!");
+        if (childSprite->getTexture()->getName() != _textureAtlas->getTexture()->getName()) return;
+        _batchNode->appendChild(childSprite);
+        if (!_childOrderDirty) setReorderChildDirtyRecursively();
+    }
+    Node::addChild(child, localZOrder, tag);
+}
+
+void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
+    QLASSERT(child != nullptr, "Argument must be non-nullptr");
+    if (!child) return;
+    if (_batchNode && !child->getParent()) {
+        auto* childSprite = dynamic_cast<Sprite*>(child);
+        QLASSERT(childSprite, "QLSprite only supports Sprites as children when using SpriteBatchNode");
+        if (!childSprite) return;
+        QLASSERT(childSprite->getTexture()->getName() == _textureAtlas->getTexture()->getName(),
+                 "childSprite's texture name should be equal to _textureAtlas's texture name.");
+        if (childSprite->getTexture()->getName() != _textureAtlas->getTexture()->getName()) return;
+        _batchNode->appendChild(childSprite);
+        if (!_childOrderDirty) setReorderChildDirtyRecursively();
+    }
+    Node::addChild(child, localZOrder, name);
+}
+
+void Sprite::reorderChild(Node* child, int localZOrder) {
+    QLASSERT(child != nullptr, "child must be non null");
+    if (!child) return;
+    QLASSERT(_children.contains(child), "child does not belong to this");
+    if (!_children.contains(child)) return;
+    if (_batchNode && !_childOrderDirty) {
+        setReorderChildDirtyRecursively();
+        _batchNode->markChildOrderDirty(true);
+    }
+    Node::reorderChild(child, localZOrder);
+}
+
+void Sprite::removeChild(Node* child, bool cleanup) {
+    if (_batchNode && child && _children.contains(child)) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) _batchNode->removeSpriteFromAtlas(sprite);
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
+    if (_batchNode) {
+        for (Node* child : _children) {
+            if (auto* sprite = dynamic_cast<Sprite*>(child)) _batchNode->removeSpriteFromAtlas(sprite);
+        }
+    }
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void Sprite::sortAllChildren() {
+    if (!_childOrderDirty) return;
+    std::sort(_children.begin(), _children.end(), nodeComparisonLess);
+    if (_batchNode) {
+        for (Node* child : _children) child->sortAllChildren();
+    }
+    _childOrderDirty = false;
+}
+
+NS_QL_END

@@ -1,0 +1,191 @@
+#pragma once
+// quillon::Sprite: a node that draws a rectangle (or a triangle mesh) of a texture. It keeps one
+// quad of four coloured, textured vertices. Drawn alone, it hands the renderer a triangles
+// command over that quad (or its mesh), culled against the default camera; inside a
+// SpriteBatchNode it writes its quad, already in the batch node's space, into the batch node's
+// atlas instead, rewriting it only when it changed (batch mode).
+//
+// Sizes and positions are in points; texture rectangles of frames are converted with the
+// content scale factor. Texture coordinates are plain ratios, v growing downwards.
+#include <string>
+
+#include "quillon/2d/QLNode.h"
+#include "quillon/2d/QLPolygonInfo.h"
+#include "quillon/2d/QLProtocols.h"
+#include "quillon/renderer/QLRenderTypes.h"
+#include "quillon/renderer/QLTrianglesCommand.h"
+
+NS_QL_BEGIN
+
+class SpriteBatchNode;
+class SpriteFrame;
+class Texture2D;
+class TextureAtlas;
+
+class Sprite : public Node, public TextureProtocol {
+public:
+    // The texture-cache key of the shared 2 x 2 white texture of sprites without one.
+    static const char* const WHITE_TEXTURE_KEY;
+
+    // A sprite of the white texture and zero size.
+    static Sprite* create();
+    // The whole image; null when it cannot be loaded or the name is empty.
+    static Sprite* create(const std::string& filename);
+    static Sprite* create(const std::string& filename, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    // Null for a null frame.
+    static Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
+    // Contract: the sprite frame cache knows the name.
+    static Sprite* createWithSpriteFrameName(const std::string& spriteFrameName);
+
+    Sprite();
+    ~Sprite() override;
+
+    // --- batch mode ---
+    virtual SpriteBatchNode* getBatchNode() const { return _batchNode; }
+    // Null leaves batch mode: no atlas, atlas index -1, the quad rebuilt in the sprite's space.
+    virtual void setBatchNode(SpriteBatchNode* batchNode);
+    // Contract: batched. Recomputes a dirty quad in batch space and writes it into the atlas,
+    // then does the same for the children.
+    void updateTransform() override;
+    virtual bool isDirty() const { return _dirty; }
+    virtual void setDirty(bool dirty) { _dirty = dirty; }
+    virtual void setReorderChildDirtyRecursively();
+    virtual void setDirtyRecursively(bool value);
+    ssize_t getAtlasIndex() const { return _atlasIndex; }
+    void setAtlasIndex(ssize_t atlasIndex) { _atlasIndex = atlasIndex; }
+    TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
+    void setTextureAtlas(TextureAtlas* textureAtlas) { _textureAtlas = textureAtlas; }
+    const Mat4& getTransformToBatch() const { return _transformToBatch; }
+
+    // --- texture and rectangle ---
+    // The image as texture and its whole rectangle; a missing image gives the white texture
+    // and a zero rectangle.
+    virtual void setTexture(const std::string& filename);
+    // Null means the shared white texture. Batched: only checks that it is the batch's texture.
+    void setTexture(Texture2D* texture) override;
+    Texture2D* getTexture() const override { return _texture; }
+    virtual void setTextureRect(const Rect& rect);
+    // The rectangle in points, whether it is stored turned by a quarter, and the untrimmed
+    // size that becomes the content size.
+    virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    virtual void setVertexRect(const Rect& rect) { _rect = rect; }
+    const Rect& getTextureRect() const { return _rect; }
+    bool isTextureRectRotated() const { return _rectRotated; }
+    const Vec2& getOffsetPosition() const { return _offsetPosition; }
+
+    // --- frames ---
+    // Contract: the sprite frame cache knows the name.
+    virtual void setSpriteFrame(const std::string& spriteFrameName);
+    virtual void setSpriteFrame(SpriteFrame* spriteFrame);
+    virtual void setDisplayFrame(SpriteFrame* spriteFrame) { setSpriteFrame(spriteFrame); }
+    virtual bool isFrameDisplayed(SpriteFrame* frame) const;
+    // The frame last set; without one, a new frame describing the sprite's rectangle each call.
+    virtual SpriteFrame* getSpriteFrame() const;
+    virtual SpriteFrame* getDisplayFrame() const { return getSpriteFrame(); }
+    // Contracts: the animation cache has the animation, and it has a frame at the index.
+    virtual void setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex);
+
+    // --- blending and colour ---
+    void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    void setOpacityModifyRGB(bool modify) override;
+    bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
+
+    // --- flips, mesh and quad ---
+    void setFlippedX(bool flippedX);
+    bool isFlippedX() const { return _flippedX; }
+    void setFlippedY(bool flippedY);
+    bool isFlippedY() const { return _flippedY; }
+    const PolygonInfo& getPolygonInfo() const { return _polyInfo; }
+    // A deep copy becomes the drawn mesh.
+    void setPolygonInfo(const PolygonInfo& info);
+    ColoredTexturedQuad getQuad() const { return _quad; }
+    // The result of the last culling test.
+    bool isInsideBounds() const { return _insideBounds; }
+
+    // --- node ---
+    std::string getDescription() const override;
+    void setScaleX(float scaleX) override;
+    void setScaleY(float scaleY) override;
+    void setScale(float scale) override;
+    void setScale(float scaleX, float scaleY) override;
+    void setPosition(const Vec2& position) override;
+    void setPosition(float x, float y) override;
+    void setPositionZ(float positionZ) override;
+    void setSkewX(float skewX) override;
+    void setSkewY(float skewY) override;
+    void setAnchorPoint(const Vec2& anchorPoint) override;
+    void setVisible(bool visible) override;
+    void setRotation(float rotation) override;
+    void setRotationSkewX(float rotationX) override;
+    void setRotationSkewY(float rotationY) override;
+    void setLocalZOrder(int localZOrder) override;
+    // Contract: not batched.
+    void ignoreAnchorPointForPosition(bool ignore) override;
+
+    using Node::addChild;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeChild(Node* child, bool cleanup) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void reorderChild(Node* child, int localZOrder) override;
+    void sortAllChildren() override;
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    // --- initialisers ---
+    bool init() override;
+    virtual bool initWithTexture(Texture2D* texture);
+    // The mesh's file name is the texture; the content size is the mesh rectangle in points.
+    virtual bool initWithPolygon(const PolygonInfo& info);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    virtual bool initWithSpriteFrame(SpriteFrame* spriteFrame);
+    virtual bool initWithSpriteFrameName(const std::string& spriteFrameName);
+    // False for an empty name (logged) or an image that cannot be loaded.
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithFile(const std::string& filename, const Rect& rect);
+
+protected:
+    virtual void setTextureCoords(const Rect& rect);
+    // Contract: not batched. Premultiplied textures blend (ONE, ONE_MINUS_SRC_ALPHA) with the
+    // opacity folded into the colour; others (SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
+    virtual void updateBlendFunc();
+    void updateColor() override;
+    // Marks the quad for rewriting after a geometry change, spreading the mark down once.
+    void markDirtyAfterGeometryChange();
+    // Places the quad's corners at the offset position, in the sprite's own space.
+    void placeQuadVertices();
+    void flipVertices(bool horizontal);
+
+    TextureAtlas* _textureAtlas = nullptr;
+    ssize_t _atlasIndex = -1;
+    SpriteBatchNode* _batchNode = nullptr;
+    bool _dirty = false;
+    bool _recursiveDirty = false;
+    bool _shouldBeHidden = false;
+    // Batch mode: the texture coordinates must be computed again (after a flip, or on entering
+    // the batch, since unbatched flips mirror the vertices instead).
+    bool _texCoordsStale = true;
+    Mat4 _transformToBatch;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    Texture2D* _texture = nullptr;
+    SpriteFrame* _spriteFrame = nullptr;
+    TrianglesCommand _trianglesCommand;
+    Rect _rect;
+    bool _rectRotated = false;
+    Vec2 _offsetPosition;
+    Vec2 _unflippedOffsetPositionFromCenter;
+    ColoredTexturedQuad _quad;
+    PolygonInfo _polyInfo;
+    bool _opacityModifyRGB = true;
+    bool _flippedX = false;
+    bool _flippedY = false;
+    bool _insideBounds = true;
+    std::string _fileName;
+    int _fileType = 0;
+};
+
+NS_QL_END

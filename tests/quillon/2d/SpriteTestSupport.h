@@ -1,0 +1,137 @@
+#pragma once
+// Shared set-up of the sprite tests: a 64 x 64 engine frame on the headless GL context, the
+// Director on a fixed clock, and a fresh temp folder that is the bundle the file utilities
+// search, where a test writes its sheets (plists as text, images drawn by ImageMagick).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "GLFrame.h"
+#include "SceneFixture.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/gl/GLContext.h"
+#include "phone/graphics/Image.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/platform/QLFileUtils.h"
+
+namespace quillon::testing {
+
+// An XML property list whose root dictionary holds `body`.
+inline std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+}
+
+// <key>k</key><string>v</string>, and the same for integers, reals, booleans and dictionaries.
+inline std::string str(const std::string& k, const std::string& v) {
+    return "<key>" + k + "</key><string>" + v + "</string>";
+}
+inline std::string num(const std::string& k, double v) {
+    char text[64];
+    snprintf(text, sizeof text, "%g", v);
+    return "<key>" + k + "</key><real>" + text + "</real>";
+}
+inline std::string integer(const std::string& k, long v) {
+    return "<key>" + k + "</key><integer>" + std::to_string(v) + "</integer>";
+}
+inline std::string boolean(const std::string& k, bool v) { return "<key>" + k + "</key><" + (v ? "true" : "false") + "/>"; }
+inline std::string dict(const std::string& k, const std::string& body) { return "<key>" + k + "</key><dict>" + body + "</dict>"; }
+
+class SpriteSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        char tmpl[] = "/tmp/ql-sprites-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        phone::AppFolders::setBundleRoots({dir});
+        FileUtils::destroyInstance();
+        FileUtils::getInstance();
+        frame = std::make_unique<GLFrame>(64, 64);
+        ASSERT_TRUE(frame->complete());
+        director = Director::getInstance();
+        clockFrom(director, &now);
+        frame->install(director);
+        director->setProjection(Director::Projection::_2D);
+        director->setClearColor(Color4F(0, 0, 0, 1));
+    }
+    void TearDown() override {
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        frame.reset();
+        FileUtils::destroyInstance();
+        phone::AppFolders::removeItem(dir);
+        SceneTest::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    void write(const std::string& name, const std::string& text) const {
+        phone::AppFolders::createDirectories(path(name).substr(0, path(name).find_last_of('/')));
+        std::ofstream(path(name), std::ios::binary | std::ios::trunc) << text;
+    }
+    // Draws an RGBA PNG in the temp folder with ImageMagick: `draw` are its drawing arguments
+    // on a transparent canvas of w x h pixels.
+    void image(const std::string& name, int w, int h, const std::string& draw) const {
+        phone::AppFolders::createDirectories(path(name).substr(0, path(name).find_last_of('/')));
+        const std::string command = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:none " + draw +
+                                    " PNG32:'" + path(name) + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Runs the scene for two frames (the first switches to it).
+    void show(Scene* scene) {
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        step(2);
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            now += 1 / 60.0;
+            static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        }
+    }
+    // Writes the frame as a PNG, to look at what a test drew.
+    void save(const std::string& file) const {
+        frame->pixel(0, 0);  // binds the frame's buffer
+        phone::GLContext::readFramebuffer(frame->width(), frame->height())->writeToFile(file);
+    }
+    ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected, int tolerance = 2) {
+        const uint32_t actual = frame->pixel(x, y);
+        if (near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
+        char text[96];
+        snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
+        return ::testing::AssertionFailure() << text;
+    }
+
+    std::string dir;
+    std::unique_ptr<GLFrame> frame;
+    Director* director = nullptr;
+    double now = 30.0;
+};
+
+// Captures what the engine log writes (standard output) while it lives.
+class LogLines {
+public:
+    LogLines() { ::testing::internal::CaptureStdout(); }
+    ~LogLines() { text(); }
+    const std::string& text() {
+        if (!_done) {
+            _text = ::testing::internal::GetCapturedStdout();
+            _done = true;
+        }
+        return _text;
+    }
+    bool has(const std::string& line) { return text().find(line) != std::string::npos; }
+
+private:
+    std::string _text;
+    bool _done = false;
+};
+
+}  // namespace quillon::testing
