@@ -19,8 +19,10 @@ if [ "${ZESTREL_SKIP_DEPS:-0}" != "1" ]; then
 fi
 if [ "$sanitize" = "1" ]; then
   export ZESTREL_BUILD_DIR="${ZESTREL_BUILD_DIR:-$root/build-asan}"
-  # Benchmarks are not run by the tests, so the sanitizer build leaves them out.
-  set -- -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_BENCH=OFF "$@"
+  # Benchmarks are not run by the tests, so the sanitizer build leaves them out. The sanitizers'
+  # instrumentation sets off GCC's flow warnings inside the standard headers (maybe-uninitialized
+  # in <regex>), so warnings stay warnings here; the normal build keeps them errors.
+  set -- -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_BENCH=OFF -DZESTREL_WERROR=OFF "$@"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
