@@ -16,6 +16,8 @@
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/2d/QLTransition.h"
+#include "quillon/3d/QLModelDataCache.h"
+#include "quillon/3d/QLSprite3DMaterial.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLConsole.h"
@@ -371,6 +373,10 @@ void Director::reset() {
     DrawPrimitives::releaseShader();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    // The 3D module's process-wide GL objects go while their context is current: freed later,
+    // their names would delete another context's objects.
+    Sprite3DMaterial::releaseBuiltInMaterials();
+    ModelDataCache::getInstance()->purge();
     if (_glViewInstalled) {
         GLProgramCache::destroyInstance();
         GLProgramStateCache::destroyInstance();

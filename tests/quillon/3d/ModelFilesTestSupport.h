@@ -370,21 +370,27 @@ inline TestModel cubeModel(const std::string& texture = "cube.png") {
 }
 
 // A skinned figure of three bones standing on the origin: "hips" at the origin with the legs
-// "left" and "right" as its children, one unit tall. The body is a box around the hips (bone 0),
-// each leg a box below it weighted to its bone. "walk" swings the legs about x.
-inline TestModel walkerModel() {
+// "left" and "right" as its children, 1.2 units tall. The body is a box above the hips (bone 0),
+// each leg a box below it weighted to its bone; textured with `texture`. "walk" swings the legs
+// about x.
+inline TestModel walkerModel(const std::string& texture = "walker.png") {
     TestModel model;
     TestModel::Mesh mesh;
     mesh.attribs = {{3, "VERTEX_ATTRIB_POSITION"},
                     {3, "VERTEX_ATTRIB_NORMAL"},
+                    {2, "VERTEX_ATTRIB_TEX_COORD"},
                     {4, "VERTEX_ATTRIB_BLEND_WEIGHT"},
                     {4, "VERTEX_ATTRIB_BLEND_INDEX"}};
     TestModel::MeshPart part{"body", {}, std::nullopt};
     auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, float bone) {
-        const unsigned base = static_cast<unsigned>(mesh.vertices.size() / 14);
+        const unsigned base = static_cast<unsigned>(mesh.vertices.size() / 16);
         for (int i = 0; i < 8; ++i) {
             const float x = (i & 1) ? x1 : x0, y = (i & 2) ? y1 : y0, z = (i & 4) ? z1 : z0;
-            mesh.vertices.insert(mesh.vertices.end(), {x, y, z, 0, 0, 1, 1, 0, 0, 0, bone, 0, 0, 0});
+            // The normal points away from the box's centre, the texture takes the corner.
+            const float nx = x - (x0 + x1) / 2, ny = y - (y0 + y1) / 2, nz = z - (z0 + z1) / 2;
+            const float n = std::sqrt(nx * nx + ny * ny + nz * nz);
+            mesh.vertices.insert(mesh.vertices.end(), {x, y, z, nx / n, ny / n, nz / n, float(i & 1), float((i >> 1) & 1),
+                                                       1, 0, 0, 0, bone, 0, 0, 0});
         }
         const unsigned quads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& q : quads) {
@@ -397,7 +403,7 @@ inline TestModel walkerModel() {
     box(0.05f, -0.6f, -0.1f, 0.25f, 0.0f, 0.1f, 2);    // right leg
     mesh.parts.push_back(part);
     model.meshes.push_back(mesh);
-    model.materials.push_back({"plain", {}});
+    model.materials.push_back({"plain", {{"diffuse", texture, "DIFFUSE", "CLAMP", "CLAMP"}}});
 
     TestModel::Node skeleton;
     skeleton.id = "hips";

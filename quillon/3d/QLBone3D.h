@@ -1,0 +1,71 @@
+#pragma once
+// quillon::Bone3D: one bone of a model's skeleton. It keeps its rest pose, a local matrix built
+// from the weighted contributions (blend states) animations push during a frame, and a cached
+// matrix relative to the model node ("world"), recomputed from the root down.
+#include <string>
+#include <vector>
+
+#include "quillon/base/QLRef.h"
+#include "quillon/base/QLVector.h"
+#include "quillon/math/QLMat4.h"
+#include "quillon/math/QLQuaternion.h"
+#include "quillon/math/QLVec3.h"
+
+NS_QL_BEGIN
+
+class Bone3D : public Ref {
+public:
+    struct BlendState {
+        Vec3 translation;
+        Quaternion rotation;
+        Vec3 scale = Vec3(1.0f, 1.0f, 1.0f);
+        float weight = 1.0f;
+        void* tag = nullptr;  // who contributes (an animation passes itself); only compared
+    };
+
+    static Bone3D* create(const std::string& id);
+    ~Bone3D() override;
+
+    const std::string& getName() const { return _name; }
+    Bone3D* getParent() const { return _parent; }
+    ssize_t getChildCount() const { return _children.size(); }
+    Bone3D* getChildByIndex(int index) const { return _children.at(index); }
+    // Appends and retains the bone unless it is a child already; the caller sets its parent.
+    void addChild(Bone3D* bone);
+    void removeAllChildren();
+
+    void setRestPose(const Mat4& pose) { _restPose = pose; }
+    const Mat4& getRestPose() const { return _restPose; }
+    // local = rest pose, for the whole subtree.
+    void resetToRestPose();
+    void setWorldDirty(bool dirty = true);
+    // The cached matrix relative to the model node, recomputed first when dirty.
+    const Mat4& getWorldMatrix();
+    void updateWorldMatrix();
+    const Mat4& getLocalMatrix() const { return _local; }
+    // Turns the pending blend states into the local matrix (T x R x S) and drops them.
+    void updateLocalMatrix();
+
+    // Keeps one state per tag until the next local update: a second call with one tag
+    // overwrites the components it gives and the weight.
+    void setBlendState(const float* trans, const float* rot, const float* scale, void* tag = nullptr,
+                           float weight = 1.0f);
+    void clearBlendState() { _blendStates.clear(); }
+    const std::vector<BlendState>& getBlendStates() const { return _blendStates; }
+
+protected:
+    friend struct CreateAccess;
+    friend class Skeleton3D;
+    Bone3D() = default;
+
+    std::string _name;
+    Mat4 _restPose;
+    Bone3D* _parent = nullptr;  // not retained: the parent retains its children
+    Vector<Bone3D*> _children;
+    bool _worldDirty = true;
+    Mat4 _world;
+    Mat4 _local;
+    std::vector<BlendState> _blendStates;
+};
+
+NS_QL_END
