@@ -45,11 +45,12 @@ find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 find_library(DETOUR_TILECACHE_LIB DetourTileCache REQUIRED)
+find_library(DEBUG_UTILS_LIB DebugUtils REQUIRED)
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation recast REQUIRED)
 add_library(zestrel_recast INTERFACE)
 target_include_directories(zestrel_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(zestrel_recast INTERFACE
-  ${DETOUR_TILECACHE_LIB} ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+  ${DEBUG_UTILS_LIB} ${DETOUR_TILECACHE_LIB} ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
 if(ZESTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "quillon/2d/QLCamera.h"
+#include "quillon/3d/QLNavMesh.h"
+#include "quillon/3d/QLPhysics3DWorld.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventCustom.h"
@@ -28,6 +30,25 @@ Scene::~Scene() {
         if (director->getEventDispatcher()) director->getEventDispatcher()->removeEventListener(_event);
     }
     QL_SAFE_RELEASE(_event);
+    QL_SAFE_RELEASE(_physics3DWorld);
+    QL_SAFE_RELEASE(_navMesh);
+}
+
+void Scene::setPhysics3DWorld(Physics3DWorld* world) {
+    QL_SAFE_RETAIN(world);
+    QL_SAFE_RELEASE(_physics3DWorld);
+    _physics3DWorld = world;
+}
+
+void Scene::setNavMesh(NavMesh* navMesh) {
+    QL_SAFE_RETAIN(navMesh);
+    QL_SAFE_RELEASE(_navMesh);
+    _navMesh = navMesh;
+}
+
+void Scene::stepWorlds(float dt) {
+    if (_physics3DWorld) _physics3DWorld->step(dt);
+    if (_navMesh) _navMesh->update(dt);
 }
 
 Scene* Scene::create() {
@@ -86,8 +107,23 @@ void Scene::render(Renderer* renderer) {
         camera->apply();
         camera->clearBackground();
         visit(renderer, transform, 0);
+        if (_navMesh && _navMeshDebugCamera == camera && renderer) _navMesh->debugDraw(renderer);
         if (renderer) renderer->render();
         director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    }
+    if (_physics3DWorld && _physics3DWorld->hasDebugDrawer() && renderer) {
+        // The debug camera, else the last visited camera that carries the default flag.
+        const Camera* physicsCamera = _physics3dDebugCamera;
+        for (auto it = cameras.rbegin(); !physicsCamera && it != cameras.rend(); ++it) {
+            if ((*it)->isVisible() && (*it)->getCameraFlag() == CameraFlag::DEFAULT) physicsCamera = *it;
+        }
+        if (physicsCamera) {
+            director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, physicsCamera->getViewProjectionMatrix());
+            _physics3DWorld->drawDebug(renderer);
+            renderer->render();
+            director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        }
     }
     Camera::setVisitingCamera(nullptr);
     director->applyDefaultFrameBuffer();

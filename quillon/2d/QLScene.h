@@ -11,6 +11,8 @@ class BaseLight;
 class Camera;
 class EventCustom;
 class EventListenerCustom;
+class NavMesh;
+class Physics3DWorld;
 
 class Scene : public Node {
 public:
@@ -33,7 +35,17 @@ public:
 
     // Draws the tree once per visible camera, each pass drawn by the renderer at once.
     virtual void render(Renderer* renderer);
-    void stepWorlds(float) {}
+    // Once a frame before rendering: steps the 3D physics world, then the navigation mesh, when set.
+    void stepWorlds(float dt);
+
+    // A 3D physics world and a navigation mesh the scene steps and can debug-draw (each retained);
+    // the debug cameras are not retained.
+    void setPhysics3DWorld(Physics3DWorld* world);
+    Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
+    void setPhysics3DDebugCamera(Camera* camera) { _physics3dDebugCamera = camera; }
+    void setNavMesh(NavMesh* navMesh);
+    NavMesh* getNavMesh() const { return _navMesh; }
+    void setNavMeshDebugCamera(Camera* camera) { _navMeshDebugCamera = camera; }
 
 protected:
     friend class Camera;
@@ -44,6 +56,10 @@ protected:
     bool _cameraOrderDirty = true;
     EventListenerCustom* _event = nullptr;
     std::vector<BaseLight*> _lights;
+    Physics3DWorld* _physics3DWorld = nullptr;
+    Camera* _physics3dDebugCamera = nullptr;
+    NavMesh* _navMesh = nullptr;
+    Camera* _navMeshDebugCamera = nullptr;
 };
 
 NS_QL_END

@@ -1,0 +1,51 @@
+#pragma once
+// quillon::Physics3DDebugDrawer: takes Bullet's debug lines and draws them in one custom
+// command, in world coordinates under the projection the scene loads.
+#include <LinearMath/btIDebugDraw.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "quillon/math/QLTypes.h"
+#include "quillon/renderer/QLCustomCommand.h"
+
+NS_QL_BEGIN
+
+class GLProgram;
+class Renderer;
+
+class Physics3DDebugDrawer : public btIDebugDraw {
+public:
+    struct V3F_V4F {
+        float position[3];
+        float color[4];
+    };
+
+    Physics3DDebugDrawer();
+    ~Physics3DDebugDrawer() override;
+
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override;
+    void drawContactPoint(const btVector3& pointOnB, const btVector3& normalOnB, btScalar distance, int lifeTime,
+                          const btVector3& color) override;
+    void reportErrorWarning(const char* warningString) override;
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int debugMode) override { _debugMode = debugMode; }
+    int getDebugMode() const override { return _debugMode; }
+
+    void clear();
+    void draw(Renderer* renderer);
+    size_t getVertexCount() const { return _buffer.size(); }
+
+protected:
+    void onDraw(const Mat4& transform, uint32_t flags);
+
+    std::vector<V3F_V4F> _buffer;
+    GLuint _vbo = 0;
+    BlendFunc _blendFunc;
+    CustomCommand _customCommand;
+    GLProgram* _program = nullptr;
+    bool _dirty = true;
+    int _debugMode = DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits;
+};
+
+NS_QL_END
