@@ -36,6 +36,8 @@
 #include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/base/QLDirector.h"
 
+#include "Demo3D.h"
+
 using namespace quillon;
 
 namespace {
@@ -279,7 +281,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    director->runWithScene(makeDemoScene(size));
+    Scene* scene = makeDemoScene(size);
+    addModelDemo(scene, size, out);
+    director->runWithScene(scene);
     auto* loop = static_cast<DisplayLinkDirector*>(director);
     for (int i = 0; i < frames; ++i) {
         now += 1 / 60.0;
