@@ -222,7 +222,11 @@ void BM_SkinnedInstancesFrame(benchmark::State& state) {
         sprite->runAction(RepeatForever::create(action));
         scene->addChild(sprite);
     }
-    gl.director->runWithScene(scene);
+    // Google Benchmark calls this more than once: later calls replace the scene of the first.
+    if (gl.director->getRunningScene())
+        gl.director->replaceScene(scene);
+    else
+        gl.director->runWithScene(scene);
     auto* loop = static_cast<DisplayLinkDirector*>(gl.director);
     gl.now += 1 / 60.0;
     loop->mainLoop();
