@@ -41,6 +41,13 @@ ZRAppSettings ZRAppConfig::settingsFromEnvironment() {
     fromEnv("ZESTREL_ANALYTICS_KEY", s.analyticsAppKey);
     fromEnv("ZESTREL_MAP_KEY", s.mapApiKey);
     fromEnv("ZESTREL_PUSH_KEY", s.pushAppKey);
+    fromEnv("ZESTREL_SHARE_KEY", s.shareAppKey);
+    fromEnv("ZESTREL_QQ_APP_ID", s.qqAppId);
+    fromEnv("ZESTREL_QQ_APP_KEY", s.qqAppKey);
+    fromEnv("ZESTREL_WECHAT_APP_ID", s.wechatAppId);
+    fromEnv("ZESTREL_WECHAT_APP_SECRET", s.wechatAppSecret);
+    fromEnv("ZESTREL_WEIBO_APP_KEY", s.weiboAppKey);
+    fromEnv("ZESTREL_WEIBO_APP_SECRET", s.weiboAppSecret);
     if (const char* t = std::getenv("ZESTREL_TEST_ENVIRONMENT")) s.testEnvironment = std::string(t) == "1";
     return s;
 }

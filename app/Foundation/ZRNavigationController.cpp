@@ -18,6 +18,8 @@ const char* const kNoBackSwipe[] = {"ZRGameMapViewController", "ZRThirdLoginView
 
 void ZRNavigationController::viewDidLoad() {
     phone::NavigationController::viewDidLoad();
+    // The app's screens draw their own bars: the system's bar is never shown.
+    setNavigationBarHidden(true);
     interactivePopGestureRecognizer()->setDelegate(this);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The app's one navigation stack. It decides when the back-swipe may start: never with one
-// screen, nor on the game map, the login, the first profile-completion, the skin detail or the
-// statistics screen.
+// The app's one navigation stack, without the system's bar (screens draw their own). It decides
+// when the back-swipe may start: never with one screen, nor on the game map, the login, the first
+// profile-completion, the skin detail or the statistics screen.
 #include <string>
 
 #include "phone/ui/GestureRecognizer.h"

@@ -171,6 +171,12 @@ void ApiDouble::on(const std::string& path, Handler handler) {
     handlers_[path] = std::move(handler);
 }
 
+void ApiDouble::page(const std::string& path, const std::string& html) {
+    on(path, [html](const ApiRequest&) { return ApiReply::rawReply(200, "text/html; charset=utf-8", html); });
+    allowWithoutToken(path);
+    acceptWithoutEnvelope(path);
+}
+
 void ApiDouble::allowWithoutToken(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     tokenFree_.insert(path);

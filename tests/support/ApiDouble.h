@@ -99,6 +99,8 @@ public:
     void on(const std::string& path, Handler handler);
     void allowWithoutToken(const std::string& path);
     void acceptWithoutEnvelope(const std::string& path);  // the token is still checked
+    // A web page (GET or POST, no envelope, no token) answered with `html` as "text/html".
+    void page(const std::string& path, const std::string& html);
     // The client id the envelope must carry; empty (the default) accepts any non-empty id.
     void setClientId(const std::string& clientId);
 
