@@ -189,30 +189,40 @@ void ZRActionSheet::layoutRows() {
 
 void ZRActionSheet::show() {
     layoutRows();
-    setAlpha(0);
-    phone::Rect panel = containerView_->frame();
-    panel.origin.y = bounds().maxY();
-    containerView_->setFrame(panel);
-    if (phone::Window* key = phone::Window::keyWindow()) key->addSubview(shared_from_this());
-    phone::animateWithDuration(kAnimationSeconds, [this] {
-        setAlpha(1);
-        setBackgroundColor(phone::Color(0, 0, 0, 0.5));
-        phone::Rect f = containerView_->frame();
-        f.origin.y = bounds().maxY() - f.height();
-        containerView_->setFrame(f);
+    slideIn(*this, *containerView_, kAnimationSeconds);
+}
+
+void ZRActionSheet::hide() { slideOut(*this, *containerView_, kAnimationSeconds); }
+
+void ZRActionSheet::slideIn(phone::View& sheet, phone::View& panel, double seconds) {
+    sheet.setAlpha(0);
+    sheet.setUserInteractionEnabled(true);  // a sheet shown again after it slid out
+    phone::Rect f = panel.frame();
+    f.origin.y = sheet.bounds().maxY();
+    panel.setFrame(f);
+    if (phone::Window* key = phone::Window::keyWindow()) key->addSubview(sheet.shared_from_this());
+    phone::View* s = &sheet;
+    phone::View* p = &panel;
+    phone::animateWithDuration(seconds, [s, p] {
+        s->setAlpha(1);
+        s->setBackgroundColor(phone::Color(0, 0, 0, 0.5));
+        phone::Rect to = p->frame();
+        to.origin.y = s->bounds().maxY() - to.height();
+        p->setFrame(to);
     });
 }
 
-void ZRActionSheet::hide() {
-    auto self = shared_from_this();
-    setUserInteractionEnabled(false);
+void ZRActionSheet::slideOut(phone::View& sheet, phone::View& panel, double seconds) {
+    auto self = sheet.shared_from_this();
+    sheet.setUserInteractionEnabled(false);
+    phone::View* p = &panel;
     phone::animateWithDuration(
-        kAnimationSeconds,
-        [this] {
-            setBackgroundColor(phone::Color::clear());
-            phone::Rect f = containerView_->frame();
-            f.origin.y = bounds().maxY();
-            containerView_->setFrame(f);
+        seconds,
+        [self, p] {
+            self->setBackgroundColor(phone::Color::clear());
+            phone::Rect f = p->frame();
+            f.origin.y = self->bounds().maxY();
+            p->setFrame(f);
         },
         [self](bool) { self->removeFromSuperview(); });
 }

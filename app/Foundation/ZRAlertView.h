@@ -74,6 +74,11 @@ public:
     void show();
     // Slides the panel down, then takes the sheet away.
     void hide();
+    // The slide of a bottom sheet: `sheet` (full screen) goes on the key window and dims to
+    // black at 50% while `panel` comes up to its bottom edge; slideOut reverses it and takes the
+    // sheet away. The share sheet slides the same way.
+    static void slideIn(phone::View& sheet, phone::View& panel, double seconds);
+    static void slideOut(phone::View& sheet, phone::View& panel, double seconds);
     // A row's tap: its handler (before the sheet slides away), then hide.
     void buttonClick(phone::Button& button);
 
