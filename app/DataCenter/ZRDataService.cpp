@@ -50,8 +50,11 @@ ZRDataService& ZRDataService::sharedService() {
 
 ZRDataService::ZRDataService() {
     // The gateway hands each finished call to the log kept here; it knows nothing of databases.
+    // Only developer builds keep the log: a release has no screen to read it.
+#if ZESTREL_API_DEBUG_SCREENS
     ZRHTTPManager::sharedManager().setDebugRecorder(
         [this](const ZRHTTPManager::DebugRecord& call) { recordAPICall(call); });
+#endif
 }
 
 void ZRDataService::recordAPICall(const ZRHTTPManager::DebugRecord& call) {

@@ -1,6 +1,7 @@
 #include "phone/ui/TableViewCell.h"
 
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/graphics/Path.h"
 #include "phone/ui/Animation.h"
 
 namespace phone {
@@ -59,11 +60,19 @@ void TableViewCell::setEditing(bool editing, bool animated) {
     setNeedsDisplay();
 }
 
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
+    if (type == accessoryType_) return;
+    accessoryType_ = type;
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
 void TableViewCell::layoutSubviews() {
     Rect b = bounds();
     selectedBackground_->setFrame(b);
     double left = editing_ && editingStyle_ != TableViewCellEditingStyle::None ? kEditingControlWidth : 0;
     double right = editing_ && showsReorderControl_ ? kEditingControlWidth : 0;
+    if (!editing_ && accessoryType_ != TableViewCellAccessoryType::None) right = kAccessoryWidth;
     contentView_->setFrame(Rect(left, 0, b.width() - left - right, b.height()));
     if (textLabel_) textLabel_->setFrame(Rect(15, 0, contentView_->bounds().width() - 30, b.height()));
 }
@@ -74,6 +83,19 @@ void TableViewCell::draw(GraphicsContext& ctx, const Rect& rect) {
     if (separatorVisible_) {
         ctx.setFillColor(separatorColor_);
         ctx.fillRect(Rect(separatorInsetLeft_, b.height() - 0.5, b.width() - separatorInsetLeft_, 0.5));
+    }
+    if (!editing_ && accessoryType_ == TableViewCellAccessoryType::DisclosureIndicator) {
+        // A grey chevron, 8 x 13, 15 points from the right edge.
+        const double x = b.width() - 15 - 8, cy = b.height() / 2;
+        Path chevron;
+        chevron.moveTo({x, cy - 6.5});
+        chevron.lineTo({x + 7, cy});
+        chevron.lineTo({x, cy + 6.5});
+        ctx.setStrokeColor(Color(199 / 255.0, 199 / 255.0, 204 / 255.0));
+        ctx.setLineWidth(2);
+        ctx.setLineCap(LineCap::Round);
+        ctx.setLineJoin(LineJoin::Round);
+        ctx.strokePath(chevron);
     }
     if (!editing_) return;
     if (editingStyle_ == TableViewCellEditingStyle::Delete || editingStyle_ == TableViewCellEditingStyle::Insert) {

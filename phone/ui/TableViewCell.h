@@ -12,6 +12,8 @@ namespace phone {
 
 enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class TableViewCellEditingStyle { None, Delete, Insert };
+// What the cell shows at its right edge: nothing, or the grey chevron of a row that opens more.
+enum class TableViewCellAccessoryType { None, DisclosureIndicator };
 
 class TableViewCell : public View {
 public:
@@ -24,6 +26,11 @@ public:
     View* contentView() const { return contentView_.get(); }
     // Made on first use, inside the content view.
     Label* textLabel();
+
+    // The accessory takes kAccessoryWidth points off the content view's right (not while editing).
+    static constexpr double kAccessoryWidth = 33;
+    TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(TableViewCellAccessoryType type);
 
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle s) { selectionStyle_ = s; }
@@ -56,6 +63,7 @@ private:
     std::shared_ptr<View> selectedBackground_;
     std::shared_ptr<Label> textLabel_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
+    TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;

@@ -209,6 +209,7 @@ TEST_F(ZRHTTPManagerTest, GetGoesAsPostSoTheTokenNeverTravelsInTheURL) {
     EXPECT_EQ(failed.error->message, "网络开了小差，请稍后再试");
 }
 
+#if ZESTREL_API_DEBUG_SCREENS
 TEST_F(ZRHTTPManagerTest, DebugLogRecordsEveryCallWithoutSecretsAndStaysBounded) {
     logIn();
     api.allowWithoutToken(ApiDouble::userAPI("login.shtml"));
@@ -269,6 +270,13 @@ TEST_F(ZRHTTPManagerTest, DebugLogRecordsEveryCallWithoutSecretsAndStaysBounded)
     ZRDataService::sharedService().setUser(nullptr);
     ZRHTTPManager::sharedManager().addDebugInfoWithURL("u", std::nullopt, std::nullopt, true);
 }
+#else
+TEST_F(ZRHTTPManagerTest, AReleaseBuildKeepsNoDebugLog) {
+    logIn();
+    ZRHTTPManager::sharedManager().addDebugInfoWithURL(api.baseURL() + "/n/1", std::nullopt, std::string("r"), true);
+    EXPECT_TRUE(debugLog().empty());
+}
+#endif
 
 TEST_F(ZRHTTPManagerTest, ListVariantMapsTheArrayUnderTheKeyOfData) {
     logIn();

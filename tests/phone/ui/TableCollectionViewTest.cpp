@@ -242,6 +242,24 @@ TEST_F(TableViewTest, DequeueWithIndexPathNeedsARegisteredIdentifier) {
     EXPECT_EQ(cell->reuseIdentifier(), "fansCell");
 }
 
+TEST_F(TableViewTest, DisclosureIndicatorTakesTheRightOfTheContentAndDrawsAChevron) {
+    TableViewCell cell;
+    cell.setFrame({0, 0, 320, 44});
+    cell.setBackgroundColor(Color::white());
+    cell.setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.contentView()->frame(), Rect(0, 0, 320 - TableViewCell::kAccessoryWidth, 44));
+    auto image = cell.snapshotImage(1.0, true);
+    // The chevron's point, 15 points from the right edge, is grey; the cell's left is white.
+    const Color tip = image->pixelColor(320 - 15 - 1, 22);
+    EXPECT_LT(tip.red, 0.9);
+    EXPECT_GT(tip.red, 0.6);
+    EXPECT_EQ(image->pixelColor(160, 22), Color::white());
+    cell.setEditing(true);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.contentView()->frame().width(), 320);
+}
+
 TEST_F(TableViewTest, ScrollToRowPositions) {
     rows.data = {numbered(100)};
     make();
