@@ -1,6 +1,7 @@
 #include "app/Foundation/ZRAppDelegate.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/StringHelper.h"
@@ -11,7 +12,10 @@
 #include "app/Foundation/ZRBaseViewController.h"
 #include "app/Foundation/ZRLaunchScreenView.h"
 #include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRPopupQueue.h"
 #include "app/Foundation/ZRShellNotifications.h"
+#include "app/Foundation/ZRThirdOperateService.h"
 #include "app/Running/ZRRunAVAudioPlayer.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Services/ZRUserService.h"
@@ -24,6 +28,9 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/services/AnalyticsClient.h"
+#include "phone/services/CrashReporter.h"
+#include "phone/services/PushClient.h"
+#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Screen.h"
 
 namespace {
@@ -37,7 +44,11 @@ bool isPlainAccountId(const std::string& id) { return ZRDataService::isValidAcco
 }  // namespace
 
 ZRAppDelegate::ZRAppDelegate() = default;
-ZRAppDelegate::~ZRAppDelegate() = default;
+ZRAppDelegate::~ZRAppDelegate() {
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+    if (phone::UserNotificationCenter::current().delegate() == this)
+        phone::UserNotificationCenter::current().setDelegate(nullptr);
+}
 
 void ZRAppDelegate::setUpLogger() {
     auto& logger = phone::Logger::shared();
@@ -59,10 +70,16 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     phone::AnalyticsClient::shared().start(analytics);
     phone::AnalyticsClient::shared().setBackgroundSendingEnabled(true);
     phone::AnalyticsClient::shared().setCrashReportEnabled(false);
+    phone::CrashReporter::shared().start();
 
     app.setMinimumBackgroundFetchInterval(phone::Application::kBackgroundFetchIntervalMinimum);
     phone::UserDefaults::standard().registerDefaults({{kTestEnvironmentKey, false}});
     setUpLogger();
+    // The modal progress HUD's look, for every screen that makes the user wait.
+    phone::ProgressHUD::setFont(phone::Font::systemFont(18));
+    phone::ProgressHUD::setDefaultMaskType(phone::ProgressHUDMaskType::Black);
+    phone::ProgressHUD::setRingThickness(4);
+    phone::ProgressHUD::setMinimumDismissTimeInterval(1);
 
     // The records of every subsystem are known before the stored login opens the database.
     ZRDataMigration::install();
@@ -70,7 +87,12 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     ZRSNSService::installInDataService();
     ZRDataService::sharedService().loadUserInfo();
 
+    ZRThirdOperateService::registerShareApps();
     ZRRunAVAudioPlayer::sharedAudioPlayer();
+    phone::NotificationCenter::defaultCenter().addObserver(
+        phone::PushClient::kDidLoginNotification,
+        [this](const phone::Notification&) { jpushDidLogin(phone::PushClient::shared().registrationID()); }, nullptr,
+        this);
 
     window_ = std::make_shared<phone::Window>(phone::Screen::main().bounds());
     window_->setRootViewController(std::make_shared<ZRBaseViewController>());
@@ -84,9 +106,20 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     return true;
 }
 
-void ZRAppDelegate::launchFinished(const phone::LaunchOptions&) {
+void ZRAppDelegate::launchFinished(const phone::LaunchOptions& options) {
     auto home = std::make_shared<ZRCalendarViewController>();
     window_->setRootViewController(std::make_shared<ZRNavigationController>(home));
+
+    // The notification centre's delegate exists from system version 10.
+    const std::string version = ZRHTTPManager::sharedManager().deviceFacts().systemVersion;
+    if (std::strtod(version.c_str(), nullptr) >= 10) phone::UserNotificationCenter::current().setDelegate(this);
+    auto& push = phone::PushClient::shared();
+    push.setUp(options, ZRAppConfig::settings().pushAppKey, kPushChannel, true);
+    push.registerForRemoteNotificationTypes(phone::PushClient::TypeBadge | phone::PushClient::TypeSound |
+                                            phone::PushClient::TypeAlert);
+    phone::NotificationCenter::defaultCenter().addObserver(
+        phone::PushClient::kDidReceiveMessageNotification,
+        [this](const phone::Notification& n) { receiveJPushMessage(n.userInfo); }, nullptr, this);
 }
 
 void ZRAppDelegate::didEnterBackground(phone::Application& app) {
@@ -144,15 +177,30 @@ std::string ZRAppDelegate::deviceTokenString(const std::string& description) {
 }
 
 void ZRAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(phone::Application&, const std::string& token) {
+    phone::PushClient::shared().registerDeviceToken(token);
     auto& defaults = phone::UserDefaults::standard();
     defaults.setString(kDeviceTokenKey, deviceTokenString(token));
     defaults.synchronize();
 }
 
 void ZRAppDelegate::didReceiveRemoteNotification(phone::Application&, const phone::Json& payload) {
+    phone::PushClient::shared().handleRemoteNotification(payload);
     auto aps = DictionaryHelper::zr_dictionaryForKey(payload, "aps");
     if (!aps) return;
-    ZRAlertView::showWithMessage(DictionaryHelper::zr_stringForKey(*aps, "alert").value_or(""), kAlertButtonTitle);
+    showPushAlert(DictionaryHelper::zr_stringForKey(*aps, "alert").value_or(""));
+}
+
+void ZRAppDelegate::userNotificationCenterWillPresentNotification(phone::UserNotificationCenter&,
+                                                                  const phone::UserNotification& notification,
+                                                                  std::function<void(unsigned options)> completion) {
+    showPushAlert(notification.content.body);
+    // Shown in the app: the system shows nothing of its own.
+    if (completion) completion(phone::UserNotificationOptionNone);
+}
+
+void ZRAppDelegate::showPushAlert(const std::string& message) {
+    // A push can arrive while another popup is up: it waits its turn in the queue.
+    ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRAlertView>(message, kAlertButtonTitle, std::nullopt));
 }
 
 void ZRAppDelegate::jpushDidLogin(const std::string& registrationId) {

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "phone/foundation/Json.h"
+#include "phone/services/UserNotificationCenter.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/Window.h"
 
 class ZRLaunchScreenView;
 
-class ZRAppDelegate : public phone::ApplicationDelegate {
+class ZRAppDelegate : public phone::ApplicationDelegate, public phone::UserNotificationCenterDelegate {
 public:
     static constexpr const char* kTestEnvironmentKey = "ZRTestEnvironment";
     static constexpr const char* kDeviceTokenKey = "ZRDeviceToken";
@@ -20,6 +21,7 @@ public:
     static constexpr const char* kRunShortcutType = "Run";
     static constexpr const char* kScheme = "zestrelapp";
     static constexpr const char* kAlertButtonTitle = "我知道了";
+    static constexpr const char* kPushChannel = "AppStore";
 
     ZRAppDelegate();
     ~ZRAppDelegate() override;
@@ -32,6 +34,10 @@ public:
                                       std::function<void(bool)> completion) override;
     void didRegisterForRemoteNotificationsWithDeviceToken(phone::Application& app, const std::string& token) override;
     void didReceiveRemoteNotification(phone::Application& app, const phone::Json& payload) override;
+    // A notification arriving while the app is in front: its body in an alert.
+    void userNotificationCenterWillPresentNotification(phone::UserNotificationCenter& center,
+                                                       const phone::UserNotification& notification,
+                                                       std::function<void(unsigned options)> completion) override;
 
     // Accepts links of the app's scheme (exactly "zestrelapp"). An invitation link
     // ("zestrelapp://invitation?...accId=ID...") with a plain account id stores it in
@@ -44,7 +50,9 @@ public:
     // A custom push message: handed to the social service when its extras' type is "like" or
     // "follow".
     void receiveJPushMessage(const phone::Json& userInfo);
-    // What the launch view runs when it has finished: the home screen becomes the root.
+    // What the launch view runs when it has finished: the home screen becomes the root, then
+    // push is set up (the notification centre's delegate from system version 10, the push
+    // client, the registration for badge, sound and alert, the custom-message observer).
     void launchFinished(const phone::LaunchOptions& options);
 
     const std::shared_ptr<phone::Window>& window() const { return window_; }
@@ -53,8 +61,12 @@ public:
     // The token's description with every "<", ">" and " " removed.
     static std::string deviceTokenString(const std::string& description);
 
+    // A push alert: one button "我知道了", through the popup queue (other popups may be up).
+    static void showPushAlert(const std::string& message);
+
 private:
     void setUpLogger();
+    void observePush();
 
     std::shared_ptr<phone::Window> window_;
     phone::BackgroundTaskIdentifier backgroundTaskId_ = phone::kInvalidBackgroundTask;

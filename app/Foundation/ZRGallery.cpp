@@ -12,6 +12,11 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/media/PhotoLibrary.h"
+#include "phone/services/Pasteboard.h"
+#include "phone/services/PushClient.h"
+#include "phone/services/ShareKit.h"
+#include "phone/services/UserNotificationCenter.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
@@ -105,6 +110,12 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     std::filesystem::create_directories(dataFolder, ec);
     phone::AppFolders::setDataRoot(dataFolder);
     phone::UserDefaults::resetStandard(phone::AppFolders::join(dataFolder, "prefs"));
+    // The outside services start over too: no registration, shares, pushes or copied text.
+    phone::ShareKit::shared().reset();
+    phone::PushClient::shared().reset();
+    phone::UserNotificationCenter::current().reset();
+    phone::Pasteboard::general().reset();
+    phone::PhotoLibrary::shared().reset();
 }
 
 phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFolder, std::vector<std::string>& errors) {

@@ -3,8 +3,14 @@
 #include <memory>
 
 #include "app/Category/ColorHelper.h"
+#include "app/Category/ViewHelper.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
+#if ZESTREL_API_DEBUG_SCREENS
+#include "app/Foundation/APIDebug/ZRAPIDebugDetailViewController.h"
+#include "app/Foundation/APIDebug/ZRAPIDebugViewController.h"
+#include "app/Foundation/APIDebug/ZRDebugListViewController.h"
+#endif
 #include "app/Foundation/VKArcProgressBar.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRColorButton.h"
@@ -12,19 +18,25 @@
 #include "app/Foundation/ZRDashView.h"
 #include "app/Foundation/ZRDateSelectView.h"
 #include "app/Foundation/ZRGallery.h"
+#include "app/Foundation/ZRHTMLViewController.h"
+#include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRIndicatorView.h"
 #include "app/Foundation/ZRIntroductionView.h"
 #include "app/Foundation/ZRLaunchScreenView.h"
 #include "app/Foundation/ZRMerSwitch.h"
+#include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRNavigationView.h"
 #include "app/Foundation/ZRNavigationViewController.h"
 #include "app/Foundation/ZRPosterView.h"
 #include "app/Foundation/ZRSearchView.h"
+#include "app/Foundation/ZRShareActionSheet.h"
 #include "app/Foundation/ZRShareWaysView.h"
 #include "app/Foundation/ZRTextField.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
@@ -211,12 +223,123 @@ void barStates(ZRGallery& g) {
     }, 0);
 }
 
+// A card's picture as the card detail screen hands it to the share sheet.
+phone::ImagePtr demoSharePicture() {
+    auto card = std::make_shared<phone::View>(phone::Rect(0, 0, 375, 560));
+    card->setBackgroundColor(ColorHelper::zestrelColor());
+    auto title = std::make_shared<phone::Label>(phone::Rect(0, 150, 375, 40));
+    title->setText("跑步 第12天");
+    title->setFont(phone::Font::boldSystemFont(30));
+    title->setTextAlignment(phone::TextAlignment::Center);
+    title->setTextColor(ColorHelper::colorWithHexString("333333"));
+    card->addSubview(title);
+    auto value = std::make_shared<phone::Label>(phone::Rect(0, 210, 375, 30));
+    value->setText("今天 5.2 公里");
+    value->setFont(phone::Font::systemFont(20));
+    value->setTextAlignment(phone::TextAlignment::Center);
+    value->setTextColor(ColorHelper::colorWithHexString("666666"));
+    card->addSubview(value);
+    return ViewHelper::screenshot(*card);
+}
+
 void shareStates(ZRGallery& g) {
     g.add("share-bar", "four-targets", [](phone::Window& w) {
         caption(w, 100, "分享图片");
         put(w, std::make_shared<ZRShareWaysView>(phone::Rect(0, w.bounds().height() - 200, w.bounds().width(), 200)));
     }, 0);
+    g.add("share-sheet", "open", [](phone::Window& w) {
+        caption(w, 100, "卡片详情");
+        std::make_shared<ZRShareActionSheet>(demoSharePicture())->show();
+    }, 0.5);
+    for (int type : {0, 1}) {
+        g.add("share-picture", type == 0 ? "standard" : "weibo", [type](phone::Window& w) {
+            auto sheet = std::make_shared<ZRShareActionSheet>(demoSharePicture());
+            auto picture = put(w, std::make_shared<phone::ImageView>(w.bounds()));
+            picture->setImage(sheet->shareImageWithType(type));
+        }, 0);
+    }
 }
+
+const char* const kGalleryFaqPage = R"(<html><head><title>常见问题</title>
+<style>body{font-family:sans-serif;margin:16px;color:#333} h2{font-size:18px} p{font-size:14px;line-height:1.5}
+a{color:#e8a200}</style></head><body>
+<h2>如何打卡？</h2><p>在首页点击下方的 GO 按钮，选择一张卡片，填写数值后点击打卡即可。</p>
+<h2>打卡记录会丢失吗？</h2><p>登录后所有记录都会同步到服务器，换手机也不会丢失。</p>
+<h2>如何设置每周目标？</h2><p>在卡片详情里点击“目标”，选择每周打卡的天数和提醒时间。</p>
+<p><a href="https://www.zestrel.example/contact.html">联系我们</a></p></body></html>)";
+
+// The web page screen on a navigation stack, showing the gallery's page.
+std::shared_ptr<ZRHTMLViewController> webPage(phone::Window& w, bool withPage) {
+    auto screen = std::make_shared<ZRHTMLViewController>();
+    screen->pageTitle = "常见问题";
+    w.setRootViewController(std::make_shared<ZRNavigationController>(screen));
+    screen->view();
+    if (withPage) screen->webView()->loadHTMLString(kGalleryFaqPage, "https://www.zestrel.example/faq.html");
+    return screen;
+}
+
+void webPageStates(ZRGallery& g) {
+    g.add("web-page", "loaded", [](phone::Window& w) { webPage(w, true); }, 1);
+    g.add("web-page", "loading", [](phone::Window& w) {
+        auto screen = webPage(w, false);
+        screen->webViewDidUpdateProgress(*screen->webView(), 0.4);
+    }, 0.5);
+    g.add("web-page", "load-failed", [](phone::Window& w) {
+        auto screen = webPage(w, false);
+        screen->webViewDidFailLoadWithError(*screen->webView(), phone::Error("phone.net", 1, "timed out"));
+    }, 0.5);
+    g.add("web-page", "link-refused", [](phone::Window& w) {
+        auto screen = webPage(w, true);
+        screen->webViewShouldStartLoadWithRequest(*screen->webView(), "http://elsewhere.example/",
+                                                  phone::WebNavigationType::LinkClicked);
+    }, 1);
+}
+
+#if ZESTREL_API_DEBUG_SCREENS
+// A few logged calls of the demo user, and the debug screens on a navigation stack over the root.
+void logDemoCalls() {
+    logInDemoUser(11);
+    auto& gateway = ZRHTTPManager::sharedManager();
+    const std::string base = "https://api.zestrel.example/zestrel/i/2.6/";
+    gateway.addDebugInfoWithURL(base + "card", phone::Json{{"start_date", "2017-06-01"}, {"end_date", "2017-06-15"}},
+                                std::string(R"({"result":{"status":1,"msg":"成功"},"data":{"cards":[]}})"), true);
+    phone::RunLoop::main().advance(61);
+    gateway.addDebugInfoWithURL(base + "card/add", phone::Json{{"card_id", "1"}, {"is_day_card", 1}},
+                                std::string("网络开了小差， 请稍后再试。"), false);
+    phone::RunLoop::main().advance(61);
+    gateway.addDebugInfoWithURL(base + "card/result/common",
+                                phone::Json{{"card_id", "50"}, {"result", 61.5}, {"token", "never-shown"}},
+                                std::string(R"({"result":{"status":1},"data":{"card_result_id":"8812","game_result":0}})"),
+                                true);
+}
+
+void debugStack(phone::Window& w, std::shared_ptr<phone::ViewController> first, bool logged = false) {
+    if (!logged) logDemoCalls();
+    w.rootViewController()->presentViewController(std::make_shared<phone::NavigationController>(first), false);
+}
+
+void debugScreenStates(ZRGallery& g) {
+    g.add("api-debug", "menu", [](phone::Window& w) { debugStack(w, std::make_shared<ZRAPIDebugViewController>()); }, 0.5);
+    g.add("api-debug", "all-requests", [](phone::Window& w) {
+        auto list = std::make_shared<ZRDebugListViewController>();
+        list->titleText = ZRAPIDebugViewController::kAllRequestsTitle;
+        debugStack(w, list);
+    }, 0.5);
+    g.add("api-debug", "failed-requests", [](phone::Window& w) {
+        auto list = std::make_shared<ZRDebugListViewController>();
+        list->titleText = ZRAPIDebugViewController::kFailedRequestsTitle;
+        list->failRequest = true;
+        debugStack(w, list);
+    }, 0.5);
+    g.add("api-debug", "detail", [](phone::Window& w) {
+        logDemoCalls();
+        auto detail = std::make_shared<ZRAPIDebugDetailViewController>();
+        auto db = ZRDataService::sharedService().database();
+        detail->debugInfo = db->objects<ZRAPIDebugInfo>().sorted("date", false).toVector().at(0);
+        debugStack(w, detail, true);
+    }, 0.5);
+}
+#endif
 
 }  // namespace
 
@@ -228,4 +351,8 @@ void registerShellGalleryStates(ZRGallery& g) {
     controlStates(g);
     barStates(g);
     shareStates(g);
+    webPageStates(g);
+#if ZESTREL_API_DEBUG_SCREENS
+    debugScreenStates(g);
+#endif
 }

@@ -29,6 +29,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
+#include "phone/services/ScenarioSteps.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "programs/zestrel/Demo.h"
@@ -122,6 +123,7 @@ int runScenario(const Options& o) {
     phone::RunLoop& loop = phone::RunLoop::main();
     loop.useVirtualClock(loop.now());
     launchApp(o);
+    phone::installScenarioSteps();  // pushes, messages, shares, photo answers from the script
     phone::ScenarioRunner runner;
     const std::string out = o.out.empty() ? std::filesystem::current_path().string() : o.out;
     phone::AppFolders::createDirectories(out);

@@ -3,7 +3,9 @@
 
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRAppDelegate.h"
+#include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRBaseViewController.h"
+#include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRIntroductionView.h"
 #include "app/Foundation/ZRLaunchScreenView.h"
 #include "app/Foundation/ZRNavigationController.h"
@@ -14,8 +16,15 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/services/AnalyticsClient.h"
+#include "phone/services/CrashReporter.h"
+#include "phone/services/PushClient.h"
+#include "phone/services/ShareKit.h"
+#include "phone/services/UserNotificationCenter.h"
+#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/support/ApiDouble.h"
+#include "tests/support/UserPaths.h"
 
 using zestrel::testing::ShellTest;
 
@@ -24,6 +33,14 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         window.reset();  // the app makes its own
+        // The server is the API double: the push id of a logged-in user is uploaded to it.
+        api.start();
+        zestrel::testing::installUserPaths(api);
+        api.addToken("tok", "u2001");
+        savedSettings = ZRAppConfig::settings();
+        ZRAppSettings s = savedSettings;
+        s.productionServer = api.baseURL();
+        ZRAppConfig::setSettings(s);
         auto& nc = phone::NotificationCenter::defaultCenter();
         for (const char* name : {kZRGoToRunNotification, kZRSNSInvitationNotification, ZRSNSService::kNewMessageNotification})
             tokens.push_back(nc.addObserver(name, [this](const phone::Notification& n) { posted.push_back(n.name); }));
@@ -32,6 +49,8 @@ protected:
     void TearDown() override {
         for (auto t : tokens) phone::NotificationCenter::defaultCenter().removeObserver(t);
         delegate.reset();
+        api.stop();
+        ZRAppConfig::setSettings(savedSettings);
         ShellTest::TearDown();
     }
     phone::Window& launch(const phone::LaunchOptions& options = {}) {
@@ -46,6 +65,8 @@ protected:
         return *delegate->window();
     }
     std::shared_ptr<ZRAppDelegate> delegate;
+    zestrel::testing::ApiDouble api;
+    ZRAppSettings savedSettings;
     std::vector<phone::ObserverToken> tokens;
     std::vector<std::string> posted;
 };
@@ -182,4 +203,106 @@ TEST_F(AppDelegateTest, TokensPushesAndTheBackground) {
     EXPECT_NE(delegate->backgroundTaskId(), first);
     advance(phone::Application::kDefaultBackgroundTimeAllowed + 1);
     EXPECT_EQ(delegate->backgroundTaskId(), phone::kInvalidBackgroundTask);
+}
+
+namespace {
+
+// A popup of another kind that is up when a push arrives (the new-version tip's priority).
+struct TipPopup : ZRPopupViewProtocal {
+    unsigned long priority() const override { return 3; }
+    unsigned popupOperations() const override { return OperationShow; }
+    void show() override { shown = true; }
+    bool shown = false;
+};
+
+}  // namespace
+
+TEST_F(AppDelegateTest, LaunchStartsTheServicesAndPushIsSetUpWhenTheLaunchViewIsDone) {
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto facts = ZRHTTPManager::sharedManager().deviceFacts();
+    ZRHTTPManager::DeviceFacts tenth = facts;
+    tenth.systemVersion = "10.3.1";
+    ZRHTTPManager::sharedManager().setDeviceFacts(tenth);
+    std::string allLines;
+    launch();
+    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { allLines += m + "\n"; });
+
+    auto& app = phone::Application::shared();
+    auto& push = phone::PushClient::shared();
+    EXPECT_TRUE(phone::CrashReporter::shared().isStarted());
+    EXPECT_TRUE(phone::ShareKit::shared().isRegistered());
+    EXPECT_EQ(phone::ProgressHUD::defaultMaskType(), phone::ProgressHUDMaskType::Black);
+    EXPECT_EQ(phone::ProgressHUD::ringThickness(), 4);
+    EXPECT_EQ(phone::ProgressHUD::minimumDismissTimeInterval(), 1);
+    EXPECT_EQ(phone::ProgressHUD::font().pointSize(), 18);
+    EXPECT_FALSE(push.isSetUp());  // not before the launch view is done
+    EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), nullptr);
+
+    advance(1.5);
+    EXPECT_TRUE(push.isSetUp());
+    EXPECT_EQ(push.channel(), "AppStore");
+    EXPECT_TRUE(push.isProduction());
+    EXPECT_EQ(push.registeredTypes(), 7u);
+    EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), delegate.get());
+    advance(0.1);
+    // The client logged in and the device token came: both are stored, the token as hex digits.
+    ASSERT_FALSE(push.registrationID().empty());
+    EXPECT_EQ(phone::UserDefaults::standard().stringForKey(ZRAppDelegate::kRegIdKey),
+              std::optional<std::string>(push.registrationID()));
+    auto token = phone::UserDefaults::standard().stringForKey(ZRAppDelegate::kDeviceTokenKey);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos) << *token;
+    EXPECT_EQ(push.deviceToken().empty(), false);
+
+    // A push while running waits for the popup on screen, then shows its alert.
+    auto tip = std::make_shared<TipPopup>();
+    ZRPopupQueue::sharedQueue().addView(tip);
+    advance(0);
+    ASSERT_TRUE(tip->shown);
+    push.deliverRemoteNotification({{"aps", {{"alert", "有人赞了你"}}}});
+    advance(0.5);
+    auto alertText = [&]() -> std::string {
+        for (const auto& v : delegate->window()->subviews())
+            if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a->messageLabel()->text();
+        return "";
+    };
+    EXPECT_EQ(alertText(), "");
+    ZRPopupQueue::sharedQueue().removeView(tip.get());
+    advance(0.5);
+    EXPECT_EQ(alertText(), "有人赞了你");
+    phone::ScenarioRunner runner;
+    ASSERT_TRUE(runner.runScript("tap \"我知道了\"\nwait 0.5\n").passed);
+    EXPECT_EQ(alertText(), "");
+
+    // A custom message of the social kind reaches the social service.
+    logIn();
+    push.deliverCustomMessage("有新消息", {{"type", "follow"}, {"allNew", 2}});
+    advance(0.1);
+    EXPECT_EQ(posted, std::vector<std::string>{ZRSNSService::kNewMessageNotification});
+
+    // None of the outside services' keys reached a log.
+    const ZRAppSettings s = ZRAppConfig::settings();
+    std::string pushLog;
+    for (const auto& e : push.loggedEvents()) pushLog += e.dump();
+    for (const std::string* key : {&s.pushAppKey, &s.shareAppKey, &s.analyticsAppKey, &s.weiboAppSecret})
+        EXPECT_EQ((allLines + pushLog).find(*key), std::string::npos) << *key;
+    ZRHTTPManager::sharedManager().setDeviceFacts(facts);
+}
+
+TEST_F(AppDelegateTest, BeforeSystemTenTheCentreHasNoDelegateAndPushIsStillSetUp) {
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto facts = ZRHTTPManager::sharedManager().deviceFacts();
+    ZRHTTPManager::DeviceFacts ninth = facts;
+    ninth.systemVersion = "9.3";
+    ZRHTTPManager::sharedManager().setDeviceFacts(ninth);
+    launch();
+    advance(1.6);
+    EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), nullptr);
+    EXPECT_TRUE(phone::PushClient::shared().isSetUp());
+    // The push then reaches the app delegate, which shows it the same way.
+    phone::PushClient::shared().deliverRemoteNotification({{"aps", {{"alert", "你有一条新评论"}}}});
+    advance(0.5);
+    phone::ScenarioRunner runner;
+    EXPECT_TRUE(runner.runScript("expect \"你有一条新评论\"\n").passed);
+    ZRHTTPManager::sharedManager().setDeviceFacts(facts);
 }
