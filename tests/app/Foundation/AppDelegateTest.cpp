@@ -227,7 +227,6 @@ TEST_F(AppDelegateTest, LaunchStartsTheServicesAndPushIsSetUpWhenTheLaunchViewIs
     launch();
     phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { allLines += m + "\n"; });
 
-    auto& app = phone::Application::shared();
     auto& push = phone::PushClient::shared();
     EXPECT_TRUE(phone::CrashReporter::shared().isStarted());
     EXPECT_TRUE(phone::ShareKit::shared().isRegistered());
