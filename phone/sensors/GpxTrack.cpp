@@ -1,0 +1,186 @@
+#include "phone/sensors/GpxTrack.h"
+
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "phone/foundation/Error.h"
+
+namespace phone {
+
+namespace gpx_track {
+
+constexpr double kMetresPerDop = 5.0;
+
+[[noreturn]] void fail(int64_t code, const std::string& message) {
+    throw Exception(GpxTrack::kErrorDomain, code, message);
+}
+
+// "2026-05-03T06:30:00Z", with optional fractions and a "+08:00" style offset.
+bool parseTime(const char* text, double& out) {
+    int y, mo, d, h, mi;
+    double s;
+    int n = 0;
+    if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%lf%n", &y, &mo, &d, &h, &mi, &s, &n) != 6) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s < 0 || s >= 61) return false;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    double t = static_cast<double>(timegm(&tm)) + s;
+    const char* rest = text + n;
+    if (*rest == 'Z' && rest[1] == '\0') {
+        out = t;
+        return true;
+    }
+    if (*rest == '\0') {  // no zone: GPX says UTC
+        out = t;
+        return true;
+    }
+    int oh = 0, om = 0;
+    if ((*rest == '+' || *rest == '-') && std::sscanf(rest + 1, "%2d:%2d", &oh, &om) == 2 &&
+        std::strlen(rest) == 6) {
+        double offset = oh * 3600.0 + om * 60.0;
+        out = *rest == '+' ? t - offset : t + offset;
+        return true;
+    }
+    return false;
+}
+
+bool childDouble(const tinyxml2::XMLElement* e, const char* name, double& out) {
+    const tinyxml2::XMLElement* c = e->FirstChildElement(name);
+    if (!c || !c->GetText()) return false;
+    double v = 0;
+    if (c->QueryDoubleText(&v) != tinyxml2::XML_SUCCESS || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+struct RawPoint {
+    Location fix;
+    bool hasTime = false;
+};
+
+RawPoint readPoint(const tinyxml2::XMLElement* e) {
+    RawPoint p;
+    double lat = NAN, lon = NAN;
+    if (e->QueryDoubleAttribute("lat", &lat) != tinyxml2::XML_SUCCESS ||
+        e->QueryDoubleAttribute("lon", &lon) != tinyxml2::XML_SUCCESS) {
+        fail(GpxTrack::Malformed, std::string("a <") + e->Name() + "> without lat and lon");
+    }
+    p.fix.coordinate = {lat, lon};
+    if (!p.fix.coordinate.isValid()) fail(GpxTrack::Malformed, "a point outside the globe");
+    double ele = 0, hdop = 0, vdop = 0;
+    bool hasEle = childDouble(e, "ele", ele);
+    p.fix.altitude = hasEle ? ele : 0;
+    p.fix.horizontalAccuracy = childDouble(e, "hdop", hdop) && hdop > 0 ? hdop * kMetresPerDop : kMetresPerDop;
+    if (childDouble(e, "vdop", vdop) && vdop > 0 && hasEle) {
+        p.fix.verticalAccuracy = vdop * kMetresPerDop;
+    } else {
+        p.fix.verticalAccuracy = hasEle ? 1.5 * kMetresPerDop : -1;
+    }
+    if (const tinyxml2::XMLElement* t = e->FirstChildElement("time")) {
+        double ts = 0;
+        if (!t->GetText() || !parseTime(t->GetText(), ts)) fail(GpxTrack::Malformed, "an unreadable <time>");
+        p.fix.timestamp = Date(ts);
+        p.hasTime = true;
+    }
+    return p;
+}
+
+}  // namespace gpx_track
+
+std::vector<Location> GpxTrack::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) gpx_track::fail(FileNotFound, "no track file at " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return readString(bytes.str());
+}
+
+std::vector<Location> GpxTrack::readString(const std::string& xml) {
+    using namespace gpx_track;
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) fail(Malformed, "not an XML document");
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root || std::strcmp(root->Name(), "gpx") != 0) fail(Malformed, "not a GPX document");
+
+    std::vector<RawPoint> raw;
+    for (auto* trk = root->FirstChildElement("trk"); trk; trk = trk->NextSiblingElement("trk"))
+        for (auto* seg = trk->FirstChildElement("trkseg"); seg; seg = seg->NextSiblingElement("trkseg"))
+            for (auto* pt = seg->FirstChildElement("trkpt"); pt; pt = pt->NextSiblingElement("trkpt"))
+                raw.push_back(readPoint(pt));
+    for (auto* rte = root->FirstChildElement("rte"); rte; rte = rte->NextSiblingElement("rte"))
+        for (auto* pt = rte->FirstChildElement("rtept"); pt; pt = pt->NextSiblingElement("rtept"))
+            raw.push_back(readPoint(pt));
+    if (raw.empty()) fail(NoPoints, "the track has no points");
+
+    std::vector<Location> out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        Location fix = raw[i].fix;
+        if (!raw[i].hasTime) fix.timestamp = i == 0 ? Date(0) : out.back().timestamp.addingTimeInterval(1);
+        out.push_back(fix);
+    }
+    // Speed and course from the neighbours; a step back in time or no time gives no speed.
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out.size() < 2) break;
+        size_t a = i == 0 ? 0 : i - 1;
+        size_t b = i == 0 ? 1 : i;
+        double dt = out[b].timestamp.timeIntervalSince(out[a].timestamp);
+        out[i].speed = dt > 0 ? distanceBetween(out[a].coordinate, out[b].coordinate) / dt : -1;
+        out[i].course = bearingBetween(out[a].coordinate, out[b].coordinate);
+    }
+    return out;
+}
+
+std::string GpxTrack::write(const std::vector<Location>& points, const std::string& name) {
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    auto* gpx = doc.NewElement("gpx");
+    gpx->SetAttribute("version", "1.1");
+    gpx->SetAttribute("creator", "zestrel");
+    gpx->SetAttribute("xmlns", "http://www.topografix.com/GPX/1/1");
+    doc.InsertEndChild(gpx);
+    auto* trk = gpx->InsertNewChildElement("trk");
+    if (!name.empty()) trk->InsertNewChildElement("name")->SetText(name.c_str());
+    auto* seg = trk->InsertNewChildElement("trkseg");
+    char buf[64];
+    for (const Location& p : points) {
+        auto* pt = seg->InsertNewChildElement("trkpt");
+        std::snprintf(buf, sizeof buf, "%.7f", p.coordinate.latitude);
+        pt->SetAttribute("lat", buf);
+        std::snprintf(buf, sizeof buf, "%.7f", p.coordinate.longitude);
+        pt->SetAttribute("lon", buf);
+        std::snprintf(buf, sizeof buf, "%.1f", p.altitude);
+        pt->InsertNewChildElement("ele")->SetText(buf);
+        double t = p.timestamp.timeIntervalSince1970();
+        std::time_t whole = static_cast<std::time_t>(std::floor(t));
+        int ms = static_cast<int>(std::lround((t - static_cast<double>(whole)) * 1000));
+        if (ms == 1000) {
+            ++whole;
+            ms = 0;
+        }
+        std::tm tm{};
+        gmtime_r(&whole, &tm);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+        pt->InsertNewChildElement("time")->SetText(buf);
+        if (p.horizontalAccuracy > 0) {
+            std::snprintf(buf, sizeof buf, "%.2f", p.horizontalAccuracy / gpx_track::kMetresPerDop);
+            pt->InsertNewChildElement("hdop")->SetText(buf);
+        }
+    }
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    return printer.CStr();
+}
+
+}  // namespace phone

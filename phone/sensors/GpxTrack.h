@@ -1,0 +1,33 @@
+#pragma once
+// Recorded tracks in GPX 1.1 (the format most watches and track tools export; gpsbabel converts
+// the others).
+//
+// Reading takes the points of every track segment (<trk><trkseg><trkpt>), then of every route
+// (<rte><rtept>), in file order. GPX has no speed or accuracy: a point's speed is the distance
+// from the point before over the time between them (from the next one for the first point),
+// its course the bearing from the point before, its horizontal accuracy 5 m × <hdop> (5 m
+// without one) and its vertical accuracy 5 m × <vdop> (7.5 m with <ele> and no vdop, -1
+// without <ele>). A point without <time> comes 1 s after the one before.
+#include <string>
+#include <vector>
+
+#include "phone/sensors/Location.h"
+
+namespace phone {
+
+class GpxTrack {
+public:
+    static constexpr const char* kErrorDomain = "phone.gpx";
+    enum ErrorCode : int64_t { FileNotFound = 1, Malformed = 2, NoPoints = 3 };
+
+    // Throws phone::Exception: FileNotFound, Malformed (not XML, not <gpx>, a point without a
+    // valid lat/lon, an unreadable time), NoPoints.
+    static std::vector<Location> readFile(const std::string& path);
+    static std::vector<Location> readString(const std::string& xml);
+
+    // A GPX 1.1 document of one track segment holding `points` (lat, lon, ele, time in UTC with
+    // milliseconds, hdop from the horizontal accuracy).
+    static std::string write(const std::vector<Location>& points, const std::string& name = std::string());
+};
+
+}  // namespace phone
