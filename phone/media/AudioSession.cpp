@@ -15,6 +15,9 @@ AudioSession::AudioSession() { reset(); }
 void AudioSession::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     category_ = kCategorySoloAmbient;
+    options_ = 0;
+    others_ = OtherAudioState::Full;
+    othersNotified_ = 0;
     history_.clear();
     active_ = false;
     activationRequests_ = 0;
@@ -26,14 +29,32 @@ void AudioSession::reset() {
     delegate_ = nullptr;
 }
 
-void AudioSession::setCategory(const std::string& category) {
+void AudioSession::setCategory(const std::string& category) { setCategory(category, 0); }
+
+void AudioSession::setCategory(const std::string& category, unsigned options) {
     if (category != kCategoryAmbient && category != kCategorySoloAmbient && category != kCategoryPlayback &&
         category != kCategoryPlayAndRecord)
         throw Exception(kErrorDomain, UnknownCategory, "Unknown audio session category: " + category);
     std::lock_guard<std::mutex> lock(mutex_);
     if (refusesCategory_) throw Exception(kErrorDomain, Refused, "The audio session refused the category");
     category_ = category;
+    options_ = options;
     history_.push_back(category);
+}
+
+unsigned AudioSession::categoryOptions() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return options_;
+}
+
+AudioSession::OtherAudioState AudioSession::otherAudioState() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return others_;
+}
+
+int AudioSession::othersNotified() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return othersNotified_;
 }
 
 std::string AudioSession::category() const {
@@ -46,11 +67,22 @@ std::vector<std::string> AudioSession::categoryHistory() const {
     return history_;
 }
 
-void AudioSession::setActive(bool active) {
+void AudioSession::setActive(bool active) { setActive(active, 0); }
+
+void AudioSession::setActive(bool active, unsigned options) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++activationRequests_;
     if (refusesActivation_) throw Exception(kErrorDomain, Refused, "The audio session refused to change its state");
     active_ = active;
+    if (active) {
+        bool mixes = category_ == kCategoryAmbient || (options_ & (CategoryOptionMixWithOthers | CategoryOptionDuckOthers));
+        others_ = (options_ & CategoryOptionDuckOthers) ? OtherAudioState::Ducked
+                  : mixes                               ? OtherAudioState::Full
+                                                        : OtherAudioState::Silenced;
+    } else if (options & SetActiveOptionNotifyOthersOnDeactivation) {
+        others_ = OtherAudioState::Full;
+        ++othersNotified_;
+    }
 }
 
 bool AudioSession::isActive() const {

@@ -7,6 +7,12 @@
 // An interruption is delivered synchronously on the calling thread: at its beginning first the
 // interruption notification (players pause while the audio is still theirs), then the delegate;
 // at its end first the delegate (the audio comes back), then the notification.
+//
+// Other apps' audio: while the session is active in a category that does not mix, it is
+// silenced; active with CategoryOptionDuckOthers, it plays on at a lower volume. Deactivating
+// with SetActiveOptionNotifyOthersOnDeactivation lets it come back at once (otherAudioState()
+// is Full again); without that option it stays ducked or silenced until someone deactivates
+// with the option, as other apps wait to be told.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,18 +40,30 @@ public:
     // Error domain and codes of the exceptions below.
     static constexpr const char* kErrorDomain = "phone.media";
     enum ErrorCode : int64_t { UnknownCategory = 1, Refused = 2 };
+    // Category options, combinable with |.
+    enum CategoryOptions : unsigned { CategoryOptionMixWithOthers = 1, CategoryOptionDuckOthers = 2 };
+    // Options of setActive.
+    enum SetActiveOptions : unsigned { SetActiveOptionNotifyOthersOnDeactivation = 1 };
+    // How other apps' audio plays because of this session.
+    enum class OtherAudioState { Full, Ducked, Silenced };
 
     static AudioSession& sharedInstance();
 
     // Throws phone::Exception (UnknownCategory, or Refused while refusals are switched on); the
     // category stays as it was then.
     void setCategory(const std::string& category);
+    void setCategory(const std::string& category, unsigned options);
     std::string category() const;
+    unsigned categoryOptions() const;
     // Every category accepted since the last reset, in order.
     std::vector<std::string> categoryHistory() const;
     // Throws phone::Exception (Refused) while activation is refused; the state stays as it was.
     void setActive(bool active);
+    void setActive(bool active, unsigned options);
     bool isActive() const;
+    OtherAudioState otherAudioState() const;
+    // How many deactivations told other apps to come back.
+    int othersNotified() const;
     // How many setActive calls were made, refused ones included.
     int activationRequests() const;
     bool isOtherAudioPlaying() const;
@@ -77,6 +95,9 @@ private:
 
     mutable std::mutex mutex_;
     std::string category_;
+    unsigned options_ = 0;
+    OtherAudioState others_ = OtherAudioState::Full;
+    int othersNotified_ = 0;
     std::vector<std::string> history_;
     bool active_ = false;
     int activationRequests_ = 0;

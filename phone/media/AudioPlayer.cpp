@@ -1,0 +1,155 @@
+#include "phone/media/AudioPlayer.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "phone/foundation/Error.h"
+#include "phone/foundation/Logger.h"
+
+namespace phone {
+
+namespace audio_player {
+
+int playing = 0;
+ALCcontext* openContext = nullptr;
+bool closed = false;
+
+// The process's sound device, opened on first use and closed when the process ends; nullptr
+// when the machine has none (the players then only keep time).
+ALCcontext* context() {
+    static bool opened = [] {
+        ALCdevice* device = alcOpenDevice(nullptr);
+        if (!device) {
+            Logger::shared().info("audio: no sound device, clips are timed but not heard");
+            return false;
+        }
+        openContext = alcCreateContext(device, nullptr);
+        if (!openContext) {
+            alcCloseDevice(device);
+            return false;
+        }
+        std::atexit([] {
+            closed = true;
+            alcMakeContextCurrent(nullptr);
+            ALCdevice* d = alcGetContextsDevice(openContext);
+            alcDestroyContext(openContext);
+            alcCloseDevice(d);
+            openContext = nullptr;
+        });
+        return true;
+    }();
+    if (!opened || closed) return nullptr;
+    if (alcGetCurrentContext() != openContext) alcMakeContextCurrent(openContext);
+    return openContext;
+}
+
+}  // namespace audio_player
+
+AudioPlayer::AudioPlayer(const std::string& path) : path_(path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) throw Exception(kErrorDomain, kUnreadableFile, "cannot decode " + path + ": " + sf_strerror(nullptr));
+    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(f);
+        throw Exception(kErrorDomain, kUnreadableFile, path + " holds no sound");
+    }
+    std::vector<int16_t> all(size_t(info.frames) * size_t(info.channels));
+    sf_count_t got = sf_readf_short(f, all.data(), info.frames);
+    sf_close(f);
+    if (got <= 0) throw Exception(kErrorDomain, kUnreadableFile, path + " holds no sound");
+    // OpenAL takes mono or stereo: more channels keep their first two.
+    channels_ = std::min(info.channels, 2);
+    samples_.resize(size_t(got) * size_t(channels_));
+    for (sf_count_t i = 0; i < got; ++i)
+        for (int c = 0; c < channels_; ++c) samples_[size_t(i) * channels_ + c] = all[size_t(i) * info.channels + c];
+    sampleRate_ = info.samplerate;
+    duration_ = double(got) / sampleRate_;
+}
+
+AudioPlayer::~AudioPlayer() {
+    *alive_ = false;
+    if (endTimer_) RunLoop::main().cancel(endTimer_);
+    if (playing_) --audio_player::playing;
+    if (source_ && audio_player::context()) {
+        alSourceStop(source_);
+        alDeleteSources(1, &source_);
+        alDeleteBuffers(1, &buffer_);
+    }
+}
+
+double AudioPlayer::currentTime() const {
+    double t = playedBefore_ + (playing_ ? RunLoop::main().now() - startedAt_ : 0);
+    return std::min(t, duration_);
+}
+
+void AudioPlayer::setVolume(double v) {
+    volume_ = std::clamp(v, 0.0, 1.0);
+    if (source_ && audio_player::context()) alSourcef(source_, AL_GAIN, float(volume_));
+}
+
+bool AudioPlayer::play() {
+    if (playing_) return true;
+    if (!source_ && audio_player::context()) {
+        alGetError();
+        alGenBuffers(1, &buffer_);
+        alBufferData(buffer_, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
+                     ALsizei(samples_.size() * sizeof(int16_t)), sampleRate_);
+        alGenSources(1, &source_);
+        alSourcei(source_, AL_BUFFER, ALint(buffer_));
+        if (alGetError() != AL_NO_ERROR) {
+            Logger::shared().error("audio: the sound device refused " + path_);
+            if (source_) alDeleteSources(1, &source_);
+            if (buffer_) alDeleteBuffers(1, &buffer_);
+            source_ = buffer_ = 0;
+        }
+    }
+    if (source_ && audio_player::context()) {
+        alSourcef(source_, AL_GAIN, float(volume_));
+        alSourcePlay(source_);
+    }
+    playing_ = true;
+    ++audio_player::playing;
+    startedAt_ = RunLoop::main().now();
+    std::weak_ptr<bool> alive = alive_;
+    endTimer_ = RunLoop::main().postAt(startedAt_ + (duration_ - playedBefore_), [this, alive] {
+        if (alive.lock()) finished();
+    });
+    return true;
+}
+
+void AudioPlayer::pause() {
+    if (!playing_) return;
+    playedBefore_ = currentTime();
+    playing_ = false;
+    --audio_player::playing;
+    RunLoop::main().cancel(endTimer_);
+    endTimer_ = 0;
+    if (source_ && audio_player::context()) alSourcePause(source_);
+}
+
+void AudioPlayer::stop() {
+    if (playing_) --audio_player::playing;
+    playing_ = false;
+    playedBefore_ = 0;
+    if (endTimer_) RunLoop::main().cancel(endTimer_);
+    endTimer_ = 0;
+    if (source_ && audio_player::context()) alSourceStop(source_);
+}
+
+void AudioPlayer::finished() {
+    endTimer_ = 0;
+    if (!playing_) return;
+    playing_ = false;
+    --audio_player::playing;
+    playedBefore_ = 0;
+    if (source_ && audio_player::context()) alSourceStop(source_);
+    if (delegate_) delegate_->audioPlayerDidFinishPlaying(*this, true);
+}
+
+int AudioPlayer::playingCount() { return audio_player::playing; }
+
+}  // namespace phone
