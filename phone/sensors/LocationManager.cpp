@@ -222,7 +222,8 @@ void LocationFeed::replay(const std::vector<Location>& track, double rate, std::
             deliver(fix);
             if (last) {
                 replayTimers_.clear();
-                if (*done) (*done)();
+                // After the managers have heard the last fix (their deliveries are queued).
+                if (*done) RunLoop::main().post(*done);
             }
         }));
     }

@@ -380,6 +380,18 @@ void MapView::drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay) {
     std::vector<Point> pts;
     pts.reserve(coords.size());
     for (const Coordinate& c : coords) pts.push_back(boundsPoint(c));
+    // Points closer than one point to the last one kept add nothing a reader could see under a
+    // line of several points but cost a join each: a long track at a city's zoom has thousands.
+    std::vector<size_t> kept;
+    kept.reserve(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (!kept.empty() && i + 1 < pts.size()) {
+            const Point& q = pts[kept.back()];
+            double dx = pts[i].x - q.x, dy = pts[i].y - q.y;
+            if (dx * dx + dy * dy < 1.0) continue;
+        }
+        kept.push_back(i);
+    }
 
     ctx.save();
     ctx.setLineWidth(r->lineWidth);
@@ -418,17 +430,20 @@ void MapView::drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay) {
                 ++i;
                 continue;
             }
-            Path run;
-            run.moveTo(pts[i]);
             size_t j = i;
             while (j + 1 < pts.size() && multi->styleOfPoint(j) == style &&
                    !(r->gradient && multi->styleOfPoint(j + 1) != style)) {
-                run.lineTo(pts[j + 1]);
                 ++j;
             }
-            if (j == i) {  // without blending the segment into the next colour keeps this one
-                run.lineTo(pts[j + 1]);
-                ++j;
+            if (j == i) ++j;  // without blending the segment into the next colour keeps this one
+            Path run;
+            run.moveTo(pts[i]);
+            Point last = pts[i];
+            for (size_t m = i + 1; m <= j; ++m) {
+                double dx = pts[m].x - last.x, dy = pts[m].y - last.y;
+                if (m < j && dx * dx + dy * dy < 1.0) continue;  // as for one colour, above
+                run.lineTo(pts[m]);
+                last = pts[m];
             }
             ctx.setStrokeColor(colorOf(style));
             ctx.strokePath(run);
@@ -437,7 +452,7 @@ void MapView::drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay) {
     } else {
         Path p;
         p.moveTo(pts[0]);
-        for (size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i]);
+        for (size_t k = 1; k < kept.size(); ++k) p.lineTo(pts[kept[k]]);
         if (pts.size() == 1) p.lineTo(pts[0]);
         ctx.setStrokeColor(r->strokeColor);
         ctx.strokePath(p);

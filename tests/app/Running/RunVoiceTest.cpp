@@ -15,7 +15,7 @@
 
 namespace {
 
-using Clips = std::vector<std::string>;
+using VoiceClips = std::vector<std::string>;
 
 class RunSettings : public ::testing::Test {
 protected:
@@ -98,12 +98,12 @@ protected:
         RunSettings::SetUp();
         voice.clearPlayedClips();
     }
-    Clips numberClips(const std::string& n, bool omitZero) {
+    VoiceClips numberClips(const std::string& n, bool omitZero) {
         voice.stopAllPlay();
         size_t before = voice.arrayOfTracks().size();
         voice.playNumberVoice(n, omitZero);
-        Clips all = voice.arrayOfTracks();
-        return Clips(all.begin() + long(before), all.end());
+        VoiceClips all = voice.arrayOfTracks();
+        return VoiceClips(all.begin() + long(before), all.end());
     }
     // Plays until nothing is left (each clip ends on the run loop's clock).
     void playToTheEnd() {
@@ -115,7 +115,7 @@ TEST_F(RunVoice, NumbersAndTimesAreSpokenInCountingWords) {
     struct Case {
         const char* number;
         bool omitZero;
-        Clips clips;
+        VoiceClips clips;
     } cases[] = {
         {"2", true, {"liang"}},
         {"10", true, {"one", "ten"}},
@@ -140,7 +140,7 @@ TEST_F(RunVoice, NumbersAndTimesAreSpokenInCountingWords) {
     struct Time {
         double seconds;
         const char* text;
-        Clips clips;
+        VoiceClips clips;
     } times[] = {
         {365, "0:6:05", {"six", "min", "zero", "five", "second"}},
         {720, "0:12:00", {"one", "ten", "two", "minute"}},
@@ -165,7 +165,7 @@ TEST_F(RunVoice, NumbersAndTimesAreSpokenInCountingWords) {
 TEST_F(RunVoice, MilestonesQueueTheirClipsAndPlayThemOneByOne) {
     struct Case {
         double km, seconds;
-        Clips clips;
+        VoiceClips clips;
     } cases[] = {
         {1, 365, {"alert", "one", "runkilometer", "time", "six", "min", "zero", "five", "second", "yeah"}},
         {0.5, 180, {"alert", "zero", "point", "five", "runkilometer", "time", "three", "minute", "yeah"}},
@@ -191,7 +191,7 @@ TEST_F(RunVoice, EveryAnnouncementReleasesTheSessionAndANewOneStopsTheOldOne) {
     voice.playPause();  // a single clip
     EXPECT_TRUE(session.isActive());
     playToTheEnd();
-    EXPECT_EQ(voice.playedClips(), (Clips{"stop"}));
+    EXPECT_EQ(voice.playedClips(), (VoiceClips{"stop"}));
     EXPECT_FALSE(session.isActive());
     EXPECT_EQ(session.otherAudioState(), phone::AudioSession::OtherAudioState::Full);
 
@@ -200,7 +200,7 @@ TEST_F(RunVoice, EveryAnnouncementReleasesTheSessionAndANewOneStopsTheOldOne) {
     phone::RunLoop::main().advance(0.01);
     voice.playRestart();  // cuts the end announcement short
     playToTheEnd();
-    EXPECT_EQ(voice.playedClips(), (Clips{"jiangjiang", "smile", "continue"}));
+    EXPECT_EQ(voice.playedClips(), (VoiceClips{"jiangjiang", "smile", "continue"}));
     EXPECT_FALSE(session.isActive());
 
     // A refused session plays nothing and keeps nothing queued.
@@ -226,7 +226,7 @@ TEST_F(RunVoice, VoiceOffSaysNothingAndMissingClipsAreSkipped) {
     phone::AppFolders::setBundleRoots({pack.path(), std::string(ZESTREL_SOURCE_DIR) + "/resources"});
     voice.playDistance(1, 60);
     playToTheEnd();
-    EXPECT_EQ(voice.playedClips(), (Clips{"one", "runkilometer", "time", "one", "minute", "yeah"}));
+    EXPECT_EQ(voice.playedClips(), (VoiceClips{"one", "runkilometer", "time", "one", "minute", "yeah"}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using zrtest::fixAt;
 
-struct Screen : ZRRunningLocationManagerDelegate {
+struct LocationScreen : ZRRunningLocationManagerDelegate {
     std::vector<ZRLocationPtr> points;
     std::vector<bool> redraws;
     int centred = 0;
@@ -46,13 +46,14 @@ protected:
         phone::LocationFeed::shared().deliver(f);
         phone::RunLoop::main().runPending();
     }
-    // Past the process's first fix, with an accepted point at 0 m, t = 0.
+    // Past the process's first fix, with an accepted point at 0 m, t = 0. (Fixes of these tests
+    // lie at least 2.5 m apart, or the service's distance filter keeps them back.)
     void startRecording() {
-        feed(fixAt(0, -3));
+        feed(fixAt(-10, -3));
         feed(fixAt(0, 0));
         ASSERT_EQ(screen.points.size(), 1u);
     }
-    Screen screen;
+    LocationScreen screen;
     std::unique_ptr<ZRRunningLocationManager> manager;
 };
 
@@ -78,7 +79,7 @@ TEST_F(RunningLocation, FixesWithinTwoSecondsOfTheLastPointAreIgnored) {
     startRecording();
     feed(fixAt(10, 2.0, 5));
     EXPECT_EQ(screen.points.size(), 1u);
-    feed(fixAt(10.5, 2.1, 10.5 / 2.1));
+    feed(fixAt(13, 2.1, 13 / 2.1));
     EXPECT_EQ(screen.points.size(), 2u);
     EXPECT_EQ(screen.redraws, (std::vector<bool>{false, false}));
 }
@@ -97,7 +98,7 @@ TEST_F(RunningLocation, PausedFixesFillTheResumeWindowAndTheNextPointCarriesTheP
     for (int i = 1; i <= 4; ++i) feed(fixAt(3.0 * i, 3.0 * i, 1));
     EXPECT_EQ(manager->autoResumeLocationArray().size(), 4u);
     EXPECT_EQ(screen.points.size(), 1u);
-    feed(fixAt(13, 13, 0));  // a fix without speed at a full window: the oldest goes, it is not added
+    feed(fixAt(16, 13, 0));  // a fix without speed at a full window: the oldest goes, it is not added
     EXPECT_EQ(manager->autoResumeLocationArray().size(), 3u);
 
     manager->restartLocation();
@@ -116,10 +117,11 @@ TEST_F(RunningLocation, InTheBackgroundPointsGoOnWithoutRedrawsAndTheReturnRedra
     app.launch(std::make_shared<phone::ApplicationDelegate>());
     phone::RunLoop::main().runPending();
     screen.centred = 0;
+    screen.redraws.clear();  // the launch's becoming active redraws too
     app.enterBackground();
     feed(fixAt(10, 3, 10 / 3.0));
     EXPECT_EQ(screen.points.size(), 2u);
-    EXPECT_EQ(screen.redraws.size(), 1u);
+    EXPECT_TRUE(screen.redraws.empty());
     phone::RunLoop::main().advance(30);
     EXPECT_EQ(screen.centred, 0);  // the centring clock rests
     app.enterForeground();

@@ -13,14 +13,14 @@ namespace {
 using phone::Geocoder;
 using phone::Placemark;
 
-struct Answer {
+struct GeocodeAnswer {
     std::optional<Placemark> place;
     std::optional<phone::Error> error;
     int calls = 0;
 };
 
-Answer ask(Geocoder& g, phone::Coordinate c) {
-    Answer a;
+GeocodeAnswer askGeocoder(Geocoder& g, phone::Coordinate c) {
+    GeocodeAnswer a;
     g.reverseGeocodeLocation(c, [&a](const auto& p, const auto& e) {
         a.place = p;
         a.error = e;
@@ -44,20 +44,20 @@ TEST_F(GeocoderTest, BundledTableAnswersTheNearestCityWithinTheRadius) {
     phone::AppFolders::setBundleRoots({std::string(ZESTREL_SOURCE_DIR) + "/resources"});
     Geocoder g;
     EXPECT_GE(g.places().size(), 30u);
-    Answer a = ask(g, {40.0130, 116.3900});  // the sample run's park
+    GeocodeAnswer a = askGeocoder(g, {40.0130, 116.3900});  // the sample run's park
     ASSERT_TRUE(a.place) << (a.error ? a.error->description() : "");
     EXPECT_EQ(a.place->city, "北京市");
     EXPECT_EQ(a.place->province, "北京市");
     EXPECT_NEAR(a.place->distance, 13000, 2000);
 
-    Answer far = ask(g, {0, -30});  // the Atlantic
+    GeocodeAnswer far = askGeocoder(g, {0, -30});  // the Atlantic
     EXPECT_FALSE(far.place);
     ASSERT_TRUE(far.error);
     EXPECT_EQ(far.error->code, Geocoder::NoResult);
-    EXPECT_EQ(ask(g, {120, 0}).error->code, Geocoder::Invalid);
+    EXPECT_EQ(askGeocoder(g, {120, 0}).error->code, Geocoder::Invalid);
 
     g.setRadius(1000);
-    EXPECT_EQ(ask(g, {40.0130, 116.3900}).error->code, Geocoder::NoResult);
+    EXPECT_EQ(askGeocoder(g, {40.0130, 116.3900}).error->code, Geocoder::NoResult);
 }
 
 TEST_F(GeocoderTest, CancelDropsTheAnswerAndBadTablesAreRefused) {
@@ -69,7 +69,7 @@ TEST_F(GeocoderTest, CancelDropsTheAnswerAndBadTablesAreRefused) {
     g.cancelGeocode();
     phone::RunLoop::main().runPending();
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(ask(g, {1.001, 2}).place->city, "测试市");
+    EXPECT_EQ(askGeocoder(g, {1.001, 2}).place->city, "测试市");
 
     for (const char* bad : {"{}", R"([{"city": "x", "latitude": "1", "longitude": 2}])",
                             R"([{"city": "x", "latitude": 100, "longitude": 2}])", "[1]"}) {
@@ -78,7 +78,7 @@ TEST_F(GeocoderTest, CancelDropsTheAnswerAndBadTablesAreRefused) {
     }
     phone::AppFolders::setBundleRoots({dir.path() + "/none"});
     Geocoder missing;
-    EXPECT_EQ(ask(missing, {1, 2}).error->code, Geocoder::Unavailable);
+    EXPECT_EQ(askGeocoder(missing, {1, 2}).error->code, Geocoder::Unavailable);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using phone::LocationFeed;
 using phone::LocationManager;
 using phone::RunLoop;
 
-constexpr double kT0 = 1778000000;
+constexpr double kLocationT0 = 1778000000;
 
 TEST(GeodesicTest, DistancesAndBearingsOnTheEllipsoid) {
     // One degree of latitude at the equator and at 60° differ on the ellipsoid (not on a sphere).
@@ -42,9 +42,9 @@ TEST(GpxTrackTest, ReadsPointsWithTimesSpeedsAndAccuracies) {
 </trkseg></trk><rte><rtept lat="1" lon="1"/></rte></gpx>)";
     auto pts = GpxTrack::readString(xml);
     ASSERT_EQ(pts.size(), 4u);
-    EXPECT_EQ(pts[0].timestamp.timeIntervalSince1970(), kT0);
-    EXPECT_EQ(pts[1].timestamp.timeIntervalSince1970(), kT0 + 2.5);  // offset applied
-    EXPECT_EQ(pts[2].timestamp.timeIntervalSince1970(), kT0 + 3.5);  // no time: 1 s later
+    EXPECT_EQ(pts[0].timestamp.timeIntervalSince1970(), kLocationT0);
+    EXPECT_EQ(pts[1].timestamp.timeIntervalSince1970(), kLocationT0 + 2.5);  // offset applied
+    EXPECT_EQ(pts[2].timestamp.timeIntervalSince1970(), kLocationT0 + 3.5);  // no time: 1 s later
     EXPECT_EQ(pts[0].altitude, 12.5);
     EXPECT_EQ(pts[0].horizontalAccuracy, 10);
     EXPECT_EQ(pts[1].horizontalAccuracy, 5);
@@ -90,7 +90,7 @@ TEST(GpxTrackTest, RefusesWhatIsNotATrack) {
 TEST(GpxTrackTest, WrittenTrackReadsBack) {
     std::vector<Location> pts;
     for (int i = 0; i < 3; ++i)
-        pts.emplace_back(Coordinate{40 + i * 1e-4, 116.0}, 40.0 + i, 8, 10, -1, -1, phone::Date(kT0 + i * 1.25));
+        pts.emplace_back(Coordinate{40 + i * 1e-4, 116.0}, 40.0 + i, 8, 10, -1, -1, phone::Date(kLocationT0 + i * 1.25));
     phone::testing::TempDir dir;
     std::ofstream(dir / "t.gpx") << GpxTrack::write(pts, "三圈");
     auto back = GpxTrack::readFile(dir / "t.gpx");
@@ -104,7 +104,7 @@ TEST(GpxTrackTest, WrittenTrackReadsBack) {
 }
 
 // Records what a manager's delegate hears.
-struct Recorder : phone::LocationManagerDelegate {
+struct LocationRecorder : phone::LocationManagerDelegate {
     std::vector<Location> fixes;
     std::vector<double> arrivals;  // the loop's clock at each delivery
     std::vector<phone::Error> errors;
@@ -121,7 +121,7 @@ class LocationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RunLoop::main().reset();
-        RunLoop::main().useVirtualClock(kT0 + 1000);
+        RunLoop::main().useVirtualClock(kLocationT0 + 1000);
         LocationFeed::shared().reset();
         manager.setDelegate(&rec);
     }
@@ -134,10 +134,10 @@ protected:
         std::vector<Location> t;
         for (int i = 0; i < n; ++i)
             t.emplace_back(Coordinate{40 + i * stepMetres / 111000.0, 116}, 50, 5, 5, 0, stepMetres / dt,
-                           phone::Date(kT0 + i * dt));
+                           phone::Date(kLocationT0 + i * dt));
         return t;
     }
-    Recorder rec;
+    LocationRecorder rec;
     LocationManager manager;
 };
 
@@ -201,7 +201,7 @@ TEST_F(LocationManagerTest, RefusedAccessReportsDeniedAndDeliversNothing) {
                  {true, AuthorizationStatus::Denied},
                  {true, AuthorizationStatus::Restricted}};
     for (const Case& c : cases) {
-        rec = Recorder();
+        rec = LocationRecorder();
         LocationFeed::shared().setServicesEnabled(c.servicesOn);
         LocationFeed::shared().setAuthorizationStatus(c.status);
         manager.startUpdatingLocation();

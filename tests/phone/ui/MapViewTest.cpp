@@ -19,10 +19,10 @@ using phone::Point;
 using phone::Rect;
 using phone::test::pixelIs;
 
-const Coordinate kPark{40.0130, 116.3900};
-const Color kRed(1, 0, 0, 1), kBlue(0, 0, 1, 1);
+const Coordinate kMapPark{40.0130, 116.3900};
+const Color kMapRed(1, 0, 0, 1), kMapBlue(0, 0, 1, 1);
 
-struct Delegate : phone::MapViewDelegate {
+struct MapTestDelegate : phone::MapViewDelegate {
     std::map<const phone::MapOverlay*, phone::OverlayRendererPtr> renderers;
     int rendererAsks = 0;
     int regionChanges = 0;
@@ -56,16 +56,16 @@ protected:
         map = std::make_shared<MapView>(Rect(0, 0, 200, 200));
         map->setDelegate(&delegate);
         map->setShowsLabels(false);
-        map->setCenterCoordinate(kPark);
+        map->setCenterCoordinate(kMapPark);
         map->setZoomLevel(16);
         window->addSubview(map);
     }
     // A coordinate `east`/`north` metres from the park (small offsets).
     static Coordinate offset(double east, double north) {
-        return {kPark.latitude + north / 111034.0, kPark.longitude + east / (111320.0 * std::cos(40.013 * M_PI / 180))};
+        return {kMapPark.latitude + north / 111034.0, kMapPark.longitude + east / (111320.0 * std::cos(40.013 * M_PI / 180))};
     }
     phone::ImagePtr render() { return map->snapshotImage(1, true); }
-    Delegate delegate;
+    MapTestDelegate delegate;
     std::shared_ptr<MapView> map;
 };
 
@@ -75,11 +75,11 @@ TEST_F(MapViewTest, ProjectionAndConversionsRoundTrip) {
     EXPECT_NEAR(o.y, 128, 1e-9);
     EXPECT_NEAR(MapView::worldPoint({85.05112878, 180}).y, 0, 1e-6);
 
-    Point c = map->convertCoordinateToPoint(kPark, map.get());
+    Point c = map->convertCoordinateToPoint(kMapPark, map.get());
     EXPECT_NEAR(c.x, 100, 1e-9);
     EXPECT_NEAR(c.y, 100, 1e-9);
     // At zoom 16 one point is 156543 / 2^16 × cos(lat) metres.
-    double metresPerPoint = 156543.034 / 65536 * std::cos(kPark.latitude * M_PI / 180);
+    double metresPerPoint = 156543.034 / 65536 * std::cos(kMapPark.latitude * M_PI / 180);
     Point east = map->convertCoordinateToPoint(offset(100, 0), map.get());
     EXPECT_NEAR(east.x - 100, 100 / metresPerPoint, 0.2);
     for (double tilt : {0.0, 30.0}) {
@@ -95,7 +95,7 @@ TEST_F(MapViewTest, ProjectionAndConversionsRoundTrip) {
     EXPECT_NEAR(100 - north.y, 200 / metresPerPoint * std::cos(30 * M_PI / 180), 0.5);
     // Window coordinates follow the view's place.
     map->setFrame(Rect(10, 20, 200, 200));
-    Point w = map->convertCoordinateToPoint(kPark);
+    Point w = map->convertCoordinateToPoint(kMapPark);
     EXPECT_NEAR(w.x, 110, 1e-6);
     EXPECT_NEAR(w.y, 120, 1e-6);
     EXPECT_EQ(MapView::kMaxZoom, (map->setZoomLevel(40), map->zoomLevel()));
@@ -137,10 +137,10 @@ TEST_F(MapViewTest, DrawsSolidDashedMultiColourAndFilledOverlays) {
         r->roundCaps = false;
         return r;
     };
-    delegate.renderers[solid.get()] = mk(kRed, false);
-    delegate.renderers[dashed.get()] = mk(kRed, true);
-    auto mr = mk(kRed, false);
-    mr->strokeColors = {kRed, kBlue};
+    delegate.renderers[solid.get()] = mk(kMapRed, false);
+    delegate.renderers[dashed.get()] = mk(kMapRed, true);
+    auto mr = mk(kMapRed, false);
+    mr->strokeColors = {kMapRed, kMapBlue};
     mr->gradient = true;
     delegate.renderers[multi.get()] = mr;
     auto pr = mk(Color(0, 0, 0, 0), false);
@@ -164,8 +164,8 @@ TEST_F(MapViewTest, DrawsSolidDashedMultiColourAndFilledOverlays) {
     EXPECT_LT(dashedInk, (x1 - x0) * 2 / 3);
     // The multi-colour line: red up to point 5, blue from point 6, a blend between them.
     auto at = [&](double east) { return int(std::lround(map->convertCoordinateToPoint(offset(east, -40), map.get()).x)); };
-    EXPECT_TRUE(pixelIs(*img, at(-40), yMulti, kRed, 3));
-    EXPECT_TRUE(pixelIs(*img, at(30), yMulti, kBlue, 3));
+    EXPECT_TRUE(pixelIs(*img, at(-40), yMulti, kMapRed, 3));
+    EXPECT_TRUE(pixelIs(*img, at(30), yMulti, kMapBlue, 3));
     Color mid = img->pixelColor(at(-5), yMulti);
     EXPECT_GT(mid.red, 0.3);
     EXPECT_GT(mid.blue, 0.3);
@@ -175,8 +175,8 @@ TEST_F(MapViewTest, DrawsSolidDashedMultiColourAndFilledOverlays) {
     mr->gradient = false;
     map->setNeedsDisplay();
     img = render();
-    EXPECT_TRUE(pixelIs(*img, at(-5), yMulti, kRed, 3));
-    EXPECT_TRUE(pixelIs(*img, at(5), yMulti, kBlue, 3));
+    EXPECT_TRUE(pixelIs(*img, at(-5), yMulti, kMapRed, 3));
+    EXPECT_TRUE(pixelIs(*img, at(5), yMulti, kMapBlue, 3));
     img->writeToFile(::testing::TempDir() + "map_overlays.png");
 }
 
@@ -209,10 +209,10 @@ TEST_F(MapViewTest, AnimatedCameraChangesRunOnTheClockAndReportOnce) {
     Coordinate target = offset(500, 0);
     map->setCenterCoordinate(target, true);
     EXPECT_TRUE(map->isAnimating());
-    EXPECT_EQ(map->centerCoordinate(), kPark);
+    EXPECT_EQ(map->centerCoordinate(), kMapPark);
     advance(0.15);
     double lon = map->centerCoordinate().longitude;
-    EXPECT_GT(lon, kPark.longitude);
+    EXPECT_GT(lon, kMapPark.longitude);
     EXPECT_LT(lon, target.longitude);
     EXPECT_EQ(delegate.regionChanges, 0);
     advance(0.3);

@@ -1,0 +1,169 @@
+#include "app/Running/ZRRunMaMapData.h"
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRUploadStatus.h"
+#include "app/Running/ZRConvertGPSData.h"
+#include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunningResult.h"
+
+ZRRunMaMapData::ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& r) {
+    if (r) {
+        resultId = r->resultId;
+        startTime = r->startTime / 1000;
+        endTime = r->endTime / 1000;
+        gpsArray = r->gpsRecords;
+        gpsIndex = int64_t(gpsArray.size());
+        kmArray = r->perKMRecords;
+        perKMIndex = int64_t(kmArray.size());
+        totalTime = r->totalTime;
+        totalDistance = r->distance * 1000;
+        kcal = r->kcal;
+        maxAltitude = r->maxAltitude;
+        minAltitude = r->minAltitude;
+        maxSpeed = r->maxSpeed;
+        altitudeRangeEmpty_ = gpsArray.empty();
+    } else {
+        resultId = ZRDataService::newObjectUDID();
+        startTime = phone::Date::now().timeIntervalSince1970();
+        endTime = startTime;
+    }
+}
+
+void ZRRunMaMapData::addDataWithLocation(const ZRLocation& fix, double timeCounted) {
+    auto p = std::make_shared<ZRRunningGPSInfo>();
+    p->resultId = resultId;
+    p->latitude = fix.coordinate.latitude;
+    p->longitude = fix.coordinate.longitude;
+    p->altitude = fix.altitude;
+    p->isGPSEnable = !fix.lineDash;
+    p->currentDate = fix.timestamp.timeIntervalSince1970() * 1000;
+
+    if (altitudeRangeEmpty_) {
+        minAltitude = maxAltitude = p->altitude;
+        altitudeRangeEmpty_ = false;
+    } else {
+        if (p->altitude < minAltitude) minAltitude = p->altitude;
+        if (p->altitude > maxAltitude) maxAltitude = p->altitude;
+    }
+
+    if (lastLocation) {
+        double d = lastLocation->distanceFromLocation(fix);
+        double dt = timeCounted - totalTime;
+        double v = (dt > 0 && d > 0) ? d / dt : 0;
+        auto user = ZRDataService::sharedService().user();
+        double weight = user ? user->weight() : 0;
+        double c = ZRConvertGPSData::convertCal(dt, d, v, 0, weight);
+        if (!fix.lineDash) {
+            totalDistance += d;
+            totalTime += dt;
+            kcal += c;
+            if (v > maxSpeed) maxSpeed = v;
+        }
+        p->toStartDistance = totalDistance;
+        p->toStartCostTime = totalTime;
+        p->currentSpeed = v;
+        p->currentCostEnergy = c;
+    }
+    endTime = fix.timestamp.timeIntervalSince1970();
+    lastLocation = std::make_shared<ZRLocation>(fix);
+    gpsArray.push_back(p);
+    addKmInfo(fix);
+}
+
+void ZRRunMaMapData::addKmInfo(const ZRLocation& fix) {
+    double n = double(kmArray.size());
+    if (totalDistance < n * 1000 + 1000) return;
+    auto s = std::make_shared<ZRRunningPerKMInfo>();
+    s->resultId = resultId;
+    s->kmNumber = static_cast<int64_t>(totalDistance);
+    s->latitude = fix.coordinate.latitude;
+    s->longitude = fix.coordinate.longitude;
+    s->altitude = fix.altitude;
+    s->costTime = kmArray.empty() ? totalTime : totalTime - totalCostTime();
+    s->startTime = startTime * 1000;
+    s->endTime = endTime * 1000;
+    s->speedPerKM = totalTime > 0 ? totalDistance / totalTime : 0;
+    kmArray.push_back(s);
+}
+
+double ZRRunMaMapData::totalCostTime() const {
+    double sum = 0;
+    for (const auto& k : kmArray) sum += k->costTime;
+    return sum;
+}
+
+std::string ZRRunMaMapData::runPace() const { return ZRConvertGPSData::paceSpeed(totalDistance, totalTime); }
+
+const std::shared_ptr<ZRRunningResult>& ZRRunMaMapData::getRunResult(bool isTemporary) {
+    if (!runResult) {
+        runResult = std::make_shared<ZRRunningResult>();
+        runResult->uploadStatus = ZRUploadStatus::kUploading;
+    }
+    auto& r = *runResult;
+    r.resultId = resultId;
+    r.avgSpeed = totalTime > 0 ? totalDistance / totalTime : 0;
+    r.distance = totalDistance / 1000;
+    r.maxAltitude = maxAltitude;
+    r.minAltitude = minAltitude;
+    r.maxSpeed = maxSpeed;
+    r.kcal = kcal;
+    r.startTime = startTime * 1000;
+    r.endTime = endTime * 1000;
+    r.gpsRecords = splitSubArrayFrom(size_t(gpsIndex), gpsArray).value_or(decltype(gpsArray){});
+    gpsIndex = int64_t(gpsArray.size());
+    r.perKMRecords = splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){});
+    r.totalTime = totalTime;
+    r.setRunPace(runPace());
+    r.isTempResult = isTemporary;
+    return runResult;
+}
+
+void ZRRunMaMapData::updateRunResult(bool isTemporary) {
+    auto& ds = ZRDataService::sharedService();
+    // The stored result alone: its samples are not needed here, and loading them at every save
+    // would make a long run's saves slower and slower.
+    auto store = ds.database();
+    auto stored = store ? store->objects<ZRRunningResult>().where("resultId == %@", resultId).first() : nullptr;
+    if (stored) {
+        ds.updateObject(stored, [&] {
+            stored->avgSpeed = totalTime > 0 ? totalDistance / totalTime : 0;
+            stored->distance = totalDistance / 1000;
+            stored->maxAltitude = maxAltitude;
+            stored->minAltitude = minAltitude;
+            stored->maxSpeed = maxSpeed;
+            stored->kcal = kcal;
+            stored->startTime = startTime * 1000;
+            stored->endTime = endTime * 1000;
+            stored->totalTime = totalTime;
+            stored->setRunPace(runPace());
+            stored->isTempResult = isTemporary;
+        });
+    }
+    auto points = splitSubArrayFrom(size_t(gpsIndex), gpsArray).value_or(decltype(gpsArray){});
+    gpsIndex = int64_t(gpsArray.size());
+    // The database gets copies: the run's own points stay plain values, so a long run does not
+    // keep thousands of live stored records for the store to watch at every later save.
+    std::vector<std::shared_ptr<ZRRunningGPSInfo>> copies;
+    copies.reserve(points.size());
+    for (const auto& p : points) copies.push_back(std::make_shared<ZRRunningGPSInfo>(*p));
+    if (!copies.empty()) ds.addObjects(copies);
+    std::vector<std::shared_ptr<ZRRunningPerKMInfo>> fresh;
+    for (auto& k : splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){}))
+        if (!k->isManaged()) fresh.push_back(k);  // a split the database holds stays as it is
+    if (!fresh.empty()) ds.addObjects(fresh);
+    if (runResult) {
+        runResult->gpsRecords = points;
+        runResult->perKMRecords = splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){});
+    }
+    if (!isTemporary && !ZRRunService::isLongEnough(totalDistance))
+        ZRRunService::sharedService().deleteTempRunningResult(resultId);
+}
+
+std::shared_ptr<ZRRunningResult> ZRRunMaMapData::getLastResult() {
+    auto r = ZRRunService::sharedService().getRunningResultByResultId(resultId);
+    if (r && ZRRunService::isLongEnough(r->distance * 1000)) return r;
+    return nullptr;
+}

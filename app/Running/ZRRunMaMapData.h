@@ -1,0 +1,57 @@
+#pragma once
+// The bookkeeping of one outdoor run: every fix the filter kept becomes a track point; counted
+// (solid) steps add distance, time and kilocalories; the altitude range, the top speed and a split
+// at every whole kilometre follow. It builds the run's result record and writes points and splits
+// in batches (at most once per save), never one write per fix. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Running/ZRLocation.h"
+
+class ZRRunningGPSInfo;
+class ZRRunningPerKMInfo;
+class ZRRunningResult;
+
+class ZRRunMaMapData {
+public:
+    // A stored unfinished run to continue, or nullptr for a new run starting now.
+    explicit ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& runningResult = nullptr);
+
+    void addDataWithLocation(const ZRLocation& fix, double timeCounted);
+    void addKmInfo(const ZRLocation& fix);
+    double totalCostTime() const;
+    std::string runPace() const;
+    const std::shared_ptr<ZRRunningResult>& getRunResult(bool isTemporary);
+    void updateRunResult(bool isTemporary);
+    // The stored result when the run counts (more than 100 m), else nullptr.
+    std::shared_ptr<ZRRunningResult> getLastResult();
+    template <class T>
+    static std::optional<std::vector<T>> splitSubArrayFrom(size_t index, const std::vector<T>& source) {
+        if (index >= source.size()) return std::nullopt;
+        return std::vector<T>(source.begin() + long(index), source.end());
+    }
+
+    std::string resultId;
+    double startTime = 0;  // seconds since 1970
+    double endTime = 0;    // seconds since 1970
+    double totalTime = 0;  // counted seconds
+    double totalDistance = 0;  // metres
+    double kcal = 0;
+    double maxAltitude = 0;
+    double minAltitude = 0;
+    // The top speed of counted steps. Dashed steps (a jump or the stretch of a pause) are left
+    // out: their "speed" is a teleport, not running.
+    double maxSpeed = 0;
+    std::shared_ptr<ZRLocation> lastLocation;
+    std::vector<std::shared_ptr<ZRRunningGPSInfo>> gpsArray;
+    std::vector<std::shared_ptr<ZRRunningPerKMInfo>> kmArray;
+    int64_t gpsIndex = 0;
+    int64_t perKMIndex = 0;
+    std::shared_ptr<ZRRunningResult> runResult;
+
+private:
+    bool altitudeRangeEmpty_ = true;
+};
