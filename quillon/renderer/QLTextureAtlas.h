@@ -16,7 +16,7 @@ class Texture2D;
 class TextureAtlas : public Ref {
 public:
     // 65536 vertices of 16-bit indices.
-    static const ssize_t MAX_QUADS = 16384;
+    static constexpr ssize_t MAX_QUADS = 16384;
 
     static TextureAtlas* createWithTexture(Texture2D* texture, ssize_t capacity);
 
