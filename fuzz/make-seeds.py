@@ -130,6 +130,47 @@ def plists():
     put("quillon_plist", "binary-shared-objects.plist", binary_plist_doubling(40))
 
 
+def sheet(frames, metadata):
+    def value(v):
+        if isinstance(v, bool):
+            return "<true/>" if v else "<false/>"
+        if isinstance(v, int):
+            return "<integer>%d</integer>" % v
+        if isinstance(v, float):
+            return "<real>%g</real>" % v
+        if isinstance(v, list):
+            return "<array>" + "".join(value(x) for x in v) + "</array>"
+        if isinstance(v, dict):
+            return "<dict>" + "".join("<key>%s</key>%s" % (k, value(x)) for k, x in v.items()) + "</dict>"
+        return "<string>%s</string>" % v
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">'
+            + value({"frames": frames, "metadata": metadata}) + "</plist>\n")
+
+
+def spritesheets():
+    t = "quillon_spritesheet"
+    put(t, "format0.plist", sheet({"a.png": {"x": 0, "y": 0, "width": 8, "height": 8, "offsetX": 0.5,
+                                             "offsetY": -1.0, "originalWidth": -10, "originalHeight": 10}},
+                                  {"format": 0}))
+    put(t, "format2-rotated.plist", sheet({"b.png": {"frame": "{{2,4},{16,8}}", "offset": "{1,-1}",
+                                                     "rotated": True, "sourceSize": "{18,10}"}},
+                                          {"format": 2, "size": "{64,64}"}))
+    put(t, "format3-polygon-alias.plist", sheet(
+        {"c.png": {"spriteSize": "{8,8}", "spriteOffset": "{0,0}", "spriteSourceSize": "{8,8}",
+                   "textureRect": "{{0,0},{8,8}}", "textureRotated": False, "aliases": ["cee", "sea"],
+                   "vertices": "0 0 8 0 8 8 0 8", "verticesUV": "0 0 8 0 8 8 0 8",
+                   "triangles": "0 1 2 0 2 3"},
+         "d.9.png": {"spriteSize": "{6,6}", "spriteOffset": "{0,0}", "spriteSourceSize": "{6,6}",
+                     "textureRect": "{{8,0},{6,6}}", "textureRotated": True, "aliases": []}},
+        {"format": 3, "size": "{32,32}", "textureFileName": "sheet.png"}))
+    # A triangle naming a vertex the mesh does not have, and a frame that is not a dictionary.
+    put(t, "polygon-index-outside.plist", sheet(
+        {"e.png": {"spriteSize": "{4,4}", "spriteSourceSize": "{4,4}", "textureRect": "{{0,0},{4,4}}",
+                   "vertices": "0 0 4 0 4 4", "verticesUV": "0 0 4 0 4 4", "triangles": "0 1 7"},
+         "f.png": "not a frame"},
+        {"format": 3, "size": "{16,16}"}))
+
+
 def bplist(objects, top=0, ref_size=1):
     """objects: encoded objects; references inside them use ref_size bytes."""
     body = b"bplist00"
@@ -251,8 +292,11 @@ def replies():
 
 
 def main():
+    # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
-        shutil.rmtree(SEEDS)
+        for name in os.listdir(SEEDS):
+            if name != "quillon_bundle":
+                shutil.rmtree(os.path.join(SEEDS, name))
     images()
     plists()
     sax()
@@ -262,6 +306,7 @@ def main():
     json_mapper()
     phone_images()
     replies()
+    spritesheets()
 
 
 if __name__ == "__main__":

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Kept out of line and named, so the report has a frame to find.
-__attribute__((noinline)) void crashByNullWrite(volatile int* p) {
+// Kept out of line and named, so the report has a frame to find. The null write is the point:
+// the undefined-behaviour sanitizer would otherwise stop the process before the signal.
+__attribute__((noinline, no_sanitize("null"))) void crashByNullWrite(volatile int* p) {
     *p = 42;
 }
 
