@@ -81,15 +81,17 @@ std::string bigObj() {
 TestModel manyBoneModel() {
     TestModel model;
     TestModel::Mesh mesh;
-    mesh.attribs = {{3, "VERTEX_ATTRIB_POSITION"}, {3, "VERTEX_ATTRIB_NORMAL"},
+    // Textured: the untextured built-in materials have no skinned program, and would draw the
+    // figures in their bind pose.
+    mesh.attribs = {{3, "VERTEX_ATTRIB_POSITION"}, {3, "VERTEX_ATTRIB_NORMAL"}, {2, "VERTEX_ATTRIB_TEX_COORD"},
                     {4, "VERTEX_ATTRIB_BLEND_WEIGHT"}, {4, "VERTEX_ATTRIB_BLEND_INDEX"}};
     TestModel::MeshPart part{"body", {}, std::nullopt};
     const int bones = 50;
     for (int b = 0; b < bones; ++b) {
-        const unsigned base = static_cast<unsigned>(mesh.vertices.size() / 14);
+        const unsigned base = static_cast<unsigned>(mesh.vertices.size() / 16);
         for (int i = 0; i < 8; ++i) {
             const float x = (i & 1) ? 0.05f : -0.05f, y = b * 0.04f + ((i & 2) ? 0.04f : 0), z = (i & 4) ? 0.05f : -0.05f;
-            mesh.vertices.insert(mesh.vertices.end(), {x, y, z, 0, 0, 1, 1, 0, 0, 0, float(b), 0, 0, 0});
+            mesh.vertices.insert(mesh.vertices.end(), {x, y, z, 0, 0, 1, (i & 1) ? 1.f : 0.f, (i & 2) ? 1.f : 0.f, 1, 0, 0, 0, float(b), 0, 0, 0});
         }
         const unsigned quads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& q : quads) {
@@ -98,7 +100,7 @@ TestModel manyBoneModel() {
     }
     mesh.parts.push_back(part);
     model.meshes.push_back(mesh);
-    model.materials.push_back({"plain", {}});
+    model.materials.push_back({"plain", {{"diffuse", "bones.png", "DIFFUSE", "CLAMP", "CLAMP"}}});
     TestModel::Node root;
     root.id = "b0";
     root.skeleton = true;
@@ -201,6 +203,9 @@ BENCHMARK(BM_LoadModel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SkinnedInstancesFrame(benchmark::State& state) {
     GLSetup& gl = setup();
+    // One orange pixel is the figures' texture.
+    static const char kBonesPng[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\x70\x20\xe1\x3f\x00\x07\xc4\x03\x10\x65\xbd\xee\x00\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    gl.folder.write("bones.png", std::string(kBonesPng, sizeof kBonesPng - 1));
     const std::string path = gl.folder.write("bones.q3b", binaryBundle(manyBoneModel()));
     Scene* scene = Scene::create();
     Camera* camera = Camera::createPerspective(60, 1, 0.1f, 100);
