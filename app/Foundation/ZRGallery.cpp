@@ -77,6 +77,7 @@ void ZRGallery::registerAll() {
     if (registered_) return;
     registered_ = true;
     registerShellGalleryStates(*this);
+    registerCardGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -1,0 +1,142 @@
+// Gallery states of the punch-card screens, with a demo user whose common cards are stored.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRDataMigration.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRGallery.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCustomCard.h"
+#include "app/cards/ZRPunchCardCollectionView.h"
+#include "app/cards/ZRPunchCardDetailView.h"
+#include "app/cards/ZRPunchCardItemView.h"
+#include "app/cards/ZRPunchCardView.h"
+#include "phone/ui/Button.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/ViewController.h"
+#include "phone/ui/Window.h"
+
+namespace {
+
+const std::vector<std::string> kCardsGalleryCommonIds = {"100", "101", "102", "103", "104", "105",
+                                                          "106", "109", "110", "111", "112", "116"};
+
+// A logged-in demo user with `count` of the demo common cards (and one custom card).
+void cardsGalleryLogIn(size_t count) {
+    ZRDataMigration::install();
+    auto user = std::make_shared<ZRUser>();
+    user->accountId = "gallery01";
+    user->token = "gallery-token";
+    user->nickName = "演示用户";
+    user->createTime = "2017-01-01";
+    auto& ds = ZRDataService::sharedService();
+    ds.setUser(user);
+    auto custom = std::make_shared<ZRCustomCard>();
+    custom->cardId = "10001";
+    custom->name = "读书";
+    custom->unit = "分钟";
+    custom->icon = "custom_card_03";
+    custom->enable = true;
+    custom->setDate(phone::Date::now());
+    ds.addObject(custom);
+    std::vector<std::shared_ptr<ZRCommonCard>> common;
+    for (size_t i = 0; i < count && i < kCardsGalleryCommonIds.size(); ++i) {
+        auto card = ZRCardService::sharedService().getCardWithId(kCardsGalleryCommonIds[i]);
+        if (!card) continue;
+        auto c = std::make_shared<ZRCommonCard>();
+        c->cardId = card->cardId;
+        c->name = card->name;
+        c->unit = card->unit;
+        c->icon = card->icon;
+        c->order = int64_t(i);
+        common.push_back(c);
+    }
+    ds.addObjects(common);
+}
+
+// A stand-in for the home screen under the panel: coloured bands and a GO button.
+phone::View& cardsGalleryHome(phone::Window& w) {
+    auto& root = *w.rootViewController()->view();
+    root.setBackgroundColor(ColorHelper::colorWithHexString("f4f4f4"));
+    const char* colours[] = {"ffde00", "5fc6dc", "ff6b6b", "4ecdc4"};
+    for (int i = 0; i < 4; ++i) {
+        auto band = std::make_shared<phone::View>(phone::Rect(20 + 88 * i, 120, 70, 90));
+        band->setBackgroundColor(ColorHelper::colorWithHexString(colours[i]));
+        root.addSubview(band);
+    }
+    auto title = std::make_shared<phone::Label>(phone::Rect(20, 60, 335, 30));
+    title->setText("6月15日 星期四");
+    title->setFont(phone::Font::boldSystemFont(20));
+    root.addSubview(title);
+    auto go = std::make_shared<phone::Button>(phone::Rect(157.5, 570, 60, 60));
+    go->setTitle(std::string("GO"));
+    go->setBackgroundColor(ColorHelper::colorWithHexString("ffde00"));
+    go->layer()->setCornerRadius(30);
+    root.addSubview(go);
+    return root;
+}
+
+std::shared_ptr<ZRPunchCardView> cardsGalleryPanel(phone::Window& w, uint64_t direction,
+                                                   std::vector<std::shared_ptr<ZRCalendarCard>> day = {}) {
+    auto& home = cardsGalleryHome(w);
+    auto panel = std::make_shared<ZRPunchCardView>(w.bounds(), std::move(day), phone::Rect(0, 0, 89, 120),
+                                                   phone::Rect(20, 120, 70, 90));
+    panel->animateDirection = direction;
+    panel->punchButtonCenter = direction == 0 ? phone::Point(187.5, 600) : phone::Point(187.5, 180);
+    panel->showInView(home);
+    return panel;
+}
+
+std::shared_ptr<ZRPunchCardDetailView> cardsGalleryEntry(phone::Window& w, const std::string& cardId,
+                                                         const std::vector<std::string>& keys) {
+    cardsGalleryLogIn(12);
+    auto panel = cardsGalleryPanel(w, 0);
+    panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    phone::RunLoop::main().advance(1);
+    auto* grid = panel->collectionView();
+    for (const auto& item : grid->cardViews())
+        if (item->card() && item->card()->cardId == cardId) grid->punchCardDidSelect(*item);
+    phone::RunLoop::main().advance(1);
+    for (auto* v : panel->subviews().back().get() ? std::vector<phone::View*>{panel->subviews().back().get()}
+                                                  : std::vector<phone::View*>{}) {
+        auto* entry = dynamic_cast<ZRPunchCardDetailView*>(v);
+        if (!entry) continue;
+        for (const auto& k : keys)
+            if (auto* key = entry->key(k)) entry->buttonClick(*key);
+        return std::static_pointer_cast<ZRPunchCardDetailView>(v->shared_from_this());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void registerCardGalleryStates(ZRGallery& g) {
+    g.add("punch-panel", "month", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        cardsGalleryPanel(w, 0);
+    });
+    g.add("punch-panel", "week-walk-card-on-day", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        cardsGalleryPanel(w, 1, {ZRCardService::sharedService().getWalkCard()});
+    });
+    g.add("punch-grid", "two-pages", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        auto panel = cardsGalleryPanel(w, 0);
+        panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    });
+    g.add("punch-grid", "empty", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        auto panel = cardsGalleryPanel(w, 0);
+        panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    });
+    g.add("value-entry", "prompt", [](phone::Window& w) { cardsGalleryEntry(w, "100", {}); });
+    g.add("value-entry", "calories", [](phone::Window& w) { cardsGalleryEntry(w, "100", {"4", "5"}); });
+    g.add("value-entry", "custom-hours", [](phone::Window& w) { cardsGalleryEntry(w, "10001", {"9", "0"}); });
+    g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
+}

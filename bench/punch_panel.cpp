@@ -1,0 +1,143 @@
+// The punch panel at 60 fps: one frame of its opening animation and of the value keypad,
+// rendered at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
+// with 40 cards (goal: under 5 ms).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Services/ZRCardService.h"
+#include "app/Services/ZRWalkService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRPunchCardCollectionView.h"
+#include "app/cards/ZRPunchCardDetailView.h"
+#include "app/cards/ZRPunchCardView.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/Button.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/UiState.h"
+#include "phone/ui/ViewController.h"
+#include "phone/ui/Window.h"
+
+namespace {
+
+struct PunchWorld {
+    std::string root;
+    std::shared_ptr<phone::Window> window;
+    std::shared_ptr<phone::ViewController> home;
+
+    explicit PunchWorld(int commonCards) {
+        root = (std::filesystem::temp_directory_path() / ("zr-bench-punch-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        phone::AppFolders::setDataRoot(root);
+        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+        phone::UserDefaults::resetStandard(root + "/prefs");
+        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+        phone::RunLoop::main().reset();
+        phone::RunLoop::main().useVirtualClock(1497499200);
+        phone::UiState::shared().reset();
+        phone::Logger::shared().removeAllSinks();
+        ZRCardService::installInDataService();
+        ZRWalkService::installInDataService();
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "bench";
+        user->token = "tok";
+        ZRDataService::sharedService().setUser(user);
+        std::vector<std::shared_ptr<ZRCommonCard>> list;
+        auto all = ZRCardService::sharedService().staticCards();
+        for (int i = 0; i < commonCards && !all.empty(); ++i) {
+            auto c = std::make_shared<ZRCommonCard>();
+            c->cardId = all[size_t(i) % all.size()]->cardId;
+            c->order = i;
+            list.push_back(c);
+        }
+        ZRDataService::sharedService().addObjects(list);
+        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
+        home = std::make_shared<phone::ViewController>();
+        home->view()->setBackgroundColor(phone::Color::white());
+        window->setRootViewController(home);
+        window->makeKeyAndVisible();
+    }
+    ~PunchWorld() {
+        window.reset();
+        phone::UiState::shared().reset();
+        ZRDataService::sharedService().setUser(nullptr);
+        phone::RunLoop::main().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::shared_ptr<ZRPunchCardView> open() {
+        auto p = std::make_shared<ZRPunchCardView>(window->bounds(), std::vector<std::shared_ptr<ZRCalendarCard>>{},
+                                                   phone::Rect(0, 0, 89, 120), phone::Rect(20, 120, 89, 120));
+        p->punchButtonCenter = {187.5, 560};
+        p->showInView(*home->view());
+        return p;
+    }
+    static void frame() {
+        phone::RunLoop::main().advance(1.0 / 60);
+        phone::AnimationDriver::shared().update();
+    }
+};
+
+// One frame of the opening fan (springs, labels sliding in, blur growing), re-opened as it ends.
+void BM_PunchPanelOpeningFrame(benchmark::State& state) {
+    PunchWorld world(12);
+    auto panel = world.open();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames > 30) {
+            panel->removeFromSuperview();
+            panel = world.open();
+            frames = 0;
+        }
+        PunchWorld::frame();
+        benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+    }
+}
+BENCHMARK(BM_PunchPanelOpeningFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the value keypad with a typed value.
+void BM_ValueKeypadFrame(benchmark::State& state) {
+    PunchWorld world(12);
+    auto panel = world.open();
+    panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    phone::RunLoop::main().advance(1);
+    auto* grid = panel->collectionView();
+    grid->punchCardDidSelect(*grid->cardViews()[0]);
+    phone::RunLoop::main().advance(1);
+    auto* entry = dynamic_cast<ZRPunchCardDetailView*>(panel->subviews().back().get());
+    int typed = 0;
+    for (auto _ : state) {
+        entry->buttonClick(*entry->key(++typed % 4 ? "3" : "del"));
+        PunchWorld::frame();
+        benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+    }
+}
+BENCHMARK(BM_ValueKeypadFrame)->Unit(benchmark::kMillisecond);
+
+// Filling and laying out the grid of 40 common cards.
+void BM_CommonCardGridLayout40(benchmark::State& state) {
+    PunchWorld world(40);
+    auto grid = std::make_shared<ZRPunchCardCollectionView>(world.window->bounds());
+    world.home->view()->addSubview(grid);
+    for (auto _ : state) {
+        grid->reloadData();
+        grid->layoutIfNeeded();
+        benchmark::DoNotOptimize(grid->cardViews().size());
+    }
+}
+BENCHMARK(BM_CommonCardGridLayout40)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
