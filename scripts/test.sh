@@ -5,7 +5,8 @@
 #   scripts/test.sh --sanitize [CMAKE ARGS...]  build-asan/: AddressSanitizer + UBSan, leak checks on
 #
 # The sanitizer run stops a test at the first finding (UBSan does not recover) and reports leaks
-# at exit; what third-party libraries leak on purpose is listed in tests/lsan.supp.
+# at exit; what third-party libraries leak on purpose is listed in tests/lsan.supp, and the one
+# undefined-behaviour finding inside a third-party header in tests/ubsan.supp.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 start=$(date +%s)
@@ -25,7 +26,7 @@ if [ "$sanitize" = "1" ]; then
   set -- -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_BENCH=OFF -DZESTREL_WERROR=OFF "$@"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  export UBSAN_OPTIONS="suppressions=$root/tests/ubsan.supp:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fi
 bash "$root/scripts/build.sh" "$@"
 build="${ZESTREL_BUILD_DIR:-$root/build}"

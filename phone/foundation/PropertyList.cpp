@@ -1,5 +1,7 @@
 #include "phone/foundation/PropertyList.h"
 
+#include "phone/foundation/Unicode.h"
+
 #include <tinyxml2.h>
 
 #include <cctype>
@@ -12,6 +14,7 @@
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Base64.h"
+#include "phone/foundation/Unicode.h"
 
 namespace phone {
 namespace {
@@ -75,6 +78,8 @@ std::string stringTextOf(const XMLElement* e) {
     std::string text = textOf(e);
     const int c = uncarriableCharacter(text);
     if (c >= 0) fail(e, uncarriableMessage(c));
+    // An XML document is UTF-8; a string that is not would break every JSON writer it reaches.
+    if (!unicode::isValidUtf8(text)) fail(e, "string is not valid UTF-8");
     return text;
 }
 

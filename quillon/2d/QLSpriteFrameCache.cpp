@@ -149,7 +149,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
         format = field(metadata, "format").asInt();
         if (hasKey(metadata, "size")) textureSize = SizeFromString(field(metadata, "size").asString());
     }
-    QLASSERT(format >= 0 && format <= 3,
+    // The layout comes from the file: one this reader does not know is reported, not fatal.
+    QLREPORT(format >= 0 && format <= 3,
              "format is not supported for SpriteFrameCache addSpriteFramesWithDictionary:textureFilename:");
     if (format < 0 || format > 3) return;
 

@@ -105,6 +105,8 @@ TEST(PropertyList, MalformedInputGivesAClearErrorNotAValue) {
         // What the writer refuses, the reader refuses too (XML cannot carry it).
         {plist("<string>a&#1;b</string>"), "control character 1"},
         {plist("<dict><key>k\x1f</key><true/></dict>"), "control character 31"},
+        {plist("<string>a\xa3" "2b</string>"), "not valid UTF-8"},
+        {plist("<dict><key>\xc3</key><true/></dict>"), "not valid UTF-8"},
         {plist(deep), ""},
     };
     for (const Case& c : cases) {

@@ -254,3 +254,11 @@ TEST_F(FrameCacheTest, NinePatchFramesRecordTheirInsetsOnTheTexture) {
     EXPECT_GT(insets.size.height, 0);
     EXPECT_TRUE(patch->getSpriteFrameCapInset(cached(".9.png")).equals(Rect::ZERO));
 }
+
+TEST_F(FrameCacheTest, AnUnknownLayoutIsReportedAndAddsNothing) {
+    sheet("future.plist", metadata(4) + frames(entry3("later", 0)));
+    cache->addSpriteFramesWithFile("future.plist", texture);
+    EXPECT_EQ(cached("later"), nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("format is not supported"), std::string::npos);
+}
