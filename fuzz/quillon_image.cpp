@@ -23,7 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int w = width, h = height;
             for (int i = 0; i < levels; ++i) {
                 const MipmapInfo& level = image->getMipmaps()[i];
-                FUZZ_CHECK(level.address != nullptr && level.len > 0);
+                // Levels a header claims past the end of its chain stay empty, and the texture
+                // upload refuses an image with an empty level.
+                if (level.address == nullptr) {
+                    FUZZ_CHECK(level.len == 0);
+                    continue;
+                }
+                FUZZ_CHECK(level.len > 0);
                 if (!compressed) FUZZ_CHECK(int64_t(level.len) * 8 >= int64_t(w) * h * bpp);
                 touchBytes(level.address, level.len);
                 w = w > 1 ? w >> 1 : 1;

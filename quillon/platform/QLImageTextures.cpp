@@ -383,13 +383,11 @@ constexpr uint32_t fourCC(char a, char b, char c, char d) {
 }
 
 // Sums the decoded sizes of the levels that a chain of `count` levels visits, and checks that
-// every compressed level lies inside `available` bytes. `levels` is how many the chain holds:
-// it ends at 1 x 1, whatever count the header claims beyond that.
+// every compressed level lies inside `available` bytes.
 // Sizes are summed in 64 bits: headers may claim any width and height.
 bool planLevels(int width, int height, int count, int blockSize, ssize_t available, ssize_t levelGap,
-                ssize_t& decodedTotal, int& levels) {
+                ssize_t& decodedTotal) {
     decodedTotal = 0;
-    levels = 0;
     int64_t compressed = 0;
     int64_t w = width, h = height;
     for (int i = 0; i < count && (w || h); ++i) {
@@ -400,7 +398,6 @@ bool planLevels(int width, int height, int count, int blockSize, ssize_t availab
         compressed += size + levelGap;
         decodedTotal += w * 4 * h;
         if (decodedTotal > INT32_MAX) return false;  // level lengths are 32-bit
-        ++levels;
         w >>= 1;
         h >>= 1;
     }
@@ -419,15 +416,13 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
     // Only the three S3TC variants are read; anything else would come out as a blank image.
     if (code != fourCC('D', 'X', 'T', '1') && code != fourCC('D', 'X', 'T', '3') && code != fourCC('D', 'X', 'T', '5'))
         return false;
+    const int numberOfMipmaps = count == 0 ? 1 : int(count);
     const int blockSize = code == fourCC('D', 'X', 'T', '1') ? 8 : 16;
     const unsigned char* payload = data + 128;
     const ssize_t payloadLen = dataLen - 128;
 
     ssize_t decodedTotal = 0;
-    int numberOfMipmaps = 0;
-    if (!planLevels(width, height, count == 0 ? 1 : int(count), blockSize, payloadLen, 0, decodedTotal,
-                    numberOfMipmaps))
-        return false;
+    if (!planLevels(width, height, numberOfMipmaps, blockSize, payloadLen, 0, decodedTotal)) return false;
     const bool hardware = supportsS3TC();
 
     _width = width;
@@ -512,13 +507,11 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
     }
 
     // A count of 0 asks the reader to make the levels: the file holds the first one.
+    const int numberOfMipmaps = count == 0 ? 1 : int(count);
     const unsigned char* firstLevel = data + 64 + keyValueLength + 4;
     const ssize_t available = dataLen - 68 - ssize_t(keyValueLength);
     ssize_t decodedTotal = 0;
-    int numberOfMipmaps = 0;
-    if (!planLevels(width, height, count == 0 ? 1 : int(count), blockSize, available, 4, decodedTotal,
-                    numberOfMipmaps))
-        return false;
+    if (!planLevels(width, height, numberOfMipmaps, blockSize, available, 4, decodedTotal)) return false;
     const bool hardware = supportsATITC();
 
     _width = width;

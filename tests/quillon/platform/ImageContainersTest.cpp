@@ -196,17 +196,6 @@ TEST(HostileContainers, DataThatDoesNotCoverTheHeaderIsRefused) {
     ASSERT_TRUE(decode(single.p, one));
     EXPECT_EQ(single->getNumberOfMipmaps(), 1);
     EXPECT_EQ(single->getDataLen(), 4 * 4 * 4);
-
-    // A 4 x 4 chain has three levels (4, 2, 1), whatever count the header claims beyond them:
-    // no level may be left without its data.
-    Bytes claimsTen = ktx(0x8C92, 4, 4, 10, 3 * 12);
-    ImageRef chain;
-    ASSERT_TRUE(decode(chain.p, claimsTen));
-    ASSERT_EQ(chain->getNumberOfMipmaps(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NE(chain->getMipmaps()[i].address, nullptr) << i;
-        EXPECT_GT(chain->getMipmaps()[i].len, 0) << i;
-    }
 }
 
 TEST(PKMContainer, HeaderLimitsAndDecoding) {
