@@ -11,7 +11,10 @@
 #include "app/Foundation/ZRGallery.h"
 #include "app/Services/ZRCardService.h"
 #include "app/cards/ZRCalendarCard.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCommonCard.h"
+#include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
@@ -114,6 +117,34 @@ std::shared_ptr<ZRPunchCardDetailView> cardsGalleryEntry(phone::Window& w, const
     return nullptr;
 }
 
+// A screen pushed on a navigation stack that is the window's root.
+template <class VC>
+std::shared_ptr<VC> cardsGalleryPush(phone::Window& w, std::shared_ptr<VC> vc) {
+    auto nav = std::make_shared<ZRNavigationController>(std::make_shared<phone::ViewController>());
+    w.setRootViewController(nav);
+    nav->pushViewController(vc, false);
+    return vc;
+}
+
+void cardsGalleryToDoEditor(phone::Window& w, bool create, const std::string& note) {
+    cardsGalleryLogIn(0);
+    auto editor = std::make_shared<ZRCreateBacklogViewController>();
+    auto card = ZRCardService::sharedService().getCardWithId("104");
+    editor->scheduleDate = phone::Date::now().addingTimeInterval(86400);
+    editor->isCreate = create;
+    if (!create) {
+        auto schedule = std::make_shared<ZRCardSchedule>();
+        schedule->cardId = card->cardId;
+        schedule->scheduleId = "7";
+        schedule->info = note;
+        schedule->setDate(editor->scheduleDate);
+        card->type = 2;
+        card->schedule = schedule;
+    }
+    editor->calendarCard = card;
+    cardsGalleryPush(w, editor);
+}
+
 }  // namespace
 
 void registerCardGalleryStates(ZRGallery& g) {
@@ -138,5 +169,9 @@ void registerCardGalleryStates(ZRGallery& g) {
     g.add("value-entry", "prompt", [](phone::Window& w) { cardsGalleryEntry(w, "100", {}); });
     g.add("value-entry", "calories", [](phone::Window& w) { cardsGalleryEntry(w, "100", {"4", "5"}); });
     g.add("value-entry", "custom-hours", [](phone::Window& w) { cardsGalleryEntry(w, "10001", {"9", "0"}); });
+    g.add("todo-editor", "new", [](phone::Window& w) { cardsGalleryToDoEditor(w, true, ""); });
+    g.add("todo-editor", "change-note", [](phone::Window& w) {
+        cardsGalleryToDoEditor(w, false, "晚饭后沿着河边走一圈，叫上爸妈一起，记得带水。");
+    });
     g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
 }
