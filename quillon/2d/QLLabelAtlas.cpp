@@ -47,10 +47,12 @@ void LabelAtlas::updateAtlasValues() {
     ColoredTexturedQuad* quads = _textureAtlas->getQuads();
     const Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
     for (ssize_t i = 0; i < n; ++i) {
-        // Bytes below the first character wrap to the high cells, as the map's layout has it.
+        // A byte whose cell lies outside the map (below the first character, the difference
+        // wraps to the high cells) draws nothing: its texture coordinates would leave the image.
         const unsigned char a = static_cast<unsigned char>(static_cast<unsigned char>(_string[i]) - _mapStartChar);
-        const float column = static_cast<float>(a % _itemsPerRow);
-        const float row = static_cast<float>(a / _itemsPerRow);
+        const bool outsideMap = _itemsPerColumn > 0 && a / _itemsPerRow >= _itemsPerColumn;
+        const float column = outsideMap ? 0.f : static_cast<float>(a % _itemsPerRow);
+        const float row = outsideMap ? 0.f : static_cast<float>(a / _itemsPerRow);
         const float left = column * itemWidthInPixels / textureWide;
         const float right = left + itemWidthInPixels / textureWide;
         const float top = row * itemHeightInPixels / textureHigh;
@@ -60,8 +62,9 @@ void LabelAtlas::updateAtlasValues() {
         q.topRight.uv = Tex2F{right, top};
         q.bottomLeft.uv = Tex2F{left, bottom};
         q.bottomRight.uv = Tex2F{right, bottom};
-        const float x0 = static_cast<float>(i * _itemWidth), x1 = static_cast<float>((i + 1) * _itemWidth);
-        const float h = static_cast<float>(_itemHeight);
+        const float x0 = static_cast<float>(i * _itemWidth);
+        const float x1 = outsideMap ? x0 : static_cast<float>((i + 1) * _itemWidth);
+        const float h = outsideMap ? 0.f : static_cast<float>(_itemHeight);
         q.bottomLeft.position = Vec3(x0, 0, 0);
         q.bottomRight.position = Vec3(x1, 0, 0);
         q.topLeft.position = Vec3(x0, h, 0);

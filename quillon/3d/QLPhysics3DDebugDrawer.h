@@ -1,6 +1,7 @@
 #pragma once
 // quillon::Physics3DDebugDrawer: takes Bullet's debug lines and draws them in one custom
 // command, in world coordinates under the projection the scene loads.
+#include <GLES2/gl2.h>
 #include <LinearMath/btIDebugDraw.h>
 
 #include <cstddef>

@@ -12,6 +12,8 @@
 #include "quillon/2d/QLAnimationCache.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLDrawingPrimitives.h"
+#include "quillon/2d/QLFontFNT.h"
+#include "quillon/2d/QLFontFreeType.h"
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSpriteFrameCache.h"
@@ -371,6 +373,8 @@ void Director::reset() {
     QL_SAFE_RELEASE_NULL(_drawnBatchesLabel);
     QL_SAFE_RELEASE_NULL(_drawnVerticesLabel);
     DrawPrimitives::releaseShader();
+    FontFNT::purgeCachedData();
+    FontFreeType::shutdownFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     // The 3D module's process-wide GL objects go while their context is current: freed later,

@@ -69,6 +69,18 @@ Sprite* createSpriteFromBase64(const char* base64String) {
     return sprite;
 }
 
+bool isSafeRelativePath(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace utils
 
 NS_QL_END

@@ -1,6 +1,7 @@
 #pragma once
 // Small shared services of the engine.
 #include <cstdint>
+#include <string>
 
 #include "quillon/base/QLMacros.h"
 
@@ -23,6 +24,10 @@ int64_t getTimeInMilliseconds();
 // An autoreleased sprite of the whole image encoded (PNG, JPEG, ...) in the zero-terminated
 // base64 text, with nearest-neighbour filtering; null, reported, when it holds no image.
 Sprite* createSpriteFromBase64(const char* base64String);
+
+// Whether a file name read from a data file (a font page, a tileset image, a particle texture)
+// stays below the folder it is joined to: not empty, not absolute, no ".." segment.
+bool isSafeRelativePath(const std::string& name);
 
 }  // namespace utils
 

@@ -50,7 +50,7 @@ protected:
         phone::AppFolders::setBundleRoots({dir});
         FileUtils::destroyInstance();
         FileUtils::getInstance();
-        frame = std::make_unique<GLFrame>(64, 64);
+        frame = std::make_unique<GLFrame>(frameWidth, frameHeight);
         ASSERT_TRUE(frame->complete());
         director = Director::getInstance();
         clockFrom(director, &now);
@@ -110,6 +110,7 @@ protected:
     }
 
     std::string dir;
+    int frameWidth = 64, frameHeight = 64;  // a derived fixture may set others before SetUp
     std::unique_ptr<GLFrame> frame;
     Director* director = nullptr;
     double now = 30.0;

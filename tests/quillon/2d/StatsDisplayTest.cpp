@@ -74,11 +74,12 @@ TEST_F(StatsTest, EachByteSelectsOneCellOfTheMap) {
     EXPECT_FLOAT_EQ(q[0].bottomRight.uv.v, 0.5f);
     EXPECT_EQ(q[0].topRight.position, Vec3(12, 32, 0));
 
-    // A byte below the first character wraps to the high cells: '-' is cell 255, column 5 of row 25.
+    // A byte below the first character wraps to cell 255, row 25 of a two-row map: it draws
+    // nothing (an empty quad) instead of sampling outside the texture.
     label->setString("-");
-    EXPECT_FLOAT_EQ(q[0].topLeft.uv.u, 0.5f);
-    EXPECT_FLOAT_EQ(q[0].topLeft.uv.v, 12.5f);
-    EXPECT_FLOAT_EQ(q[0].bottomLeft.uv.v, 13.0f);
+    EXPECT_LE(q[0].topLeft.uv.v, 1.0f);
+    EXPECT_LE(q[0].bottomLeft.uv.v, 1.0f);
+    EXPECT_EQ(q[0].topRight.position, q[0].bottomLeft.position);
 
     // The atlas grows for a longer text and never shrinks; only the text's own quads are drawn.
     label->setString("55555");

@@ -1,0 +1,257 @@
+#include "quillon/2d/QLFontAtlas.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "quillon/2d/QLFontFreeType.h"
+#include "quillon/base/QLConsole.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLTexture2D.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+constexpr int kFontAtlasPageBytes = FontAtlas::kPageSize * FontAtlas::kPageSize;
+void* const kFontAtlasNoConverter = reinterpret_cast<void*>(-1);
+
+float fontAtlasContentScale() {
+    Director* director = Director::getInstanceIfExists();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas(Font& font) : _font(&font) {
+    _font->retain();
+    _fontFreeType = dynamic_cast<FontFreeType*>(&font);
+    if (!_fontFreeType) return;
+
+    _lineHeight = static_cast<float>(_font->getFontMaxHeight());
+    _fontAscender = _fontFreeType->getFontAscender();
+    _letterEdgeExtend = 2;
+    _letterPadding = _fontFreeType->isDistanceFieldEnabled() ? 2 * FontFreeType::DistanceMapSpread : 0;
+    _currentPageDataSize = kFontAtlasPageBytes;
+    const bool outlined = _fontFreeType->getOutlineSize() > 0;
+    if (outlined) {
+        _lineHeight += 2 * _fontFreeType->getOutlineSize();
+        _currentPageDataSize *= 2;
+    }
+    _currentPageData = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(_currentPageDataSize), 1));
+    if (!_currentPageData) return;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return;
+    texture->initWithData(_currentPageData, _currentPageDataSize,
+                          outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize, kPageSize,
+                          Size(kPageSize, kPageSize));
+    addTexture(texture, 0);
+    texture->release();
+}
+
+FontAtlas::~FontAtlas() {
+    _font->release();
+    releasePageTextures();
+    std::free(_currentPageData);
+    if (_iconv && _iconv != kFontAtlasNoConverter) iconv_close(static_cast<iconv_t>(_iconv));
+}
+
+void FontAtlas::releasePageTextures() {
+    for (auto& item : _pageTextures) item.second->release();
+    _pageTextures.clear();
+}
+
+void FontAtlas::addLetterDefinition(char16_t utf16Char, const FontLetterDefinition& letterDefinition) {
+    _letterDefinitions[utf16Char] = letterDefinition;
+}
+
+bool FontAtlas::getLetterDefinition(char16_t utf16Char, FontLetterDefinition& letterDefinition) const {
+    auto it = _letterDefinitions.find(utf16Char);
+    if (it == _letterDefinitions.end()) return false;
+    letterDefinition = it->second;
+    return letterDefinition.valid;
+}
+
+void FontAtlas::addTexture(Texture2D* texture, int slot) {
+    texture->retain();
+    auto it = _pageTextures.find(slot);
+    if (it != _pageTextures.end()) it->second->release();
+    _pageTextures[slot] = texture;
+}
+
+Texture2D* FontAtlas::getTexture(int slot) const {
+    auto it = _pageTextures.find(slot);
+    return it == _pageTextures.end() ? nullptr : it->second;
+}
+
+void FontAtlas::findNewCharacters(const std::u16string& u16Text,
+                                  std::unordered_map<unsigned short, unsigned short>& codes, std::u16string* ordered) {
+    std::u16string newChars;
+    if (_letterDefinitions.empty()) {
+        newChars = u16Text;
+    } else {
+        for (char16_t c : u16Text) {
+            if (_letterDefinitions.find(c) == _letterDefinitions.end()) newChars.push_back(c);
+        }
+    }
+    if (newChars.empty()) return;
+
+    switch (_fontFreeType->getEncoding()) {
+        case FT_ENCODING_UNICODE:
+            for (char16_t c : newChars) codes[c] = c;
+            break;
+        case FT_ENCODING_GB2312: mapToGB2312(newChars, codes); break;
+        default:
+            log("FontAtlas::findNewCharacters: Unsupported encoding:%d", _fontFreeType->getEncoding());
+            return;
+    }
+    if (ordered) {
+        std::unordered_set<char16_t> seen;
+        for (char16_t c : newChars) {
+            if (seen.insert(c).second) ordered->push_back(c);
+        }
+    }
+}
+
+void FontAtlas::mapToGB2312(const std::u16string& newChars,
+                            std::unordered_map<unsigned short, unsigned short>& codes) {
+    const size_t count = newChars.size();
+    std::vector<unsigned char> gb(2 * count, 0);
+    if (!_iconv) {
+        iconv_t converter = iconv_open("gb2312", "utf-16le");
+        _iconv = converter == reinterpret_cast<iconv_t>(-1) ? kFontAtlasNoConverter : static_cast<void*>(converter);
+    }
+    if (_iconv == kFontAtlasNoConverter) {
+        log("conversion from utf16 to gb2312 not available");
+    } else {
+        std::vector<char> in(2 * count);
+        for (size_t i = 0; i < count; ++i) {
+            in[2 * i] = static_cast<char>(newChars[i] & 0xFF);
+            in[2 * i + 1] = static_cast<char>(newChars[i] >> 8);
+        }
+        char* inPtr = in.data();
+        size_t inLeft = in.size();
+        char* outPtr = reinterpret_cast<char*>(gb.data());
+        size_t outLeft = gb.size();
+        iconv(static_cast<iconv_t>(_iconv), &inPtr, &inLeft, &outPtr, &outLeft);
+    }
+    size_t p = 0;
+    for (char16_t unit : newChars) {
+        if (unit < 256) {
+            codes[unit] = unit;
+            p += 1;
+        } else {
+            const unsigned short code =
+                p + 1 < gb.size() ? static_cast<unsigned short>(gb[p] * 256 + gb[p + 1]) : static_cast<unsigned short>(0);
+            codes[unit] = code;
+            p += 2;
+        }
+    }
+}
+
+Texture2D* FontAtlas::newPageTexture() {
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    if (_antialiasEnabled) {
+        texture->setAntiAliasTexParameters();
+    } else {
+        texture->setAliasTexParameters();
+    }
+    const bool outlined = _fontFreeType->getOutlineSize() > 0;
+    texture->initWithData(_currentPageData, _currentPageDataSize,
+                          outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize, kPageSize,
+                          Size(kPageSize, kPageSize));
+    return texture;
+}
+
+// Uploads the page rows from startY up to (not including) endY, within the page.
+void FontAtlas::uploadRows(float startY, float endY) {
+    Texture2D* page = getTexture(_currentPage);
+    const int first = std::clamp(static_cast<int>(startY), 0, kPageSize);
+    const int last = std::clamp(static_cast<int>(endY), 0, kPageSize);
+    if (!page || last <= first) return;
+    const int bytesPerTexel = _fontFreeType->getOutlineSize() > 0 ? 2 : 1;
+    page->updateWithData(_currentPageData + static_cast<size_t>(first) * kPageSize * bytesPerTexel, 0, first,
+                         kPageSize, last - first);
+}
+
+bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
+    if (!_fontFreeType || !_currentPageData) return false;
+    std::unordered_map<unsigned short, unsigned short> codes;
+    std::u16string ordered;
+    findNewCharacters(utf16Text, codes, &ordered);
+    if (codes.empty()) return false;
+
+    const int adjustForDistanceMap = _letterPadding / 2;
+    const int adjustForExtend = _letterEdgeExtend / 2;
+    const float scaleFactor = fontAtlasContentScale();
+    float startY = _currentPageOrigY;
+
+    for (char16_t unit : ordered) {
+        const unsigned short code = codes[unit];
+        long bitmapWidth = 0, bitmapHeight = 0;
+        Rect tempRect;
+        int xAdvance = 0;
+        unsigned char* bitmap = _fontFreeType->getGlyphBitmap(code, bitmapWidth, bitmapHeight, tempRect, xAdvance);
+        FontLetterDefinition def;
+        def.xAdvance = xAdvance;
+        if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
+            def.valid = true;
+            def.width = tempRect.size.width + _letterPadding + _letterEdgeExtend;
+            def.height = tempRect.size.height + _letterPadding + _letterEdgeExtend;
+            def.offsetX = tempRect.origin.x + adjustForDistanceMap + adjustForExtend;
+            def.offsetY = _fontAscender + tempRect.origin.y - adjustForDistanceMap - adjustForExtend;
+
+            if (bitmapHeight > _currLineHeight) {
+                _currLineHeight = static_cast<int>(bitmapHeight) + _letterPadding + _letterEdgeExtend + 1;
+            }
+            if (_currentPageOrigX + def.width > kPageSize) {
+                _currentPageOrigY += _currLineHeight;
+                _currLineHeight = 0;
+                _currentPageOrigX = 0;
+            }
+            // The page is full when a line, or this glyph's cell, would reach past its last row:
+            // rows can be taller than the line height, and nothing may be drawn beyond the page.
+            if (_currentPageOrigY + _lineHeight >= kPageSize || _currentPageOrigY + def.height > kPageSize) {
+                uploadRows(startY, kPageSize);
+                startY = 0.0f;
+                _currentPageOrigY = 0;
+                _currentPageOrigX = 0;
+                _currLineHeight = static_cast<int>(bitmapHeight) + _letterPadding + _letterEdgeExtend + 1;
+                std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+                _currentPage++;
+                Texture2D* texture = newPageTexture();
+                if (texture) {
+                    addTexture(texture, _currentPage);
+                    texture->release();
+                }
+            }
+            _fontFreeType->renderCharAt(_currentPageData, static_cast<int>(_currentPageOrigX + adjustForExtend),
+                                        static_cast<int>(_currentPageOrigY + adjustForExtend), bitmap, bitmapWidth,
+                                        bitmapHeight);
+            def.u = _currentPageOrigX;
+            def.v = _currentPageOrigY;
+            def.textureId = _currentPage;
+            _currentPageOrigX += def.width + 1;
+            def.width /= scaleFactor;
+            def.height /= scaleFactor;
+            def.u /= scaleFactor;
+            def.v /= scaleFactor;
+        } else {
+            if (bitmap && _fontFreeType->getOutlineSize() > 0) std::free(bitmap);
+            def.valid = xAdvance != 0;
+            _currentPageOrigX += 1;
+        }
+        _letterDefinitions[unit] = def;
+    }
+    uploadRows(startY, _currentPageOrigY + std::max(_lineHeight, static_cast<float>(_currLineHeight)));
+    return true;
+}
+
+NS_QL_END

@@ -1,0 +1,400 @@
+#include "quillon/2d/QLFontFreeType.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+#include "quillon/2d/QLDistanceField.h"
+#include "quillon/2d/QLFontAtlas.h"
+#include "quillon/base/QLData.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLUTF.h"
+#include "quillon/platform/QLFileUtils.h"
+
+NS_QL_BEGIN
+
+const int FontFreeType::DistanceMapSpread = DistanceField::kSpread;
+
+namespace {
+
+FT_Library s_FontFreeTypeLibrary = nullptr;
+bool s_FontFreeTypeInitialized = false;
+// Font objects alive: the library may only go once none of their faces is left.
+int s_FontFreeTypeLiving = 0;
+bool s_FontFreeTypeShutdownPending = false;
+
+struct FontFreeTypeDataRef {
+    Data data;
+    int referenceCount = 0;
+};
+std::unordered_map<std::string, FontFreeTypeDataRef>& fontFreeTypeDataCache() {
+    static std::unordered_map<std::string, FontFreeTypeDataRef> cache;
+    return cache;
+}
+
+const char* const kFontFreeTypeGlyphNEHE =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~ ";
+
+// The Latin-1 set: the double quote, the exclamation mark, U+0023..U+007E, U+00A1..U+00FE, a space.
+const std::string& fontFreeTypeLatin1Glyphs() {
+    static const std::string glyphs = [] {
+        std::string s = "\"!";
+        for (int c = 0x23; c <= 0x7E; ++c) s += static_cast<char>(c);
+        for (int c = 0xA1; c <= 0xFE; ++c) {
+            s += static_cast<char>(0xC0 | (c >> 6));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        s += ' ';
+        return s;
+    }();
+    return glyphs;
+}
+
+float fontFreeTypeContentScale() {
+    Director* director = Director::getInstanceIfExists();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+}  // namespace
+
+bool FontFreeType::initFreeType() {
+    if (!s_FontFreeTypeInitialized) {
+        if (FT_Init_FreeType(&s_FontFreeTypeLibrary)) return false;
+        s_FontFreeTypeInitialized = true;
+        s_FontFreeTypeShutdownPending = false;
+    }
+    return true;
+}
+
+void FontFreeType::shutdownFreeType() {
+    if (!s_FontFreeTypeInitialized) return;
+    if (s_FontFreeTypeLiving > 0) {
+        // Atlases still draw from faces of this library: it goes with the last font.
+        s_FontFreeTypeShutdownPending = true;
+        return;
+    }
+    FT_Done_FreeType(s_FontFreeTypeLibrary);
+    s_FontFreeTypeLibrary = nullptr;
+    s_FontFreeTypeInitialized = false;
+    s_FontFreeTypeShutdownPending = false;
+}
+
+FT_Library FontFreeType::getFTLibrary() {
+    initFreeType();
+    return s_FontFreeTypeLibrary;
+}
+
+int FontFreeType::cachedFontDataUsers(const std::string& fontName) {
+    auto& cache = fontFreeTypeDataCache();
+    auto it = cache.find(fontName);
+    return it == cache.end() ? 0 : it->second.referenceCount;
+}
+
+FontFreeType* FontFreeType::create(const std::string& fontName, float fontSize, GlyphCollection glyphs,
+                                   const char* customGlyphs, bool distanceFieldEnabled, int outline) {
+    auto* font = new (std::nothrow) FontFreeType(distanceFieldEnabled, outline);
+    if (!font) return nullptr;
+    font->setGlyphCollection(glyphs, customGlyphs);
+    if (!font->loadFace(fontName, fontSize)) {
+        delete font;
+        return nullptr;
+    }
+    return font;
+}
+
+FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
+    : _encoding(FT_ENCODING_UNICODE), _distanceFieldEnabled(distanceFieldEnabled) {
+    ++s_FontFreeTypeLiving;
+    if (outline > 0) {
+        _outlineSize = static_cast<float>(outline) * fontFreeTypeContentScale();
+        if (FT_Stroker_New(getFTLibrary(), &_stroker) == 0) {
+            FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(_outlineSize * 64), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+        } else {
+            _stroker = nullptr;
+        }
+    }
+}
+
+FontFreeType::~FontFreeType() {
+    if (s_FontFreeTypeInitialized) {
+        if (_stroker) FT_Stroker_Done(_stroker);
+        if (_fontRef) FT_Done_Face(_fontRef);
+    }
+    if (_holdsFontData) {
+        auto& cache = fontFreeTypeDataCache();
+        auto it = cache.find(_fontName);
+        if (it != cache.end() && --it->second.referenceCount <= 0) cache.erase(it);
+    }
+    if (--s_FontFreeTypeLiving == 0 && s_FontFreeTypeShutdownPending) shutdownFreeType();
+}
+
+void FontFreeType::setGlyphCollection(GlyphCollection glyphs, const char* customGlyphs) {
+    _usedGlyphs = glyphs;
+    if (glyphs == GlyphCollection::Custom && customGlyphs) _customGlyphs = customGlyphs;
+}
+
+const char* FontFreeType::getGlyphCollection() const {
+    switch (_usedGlyphs) {
+        case GlyphCollection::Dynamic: return nullptr;
+        case GlyphCollection::PrintableAscii: return kFontFreeTypeGlyphNEHE;
+        case GlyphCollection::Latin1: return fontFreeTypeLatin1Glyphs().c_str();
+        case GlyphCollection::Custom: return _customGlyphs.c_str();
+    }
+    return nullptr;
+}
+
+bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
+    _fontName = fontName;
+    auto& cache = fontFreeTypeDataCache();
+    auto it = cache.find(fontName);
+    if (it != cache.end()) {
+        ++it->second.referenceCount;
+    } else {
+        FontFreeTypeDataRef entry;
+        entry.referenceCount = 1;
+        entry.data = FileUtils::getInstance()->getDataFromFile(fontName);
+        it = cache.emplace(fontName, std::move(entry)).first;
+    }
+    _holdsFontData = true;
+    if (it->second.data.isNull()) return false;
+
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(getFTLibrary(), it->second.data.getBytes(), static_cast<FT_Long>(it->second.data.getSize()),
+                           0, &face)) {
+        return false;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE)) {
+        int foundIndex = -1;
+        for (int i = 0; i < face->num_charmaps; ++i) {
+            if (face->charmaps[i]->encoding != FT_ENCODING_NONE) {
+                foundIndex = i;
+                break;
+            }
+        }
+        if (foundIndex == -1 || FT_Select_Charmap(face, face->charmaps[foundIndex]->encoding)) {
+            FT_Done_Face(face);
+            return false;
+        }
+        _encoding = face->charmaps[foundIndex]->encoding;
+    }
+    const auto size = static_cast<FT_F26Dot6>(64.0f * fontSize * fontFreeTypeContentScale());
+    if (FT_Set_Char_Size(face, size, size, 72, 72)) {
+        FT_Done_Face(face);
+        return false;
+    }
+    _fontRef = face;
+    _lineHeight = static_cast<int>(_fontRef->size->metrics.height >> 6);
+    return true;
+}
+
+FontAtlas* FontFreeType::createFontAtlas() {
+    if (_fontAtlas) return _fontAtlas;
+    _fontAtlas = new (std::nothrow) FontAtlas(*this);
+    if (_fontAtlas && _usedGlyphs != GlyphCollection::Dynamic) {
+        std::u16string utf16;
+        if (StringUtils::convertUTF8ToUTF16(getGlyphCollection(), utf16)) _fontAtlas->prepareLetterDefinitions(utf16);
+    }
+    // The atlas's reference keeps the font from here on.
+    FontAtlas* atlas = _fontAtlas;
+    release();
+    return atlas;
+}
+
+int FontFreeType::getFontAscender() const {
+    return _fontRef ? static_cast<int>(_fontRef->size->metrics.ascender >> 6) : 0;
+}
+
+int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const {
+    if (!_fontRef) return nullptr;
+    outNumLetters = static_cast<int>(text.length());
+    if (!outNumLetters) return nullptr;
+    int* sizes = new (std::nothrow) int[static_cast<size_t>(outNumLetters)];
+    if (!sizes) return nullptr;
+    std::memset(sizes, 0, static_cast<size_t>(outNumLetters) * sizeof(int));
+    if (FT_HAS_KERNING(_fontRef)) {
+        for (int c = 1; c < outNumLetters; ++c) sizes[c] = getHorizontalKerningForChars(text[c - 1], text[c]);
+    }
+    return sizes;
+}
+
+int FontFreeType::getHorizontalKerningForChars(char16_t firstChar, char16_t secondChar) const {
+    if (!_fontRef) return 0;
+    const FT_UInt glyphIndex1 = FT_Get_Char_Index(_fontRef, firstChar);
+    if (!glyphIndex1) return 0;
+    const FT_UInt glyphIndex2 = FT_Get_Char_Index(_fontRef, secondChar);
+    if (!glyphIndex2) return 0;
+    FT_Vector kerning;
+    if (FT_Get_Kerning(_fontRef, glyphIndex1, glyphIndex2, FT_KERNING_DEFAULT, &kerning)) return 0;
+    return static_cast<int>(kerning.x >> 6);
+}
+
+unsigned char* FontFreeType::getGlyphBitmap(unsigned short theChar, long& outWidth, long& outHeight, Rect& outRect,
+                                            int& xAdvance) {
+    auto invalid = [&]() -> unsigned char* {
+        outRect.size.width = 0;
+        outRect.size.height = 0;
+        xAdvance = 0;
+        return nullptr;
+    };
+    if (!_fontRef) return invalid();
+    FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT;
+    if (_distanceFieldEnabled) flags |= FT_LOAD_NO_HINTING;
+    if (FT_Load_Char(_fontRef, theChar, flags)) return invalid();
+
+    const FT_GlyphSlot slot = _fontRef->glyph;
+    const FT_Glyph_Metrics& metrics = slot->metrics;
+    outRect.origin.x = static_cast<float>(metrics.horiBearingX >> 6);
+    outRect.origin.y = static_cast<float>(-(metrics.horiBearingY >> 6));
+    outRect.size.width = static_cast<float>(metrics.width >> 6);
+    outRect.size.height = static_cast<float>(metrics.height >> 6);
+    xAdvance = static_cast<int>(slot->metrics.horiAdvance >> 6);
+    outWidth = static_cast<long>(slot->bitmap.width);
+    outHeight = static_cast<long>(slot->bitmap.rows);
+
+    // Compact rows of `width` coverage bytes, whatever the slot's pitch and pixel mode.
+    const FT_Bitmap& bitmap = slot->bitmap;
+    _glyphScratch.assign(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight), 0);
+    for (long row = 0; row < outHeight; ++row) {
+        const unsigned char* src = bitmap.buffer + row * bitmap.pitch;
+        if (bitmap.pitch < 0) src = bitmap.buffer + (outHeight - 1 - row) * -bitmap.pitch;
+        unsigned char* dst = _glyphScratch.data() + row * outWidth;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (long col = 0; col < outWidth; ++col) dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+        } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            std::memcpy(dst, src, static_cast<size_t>(outWidth));
+        }
+    }
+    unsigned char* ret = _glyphScratch.empty() ? nullptr : _glyphScratch.data();
+
+    if (_outlineSize > 0 && ret) {
+        long ox0 = 0, ox1 = 0, oy0 = 0, oy1 = 0, outlineWidth = 0, outlineHeight = 0;
+        unsigned char* outline = renderOutlineBitmap(theChar, ox0, ox1, oy0, oy1, outlineWidth, outlineHeight);
+        if (!outline) return invalid();
+        const long gx0 = static_cast<long>(outRect.origin.x);
+        const long gx1 = static_cast<long>(outRect.origin.x + outWidth);
+        const long gy0 = static_cast<long>(-outHeight - outRect.origin.y);
+        const long gy1 = static_cast<long>(-outRect.origin.y);
+        const long x0 = std::min(ox0, gx0), x1 = std::max(ox1, gx1);
+        const long y0 = std::min(oy0, gy0), y1 = std::max(oy1, gy1);
+        const long W = x1 - x0, H = y1 - y0;
+        outRect.origin.x = static_cast<float>(x0);
+        outRect.origin.y = static_cast<float>(-y1) + _outlineSize;
+        auto* merged = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(W * H * 2), 1));
+        if (!merged) {
+            std::free(outline);
+            return invalid();
+        }
+        for (long y = 0; y < outlineHeight; ++y) {
+            for (long x = 0; x < outlineWidth; ++x) {
+                const long c = (ox0 - x0) + x, r = (y1 - oy1) + y;
+                if (c < 0 || c >= W || r < 0 || r >= H) continue;
+                merged[2 * (c + r * W)] = outline[x + y * outlineWidth];
+            }
+        }
+        for (long y = 0; y < outHeight; ++y) {
+            for (long x = 0; x < outWidth; ++x) {
+                const long c = (gx0 - x0) + x, r = (y1 - gy1) + y;
+                if (c < 0 || c >= W || r < 0 || r >= H) continue;
+                merged[2 * (c + r * W) + 1] = ret[x + y * outWidth];
+            }
+        }
+        outRect.size.width = static_cast<float>(W);
+        outRect.size.height = static_cast<float>(H);
+        outWidth = W;
+        outHeight = H;
+        std::free(outline);
+        return merged;
+    }
+    return ret;
+}
+
+unsigned char* FontFreeType::renderOutlineBitmap(unsigned short theChar, long& xMin, long& xMax, long& yMin,
+                                                 long& yMax, long& outWidth, long& outRows) {
+    if (!_stroker || FT_Load_Char(_fontRef, theChar, FT_LOAD_NO_BITMAP)) return nullptr;
+    if (_fontRef->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(_fontRef->glyph, &glyph)) return nullptr;
+    unsigned char* result = nullptr;
+    FT_Glyph_StrokeBorder(&glyph, _stroker, 0, 1);
+    if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Outline* outline = &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
+        FT_BBox bbox;
+        FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_GRIDFIT, &bbox);
+        const long width = (bbox.xMax - bbox.xMin) >> 6;
+        const long rows = (bbox.yMax - bbox.yMin) >> 6;
+        if (width > 0 && rows > 0) {
+            result = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width * rows), 1));
+            if (result) {
+                FT_Bitmap target;
+                std::memset(&target, 0, sizeof target);
+                target.buffer = result;
+                target.width = static_cast<unsigned>(width);
+                target.rows = static_cast<unsigned>(rows);
+                target.pitch = static_cast<int>(width);
+                target.pixel_mode = FT_PIXEL_MODE_GRAY;
+                target.num_grays = 256;
+                FT_Raster_Params params;
+                std::memset(&params, 0, sizeof params);
+                params.source = outline;
+                params.target = &target;
+                params.flags = FT_RASTER_FLAG_AA;
+                FT_Outline_Translate(outline, -bbox.xMin, -bbox.yMin);
+                FT_Outline_Render(getFTLibrary(), outline, &params);
+                xMin = bbox.xMin >> 6;
+                xMax = bbox.xMax >> 6;
+                yMin = bbox.yMin >> 6;
+                yMax = bbox.yMax >> 6;
+                outWidth = width;
+                outRows = rows;
+            }
+        }
+    }
+    FT_Done_Glyph(glyph);
+    return result;
+}
+
+void FontFreeType::renderCharAt(unsigned char* dest, int posX, int posY, unsigned char* bitmap, long bitmapWidth,
+                                long bitmapHeight) {
+    constexpr long kPage = FontAtlas::kPageSize;
+    auto inPage = [&](long x, long y) { return x >= 0 && y >= 0 && x < kPage && y < kPage; };
+    if (_distanceFieldEnabled) {
+        unsigned char* map = DistanceField::makeDistanceMap(bitmap, bitmapWidth, bitmapHeight);
+        if (!map) return;
+        const long w = bitmapWidth + 2 * DistanceMapSpread, h = bitmapHeight + 2 * DistanceMapSpread;
+        for (long y = 0; y < h; ++y) {
+            for (long x = 0; x < w; ++x) {
+                if (inPage(posX + x, posY + y)) dest[(posX + x) + (posY + y) * kPage] = map[y * w + x];
+            }
+        }
+        std::free(map);
+    } else if (_outlineSize > 0) {
+        for (long y = 0; y < bitmapHeight; ++y) {
+            for (long x = 0; x < bitmapWidth; ++x) {
+                if (!inPage(posX + x, posY + y)) continue;
+                const long index = posX + x + (posY + y) * kPage;
+                const long source = 2 * (x + y * bitmapWidth);
+                dest[2 * index] = bitmap[source];
+                dest[2 * index + 1] = bitmap[source + 1];
+            }
+        }
+        std::free(bitmap);
+    } else {
+        for (long y = 0; y < bitmapHeight; ++y) {
+            for (long x = 0; x < bitmapWidth; ++x) {
+                if (inPage(posX + x, posY + y)) dest[posX + x + (posY + y) * kPage] = bitmap[x + y * bitmapWidth];
+            }
+        }
+    }
+}
+
+NS_QL_END
