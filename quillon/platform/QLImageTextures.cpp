@@ -120,7 +120,11 @@ int64_t pvrLevelSize(PF format, int bpp, int width, int height) {
     }
     widthBlocks = std::max<int64_t>(widthBlocks, 2);
     heightBlocks = std::max<int64_t>(heightBlocks, 2);
-    return widthBlocks * heightBlocks * ((blockSize * bitsPerPixel) / 8);
+    // Headers may claim any size up to 2^31 a side: the product saturates instead of overflowing.
+    const int64_t perBlock = (blockSize * bitsPerPixel) / 8;
+    const int64_t blocks = widthBlocks * heightBlocks;  // below 2^62
+    if (perBlock > 0 && blocks > INT64_MAX / perBlock) return INT64_MAX;
+    return blocks * perBlock;
 }
 
 }  // namespace
@@ -224,7 +228,8 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
         } else if (formatFlags == 0x1A && !supportsBGRA8888()) {
             log("quillon: Image. BGRA8888 not supported on this device");
             PVR_FAIL();
-        } else if (packetLength < dataSize && int64_t(packetLength) * 8 < int64_t(w) * h * bpp) {
+        } else if (packetLength < dataSize &&
+                   bpp > 0 && int64_t(packetLength) * 8 / bpp < int64_t(w) * h) {
             // The upload reads the whole level: one that lies outside the input is refused.
             PVR_FAIL();
         }
@@ -325,7 +330,8 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
             log("quillon: Image. BGRA8888 not supported on this device");
             _numberOfMipmaps = levelsDone;
             PVR_FAIL();
-        } else if (packetLength < dataSize && int64_t(packetLength) * 8 < int64_t(w) * h * bpp) {
+        } else if (packetLength < dataSize &&
+                   bpp > 0 && int64_t(packetLength) * 8 / bpp < int64_t(w) * h) {
             // Compressed levels that lie outside the input are refused.
             _numberOfMipmaps = levelsDone;
             PVR_FAIL();

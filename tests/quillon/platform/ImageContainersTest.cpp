@@ -152,6 +152,9 @@ TEST(HostileContainers, DataThatDoesNotCoverTheHeaderIsRefused) {
     Bytes pvr3Short = pvr3(rgba8888, 0, 64, 64, 1);
     pvr3Short.resize(pvr3Short.size() + 100, 0);
     Bytes pvr2Short = pvr2(256, 256, 0x12, 64);
+    // Sizes whose byte counts pass 2^63: checked without overflowing (the sanitizer build sees it).
+    Bytes pvr3Huge = pvr3(rgba8888, 0, 0x40000000, 0x40000000, 1);
+    pvr3Huge.resize(pvr3Huge.size() + 64, 0);
     Bytes pvr2Overstated = pvr2(2, 2, 0x12, 16);
     pvr2Overstated[20] = 0xFF;  // declares more data than follows: the level is still 16 bytes
     auto ktx = [](uint32_t internalFormat, uint32_t w, uint32_t h, uint32_t levels, size_t payload) {
@@ -175,6 +178,7 @@ TEST(HostileContainers, DataThatDoesNotCoverTheHeaderIsRefused) {
         {"PVR 3 with a short level", pvr3Short},
         {"PVR 2 with no data", pvr2(256, 256, 0x12, 0)},
         {"PVR 2 with a short level", pvr2Short},
+        {"PVR 3 of 2^30 x 2^30 pixels in 64 bytes", pvr3Huge},
         {"KTX of an unknown format (a 335 MB blank image)", ktx(0x1234, 16384, 5120, 1, 41)},
         {"KTX whose sizes overflow 32 bits", ktx(0x8C92, 0x7FFFFFFF, 0x7FFFFFFF, 1, 8)},
         {"DDS of an unknown four-character code", dds},
