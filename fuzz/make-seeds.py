@@ -5,6 +5,7 @@ Each seed is a small valid input of one form the target reads, or a crafted one 
 it (named after what it shows). Images come from ImageMagick and cwebp; containers are built
 byte by byte here.
 """
+import base64
 import gzip
 import os
 import shutil
@@ -291,6 +292,80 @@ def replies():
     put(t, "html.txt", "<html><body>502 Bad Gateway</body></html>")
 
 
+def fnt():
+    t = "quillon_fnt"
+    put(t, "text.fnt", 'info face="x" size=18 padding=1,2,3,4\n'
+                       'common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n'
+                       'page id=0 file="f.png"\nchars count=2\n'
+                       'char id=65 x=1.5 y=2 width=10 height=12 xoffset=-3 yoffset=4 xadvance=11\n'
+                       'char id=65601 x=0 y=0 width=5 height=5 xoffset=0 yoffset=0 xadvance=6\n'
+                       'kernings count=1\nkerning first=65 second=66 amount=-2\n')
+    put(t, "page-outside.fnt", 'common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file="../f.png"\n')
+
+    def block(kind, content):
+        return bytes([kind]) + struct.pack("<I", len(content)) + content
+    chars = struct.pack("<IHHHHhhhBB", 65, 0, 0, 8, 8, 0, 0, 9, 0, 15)
+    kerns = struct.pack("<IIh", 65, 66, -1) * 3
+    binary = (b"BMF\x03" + block(1, bytes(14)) + block(2, struct.pack("<HHHHHBBBBB", 20, 16, 64, 64, 1, 0, 0, 0, 0, 0))
+              + block(3, b"f.png\x00") + block(4, chars) + block(5, kerns) + block(9, b"unknown"))
+    put(t, "binary.fnt", binary)
+    # A chars block that claims more bytes than the file holds.
+    put(t, "binary-block-past-end.fnt", b"BMF\x03" + bytes([4]) + struct.pack("<I", 4096) + chars)
+
+
+def tmx():
+    t = "quillon_tmx"
+    gids = struct.pack("<6I", 1, 2, 0, 0x80000002, 1, 0)
+    b64 = base64.b64encode(gids).decode()
+    zb64 = base64.b64encode(zlib.compress(gids)).decode()
+    gz = base64.b64encode(gzip.compress(gids)).decode()
+    head = '<?xml version="1.0"?>\n<map version="1.0" orientation="%s" width="3" height="2" tilewidth="8" tileheight="8">'
+    tileset = '<tileset firstgid="1" name="t" tilewidth="8" tileheight="8" spacing="1" margin="1"><image source="t.png"/>' \
+              '<tile id="1"><properties><property name="solid" value="1"/></properties></tile></tileset>'
+    for orientation in ("orthogonal", "isometric", "hexagonal", "staggered"):
+        put(t, orientation + ".tmx", head % orientation + tileset +
+            '<layer name="b" width="3" height="2"><data encoding="base64">%s</data></layer>' % b64 +
+            '<layer name="z" width="3" height="2" opacity="0.5"><data encoding="base64" compression="zlib">%s</data></layer>' % zb64 +
+            '<layer name="g" width="3" height="2" visible="0"><data encoding="base64" compression="gzip">%s</data></layer>' % gz +
+            '<layer name="x" width="3" height="2"><data><tile gid="1"/><tile gid="4294967295"/></data></layer>' +
+            '<objectgroup name="o" x="1" y="1"><property name="k" value="v"/><object name="a" x="12.9" y="4" width="8" height="8">'
+            '<polygon points="0,0  8,0 8,8"/><property name="x" value="y"/></object></objectgroup></map>')
+    # Data shorter than the layer, a layer beyond the bound, an unknown compression.
+    put(t, "hostile.tmx", head % "orthogonal" + tileset +
+        '<layer name="s" width="3" height="2"><data encoding="base64">AQAAAA==</data></layer>'
+        '<layer name="h" width="100000" height="100000"><data/></layer>'
+        '<layer name="c" width="1" height="1"><data encoding="base64" compression="lzma">AQAAAA==</data></layer>'
+        '<tileset firstgid="9" source="self.tsx"/><property name="orphan" value="1"/></map>')
+
+
+def particles():
+    t = "quillon_particle"
+
+    def dict_of(entries):
+        body = ""
+        for k, v in entries.items():
+            if isinstance(v, bool):
+                body += "<key>%s</key><%s/>" % (k, "true" if v else "false")
+            elif isinstance(v, int):
+                body += "<key>%s</key><integer>%d</integer>" % (k, v)
+            elif isinstance(v, float):
+                body += "<key>%s</key><real>%r</real>" % (k, v)
+            else:
+                body += "<key>%s</key><string>%s</string>" % (k, v)
+        return '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>' + body + "</dict></plist>\n"
+    put(t, "gravity.plist", dict_of({"maxParticles": 50, "particleLifespan": 1.5, "particleLifespanVariance": 0.5,
+                                      "duration": -1.0, "emitterType": 0, "speed": 60.0, "angleVariance": 180.0,
+                                      "gravityy": -30.0, "radialAcceleration": 5.0, "tangentialAcceleration": 3.0,
+                                      "startParticleSize": 8.0, "finishParticleSize": -1.0, "rotationIsDir": True,
+                                      "startColorAlpha": 1.0, "finishColorAlpha": 0.0, "textureFileName": "spark.png"}))
+    put(t, "radius.plist", dict_of({"maxParticles": 20, "particleLifespan": 2.0, "emitterType": 1, "configName": "c",
+                                     "maxRadius": 40.7, "minRadius": -1, "rotatePerSecond": 45.5,
+                                     "blendFuncSource": 770.9, "yCoordFlipped": -1}))
+    put(t, "no-lifespan.plist", dict_of({"maxParticles": 100, "emitterType": 0, "duration": 2.0}))
+    put(t, "bad-emitter.plist", dict_of({"maxParticles": 5, "emitterType": 7}))
+    put(t, "huge-count.plist", dict_of({"maxParticles": 2147483647, "particleLifespan": 1.0}))
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -307,6 +382,9 @@ def main():
     phone_images()
     replies()
     spritesheets()
+    fnt()
+    tmx()
+    particles()
 
 
 if __name__ == "__main__":

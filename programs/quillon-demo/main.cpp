@@ -4,6 +4,8 @@
 // timers.
 //   quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats]
 // --stats shows the engine's statistics (frame rate, draw calls, vertices) bottom left.
+// --scene text shows the text scene instead: a label of each kind, a text field, a small tile
+// map and a particle effect.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <sys/stat.h>
@@ -37,6 +39,7 @@
 #include "quillon/base/QLDirector.h"
 
 #include "Demo3D.h"
+#include "DemoText.h"
 
 using namespace quillon;
 
@@ -223,6 +226,7 @@ int main(int argc, char** argv) {
     int frames = 60, width = 320, height = 240;
     std::string out = "quillon-demo-frames";
     bool stats = false;
+    std::string sceneName = "default";
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = atoi(argv[++i]);
@@ -235,8 +239,14 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (!strcmp(argv[i], "--stats")) {
             stats = true;
+        } else if (!strcmp(argv[i], "--scene") && i + 1 < argc) {
+            sceneName = argv[++i];
+            if (sceneName != "default" && sceneName != "text") {
+                fprintf(stderr, "quillon-demo: unknown scene '%s' (default or text)\n", sceneName.c_str());
+                return 2;
+            }
         } else {
-            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats]\n");
+            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text]\n");
             return 2;
         }
     }
@@ -281,8 +291,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    Scene* scene = makeDemoScene(size);
-    addModelDemo(scene, size, out);
+    Scene* scene = nullptr;
+    if (sceneName == "text") {
+        scene = makeTextDemoScene(size, out);
+    } else {
+        scene = makeDemoScene(size);
+        addModelDemo(scene, size, out);
+    }
     director->runWithScene(scene);
     auto* loop = static_cast<DisplayLinkDirector*>(director);
     for (int i = 0; i < frames; ++i) {

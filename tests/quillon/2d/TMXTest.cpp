@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "TMXTestSupport.h"
+#include "TextTestSupport.h"
+#include "quillon/2d/QLSprite.h"
+#include "quillon/2d/QLTMXLayer.h"
+#include "quillon/2d/QLTMXTiledMap.h"
+#include "quillon/2d/QLTMXXMLParser.h"
+#include "quillon/base/qlCArray.h"
+#include "quillon/renderer/QLTextureAtlas.h"
+
+namespace quillon::testing {
+namespace {
+
+class TMXTest : public TextSceneTest {
+protected:
+    void SetUp() override {
+        TextSceneTest::SetUp();
+        // Two 8 x 8 tiles: GID 1 red, GID 2 blue.
+        image("tiles.png", 16, 8, "-fill red -draw 'rectangle 0,0 7,7' -fill blue -draw 'rectangle 8,0 15,7'");
+    }
+    TMXTiledMap* mapFrom(const std::string& text) { return TMXTiledMap::createWithXML(text, dir); }
+    TMXLayer* layer(TMXTiledMap* map, int tag) { return dynamic_cast<TMXLayer*>(map->getChildByTag(tag)); }
+};
+
+TEST_F(TMXTest, EveryDataEncodingGivesTheSameTiles) {
+    const std::vector<uint32_t> gids = {1, 2, 0, 2, 1, 0x80000001u};
+    const TMXData encodings[] = {TMXData::XML, TMXData::Base64, TMXData::Zlib, TMXData::Gzip};
+    std::string body = tmxTileset("tiles.png", 1, 8, 8);
+    for (int i = 0; i < 4; ++i) body += tmxLayer("L" + std::to_string(i), 3, 2, gids, encodings[i]);
+    TMXMapInfo* info = TMXMapInfo::createWithXML(tmxMap("orthogonal", 3, 2, 8, 8, body), dir);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getLayers().size(), 4);
+    for (TMXLayerInfo* l : info->getLayers()) {
+        SCOPED_TRACE(l->_name);
+        ASSERT_NE(l->_tiles, nullptr);
+        for (size_t i = 0; i < gids.size(); ++i) EXPECT_EQ(l->_tiles[i], gids[i]);  // GIDs keep their flag bits
+    }
+}
+
+TEST_F(TMXTest, DataThatIsNotExactlyTheLayersTilesGivesNoTileArray) {
+    const std::string ts = tmxTileset("tiles.png", 1, 8, 8);
+    const std::string shortData =
+        "<layer name=\"short\" width=\"3\" height=\"2\"><data encoding=\"base64\">" + tmxBase64(tmxBytes({1, 2})) +
+        "</data></layer>";
+    const std::string longInflate = "<layer name=\"long\" width=\"1\" height=\"1\"><data encoding=\"base64\" "
+                                    "compression=\"zlib\">" + tmxBase64(tmxDeflate(tmxBytes({1, 2, 3}), 15)) +
+                                    "</data></layer>";
+    const std::string badCompression = "<layer name=\"lzma\" width=\"1\" height=\"1\"><data encoding=\"base64\" "
+                                       "compression=\"lzma\">AQAAAA==</data></layer>";
+    const std::string huge = "<layer name=\"huge\" width=\"100000\" height=\"100000\"><data/></layer>";
+    const std::string negative = "<layer name=\"negative\" width=\"-4\" height=\"2\"><data/></layer>";
+    const std::string csv = "<layer name=\"csv\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
+    // After the base64 layers, an XML layer still reads its own tiles from its first slot.
+    const std::string xml = tmxLayer("xml", 2, 1, {2, 1}, TMXData::XML);
+    reports.clear();
+    TMXMapInfo* info = TMXMapInfo::createWithXML(
+        tmxMap("orthogonal", 3, 2, 8, 8, ts + shortData + longInflate + badCompression + huge + negative + csv + xml),
+        dir);
+    ASSERT_NE(info, nullptr);
+    const auto& layers = info->getLayers();
+    ASSERT_EQ(layers.size(), 7);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(layers.at(i)->_tiles, nullptr) << layers.at(i)->_name;
+    ASSERT_NE(layers.at(6)->_tiles, nullptr);
+    EXPECT_EQ(layers.at(6)->_tiles[0], 2u);
+    EXPECT_EQ(layers.at(6)->_tiles[1], 1u);
+    EXPECT_EQ(reports, (std::vector<std::string>{"inflatedLen should be equal to sizeHint!",
+                                                 "TMX: unsupported compression method"}));
+    EXPECT_EQ(TMXMapInfo::createWithXML("", dir), nullptr);
+}
+
+TEST_F(TMXTest, LayersAreNumberedAmongTheVisibleOnesAndDrawFromOneTileset) {
+    const std::string body = tmxTileset("tiles.png", 1, 8, 8) + tmxLayer("A", 2, 2, {1, 1, 1, 1}) +
+                             tmxLayer("B", 2, 2, {1, 1, 1, 1}, TMXData::Base64, " visible=\"0\"") +
+                             tmxLayer("C", 2, 2, {0, 0, 0, 0}) + tmxLayer("D", 4, 1, {2, 2, 2, 2});
+    auto* log = new LogLines();
+    TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 4, 2, 8, 8, body));
+    const bool warned = log->has("quillon: Warning: TMX Layer 'C' has no tiles");
+    delete log;
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(map->getChildrenCount(), 2);
+    ASSERT_NE(layer(map, 0), nullptr);
+    EXPECT_EQ(layer(map, 0)->getLayerName(), "A");
+    ASSERT_NE(layer(map, 2), nullptr);
+    EXPECT_EQ(layer(map, 2)->getLocalZOrder(), 2);
+    EXPECT_EQ(map->getLayerCount(), 3);
+    EXPECT_TRUE(map->getContentSize().equals(Size(32, 16)));  // the larger of the layers, not their sum
+    map->setTag(7);
+    EXPECT_EQ(map->getDescription(), "<TMXTiledMap | Tag = 7, Layers = 2");
+    EXPECT_EQ(layer(map, 0)->getDescription(), "<TMXLayer | tag = 0, size = 8,8>");
+
+    // Two tilesets: a layer goes to the last one that owns one of its GIDs.
+    TMXMapInfo* info = TMXMapInfo::createWithXML(
+        tmxMap("orthogonal", 2, 1, 8, 8,
+               tmxTileset("tiles.png", 1, 8, 8) + tmxTileset("tiles.png", 101, 8, 8) + tmxLayer("low", 2, 1, {5, 100}) +
+                   tmxLayer("high", 2, 1, {5, 0x80000065u})),
+        dir);
+    ASSERT_NE(info, nullptr);
+    TMXTiledMap* two = mapFrom(tmxMap("orthogonal", 2, 1, 8, 8,
+                                      tmxTileset("tiles.png", 1, 8, 8) + tmxTileset("tiles.png", 101, 8, 8) +
+                                          tmxLayer("low", 2, 1, {1, 2}) + tmxLayer("high", 2, 1, {5, 0x80000065u})));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(layer(two, 0)->getTileSet()->_firstGid, 1u);
+    EXPECT_EQ(layer(two, 1)->getTileSet()->_firstGid, 101u);
+    EXPECT_EQ(layer(two, 1)->getTextureAtlas()->getTotalQuads(), 1);  // GID 5 lies below 101: not drawn
+}
+
+struct PlacementCase {
+    const char* orientation;
+    int w, h, tw, th;
+    Vec2 tile, position;
+};
+
+TEST_F(TMXTest, TilesArePlacedByTheMapsOrientation) {
+    const PlacementCase cases[] = {
+        {"orthogonal", 4, 3, 32, 16, Vec2(0, 0), Vec2(0, 32)},
+        {"orthogonal", 4, 3, 32, 16, Vec2(3, 2), Vec2(96, 0)},
+        {"isometric", 4, 4, 64, 32, Vec2(0, 0), Vec2(96, 96)},
+        {"hexagonal", 5, 5, 32, 32, Vec2(1, 0), Vec2(24, 112)},
+        {"hexagonal", 5, 5, 32, 32, Vec2(2, 0), Vec2(48, 128)},
+        {"staggered", 4, 4, 64, 32, Vec2(0, 1), Vec2(32, 32)},
+        {"staggered", 4, 4, 64, 32, Vec2(0, 2), Vec2(0, 16)},
+    };
+    image("big.png", 64, 32, "-fill red -draw 'rectangle 0,0 63,31'");
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(std::string(c.orientation) + " " + std::to_string(int(c.tile.x)) + "," + std::to_string(int(c.tile.y)));
+        std::vector<uint32_t> gids(static_cast<size_t>(c.w * c.h), 1);
+        TMXTiledMap* map = mapFrom(tmxMap(c.orientation, c.w, c.h, c.tw, c.th,
+                                          tmxTileset("big.png", 1, c.tw, c.th) + tmxLayer("L", c.w, c.h, gids)));
+        ASSERT_NE(map, nullptr);
+        TMXLayer* l = layer(map, 0);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->positionForTile(c.tile), c.position);
+    }
+    // The capacity of a 10 x 10 layer's batch starts at 36 quads.
+    TMXTiledMap* ten = mapFrom(tmxMap("orthogonal", 10, 10, 8, 8,
+                                      tmxTileset("tiles.png", 1, 8, 8) + tmxLayer("L", 10, 10, {1})));
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->getChildrenCount(), 0);  // one GID for 100 tiles: no tile array
+}
+
+TEST_F(TMXTest, FlagBitsFlipAndTurnTiles) {
+    TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 3, 1, 8, 8,
+                                      tmxTileset("tiles.png", 1, 8, 8) +
+                                          tmxLayer("L", 3, 1, {0xA0000001u, 0x20000001u, 0xC0000001u})));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* l = layer(map, 0);
+    ASSERT_NE(l, nullptr);
+    const ColoredTexturedQuad* q = l->getTextureAtlas()->getQuads();
+    ASSERT_EQ(l->getTextureAtlas()->getTotalQuads(), 3);
+    // Horizontal + diagonal: a quarter turn clockwise keeps the tile in its own cell.
+    EXPECT_NEAR(q[0].bottomLeft.position.x, 0, 0.01);
+    EXPECT_NEAR(q[0].topRight.position.x, 8, 0.01);
+    // Both flips without the diagonal: the texture is mirrored both ways.
+    EXPECT_GT(q[2].bottomLeft.uv.u, q[2].bottomRight.uv.u);
+    EXPECT_LT(q[2].bottomLeft.uv.v, q[2].topLeft.uv.v);
+}
+
+TEST_F(TMXTest, VertexZFollowsTheLayersProperty) {
+    auto zFor = [&](const char* orientation, const char* value, Vec2 tile) {
+        std::vector<uint32_t> gids(100, 1);
+        const std::string props = std::string("<properties><property name=\"ql_vertexz\" value=\"") + value +
+                                  "\"/></properties>";
+        std::string layerText = tmxLayer("L", 10, 10, gids);
+        layerText.insert(layerText.find('>') + 1, props);
+        TMXTiledMap* map = mapFrom(tmxMap(orientation, 10, 10, 8, 8, tmxTileset("tiles.png", 1, 8, 8) + layerText));
+        return map && layer(map, 0) ? layer(map, 0)->getVertexZForPos(tile) : 9999;
+    };
+    EXPECT_EQ(zFor("isometric", "automatic", Vec2(3, 4)), -13);
+    EXPECT_EQ(zFor("orthogonal", "automatic", Vec2(5, 4)), -6);
+    EXPECT_EQ(zFor("orthogonal", "7", Vec2(1, 1)), 7);
+    reports.clear();
+    EXPECT_EQ(zFor("hexagonal", "automatic", Vec2(1, 1)), 0);
+    EXPECT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), "TMX Hexa zOrder not supported");
+}
+
+TEST_F(TMXTest, ObjectsPropertiesAndPointsAreReadInEnginePoints) {
+    const std::string body = tmxTileset("tiles.png", 1, 8, 8, "") +
+                             "<property name=\"early\" value=\"x\"/>"
+                             "<objectgroup name=\"things\">"
+                             "<property name=\"kind\" value=\"loot\"/>"
+                             "<object name=\"chest\" x=\"32\" y=\"64\" width=\"32\" height=\"16\">"
+                             "<property name=\"x\" value=\"override\"/>"
+                             "</object>"
+                             "<object name=\"path\" x=\"12.9\" y=\"0\">"
+                             "<polygon points=\"0,0  32,0 32,32\"/><polyline points=\"5\"/>"
+                             "</object>"
+                             "</objectgroup>"
+                             "<properties><property name=\"p\" value=\"first\"/><property name=\"p\" value=\"second\"/></properties>";
+    std::string text = tmxMap("orthogonal", 10, 10, 8, 32, body);
+    auto* log = new LogLines();
+    TMXMapInfo* info = TMXMapInfo::createWithXML(text, dir);
+    const std::string logged = log->text();
+    delete log;
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getObjectGroups().size(), 1);
+    TMXObjectGroup* group = info->getObjectGroups().at(0);
+    EXPECT_EQ(group->getGroupName(), "things");
+    EXPECT_EQ(group->getProperty("kind").asString(), "loot");
+    ASSERT_EQ(group->getObjects().size(), 2u);
+    const ValueMap& chest = group->getObjects()[0].asValueMap();
+    EXPECT_EQ(chest.at("x").asString(), "override");  // a property replaces a computed key
+    EXPECT_FLOAT_EQ(chest.at("y").asFloat(), 240);    // 10 x 32 - 64 - 16, y upwards
+    EXPECT_FLOAT_EQ(chest.at("width").asFloat(), 32);
+    EXPECT_TRUE(chest.at("gid").isNull());
+    const ValueMap& path = group->getObjects()[1].asValueMap();
+    EXPECT_FLOAT_EQ(path.at("x").asFloat(), 12);
+    const ValueVector& points = path.at("points").asValueVector();
+    ASSERT_EQ(points.size(), 4u);  // two spaces give an empty point
+    EXPECT_TRUE(points[1].asValueMap().empty());
+    EXPECT_EQ(points[3].asValueMap().at("y").asInt(), 32);
+    const ValueVector& line = path.at("polylinePoints").asValueVector();
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].asValueMap().count("y"), 0u);
+    EXPECT_EQ(info->getProperties().at("early").asString(), "x");
+    EXPECT_NE(logged.find("TMX tile map: Parent element is unsupported. Cannot add property named 'p'"),
+              std::string::npos);
+}
+
+TEST_F(TMXTest, ExternalTilesetsAreReadOneLevelDeepAndOnlyBelowTheMap) {
+    write("maps/ext.tsx", "<tileset name=\"outside\" tilewidth=\"8\" tileheight=\"8\" spacing=\"2\">"
+                          "<tileset source=\"ext.tsx\"/>"
+                          "<image source=\"tiles.png\"/>"
+                          "<tile id=\"1\"><properties><property name=\"solid\" value=\"yes\"/></properties></tile>"
+                          "</tileset>");
+    image("maps/tiles.png", 16, 8, "-fill red -draw 'rectangle 0,0 15,7'");
+    write("maps/m.tmx", tmxMap("orthogonal", 2, 1, 8, 8,
+                               "<tileset firstgid=\"100\" source=\"ext.tsx\"/>"
+                               "<tileset firstgid=\"200\" source=\"../escape.tsx\"/>" +
+                                   tmxLayer("L", 2, 1, {100, 101})));
+    auto* log = new LogLines();
+    TMXMapInfo* info = TMXMapInfo::create(path("maps/m.tmx"));
+    const std::string logged = log->text();
+    delete log;
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 1);  // the self-reference is not followed, the escape not read
+    TMXTilesetInfo* ts = info->getTilesets().at(0);
+    EXPECT_EQ(ts->_firstGid, 100u);
+    EXPECT_EQ(ts->_name, "outside");
+    EXPECT_EQ(ts->_spacing, 2);
+    EXPECT_EQ(ts->_sourceImage, path("maps/tiles.png"));
+    EXPECT_EQ(info->getTileProperties().at(101).asValueMap().at("solid").asString(), "yes");
+    EXPECT_NE(logged.find("outside the map's folder"), std::string::npos);
+    EXPECT_NE(TMXTiledMap::create(path("maps/m.tmx")), nullptr);
+    EXPECT_EQ(TMXTiledMap::create(path("maps/none.tmx")), nullptr);
+}
+
+TEST_F(TMXTest, TileRectanglesNeverDivideByZero) {
+    TMXTilesetInfo ts;
+    ts._tileSize = Size(32, 32);
+    ts._spacing = 2;
+    ts._margin = 1;
+    ts._imageSize = Size(137, 64);
+    ts._firstGid = 1;
+    EXPECT_TRUE(ts.getRectForGID(6).equals(Rect(35, 35, 32, 32)));
+    EXPECT_TRUE(ts.getRectForGID(6 | 0xE0000000u).equals(Rect(35, 35, 32, 32)));
+    ts._imageSize = Size::ZERO;
+    ts._spacing = ts._margin = 0;
+    EXPECT_TRUE(ts.getRectForGID(4).equals(Rect(96, 0, 32, 32)));  // no columns yet: row 0
+    ts._tileSize = Size(0, 0);
+    ts._imageSize = Size(100, 100);
+    EXPECT_TRUE(ts.getRectForGID(3).equals(Rect(0, 0, 0, 0)));
+}
+
+TEST_F(TMXTest, AnOrthogonalMapDrawsItsTiles) {
+    TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 4, 2, 8, 8,
+                                      tmxTileset("tiles.png", 1, 8, 8) +
+                                          tmxLayer("L", 4, 2, {1, 2, 0, 1, 2, 1, 2, 0x80000002u})));
+    ASSERT_NE(map, nullptr);
+    map->setScale(4);
+    map->setAnchorPoint(Vec2::ZERO);
+    Scene* scene = Scene::create();
+    scene->addChild(map);
+    show(scene);
+    // Row 0 is the top row: red, blue, empty, red; row 1: blue, red, blue, blue (flipped).
+    EXPECT_TRUE(pixelIs(16, 48, kRed));
+    EXPECT_TRUE(pixelIs(48, 48, kBlue));
+    EXPECT_TRUE(pixelIs(80, 48, kBlack));
+    EXPECT_TRUE(pixelIs(112, 48, kRed));
+    EXPECT_TRUE(pixelIs(16, 16, kBlue));
+    EXPECT_TRUE(pixelIs(48, 16, kRed));
+    EXPECT_TRUE(pixelIs(112, 16, kBlue));
+    EXPECT_TRUE(pixelIs(150, 50, kBlack));
+}
+
+}  // namespace
+}  // namespace quillon::testing
