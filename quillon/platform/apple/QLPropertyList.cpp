@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "quillon/platform/QLPlatformAssert.h"
@@ -97,7 +98,7 @@ bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth, bool& refu
             if (xmlToValue(v, item, depth + 1, refused)) map[key] = std::move(item);
             k = v;
         }
-        out = Value(map);
+        out = Value(std::move(map));
         return true;
     }
     if (std::strcmp(name, "array") == 0) {
@@ -106,7 +107,7 @@ bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth, bool& refu
             Value item;
             if (xmlToValue(c, item, depth + 1, refused)) vec.push_back(std::move(item));
         }
-        out = Value(vec);
+        out = Value(std::move(vec));
         return true;
     }
     return false;
@@ -249,7 +250,7 @@ private:
                 if (_p >= _end || *_p != ';') return false;
                 ++_p;
             }
-            out = Value(map);
+            out = Value(std::move(map));
             return true;
         }
         if (*_p == '(') {
@@ -258,7 +259,7 @@ private:
             skip();
             if (_p < _end && *_p == ')') {
                 ++_p;
-                out = Value(vec);
+                out = Value(std::move(vec));
                 return true;
             }
             for (;;) {
@@ -282,7 +283,7 @@ private:
                 }
                 return false;
             }
-            out = Value(vec);
+            out = Value(std::move(vec));
             return true;
         }
         if (*_p == '<') {
@@ -425,7 +426,7 @@ private:
                     Value item;
                     if (object(be(_b + off + i * _refSize, _refSize), item, depth + 1)) vec.push_back(std::move(item));
                 }
-                out = Value(vec);
+                out = Value(std::move(vec));
                 return true;
             }
             case 0xD: {
@@ -442,7 +443,7 @@ private:
                     }
                     if (object(valRef, item, depth + 1)) map[key.asString()] = std::move(item);
                 }
-                out = Value(map);
+                out = Value(std::move(map));
                 return true;
             }
             default:
