@@ -170,6 +170,19 @@ int64_t ZRStatisticalService::continuePunchDaysWithCard(const std::shared_ptr<ZR
     return count;
 }
 
+std::vector<ZRStatisticalService::DatePage> ZRStatisticalService::weekPagesFrom(phone::Date firstDate,
+                                                                               phone::Date endDate) {
+    auto pages = creatDateArrWithFirstDate(firstDate, endDate);
+    if (pages.size() < 2) pages = creatDateArrWithFirstDate(ZRDateHelper::sharedHelper().sevenDaysAgoDate(firstDate), endDate);
+    return pages;
+}
+
+std::vector<std::string> ZRStatisticalService::ownDaysOf(const DatePage& page) {
+    size_t n = page.size() == 9 ? 8 : page.size();
+    if (n <= 1) return {};
+    return std::vector<std::string>(page.begin() + 1, page.begin() + static_cast<long>(n));
+}
+
 void ZRStatisticalService::clearAllProperty() { phone::Logger::shared().info("clearProperty"); }
 
 std::vector<CardPtr> ZRStatisticalService::cardsWithCardId(const std::string& cardId) {

@@ -57,4 +57,9 @@ public:
 
 protected:
     ZRStatisticalService() = default;
+    // The pages of the window; when they are fewer than two, those of the window begun 7 days
+    // earlier (so a new user sees last week beside this one).
+    std::vector<DatePage> weekPagesFrom(phone::Date firstDate, phone::Date endDate);
+    // The page's own days: element 8 of a full page and element 0 left out.
+    static std::vector<std::string> ownDaysOf(const DatePage& page);
 };

@@ -1,0 +1,183 @@
+#include "app/Services/ZRStepCountStatisticalService.h"
+
+#include <algorithm>
+
+#include "app/Category/ZRDateHelper.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRWalkResult.h"
+
+namespace {
+constexpr int64_t kStepDefaultTarget = 10000;
+constexpr float kStepChartMargin = 40;
+
+struct StepScale {
+    float top;
+    float span;
+};
+
+// Values and targets share one scale; a page where both are flat (stored targets of 0) falls
+// back to the calorie chart's 2000, so its points stay finite.
+StepScale stepScaleOf(const phone::Json& values, const phone::Json& targets) {
+    float top = static_cast<float>(std::max(ZRStatisticalService::sortMaxValue(values), ZRStatisticalService::sortMaxValue(targets)));
+    float bottom = static_cast<float>(std::min(ZRStatisticalService::sortMinValue(values), ZRStatisticalService::sortMinValue(targets)));
+    if (top - bottom == 0) return {2000, 2000};
+    return {top, top - bottom};
+}
+}  // namespace
+
+ZRStepCountStatisticalService& ZRStepCountStatisticalService::shareInstance() {
+    static ZRStepCountStatisticalService service;
+    return service;
+}
+
+const std::vector<std::shared_ptr<ZRCalendarCard>>& ZRStepCountStatisticalService::allWalkCards() {
+    if (!allWalkCards_) allWalkCards_ = ZRCardService::sharedService().allWalkCards();
+    return *allWalkCards_;
+}
+
+std::map<std::string, std::shared_ptr<ZRCalendarCard>> ZRStepCountStatisticalService::creatDictionaryByDateKeyCardValueWithCards() {
+    std::map<std::string, std::shared_ptr<ZRCalendarCard>> out;
+    for (const auto& card : allWalkCards()) out[card->date] = card;
+    return out;
+}
+
+const std::map<std::string, std::shared_ptr<ZRCalendarCard>>& ZRStepCountStatisticalService::date_card_dic() {
+    if (!dateCardDic_) dateCardDic_ = creatDictionaryByDateKeyCardValueWithCards();
+    return *dateCardDic_;
+}
+
+const std::vector<ZRStatisticalService::DatePage>& ZRStepCountStatisticalService::dateArr() {
+    if (!dateArr_) {
+        auto& helper = ZRDateHelper::sharedHelper();
+        phone::Date today = helper.beginTimeCurrentDate(phone::Date::now());
+        // The first check-in's own day, so that one made on a Sunday is a day of its week rather
+        // than the joint before the first page; without check-ins the window starts tomorrow.
+        phone::Date first = allWalkCards().empty()
+                                ? helper.nextDayWithDate(today)
+                                : helper.beginTimeCurrentDate(phone::Date(allWalkCards().front()->timeIntervalSince1970));
+        dateArr_ = weekPagesFrom(first, helper.nextDayWithDate(today));
+    }
+    return *dateArr_;
+}
+
+const phone::Json& ZRStepCountStatisticalService::targetArr() {
+    if (!targetArr_) {
+        phone::Json pages = phone::Json::array();
+        const auto& dic = date_card_dic();
+        for (const auto& page : dateArr()) {
+            phone::Json values = phone::Json::array();
+            for (const auto& day : page) {
+                auto it = dic.find(day);
+                values.push_back(it == dic.end() ? kStepDefaultTarget : it->second->walkResult->targetValue);
+            }
+            pages.push_back(std::move(values));
+        }
+        targetArr_ = std::move(pages);
+    }
+    return *targetArr_;
+}
+
+const phone::Json& ZRStepCountStatisticalService::sourceDataArr() {
+    if (!sourceDataArr_) {
+        phone::Json pages = phone::Json::array();
+        const auto& dic = date_card_dic();
+        for (const auto& page : dateArr()) {
+            phone::Json values = phone::Json::array();
+            for (const auto& day : page) {
+                auto it = dic.find(day);
+                values.push_back(it == dic.end() ? int64_t{0} : it->second->walkResult->currentValue);
+            }
+            pages.push_back(std::move(values));
+        }
+        sourceDataArr_ = std::move(pages);
+    }
+    return *sourceDataArr_;
+}
+
+const std::vector<int64_t>& ZRStepCountStatisticalService::arriveTargetCountArr() {
+    if (!arriveTargetCountArr_) {
+        std::vector<int64_t> out;
+        const auto& dic = date_card_dic();
+        for (const auto& page : dateArr()) {
+            int64_t n = 0;
+            for (const auto& day : ownDaysOf(page)) {
+                auto it = dic.find(day);
+                if (it != dic.end() && it->second->walkResult->currentValue >= it->second->walkResult->targetValue) ++n;
+            }
+            out.push_back(n);
+        }
+        arriveTargetCountArr_ = std::move(out);
+    }
+    return *arriveTargetCountArr_;
+}
+
+const std::vector<int64_t>& ZRStepCountStatisticalService::avgStepCountArr() {
+    if (!avgStepCountArr_) {
+        std::vector<int64_t> out;
+        const auto& dic = date_card_dic();
+        for (const auto& page : dateArr()) {
+            int64_t sum = 0;
+            for (const auto& day : ownDaysOf(page)) {
+                auto it = dic.find(day);
+                if (it != dic.end()) sum += it->second->walkResult->currentValue;
+            }
+            out.push_back(sum);
+        }
+        avgStepCountArr_ = std::move(out);
+    }
+    return *avgStepCountArr_;
+}
+
+const std::vector<double>& ZRStepCountStatisticalService::perWeekTotalDistanceArr() {
+    if (!perWeekTotalDistanceArr_) {
+        std::vector<double> out;
+        const auto& dic = date_card_dic();
+        for (const auto& page : dateArr()) {
+            double sum = 0;
+            for (const auto& day : ownDaysOf(page)) {
+                auto it = dic.find(day);
+                if (it != dic.end()) sum += it->second->walkResult->distance();
+            }
+            out.push_back(sum);
+        }
+        perWeekTotalDistanceArr_ = std::move(out);
+    }
+    return *perWeekTotalDistanceArr_;
+}
+
+phone::Json ZRStepCountStatisticalService::reconstructionDataArr(const phone::Json& pages, const phone::Json& targets,
+                                                                 double plotHeight) {
+    phone::Json result = phone::Json::array();
+    if (!pages.is_array()) return result;
+    const float p = static_cast<float>(plotHeight);
+    std::vector<StepScale> scales;
+    for (size_t i = 0; i < pages.size(); ++i)
+        scales.push_back(stepScaleOf(pages[i], targets.is_array() && i < targets.size() ? targets[i] : phone::Json::array()));
+    auto height = [&](const StepScale& s, float v) { return p / s.span * (s.top - v) + kStepChartMargin; };
+    auto value = [&](const StepScale& s, float y) { return s.top - (y - kStepChartMargin) * s.span / p; };
+    for (size_t i = 0; i < pages.size(); ++i) {
+        phone::Json copy = pages[i];
+        if (copy.is_array() && copy.size() == 9 && i + 1 < pages.size())
+            copy.back() = value(scales[i], height(scales[i + 1], static_cast<float>(valueOf(copy.back()))));
+        result.push_back(std::move(copy));
+    }
+    for (size_t i = 1; i < result.size(); ++i) {
+        auto& page = result[i];
+        if (!page.is_array() || page.empty()) continue;
+        page[0] = value(scales[i], height(scales[i - 1], static_cast<float>(valueOf(page[0]))));
+    }
+    return result;
+}
+
+void ZRStepCountStatisticalService::clearAllProperty() {
+    ZRStatisticalService::clearAllProperty();
+    dateArr_.reset();
+    targetArr_.reset();
+    sourceDataArr_.reset();
+    arriveTargetCountArr_.reset();
+    avgStepCountArr_.reset();
+    perWeekTotalDistanceArr_.reset();
+    allWalkCards_.reset();
+    dateCardDic_.reset();
+}
