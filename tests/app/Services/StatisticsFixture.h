@@ -12,6 +12,102 @@
 
 namespace zestrel::testing {
 
+// Check-ins and runs stored directly (no upload), on days counted from today.
+inline phone::Date statsDay(int offset) {
+    return ZRDateHelper::sharedHelper().calendar().dateByAdding(phone::Calendar::Unit::Day, offset, phone::Date::now());
+}
+
+// A walk check-in of `steps` against `target` on the day `offset` days from today.
+inline std::shared_ptr<ZRCalendarCard> storeStepsOn(int offset, int64_t steps, int64_t target = 10000, double metres = 0) {
+    auto card = std::make_shared<ZRCalendarCard>();
+    card->cardId = "1";
+    card->name = "计步";
+    card->type = 0;
+    card->punchSucceed = true;
+    auto day = statsDay(offset);
+    card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
+    auto walk = std::make_shared<ZRWalkResult>();
+    walk->resultId = card->resultId;
+    walk->currentValue = steps;
+    walk->targetValue = target;
+    walk->setDistance(metres);
+    walk->setBeginDate(ZRDateHelper::sharedHelper().beginTimeCurrentDate(day));
+    ZRDataService::sharedService().addObject(card);
+    ZRDataService::sharedService().addObject(walk);
+    card->walkResult = walk;
+    return card;
+}
+
+// A punched catalogue card burning `kcal` on the day `offset` days from today.
+inline std::shared_ptr<ZRCalendarCard> storeCaloriesOn(const std::string& cardId, const std::string& name, int offset,
+                                                       int64_t kcal) {
+    auto card = std::make_shared<ZRCalendarCard>();
+    card->cardId = cardId;
+    card->name = name;
+    card->type = 0;
+    card->punchSucceed = true;
+    card->calories = kcal;
+    card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(statsDay(offset)));
+    auto result = std::make_shared<ZRCardResult>();
+    result->resultId = card->resultId;
+    result->value = 30;
+    result->unit = "分钟";
+    ZRDataService::sharedService().addObject(card);
+    ZRDataService::sharedService().addObject(result);
+    return card;
+}
+
+// A stored run of `km` ending at `endHour` o'clock of the day `offset` days from today (an hour
+// of 24 or more ends on a later day), with the pace text given.
+inline std::shared_ptr<ZRRunningResult> storeRunOn(int offset, double km, const std::string& pace = "06'00\"",
+                                                   double endHour = 12, double hours = 0.5) {
+    static int runs = 0;
+    auto run = std::make_shared<ZRRunningResult>();
+    run->resultId = "run-" + std::to_string(++runs);
+    auto& h = ZRDateHelper::sharedHelper();
+    phone::Date end = h.beginTimeCurrentDate(statsDay(offset)).addingTimeInterval(endHour * 3600);
+    run->endTime = end.timeIntervalSince1970() * 1000;
+    run->startTime = run->endTime - hours * 3600 * 1000;
+    run->distance = km;
+    run->totalTime = hours * 3600;
+    run->setRunPace(pace);
+    ZRDataService::sharedService().addObject(run);
+    return run;
+}
+
+// A weigh-in of `kg` on the day `offset` days from today, against a target when given.
+inline std::shared_ptr<ZRCalendarCard> storeWeighInOn(double kg, int offset, double target = 0, double init = 0,
+                                                      std::optional<int> begin = std::nullopt) {
+    auto card = std::make_shared<ZRCalendarCard>();
+    card->cardId = "50";
+    card->name = "体重";
+    card->type = 0;
+    card->punchSucceed = true;
+    auto day = statsDay(offset);
+    card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
+    auto result = std::make_shared<ZRWeightResult>();
+    result->resultId = card->resultId;
+    result->currentValue = kg;
+    result->targetValue = target;
+    result->initValue = init;
+    result->setCurrentDate(day);
+    if (begin) result->beginDate = statsDay(*begin);
+    ZRDataService::sharedService().addObject(card);
+    ZRDataService::sharedService().addObject(result);
+    card->weightResult = result;
+    return card;
+}
+
+// The four statistics services' caches dropped.
+inline void clearStatistics() {
+    ZRStepCountStatisticalService::shareInstance().clearAllProperty();
+    ZRCalorieStatisticalService::shareInstance().clearAllProperty();
+    ZRRunningStatisticalService::shareInstance().clearAllProperty();
+    ZRWeightStatisticalService::shareInstance().clearAllProperty();
+}
+
+inline std::string statsDayString(int offset) { return ZRDateHelper::sharedHelper().dayStringWithDate(statsDay(offset)); }
+
 class StatisticsTest : public BodyTest {
 protected:
     void SetUp() override {
@@ -22,82 +118,22 @@ protected:
         clearStatistics();
         BodyTest::TearDown();
     }
-    static void clearStatistics() {
-        ZRStepCountStatisticalService::shareInstance().clearAllProperty();
-        ZRCalorieStatisticalService::shareInstance().clearAllProperty();
-        ZRRunningStatisticalService::shareInstance().clearAllProperty();
-        ZRWeightStatisticalService::shareInstance().clearAllProperty();
-    }
-
-    // A walk check-in of `steps` against `target` on the day `offset` days from today.
     std::shared_ptr<ZRCalendarCard> storeSteps(int offset, int64_t steps, int64_t target = 10000, double metres = 0) {
-        auto card = std::make_shared<ZRCalendarCard>();
-        card->cardId = "1";
-        card->name = "计步";
-        card->type = 0;
-        card->punchSucceed = true;
-        auto day = dayFromToday(offset);
-        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
-        auto walk = std::make_shared<ZRWalkResult>();
-        walk->resultId = card->resultId;
-        walk->currentValue = steps;
-        walk->targetValue = target;
-        walk->setDistance(metres);
-        walk->setBeginDate(ZRDateHelper::sharedHelper().beginTimeCurrentDate(day));
-        ZRDataService::sharedService().addObject(card);
-        ZRDataService::sharedService().addObject(walk);
-        card->walkResult = walk;
-        return card;
+        return storeStepsOn(offset, steps, target, metres);
     }
-
-    // A punched catalogue card burning `kcal` on the day `offset` days from today.
-    std::shared_ptr<ZRCalendarCard> storeCalories(const std::string& cardId, const std::string& name, int offset,
-                                                  int64_t kcal) {
-        auto card = std::make_shared<ZRCalendarCard>();
-        card->cardId = cardId;
-        card->name = name;
-        card->type = 0;
-        card->punchSucceed = true;
-        card->calories = kcal;
-        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(dayFromToday(offset)));
-        auto result = std::make_shared<ZRCardResult>();
-        result->resultId = card->resultId;
-        result->value = 30;
-        result->unit = "分钟";
-        ZRDataService::sharedService().addObject(card);
-        ZRDataService::sharedService().addObject(result);
-        return card;
+    std::shared_ptr<ZRCalendarCard> storeCalories(const std::string& cardId, const std::string& name, int offset, int64_t kcal) {
+        return storeCaloriesOn(cardId, name, offset, kcal);
     }
-
-    // A stored run of `km` ending at `endHour` o'clock of the day `offset` days from today (an
-    // hour of 24 or more ends on a later day), with the pace text given.
     std::shared_ptr<ZRRunningResult> storeRun(int offset, double km, const std::string& pace = "06'00\"",
                                               double endHour = 12, double hours = 0.5) {
-        auto run = std::make_shared<ZRRunningResult>();
-        run->resultId = "run-" + std::to_string(++runs_);
-        auto& h = ZRDateHelper::sharedHelper();
-        phone::Date end = h.beginTimeCurrentDate(dayFromToday(offset)).addingTimeInterval(endHour * 3600);
-        run->endTime = end.timeIntervalSince1970() * 1000;
-        run->startTime = run->endTime - hours * 3600 * 1000;
-        run->distance = km;
-        run->totalTime = hours * 3600;
-        run->setRunPace(pace);
-        ZRDataService::sharedService().addObject(run);
-        return run;
+        return storeRunOn(offset, km, pace, endHour, hours);
     }
-
-    static std::string day(int offset) {
-        auto& h = ZRDateHelper::sharedHelper();
-        return h.dayStringWithDate(h.calendar().dateByAdding(phone::Calendar::Unit::Day, offset, phone::Date::now()));
-    }
+    static std::string day(int offset) { return statsDayString(offset); }
     static std::vector<double> numbers(const phone::Json& page) {
         std::vector<double> out;
         for (const auto& v : page) out.push_back(ZRStatisticalService::valueOf(v));
         return out;
     }
-
-private:
-    int runs_ = 0;
 };
 
 }  // namespace zestrel::testing

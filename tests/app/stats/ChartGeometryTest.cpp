@@ -1,0 +1,262 @@
+// The statistics line chart and the weight chart: points, scales, the growing line and its
+// timing, the rings, the bubble, the average line, the step target bars and the reference
+// lines. The screen is 375 x 667 points, so a chart is 166.75 high and a column 375 / 7 wide.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Category/ColorHelper.h"
+
+#include "app/Foundation/ZRExpandButton.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/stats/ZRChartLineView.h"
+#include "app/stats/ZRChartParts.h"
+#include "app/stats/ZRWeightChartLineView.h"
+#include "app/stats/ZRWeightTarget.h"
+#include "phone/ui/BasicAnimation.h"
+#include "phone/ui/ShapeLayer.h"
+#include "tests/app/stats/StatsScreenFixture.h"
+
+namespace zestrel::testing {
+namespace {
+
+constexpr double kW = 375, kH = 667, kChartH = 667 * 0.25, kCol = 375.0 / 7;
+
+class ChartGeometryTest : public StatsScreenTest {
+protected:
+    std::shared_ptr<ZRChartLineView> chart(uint64_t type, const phone::Json& values, double avg = 0,
+                                           phone::Json targets = phone::Json::array()) {
+        auto c = std::make_shared<ZRChartLineView>(phone::Rect(0, 100, kW, kChartH));
+        c->statisticalType = type;
+        c->chartLineType = 1;
+        c->avgCalorie = type == 0 ? avg : 0;
+        c->avgDistance = type == 1 ? avg : 0;
+        c->targetStepCountArr = std::move(targets);
+        window->addSubview(c);
+        c->setUpGrid();
+        c->setUpTitleWith({"一", "二", "三", "四", "五", "六", "日"}, phone::Color::black());
+        c->setUpChartLineWithData(values);
+        return c;
+    }
+    static std::vector<int> ringTags(phone::View& v, int base = 0) {
+        std::vector<int> out;
+        for (auto& s : v.subviews())
+            if (dynamic_cast<ZRExpandButton*>(s.get())) out.push_back(s->tag() - base);
+        return out;
+    }
+    static phone::View* bubble(phone::View& v) {
+        phone::View* found = nullptr;
+        int n = 0;
+        for (auto& s : v.subviews())
+            if (s->tag() == ZRChartParts::kBubbleTag) {
+                found = s.get();
+                ++n;
+            }
+        EXPECT_LE(n, 1);
+        return found;
+    }
+    static std::string bubbleText(phone::View& v) {
+        auto* b = bubble(v);
+        if (!b) return "";
+        return static_cast<phone::Label&>(*b->subviews().front()).text();
+    }
+    static std::vector<phone::ShapeLayer*> shapes(phone::View& v, double lineWidth) {
+        std::vector<phone::ShapeLayer*> out;
+        for (auto& l : v.layer()->sublayers())
+            if (auto* s = dynamic_cast<phone::ShapeLayer*>(l.get()); s && s->lineWidth() == lineWidth) out.push_back(s);
+        return out;
+    }
+    std::shared_ptr<ZRWeightResult> weighIn(double kg, int offset, double target = 0, double init = 0) {
+        auto r = std::make_shared<ZRWeightResult>();
+        r->currentValue = kg;
+        r->targetValue = target;
+        r->initValue = init;
+        r->setCurrentDate(statsDay(offset));
+        return r;
+    }
+};
+
+TEST_F(ChartGeometryTest, WeekPointsSitInTheColumnCentresOnThePagesScale) {
+    struct Case {
+        const char* what;
+        uint64_t type;
+        phone::Json values, targets;
+        double max, range;
+        int64_t maxIndex;
+    } cases[] = {
+        {"calories", 0, {0, 100, 200, 0, 0, 0, 0, 400, 50}, {}, 400, 400, 7},
+        {"negative values widen the range", 1, {0, -2, 4, 1}, {}, 4, 6, 2},
+        {"a week of zeros lies on the 2000 scale", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, 2000, 2000, 7},
+        {"steps share the scale with the targets", 2, {0, 6000, 3000, 0}, {10000, 10000, 8000, 10000}, 10000, 10000, 1},
+        {"steps and targets all 0 stay finite", 2, {0, 0, 0}, {0, 0, 0}, 2000, 2000, 2},
+    };
+    for (const auto& c : cases) {
+        auto view = chart(c.type, c.values, 0, c.targets);
+        double plot = c.type == 2 ? kH * 0.25 - 80 : kChartH - 80;
+        ASSERT_EQ(view->allPointsArr().size(), c.values.size()) << c.what;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            double v = c.values[i].get<double>();
+            EXPECT_NEAR(view->allPointsArr()[i].x, (i - 0.5) * kCol, 1e-9) << c.what << " " << i;
+            EXPECT_NEAR(view->allPointsArr()[i].y, plot / c.range * (c.max - v) + 40, 1e-6) << c.what << " " << i;
+        }
+        EXPECT_EQ(view->maxIndex(), c.maxIndex) << c.what;
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(ChartGeometryTest, SegmentsGrowAtThirteenHundredthsPer53Points) {
+    EXPECT_DOUBLE_EQ(ZRChartLineView::segmentDuration(53), 0.13);
+    EXPECT_DOUBLE_EQ(ZRChartLineView::segmentDuration(106), 0.26);
+    // The first segment of a flat week runs one column: 375 / 7 points.
+    auto view = chart(0, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    auto segs = shapes(*view, 4);
+    ASSERT_EQ(segs.size(), 1u);
+    auto anim = std::dynamic_pointer_cast<phone::BasicAnimation>(segs[0]->animationForKey("strokeEndAnimation"));
+    ASSERT_TRUE(anim);
+    EXPECT_NEAR(anim->duration, kCol / 53 * 0.13, 1e-9);
+}
+
+TEST_F(ChartGeometryTest, TheLineGrowsToTheEndAndShowsTheHighestDay) {
+    auto view = chart(0, {0, 100, 250, 30, 0, 0, 0, 0, 40});
+    EXPECT_TRUE(ringTags(*view).empty());
+    advance(3);
+    // 8 segments for 9 entries; rings 1 to 8, none for entry 0.
+    EXPECT_EQ(shapes(*view, 4).size(), 8u);
+    EXPECT_EQ(ringTags(*view), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(bubbleText(*view), "250大卡");
+    // Tapping Wednesday's ring moves the one bubble there.
+    phone::View* wednesday = view->viewWithTag(3);
+    ASSERT_TRUE(wednesday);
+    tapView(*wednesday);
+    EXPECT_EQ(bubbleText(*view), "30大卡");
+    EXPECT_NEAR(bubble(*view)->center().y, wednesday->center().y - 12, 1e-9);
+}
+
+TEST_F(ChartGeometryTest, BubbleTextsFollowTheKind) {
+    struct Case {
+        uint64_t type;
+        phone::Json values;
+        std::string text;
+    } cases[] = {
+        {0, {0, 0, 0, 0, 0, 0, 0, 0}, "0大卡"},     // zeros: Sunday, the last of equal maxima
+        {1, {0, 3.456, 1, 0}, "3.46km"},
+        {2, {0, 12345.9, 1, 0}, "12345步"},
+    };
+    for (const auto& c : cases) {
+        auto view = chart(c.type, c.values);
+        advance(3);
+        EXPECT_EQ(bubbleText(*view), c.text) << c.type;
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(ChartGeometryTest, AverageLineStopsInSundaysColumnWithItsValue) {
+    auto view = chart(1, {0, 3, 4, 3.5, 0, 0, 0, 0, 0}, 3.5);
+    auto flats = shapes(*view, 1);
+    // The seven grid lines and the average line.
+    ASSERT_EQ(flats.size(), 8u);
+    double y = (kChartH - 80) / 4 * (4 - 3.5) + 40;
+    auto it = std::find_if(flats.begin(), flats.end(), [](auto* l) { return l->path().bounds().size.height == 0; });
+    ASSERT_NE(it, flats.end());
+    auto box = (*it)->path().bounds();  // paths keep 1/256 of a point
+    EXPECT_NEAR(box.origin.y, y, 0.01);
+    EXPECT_NEAR(box.minX(), 0, 0.01);
+    EXPECT_NEAR(box.maxX(), kW / 7 * 6 + 10, 0.01);
+    EXPECT_EQ(layerTexts(*view), (std::vector<std::string>{"3.50km", "平均"}));
+    auto noAverage = chart(0, {0, 0, 0});
+    EXPECT_TRUE(layerTexts(*noAverage).empty());
+}
+
+TEST_F(ChartGeometryTest, StepTargetsBarTheDaysWithStepsAndLabelTheLast) {
+    phone::Json targets = {10000, 10000, 10000, 8000, 10000, 10000, 10000, 10000, 10000};
+    auto view = chart(2, {0, 5000, 12000, 9000, 0, 0, 0, 0, 0}, 0, targets);
+    std::vector<phone::Rect> bars;
+    for (auto* s : shapes(*view, 1))
+        if (s->path().bounds().size.height == 0) bars.push_back(s->path().bounds());
+    ASSERT_EQ(bars.size(), 3u);
+    std::sort(bars.begin(), bars.end(), [](const phone::Rect& a, const phone::Rect& b) { return a.origin.x < b.origin.x; });
+    const double scale = (kH * 0.25 - 80) / 12000;
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(bars[j].origin.x, j * kCol, 0.01);
+        EXPECT_NEAR(bars[j].size.width, kCol, 0.01);
+        EXPECT_NEAR(bars[j].origin.y, scale * (12000 - targets[j + 1].get<double>()) + 40, 0.01);
+    }
+    ASSERT_EQ(layerTexts(*view), (std::vector<std::string>{"目标"}));
+    auto* label = dynamic_cast<phone::TextLayer*>(view->layer()->sublayers()[6].get());
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(label->frame().origin.x, 2 * kCol, 1e-9);
+}
+
+TEST_F(ChartGeometryTest, WeightPagesPlaceEntriesByColumnAndEndTheBubbleOnTheLastInside) {
+    struct Case {
+        const char* what;
+        int64_t page;
+        int entries;
+        double firstX;
+        std::vector<int> rings;
+        int bubbleEntry;
+        size_t dates;
+    } cases[] = {
+        {"page 0, one weigh-in", 0, 1, 0.5 * kCol, {0}, 0, 1},
+        {"page 0, three", 0, 3, 0.5 * kCol, {0, 1, 2}, 2, 3},
+        {"page 0 of ten: the eighth half a column outside", 0, 8, 0.5 * kCol, {0, 1, 2, 3, 4, 5, 6, 7}, 6, 7},
+        {"last page of ten", 1, 4, -0.5 * kCol, {1, 2, 3}, 3, 3},
+        {"a full middle page", 1, 9, -0.5 * kCol, {1, 2, 3, 4, 5, 6, 7, 8}, 7, 7},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<ZRWeightResult>> data;
+        for (int i = 0; i < c.entries; ++i) data.push_back(weighIn(70 + i, i - c.entries));
+        auto view = std::make_shared<ZRWeightChartLineView>(phone::Rect(0, 100, kW, kChartH));
+        view->maxWeightValue = 80;
+        view->minWeightValue = 70;
+        window->addSubview(view);
+        view->drawVerticalLine();
+        view->setUpChartLineWithData(c.page, data);
+        EXPECT_EQ(shapes(*view, 4).size(), c.entries > 1 ? 1u : 0u) << c.what;
+        advance(3);
+        EXPECT_NEAR(view->allPointsArr()[0].x, c.firstX, 1e-9) << c.what;
+        double s = (kH * 0.25 - 80) / 10;
+        EXPECT_NEAR(view->allPointsArr()[0].y, s * (80 - 70) + 40, 1e-9) << c.what;
+        EXPECT_EQ(ringTags(*view, ZRWeightChartLineView::kMarkerTagBase), c.rings) << c.what;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.1fkg", 70.0 + c.bubbleEntry);
+        EXPECT_EQ(bubbleText(*view), expected) << c.what;
+        EXPECT_EQ(layerTexts(*view).size(), c.dates) << c.what;  // no target, no weigh-ins stored: dates only
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(ChartGeometryTest, WeightReferenceLinesAndReachedMarkers) {
+    storeWeighInOn(76, -1);
+    auto target = std::make_shared<ZRWeightTarget>();
+    target->initValue = 80;
+    target->targetValue = 70;
+    target->beginTime = statsDay(-10);
+    target->endTime = statsDay(20);
+    ZRWeightService::sharedService().updateTarget(target, nullptr);
+    auto view = std::make_shared<ZRWeightChartLineView>(phone::Rect(0, 0, kW, kChartH));
+    view->maxWeightValue = 80;
+    view->minWeightValue = 70;
+    window->addSubview(view);
+    view->setUpChartLineWithData(0, {weighIn(76, -2, 70, 80), weighIn(69.5, -1, 70, 80)});
+    advance(3);
+    auto texts = layerTexts(*view);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "初始"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "目标"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "达标"), texts.end());
+    auto lines = shapes(*view, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    // The initial weight's line lies above the target's.
+    std::vector<double> ys{lines[0]->path().bounds().origin.y, lines[1]->path().bounds().origin.y};
+    std::sort(ys.begin(), ys.end());
+    EXPECT_NEAR(ys[0], 40, 0.01);
+    EXPECT_NEAR(ys[1], kChartH - 40, 0.01);
+    auto* reached = view->viewWithTag(ZRWeightChartLineView::kMarkerTagBase + 1);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(reached->backgroundColor(), ColorHelper::colorWithHexString("f9414d"));
+    // Taps move the one bubble.
+    tapView(*view->viewWithTag(ZRWeightChartLineView::kMarkerTagBase));
+    EXPECT_EQ(bubbleText(*view), "76.0kg");
+}
+
+}  // namespace
+}  // namespace zestrel::testing
