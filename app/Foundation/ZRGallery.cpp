@@ -78,6 +78,7 @@ void ZRGallery::registerAll() {
     registered_ = true;
     registerShellGalleryStates(*this);
     registerCardGalleryStates(*this);
+    registerStatsGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -67,3 +67,4 @@ private:
 // Each screen group registers its states here (one function per group, called by registerAll).
 void registerShellGalleryStates(ZRGallery& gallery);
 void registerCardGalleryStates(ZRGallery& gallery);
+void registerStatsGalleryStates(ZRGallery& gallery);
