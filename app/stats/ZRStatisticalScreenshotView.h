@@ -5,6 +5,7 @@
 // the QR code; platform shares send it colour-quantised (once per panel), saving keeps it as is.
 #include <memory>
 
+#include "phone/foundation/Error.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/View.h"
