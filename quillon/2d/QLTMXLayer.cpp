@@ -1,16 +1,22 @@
 #include "quillon/2d/QLTMXLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/2d/QLTMXXMLParser.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLString.h"
 #include "quillon/base/qlCArray.h"
+#include "quillon/renderer/QLCustomCommand.h"
+#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
+#include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureAtlas.h"
 #include "quillon/renderer/QLTextureCache.h"
@@ -25,6 +31,7 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
 TMXLayer::TMXLayer() = default;
 
 TMXLayer::~TMXLayer() {
+    for (TextureAtlas* atlas : _overflowAtlases) atlas->release();
     QL_SAFE_RELEASE(_tileSet);
     QL_SAFE_RELEASE(_reusedTile);
     if (_atlasIndexArray) {
@@ -39,7 +46,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     if (!layerInfo || !mapInfo) return false;
     const Size size = layerInfo->_layerSize;
     const float totalNumberOfTiles = size.width * size.height;
-    const float capacity = totalNumberOfTiles * 0.35f + 1;
+    const float capacity =
+        std::min(totalNumberOfTiles * 0.35f + 1, static_cast<float>(TextureAtlas::MAX_QUADS));
     Texture2D* texture = nullptr;
     if (tilesetInfo && !tilesetInfo->_sourceImage.empty()) {
         texture = Director::getInstance()->getTextureCache()->addImage(tilesetInfo->_sourceImage);
@@ -170,8 +178,21 @@ Sprite* TMXLayer::appendTile(uint32_t gid, const Vec2& pos) {
     Sprite* tile = reuseTileSprite(rect);
     if (!tile) return nullptr;
     prepareTileSprite(tile, pos, gid);
+    // A full atlas (16384 quads) is followed by another: the layer's tiles all get drawn.
+    TextureAtlas* target = _overflowAtlases.empty() ? _textureAtlas : _overflowAtlases.back();
+    if (target->getTotalQuads() >= TextureAtlas::MAX_QUADS) {
+        const ssize_t remaining = static_cast<ssize_t>(_layerSize.width * _layerSize.height) - _atlasIndexArray->num;
+        target = TextureAtlas::createWithTexture(_textureAtlas->getTexture(),
+                                                 std::min<ssize_t>(std::max<ssize_t>(remaining, 1), TextureAtlas::MAX_QUADS));
+        if (!target) return nullptr;
+        target->retain();
+        _overflowAtlases.push_back(target);
+    }
+    TextureAtlas* primary = _textureAtlas;
+    _textureAtlas = target;
+    insertQuadFromSprite(tile, target->getTotalQuads());
+    _textureAtlas = primary;
     const ssize_t indexForZ = _atlasIndexArray->num;
-    insertQuadFromSprite(tile, indexForZ);
     qlCArrayInsertValueAtIndex(_atlasIndexArray, reinterpret_cast<void*>(z), indexForZ);
     return tile;
 }
@@ -260,6 +281,88 @@ void TMXLayer::removeChild(Node* node, bool cleanup) {
         qlCArrayRemoveValueAtIndex(_atlasIndexArray, atlasIndex);
     }
     SpriteBatchNode::removeChild(sprite, cleanup);
+}
+
+ssize_t TMXLayer::getTotalQuads() const {
+    ssize_t total = _textureAtlas ? _textureAtlas->getTotalQuads() : 0;
+    for (TextureAtlas* atlas : _overflowAtlases) total += atlas->getTotalQuads();
+    return total;
+}
+
+// The quads [first, last) to draw: under the running scene's default camera, an orthogonal layer
+// at depth 0 keeps to the rows that meet the visible rectangle (its quads are in row order);
+// otherwise all.
+static void tmxLayerVisibleQuads(const TMXLayer& layer, const Mat4& transform, const qlCArray* atlasIndex,
+                                 ssize_t total, ssize_t& first, ssize_t& last) {
+    first = 0;
+    last = total;
+    Director* director = Director::getInstanceIfExists();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    const Camera* camera = Camera::getVisitingCamera();
+    if (!scene || !camera || camera != scene->getDefaultCamera()) return;
+    if (layer.getLayerOrientation() != TMXOrientationOrtho || layer.isUseAutomaticVertexZ() ||
+        layer.getVertexZValue() != 0 || total != atlasIndex->num) {
+        return;
+    }
+    const Mat4 toNode = transform.getInversed();
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size visible = director->getVisibleSize();
+    float minY = 0, maxY = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec3 p(origin.x + ((corner & 1) ? visible.width : 0), origin.y + ((corner & 2) ? visible.height : 0), 0);
+        toNode.transformPoint(&p);
+        minY = corner == 0 ? p.y : std::min(minY, p.y);
+        maxY = corner == 0 ? p.y : std::max(maxY, p.y);
+    }
+    const float tileHeight = layer.getMapTileSize().height / director->getContentScaleFactor();
+    const int rows = static_cast<int>(layer.getLayerSize().height);
+    const int width = static_cast<int>(layer.getLayerSize().width);
+    if (tileHeight <= 0 || rows <= 0 || width <= 0 || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    // Row r spans y from (rows - r - 1) to (rows - r) tiles; one row more each way for turned tiles.
+    const int topRow = std::clamp(static_cast<int>(std::floor(rows - maxY / tileHeight)) - 1, 0, rows);
+    const int bottomRow = std::clamp(static_cast<int>(std::ceil(rows - minY / tileHeight)) + 1, 0, rows);
+    auto firstQuadAt = [&](intptr_t linear) {
+        ssize_t lo = 0, hi = atlasIndex->num;
+        while (lo < hi) {
+            const ssize_t mid = lo + (hi - lo) / 2;
+            if (reinterpret_cast<intptr_t>(atlasIndex->arr[mid]) < linear) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    };
+    first = firstQuadAt(static_cast<intptr_t>(topRow) * width);
+    last = firstQuadAt(static_cast<intptr_t>(bottomRow) * width);
+}
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    const ssize_t total = getTotalQuads();
+    if (!renderer || total == 0) return;
+    ssize_t first = 0, last = total;
+    tmxLayerVisibleQuads(*this, transform, _atlasIndexArray, total, first, last);
+    const size_t chunks = 1 + _overflowAtlases.size();
+    while (_chunkCommands.size() < chunks) _chunkCommands.push_back(std::make_unique<CustomCommand>());
+    for (size_t k = 0; k < chunks; ++k) {
+        TextureAtlas* atlas = k == 0 ? _textureAtlas : _overflowAtlases[k - 1];
+        const ssize_t chunkStart = static_cast<ssize_t>(k) * TextureAtlas::MAX_QUADS;
+        const ssize_t start = std::max(first, chunkStart) - chunkStart;
+        const ssize_t end = std::min(last, chunkStart + atlas->getTotalQuads()) - chunkStart;
+        if (end <= start) continue;
+        CustomCommand* command = _chunkCommands[k].get();
+        command->init(_globalZOrder, transform, flags);
+        GLProgram* program = getGLProgram();
+        const BlendFunc blend = _blendFunc;
+        command->func = [program, blend, atlas, transform, start, end]() {
+            if (!program) return;
+            program->use();
+            program->setUniformsForBuiltins(transform);
+            GL::blendFunc(blend.src, blend.dst);
+            atlas->drawNumberOfQuads(end - start, start);
+        };
+        renderer->addCommand(command);
+    }
 }
 
 std::string TMXLayer::getDescription() const {

@@ -2,15 +2,21 @@
 // quillon::TMXLayer: one tile layer of a TMX map, drawn as one sprite batch over its tileset's
 // image. Every tile is one quad, in row order, built through a single reusable sprite that is
 // placed, flipped and turned as the tile's flag bits say; positions and depths follow the map's
-// orientation (orthogonal, isometric, hexagonal, staggered). Engine thread only.
+// orientation (orthogonal, isometric, hexagonal, staggered). A layer of more tiles than one
+// atlas holds (16-bit indices: 16384 quads) goes on in further atlases, drawn after the first
+// in the same order. Under the default camera an orthogonal layer draws only the rows in view.
+// Engine thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "quillon/2d/QLSpriteBatchNode.h"
 #include "quillon/base/QLValue.h"
 
 NS_QL_BEGIN
 
+class CustomCommand;
 class TMXLayerInfo;
 class TMXMapInfo;
 class TMXTilesetInfo;
@@ -51,6 +57,9 @@ public:
     // Removes a tile sprite the caller got from the layer, and its tile.
     void removeChild(Node* child, bool cleanup) override;
     std::string getDescription() const override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // Quads in every atlas of the layer.
+    ssize_t getTotalQuads() const;
 
     TMXLayer();
     ~TMXLayer() override;
@@ -81,6 +90,8 @@ protected:
     TMXTilesetInfo* _tileSet = nullptr;
     int _layerOrientation = 0;
     ValueMap _properties;
+    std::vector<TextureAtlas*> _overflowAtlases;  // retained
+    std::vector<std::unique_ptr<CustomCommand>> _chunkCommands;
 };
 
 NS_QL_END

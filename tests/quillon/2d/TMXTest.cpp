@@ -285,5 +285,49 @@ TEST_F(TMXTest, AnOrthogonalMapDrawsItsTiles) {
     EXPECT_TRUE(pixelIs(150, 50, kBlack));
 }
 
+TEST_F(TMXTest, AScrolledMapDrawsTheRowsInView) {
+    std::vector<uint32_t> gids;
+    for (int r = 0; r < 40; ++r) {
+        for (int x = 0; x < 30; ++x) gids.push_back(r % 2 == 0 ? 1u : 2u);  // even rows red, odd blue
+    }
+    TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 30, 40, 8, 8,
+                                      tmxTileset("tiles.png", 1, 8, 8) + tmxLayer("L", 30, 40, gids)));
+    ASSERT_NE(map, nullptr);
+    map->setAnchorPoint(Vec2::ZERO);
+    map->setPosition(0, -200);
+    Scene* scene = Scene::create();
+    scene->addChild(map);
+    show(scene);
+    // Screen row y shows map row 40 - 1 - (y + 200) / 8.
+    for (int y : {4, 12, 52, 92, 99}) {
+        const int row = 39 - (y + 200) / 8;
+        EXPECT_TRUE(pixelIs(100, y, row % 2 == 0 ? kRed : kBlue)) << "screen row " << y;
+    }
+    map->setPosition(0, -300);  // the top rows come into view, the lower ones leave
+    step(1);
+    EXPECT_TRUE(pixelIs(100, 4, kBlue));  // row 1
+    EXPECT_TRUE(pixelIs(100, 15, kRed));  // row 0
+    EXPECT_TRUE(pixelIs(100, 25, kBlack));  // above the map's top edge
+}
+
+TEST_F(TMXTest, ALayerBeyondOneAtlasGoesOnInAnother) {
+    std::vector<uint32_t> gids(200 * 100, 1);
+    for (int x = 0; x < 200; ++x) gids[static_cast<size_t>(99 * 200 + x)] = 2;  // the bottom row blue
+    TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 200, 100, 8, 8,
+                                      tmxTileset("tiles.png", 1, 8, 8) + tmxLayer("L", 200, 100, gids, TMXData::Zlib)));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* l = layer(map, 0);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getTotalQuads(), 20000);
+    EXPECT_EQ(l->getTextureAtlas()->getTotalQuads(), TextureAtlas::MAX_QUADS);
+    map->setScale(1.0f / 8);  // one pixel a tile
+    map->setAnchorPoint(Vec2::ZERO);
+    Scene* scene = Scene::create();
+    scene->addChild(map);
+    show(scene);
+    EXPECT_TRUE(pixelIs(0, 99, kRed, 40));
+    EXPECT_TRUE(pixelIs(199, 0, kBlue, 40));  // the last tiles, from the second atlas
+}
+
 }  // namespace
 }  // namespace quillon::testing
