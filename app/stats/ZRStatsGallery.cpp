@@ -8,7 +8,15 @@
 #include "app/Services/ZRRunningStatisticalService.h"
 #include "app/Services/ZRStepCountStatisticalService.h"
 #include "app/Services/ZRWeightStatisticalService.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/stats/ZRCardEnergyView.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
+#include "app/stats/ZREnergyAchievement.h"
+#include "app/stats/ZRIndexPageWeightCardTipsView.h"
+#include "app/stats/ZRWeightView.h"
 #include "app/stats/ZRStatisticalScreenshotView.h"
 #include "app/stats/ZRStatsDemoData.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
@@ -43,6 +51,23 @@ std::shared_ptr<VC> statsGalleryPush(phone::Window& w, const ZRStatsDemoData::Op
     auto screen = std::make_shared<VC>();
     w.setRootViewController(std::make_shared<ZRNavigationController>(screen));
     return screen;
+}
+
+// An energy popup through the popup queue.
+void statsGalleryEnergy(uint64_t type, int64_t earned, int64_t total, bool cheat, bool limit,
+                        std::vector<ZREnergyAchievementMessage> lines, std::optional<std::string> description) {
+    ZRStatsDemoData::logInDemoUser();
+    auto a = std::make_shared<ZREnergyAchievement>();
+    a->card = ZRCardService::sharedService().getCardWithId("100");
+    a->type = type;
+    a->newEnergy = earned;
+    a->currentEnergy = total < 0 ? a->maxEnergy() : total;
+    a->isCheat = cheat;
+    a->cardLimit = limit;
+    a->title = "打了一张健身卡, 连续打卡5天";
+    a->messages = std::move(lines);
+    a->desTitle = std::move(description);
+    ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRCardEnergyView>(a));
 }
 
 }  // namespace
@@ -97,4 +122,48 @@ void registerStatsGalleryStates(ZRGallery& g) {
         screen->endViewClick();
     });
     g.add("weight-target-overview", "in-force", [full](phone::Window& w) { statsGalleryPush<ZRTargetWeightViewController2>(w, full); });
+    g.add("energy-popup", "energy-gained", [](phone::Window&) {
+        statsGalleryEnergy(0, 250, 1200, false, false, {{true, "运动了30分钟"}}, std::string("消耗了2块披萨的热量"));
+    }, 3);
+    g.add("energy-popup", "counting", [](phone::Window&) {
+        statsGalleryEnergy(0, 250, 1200, false, false, {{true, "运动了30分钟"}}, std::string("消耗了2块披萨的热量"));
+    }, 0.9);
+    g.add("energy-popup", "pool-full", [](phone::Window&) {
+        statsGalleryEnergy(0, 40, -1, false, false, {{true, "完成了20个"}}, std::string("消耗了1颗花生的热量"));
+    }, 3);
+    g.add("energy-popup", "data-uploaded", [](phone::Window&) {
+        statsGalleryEnergy(3, 30, 900, false, false,
+                           {{true, "体重比上次减轻了0.4kg"}, {true, "离目标还差4.6kg，继续加油，你是最棒的！"}}, std::nullopt);
+    }, 3);
+    g.add("energy-popup", "cheating", [](phone::Window&) {
+        statsGalleryEnergy(2, 0, 900, true, false, {{false, "配速过快，疑似骑车"}, {true, "完成了5公里"}}, std::nullopt);
+    }, 3);
+    g.add("weight-entry", "with-target", [full](phone::Window& w) {
+        statsGalleryClear();
+        ZRStatsDemoData::logInDemoUser();
+        ZRStatsDemoData::store(full);
+        auto panel = std::make_shared<ZRWeightView>(w.bounds());
+        panel->showInView(w);
+    });
+    g.add("weight-entry", "no-target", [](phone::Window& w) {
+        ZRStatsDemoData::logInDemoUser(56.26);
+        auto panel = std::make_shared<ZRWeightView>(w.bounds());
+        panel->showInView(w);
+    });
+    g.add("weight-tip-card", "reached-today", [](phone::Window&) {
+        ZRStatsDemoData::logInDemoUser();
+        auto r = std::make_shared<ZRWeightResult>();
+        r->currentValue = 67.8;
+        r->initValue = 76;
+        r->targetValue = 68;
+        r->setCurrentDate(phone::Date::now());
+        std::make_shared<ZRIndexPageWeightCardTipsView>(r)->show();
+    });
+    g.add("weight-tip-card", "weigh-in", [](phone::Window&) {
+        ZRStatsDemoData::logInDemoUser();
+        auto r = std::make_shared<ZRWeightResult>();
+        r->currentValue = 72.4;
+        r->setCurrentDate(phone::Date::now());
+        std::make_shared<ZRIndexPageWeightCardTipsView>(r)->show();
+    });
 }

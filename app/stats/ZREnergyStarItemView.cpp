@@ -1,0 +1,1 @@
+#include "app/stats/ZREnergyStarItemView.h"
