@@ -14,6 +14,7 @@
 #include "app/cards/ZRWeightResult.h"
 #include "app/stats/ZRCardEnergyView.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
+#include "app/stats/ZRColorGradientChartView.h"
 #include "app/stats/ZREnergyAchievement.h"
 #include "app/stats/ZRIndexPageWeightCardTipsView.h"
 #include "app/stats/ZRWeightView.h"
@@ -165,5 +166,16 @@ void registerStatsGalleryStates(ZRGallery& g) {
         r->currentValue = 72.4;
         r->setCurrentDate(phone::Date::now());
         std::make_shared<ZRIndexPageWeightCardTipsView>(r)->show();
+    });
+    g.add("gradient-chart", "week", [](phone::Window& w) {
+        auto chart = std::make_shared<ZRColorGradientChartView>(phone::Rect(0, 200, 375, 240));
+        chart->setDataArray({32, 45, 28, 60, 52, 71, 66});
+        chart->strokesColors = {phone::Color::fromRGB255(255, 85, 52), phone::Color::fromRGB255(255, 224, 52)};
+        chart->chartColors = {phone::Color::fromRGB255(255, 85, 52, 0.25), phone::Color::fromRGB255(255, 224, 52, 0.25)};
+        chart->setStrokesWidth(4);
+        chart->xAxisValues = {"一", "二", "三", "四", "五", "六", "日"};
+        chart->yAxisValues = {"20", "40", "60"};
+        chart->xAxisUnit = "天";
+        w.rootViewController()->view()->addSubview(chart);
     });
 }
