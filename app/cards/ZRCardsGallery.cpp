@@ -15,6 +15,9 @@
 #include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
+#include "app/cards/ZRCardStyleViewController.h"
+#include "app/cards/ZRCreateNewCardViewController.h"
+#include "app/cards/ZRTimePickerView.h"
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
@@ -172,6 +175,34 @@ void registerCardGalleryStates(ZRGallery& g) {
     g.add("todo-editor", "new", [](phone::Window& w) { cardsGalleryToDoEditor(w, true, ""); });
     g.add("todo-editor", "change-note", [](phone::Window& w) {
         cardsGalleryToDoEditor(w, false, "晚饭后沿着河边走一圈，叫上爸妈一起，记得带水。");
+    });
+    g.add("custom-card-editor", "todo-card", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        auto vc = std::make_shared<ZRCreateNewCardViewController>();
+        vc->cardType = 1;
+        vc->custonCardName = "读书";
+        cardsGalleryPush(w, vc);
+    });
+    g.add("custom-card-editor", "target-card-empty", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        auto vc = std::make_shared<ZRCreateNewCardViewController>();
+        vc->cardType = 0;
+        cardsGalleryPush(w, vc);
+    });
+    g.add("custom-card-editor", "unit-picker", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        auto vc = std::make_shared<ZRCreateNewCardViewController>();
+        vc->cardType = 1;
+        vc->custonCardName = "跳远";
+        cardsGalleryPush(w, vc);
+        phone::RunLoop::main().advance(0.5);
+        vc->didSelectRowAtIndexPath(*vc->cardTableView(), {1, 1});
+    });
+    g.add("card-style", "fifth-chosen", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        auto vc = std::make_shared<ZRCardStyleViewController>();
+        vc->setIconTag(4);
+        cardsGalleryPush(w, vc);
     });
     g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
 }
