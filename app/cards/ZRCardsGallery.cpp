@@ -18,6 +18,8 @@
 #include "app/cards/ZRCardStyleViewController.h"
 #include "app/cards/ZRCreateNewCardViewController.h"
 #include "app/cards/ZRTimePickerView.h"
+#include "app/cards/ZRAddCustomCardView.h"
+#include "app/cards/ZRSearchCardView.h"
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
@@ -120,6 +122,19 @@ std::shared_ptr<ZRPunchCardDetailView> cardsGalleryEntry(phone::Window& w, const
     return nullptr;
 }
 
+// The search panel over the grid with `text` typed.
+std::shared_ptr<ZRSearchCardView> cardsGallerySearch(phone::Window& w, const std::string& text) {
+    cardsGalleryLogIn(12);
+    auto panel = cardsGalleryPanel(w, 0);
+    panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    phone::RunLoop::main().advance(1);
+    panel->collectionView()->searchControl()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    phone::RunLoop::main().advance(0.5);
+    auto search = std::dynamic_pointer_cast<ZRSearchCardView>(panel->subviews().back());
+    if (search && !text.empty()) search->textField()->insertText(text);
+    return search;
+}
+
 // A screen pushed on a navigation stack that is the window's root.
 template <class VC>
 std::shared_ptr<VC> cardsGalleryPush(phone::Window& w, std::shared_ptr<VC> vc) {
@@ -203,6 +218,13 @@ void registerCardGalleryStates(ZRGallery& g) {
         auto vc = std::make_shared<ZRCardStyleViewController>();
         vc->setIconTag(4);
         cardsGalleryPush(w, vc);
+    });
+    g.add("card-search", "results", [](phone::Window& w) { cardsGallerySearch(w, "球"); });
+    g.add("card-search", "no-match", [](phone::Window& w) { cardsGallerySearch(w, "读书会"); });
+    g.add("card-search", "empty", [](phone::Window& w) { cardsGallerySearch(w, ""); });
+    g.add("custom-card-panel", "proposed-name", [](phone::Window& w) {
+        auto search = cardsGallerySearch(w, "读书会");
+        if (search) search->createCustomCard();
     });
     g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
 }

@@ -10,6 +10,7 @@
 #include "app/cards/ZRCardNotifications.h"
 #include "app/cards/ZRPunchCardDetailView.h"
 #include "app/cards/ZRPunchCardView.h"
+#include "app/cards/ZRSearchCardView.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
@@ -185,5 +186,12 @@ void ZRPunchCardCollectionView::punchCardDidSelect(ZRPunchCardItemView& item) {
 }
 
 void ZRPunchCardCollectionView::openSearch() {
-    // The search panel comes with the card search screens.
+    auto root = parentView();
+    if (!root) return;
+    auto search = std::make_shared<ZRSearchCardView>(bounds());
+    search->setParentView(shared_from_this());
+    search->setRootView(root);
+    search->emptyCardFrame = emptyCardFrame;
+    root->addSubview(search);
+    search->startAnimation();
 }

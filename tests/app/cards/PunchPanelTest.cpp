@@ -220,8 +220,9 @@ TEST_F(PunchPanelTest, TapsOnTheSearchFieldOrSettingsKeepTheGridOpenAndElsewhere
     run("tap 330 626\nwait 0.6");  // the settings button
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(panel());
-    run("tap 40 80\nwait 0.6");  // the search field
+    run("tap 40 80\nwait 0.6");  // the search field opens the search over the grid
     EXPECT_TRUE(panel());
+    run("expect \"取消\"\ntap \"取消\"\nwait 0.6");
     run("tap 200 640\nwait 0.6");
     EXPECT_FALSE(panel());
 }
