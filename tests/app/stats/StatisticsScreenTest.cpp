@@ -317,12 +317,27 @@ TEST_F(StatisticsScreenTest, TheBmiFollowsTheShownWeightNotAStaleProfile) {
     EXPECT_EQ(text(p.bmiLabel()), "BMI=25.0 属于微胖界");  // 72.3 / 1.7², not 60's 20.8
 }
 
-TEST_F(StatisticsScreenTest, EveryLayoutShowsTheNewestWeek) {
+TEST_F(StatisticsScreenTest, ThePageOpensOnTheNewestWeekAndASwipeShowsTheOneBefore) {
     storeCaloriesOn("100", "健身", -20, 100);
+    storeCaloriesOn("100", "健身", -8, 100);
     open(0);
     auto& p = page<ZRCalorieStatisticalView>();
     ASSERT_EQ(p.sourceDataArr().size(), 4u);
     EXPECT_DOUBLE_EQ(p.collectionView()->contentOffset().x, 3 * kScreenW);
+    // A swipe to the right across the chart band.
+    auto band = p.ceterView()->convertRectToView(p.ceterView()->bounds(), nullptr);
+    window->touchDown(0, {100, band.midY()});
+    for (int i = 1; i <= 10; ++i) {
+        advance(0.016);
+        window->touchMove(0, {100 + 20.0 * i, band.midY()});
+    }
+    window->touchUp(0, {300, band.midY()});
+    advance(2);
+    window->renderScreen(2);
+    advance(1);
+    EXPECT_DOUBLE_EQ(p.collectionView()->contentOffset().x, 2 * kScreenW);
+    EXPECT_EQ(p.dateLabel()->text(), "2017.06.05~2017.06.11");
+    EXPECT_EQ(text(p.totalCalorieLabel()), "总共消耗100大卡");
 }
 
 }  // namespace
