@@ -1,17 +1,24 @@
 // 200 sequential small requests through the engine's HTTP client against a loopback server, side
-// by side with 200 through a plain libcurl easy handle; prints both and their ratio. The plain
-// handle runs twice: with libcurl's defaults, and asking for the same compressed encodings as the
-// engine (the server then compresses its replies, which costs both sides alike).
+// by side with 200 through a plain libcurl easy handle. The engine client performs on its own
+// thread and hands the reply to the engine's thread through the scheduler, which the waiting
+// thread runs in a loop (a game's frame loop does the same). So that both sides pay the same
+// hand-off and the same wait, libcurl runs twice: on the calling thread (the plain figure), and
+// on a worker thread handing its result back through the same scheduler to the same loop. Both
+// ask for the same compressed encodings as the engine does (the server then compresses its
+// replies, which costs both alike). Every figure is wall time with the process's CPU time (all
+// threads) beside it.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 #include <thread>
-#include <vector>
 
+#include "bench/AnchoredRatios.h"
 #include "quillon/base/QLScheduler.h"
 #include "quillon/network/QLHttpClient.h"
 #include "quillon/network/QLHttpConnection.h"
@@ -49,119 +56,162 @@ std::string url() { return "http://127.0.0.1:" + std::to_string(server().port) +
 
 size_t sink(char*, size_t size, size_t nmemb, void*) { return size * nmemb; }
 
-double runEngine() {
+Scheduler* engineScheduler() {
     static Scheduler* scheduler = [] {
         auto* s = new Scheduler();
         HttpClient::getInstance()->setSchedulerProvider([s] { return s; });
         return s;
     }();
+    return scheduler;
+}
+
+// The wait of both handed-off sides: the engine's loop, run until the reply has arrived.
+void waitInEngineLoop(const std::atomic<bool>& done) {
+    Scheduler* scheduler = engineScheduler();
+    while (!done.load(std::memory_order_acquire)) {
+        scheduler->update(0);
+        std::this_thread::yield();
+    }
+}
+
+void runEngine() {
     HttpClient* client = HttpClient::getInstance();
+    engineScheduler();
     std::string target = url();
-    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRequests; ++i) {
-        bool done = false;
+        std::atomic<bool> done{false};
         auto* r = new HttpRequest();
         r->setRequestType(HttpRequest::Type::GET);
         r->setUrl(target.c_str());
         r->setResponseCallback([&done](HttpClient*, HttpResponse* response) {
-            done = response->getResponseCode() == 200;
-            if (!done) std::abort();
+            if (response->getResponseCode() != 200) std::abort();
+            done.store(true, std::memory_order_release);
         });
         client->send(r);
         r->release();
-        while (!done) {
-            scheduler->update(0);
-            std::this_thread::yield();
-        }
+        waitInEngineLoop(done);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double runCurl(const char* acceptEncoding = nullptr) {
+void performCurl(CURL* c, const std::string& target, const char* acceptEncoding) {
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_URL, target.c_str());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, sink);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (acceptEncoding) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, acceptEncoding);
+    if (curl_easy_perform(c) != CURLE_OK) std::abort();
+}
+
+constexpr const char* kEngineEncodings = "gzip, deflate";
+
+void runCurl(const char* acceptEncoding) {
     std::string target = url();
     CURL* c = curl_easy_init();
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRequests; ++i) {
-        curl_easy_reset(c);
-        curl_easy_setopt(c, CURLOPT_URL, target.c_str());
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, sink);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        if (acceptEncoding) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, acceptEncoding);
-        if (curl_easy_perform(c) != CURLE_OK) std::abort();
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < kRequests; ++i) performCurl(c, target, acceptEncoding);
     curl_easy_cleanup(c);
-    return seconds;
 }
 
-double runConnection() {
+// A thread that performs one request at a time for the caller, as the engine client's does:
+// woken through a condition variable, its result delivered through the engine's scheduler.
+class CurlWorker {
+public:
+    CurlWorker() : thread_([this] { loop(); }) {}
+    ~CurlWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void perform(const std::string& target, std::atomic<bool>& done) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            target_ = target;
+            done_ = &done;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void loop() {
+        CURL* c = curl_easy_init();
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stop_ || done_; });
+            if (stop_) break;
+            std::string target = target_;
+            std::atomic<bool>* done = done_;
+            done_ = nullptr;
+            lock.unlock();
+            performCurl(c, target, kEngineEncodings);
+            engineScheduler()->performFunctionInEngineThread([done] { done->store(true, std::memory_order_release); });
+            lock.lock();
+        }
+        curl_easy_cleanup(c);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string target_;
+    std::atomic<bool>* done_ = nullptr;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+void runCurlHandedOff() {
+    static CurlWorker worker;
+    std::string target = url();
+    for (int i = 0; i < kRequests; ++i) {
+        std::atomic<bool> done{false};
+        worker.perform(target, done);
+        waitInEngineLoop(done);
+    }
+}
+
+void runConnection() {
     std::string target = url();
     HttpConnection connection;
-    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRequests; ++i) {
         HttpExchange ex;
         ex.url = target;
         connection.perform(ex);
         if (ex.code != 200) std::abort();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-void BM_Connection200(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(runConnection());
-}
-BENCHMARK(BM_Connection200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_EngineClient200(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(runEngine());
+    for (auto _ : state) runEngine();
 }
-BENCHMARK(BM_EngineClient200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
-
+void BM_CurlHandedOff200(benchmark::State& state) {
+    for (auto _ : state) runCurlHandedOff();
+}
+void BM_Connection200(benchmark::State& state) {
+    for (auto _ : state) runConnection();
+}
 void BM_PlainCurl200(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(runCurl());
+    for (auto _ : state) runCurl(kEngineEncodings);
 }
-BENCHMARK(BM_PlainCurl200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+void BM_PlainCurlDefaults200(benchmark::State& state) {
+    for (auto _ : state) runCurl(nullptr);
 }
 
-// Interleaved rounds, so every side sees the same load on a shared machine. The engine's
-// exchange alone (HttpConnection on this thread) splits the engine's time into the transfer
-// and the hand-overs between threads.
-void BM_SideBySideRatio(benchmark::State& state) {
-    constexpr int kRounds = 21;
-    std::vector<double> engine, exchange, plain, sameEncodings;
-    for (auto _ : state) {
-        for (int i = 0; i < kRounds; ++i) {
-            engine.push_back(runEngine());
-            exchange.push_back(runConnection());
-            plain.push_back(runCurl());
-            sameEncodings.push_back(runCurl("gzip, deflate"));
-        }
-        state.SetIterationTime(median(engine));
-    }
-    auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    const double e = median(engine), x = median(exchange), p = median(plain), q = median(sameEncodings);
-    state.counters["engine_ms"] = e * 1000;
-    state.counters["exchange_ms"] = x * 1000;
-    state.counters["curl_ms"] = p * 1000;
-    state.counters["curl_same_encodings_ms"] = q * 1000;
-    state.counters["ratio"] = e / p;
-    state.counters["ratio_same_encodings"] = e / q;
-    std::printf("200 requests, median of %d rounds (best round):\n"
-                "  engine client              %6.1f ms (%6.1f)\n"
-                "  its exchange alone         %6.1f ms (%6.1f)\n"
-                "  plain libcurl              %6.1f ms (%6.1f)\n"
-                "  plain libcurl, gzip/deflate %5.1f ms (%6.1f)\n"
-                "  ratio to plain %.2f (best %.2f), to the same request %.2f (best %.2f); goal 1.2\n",
-                kRounds, e * 1000, best(engine) * 1000, x * 1000, best(exchange) * 1000, p * 1000,
-                best(plain) * 1000, q * 1000, best(sameEncodings) * 1000, e / p, best(engine) / best(plain), e / q,
-                best(engine) / best(sameEncodings));
-}
-BENCHMARK(BM_SideBySideRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+#define QUILLON_HTTP_BENCH(fn) BENCHMARK(fn)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+QUILLON_HTTP_BENCH(BM_EngineClient200);
+QUILLON_HTTP_BENCH(BM_CurlHandedOff200);
+QUILLON_HTTP_BENCH(BM_Connection200);
+QUILLON_HTTP_BENCH(BM_PlainCurl200);
+QUILLON_HTTP_BENCH(BM_PlainCurlDefaults200);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    server();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return zestrel::bench::runAnchored(
+        argc, argv, "200 loopback requests, engine vs libcurl (goal <= 1.05)",
+        {{"BM_EngineClient200", "BM_CurlHandedOff200", "client / curl, same hand-off+wait"},
+         {"BM_EngineClient200", "BM_PlainCurl200", "client / curl on this thread"},
+         {"BM_Connection200", "BM_PlainCurl200", "exchange alone / curl"},
+         {"BM_PlainCurl200", "BM_PlainCurlDefaults200", "curl gzip asked / curl defaults"}});
+}

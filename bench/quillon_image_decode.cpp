@@ -1,6 +1,6 @@
 // Decoding a 2048 x 2048 PNG and JPEG through the engine's image loader, side by side with the
-// same decode through libpng and libjpeg alone. Prints each time and the ratio engine/library
-// (goal: within 1.1x).
+// same decode through libpng and libjpeg alone. Prints the medians of interleaved repetitions and
+// the ratio engine/library (goal: within 1.1x).
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/AnchoredRatios.h"
 #include "quillon/platform/QLImage.h"
 
 namespace {
@@ -173,43 +173,17 @@ void BM_LibjpegJpeg(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_EnginePng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LibpngPng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_EngineJpeg)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LibjpegJpeg)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpu;
-};
+BENCHMARK(BM_EnginePng)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_LibpngPng)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_EngineJpeg)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_LibjpegJpeg)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     pngFile();
     jpegFile();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* engine, const char* library, const char* what) {
-        auto e = reporter.times.find(engine), l = reporter.times.find(library);
-        if (e == reporter.times.end() || l == reporter.times.end() || l->second <= 0) return;
-        const double ce = reporter.cpu[engine], cl = reporter.cpu[library];
-        std::printf("%s 2048x2048: engine %.2f ms, library alone %.2f ms, ratio %.3f (CPU time: %.2f / %.2f ms, "
-                    "ratio %.3f; goal <= 1.10)\n",
-                    what, e->second, l->second, e->second / l->second, ce, cl, cl > 0 ? ce / cl : 0.0);
-    };
-    ratio("BM_EnginePng", "BM_LibpngPng", "PNG");
-    ratio("BM_EngineJpeg", "BM_LibjpegJpeg", "JPEG");
-    benchmark::Shutdown();
-    return 0;
+    return zestrel::bench::runAnchored(argc, argv, "2048x2048 decode, engine vs the library alone (goal <= 1.10)",
+                                       {{"BM_EnginePng", "BM_LibpngPng", "PNG: engine / libpng"},
+                                        {"BM_EngineJpeg", "BM_LibjpegJpeg", "JPEG: engine / libjpeg"}});
 }

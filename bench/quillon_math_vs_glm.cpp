@@ -1,14 +1,14 @@
 // The engine's Mat4 and Vec3 against GLM, operation by operation, in one run. After the usual
-// table a summary prints both times per operation and the ratio engine / GLM (below 1: faster).
+// table a summary prints the medians of interleaved repetitions and the ratio engine / GLM (below
+// 1: faster).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "bench/AnchoredRatios.h"
 #include "quillon/math/QLMat4.h"
 
 namespace {
@@ -183,59 +183,12 @@ BENCHMARK(Vec3Normalize_glm);
 BENCHMARK(Vec3Cross_quillon);
 BENCHMARK(Vec3Cross_glm);
 
-// Keeps the console table and adds the side-by-side summary at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With --benchmark_repetitions the median stands for the operation.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0)) {
-                continue;
-            }
-            const std::string name = run.run_name.function_name;
-            const size_t cut = name.rfind('_');
-            if (cut == std::string::npos) {
-                continue;
-            }
-            const double nsPerItem = run.GetAdjustedCPUTime() / kCount;  // default unit: ns
-            auto& side = name.compare(cut + 1, std::string::npos, "glm") == 0 ? _glm : _quillon;
-            if (median || side.count(name.substr(0, cut)) == 0 || !_sawMedian) {
-                side[name.substr(0, cut)] = nsPerItem;
-            }
-            _sawMedian = _sawMedian || median;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        printf("\n%-22s %14s %14s %10s\n", "operation", "quillon ns/op", "glm ns/op", "ratio");
-        for (const auto& entry : _quillon) {
-            const auto g = _glm.find(entry.first);
-            if (g == _glm.end()) {
-                continue;
-            }
-            printf("%-22s %14.3f %14.3f %10.2f\n", entry.first.c_str(), entry.second, g->second,
-                   entry.second / g->second);
-        }
-        fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> _quillon;
-    std::map<std::string, double> _glm;
-    bool _sawMedian = false;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<zestrel::bench::AnchorPair> pairs;
+    for (const char* op : {"Mat4Multiply", "Mat4Inverse", "Mat4TransformPoint", "Vec3Normalize", "Vec3Cross"})
+        pairs.push_back({std::string(op) + "_quillon", std::string(op) + "_glm", op});
+    return zestrel::bench::runAnchored(argc, argv, "engine math vs GLM, per batch of operations (below 1: faster)",
+                                       std::move(pairs));
 }

@@ -1,6 +1,7 @@
 // A scene of 10,000 nodes, each moved, turned and faded by actions: the cost of one frame's
 // update (scheduler and action manager) plus visit (transforms and draw calls into the renderer's
-// queue), without rasterising. Goal: under 4 ms per frame.
+// queue). Nothing is drawn (plain nodes, and the renderer has no GL view), hence the name; the
+// drawn scene is bench_quillon_sprites. Goal: under 4 ms per frame.
 #include <benchmark/benchmark.h>
 
 #include "quillon/2d/QLActionEase.h"
@@ -14,7 +15,7 @@
 
 using namespace quillon;
 
-static void BM_UpdateAndVisit10000Nodes(benchmark::State& state) {
+static void BM_UpdateAndVisitUndrawn10000Nodes(benchmark::State& state) {
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     scene->retain();
@@ -45,6 +46,6 @@ static void BM_UpdateAndVisit10000Nodes(benchmark::State& state) {
     scene->cleanup();
     scene->release();
 }
-BENCHMARK(BM_UpdateAndVisit10000Nodes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAndVisitUndrawn10000Nodes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AnchoredRatios.h"
 #include "phone/gl/GLContext.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSprite.h"
@@ -284,4 +285,8 @@ void BM_Sprites10000_AutoBatched(benchmark::State& st) { runEngine(st, false); }
 BENCHMARK(BM_Sprites10000_HandWritten)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites10000_BatchNode)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites10000_AutoBatched)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zestrel::bench::runAnchored(argc, argv, "10,000 sprites per frame, engine / hand-written GLES 2",
+                                       {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten", "batch node"},
+                                        {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten", "auto-batched"}});
+}

@@ -1,19 +1,19 @@
 // phone/store against hand-written SQLite doing the same work on the same tables:
 //   - 10,000 inserts in one transaction;
 //   - predicate queries over 100,000 rows (an indexed one and a full scan), reading every match.
-// Both sides use the file the store created (same columns and indexes) and the same pragmas.
-// The summary at the end prints each pair and the ratio store / SQLite (goal: at most 1.5).
+// Both sides use the file the store created (same columns and indexes) and the same pragmas;
+// the inserts' time includes closing the connection (the store's close frees its identity map).
+// The summary at the end prints each pair and the ratio store / SQLite (goal: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/AnchoredRatios.h"
 #include "phone/store/ObjectStore.h"
 
 namespace {
@@ -116,9 +116,7 @@ void BM_StoreInsert10k(benchmark::State& state) {
                 store->add(r);
             }
         });
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
+        store.reset();  // the close frees what the identity map kept: part of the cost
     }
     state.counters["rows/s"] = benchmark::Counter(double(kInserts), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -154,9 +152,7 @@ void BM_SQLiteInsert10k(benchmark::State& state) {
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_finalize(ins);
-        state.PauseTiming();
         sqlite3_close(db);
-        state.ResumeTiming();
     }
     state.counters["rows/s"] = benchmark::Counter(double(kInserts), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -299,43 +295,13 @@ BENCHMARK(BM_SQLiteQueryIndexed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreQueryScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SQLiteQueryScan)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            // With --benchmark_repetitions the median is the figure to compare.
-            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name)) times[r.run_name.function_name] = ms;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.function_name] = ms;
-                medians.insert(r.run_name.function_name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;  // milliseconds
-    std::set<std::string> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nphone/store vs hand-written SQLite (time per run, ratio store/sqlite, goal <= 1.5)\n");
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_StoreInsert10k", "BM_SQLiteInsert10k"},
-        {"BM_StoreQueryIndexed", "BM_SQLiteQueryIndexed"},
-        {"BM_StoreQueryScan", "BM_SQLiteQueryScan"},
-    };
-    for (const auto& [s, q] : pairs) {
-        auto a = reporter.times.find(s), b = reporter.times.find(q);
-        if (a == reporter.times.end() || b == reporter.times.end()) continue;
-        std::printf("  %-22s %10.3f ms   %-22s %10.3f ms   ratio %.2f\n", s, a->second, q, b->second, a->second / b->second);
-    }
+    const int rc = zestrel::bench::runAnchored(argc, argv, "phone/store vs hand-written SQLite (goal <= 1.2)",
+                                               {{"BM_StoreInsert10k", "BM_SQLiteInsert10k", "insert 10k, close"},
+                                                {"BM_StoreQueryIndexed", "BM_SQLiteQueryIndexed", "indexed query"},
+                                                {"BM_StoreQueryScan", "BM_SQLiteQueryScan", "scan"}});
     std::filesystem::remove_all(folder());
-    return 0;
+    return rc;
 }
