@@ -96,6 +96,19 @@ TEST_F(LabelTest, TrueTypeLabelsDrawLatinAndChineseText) {
     EXPECT_EQ(inkIn(130, 0, 200, 100), 0);  // nothing beyond the text's right edge
 }
 
+TEST_F(LabelTest, FreeTypeStaysUpWhileAFontLives) {
+    Label* label = Label::createWithTTF("ab", kLatinFont, 20);
+    ASSERT_NE(label, nullptr);
+    label->getContentSize();
+    // The Director's reset shuts FreeType down; a living atlas keeps drawing new glyphs.
+    FontFreeType::shutdownFreeType();
+    label->setString("xyz 新");
+    label->getContentSize();
+    FontLetterDefinition d;
+    EXPECT_TRUE(label->getFontAtlas()->getLetterDefinition(u'z', d));
+    EXPECT_GT(d.width, 0);
+}
+
 TEST_F(LabelTest, InitWithTTFFailsWhenTheFileIsNoFont) {
     write("not-a-font.ttf", "plain text, not a face");
     EXPECT_EQ(Label::createWithTTF("x", path("not-a-font.ttf"), 12), nullptr);
