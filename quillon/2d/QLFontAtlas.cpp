@@ -92,6 +92,7 @@ Texture2D* FontAtlas::getTexture(int slot) const {
 
 void FontAtlas::findNewCharacters(const std::u16string& u16Text,
                                   std::unordered_map<unsigned short, unsigned short>& codes, std::u16string* ordered) {
+    if (!_fontFreeType) return;  // only a FreeType font's atlas learns new characters
     std::u16string newChars;
     if (_letterDefinitions.empty()) {
         newChars = u16Text;

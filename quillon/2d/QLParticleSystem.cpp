@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "quillon/base/QLBase64.h"
 #include "quillon/base/QLConsole.h"
@@ -146,10 +147,33 @@ void ParticleData::copyParticle(int p1, int p2) {
 }
 
 void ParticleData::swap(ParticleData& other) {
-    unsigned char tmp[sizeof(ParticleData)];
-    std::memcpy(tmp, static_cast<void*>(this), sizeof(ParticleData));
-    std::memcpy(static_cast<void*>(this), static_cast<void*>(&other), sizeof(ParticleData));
-    std::memcpy(static_cast<void*>(&other), tmp, sizeof(ParticleData));
+    std::swap(posx, other.posx);
+    std::swap(posy, other.posy);
+    std::swap(startPosX, other.startPosX);
+    std::swap(startPosY, other.startPosY);
+    std::swap(colorR, other.colorR);
+    std::swap(colorG, other.colorG);
+    std::swap(colorB, other.colorB);
+    std::swap(colorA, other.colorA);
+    std::swap(deltaColorR, other.deltaColorR);
+    std::swap(deltaColorG, other.deltaColorG);
+    std::swap(deltaColorB, other.deltaColorB);
+    std::swap(deltaColorA, other.deltaColorA);
+    std::swap(size, other.size);
+    std::swap(deltaSize, other.deltaSize);
+    std::swap(rotation, other.rotation);
+    std::swap(deltaRotation, other.deltaRotation);
+    std::swap(timeToLive, other.timeToLive);
+    std::swap(atlasIndex, other.atlasIndex);
+    std::swap(modeA.dirX, other.modeA.dirX);
+    std::swap(modeA.dirY, other.modeA.dirY);
+    std::swap(modeA.radialAccel, other.modeA.radialAccel);
+    std::swap(modeA.tangentialAccel, other.modeA.tangentialAccel);
+    std::swap(modeB.angle, other.modeB.angle);
+    std::swap(modeB.degreesPerSecond, other.modeB.degreesPerSecond);
+    std::swap(modeB.radius, other.modeB.radius);
+    std::swap(modeB.deltaRadius, other.modeB.deltaRadius);
+    std::swap(maxCount, other.maxCount);
 }
 
 // --- the system ---

@@ -15,6 +15,16 @@
 
 NS_QL_BEGIN
 
+namespace {
+
+uint8_t particleQuadByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint8_t>(static_cast<int>(v));
+}
+
+}  // namespace
+
 ParticleSystemQuad* ParticleSystemQuad::create() { return createAutoreleased<ParticleSystemQuad>(); }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
@@ -154,9 +164,9 @@ void ParticleSystemQuad::updateParticleQuads() {
             g *= p.colorA[i];
             b *= p.colorA[i];
         }
-        // Colours step without clamping; the bytes are taken as the conversion gives them.
-        const Color4B color(static_cast<uint8_t>(static_cast<int>(r)), static_cast<uint8_t>(static_cast<int>(g)),
-                            static_cast<uint8_t>(static_cast<int>(b)), static_cast<uint8_t>(static_cast<int>(a)));
+        // Colours step without clamping, and a particle born with no life divides by zero: the
+        // bytes are clamped (NaN reads as 0) rather than converted out of range.
+        const Color4B color(particleQuadByte(r), particleQuadByte(g), particleQuadByte(b), particleQuadByte(a));
         ColoredTexturedQuad& quad = quadStart[i];
         quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = color;
     }

@@ -209,7 +209,7 @@ Vec2 TMXLayer::calculateLayerOffset(const Vec2& pos) {
             break;
         case TMXOrientationStaggered: {
             float diffX = 0;
-            if (static_cast<int>(std::abs(pos.y)) % 2 == 1) diffX = _mapTileSize.width / 2;
+            if (std::fmod(std::fabs(pos.y), 2.0f) >= 1.0f) diffX = _mapTileSize.width / 2;  // odd rows
             ret = Vec2(pos.x * _mapTileSize.width + diffX, pos.y * _mapTileSize.height / -2);
             break;
         }
@@ -319,8 +319,9 @@ static void tmxLayerVisibleQuads(const TMXLayer& layer, const Mat4& transform, c
     const int width = static_cast<int>(layer.getLayerSize().width);
     if (tileHeight <= 0 || rows <= 0 || width <= 0 || !std::isfinite(minY) || !std::isfinite(maxY)) return;
     // Row r spans y from (rows - r - 1) to (rows - r) tiles; one row more each way for turned tiles.
-    const int topRow = std::clamp(static_cast<int>(std::floor(rows - maxY / tileHeight)) - 1, 0, rows);
-    const int bottomRow = std::clamp(static_cast<int>(std::ceil(rows - minY / tileHeight)) + 1, 0, rows);
+    const float rowsF = static_cast<float>(rows);
+    const int topRow = static_cast<int>(std::clamp(std::floor(rowsF - maxY / tileHeight) - 1, 0.0f, rowsF));
+    const int bottomRow = static_cast<int>(std::clamp(std::ceil(rowsF - minY / tileHeight) + 1, 0.0f, rowsF));
     auto firstQuadAt = [&](intptr_t linear) {
         ssize_t lo = 0, hi = atlasIndex->num;
         while (lo < hi) {

@@ -57,10 +57,18 @@ float tmxContentScale() {
 // Tiles of a layer, or -1 when its size is not positive or beyond the bound.
 int64_t tmxTileCount(const Size& layerSize) {
     const double w = layerSize.width, h = layerSize.height;
-    if (!(w >= 1) || !(h >= 1)) return -1;
-    const double count = static_cast<double>(static_cast<int64_t>(w)) * static_cast<double>(static_cast<int64_t>(h));
-    if (count > static_cast<double>(TMXLayerInfo::kMaxTiles)) return -1;
-    return static_cast<int64_t>(w) * static_cast<int64_t>(h);
+    const double bound = static_cast<double>(TMXLayerInfo::kMaxTiles);
+    if (!(w >= 1) || !(h >= 1) || w > bound || h > bound) return -1;
+    const int64_t count = static_cast<int64_t>(w) * static_cast<int64_t>(h);
+    return count > TMXLayerInfo::kMaxTiles ? -1 : count;
+}
+
+// A number from the file as an int, clamped; NaN reads as 0.
+int tmxTruncated(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -245,7 +253,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         const Value& opacity = tmxAttribute(attributeDict, "opacity");
         layer->_opacity = opacity.isNull()
                               ? 255
-                              : static_cast<unsigned char>(static_cast<int>(255.0f * opacity.asFloat()) & 0xFF);
+                              : static_cast<unsigned char>(tmxTruncated(255.0f * opacity.asFloat()) & 0xFF);
         layer->_offset = Vec2(tmxFloat(attributeDict, "x"), tmxFloat(attributeDict, "y"));
         _layers.pushBack(layer);
         layer->release();

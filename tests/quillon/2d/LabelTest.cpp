@@ -78,6 +78,28 @@ TEST_F(LabelTest, FontFileBytesAreReadOnceAndDroppedWithTheLastFont) {
     EXPECT_EQ(FontFreeType::create(path("missing.ttf"), 10, GlyphCollection::Dynamic, nullptr), nullptr);
 }
 
+TEST_F(LabelTest, TrueTypeKerningIsStoredAtTheLaterLetterAndNarrowsThePair) {
+    FontFreeType* font = FontFreeType::create(kLatinFont, 40, GlyphCollection::Dynamic, nullptr);
+    ASSERT_NE(font, nullptr);
+    int count = 0;
+    int* kernings = font->getHorizontalKerningForTextUTF16(u"AVA", count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(kernings[0], 0);
+    EXPECT_LT(kernings[1], 0);
+    EXPECT_EQ(kernings[1], font->getHorizontalKerningForChars(u'A', u'V'));
+    delete[] kernings;
+    int one = 0;
+    int* single = font->getHorizontalKerningForTextUTF16(u"A", one);
+    ASSERT_EQ(one, 1);
+    EXPECT_EQ(single[0], 0);
+    delete[] single;
+    font->release();
+    // The kerned pair is laid out narrower than the two letters' advances.
+    Label* kerned = Label::createWithTTF("AV", kLatinFont, 40);
+    Label* plain = Label::createWithTTF("AX", kLatinFont, 40);
+    EXPECT_LT(kerned->getContentSize().width, plain->getContentSize().width);
+}
+
 TEST_F(LabelTest, TrueTypeLabelsDrawLatinAndChineseText) {
     Label* latin = Label::createWithTTF("Hello", kLatinFont, 24);
     Label* chinese = Label::createWithTTF("你好世界", kCJKFont, 24);
