@@ -79,6 +79,12 @@ void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren) {
     if (_stencil) _stencil->setCameraMask(mask, applyChildren);
 }
 
+void ClippingNode::applyProgramRecursively(Node* node, GLProgram* program) {
+    if (node == nullptr) return;
+    node->setGLProgram(program);
+    for (Node* child : node->getChildren()) applyProgramRecursively(child, program);
+}
+
 void ClippingNode::applyAlphaTestToStencil(GLProgram* alphaTest) {
     // Programs left by a visit whose commands never ran go back first.
     restoreStencilPrograms();
@@ -90,9 +96,9 @@ void ClippingNode::applyAlphaTestToStencil(GLProgram* alphaTest) {
         GLProgramState* own = node->getGLProgramState();
         QL_SAFE_RETAIN(own);
         _stencilPrograms.emplace_back(node, own);
-        node->setGLProgram(alphaTest);
         for (Node* child : node->getChildren()) pending.push_back(child);
     }
+    applyProgramRecursively(_stencil, alphaTest);
 }
 
 void ClippingNode::restoreStencilPrograms() {

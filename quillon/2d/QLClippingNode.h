@@ -39,6 +39,9 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
+    // Gives the node and all its descendants the program.
+    static void applyProgramRecursively(Node* node, GLProgram* program);
+
 protected:
     friend struct CreateAccess;
     ClippingNode();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "GLFrame.h"
 #include "SceneFixture.h"
+#include "SpriteTestSupport.h"
 #include "quillon/2d/QLClippingNode.h"
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLLayer.h"
@@ -14,6 +16,8 @@
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLStencilStateManager.h"
 #include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLCustomCommand.h"
+#include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
 
 using namespace quillon;
@@ -24,6 +28,56 @@ using quillon::testing::near;
 using quillon::testing::SceneTest;
 
 namespace {
+
+// A node that runs `run` when the renderer reaches its place in the frame.
+class GLProbe : public Node {
+public:
+    static GLProbe* create(std::function<void()> run) {
+        auto* probe = new GLProbe();
+        probe->init();
+        probe->_command.func = std::move(run);
+        probe->autorelease();
+        return probe;
+    }
+    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
+        _command.init(_globalZOrder);
+        renderer->addCommand(&_command);
+    }
+
+private:
+    CustomCommand _command;
+};
+
+// The GL stencil and depth-write state a clipping node saves and restores.
+struct StencilState {
+    GLboolean enabled = GL_FALSE, depthWrite = GL_FALSE;
+    GLint func = 0, ref = 0, valueMask = 0, fail = 0, depthFail = 0, depthPass = 0, writeMask = 0;
+    static StencilState read() {
+        StencilState s;
+        s.enabled = glIsEnabled(GL_STENCIL_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWrite);
+        glGetIntegerv(GL_STENCIL_FUNC, &s.func);
+        glGetIntegerv(GL_STENCIL_REF, &s.ref);
+        glGetIntegerv(GL_STENCIL_VALUE_MASK, &s.valueMask);
+        glGetIntegerv(GL_STENCIL_FAIL, &s.fail);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &s.depthFail);
+        glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &s.depthPass);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &s.writeMask);
+        return s;
+    }
+    void apply() const {
+        enabled ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+        glDepthMask(depthWrite);
+        glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
+        glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(depthFail), static_cast<GLenum>(depthPass));
+        glStencilMask(static_cast<GLuint>(writeMask));
+    }
+    bool operator==(const StencilState& o) const {
+        return enabled == o.enabled && depthWrite == o.depthWrite && func == o.func && ref == o.ref &&
+               (valueMask & 0xff) == (o.valueMask & 0xff) && fail == o.fail && depthFail == o.depthFail &&
+               depthPass == o.depthPass && (writeMask & 0xff) == (o.writeMask & 0xff);
+    }
+};
 
 class ClippingTest : public SceneTest {
 protected:
@@ -135,7 +189,11 @@ TEST_F(ClippingTest, WithoutChildrenNothingDrawsAndWithoutAStencilChildrenDrawUn
     auto* bare = ClippingNode::create();
     bare->addChild(rect(0, 0, 10, 10, Color4B(255, 0, 0, 255)));
     scene->addChild(bare);
-    show(scene);
+    {
+        quillon::testing::LogLines log;
+        show(scene);
+        EXPECT_TRUE(log.has("ClippingNode warning: _stencil is nil."));
+    }
     EXPECT_TRUE(pixelIs(30, 30, kBlack));
     EXPECT_TRUE(pixelIs(5, 5, kRed));
 }
@@ -206,4 +264,38 @@ TEST_F(ClippingTest, CameraMasksReachTheStencil) {
     clip->setCameraMask(4, true);
     EXPECT_EQ(stencil->getCameraMask(), 4);
     EXPECT_EQ(child->getCameraMask(), 4);
+}
+
+TEST_F(ClippingTest, TheStencilWritesNoDepthAndEveryStencilAndDepthSettingIsGivenBack) {
+    // A state unlike the defaults, set right before the clipping node draws.
+    StencilState before;
+    before.enabled = GL_TRUE;
+    before.depthWrite = GL_TRUE;
+    before.func = GL_ALWAYS;
+    before.ref = 0x80;
+    before.valueMask = 0xF0;
+    before.fail = GL_KEEP;
+    before.depthFail = GL_INCR;
+    before.depthPass = GL_INVERT;
+    before.writeMask = 0x0F;
+    const StencilState initial = StencilState::read();
+    StencilState duringStencil, after;
+
+    auto* scene = Scene::create();
+    scene->addChild(GLProbe::create([&] { before.apply(); }));
+    Node* stencil = rect(0, 0, 20, 40);
+    stencil->addChild(GLProbe::create([&] { duringStencil = StencilState::read(); }));
+    scene->addChild(clipper(stencil));
+    scene->addChild(GLProbe::create([&] {
+        after = StencilState::read();
+        initial.apply();
+    }));
+    show(scene);
+
+    EXPECT_EQ(duringStencil.depthWrite, GL_FALSE);
+    EXPECT_EQ(duringStencil.writeMask & 0xff, 0x01);  // the first level's bit only
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(pixelIs(10, 20, kRed));
+    EXPECT_TRUE(pixelIs(30, 20, kBlack));
+    EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
 }

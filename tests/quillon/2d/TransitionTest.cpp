@@ -7,12 +7,19 @@
 
 #include "GLFrame.h"
 #include "SceneFixture.h"
+#include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLTransition.h"
 #include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerTouch.h"
+#include "quillon/base/QLEventTouch.h"
+#include "quillon/base/QLTouch.h"
 
 using namespace quillon;
 using quillon::testing::GLFrame;
+using quillon::testing::kBlue;
+using quillon::testing::kGreen;
+using quillon::testing::kRed;
 using quillon::testing::SceneTest;
 
 namespace {
@@ -110,7 +117,9 @@ TEST_F(TransitionTest, ASlideHandsTheIncomingSceneOverWithEachCallOnce) {
     auto* b = TraceScene::create("b", &trace);
     auto* slide = TransitionSlideInL::create(0.5f, b);
     ASSERT_NE(slide, nullptr);
+    slide->retain();  // to see that the Director lets it go
     EXPECT_EQ(slide->getOutScene(), a);
+    EXPECT_EQ(slide->getDescription(), "<Scene | tag = -1>");
     director->replaceScene(slide);
     step(0.016);
     EXPECT_EQ(director->getRunningScene(), slide);
@@ -139,6 +148,12 @@ TEST_F(TransitionTest, ASlideHandsTheIncomingSceneOverWithEachCallOnce) {
     EXPECT_TRUE(a->getPosition().equals(Vec2::ZERO));
     EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
     EXPECT_EQ(director->getSceneStackSize(), 1);
+    // Only this test still holds the transition, and the transition lets both scenes go.
+    EXPECT_EQ(slide->getReferenceCount(), 1u);
+    const unsigned int bHeld = b->getReferenceCount();
+    slide->release();
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    EXPECT_EQ(b->getReferenceCount(), bHeld - 1);
     a->release();
 }
 
@@ -171,4 +186,99 @@ TEST_F(TransitionTest, WithoutARunningSceneTheOutgoingSceneIsAnEmptyOne) {
     for (int i = 0; i < 5; ++i) step(0.05);
     EXPECT_EQ(director->getRunningScene(), b);
     EXPECT_EQ(calls(), (std::vector<std::string>{"b.enter", "b.finish"}));
+}
+
+namespace {
+// A scene filled with one colour, with `overhang` points of green on either side beyond its edges.
+Scene* colourScene(const Color4B& colour, float overhang) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(colour, 750, 8));
+    if (overhang > 0) {
+        for (float x : {-overhang, 750.0f}) {
+            auto* strip = LayerColor::create(Color4B(0, 255, 0, 255), overhang, 8);
+            strip->setPosition(x, 0);
+            scene->addChild(strip);
+        }
+    }
+    return scene;
+}
+}  // namespace
+
+TEST_F(TransitionTest, HalfWayThroughBothSlidesTheFrameShowsBothScenesInTheirOrder) {
+    // The outgoing scene (blue) overhangs its edges by 300 green points; the incoming one is red.
+    // Half-way through the time both have moved 530 points: which one covers the overlap shows
+    // which is drawn on top.
+    struct Case {
+        bool fromRight;
+        uint32_t at100, at400, at700;
+    };
+    director->setProjection(Director::Projection::_2D);
+    for (const Case& c : {Case{false, kRed, kGreen, kBlue}, Case{true, kBlue, kRed, kRed}}) {
+        Scene* out = colourScene(Color4B(0, 0, 255, 255), 300);
+        if (director->getRunningScene()) {
+            director->replaceScene(out);
+        } else {
+            director->runWithScene(out);
+        }
+        step(0.016);
+        Scene* in = colourScene(Color4B(255, 0, 0, 255), 0);
+        TransitionScene* slide = c.fromRight ? static_cast<TransitionScene*>(TransitionSlideInR::create(0.5f, in))
+                                             : TransitionSlideInL::create(0.5f, in);
+        director->replaceScene(slide);
+        step(0.016);
+        step(0.0);
+        step(0.125);
+        step(0.125);
+        EXPECT_TRUE(quillon::testing::near(frame->pixel(100, 4), c.at100)) << c.fromRight;
+        EXPECT_TRUE(quillon::testing::near(frame->pixel(400, 4), c.at400)) << c.fromRight;
+        EXPECT_TRUE(quillon::testing::near(frame->pixel(700, 4), c.at700)) << c.fromRight;
+        for (int i = 0; i < 5; ++i) step(0.1);
+        ASSERT_EQ(director->getRunningScene(), in);
+        // At rest: the incoming scene alone fills the frame.
+        for (int x : {1, 375, 748}) EXPECT_TRUE(quillon::testing::near(frame->pixel(x, 4), kRed)) << x;
+    }
+}
+
+TEST_F(TransitionTest, TouchesReachNoListenerDuringASlideAndComeBackAfterTheHandOver) {
+    director->runWithScene(Scene::create());
+    step(0.016);
+    Scene* in = Scene::create();
+    int began = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++began;
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, in);
+    auto* touch = new Touch();
+    touch->setTouchInfo(1, 10, 4);
+    auto tap = [&] {
+        EventTouch event;
+        event.setEventCode(EventTouch::EventCode::BEGAN);
+        event.setTouches({touch});
+        director->getEventDispatcher()->dispatchEvent(&event);
+    };
+    director->replaceScene(TransitionSlideInR::create(0.2f, in));
+    step(0.016);
+    step(0.1);
+    tap();
+    EXPECT_EQ(began, 0);
+    for (int i = 0; i < 4; ++i) step(0.1);
+    ASSERT_EQ(director->getRunningScene(), in);
+    tap();
+    EXPECT_EQ(began, 1);
+    touch->release();
+}
+
+TEST_F(TransitionTest, ANullOrRunningIncomingSceneIsReportedAndMakesNoTransition) {
+    std::vector<std::string> messages;
+    quillon::setAssertionHook([&](const AssertionInfo& info) { messages.push_back(info.message ? info.message : ""); });
+    EXPECT_EQ(TransitionSlideInL::create(0.5f, nullptr), nullptr);
+    Scene* running = Scene::create();
+    director->runWithScene(running);
+    step(0.016);
+    EXPECT_EQ(TransitionSlideInR::create(0.5f, running), nullptr);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Argument scene must be non-nil",
+                                                  "Incoming scene must be different from the outgoing scene"}));
+    EXPECT_EQ(director->getRunningScene(), running);
 }
