@@ -238,6 +238,11 @@ ssize_t ZipUtils::inflateMemoryWithHint(unsigned char* in, ssize_t inLength, uns
         *out = nullptr;
         return 0;
     }
+    if (outLength == 0) {
+        // A valid stream of nothing: callers read 0 as "no data" and would not free the buffer.
+        free(*out);
+        *out = nullptr;
+    }
     return outLength;
 }
 

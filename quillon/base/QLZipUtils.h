@@ -19,7 +19,8 @@ public:
     // inflateMemoryWithHint with a first buffer of 256 KiB.
     static ssize_t inflateMemory(unsigned char* in, ssize_t inLength, unsigned char** out);
     // Inflates a zlib or gzip stream into a buffer that starts at the hint and doubles. Returns
-    // the inflated size, or 0 with *out null after logging one message.
+    // the inflated size, or 0 with *out null after logging one message (a valid stream of no
+    // bytes gives 0 and null too, without the message).
     static ssize_t inflateMemoryWithHint(unsigned char* in, ssize_t inLength, unsigned char** out,
                                          ssize_t outLengthHint);
 

@@ -155,6 +155,16 @@ TEST(ZipUtils, InflatesZlibAndGzipAndGrowsPastTheHint) {
     }
 }
 
+// An empty stream is no error, but it hands out no block either: a caller reading 0 frees nothing.
+TEST(ZipUtils, AStreamOfNoBytesGivesNoBlockAndNoMessage) {
+    for (int bits : {15, 31}) {
+        const Result r = inflate(deflated({}, bits));
+        EXPECT_EQ(r.size, 0) << bits;
+        EXPECT_TRUE(r.nullBlock) << bits;
+        EXPECT_EQ(r.log, "") << bits;
+    }
+}
+
 TEST(ZipUtils, TruncatedAndCorruptStreamsFailWithoutABlock) {
     const Bytes data = pseudoRandom(3000, 9);
     Bytes truncated = deflated(data, 31);
