@@ -57,6 +57,7 @@ std::shared_ptr<phone::GLContext>& benchContext() {
 struct BenchTarget {
     GLuint fbo = 0, rb = 0;
     BenchTarget() {
+        benchContext();  // the frame buffer belongs to the context: make it first
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &rb);
