@@ -1,14 +1,20 @@
 // 10,000 moving sprites from one sheet, per frame: update (every sprite moved) + visit + render
-// into a headless ES 2 frame buffer (Mesa), three ways in one run:
-//   HandWritten  the practical limit: one hand-written GLES 2 program, the same quads moved on
-//                the CPU, one buffer upload and one draw call per texture;
-//   BatchNode    the sprites in one SpriteBatchNode;
-//   AutoBatched  the sprites as plain children of the scene, batched by the renderer.
+// into a headless ES 2 frame buffer (Mesa), in one run:
+//   HandWritten        the practical limit: one hand-written GLES 2 program, the same quads moved
+//                      on the CPU, one buffer upload and one draw call per texture;
+//   HandWrittenSameGL  the GL sequence the engine's frame is specified to issue, by hand (24-byte
+//                      vertices, orphaned and mapped vertex buffer in a VAO, the camera's depth
+//                      brush after the clear): the anchor for the engine's own work;
+//   BatchNode          the sprites in one SpriteBatchNode;
+//   AutoBatched        the sprites as plain children of the scene, batched by the renderer.
 // The benchmark's time is the main thread's CPU time of a frame until its GL calls are issued
 // (Mesa's vertex stage included, which runs there); the wall time Mesa then needs to finish
-// rasterising on its own threads is reported apart as "raster_ms". Counters: the draw calls per frame
-// and, for the engine runs, "vs_handwritten" (their time over the hand-written one's).
+// rasterising on its own threads is reported apart as "raster_ms". Counters: the draw calls per
+// frame, "draw_ms" (from the first render command to the last: upload and draw), and for the
+// engine runs "upd_ms" (scheduler: every sprite moved), "clr_ms" (clear and background brush up
+// to the visit), "vis_ms" (visit: transforms and quads) and "vs_handwritten".
 // Goal: at most 1.3 x the hand-written time and one draw call per texture run.
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
@@ -17,7 +23,10 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "bench/AnchoredRatios.h"
@@ -29,6 +38,7 @@
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLScheduler.h"
+#include "quillon/renderer/QLCustomCommand.h"
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -99,13 +109,36 @@ GLuint compile(GLenum type, const char* source) {
     return shader;
 }
 
-void BM_Sprites10000_HandWritten(benchmark::State& st) {
+// The hand-written vertex: 2D position, texture coordinates, colour (20 bytes).
+struct HandVertex2D {
+    float x, y, u, v;
+    unsigned char rgba[4];
+};
+// The engine's vertex, for the equal-work run: 3D position, colour, texture coordinates (24 bytes).
+struct HandVertex3D {
+    float x, y, z;
+    unsigned char rgba[4];
+    float u, v;
+};
+
+// The hand-written frame. Plain: the practical limit (20-byte vertices, one glBufferData with
+// the data, one draw). SameGL: the GL work the engine's frame is specified to do, written by
+// hand: its 24-byte vertices, the vertex buffer orphaned and mapped write-only in a vertex array
+// object, and the camera's depth-brush quad (colour writes off, depth test always) after the clear
+// of colour and depth. The difference between the two is what that GL sequence costs in Mesa;
+// the engine's own work is measured against SameGL.
+template <bool kSameGL>
+void runHandWritten(benchmark::State& st) {
+    using Vertex = std::conditional_t<kSameGL, HandVertex3D, HandVertex2D>;
     context();
     Target target;
-    const char* vs =
-        "attribute vec2 a_position; attribute vec2 a_uv; attribute vec4 a_color; uniform mat4 u_mvp;"
-        "varying vec2 v_uv; varying vec4 v_color;"
-        "void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); v_uv = a_uv; v_color = a_color; }";
+    const char* vs = kSameGL
+        ? "attribute vec4 a_position; attribute vec2 a_uv; attribute vec4 a_color; uniform mat4 u_mvp;"
+          "varying vec2 v_uv; varying vec4 v_color;"
+          "void main() { gl_Position = u_mvp * a_position; v_uv = a_uv; v_color = a_color; }"
+        : "attribute vec2 a_position; attribute vec2 a_uv; attribute vec4 a_color; uniform mat4 u_mvp;"
+          "varying vec2 v_uv; varying vec4 v_color;"
+          "void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); v_uv = a_uv; v_color = a_color; }";
     const char* fs =
         "precision mediump float; varying vec2 v_uv; varying vec4 v_color; uniform sampler2D u_texture;"
         "void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }";
@@ -122,6 +155,26 @@ void BM_Sprites10000_HandWritten(benchmark::State& st) {
     glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, mvp);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
 
+    // The depth brush: a quad at the far plane in client memory.
+    GLuint brush = 0;
+    if (kSameGL) {
+        brush = glCreateProgram();
+        glAttachShader(brush, compile(GL_VERTEX_SHADER,
+                                      "attribute vec4 a_position; uniform float depth;"
+                                      "void main() { gl_Position = vec4(a_position.xy, depth, 1.0); }"));
+        glAttachShader(brush, compile(GL_FRAGMENT_SHADER,
+                                      "precision mediump float; void main() { gl_FragColor = vec4(1.0); }"));
+        glBindAttribLocation(brush, 0, "a_position");
+        glLinkProgram(brush);
+        glUseProgram(brush);
+        glUniform1f(glGetUniformLocation(brush, "depth"), 1.0f);
+    }
+    static const HandVertex3D brushQuad[4] = {{-1, 1, 0, {0, 0, 0, 0}, 0, 0},
+                                              {-1, -1, 0, {0, 0, 0, 0}, 0, 0},
+                                              {1, 1, 0, {0, 0, 0, 0}, 0, 0},
+                                              {1, -1, 0, {0, 0, 0, 0}, 0, 0}};
+    static const GLushort brushIndices[6] = {0, 1, 2, 3, 2, 1};
+
     const std::vector<unsigned char> pixels = sheetPixels();
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -130,36 +183,58 @@ void BM_Sprites10000_HandWritten(benchmark::State& st) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheet, kSheet, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
-    struct Vertex {
-        float x, y, u, v;
-        unsigned char rgba[4];
-    };
     std::vector<Vertex> vertices(kSprites * 4);
     std::vector<GLushort> indices(kSprites * 6);
     for (int i = 0; i < kSprites; ++i) {
         const float u = (i % 2) * 0.5f, v = ((i / 2) % 2) * 0.5f;
         const float uvs[4][2] = {{u, v}, {u, v + 0.5f}, {u + 0.5f, v}, {u + 0.5f, v + 0.5f}};
-        for (int k = 0; k < 4; ++k) vertices[i * 4 + k] = {0, 0, uvs[k][0], uvs[k][1], {255, 255, 255, 255}};
+        for (int k = 0; k < 4; ++k) {
+            Vertex& vertex = vertices[i * 4 + k];
+            vertex = Vertex{};
+            vertex.u = uvs[k][0];
+            vertex.v = uvs[k][1];
+            for (unsigned char& c : vertex.rgba) c = 255;
+        }
         const GLushort first = static_cast<GLushort>((i * 4) % 65536);
         const GLushort quad[6] = {first, GLushort(first + 1), GLushort(first + 2), GLushort(first + 3),
                                   GLushort(first + 2), GLushort(first + 1)};
         for (int k = 0; k < 6; ++k) indices[i * 6 + k] = quad[k];
     }
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
     GLuint buffers[2];
     glGenBuffers(2, buffers);
+    auto genVertexArrays = reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
+    auto bindVertexArray = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(eglGetProcAddress("glBindVertexArrayOES"));
+    auto deleteVertexArrays =
+        reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(eglGetProcAddress("glDeleteVertexArraysOES"));
+    auto mapBuffer = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(eglGetProcAddress("glMapBufferOES"));
+    auto unmapBuffer = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(eglGetProcAddress("glUnmapBufferOES"));
+    GLuint vao = 0;
+    if (kSameGL) {
+        genVertexArrays(1, &vao);
+        bindVertexArray(vao);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    if (kSameGL) glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    glVertexAttribPointer(0, kSameGL ? 3 : 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    if (kSameGL) {
+        bindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     int frame = 0;
-    double rasterSeconds = 0, frameSeconds = 0;
+    double rasterSeconds = 0, frameSeconds = 0, drawSeconds = 0;
     for (auto _ : st) {
         const double start = threadSeconds();
         const float shift = shiftAt(frame++);
@@ -171,29 +246,96 @@ void BM_Sprites10000_HandWritten(benchmark::State& st) {
             q[2].x = x + h, q[2].y = y + h;
             q[3].x = x + h, q[3].y = y - h;
         }
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_DYNAMIC_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        const double seconds = threadSeconds() - start;
+        if (kSameGL) {
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glStencilMask(0);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glUseProgram(brush);
+            glDisableVertexAttribArray(1);
+            glDisableVertexAttribArray(2);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(HandVertex3D), brushQuad);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, brushIndices);
+            glDisable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_FALSE);
+            glStencilMask(0xFFFFF);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glUseProgram(program);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const double drawStart = threadSeconds();
+        if (kSameGL) {
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
+            void* mapped = mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+            memcpy(mapped, vertices.data(), static_cast<size_t>(vertexBytes));
+            unmapBuffer(GL_ARRAY_BUFFER);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            bindVertexArray(vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+            bindVertexArray(0);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, vertexBytes, vertices.data(), GL_DYNAMIC_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        }
+        const double end = threadSeconds();
+        const double seconds = end - start;
+        drawSeconds += end - drawStart;
         const auto issued = std::chrono::steady_clock::now();
         glFinish();
         rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
         frameSeconds += seconds;
         st.SetIterationTime(seconds);
     }
-    g_handWrittenSeconds = frameSeconds / static_cast<double>(st.iterations());
+    if (!kSameGL) g_handWrittenSeconds = frameSeconds / static_cast<double>(st.iterations());
     st.counters["draw_calls"] = 1;
+    st.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1000 / static_cast<double>(st.iterations()));
     st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
 
+    if (vao) deleteVertexArrays(1, &vao);
     glDeleteBuffers(2, buffers);
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
+    if (brush) glDeleteProgram(brush);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     for (GLuint a = 0; a < 3; ++a) glDisableVertexAttribArray(a);
     glUseProgram(0);
 }
+
+void BM_Sprites10000_HandWritten(benchmark::State& st) { runHandWritten<false>(st); }
+void BM_Sprites10000_HandWrittenSameGL(benchmark::State& st) { runHandWritten<true>(st); }
+
+// Notes the thread time when the renderer reaches its place in the frame: first (global Z below
+// everything) or last.
+class SpritesBenchMark : public Node {
+public:
+    static SpritesBenchMark* create(float globalZ, double* at) {
+        auto* mark = new SpritesBenchMark();
+        mark->init();
+        mark->setGlobalZOrder(globalZ);
+        mark->_command.func = [at] { *at = threadSeconds(); };
+        mark->autorelease();
+        return mark;
+    }
+    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
+        _command.init(_globalZOrder);
+        renderer->addCommand(&_command);
+    }
+    double* visitedAt = nullptr;
+    void visit(Renderer* renderer, const Mat4& t, uint32_t f) override {
+        if (visitedAt) *visitedAt = threadSeconds();
+        Node::visit(renderer, t, f);
+    }
+
+private:
+    CustomCommand _command;
+};
 
 // The engine drives the same frame: the Director's main loop runs the scheduler (which moves
 // every sprite), visits the scene and renders it.
@@ -223,6 +365,11 @@ void runEngine(benchmark::State& st, bool batched) {
         frames[f]->retain();
     }
     Scene* scene = Scene::create();
+    double drawStart = 0, drawEnd = 0, visitStart = 0, updateEnd = 0;
+    auto* first = SpritesBenchMark::create(-1e6f, &drawStart);
+    first->visitedAt = &visitStart;
+    scene->addChild(first, -1000);
+    scene->addChild(SpritesBenchMark::create(1e6f, &drawEnd));
     Node* parent = scene;
     if (batched) {
         SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, kSprites);
@@ -243,6 +390,7 @@ void runEngine(benchmark::State& st, bool batched) {
         [&](float) {
             const float shift = shiftAt(frame++);
             for (int i = 0; i < kSprites; ++i) sprites[i]->setPosition(baseX(i) + shift, baseY(i));
+            updateEnd = threadSeconds();
         },
         &sprites, 0, false);
     director->runWithScene(scene);
@@ -251,12 +399,16 @@ void runEngine(benchmark::State& st, bool batched) {
     loop->mainLoop();  // the switch to the scene
     glFinish();
 
-    double rasterSeconds = 0, frameSeconds = 0;
+    double rasterSeconds = 0, frameSeconds = 0, drawSeconds = 0, updateSeconds = 0, clearSeconds = 0, visitSeconds = 0;
     for (auto _ : st) {
         const double start = threadSeconds();
         now += 1 / 60.0;
         loop->mainLoop();
         const double seconds = threadSeconds() - start;
+        drawSeconds += drawEnd - drawStart;
+        updateSeconds += updateEnd - start;
+        clearSeconds += visitStart - updateEnd;
+        visitSeconds += drawStart - visitStart;
         const auto issued = std::chrono::steady_clock::now();
         glFinish();
         rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
@@ -267,6 +419,10 @@ void runEngine(benchmark::State& st, bool batched) {
         st.counters["vs_handwritten"] = frameSeconds / static_cast<double>(st.iterations()) / g_handWrittenSeconds;
     }
     st.counters["draw_calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
+    st.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1000 / static_cast<double>(st.iterations()));
+    st.counters["upd_ms"] = benchmark::Counter(updateSeconds * 1000 / static_cast<double>(st.iterations()));
+    st.counters["clr_ms"] = benchmark::Counter(clearSeconds * 1000 / static_cast<double>(st.iterations()));
+    st.counters["vis_ms"] = benchmark::Counter(visitSeconds * 1000 / static_cast<double>(st.iterations()));
     st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
 
     director->getScheduler()->unscheduleUpdate(&sprites);
@@ -283,10 +439,17 @@ void BM_Sprites10000_AutoBatched(benchmark::State& st) { runEngine(st, false); }
 }  // namespace
 
 BENCHMARK(BM_Sprites10000_HandWritten)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites10000_HandWrittenSameGL)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites10000_BatchNode)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites10000_AutoBatched)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return zestrel::bench::runAnchored(argc, argv, "10,000 sprites per frame, engine / hand-written GLES 2",
                                        {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten", "batch node"},
-                                        {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten", "auto-batched"}});
+                                        {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten", "auto-batched"},
+                                        {"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWrittenSameGL",
+                                         "batch node, same GL work"},
+                                        {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWrittenSameGL",
+                                         "auto-batched, same GL work"},
+                                        {"BM_Sprites10000_HandWrittenSameGL", "BM_Sprites10000_HandWritten",
+                                         "the engine's GL sequence by hand"}});
 }
