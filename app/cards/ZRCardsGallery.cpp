@@ -20,6 +20,12 @@
 #include "app/cards/ZRTimePickerView.h"
 #include "app/cards/ZRAddCustomCardView.h"
 #include "app/cards/ZRSearchCardView.h"
+#include "app/cards/ZRAddNormalCardViewController.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRNormalCardListViewController.h"
+#include "app/cards/ZRSelectedCardViewController.h"
+#include "app/cards/ZRTargetManageViewController.h"
+#include "app/cards/ZRTargetSettingViewController.h"
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
@@ -225,6 +231,66 @@ void registerCardGalleryStates(ZRGallery& g) {
     g.add("custom-card-panel", "proposed-name", [](phone::Window& w) {
         auto search = cardsGallerySearch(w, "读书会");
         if (search) search->createCustomCard();
+    });
+    g.add("target-settings", "new", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        auto vc = std::make_shared<ZRTargetSettingViewController>();
+        vc->calendarCard = ZRCardService::sharedService().getCardWithId("101");
+        cardsGalleryPush(w, vc);
+    });
+    g.add("target-settings", "reminder-on", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        auto vc = std::make_shared<ZRTargetSettingViewController>();
+        auto card = ZRCardService::sharedService().getCardWithId("101");
+        card->target = std::make_shared<ZRCardTarget>();
+        card->target->cardId = "101";
+        card->target->targetId = "plan-1";
+        card->target->numberOfWeekDays = 5;
+        card->target->isClock = true;
+        card->target->clockTime = "08:00";
+        card->target->weekDays = "1,3,7";
+        vc->calendarCard = card;
+        vc->isManageVC = true;
+        cardsGalleryPush(w, vc);
+    });
+    g.add("target-list", "empty", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        cardsGalleryPush(w, std::make_shared<ZRTargetManageViewController>());
+    });
+    g.add("target-list", "two-targets", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        std::vector<std::shared_ptr<ZRCardTarget>> targets;
+        int n = 0;
+        for (const char* id : {"100", "2"}) {
+            auto t = std::make_shared<ZRCardTarget>();
+            t->targetId = "plan-" + std::to_string(++n);
+            t->cardId = id;
+            t->numberOfWeekDays = 3 + n;
+            t->isClock = n == 1;
+            t->setDate(phone::Date::now().addingTimeInterval(-60.0 * n));
+            targets.push_back(t);
+        }
+        ZRDataService::sharedService().addObjects(targets);
+        cardsGalleryPush(w, std::make_shared<ZRTargetManageViewController>());
+    });
+    g.add("card-picker", "for-target", [](phone::Window& w) {
+        cardsGalleryLogIn(12);
+        auto vc = std::make_shared<ZRSelectedCardViewController>();
+        vc->settingCardViewType = 0;
+        cardsGalleryPush(w, vc);
+    });
+    g.add("common-card-list", "editing", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryPush(w, std::make_shared<ZRNormalCardListViewController>());
+    });
+    g.add("add-common-cards", "two-ticked", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        auto vc = std::make_shared<ZRAddNormalCardViewController>();
+        vc->dataSource = ZRCardService::sharedService().backupCards();
+        cardsGalleryPush(w, vc);
+        phone::RunLoop::main().advance(0.5);
+        vc->didSelectRowAtIndexPath(*vc->tableView(), {1, 0});
+        vc->didSelectRowAtIndexPath(*vc->tableView(), {3, 0});
     });
     g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
 }

@@ -239,9 +239,9 @@ void ZRPunchCardDetailView::back() {
         [self](bool) { self->removeFromSuperview(); });
 }
 
-void ZRPunchCardDetailView::punch() {
+bool ZRPunchCardDetailView::recordPunch() {
     // One check-in per panel: a second tap while the card flies would post it twice.
-    if (punched_ || !card || value_ == "0") return;
+    if (punched_ || !card || value_ == "0") return false;
     punched_ = true;
     punchButton_->setEnabled(false);
     auto result = std::make_shared<ZRCardResult>();
@@ -251,7 +251,11 @@ void ZRPunchCardDetailView::punch() {
     card->cardResult = result;
     if (!card->isCustomCard())
         card->calories = ZRValueMatchDescriptionService::sharedService().calorieWithCardId(card->cardId, std::stoll(value_));
+    return true;
+}
 
+void ZRPunchCardDetailView::punch() {
+    if (!recordPunch()) return;
     auto self = std::static_pointer_cast<ZRPunchCardDetailView>(shared_from_this());
     phone::animateWithDuration(
         kAnimationSeconds, kAnimationSeconds, phone::AnimationOptionNone,

@@ -26,6 +26,7 @@ public:
     static constexpr const char* kPrompt = "请输入运动数值";
 
     explicit ZRPunchCardDetailView(const phone::Rect& frame);
+    ~ZRPunchCardDetailView() override = default;
 
     std::shared_ptr<ZRCalendarCard> card;
     // The enlarged card, shown plainly (status 3); made by the opener.
@@ -41,9 +42,9 @@ public:
     // From the grid: the card flies from where it was tapped to its enlarged place.
     void startFadeAnimation();
     // From the search panel: the card is in place already.
-    void startAnimation();
-    void back();
-    void punch();
+    virtual void startAnimation();
+    virtual void back();
+    virtual void punch();
     // A key: a digit ("0".."9") or the delete key (tag 10).
     void buttonClick(phone::Button& key);
     void updateLabel();
@@ -64,6 +65,12 @@ public:
     phone::Label* descriptionLabel() const { return descriptionLabel_.get(); }
     phone::Rect originFrame() const { return originFrame_; }
     double keyboardHeight() const { return keyboardHeight_; }
+
+protected:
+    // Records the value on the card (its result, and calories for a catalogue card) once;
+    // false when there is nothing to punch or it was punched already.
+    bool recordPunch();
+    bool isPunched() const { return punched_; }
 
 private:
     phone::Rect enlargedFrame() const;

@@ -39,10 +39,7 @@ ZRTimePickerView::ZRTimePickerView() : phone::View(phone::Screen::main().bounds(
     contentView_->addSubview(pickerView_);
 }
 
-ZRTimePickerView::~ZRTimePickerView() {
-    pickerView_->setDataSource(nullptr);
-    pickerView_->setDelegate(nullptr);
-}
+ZRTimePickerView::~ZRTimePickerView() = default;
 
 void ZRTimePickerView::didMoveToSuperview() {
     if (!superview() || shown_) return;

@@ -1,0 +1,137 @@
+#include "app/cards/ZRSelectedCardViewController.h"
+
+#include <algorithm>
+
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRSearchView.h"
+#include "app/Services/ZRCardService.h"
+#include "app/calendar/ZRCalendarViewController.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardTableViewCell.h"
+#include "app/cards/ZRCreateBacklogViewController.h"
+#include "app/cards/ZRScreenCard.h"
+#include "app/cards/ZRTargetManageViewController.h"
+#include "app/cards/ZRTargetSettingViewController.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/NavigationController.h"
+
+ZRSelectedCardViewController::~ZRSelectedCardViewController() {
+    for (auto& t : observers_) phone::NotificationCenter::defaultCenter().removeObserver(t);
+    if (cardTableView_) {
+        cardTableView_->setDataSource(nullptr);
+        cardTableView_->setDelegate(nullptr);
+    }
+}
+
+void ZRSelectedCardViewController::viewDidLoad() {
+    ZRNavigationViewController::viewDidLoad();
+    auto& nc = phone::NotificationCenter::defaultCenter();
+    observers_.push_back(nc.addObserver(ZRTargetSettingViewController::kGoBackNotification, [this](const phone::Notification&) {
+        popToLast([](const phone::ViewController* vc) { return dynamic_cast<const ZRTargetManageViewController*>(vc) != nullptr; });
+    }));
+    observers_.push_back(nc.addObserver(ZRCreateBacklogViewController::kSaveSuccessNotification, [this](const phone::Notification&) {
+        popToLast([](const phone::ViewController* vc) { return dynamic_cast<const ZRCalendarViewController*>(vc) != nullptr; });
+    }));
+    setTitleString("选择一张卡片");
+    setTextColor(phone::Color::fromRGB255(34, 34, 34, 0.8));
+    setNavigationBackgroundColor(phone::Color::white());
+    setLeftButtonImage(phone::imageNamed("fans_return"));
+    view()->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+
+    searchView_ = std::make_shared<ZRSearchView>(false);
+    phone::Rect f = searchView_->frame();
+    f.origin.y = 64;
+    searchView_->setFrame(f);
+    searchView_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    searchView_->placeholderLab()->setText("查找更多卡片");
+    view()->addSubview(searchView_);
+
+    const phone::Rect b = view()->bounds();
+    cardTableView_ = std::make_shared<phone::TableView>(phone::Rect(0, f.maxY(), b.width(), b.height() - f.maxY()));
+    cardTableView_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    cardTableView_->setSeparatorColor(phone::Color::fromRGB255(246, 246, 246));
+    cardTableView_->registerCellFactory(ZRCardTableViewCell::kIdentifier,
+                                        [](const std::string&) { return std::make_shared<ZRCardTableViewCell>(); });
+    view()->addSubview(cardTableView_);
+    loadCardData();
+    cardTableView_->setDataSource(this);
+    cardTableView_->setDelegate(this);
+}
+
+void ZRSelectedCardViewController::loadCardData() {
+    allCardList_ = ZRCardService::sharedService().commondCardsDataSource();
+    if (settingCardViewType == 0)
+        allCardList_.erase(std::remove_if(allCardList_.begin(), allCardList_.end(),
+                                          [](const auto& c) { return !c || c->name == "体重"; }),
+                           allCardList_.end());
+}
+
+phone::ViewPtr ZRSelectedCardViewController::viewForHeaderInSection(phone::TableView& table, int) {
+    const double W = table.bounds().width();
+    auto header = std::make_shared<phone::View>(phone::Rect(0, 0, W, 50));
+    header->setBackgroundColor(phone::Color::white());
+    auto label = std::make_shared<phone::Label>(phone::Rect(15, 12.5, 200, 25));
+    label->setText("常用卡片");
+    label->setFont(phone::Font::systemFont(15));
+    label->setTextColor(phone::Color::fromRGB255(200, 200, 200));
+    header->addSubview(label);
+    auto line = std::make_shared<phone::View>(phone::Rect(20, 49, W - 20, 1));
+    line->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    header->addSubview(line);
+    return header;
+}
+
+phone::TableViewCellPtr ZRSelectedCardViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
+    auto cell = std::static_pointer_cast<ZRCardTableViewCell>(table.dequeueReusableCellWithIdentifier(ZRCardTableViewCell::kIdentifier));
+    cell->setCalendarCard(allCardList_.at(size_t(p.row)));
+    if (settingCardViewType == 1) {
+        cell->setScheduleDate(scheduleDate);
+        cell->setIsTarget(false);
+    } else if (settingCardViewType == 0) {
+        cell->setIsTarget(true);
+    }
+    return cell;
+}
+
+void ZRSelectedCardViewController::didSelectRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
+    table.deselectRowAtIndexPath(p, true);
+    if (size_t(p.row) >= allCardList_.size()) return;
+    auto card = allCardList_[size_t(p.row)];
+    auto& cards = ZRCardService::sharedService();
+    auto* nav = navigationController();
+    if (settingCardViewType == 0) {
+        if (!ZRScreenCard::preciseScreenCard(cards.targetCards(), card->name).empty()) {
+            ZRAlertView::showWithMessage("已经添加了这张目标卡片", "确定");
+            return;
+        }
+        auto editor = std::make_shared<ZRTargetSettingViewController>();
+        editor->calendarCard = card;
+        if (nav) nav->pushViewController(editor, true);
+    } else if (settingCardViewType == 1) {
+        if (!ZRScreenCard::preciseScreenCard(cards.scheduleCardsWithDate(scheduleDate), card->name).empty()) {
+            ZRAlertView::showWithMessage("已经添加了这张待办卡片", "确定");
+            return;
+        }
+        auto editor = std::make_shared<ZRCreateBacklogViewController>();
+        editor->isCreate = true;
+        editor->calendarCard = card;
+        editor->scheduleDate = scheduleDate;
+        if (nav) nav->pushViewController(editor, true);
+    }
+}
+
+void ZRSelectedCardViewController::popToLast(bool (*isKind)(const phone::ViewController*)) {
+    auto* nav = navigationController();
+    if (!nav) return;
+    const auto& stack = nav->viewControllers();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (isKind(it->get())) {
+            nav->popToViewController(it->get(), true);
+            return;
+        }
+}
+
+void ZRSelectedCardViewController::showLeftButtonAction(phone::Button&) {
+    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+}

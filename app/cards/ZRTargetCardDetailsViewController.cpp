@@ -1,0 +1,150 @@
+#include "app/cards/ZRTargetCardDetailsViewController.h"
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DeviceHelper.h"
+#include "app/Foundation/ZRAlphaAnimatedTransition.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRShellNotifications.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardSchedule.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRPunchTargetCardDetailView.h"
+#include "app/cards/ZRTargetCardWindowView.h"
+#include "app/cards/ZRTargetSettingViewController.h"
+#include "app/cards/ZRToDoCardWindowView.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/TapGestureRecognizer.h"
+#include "phone/ui/Touch.h"
+#include "phone/ui/Window.h"
+
+ZRTargetCardDetailsViewController::ZRTargetCardDetailsViewController() {
+    auto& nc = phone::NotificationCenter::defaultCenter();
+    observers_.push_back(nc.addObserver(ZRCardService::kTargetDidChangeNotification, [this](const phone::Notification& n) {
+        if (!targetWindow_) return;
+        if (auto t = n.objectAs<std::shared_ptr<ZRCardTarget>>()) targetWindow_->updateUI(*t);
+    }));
+    observers_.push_back(nc.addObserver(ZRCardService::kScheduleDeleteNotification,
+                                        [this](const phone::Notification&) { dismiss(); }));
+}
+
+ZRTargetCardDetailsViewController::~ZRTargetCardDetailsViewController() {
+    for (auto& t : observers_) phone::NotificationCenter::defaultCenter().removeObserver(t);
+    if (tap_) tap_->setDelegate(nullptr);
+}
+
+void ZRTargetCardDetailsViewController::viewDidLoad() {
+    ZRBaseViewController::viewDidLoad();
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    view()->setBackgroundColor(phone::Color(0, 0, 0, 0.8));
+    std::weak_ptr<phone::ViewController> weak = shared_from_this();
+    tap_ = std::make_shared<phone::TapGestureRecognizer>([weak](phone::GestureRecognizer&) {
+        if (auto self = std::static_pointer_cast<ZRTargetCardDetailsViewController>(weak.lock())) self->dismiss();
+    });
+    tap_->setDelegate(this);
+    phone::addGestureRecognizer(*view(), tap_);
+
+    const double s = DeviceHelper::adaptScale();
+    const phone::Rect b = phone::Screen::main().bounds();
+    containerView_ = std::make_shared<phone::ImageView>(phone::Rect(40, s * 80, b.width() - 80, b.height() - s * 180));
+    containerView_->setClipsToBounds(true);
+    containerView_->setUserInteractionEnabled(true);
+    containerView_->setBackgroundColor(ColorHelper::colorWithHexString("3fc6ed"));
+    containerView_->setImage(phone::imageNamed("card_bg_zestrel"));
+    view()->addSubview(containerView_);
+    const phone::Rect inner = containerView_->bounds();
+    if (targetCardDetailsType == 1) {
+        toDoWindow_ = std::make_shared<ZRToDoCardWindowView>(inner, calendarCard);
+        toDoWindow_->editNoteBlock = [weak] {
+            if (auto self = std::static_pointer_cast<ZRTargetCardDetailsViewController>(weak.lock())) self->editNote();
+        };
+        toDoWindow_->punchCardBlock = [weak] {
+            if (auto self = std::static_pointer_cast<ZRTargetCardDetailsViewController>(weak.lock())) self->punch();
+        };
+        containerView_->addSubview(toDoWindow_);
+    } else {
+        targetWindow_ = std::make_shared<ZRTargetCardWindowView>(inner, calendarCard);
+        targetWindow_->modifyTargetCard = [weak] {
+            if (auto self = std::static_pointer_cast<ZRTargetCardDetailsViewController>(weak.lock())) self->modifyTarget();
+        };
+        targetWindow_->punchTargetCardBlock = [weak] {
+            if (auto self = std::static_pointer_cast<ZRTargetCardDetailsViewController>(weak.lock())) self->punch();
+        };
+        containerView_->addSubview(targetWindow_);
+    }
+}
+
+bool ZRTargetCardDetailsViewController::gestureRecognizerShouldReceiveTouch(phone::GestureRecognizer&, const phone::Touch& touch) {
+    return !containerView_ || !containerView_->frame().contains(touch.locationInView(view().get()));
+}
+
+std::shared_ptr<phone::AnimatedTransitioning> ZRTargetCardDetailsViewController::animationControllerForPresented(
+    phone::ViewController&, phone::ViewController&) {
+    return std::make_shared<ZRAlphaAnimatedTransition>(false);
+}
+
+std::shared_ptr<phone::AnimatedTransitioning> ZRTargetCardDetailsViewController::animationControllerForDismissed(phone::ViewController&) {
+    return std::make_shared<ZRAlphaAnimatedTransition>(true);
+}
+
+void ZRTargetCardDetailsViewController::present() {
+    auto* window = phone::Window::keyWindow();
+    if (!window || !window->rootViewController()) return;
+    auto nav = std::make_shared<ZRNavigationController>(shared_from_this());
+    nav->setModalPresentationStyle(phone::ModalPresentationStyle::Custom);
+    nav->setTransitioningDelegate(this);
+    window->rootViewController()->presentViewController(nav, true);
+}
+
+void ZRTargetCardDetailsViewController::dismiss() {
+    if (dismissing_) return;
+    dismissing_ = true;
+    ZRPopupQueue::sharedQueue().removeView(this);
+    if (auto* nav = navigationController()) nav->dismissViewControllerAnimated(true);
+}
+
+void ZRTargetCardDetailsViewController::editNote() {
+    auto editor = std::make_shared<ZRCreateBacklogViewController>();
+    editor->delegate = this;
+    editor->calendarCard = calendarCard;
+    editor->isCreate = false;
+    editor->currentNote = currentNote.value_or("");
+    if (calendarCard && calendarCard->schedule) editor->scheduleDate = calendarCard->schedule->date;
+    if (auto* nav = navigationController()) nav->pushViewController(editor, true);
+}
+
+void ZRTargetCardDetailsViewController::createBacklogViewControllerChangeNoteWithNote(ZRCreateBacklogViewController&,
+                                                                                     const std::string& note) {
+    currentNote = note;
+    if (toDoWindow_) toDoWindow_->updateUI(note);
+}
+
+void ZRTargetCardDetailsViewController::modifyTarget() {
+    auto editor = std::make_shared<ZRTargetSettingViewController>();
+    editor->calendarCard = calendarCard;
+    editor->isManageVC = true;
+    if (auto* nav = navigationController()) nav->pushViewController(editor, true);
+}
+
+void ZRTargetCardDetailsViewController::punch() {
+    if (!calendarCard) return;
+    if (calendarCard->isRunCard()) {
+        phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    } else if (!calendarCard->isWeightCard()) {
+        // The weight card's entry is recorded on the weight panel, which comes with the weight screens.
+        auto card = ZRCardService::sharedService().getCardWithId(calendarCard->cardId);
+        if (calendarCard->isCustomCard() && !card) card = calendarCard;
+        if (card) {
+            auto panel = std::make_shared<ZRPunchTargetCardDetailView>(phone::Screen::main().bounds());
+            panel->setCard(card);
+            if (auto* window = phone::Window::keyWindow()) {
+                window->addSubview(panel);
+                panel->startAnimation();
+            }
+        }
+    }
+    dismiss();
+}
