@@ -1,6 +1,7 @@
 // phone/store against hand-written SQLite doing the same work on the same tables:
-//   - 10,000 inserts in one transaction;
-//   - predicate queries over 100,000 rows (an indexed one and a full scan), reading every match.
+//   - 10,000 and 100,000 inserts in one transaction;
+//   - predicate queries over 100,000 and 1,000,000 rows (an indexed one and a full scan), reading
+//     every match.
 // Both sides use the file the store created (same columns and indexes) and the same pragmas;
 // the inserts' time includes closing the connection (the store's close frees its identity map).
 // The summary at the end prints each pair and the ratio store / SQLite (goal: at most 1.2).
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,17 +93,17 @@ sqlite3* openRaw(const std::string& path) {
     return db;
 }
 
-constexpr int kInserts = 10000;
-constexpr int kQueryRows = 100000;
 
-void BM_StoreInsert10k(benchmark::State& state) {
+void BM_StoreInsert(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
     auto c = config("insert-store.db");
     for (auto _ : state) {
         state.PauseTiming();
         removeFile(c.path);
         auto store = phone::ObjectStore::open(c);
         std::vector<PlainRow> data;
-        for (int i = 0; i < kInserts; ++i) data.push_back(rowData(i));
+        data.reserve(size_t(rows));
+        for (int i = 0; i < rows; ++i) data.push_back(rowData(i));
         state.ResumeTiming();
         store->write([&] {
             for (const auto& d : data) {
@@ -118,10 +120,11 @@ void BM_StoreInsert10k(benchmark::State& state) {
         });
         store.reset();  // the close frees what the identity map kept: part of the cost
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kInserts), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_SQLiteInsert10k(benchmark::State& state) {
+void BM_SQLiteInsert(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
     auto c = config("insert-raw.db");
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,7 +134,8 @@ void BM_SQLiteInsert10k(benchmark::State& state) {
         // Warm up as the store's own open does: the write-ahead log exists before timing starts.
         sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM BenchRow; COMMIT;", nullptr, nullptr, nullptr);
         std::vector<PlainRow> data;
-        for (int i = 0; i < kInserts; ++i) data.push_back(rowData(i));
+        data.reserve(size_t(rows));
+        for (int i = 0; i < rows; ++i) data.push_back(rowData(i));
         state.ResumeTiming();
         sqlite3_stmt* ins = nullptr;
         sqlite3_prepare_v2(db,
@@ -154,39 +158,50 @@ void BM_SQLiteInsert10k(benchmark::State& state) {
         sqlite3_finalize(ins);
         sqlite3_close(db);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kInserts), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The 100,000-row file both query benchmarks read.
-const std::string& queryFile() {
-    static std::string path = [] {
-        auto c = config("query.db");
-        removeFile(c.path);
-        auto store = phone::ObjectStore::open(c);
-        store->write([&] {
-            for (int i = 0; i < kQueryRows; ++i) {
-                PlainRow d = rowData(i);
-                auto r = std::make_shared<BenchRow>();
-                r->resultId = d.resultId;
-                r->cardId = d.cardId;
-                r->name = d.name;
-                r->type = d.type;
-                r->value = d.value;
-                r->timeIntervalSince1970 = d.time;
-                r->punchSucceed = d.punchSucceed;
-                store->add(r);
-            }
-        });
-        return c.path;
-    }();
+// The file of `rows` rows both query benchmarks read: the store makes the tables and indexes,
+// the rows go in through plain SQLite (a million objects in one write would only cost memory).
+const std::string& queryFile(int rows) {
+    static std::map<int, std::string> files;
+    auto& path = files[rows];
+    if (!path.empty()) return path;
+    auto c = config("query-" + std::to_string(rows) + ".db");
+    removeFile(c.path);
+    phone::ObjectStore::open(c);
+    sqlite3* db = openRaw(c.path);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO BenchRow (resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       -1, &ins, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        PlainRow d = rowData(i);
+        sqlite3_bind_text(ins, 1, d.resultId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, d.cardId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, d.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(ins, 4, d.type);
+        sqlite3_bind_double(ins, 5, d.value);
+        sqlite3_bind_double(ins, 6, d.time);
+        sqlite3_bind_int64(ins, 7, d.punchSucceed ? 1 : 0);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(ins);
+    sqlite3_close(db);
+    path = c.path;
     return path;
 }
 
 const double kFrom = 1.5e9 + 20000 * 60.0, kTo = 1.5e9 + 70000 * 60.0;
 
 void BM_StoreQueryIndexed(benchmark::State& state) {
-    queryFile();
-    auto store = phone::ObjectStore::open(config("query.db"));
+    const int rows = static_cast<int>(state.range(0));
+    queryFile(rows);
+    auto store = phone::ObjectStore::open(config("query-" + std::to_string(rows) + ".db"));
     size_t matches = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -203,7 +218,7 @@ void BM_StoreQueryIndexed(benchmark::State& state) {
 }
 
 void BM_SQLiteQueryIndexed(benchmark::State& state) {
-    sqlite3* db = openRaw(queryFile());
+    sqlite3* db = openRaw(queryFile(static_cast<int>(state.range(0))));
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow "
@@ -239,8 +254,9 @@ void BM_SQLiteQueryIndexed(benchmark::State& state) {
 }
 
 void BM_StoreQueryScan(benchmark::State& state) {
-    queryFile();
-    auto store = phone::ObjectStore::open(config("query.db"));
+    const int rows = static_cast<int>(state.range(0));
+    queryFile(rows);
+    auto store = phone::ObjectStore::open(config("query-" + std::to_string(rows) + ".db"));
     size_t matches = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -255,7 +271,7 @@ void BM_StoreQueryScan(benchmark::State& state) {
 }
 
 void BM_SQLiteQueryScan(benchmark::State& state) {
-    sqlite3* db = openRaw(queryFile());
+    sqlite3* db = openRaw(queryFile(static_cast<int>(state.range(0))));
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow "
@@ -288,20 +304,27 @@ void BM_SQLiteQueryScan(benchmark::State& state) {
     state.counters["matches"] = double(matches);
 }
 
-BENCHMARK(BM_StoreInsert10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLiteInsert10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreQueryIndexed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SQLiteQueryIndexed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StoreQueryScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLiteQueryScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLiteInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreQueryIndexed)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SQLiteQueryIndexed)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreQueryScan)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLiteQueryScan)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rc = zestrel::bench::runAnchored(argc, argv, "phone/store vs hand-written SQLite (goal <= 1.2)",
-                                               {{"BM_StoreInsert10k", "BM_SQLiteInsert10k", "insert 10k, close"},
-                                                {"BM_StoreQueryIndexed", "BM_SQLiteQueryIndexed", "indexed query"},
-                                                {"BM_StoreQueryScan", "BM_SQLiteQueryScan", "scan"}});
+    std::vector<zestrel::bench::AnchorPair> pairs;
+    for (const char* n : {"10000", "100000"})
+        pairs.push_back({std::string("BM_StoreInsert/") + n, std::string("BM_SQLiteInsert/") + n,
+                         std::string("insert ") + n + " and close"});
+    for (const char* n : {"100000", "1000000"}) {
+        pairs.push_back({std::string("BM_StoreQueryIndexed/") + n, std::string("BM_SQLiteQueryIndexed/") + n,
+                         std::string("indexed query of ") + n});
+        pairs.push_back({std::string("BM_StoreQueryScan/") + n, std::string("BM_SQLiteQueryScan/") + n,
+                         std::string("scan of ") + n});
+    }
+    const int rc = zestrel::bench::runAnchored(argc, argv, "phone/store vs hand-written SQLite (goal <= 1.2)", std::move(pairs));
     std::filesystem::remove_all(folder());
     return rc;
 }

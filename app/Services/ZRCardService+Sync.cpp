@@ -28,6 +28,7 @@
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Calendar.h"
 #include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/LenientJson.h"
 #include "phone/foundation/Logger.h"
@@ -203,6 +204,33 @@ std::shared_ptr<ZRRunningResult> runFromCheckIn(const phone::Json& checkIn, cons
     return run;
 }
 
+// A day text in the form the server writes ("2017-06-15", a year from 1900 on, a day the month
+// has) read by hand: years of history bring thousands, and the formatter's parse is the costly
+// part of reading one. Anything else is left to the formatter, whose lenient reading it keeps.
+std::optional<phone::DateComponents> canonicalDay(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int field[3] = {0, 0, 0};
+    const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f)
+        for (size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            field[f] = field[f] * 10 + (text[i] - '0');
+        }
+    const int year = field[0], month = field[1], day = field[2];
+    if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+    phone::DateComponents c;
+    c.year = year;
+    c.month = month;
+    c.day = day;
+    c.hour = 0;
+    c.minute = 0;
+    c.second = 0;
+    return c;
+}
+
 // Icon names come from the server: only a plain name of an image the app ships (the custom-card
 // icon list, or an image resource of that name) is taken, never a path.
 class IconCheck {
@@ -277,13 +305,21 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         auto it = days.find(punch);
         if (it != days.end()) return it->second;
         Day d;
-        if (auto parsed = helper.dateWithDayString(punch)) {
-            d.start = helper.beginTimeCurrentDate(*parsed);
+        if (auto canonical = canonicalDay(punch)) {
+            // The day's start as beginTimeCurrentDate gives it, and the text is already the
+            // day's own.
+            d.start = helper.calendar().dateFromComponents(*canonical);
             d.parsed = true;
+            d.text = punch;
         } else {
-            d.start = helper.beginTimeCurrentDate(phone::Date::now());
+            if (auto parsed = helper.dateWithDayString(punch)) {
+                d.start = helper.beginTimeCurrentDate(*parsed);
+                d.parsed = true;
+            } else {
+                d.start = helper.beginTimeCurrentDate(phone::Date::now());
+            }
+            d.text = helper.dayStringWithDate(d.start);
         }
-        d.text = helper.dayStringWithDate(d.start);
         return days.emplace(punch, std::move(d)).first->second;
     };
 
@@ -393,23 +429,27 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         if (!target || target->targetId.empty()) continue;
         target->setDate(phone::Date::now());
         targets.push_back(target);
+        // The days this target has marked: read once, not once per done day. A day given twice
+        // (or in two spellings of one day) is marked once.
+        std::set<std::string> marked;
+        for (const auto& m : store->objects<ZRCardTargetRecord>().where("targetId == %@", target->targetId))
+            marked.insert(m->dayString);
         std::string done = textOf(plan, "doneDays");
         size_t pos = 0;
         while (pos <= done.size()) {
             size_t comma = done.find(',', pos);
             std::string piece = done.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
             if (!piece.empty()) {
-                if (auto d = helper.dateWithDayString(piece)) {
-                    bool have = store->objects<ZRCardTargetRecord>()
-                                    .where("targetId == %@ AND dayString == %@", target->targetId, piece)
-                                    .count() > 0;
-                    if (!have) {
-                        auto mark = std::make_shared<ZRCardTargetRecord>();
-                        mark->targetId = target->targetId;
-                        mark->cardId = target->cardId;
-                        mark->setDate(helper.beginTimeCurrentDate(*d));
-                        marks.push_back(mark);
-                    }
+                const Day& day = dayOf(piece);
+                if (day.parsed && marked.insert(day.text).second) {
+                    auto mark = std::make_shared<ZRCardTargetRecord>();
+                    mark->targetId = target->targetId;
+                    mark->cardId = target->cardId;
+                    // As setDate would, with the day's text already made.
+                    mark->date = day.start;
+                    mark->dayString = day.text;
+                    mark->timeIntervalSince1970 = std::ceil(day.start.timeIntervalSince1970());
+                    marks.push_back(mark);
                 }
             }
             if (comma == std::string::npos) break;
@@ -417,15 +457,25 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         }
     }
 
+    // The to-dos that an earlier window or run brought are there already: one query per list of
+    // ids, as for the check-ins.
+    std::vector<std::shared_ptr<ZRCardSchedule>> upcoming;
+    for (const auto& item : listOf(data, "upcomings"))
+        if (auto schedule = ZRCardSchedule::fromServerJson(item)) upcoming.push_back(schedule);
     std::set<std::string> seenSchedules;
-    for (const auto& upcoming : listOf(data, "upcomings")) {
-        auto schedule = ZRCardSchedule::fromServerJson(upcoming);
-        if (!schedule) continue;
-        // A to-do that an earlier window or run brought is there already.
-        if (!schedule->scheduleId.empty() &&
-            (!seenSchedules.insert(schedule->scheduleId).second ||
-             store->objects<ZRCardSchedule>().where("scheduleId == %@", schedule->scheduleId).count() > 0))
-            continue;
+    {
+        std::vector<std::string> ids;
+        for (const auto& schedule : upcoming)
+            if (!schedule->scheduleId.empty()) ids.push_back(schedule->scheduleId);
+        constexpr size_t kChunk = 500;
+        for (size_t i = 0; i < ids.size(); i += kChunk) {
+            std::vector<std::string> chunk(ids.begin() + i, ids.begin() + std::min(ids.size(), i + kChunk));
+            for (const auto& stored : store->objects<ZRCardSchedule>().where("scheduleId IN %@", chunk))
+                seenSchedules.insert(stored->scheduleId);
+        }
+    }
+    for (auto& schedule : upcoming) {
+        if (!schedule->scheduleId.empty() && !seenSchedules.insert(schedule->scheduleId).second) continue;
         CardPtr card = ZRCalendarCard::isCustomCardId(schedule->cardId)
                            ? calendarCardWithCustomCard(store->objectForPrimaryKey<ZRCustomCard>(schedule->cardId))
                            : fromCatalogue(schedule->cardId);

@@ -27,6 +27,8 @@ public:
 
     // A new record id, today, now.
     ZRCalendarCard();
+    // For the store's loading: the row gives the id and the day.
+    explicit ZRCalendarCard(phone::RowLoad) {}
 
     std::string resultId;
     std::string cardId;

@@ -14,6 +14,12 @@
 
 namespace phone {
 
+// The tag of the constructor a store builds loaded objects with, when a record declares one
+// (`explicit T(phone::RowLoad)`): for records whose default constructor does costly work (a new
+// id, today's date) for members that every loaded row overwrites. Such a constructor must give
+// every member that is not a stored column the value the default constructor gives it.
+struct RowLoad {};
+
 class ObjectStore;
 class Schema;
 class Object;

@@ -531,7 +531,7 @@ std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt
     if (it != t.live.end()) {
         if (auto o = it->second.lock()) return o;
     }
-    std::shared_ptr<Object> o = t.schema->create();
+    std::shared_ptr<Object> o = t.schema->createForRow();
     auto& state = ObjectAccess::state(*o);
     state.store = &self;
     state.rowId = row;
@@ -877,12 +877,22 @@ void ObjectStore::Impl::flush() {
 
 void ObjectStore::Impl::begin() {
     if (inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "a write transaction is already open");
-    // Managed objects may only change inside a write: find the ones changed since.
+    // Managed objects may only change inside a write: find the ones changed since. The same walk
+    // holds every live object for the write (see `pinned`) and forgets the dead ones.
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
-    for (auto& tp : types)
-        for (auto& [row, w] : tp->live)
-            if (auto o = w.lock())
-                if (isChanged(*tp, *o)) changed.emplace_back(tp.get(), o);
+    std::vector<std::shared_ptr<Object>> held;
+    for (auto& tp : types) {
+        for (auto it = tp->live.begin(); it != tp->live.end();) {
+            auto o = it->second.lock();
+            if (!o) {
+                it = tp->live.erase(it);
+                continue;
+            }
+            if (isChanged(*tp, *o)) changed.emplace_back(tp.get(), o);
+            held.push_back(std::move(o));
+            ++it;
+        }
+    }
     if (!changed.empty()) {
         for (auto& [t, o] : changed) reload(*t, o);
         ++version;
@@ -895,10 +905,7 @@ void ObjectStore::Impl::begin() {
     inWrite = true;
     added.clear();
     removed.clear();
-    pinned.clear();
-    for (auto& tp : types)
-        for (auto& [row, w] : tp->live)
-            if (auto o = w.lock()) pinned.push_back(std::move(o));
+    pinned = std::move(held);
 }
 
 void ObjectStore::Impl::commit() {

@@ -1,6 +1,8 @@
 // History synchronisation: windows, the merge of two years of check-ins, and repeated runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Running/ZRRunningGPSInfo.h"
 #include "app/Running/ZRRunningPerKMInfo.h"
 #include "app/Running/ZRRunningResult.h"
@@ -14,6 +16,7 @@
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
+#include "phone/foundation/TimeZone.h"
 #include "tests/support/WalkPaths.h"
 
 using namespace zestrel::testing;
@@ -244,6 +247,68 @@ TEST_F(SyncTest, ASuccessWithoutDataLeavesTheWindowToTheNextRun) {
     });
     EXPECT_TRUE(ZRCardService::sharedService().synchronize());
     ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().first()->succeed; }));
+}
+
+TEST_F(SyncTest, ADayDoneTwiceIsMarkedOnceAndAToDoListedTwiceIsStoredOnce) {
+    logInCreatedOn(today());
+    auto& helper = ZRDateHelper::sharedHelper();
+    const std::string tomorrow = helper.dayStringWithDate(phone::Date::now().addingTimeInterval(86400));
+    const phone::Json todo = {{"id", 71}, {"card_id", "104"}, {"info", "散步"}, {"upcoming_date", tomorrow + " 19:00:00"}};
+    const phone::Json reply = {
+        {"cards", phone::Json::array()},
+        {"plans", {{{"id", "plan-9"}, {"card_id", "101"}, {"plan_value", 3}, {"weeks", "1,3,5"},
+                    {"doneDays", today() + "," + today() + ",,no day"}}}},
+        {"upcomings", {todo, todo}}};
+    api.on(ApiDouble::api("card"), [reply](const ApiRequest&) { return ApiReply::ok(reply); });
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0; }));
+
+    auto check = [&] {
+        auto marks = store()->objects<ZRCardTargetRecord>().where("targetId == %@", "plan-9").toVector();
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->dayString, today());
+        EXPECT_EQ(marks[0]->date, helper.beginTimeCurrentDate(phone::Date::now()));
+        EXPECT_EQ(store()->objects<ZRCardSchedule>().count(), 1u);
+        EXPECT_EQ(store()->objects<ZRCalendarCard>().where("type == %@", int64_t(2)).count(), 1u);
+    };
+    check();
+    // The same reply again merges nothing twice.
+    bool again = false;
+    ZRCardService::sharedService().getCardsRecordsFromStartTime(today(), today(), [&] { again = true; });
+    ASSERT_TRUE(waitFor([&] { return again; }));
+    check();
+}
+
+// A check-in's time is the first second of its day, also where that day's midnight is skipped
+// (São Paulo, 2018-11-04 began at 01:00) or repeated: the formatter cannot read such a day, and
+// the check-in was left at the time of the merge.
+TEST_F(SyncTest, CheckInsStartOnTheirOwnDayInEveryZone) {
+    logInCreatedOn(today());
+    const std::vector<std::string> days = {"2018-11-04", "2018-02-17", "2016-02-29", "2017-06-15", "1990-04-15"};
+    phone::Json results = phone::Json::array();
+    for (size_t i = 0; i < days.size(); ++i)
+        results.push_back({{"card_result_id", std::to_string(9001 + i)}, {"punch_date", days[i]}, {"card_result", 20}});
+    const phone::Json reply = {{"cards", {{{"card_id", "101"}, {"result", results}}}}, {"plans", phone::Json::array()}};
+    api.on(ApiDouble::api("card"), [reply](const ApiRequest&) { return ApiReply::ok(reply); });
+    for (const char* zone : {"America/Sao_Paulo", "Asia/Shanghai"}) {
+        SCOPED_TRACE(zone);
+        phone::TimeZone::setDefaultTimeZone(phone::TimeZone(zone));
+        store()->write([&] { store()->removeAll<ZRCalendarCard>(); });
+        bool done = false;
+        ZRCardService::sharedService().getCardsRecordsFromStartTime(today(), today(), [&] { done = true; });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        auto& helper = ZRDateHelper::sharedHelper();
+        for (const auto& day : days) {
+            auto card = store()->objects<ZRCalendarCard>().where("date == %@", day).first();
+            ASSERT_TRUE(card) << day;
+            const double t = card->timeIntervalSince1970;
+            EXPECT_EQ(helper.dayStringWithDate(phone::Date(t)), day);
+            EXPECT_NE(helper.dayStringWithDate(phone::Date(t - 1)), day);
+            if (auto parsed = helper.dateWithDayString(day)) {
+                EXPECT_EQ(t, std::ceil(helper.beginTimeCurrentDate(*parsed).timeIntervalSince1970())) << day;
+            }
+        }
+    }
 }
 
 }  // namespace

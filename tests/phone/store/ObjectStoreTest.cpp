@@ -14,6 +14,60 @@ namespace {
 
 class ObjectStoreTest : public TempFolder {};
 
+// A record whose default constructor does work (a new id, a day) that a loaded row overwrites.
+struct StampedRecord : phone::Object {
+    PHONE_RECORD(StampedRecord)
+    static inline int made = 0;
+    std::string stampId;
+    std::string day;
+    int64_t count = 0;
+    int scratch = 5;  // not stored: loading must give it its default
+
+    StampedRecord() : stampId("new-" + std::to_string(++made)), day("today") {}
+    explicit StampedRecord(phone::RowLoad) {}
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<StampedRecord>("StampedRecord")
+                                           .primaryKey("stampId", &StampedRecord::stampId)
+                                           .property("day", &StampedRecord::day)
+                                           .property("count", &StampedRecord::count)
+                                           .ignore("scratch")
+                                           .build();
+        return s;
+    }
+};
+
+TEST_F(ObjectStoreTest, LoadedRecordsAreBuiltWithoutTheWorkOfANewOne) {
+    phone::StoreConfiguration c;
+    c.path = path("stamped.store");
+    c.schemaVersion = 1;
+    c.types = phone::StoreConfiguration::typesOf<StampedRecord>();
+    {
+        auto store = phone::ObjectStore::open(c);
+        store->write([&] {
+            for (int i = 0; i < 3; ++i) {
+                auto r = std::make_shared<StampedRecord>();
+                r->count = i;
+                store->add(r);
+            }
+        });
+    }
+    const int madeBefore = StampedRecord::made;
+    auto store = phone::ObjectStore::open(c);
+    auto loaded = store->objects<StampedRecord>().sorted("count").toVector();
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(StampedRecord::made, madeBefore);
+    EXPECT_EQ(loaded[0]->stampId, "new-" + std::to_string(madeBefore - 2));
+    EXPECT_EQ(loaded[2]->day, "today");
+    EXPECT_EQ(loaded[1]->scratch, 5);
+    // Unchanged loaded records are not written back, and a change still is.
+    store->write([&] { loaded[1]->count = 9; });
+    loaded.clear();
+    store.reset();
+    store = phone::ObjectStore::open(c);
+    EXPECT_EQ(store->objects<StampedRecord>().where("count == 9").count(), 1u);
+}
+
 TEST_F(ObjectStoreTest, EveryPropertyTypeSurvivesReopening) {
     {
         auto store = openStore();
