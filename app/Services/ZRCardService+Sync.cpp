@@ -136,7 +136,10 @@ void ZRCardService::getCardsRecordsFromStartTime(const std::string& startDay, co
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString("card"), phone::Json{{"start_date", startDay}, {"end_date", endDay}},
         [this, startDay, endDay, succeedBlock, failureBlock](const phone::Json& reply) {
-            auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+            // Read in place: a window's data holds thousands of check-ins.
+            const phone::Json* data = nullptr;
+            if (reply.is_object())
+                if (auto it = reply.find("data"); it != reply.end() && it->is_object()) data = &*it;
             // A success without any "data" brought nothing: the window is asked for again, while
             // empty lists are an empty window.
             if (!data) {
@@ -424,7 +427,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     for (auto& [id, c] : customCards) ds.addOrUpdateObject(c);
 
     std::vector<std::shared_ptr<ZRCardTarget>> targets;
-    for (const auto& plan : listOf(data, "plans")) {
+    for (const auto& plan : listIn(data, "plans")) {
         auto target = phone::JsonMapper::fromJson<ZRCardTarget>(plan);
         if (!target || target->targetId.empty()) continue;
         target->setDate(phone::Date::now());
@@ -460,7 +463,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The to-dos that an earlier window or run brought are there already: one query per list of
     // ids, as for the check-ins.
     std::vector<std::shared_ptr<ZRCardSchedule>> upcoming;
-    for (const auto& item : listOf(data, "upcomings"))
+    for (const auto& item : listIn(data, "upcomings"))
         if (auto schedule = ZRCardSchedule::fromServerJson(item)) upcoming.push_back(schedule);
     std::set<std::string> seenSchedules;
     {
