@@ -666,7 +666,6 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     state.rowId = row;
     state.snapshot = std::move(values);
     state.listSnapshot.assign(t.lists.size(), {});
-    if (t.live.size() >= t.sweepAt) sweep(t);
     t.live[row] = obj;
     added.push_back(obj);
     ++version;
@@ -923,6 +922,9 @@ void ObjectStore::Impl::commit() {
     removed.clear();
     pinned.clear();
     ++version;
+    // The write held every object it saw; those let go are swept now, not during the write.
+    for (auto& tp : types)
+        if (tp->live.size() >= tp->sweepAt) sweep(*tp);
 }
 
 void ObjectStore::Impl::rollback() {
@@ -1049,7 +1051,8 @@ detail::ObjectList detail::runQuery(const Query& q, int64_t limit) {
         while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
     }
     for (auto& [ti, o] : pending) impl.resolveLinks(*ti, *o);
-    if (t.live.size() >= t.sweepAt) impl.sweep(t);
+    // Inside a write every watched object is held until it ends: nothing to sweep.
+    if (!impl.inWrite && t.live.size() >= t.sweepAt) impl.sweep(t);
     return out;
 }
 
