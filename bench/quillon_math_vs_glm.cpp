@@ -1,11 +1,15 @@
-// The engine's Mat4 and Vec3 against GLM, operation by operation, in one run. After the usual
-// table a summary prints the medians of interleaved repetitions and the ratio engine / GLM (below
-// 1: faster).
+// The engine's Mat4 and Vec3 against GLM with its SIMD path on, operation by operation, in one
+// run. After the usual table a summary prints the medians of interleaved repetitions and the
+// ratio engine / GLM (below 1: faster).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+// GLM at its best: its SIMD code paths on, for its default (then aligned) types. Both sides are
+// compiled with the same flags.
+#define GLM_FORCE_INTRINSICS
+#define GLM_FORCE_DEFAULT_ALIGNED_GENTYPES
 #include <glm/glm.hpp>
 
 #include "bench/AnchoredRatios.h"
