@@ -26,6 +26,14 @@
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
+#include "app/cards/ZRManageClockViewController.h"
+#include "app/cards/ZRSearchCardViewController.h"
+#include "app/cards/ZRTargetCardDetailsViewController.h"
+#include "app/cards/ZRWalkCardResultView.h"
+#include "app/cards/ZRWalkCardTargetView.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/Foundation/ZRSearchView.h"
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
@@ -291,6 +299,58 @@ void registerCardGalleryStates(ZRGallery& g) {
         phone::RunLoop::main().advance(0.5);
         vc->didSelectRowAtIndexPath(*vc->tableView(), {1, 0});
         vc->didSelectRowAtIndexPath(*vc->tableView(), {3, 0});
+    });
+    g.add("search-screen", "no-match", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        auto vc = std::make_shared<ZRSearchCardViewController>();
+        vc->searchCardViewType = 1;
+        cardsGalleryPush(w, vc);
+        phone::RunLoop::main().advance(0.5);
+        vc->searchView()->inputView()->insertText("读书会");
+    });
+    g.add("reminder-list", "empty", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryPush(w, std::make_shared<ZRManageClockViewController>());
+    });
+    g.add("target-details", "target", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        auto card = ZRCardService::sharedService().getCardWithId("101");
+        card->type = 1;
+        card->target = std::make_shared<ZRCardTarget>();
+        card->target->numberOfWeekDays = 4;
+        card->punchTimeCurrentWeek = 1;
+        auto details = std::make_shared<ZRTargetCardDetailsViewController>();
+        details->calendarCard = card;
+        ZRPopupQueue::sharedQueue().addView(details);
+    });
+    g.add("target-details", "todo-today", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        auto card = ZRCardService::sharedService().getCardWithId("103");
+        card->type = 2;
+        card->schedule = std::make_shared<ZRCardSchedule>();
+        card->schedule->cardId = "103";
+        card->schedule->info = "下班后爬到十楼再坐电梯";
+        card->schedule->setDate(phone::Date::now());
+        auto details = std::make_shared<ZRTargetCardDetailsViewController>();
+        details->targetCardDetailsType = 1;
+        details->calendarCard = card;
+        ZRPopupQueue::sharedQueue().addView(details);
+    });
+    g.add("walk-target-picker", "default", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        cardsGalleryHome(w);
+        std::make_shared<ZRWalkCardTargetView>()->show();
+    });
+    g.add("walk-result", "not-yet", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        cardsGalleryHome(w);
+        auto r = std::make_shared<ZRWalkResult>();
+        r->currentValue = 3000;
+        r->targetValue = 10000;
+        r->setBeginDate(phone::Date::now());
+        std::make_shared<ZRWalkCardResultView>(r)->show();
     });
     g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
 }

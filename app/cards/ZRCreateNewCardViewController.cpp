@@ -11,6 +11,7 @@
 #include "app/cards/ZRCustomCard.h"
 #include "app/cards/ZRReadWritePlistData.h"
 #include "app/cards/ZRScreenCard.h"
+#include "app/cards/ZRTargetSettingViewController.h"
 #include "phone/foundation/Unicode.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -280,8 +281,12 @@ void ZRCreateNewCardViewController::createCustonCard(const phone::Json& params) 
                 editor->customCard = card;
                 editor->scheduleDate = self->scheduleDate;
                 self->navigationController()->pushViewController(editor, true);
+            } else if (self->cardType == 0) {
+                auto editor = std::make_shared<ZRTargetSettingViewController>();
+                editor->customCard = card;
+                editor->isSearchVC = true;
+                self->navigationController()->pushViewController(editor, true);
             }
-            // A target card goes on to the target settings, which come with the target screens.
         },
         [](const phone::Error& error) {
             phone::ProgressHUD::dismiss();

@@ -11,6 +11,7 @@
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRWeightResult.h"
 #include "app/stats/ZRWeightTarget.h"
+#include "app/stats/ZRWeightView.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
@@ -48,9 +49,12 @@ ZRPunchCardView::ZRPunchCardView(const phone::Rect& frame, std::vector<std::shar
     addSubview(containerView_);
 
     auto& nc = phone::NotificationCenter::defaultCenter();
-    // The weight panel comes with the weight screens; until one is open these find nothing.
-    observers_.push_back(nc.addObserver(kZRHideWeightViewNotification, [](const phone::Notification&) {}));
-    observers_.push_back(nc.addObserver(kZRReloadWeightViewNotification, [](const phone::Notification&) {}));
+    observers_.push_back(nc.addObserver(kZRHideWeightViewNotification, [this](const phone::Notification&) {
+        if (weightView_) weightView_->hide();
+    }));
+    observers_.push_back(nc.addObserver(kZRReloadWeightViewNotification, [this](const phone::Notification&) {
+        if (weightView_) weightView_->reload();
+    }));
 }
 
 ZRPunchCardView::~ZRPunchCardView() {
@@ -240,9 +244,24 @@ void ZRPunchCardView::weightButtonClick() {
     ZRAnalysisService::sharedService().recordEvent("calendar_punch_weight_card");
     auto container = containerView_;
     phone::animateWithDuration(kFadeSeconds, [container] { container->setAlpha(0); });
+    weightView_ = std::make_shared<ZRWeightView>(bounds());
+    std::weak_ptr<phone::View> weak = shared_from_this();
+    weightView_->recordWeightBtnBlock = [weak](double kg) {
+        if (auto self = std::static_pointer_cast<ZRPunchCardView>(weak.lock())) self->recordWeight(kg);
+    };
+    // Leaving the weight panel closes the whole punch panel.
+    weightView_->cancelBlock = [weak] {
+        if (auto self = std::static_pointer_cast<ZRPunchCardView>(weak.lock())) self->hide();
+    };
+    weightView_->showInView(*this);
 }
 
 void ZRPunchCardView::recordWeight(double kilograms) {
+    postWeightRecord(kilograms);
+    cancel();
+}
+
+void ZRPunchCardView::postWeightRecord(double kilograms) {
     auto card = ZRCardService::sharedService().getWeightCard();
     if (card) {
         auto result = std::make_shared<ZRWeightResult>();
@@ -259,7 +278,6 @@ void ZRPunchCardView::recordWeight(double kilograms) {
         // The record goes first; a reached target is deleted after it.
         if (result->isGetTarget()) ZRWeightService::sharedService().reset();
     }
-    cancel();
 }
 
 void ZRPunchCardView::runButtonClick() {

@@ -16,6 +16,7 @@
 
 class ZRCalendarCard;
 class ZRPunchCardCollectionView;
+class ZRWeightView;
 namespace phone {
 class Button;
 class VisualEffectView;
@@ -56,6 +57,10 @@ public:
     // What the weight panel's record block does: posts the weight card with its new result,
     // deletes a reached target, then closes the panel.
     void recordWeight(double kilograms);
+    // The weight card with a new result of that weight, posted as a check-in; a reached target
+    // is deleted after it. Also the record of the details screen's weight entry.
+    static void postWeightRecord(double kilograms);
+    ZRWeightView* weightView() const { return weightView_.get(); }
 
     // The pages and buttons, for tests and the gallery.
     phone::View* maskView() const { return maskView_.get(); }
@@ -96,6 +101,7 @@ private:
     std::shared_ptr<phone::Button> weightLabel_, runLabel_, punchLabel_;
     std::shared_ptr<phone::Button> runSettingButton_, runSettingLabel_, walkButton_, walkLabel_;
     std::shared_ptr<ZRPunchCardCollectionView> collectionView_;
+    std::shared_ptr<ZRWeightView> weightView_;
     std::vector<phone::ObserverToken> observers_;
     bool closing_ = false;
 };

@@ -9,7 +9,9 @@
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardTableViewCell.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
+#include "app/Foundation/ZRNavigationController.h"
 #include "app/cards/ZRScreenCard.h"
+#include "app/cards/ZRSearchCardViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
 #include "phone/ui/ImageNamed.h"
@@ -46,6 +48,7 @@ void ZRSelectedCardViewController::viewDidLoad() {
     searchView_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
     searchView_->placeholderLab()->setText("查找更多卡片");
     view()->addSubview(searchView_);
+    searchView_->searchBtn()->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { entrySearchVC(); });
 
     const phone::Rect b = view()->bounds();
     cardTableView_ = std::make_shared<phone::TableView>(phone::Rect(0, f.maxY(), b.width(), b.height() - f.maxY()));
@@ -130,6 +133,13 @@ void ZRSelectedCardViewController::popToLast(bool (*isKind)(const phone::ViewCon
             nav->popToViewController(it->get(), true);
             return;
         }
+}
+
+void ZRSelectedCardViewController::entrySearchVC() {
+    auto search = std::make_shared<ZRSearchCardViewController>();
+    search->scheduleDate = scheduleDate;
+    if (settingCardViewType == 0 || settingCardViewType == 1) search->searchCardViewType = settingCardViewType;
+    presentViewController(std::make_shared<ZRNavigationController>(search), false);
 }
 
 void ZRSelectedCardViewController::showLeftButtonAction(phone::Button&) {

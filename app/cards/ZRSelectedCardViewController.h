@@ -24,6 +24,8 @@ public:
 
     void viewDidLoad() override;
     void showLeftButtonAction(phone::Button& sender) override;
+    // Presents the card search, without animation, in a navigation stack of its own.
+    void entrySearchVC();
 
     int numberOfRowsInSection(phone::TableView&, int) override { return int(allCardList_.size()); }
     phone::TableViewCellPtr cellForRowAtIndexPath(phone::TableView&, const phone::IndexPath& indexPath) override;

@@ -9,7 +9,9 @@
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRPunchCardView.h"
 #include "app/cards/ZRPunchTargetCardDetailView.h"
+#include "app/stats/ZRWeightView.h"
 #include "app/cards/ZRTargetCardWindowView.h"
 #include "app/cards/ZRTargetSettingViewController.h"
 #include "app/cards/ZRToDoCardWindowView.h"
@@ -133,8 +135,13 @@ void ZRTargetCardDetailsViewController::punch() {
     if (!calendarCard) return;
     if (calendarCard->isRunCard()) {
         phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
-    } else if (!calendarCard->isWeightCard()) {
-        // The weight card's entry is recorded on the weight panel, which comes with the weight screens.
+    } else if (calendarCard->isWeightCard() && targetCardDetailsType == 1) {
+        if (auto* window = phone::Window::keyWindow()) {
+            auto weight = std::make_shared<ZRWeightView>(window->bounds());
+            weight->recordWeightBtnBlock = [](double kg) { ZRPunchCardView::postWeightRecord(kg); };
+            weight->showInView(*window);
+        }
+    } else {
         auto card = ZRCardService::sharedService().getCardWithId(calendarCard->cardId);
         if (calendarCard->isCustomCard() && !card) card = calendarCard;
         if (card) {

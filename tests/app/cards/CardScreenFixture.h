@@ -17,6 +17,7 @@
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRPunchCardView.h"
+#include "app/cards/ZRWalkCardTargetView.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -74,11 +75,28 @@ public:
         auto& helper = ZRDateHelper::sharedHelper();
         const std::string today = helper.dayStringWithDate(phone::Date::now());
         phone::Json params;
+        if (card->isWalkCard() && !walkTargetConfirmed_) {
+            // The home screen first lets the user confirm the day's step target.
+            auto picker = std::make_shared<ZRWalkCardTargetView>();
+            std::weak_ptr<ZRCalendarCard> weakCard = card;
+            picker->finishBlock = [this, weakCard](int64_t target) {
+                if (auto c = weakCard.lock()) {
+                    walkTargetConfirmed_ = true;
+                    confirmedTarget_ = target;
+                    addCard(c);
+                    walkTargetConfirmed_ = false;
+                }
+            };
+            pendingWalkCard_ = card;
+            picker->show();
+            return;
+        }
         if (card->isWalkCard()) {
             auto answer = ZRHealthDataService::sharedService().requestCMPedometerDataWaitingWithDate(phone::Date::now());
             auto walk = std::make_shared<ZRWalkResult>();
             walk->resultId = card->resultId;
-            walk->targetValue = ZRWalkService::sharedService().currentTargetValue();
+            // The confirmed target, so that the punch is judged against it.
+            walk->targetValue = confirmedTarget_ ? confirmedTarget_ : ZRWalkService::sharedService().currentTargetValue();
             walk->setBeginDate(phone::Date::now());
             if (answer.data) {
                 walk->currentValue = answer.data->numberOfSteps;
@@ -114,6 +132,9 @@ public:
 
 private:
     phone::ObserverToken observer_;
+    bool walkTargetConfirmed_ = false;
+    int64_t confirmedTarget_ = 0;
+    std::shared_ptr<ZRCalendarCard> pendingWalkCard_;
 };
 
 class CardScreenTest : public WalkTest {

@@ -107,14 +107,18 @@ TEST_F(PunchPanelTest, RunAndRunSettingsPostTheirNotificationsAndTheWalkCardGoes
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(panel());
 
-    home->added.clear();
+    std::vector<std::shared_ptr<ZRCalendarCard>> posted;
+    tokens.push_back(nc.addObserver(kZRAddCanlendarCardNotification, [&](const phone::Notification& n) {
+        if (auto c = n.objectAs<std::shared_ptr<ZRCalendarCard>>()) posted.push_back(*c);
+    }));
     home->openPunchPanel();
     auto p = panel();
     p->walkButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
-    EXPECT_TRUE(home->added.empty());  // after the fade
+    EXPECT_TRUE(posted.empty());  // after the fade
     advance(0.5);
-    ASSERT_EQ(home->added.size(), 1u);
-    EXPECT_TRUE(home->added[0]->isWalkCard());
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(posted[0]->isWalkCard());
+    EXPECT_FALSE(posted[0]->walkResult);
     EXPECT_FALSE(p->superview());
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Foundation/ZRUploadStatus.h"
+#include "app/cards/ZRWalkCardTargetView.h"
+#include "app/stats/ZRWeightView.h"
 #include "phone/foundation/Reachability.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
@@ -86,6 +88,51 @@ TEST_F(PunchRoadTest, ServerFailureOrNoNetworkKeepsOneUnsentCheckIn) {
         EXPECT_TRUE(achievements.empty());
     }
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 0);
+}
+
+TEST_F(PunchRoadTest, TheStepCardIsPunchedAfterTheTargetIsConfirmed) {
+    walkSteps(phone::Date::now().addingTimeInterval(-3600), 6500, 4000);
+    run(R"(
+tap "GO"
+wait 1
+tap "添加计步卡"
+wait 1
+expect "每日走路目标"
+)");
+    auto* picker = [&]() -> ZRWalkCardTargetView* {
+        for (auto& v : window->subviews())
+            if (auto* p = dynamic_cast<ZRWalkCardTargetView*>(v.get())) return p;
+        return nullptr;
+    }();
+    ASSERT_TRUE(picker);
+    picker->pickerView()->selectRow(1, 0, false);  // 6000 steps
+    run("tap \"保存\"\nwait 1");
+    ASSERT_EQ(home->added.size(), 1u);
+    auto card = home->added[0];
+    ASSERT_TRUE(card->walkResult);
+    EXPECT_EQ(card->walkResult->currentValue, 6500);
+    EXPECT_EQ(card->walkResult->targetValue, 6000);
+    EXPECT_TRUE(card->punchSucceed);
+    EXPECT_TRUE(home->addResults[0]);
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/add")).empty(); }));
+    EXPECT_EQ(ZRCardService::sharedService().todayCalendarCards().size(), 1u);
+}
+
+TEST_F(PunchRoadTest, AWeightRecordedOnTheWeightPanelIsAWeightCheckIn) {
+    run("tap \"GO\"\nwait 1\ntap \"记录体重\"\nwait 1");
+    auto p = panel();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->weightView());
+    p->weightView()->recordBtnClick();
+    advance(1);
+    ASSERT_EQ(home->added.size(), 1u);
+    EXPECT_TRUE(home->added[0]->isWeightCard());
+    ASSERT_TRUE(home->added[0]->weightResult);
+    EXPECT_GT(home->added[0]->weightResult->currentValue, 0);
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/result/common")).empty(); }));
+    EXPECT_EQ(api.lastRequest(ApiDouble::api("card/result/common")).params["card_id"], "50");
+    advance(1);
+    EXPECT_FALSE(p->superview());
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// The chooser's search screen: trimmed text, the used-card marks and refusals, the poster and
+// the custom card screen with the text as typed; and the roads it opens.
+#include <gtest/gtest.h>
+
+#include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRSearchView.h"
+#include "app/cards/ZRCardTableViewCell.h"
+#include "app/cards/ZRCardTarget.h"
+#include "app/cards/ZRCreateBacklogViewController.h"
+#include "app/cards/ZRCreateNewCardViewController.h"
+#include "app/cards/ZRManageClockViewController.h"
+#include "app/cards/ZRSearchCardViewController.h"
+#include "app/cards/ZRSelectedCardViewController.h"
+#include "app/cards/ZRTargetSettingViewController.h"
+#include "phone/ui/Label.h"
+#include "tests/app/cards/CardScreenFixture.h"
+
+using namespace zestrel::testing;
+
+namespace {
+
+class SearchScreenTest : public CardScreenTest {
+protected:
+    std::shared_ptr<ZRSearchCardViewController> screen;
+    std::shared_ptr<ZRNavigationController> nav;
+
+    void open(uint64_t type) {
+        screen = std::make_shared<ZRSearchCardViewController>();
+        screen->searchCardViewType = type;
+        screen->scheduleDate = phone::Date::now();
+        nav = std::make_shared<ZRNavigationController>(screen);
+        home->presentViewController(nav, false);
+        advance(0.5);
+    }
+    void type(const std::string& text) {
+        screen->searchView()->inputView()->setText(text);
+        screen->textDidChange();
+    }
+    std::string toast() {
+        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+    }
+};
+
+TEST_F(SearchScreenTest, TrimmedTextSearchesAndTheUntrimmedTextNamesTheNewCard) {
+    open(1);
+    EXPECT_TRUE(screen->searchView()->inputView()->isFirstResponder());
+    EXPECT_EQ(screen->posterView()->posterViewType(), 9u);
+    type("  仰卧 ");
+    ASSERT_EQ(screen->results().size(), 1u);
+    EXPECT_FALSE(screen->tableView()->isHidden());
+    EXPECT_TRUE(screen->posterView()->isHidden());
+    type(" 读书 ");
+    EXPECT_TRUE(screen->results().empty());
+    EXPECT_EQ(screen->posterView()->posterViewType(), 8u);
+    screen->clickAddFriendsButtonShow();
+    advance(1);
+    auto* create = dynamic_cast<ZRCreateNewCardViewController*>(nav->topViewController());
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->custonCardName, " 读书 ");
+    EXPECT_EQ(create->cardType, 1u);
+}
+
+TEST_F(SearchScreenTest, ReturnOnBlankTextSaysSoAndKeepsTheKeyboard) {
+    open(0);
+    type("   ");
+    screen->textFieldShouldReturn(*screen->searchView()->inputView());
+    advance(0.05);
+    EXPECT_EQ(toast(), "搜索内容不能为空");
+    EXPECT_TRUE(screen->searchView()->inputView()->isFirstResponder());
+}
+
+TEST_F(SearchScreenTest, UsedCardsAreMarkedAndRefused) {
+    auto t = std::make_shared<ZRCardTarget>();
+    t->targetId = "plan-3";
+    t->cardId = "102";
+    ASSERT_TRUE(ZRDataService::sharedService().addObject(t));
+    open(0);
+    type("仰卧");
+    auto cell = std::dynamic_pointer_cast<ZRCardTableViewCell>(
+        screen->cellForRowAtIndexPath(*screen->tableView(), {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->cardFinish()->isHidden());
+    EXPECT_EQ(cell->cardFinish()->text(), "已添加目标");
+    screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    run("wait 0.5\nexpect \"已经添加了这张目标卡片\"\ntap \"确定\"\nwait 0.5");
+    EXPECT_EQ(nav->topViewController(), screen.get());
+    type("俯卧");
+    screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    advance(1);
+    auto* editor = dynamic_cast<ZRTargetSettingViewController*>(nav->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isSearchVC);
+}
+
+TEST_F(SearchScreenTest, AToDoFromTheChoosersSearchEndsBackAtTheChooserStack) {
+    storeCommonCards({"100"});
+    auto chooserNav = std::make_shared<ZRNavigationController>(home);
+    window->setRootViewController(chooserNav);
+    auto chooser = std::make_shared<ZRSelectedCardViewController>();
+    chooser->settingCardViewType = 1;
+    chooser->scheduleDate = phone::Date::now();
+    chooserNav->pushViewController(chooser, false);
+    advance(0.5);
+    chooser->entrySearchVC();
+    advance(0.5);
+    auto* presented = dynamic_cast<ZRNavigationController*>(chooser->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto* search = dynamic_cast<ZRSearchCardViewController*>(presented->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->searchCardViewType, 1u);
+    search->searchView()->inputView()->setText("爬楼");
+    search->textDidChange();
+    search->didSelectRowAtIndexPath(*search->tableView(), {0, 0});
+    advance(1);
+    auto* editor = dynamic_cast<ZRCreateBacklogViewController*>(presented->topViewController());
+    ASSERT_TRUE(editor);
+    editor->saveCardShow();
+    ASSERT_TRUE(waitFor([&] { return !chooser->presentedViewController(); }));
+    EXPECT_EQ(ZRCardService::sharedService().scheduleCardsWithDate(phone::Date::now()).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class ReminderListTest : public CardScreenTest {};
+
+TEST_F(ReminderListTest, ListsTheTargetsWithARemindersAndThePosterWithout) {
+    EXPECT_EQ(ZRManageClockViewController::weekdaysText("1,3,7"), "每周一、三、日");
+    auto nav = std::make_shared<ZRNavigationController>(home);
+    window->setRootViewController(nav);
+    auto list = std::make_shared<ZRManageClockViewController>();
+    nav->pushViewController(list, false);
+    advance(0.5);
+    EXPECT_TRUE(list->tableView()->isHidden());
+    EXPECT_FALSE(list->poster()->isHidden());
+    for (bool clock : {false, true}) {
+        auto t = std::make_shared<ZRCardTarget>();
+        t->targetId = clock ? "plan-on" : "plan-off";
+        t->cardId = clock ? "101" : "102";
+        t->isClock = clock;
+        t->clockTime = "08:00";
+        t->weekDays = "1,3,7";
+        ASSERT_TRUE(ZRDataService::sharedService().addObject(t));
+    }
+    phone::NotificationCenter::defaultCenter().post(ZRTargetSettingViewController::kSaveSuccessNotification);
+    ASSERT_EQ(list->cards().size(), 1u);
+    EXPECT_EQ(list->cards()[0]->cardId, "101");
+    EXPECT_FALSE(list->tableView()->isHidden());
+    list->didSelectRowAtIndexPath(*list->tableView(), {0, 0});
+    advance(1);
+    auto* editor = dynamic_cast<ZRTargetSettingViewController*>(nav->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->clockTime(), "08:00");
+}
+
+}  // namespace
