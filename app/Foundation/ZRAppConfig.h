@@ -44,6 +44,10 @@ struct ZRAppSettings {
     // web sites above) and nothing else; these exact origins ("http://127.0.0.1:8931") are
     // allowed besides, for the API double in tests. Empty in the shipped app.
     std::vector<std::string> extraWebPageOrigins;
+
+    // The app's page and its review page in the app store (they hold its store identifier).
+    std::string appStoreURL = "https://store.phone.example/app/id1100000000";
+    std::string appStoreReviewURL = "https://store.phone.example/app/id1100000000?action=write-review";
 };
 
 class ZRAppConfig {

@@ -12,6 +12,7 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/media/ImagePickerController.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/Pasteboard.h"
 #include "phone/services/PushClient.h"
@@ -118,6 +119,7 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     phone::UserNotificationCenter::current().reset();
     phone::Pasteboard::general().reset();
     phone::PhotoLibrary::shared().reset();
+    phone::ImagePickerController::reset();
 }
 
 phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFolder, std::vector<std::string>& errors) {

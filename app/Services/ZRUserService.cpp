@@ -1,10 +1,22 @@
 #include "app/Services/ZRUserService.h"
 
+#include <cstdlib>
+
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/account/ZRFeedbackTipsView.h"
+#include "app/account/ZRNewVersionTipsView.h"
 #include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
+
+namespace {
+// The platform's integerValue: leading digits, 0 for none.
+long long userServiceIntegerValue(const std::string& text) { return std::atoll(text.c_str()); }
+}  // namespace
 
 ZRUserService& ZRUserService::sharedService() {
     static ZRUserService service;
@@ -13,6 +25,37 @@ ZRUserService& ZRUserService::sharedService() {
 
 std::string ZRUserService::uploadSucceedKey(const std::string& accountId) {
     return std::string(kUploadSucceedKey) + "-" + accountId;
+}
+
+void ZRUserService::reset() {
+    lastTokenCheckDate_.reset();
+    shouldCheckNewVersion_ = true;
+}
+
+void ZRUserService::checkTokenValidate() {
+    auto user = ZRDataService::sharedService().user();
+    if (!user || user->token.empty()) return;
+    if (lastTokenCheckDate_ && phone::Date::now().timeIntervalSince(*lastTokenCheckDate_) < kTokenCheckInterval) return;
+
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::userAPIWithString("reflushtoken.shtml"), phone::Json{{"token", user->token}},
+        [this](const phone::Json&) { lastTokenCheckDate_ = phone::Date::now(); },
+        [this](const phone::Error& error) {
+            if (error.code == 110) {
+                if (lastTokenCheckDate_) {
+                    handleError(error);
+                } else {
+                    phone::RunLoop::main().postAfter(kFirstInvalidTokenDelay, [this, error] { handleError(error); });
+                }
+            } else {
+                phone::Logger::shared().error("检测 Token 状态失败, " + error.description());
+            }
+            lastTokenCheckDate_ = phone::Date::now();
+        });
+}
+
+void ZRUserService::handleError(const phone::Error& error) {
+    phone::NotificationCenter::defaultCenter().post(kTokenInvalidateNotification, std::any(error.message));
 }
 
 void ZRUserService::uploadDeviceToken() {
@@ -33,4 +76,52 @@ void ZRUserService::uploadDeviceToken() {
             defaults.synchronize();
         },
         [](const phone::Error&) { phone::Logger::shared().error("上传 Device Token 失败!"); });
+}
+
+void ZRUserService::checkVersion() {
+    if (!shouldCheckNewVersion_) return;
+    const std::string build = ZRAppConfig::settings().buildVersion;
+    auto known = phone::UserDefaults::standard().stringForKey(kAppNewVersionKey);
+    if (known && userServiceIntegerValue(*known) >= userServiceIntegerValue(build)) return;
+
+    phone::Json params = {{"token", ZRHTTPManager::sharedManager().token()}, {"version", build}};
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::userAPIWithString("versionCheck.shtml"), params,
+        [](const phone::Json& reply) {
+            if (!reply.is_object() || !reply.contains("version") || !reply["version"].is_object()) return;
+            const phone::Json& version = reply["version"];
+            std::string versionId;
+            if (version.contains("versionId")) {
+                const auto& v = version["versionId"];
+                versionId = v.is_string() ? v.get<std::string>() : v.is_number() ? v.dump() : std::string();
+            }
+            auto& defaults = phone::UserDefaults::standard();
+            defaults.setString(kAppNewVersionKey, versionId);
+            defaults.synchronize();
+            if (ZRNewVersionTipsView::needToShow()) {
+                ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRNewVersionTipsView>(version));
+            }
+        },
+        [](const phone::Error&) {});
+}
+
+void ZRUserService::showFeedbackAlertIfNeed() {
+    auto& defaults = phone::UserDefaults::standard();
+    const std::string build = ZRAppConfig::settings().buildVersion;
+    auto last = defaults.stringForKey(kLastFeedbackVersionKey);
+    int64_t count = defaults.integerForKey(kLastFeedbackOverRunTimeKey);
+    if (!last) {
+        defaults.setString(kLastFeedbackVersionKey, build);
+        defaults.synchronize();
+    }
+    if (userServiceIntegerValue(build) - userServiceIntegerValue(last.value_or("")) <= 1) {
+        count += 1;
+    } else {
+        defaults.setString(kLastFeedbackVersionKey, build);
+        defaults.synchronize();
+        count = 1;
+    }
+    defaults.setInteger(kLastFeedbackOverRunTimeKey, count);
+    defaults.synchronize();
+    if (count == 3) ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRFeedbackTipsView>());
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The new-version popup: a dimmed full-screen control with a white card (picture, "版本升级 <name>",
+// the release notes, "立即升级"). Queued by the version check; priority 3.
+#include <memory>
+
+#include "app/Foundation/ZRPopupQueue.h"
+#include "phone/foundation/Json.h"
+#include "phone/ui/Button.h"
+#include "phone/ui/Control.h"
+#include "phone/ui/Label.h"
+
+class ZRNewVersionTipsView : public phone::Control, public ZRPopupViewProtocal {
+public:
+    static constexpr double kAnimationSeconds = 0.5;
+    static constexpr double kCardWidth = 285;
+
+    // `versionInfo`: the version-check reply's "version" object ("versionName", "versionContent").
+    explicit ZRNewVersionTipsView(const phone::Json& versionInfo);
+
+    // NO while one of the key window's direct subviews is a new-version popup.
+    static bool needToShow();
+
+    unsigned long priority() const override { return 3; }
+    unsigned popupOperations() const override { return OperationShow | OperationHide; }
+    void show() override;
+    void hide() override;
+    // Opens the app's store page, then hides.
+    void updateButtonClick();
+    // Tells the popup queue first (the next queued popup shows), then leaves the window.
+    void removeFromSuperview();
+
+    const std::shared_ptr<phone::View>& containerView() const { return containerView_; }
+    const std::shared_ptr<phone::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<phone::Label>& contentLabel() const { return contentLabel_; }
+    const std::shared_ptr<phone::Button>& updateButton() const { return updateButton_; }
+
+private:
+    std::shared_ptr<phone::View> containerView_;
+    std::shared_ptr<phone::Label> titleLabel_, contentLabel_;
+    std::shared_ptr<phone::Button> updateButton_;
+};
