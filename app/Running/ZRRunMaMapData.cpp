@@ -51,7 +51,9 @@ void ZRRunMaMapData::addDataWithLocation(const ZRLocation& fix, double timeCount
 
     if (lastLocation) {
         double d = lastLocation->distanceFromLocation(fix);
-        double dt = timeCounted - totalTime;
+        double dt = timeCounted - excludePaceTime - totalTime;
+        // A jump (not the way back from a pause): the clock time it took is not running.
+        if (fix.lineDash && !fix.pauseStatus) excludePaceTime += dt;
         double v = (dt > 0 && d > 0) ? d / dt : 0;
         auto user = ZRDataService::sharedService().user();
         double weight = user ? user->weight() : 0;

@@ -37,7 +37,10 @@ public:
     std::string resultId;
     double startTime = 0;  // seconds since 1970
     double endTime = 0;    // seconds since 1970
-    double totalTime = 0;  // counted seconds
+    double totalTime = 0;  // counted seconds: the clock's, less excludePaceTime
+    // Clock seconds left out of the run's time and pace: a new run's time before its first
+    // point, and the stretches that end in a jump.
+    double excludePaceTime = 0;
     double totalDistance = 0;  // metres
     double kcal = 0;
     double maxAltitude = 0;

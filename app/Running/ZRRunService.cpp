@@ -9,6 +9,7 @@
 #include "app/Category/JSONAdapter.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Running/ZRRunningGPSInfo.h"
@@ -24,7 +25,6 @@
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/store/JsonMapper.h"
-#include "phone/ui/ProgressHUD.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
             phone::Logger::shared().error("跑步结果上传失败! " + error.message);
             ZRDataService::sharedService().updateObject(result,
                                                         [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
-            if (!firstUpload) phone::ProgressHUD::showInfoWithStatus(kRetryFailedText);
+            if (!firstUpload) ZRHUD::showWithStatus(kRetryFailedText);
             phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification, result);
         });
 }

@@ -1,6 +1,6 @@
 #include "app/Running/ZRRunningLocationManager.h"
 
-#include "phone/ui/AlertView.h"
+#include "app/Foundation/ZRAlertView.h"
 #include "phone/ui/Application.h"
 
 ZRRunningLocationManager::ZRRunningLocationManager() : manager_(std::make_unique<phone::LocationManager>()) {
@@ -91,14 +91,12 @@ void ZRRunningLocationManager::handleFix(const phone::Location& fix) {
 
 void ZRRunningLocationManager::didFailWithError(phone::LocationManager&, const phone::Error& error) {
     if (error.code != phone::LocationError::Denied) return;  // the service keeps trying
-    auto alert = phone::AlertView::create("", kDeniedMessage, nullptr, std::string("取消"), {"设置"});
-    alert->setHandler([](phone::AlertView& a, int index) {
-        if (index != a.firstOtherButtonIndex()) return;
+    auto alert = std::make_shared<ZRAlertView>(kDeniedMessage, "设置", std::string("取消"), [] {
         auto& app = phone::Application::shared();
         if (app.canOpenURL(phone::Application::kOpenSettingsURLString))
             app.openURL(phone::Application::kOpenSettingsURLString);
     });
-    alert->show();
+    alert->present();
 }
 
 void ZRRunningLocationManager::applicationWillResignActive() {

@@ -5,6 +5,7 @@
 //           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]
 //           [--gallery DIR]
 //           [--demo --server URL]
+//           [--location-track FILE.gpx [--track-rate N]]
 //
 // Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds.
 // --scenario starts the app on the virtual clock (from the home-screen shortcut TYPE or opened
@@ -14,6 +15,9 @@
 // --gallery renders every registered screen state into DIR (DIR/index.html is the contact
 // sheet) and exits 1 when a picture is blank or an error was logged.
 // --demo runs the services' demo against the API server at --server.
+// --location-track replays the GPX track as the device's location from the launch on (with the
+// app or a scenario), at its own pace or N times faster (--track-rate); resources/tracks has a
+// sample 5 km run.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +33,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
+#include "phone/sensors/LocationManager.h"
 #include "phone/services/ScenarioSteps.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ScenarioRunner.h"
@@ -51,13 +56,16 @@ struct Options {
     std::string url;
     std::string gallery;
     std::string server;
+    std::string locationTrack;
+    double trackRate = 1;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
-                 "               [--gallery DIR] [--demo --server URL]\n");
+                 "               [--gallery DIR] [--demo --server URL]\n"
+                 "               [--location-track FILE.gpx [--track-rate N]]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -92,6 +100,13 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.url)) return false;
         } else if (a == "--gallery") {
             if (!value(o.gallery)) return false;
+        } else if (a == "--location-track") {
+            if (!value(o.locationTrack)) return false;
+        } else if (a == "--track-rate") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.trackRate = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(o.trackRate > 0)) return false;
         } else {
             return false;
         }
@@ -117,6 +132,12 @@ void launchApp(const Options& o) {
     auto& app = phone::Application::shared();
     app.setURLSchemes({ZRAppDelegate::kScheme});
     app.launch(std::make_shared<ZRAppDelegate>(), launchOptions(o));
+    if (!o.locationTrack.empty()) {
+        phone::LocationFeed::shared().replayFile(o.locationTrack, o.trackRate, [] {
+            std::printf("zestrel: location track ended\n");
+        });
+        std::printf("zestrel: location from %s at %gx\n", o.locationTrack.c_str(), o.trackRate);
+    }
 }
 
 int runScenario(const Options& o) {

@@ -131,7 +131,39 @@ void ApiDouble::start(int port) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
     server_->Get(".*", handler);
-    server_->Post(".*", handler);
+    // POST bodies are read here, not by the HTTP library: it refuses form bodies over 8 KiB, far
+    // below what the real server takes (a long run's track alone is hundreds of KiB).
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& reader) {
+        httplib::Request full = req;
+        bool tooLarge = false;
+        auto append = [&tooLarge](std::string& to, const char* data, size_t length) {
+            if (to.size() + length > kMaxBodyBytes) {
+                tooLarge = true;
+                return false;
+            }
+            to.append(data, length);
+            return true;
+        };
+        size_t total = 0;
+        if (req.is_multipart_form_data()) {
+            std::string* content = nullptr;
+            reader(
+                [&](const httplib::MultipartFormData& part) {
+                    content = &full.files.emplace(part.name, part)->second.content;
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    total += length;
+                    if (total > kMaxBodyBytes) return !(tooLarge = true);
+                    return content ? append(*content, data, length) : true;
+                });
+        } else {
+            reader([&](const char* data, size_t length) { return append(full.body, data, length); });
+        }
+        if (tooLarge) return send(ApiReply::rawReply(413, "text/plain", "request body too large"), res);
+        serve(full, res);
+    });
     int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                           : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {

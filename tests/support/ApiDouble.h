@@ -72,6 +72,9 @@ public:
     static constexpr int kStatusBadEnvelope = 100;  // the double's own code for a malformed envelope
     static constexpr int kStatusTokenInvalid = 110; // the server's status for an invalid token
     static constexpr const char* kTokenInvalidMessage = "登录失效请重新登录";
+    // The largest request body taken (form or multipart), as a real server's limit; larger ones
+    // are answered with HTTP 413.
+    static constexpr size_t kMaxBodyBytes = 32u * 1024 * 1024;
 
     static std::string api(const std::string& path);      // "/zestrel/i/2.6/" + path
     static std::string userAPI(const std::string& path);  // "/userCenter/api/i/2.6/" + path

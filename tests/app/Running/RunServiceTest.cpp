@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/Foundation/ZRHUD.h"
 #include "app/Running/ZRRunMaMapData.h"
 #include "app/Running/ZRRunService.h"
 #include "app/Running/ZRRunningGPSInfo.h"
@@ -16,7 +17,6 @@
 #include "app/Running/ZRTempRunningGPSInfo.h"
 #include "app/Services/ZRCardService.h"
 #include "phone/sensors/GpxTrack.h"
-#include "phone/ui/ProgressHUD.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
 
@@ -166,6 +166,12 @@ TEST_F(RunData, TheTotalDistanceAddsInDoublePrecision) {
 }
 
 TEST_F(RunData, UploadStoresTheServerIdAndAFailedRetrySaysSo) {
+    auto hudText = [] {
+        phone::RunLoop::main().runPending();  // the toast is shown from the main queue
+        auto* label = ZRHUD::sharedView()->statusLabel();
+        return label ? label->text() : std::string();
+    };
+    if (auto* label = ZRHUD::sharedView()->statusLabel()) label->setText("");
     auto data = runOf(150);
     auto result = data->getLastResult();
     ASSERT_TRUE(result);
@@ -178,13 +184,13 @@ TEST_F(RunData, UploadStoresTheServerIdAndAFailedRetrySaysSo) {
     service.addRunningResult(result);
     ASSERT_TRUE(waitFor([&] { return finished.size() == 1; }));
     EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kFailed);
-    EXPECT_EQ(phone::ProgressHUD::status(), "");  // the first upload fails silently
+    EXPECT_EQ(hudText(), "");  // the first upload fails silently
     auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
     ASSERT_TRUE(card);
     card->runResult = result;
     service.uploadRunResultWithCard(card);
     ASSERT_TRUE(waitFor([&] { return finished.size() == 2; }));
-    EXPECT_EQ(phone::ProgressHUD::status(), ZRRunService::kRetryFailedText);
+    EXPECT_EQ(hudText(), ZRRunService::kRetryFailedText);
     service.uploadRunResultWithCard(card);
     ASSERT_TRUE(waitFor([&] { return finished.size() == 3; }));
     EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
@@ -260,14 +266,31 @@ TEST_F(RunData, TheSampleFiveKilometreRunFromFixToItsCard) {
     size_t pointsStored = store()->objects<ZRRunningGPSInfo>().where("resultId == %@", result->resultId).count();
     EXPECT_EQ(pointsStored, screen.data.gpsArray.size());
 
-    // Stored with its card on today's page. (Its upload is the short run's test above: the API
-    // double's HTTP library refuses form bodies over 8 KiB, and a 5 km track is far more.)
+    // Stored with its card on today's page (its upload: the run control's test of this run).
     service.addRunningResult(result);
     errors.clear();
     auto cards = ZRCardService::sharedService().todayCalendarCards();
     bool runCardToday = false;
     for (auto& c : cards) runCardToday |= c->isRunCard() && c->resultId == result->resultId;
     EXPECT_TRUE(runCardToday);
+}
+
+TEST_F(RunData, AMarathonsUploadReachesTheServerWhole) {
+    // 42.2 km at one point a second: about 15,000 points, several MiB of form body.
+    ZRRunMaMapData data;
+    const int points = 15000;
+    for (int i = 0; i < points; ++i) data.addDataWithLocation(keptFix(i * 2.8133, i), i);
+    auto result = data.getRunResult(false);
+    ASSERT_EQ(result->gpsRecords.size(), size_t(points));
+    ASSERT_EQ(result->perKMRecords.size(), 42u);
+    service.addRunningResult(result);
+    ASSERT_TRUE(waitFor([&] { return result->uploadStatus != ZRUploadStatus::kUploading; }, 60));
+    EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
+    auto sent = api.lastRequest(zestrel::testing::ApiDouble::api("card/result/run"));
+    EXPECT_GT(sent.body.size(), size_t(2) << 20);
+    auto track = phone::Json::parse(sent.params.value("track_data", std::string("{}")));
+    EXPECT_EQ(track["gps_data"].size(), size_t(points));
+    EXPECT_EQ(track["per_kilometer_pace_data"].size(), 42u);
 }
 
 }  // namespace

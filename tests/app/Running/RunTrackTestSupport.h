@@ -2,8 +2,12 @@
 // Fixes for the run tests: a straight line to the east from a start point, metres and seconds
 // from the start, with a speed and an accuracy.
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "app/Foundation/ZRAlertView.h"
 #include "phone/sensors/Location.h"
+#include "phone/ui/Window.h"
 
 namespace zrtest {
 
@@ -20,6 +24,14 @@ inline phone::Location fixAt(double east, double t, double speed = 3, double acc
     double lon = kRunLon + east / metresPerDegLon;
     double lat = kRunLat + north / metresPerDegLat;
     return phone::Location({lat, lon}, 50, accuracy, 5, 90, speed, phone::Date(kRunT0 + t));
+}
+
+// The app's alerts on the window, oldest first (those fading out included).
+inline std::vector<std::shared_ptr<ZRAlertView>> alertsOn(phone::Window& window) {
+    std::vector<std::shared_ptr<ZRAlertView>> out;
+    for (const auto& v : window.subviews())
+        if (auto a = std::dynamic_pointer_cast<ZRAlertView>(v)) out.push_back(a);
+    return out;
 }
 
 }  // namespace zrtest

@@ -3,10 +3,11 @@
 // centring timer and the refused-access alert.
 #include <gtest/gtest.h>
 
+#include "app/Foundation/ZRAlertView.h"
 #include "app/Running/ZRRunningLocationManager.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/sensors/LocationManager.h"
-#include "phone/ui/AlertView.h"
+#include "phone/ui/Window.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/UiState.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
@@ -32,12 +33,15 @@ protected:
         phone::UiState::shared().reset();
         phone::LocationFeed::shared().reset();
         ZRMaMapRecord::resetProcessState();
+        window = std::make_shared<phone::Window>();
+        window->makeKeyAndVisible();
         manager = std::make_unique<ZRRunningLocationManager>();
         manager->setDelegate(&screen);
         manager->startLocation();
     }
     void TearDown() override {
         manager.reset();
+        window.reset();
         phone::LocationFeed::shared().reset();
         phone::UiState::shared().reset();
         phone::RunLoop::main().reset();
@@ -55,6 +59,7 @@ protected:
     }
     LocationScreen screen;
     std::unique_ptr<ZRRunningLocationManager> manager;
+    std::shared_ptr<phone::Window> window;
 };
 
 TEST_F(RunningLocation, GradesFollowTheHorizontalAccuracy) {
@@ -133,17 +138,24 @@ TEST_F(RunningLocation, InTheBackgroundPointsGoOnWithoutRedrawsAndTheReturnRedra
 TEST_F(RunningLocation, RefusedAccessShowsTheSettingsAlertEachTimeOtherErrorsNothing) {
     phone::LocationFeed::shared().deliverError(phone::Error(phone::LocationError::kDomain, 0, "no fix"));
     phone::RunLoop::main().runPending();
-    EXPECT_TRUE(phone::AlertView::visibleAlerts().empty());
-    for (int i = 1; i <= 2; ++i) {
+    EXPECT_TRUE(zrtest::alertsOn(*window).empty());
+    for (size_t i = 1; i <= 2; ++i) {
         phone::LocationFeed::shared().deliverError(
             phone::Error(phone::LocationError::kDomain, phone::LocationError::Denied, "refused"));
         phone::RunLoop::main().runPending();
-        ASSERT_EQ(phone::AlertView::visibleAlerts().size(), size_t(i));
-        auto* alert = phone::AlertView::visibleAlerts().back();
-        EXPECT_EQ(alert->message(), "无法访问您的位置信息");
-        EXPECT_EQ(alert->buttonTitleAtIndex(alert->cancelButtonIndex()), "取消");
-        EXPECT_EQ(alert->buttonTitleAtIndex(alert->firstOtherButtonIndex()), "设置");
+        auto alerts = zrtest::alertsOn(*window);
+        ASSERT_EQ(alerts.size(), i);
+        EXPECT_EQ(alerts.back()->messageLabel()->text(), "无法访问您的位置信息");
+        EXPECT_EQ(alerts.back()->confirmButton()->titleForState(phone::ControlStateNormal), "设置");
+        EXPECT_EQ(alerts.back()->cancelButton()->titleForState(phone::ControlStateNormal), "取消");
     }
+    auto& app = phone::Application::shared();
+    size_t opened = app.openedURLs().size();
+    zrtest::alertsOn(*window).back()->confirm();
+    ASSERT_EQ(app.openedURLs().size(), opened + 1);
+    EXPECT_EQ(app.openedURLs().back(), phone::Application::kOpenSettingsURLString);
+    zrtest::alertsOn(*window).front()->cancel();
+    EXPECT_EQ(app.openedURLs().size(), opened + 1);
 }
 
 }  // namespace

@@ -1,0 +1,402 @@
+#include "app/Running/ZRRunningViewController2.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DateHelper.h"
+#include "app/Category/StringHelper.h"
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/Running/ZRRunAVAudioPlayer.h"
+#include "app/Running/ZRRunConfigService.h"
+#include "app/Running/ZRRunMaMapData.h"
+#include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningMiddleView.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Running/ZRRunningResultViewController2.h"
+#include "app/Running/ZRRunningTimer.h"
+#include "app/Services/ZRAnalysisService.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/sensors/LocationManager.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/Screen.h"
+
+namespace {
+
+std::string zrRunTwoDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+}  // namespace
+
+bool ZRRunningViewController2::gpsServiceEnabled() {
+    auto& app = phone::Application::shared();
+    if (!phone::LocationManager::locationServicesEnabled()) {
+        auto alert = std::make_shared<ZRAlertView>(kServicesOffMessage, "设置", std::string("取消"),
+                                                   [&app] { app.openURL(kLocationSettingsURL); });
+        alert->present();
+        return false;
+    }
+    if (phone::LocationManager::authorizationStatus() == phone::AuthorizationStatus::Denied) {
+        auto alert = std::make_shared<ZRAlertView>(kAccessDeniedMessage, "设置", std::string("取消"), [&app] {
+            if (app.canOpenURL(phone::Application::kOpenSettingsURLString))
+                app.openURL(phone::Application::kOpenSettingsURLString);
+        });
+        alert->present();
+        return false;
+    }
+    return true;
+}
+
+ZRRunningViewController2::ZRRunningViewController2() = default;
+
+ZRRunningViewController2::~ZRRunningViewController2() {
+    *alive_ = false;
+    if (autoPausetimer_) autoPausetimer_->invalidate();
+    if (updateGPSTimer_) updateGPSTimer_->invalidate();
+    if (locationManager_) {
+        locationManager_->setDelegate(nullptr);
+        locationManager_->stopLocation();
+    }
+    if (runningTimer_) runningTimer_->runningTimerBlok = nullptr;
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+ZRRunMaMapData& ZRRunningViewController2::runData() {
+    if (!runData_) {
+        runData_ = std::make_unique<ZRRunMaMapData>(tempRunningResult);
+        // A new run's clock time before its first point is no running.
+        runData_->excludePaceTime += runningTimer_ ? runningTimer_->totalTime() : 0;
+    }
+    return *runData_;
+}
+
+void ZRRunningViewController2::viewDidLoad() {
+    locationManager_ = std::make_unique<ZRRunningLocationManager>();
+    locationManager_->setDelegate(this);
+    playerFrequency_ = ZRRunConfigService::sharedService().voiceFrequencyValue();
+    playDistanceArray_.clear();
+    if (!tempRunningResult) countdownTime_ = {"white_3", "white_2", "white_1"};
+
+    phone::Rect screen = phone::Screen::main().bounds();
+    double w = screen.width(), h = screen.height();
+    view()->setBackgroundColor(phone::Color::white());
+    buttomView_ = std::make_shared<ZRRunningButtomView>(phone::Rect{0, h, w, kButtomHeight});
+    view()->addSubview(buttomView_);
+    double top = w * 134 / 375;
+    middleView_ = std::make_shared<ZRRunningMiddleView>(phone::Rect{0, top, w, h - top - kButtomHeight});
+    middleView_->setAlpha(0);
+    view()->addSubview(middleView_);
+    if (tempRunningResult)
+        middleView_->updateUIByDistance(zrRunTwoDecimals(runData().totalDistance / 1000), runData().runPace());
+    else
+        middleView_->updateUIByDistance("0.00", "00'00\"");
+
+    std::weak_ptr<bool> alive = alive_;
+    buttomView_->pauseBtnClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) runWithAutoPause(false);
+    };
+    buttomView_->startBtnClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) runWithAutoPause(false);
+    };
+    buttomView_->stopBtnClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) stopButtonClick();
+    };
+}
+
+void ZRRunningViewController2::viewWillAppear(bool) {
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    phone::Application::shared().setIdleTimerDisabled(ZRRunConfigService::sharedService().screen());
+    auto& nc = phone::NotificationCenter::defaultCenter();
+    nc.removeObserver(this);
+    nc.addObserver(phone::Application::kDidBecomeActiveNotification,
+                   [this](const phone::Notification&) { applicationWillBecomeActive(); }, nullptr, this);
+    nc.addObserver(phone::Application::kWillResignActiveNotification,
+                   [this](const phone::Notification&) { applicationWillResignActive(); }, nullptr, this);
+    if (countdownStarted_ || runningTimer_ || finished_) return;  // back from a screen above
+    countdownStarted_ = true;
+    if (tempRunningResult) {
+        tempGpsRecords_ = tempRunningResult->gpsRecords;
+        count_ = 1;
+        ZRRunAVAudioPlayer::sharedAudioPlayer().playRestart();
+        startRun();
+        showAllElementView();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    phone::RunLoop::main().postAfter(kCountdownDelay, [this, alive] {
+        if (alive.lock()) countdownAnimation();
+    });
+}
+
+void ZRRunningViewController2::viewWillDisappear(bool) {
+    if (locationManager_) locationManager_->setDelegate(nullptr);
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ZRRunningViewController2::countdownAnimation() {
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    switch (countdownTime_.size()) {
+    case 3: voice.playThree(); break;
+    case 2: voice.playTwo(); break;
+    case 1: voice.playOne(); break;
+    default: return;  // ended early: the run has started
+    }
+    countdownTime_.erase(countdownTime_.begin());
+    std::weak_ptr<bool> alive = alive_;
+    phone::RunLoop::main().postAfter(kCountdownStepSeconds, [this, alive] {
+        if (!alive.lock() || runningTimer_) return;  // the application left meanwhile: started
+        if (!countdownTime_.empty()) return countdownAnimation();
+        ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
+        startRun();
+        showAllElementView();
+    });
+}
+
+void ZRRunningViewController2::endCountdown() {
+    countdownTime_.clear();
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
+    startRun();
+    showAllElementView();
+}
+
+void ZRRunningViewController2::showAllElementView() {
+    phone::Rect screen = phone::Screen::main().bounds();
+    double w = screen.width(), h = screen.height();
+    std::weak_ptr<bool> alive = alive_;
+    phone::animateWithDuration(
+        0.5,
+        [this, w, h] {
+            middleView_->setAlpha(1);
+            buttomView_->setFrame({0, h - kButtomHeight, w, kButtomHeight});
+        },
+        [this, alive](bool) {
+            if (alive.lock()) showCloseAutoPauseTips(kVoiceTip);
+        });
+}
+
+void ZRRunningViewController2::updateGPSSign(int grade) { gpsSign_ = grade; }
+
+void ZRRunningViewController2::showCloseAutoPauseTips(const std::string& text) {
+    if (!phone::UserDefaults::standard().objectForKey(kShowCloseAutoPauseTipsKey).is_null()) return;
+    if (closeAutoPauseTipsView_ && closeAutoPauseTipsView_->superview()) return;
+    double sw = phone::Screen::main().bounds().width();
+    phone::Font font = phone::Font::systemFont(15);
+    double tw = StringHelper::textSizeWithFont(text, font).width + 28;
+    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, sw * 20 / 375 + 11 + 7, tw, 42});
+    tip->setTag(kCloseAutoPauseTipsTag);
+    auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw, 35});
+    label->setText(text);
+    label->setFont(font);
+    label->setTextColor(ColorHelper::colorWithHexString("515a5f"));
+    label->setTextAlignment(phone::TextAlignment::Center);
+    label->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
+    label->layer()->setCornerRadius(4);
+    label->setClipsToBounds(true);
+    tip->addSubview(label);
+    tip->setAlpha(0);
+    tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+    view()->addSubview(tip);
+    closeAutoPauseTipsView_ = tip;
+    phone::animateWithDuration(0.3, 0.3, 0, [tip] {
+        tip->setAlpha(1);
+        tip->setTransform(phone::AffineTransform::identity());
+    });
+}
+
+void ZRRunningViewController2::startRun() {
+    std::weak_ptr<bool> alive = alive_;
+    if (ZRRunConfigService::sharedService().lock())
+        phone::RunLoop::main().postAfter(kLockDelay, [this, alive] {
+            if (alive.lock() && !finished_) lockScreenAuto();
+        });
+    locationManager_->startLocation();
+    if (runningTimer_) return;
+    runningTimer_ = std::make_shared<ZRRunningTimer>(tempRunningResult);
+    runningTimer_->runningTimerBlok = [this, alive](const std::string& h, const std::string& m, const std::string& s) {
+        if (!alive.lock()) return;
+        middleView_->updateUIByHour(h, m, s);
+        tempSaveRunningResult(static_cast<long>(std::ceil(runningTimer_->totalTime())));
+    };
+    runningTimer_->start();
+    pauseSwitch(ZRRunConfigService::sharedService().suspend());
+}
+
+void ZRRunningViewController2::pauseSwitch(bool on) {
+    std::weak_ptr<bool> alive = alive_;
+    if (on) {
+        if (autoPausetimer_)
+            autoPausetimer_->setFireDate(phone::Date::now());
+        else
+            autoPausetimer_ = phone::Timer::scheduled(kTimerInterval, true, [this, alive](phone::Timer& t) {
+                if (alive.lock()) autoPause(t);
+            });
+        if (updateGPSTimer_) updateGPSTimer_->invalidate();
+        updateGPSTimer_.reset();
+    } else {
+        if (autoPausetimer_) autoPausetimer_->setFireDate(phone::Date::distantFuture());
+        if (!updateGPSTimer_)
+            updateGPSTimer_ = phone::Timer::scheduled(kTimerInterval, true, [this, alive](phone::Timer& t) {
+                if (alive.lock()) updateGPS(t);
+            });
+    }
+}
+
+void ZRRunningViewController2::updateGPS(phone::Timer&) {
+    const auto& last = locationManager_->lastLocation();
+    updateGPSSign(last ? gpsGrade(*last) : 2);
+}
+
+void ZRRunningViewController2::autoPause(phone::Timer&) {
+    if (isManualPause_) return;
+    if (isPause_) {
+        const auto& window = locationManager_->autoResumeLocationArray();
+        if (window.size() != ZRRunningLocationManager::kResumeWindow) return;
+        for (size_t i = 1; i < window.size(); ++i)
+            if (window[i].distanceFromLocation(window[0]) < ZRRunningLocationManager::kDistanceFilter * double(i))
+                return;
+        runWithAutoPause(true);
+        return;
+    }
+    const auto& last = locationManager_->lastLocation();
+    updateGPSSign(last ? gpsGrade(*last) : 2);
+    // Measured at this tick, to the nearest second (halves away from zero).
+    long still = std::lround(phone::Date::now().timeIntervalSince(locationManager_->lastLocationTime()));
+    if (double(still) >= kAutoPauseSeconds) runWithAutoPause(true);
+}
+
+void ZRRunningViewController2::runWithAutoPause(bool automatic) {
+    isPause_ = !isPause_;
+    bool locked = buttomView_->isLockSereen();
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    if (isPause_) {
+        if (locked)
+            buttomView_->pauseWhenIsLockScreen();
+        else
+            buttomView_->puase();
+        showCloseAutoPauseTips(kAutoPauseTip);
+        locationManager_->pauseLocation();
+        runningTimer_->pause();
+        if (automatic) {
+            voice.playAutoPause();
+            isManualPause_ = false;
+        } else {
+            voice.playPause();
+            isManualPause_ = true;
+        }
+    } else {
+        if (locked)
+            buttomView_->startWhenIsLockScreen();
+        else
+            buttomView_->start();
+        locationManager_->restartLocation();
+        runningTimer_->restart();
+        voice.playRestart();
+        isManualPause_ = false;
+    }
+}
+
+void ZRRunningViewController2::updateGPSData(const ZRLocationPtr& point) {
+    if (!point) return;
+    auto& data = runData();
+    data.addDataWithLocation(*point, runningTimer_ ? runningTimer_->totalTime() : 0);
+    int d = static_cast<int>(data.totalDistance);
+    int f = playerFrequency_;
+    float milestone = float(d / f * f) / 1000;
+    middleView_->updateUIByDistance(zrRunTwoDecimals(d / 1000.0), data.runPace());
+    if (d <= f) return;
+    if (!playDistanceArray_.empty() && playDistanceArray_.back() == milestone) return;
+    // Only within 100 m past the multiple: one passed by more between two points is not announced.
+    if (d % f > 100) return;
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playDistance(milestone, data.totalTime);
+    playDistanceArray_.push_back(milestone);
+}
+
+void ZRRunningViewController2::polyline(ZRMaMapRecord& record, bool) { mapRecord_ = &record; }
+
+void ZRRunningViewController2::tempSaveRunningResult(long seconds) {
+    if (seconds % long(kSaveEverySeconds) != 0 || seconds == lastTotalSeconds_) return;
+    lastTotalSeconds_ = seconds;
+    if (count_ == 0)
+        ZRRunService::sharedService().addTempRunningResultToDB(runData().getRunResult(true));
+    else
+        runData().updateRunResult(true);
+    ++count_;
+}
+
+void ZRRunningViewController2::stopButtonClick() {
+    std::weak_ptr<bool> alive = alive_;
+    auto alert = std::make_shared<ZRAlertView>(kStopQuestion, "确定", std::string("继续跑步"), [this, alive] {
+        if (alive.lock()) overRun();
+    });
+    alert->present();
+}
+
+void ZRRunningViewController2::changeVoiceFrequency(int32_t index) {
+    playerFrequency_ = ZRRunConfigService::voiceFrequencyValue(index);
+}
+
+void ZRRunningViewController2::overRun() {
+    if (finished_) return;
+    finished_ = true;
+    if (runningTimer_) runningTimer_->stop();
+    locationManager_->stopLocation();
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    voice.stopAllPlay();
+    if (autoPausetimer_) autoPausetimer_->invalidate();
+    if (updateGPSTimer_) updateGPSTimer_->invalidate();
+    autoPausetimer_.reset();
+    updateGPSTimer_.reset();
+
+    auto& data = runData();
+    data.updateRunResult(false);
+    auto result = data.getLastResult();
+    if (result) {
+        voice.playOver();
+        auto card = ZRCardService::sharedService().getRunCard();
+        if (card) {
+            card->resultId = result->resultId;
+            card->calories = static_cast<int64_t>(result->kcal);
+            card->date = DateHelper::dayFormatString(phone::Date::now());
+            card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
+            card->runResult = result;
+        }
+        auto next = std::make_shared<ZRRunningResultViewController2>();
+        next->setFromRunning(true);
+        next->setResult(result);
+        next->setCalendarCard(card);
+        if (auto* nav = navigationController()) nav->pushViewController(next, false);
+        ZRRunService::sharedService().addRunningResult(result);
+        return;
+    }
+    voice.playOverPity();
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RunningDistanceLessthan100);
+    ZRHUD::showWithStatus(kTooShortText);
+    auto done = [] { phone::NotificationCenter::defaultCenter().post(kDidDismissNotification); };
+    if (auto* nav = navigationController())
+        nav->dismissViewControllerAnimated(true, done);
+    else
+        dismissViewControllerAnimated(true, done);
+}
+
+void ZRRunningViewController2::lockScreenAuto() { buttomView_->showLockView(); }
+
+void ZRRunningViewController2::applicationWillResignActive() {
+    becomeFirstResponder();
+    // The application leaves during the countdown: the run starts at once.
+    if (!tempRunningResult && !countdownTime_.empty() && !runningTimer_) endCountdown();
+}
+
+void ZRRunningViewController2::applicationWillBecomeActive() {
+    if (ZRRunConfigService::sharedService().lock()) lockScreenAuto();
+    resignFirstResponder();
+}
