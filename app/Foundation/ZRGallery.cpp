@@ -80,6 +80,7 @@ void ZRGallery::registerAll() {
     registerShellGalleryStates(*this);
     registerCardGalleryStates(*this);
     registerStatsGalleryStates(*this);
+    registerRunningGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

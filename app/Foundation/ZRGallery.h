@@ -68,3 +68,4 @@ private:
 void registerShellGalleryStates(ZRGallery& gallery);
 void registerCardGalleryStates(ZRGallery& gallery);
 void registerStatsGalleryStates(ZRGallery& gallery);
+void registerRunningGalleryStates(ZRGallery& gallery);

@@ -40,6 +40,12 @@ void ZRRunningMiddleView::setUpSubviews() {
     hourLabel_ = label({minuteX - 8 - 80, 0, 80, 70}, 70, false);
     colon(minuteX + 80);
     secondLabel_ = label({minuteX + 88, 0, 80, 70}, 70, false);
+    // Two digits must always show: where the number font is wider than the condensed face the
+    // labels were sized for, they are drawn smaller rather than cut.
+    for (auto* l : {hourLabel_.get(), minuteLabel_.get(), secondLabel_.get()}) {
+        l->setAdjustsFontSizeToFitWidth(true);
+        l->setMinimumScaleFactor(0.5);
+    }
     timeUnitLabel_ = label({0, 74, sw, 14}, 16, true);
     timeUnitLabel_->setText("时间");
 

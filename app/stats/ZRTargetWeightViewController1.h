@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Foundation/ZRBaseViewController.h"
+#include "phone/foundation/Date.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ScrollView.h"

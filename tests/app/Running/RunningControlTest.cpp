@@ -300,6 +300,18 @@ TEST_F(RunControl, SavesComeOnTheFirstTickOfEveryTenthClockSecond) {
     EXPECT_EQ(screen->count(), 2);
 }
 
+TEST_F(RunControl, ANewRunsTimeStartsAtItsFirstPoint) {
+    present();
+    countDown();
+    advance(5);  // waiting for a fix (the first save, at 10 s, would start the run data)
+    ASSERT_FALSE(screen->hasRunData());
+    pointAt(0, 0);
+    advance(10);
+    pointAt(30, 10);
+    EXPECT_NEAR(screen->runData().excludePaceTime, 5, 0.2);
+    EXPECT_NEAR(screen->runData().totalTime, 10, 0.2);  // the run's time and pace: 10 s, not 15
+}
+
 TEST_F(RunControl, AShortRunClosesTheScreenWithoutAResult) {
     present();
     countDown();
