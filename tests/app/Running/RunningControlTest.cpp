@@ -273,6 +273,33 @@ TEST_F(RunControl, AutoPauseComesAfterTwelveStillSecondsAndAMovingWindowResumes)
     EXPECT_FALSE(screen->isManualPause());
 }
 
+TEST_F(RunControl, TheLockSettingCoversTheButtonsAndTheirLayoutFollowsThePauses) {
+    ZRRunConfigService::sharedService().setLock(true);
+    present();
+    countDown();
+    auto* panel = screen->buttomView();
+    EXPECT_TRUE(panel->lockView()->isHidden());
+    advance(ZRRunningViewController2::kLockDelay);
+    EXPECT_FALSE(panel->lockView()->isHidden());  // locked by the setting, not by the panel's button
+    EXPECT_FALSE(panel->isLockSereen());
+    panel->unlock();
+    tap(*panel->lockButton());
+    ASSERT_TRUE(panel->isLockSereen());
+    screen->runWithAutoPause(true);  // paused while locked: every button stays hidden
+    for (auto* b : {panel->pauseButton(), panel->startButton(), panel->stopButton(), panel->lockButton()})
+        EXPECT_TRUE(b->isHidden());
+    panel->lockView()->setValue(1);
+    panel->lockView()->sendActionsForControlEvents(phone::ControlEventValueChanged);
+    EXPECT_FALSE(panel->isLockSereen());
+    EXPECT_FALSE(panel->stopButton()->isHidden());  // the paused layout comes back
+    EXPECT_FALSE(panel->startButton()->isHidden());
+    EXPECT_TRUE(panel->pauseButton()->isHidden());
+    phone::Application::shared().becomeActive();
+    phone::Application::shared().resignActive();
+    phone::Application::shared().becomeActive();  // back in front: locked again at once
+    EXPECT_FALSE(panel->lockView()->isHidden());
+}
+
 TEST_F(RunControl, SavesComeOnTheFirstTickOfEveryTenthClockSecond) {
     present();
     countDown();
