@@ -10,6 +10,7 @@
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRGallery.h"
 #include "app/Services/ZRCardService.h"
+#include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/cards/ZRCardSchedule.h"
@@ -27,6 +28,7 @@
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
 #include "app/cards/ZRManageClockViewController.h"
+#include "app/cards/ZRCardManageViewController.h"
 #include "app/cards/ZRSearchCardViewController.h"
 #include "app/cards/ZRTargetCardDetailsViewController.h"
 #include "app/cards/ZRWalkCardResultView.h"
@@ -52,6 +54,7 @@ const std::vector<std::string> kCardsGalleryCommonIds = {"100", "101", "102", "1
 // A logged-in demo user with `count` of the demo common cards (and one custom card).
 void cardsGalleryLogIn(size_t count) {
     ZRDataMigration::install();
+    ZRWeightService::installInDataService();
     auto user = std::make_shared<ZRUser>();
     user->accountId = "gallery01";
     user->token = "gallery-token";
@@ -307,6 +310,10 @@ void registerCardGalleryStates(ZRGallery& g) {
         cardsGalleryPush(w, vc);
         phone::RunLoop::main().advance(0.5);
         vc->searchView()->inputView()->insertText("读书会");
+    });
+    g.add("card-manage", "rows", [](phone::Window& w) {
+        cardsGalleryLogIn(0);
+        cardsGalleryPush(w, std::make_shared<ZRCardManageViewController>());
     });
     g.add("reminder-list", "empty", [](phone::Window& w) {
         cardsGalleryLogIn(6);

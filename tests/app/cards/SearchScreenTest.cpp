@@ -10,6 +10,8 @@
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRCreateNewCardViewController.h"
 #include "app/cards/ZRManageClockViewController.h"
+#include "app/cards/ZRCardManageViewController.h"
+#include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRSearchCardViewController.h"
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
@@ -153,6 +155,32 @@ TEST_F(ReminderListTest, ListsTheTargetsWithARemindersAndThePosterWithout) {
     auto* editor = dynamic_cast<ZRTargetSettingViewController*>(nav->topViewController());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->clockTime(), "08:00");
+}
+
+}  // namespace
+
+namespace {
+
+class CardManageTest : public CardScreenTest {};
+
+TEST_F(CardManageTest, RowsFollowTheWeightTargetAndTheWalkingCard) {
+    auto rows = ZRCardManageViewController::currentRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].subtitle, "未设置目标");
+    EXPECT_EQ(rows[1].title, "计步卡");
+    walk().setWalkDailCardEnable(false);
+    rows = ZRCardManageViewController::currentRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].title, "其他卡片的目标");
+    auto nav = std::make_shared<ZRNavigationController>(home);
+    window->setRootViewController(nav);
+    auto screen = std::make_shared<ZRCardManageViewController>();
+    nav->pushViewController(screen, false);
+    advance(0.5);
+    ASSERT_EQ(screen->rows().size(), 2u);
+    screen->didSelectRowAtIndexPath(*screen->manageCardTableView(), {1, 0});
+    advance(1);
+    EXPECT_TRUE(dynamic_cast<ZRTargetManageViewController*>(nav->topViewController()));
 }
 
 }  // namespace
