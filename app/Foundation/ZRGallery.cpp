@@ -81,6 +81,7 @@ void ZRGallery::registerAll() {
     registerCardGalleryStates(*this);
     registerStatsGalleryStates(*this);
     registerRunningGalleryStates(*this);
+    registerAccountGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -69,3 +69,4 @@ void registerShellGalleryStates(ZRGallery& gallery);
 void registerCardGalleryStates(ZRGallery& gallery);
 void registerStatsGalleryStates(ZRGallery& gallery);
 void registerRunningGalleryStates(ZRGallery& gallery);
+void registerAccountGalleryStates(ZRGallery& gallery);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "phone/ui/Button.h"
 #include "phone/ui/Control.h"
 
 class ZRWalkResult;

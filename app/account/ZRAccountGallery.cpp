@@ -1,0 +1,45 @@
+// Gallery states of the account screens and popups.
+#include <memory>
+
+#include "app/Foundation/ZRGallery.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/account/ZRFeedbackTipsView.h"
+#include "app/account/ZRFeedbackViewController.h"
+#include "app/account/ZRNewVersionTipsView.h"
+#include "app/account/ZRTopTipsView.h"
+#include "phone/ui/Window.h"
+
+namespace {
+std::shared_ptr<ZRFeedbackViewController> accountGalleryFeedback(phone::Window& w) {
+    auto screen = std::make_shared<ZRFeedbackViewController>();
+    w.setRootViewController(std::make_shared<ZRNavigationController>(screen));
+    w.layoutIfNeeded();
+    return screen;
+}
+}  // namespace
+
+void registerAccountGalleryStates(ZRGallery& g) {
+    g.add("feedback", "empty", [](phone::Window& w) { accountGalleryFeedback(w); });
+    g.add("feedback", "typed", [](phone::Window& w) {
+        auto screen = accountGalleryFeedback(w);
+        screen->textView()->insertText("跑步打卡的时候希望能看到上周同一天的距离，对比一下进步。");
+        screen->textField()->insertText("runner@zestrel.example");
+        screen->textField()->resignFirstResponder();
+    });
+    g.add("feedback_tips", "shown", [](phone::Window&) {
+        ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRFeedbackTipsView>());
+    });
+    g.add("new_version", "short", [](phone::Window&) {
+        ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRNewVersionTipsView>(
+            phone::Json{{"versionId", "270"}, {"versionName", "2.7.0"}, {"versionContent", "1. 新增好友排行\n2. 修复已知问题"}}));
+    });
+    g.add("new_version", "long_notes", [](phone::Window&) {
+        std::string notes;
+        for (int i = 1; i <= 8; ++i) notes += std::to_string(i) + ". 跑步记录页面的体验改进，数据同步更快更稳定\n";
+        ZRPopupQueue::sharedQueue().addView(
+            std::make_shared<ZRNewVersionTipsView>(phone::Json{{"versionId", "270"}, {"versionContent", notes}}));
+    });
+    g.add("top_tips", "positive", [](phone::Window&) { ZRTopTipsView::showWithTips("发送验证码成功!", true); }, 0.5);
+    g.add("top_tips", "negative", [](phone::Window&) { ZRTopTipsView::showWithTips("请输入正确的手机号码!", false); }, 0.5);
+}
