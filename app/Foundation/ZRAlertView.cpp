@@ -119,8 +119,10 @@ void ZRAlertView::present() {
 }
 
 void ZRAlertView::dismiss() {
-    // The window may be the alert's last owner: keep it until the animation's end.
-    auto self = std::static_pointer_cast<ZRAlertView>(shared_from_this());
+    // The window holds the alert until the animation's end takes it away. Weak: the animation
+    // lives on the alert's own layer, and a strong hold would keep the alert alive for ever when
+    // the animation never finishes.
+    std::weak_ptr<ZRAlertView> weak = std::static_pointer_cast<ZRAlertView>(shared_from_this());
     setUserInteractionEnabled(false);
     phone::animateWithDuration(
         kAnimationSeconds,
@@ -128,7 +130,10 @@ void ZRAlertView::dismiss() {
             setAlpha(0);
             containerView_->setTransform(scaled(kHiddenScale));
         },
-        [self](bool) {
+        [weak](bool) {
+            // Gone already: then neither the window nor the popup queue held it.
+            auto self = weak.lock();
+            if (!self) return;
             ZRPopupQueue::sharedQueue().removeView(self.get());
             self->removeFromSuperview();
         });
@@ -213,18 +218,24 @@ void ZRActionSheet::slideIn(phone::View& sheet, phone::View& panel, double secon
 }
 
 void ZRActionSheet::slideOut(phone::View& sheet, phone::View& panel, double seconds) {
-    auto self = sheet.shared_from_this();
+    // Weak: the animation lives on the sheet's own layer, and a strong hold would keep the
+    // sheet alive for ever when the animation never finishes.
+    std::weak_ptr<phone::View> weak = sheet.shared_from_this();
     sheet.setUserInteractionEnabled(false);
     phone::View* p = &panel;
     phone::animateWithDuration(
         seconds,
-        [self, p] {
+        [weak, p] {
+            auto self = weak.lock();
+            if (!self) return;
             self->setBackgroundColor(phone::Color::clear());
             phone::Rect f = p->frame();
             f.origin.y = self->bounds().maxY();
             p->setFrame(f);
         },
-        [self](bool) { self->removeFromSuperview(); });
+        [weak](bool) {
+            if (auto self = weak.lock()) self->removeFromSuperview();
+        });
 }
 
 void ZRActionSheet::buttonClick(phone::Button& button) {

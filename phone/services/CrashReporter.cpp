@@ -340,8 +340,10 @@ void CrashReporter::start(const std::string& folder) {
     std::memcpy(gRawPath, raw.c_str(), raw.size() + 1);
 
     // The handler runs on a stack of its own, so an overflowed stack can still be reported.
+    // One for the life of the process, however often the reporter starts.
+    static void* altStack = std::malloc(kAltStackSize);
     stack_t alt {};
-    alt.ss_sp = std::malloc(kAltStackSize);  // kept for the life of the process
+    alt.ss_sp = altStack;
     alt.ss_size = kAltStackSize;
     if (alt.ss_sp) ::sigaltstack(&alt, nullptr);
     struct sigaction action {};

@@ -26,6 +26,10 @@ Window::Window(const Rect& frame) : View(frame) {
 }
 
 Window::~Window() {
+    // Controllers and views going with the window may still lay out or redraw as they go (a
+    // table losing its data source reloads): let them go while the window is whole.
+    root_.reset();
+    while (!subviews().empty()) subviews().back()->removeFromSuperview();
     GestureRecognizer::windowWillClose(*this);
     auto& list = windowList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

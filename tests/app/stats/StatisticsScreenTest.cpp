@@ -176,9 +176,10 @@ TEST_F(StatisticsScreenTest, SharePanelSavesAndSharesTheComposedPicture) {
     analytics.start({"k", 1, ""});
     tapView(*screen->view()->subviews()[2]);  // share
     advance(1);
-    ZRStatisticalScreenshotView* panel = nullptr;
+    // Held here: the panel closes (and would go) before the last checks.
+    std::shared_ptr<ZRStatisticalScreenshotView> panel;
     for (auto& v : window->subviews())
-        if (auto* p = dynamic_cast<ZRStatisticalScreenshotView*>(v.get())) panel = p;
+        if (auto p = std::dynamic_pointer_cast<ZRStatisticalScreenshotView>(v)) panel = p;
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->screenshotImage());
     EXPECT_DOUBLE_EQ(panel->screenshotImage()->size().height, 567 + 100);  // the page and the footer

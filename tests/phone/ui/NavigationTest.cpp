@@ -349,3 +349,27 @@ TEST_F(NavigationTest, RouterEventsClimbFromViewThroughControllerToApplication) 
 }
 
 }  // namespace
+
+namespace {
+// Asks for a layout as it goes, as a screen clearing its table's data source does.
+class LayoutOnTheWayOut_ : public ViewController {
+public:
+    ~LayoutOnTheWayOut_() override {
+        if (isViewLoaded()) view()->setNeedsLayout();
+    }
+};
+}  // namespace
+
+// Under the address sanitizer this read the window after its own parts were gone.
+TEST_F(NavigationTest, ScreensThatLayOutAsTheyGoLeaveWithTheirWindowWhole) {
+    auto w = std::make_shared<Window>();
+    auto pushed = std::make_shared<LayoutOnTheWayOut_>();
+    auto stack = std::make_shared<NavigationController>(std::make_shared<LayoutOnTheWayOut_>());
+    w->setRootViewController(stack);
+    w->makeKeyAndVisible();
+    stack->pushViewController(pushed, false);
+    pushed.reset();
+    stack.reset();
+    w.reset();
+    advance(0.1);
+}
