@@ -82,6 +82,7 @@ void ZRGallery::registerAll() {
     registerStatsGalleryStates(*this);
     registerRunningGalleryStates(*this);
     registerAccountGalleryStates(*this);
+    registerCalendarGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

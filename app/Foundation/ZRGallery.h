@@ -70,3 +70,5 @@ void registerCardGalleryStates(ZRGallery& gallery);
 void registerStatsGalleryStates(ZRGallery& gallery);
 void registerRunningGalleryStates(ZRGallery& gallery);
 void registerAccountGalleryStates(ZRGallery& gallery);
+// The calendar home screen, its day lists and the timeline (app/calendar).
+void registerCalendarGalleryStates(ZRGallery& gallery);

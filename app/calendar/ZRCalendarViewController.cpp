@@ -1,6 +1,719 @@
 #include "app/calendar/ZRCalendarViewController.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DateHelper.h"
+#include "app/Category/DeviceHelper.h"
+#include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRPath.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/Foundation/ZRShellNotifications.h"
+#include "app/Foundation/ZRVisitorToken.h"
+#include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Services/ZRAnalysisService.h"
+#include "app/Services/ZRCardService.h"
+#include "app/Services/ZREnergyService.h"
+#include "app/Services/ZRHealthDataService.h"
+#include "app/Services/ZRUserService.h"
+#include "app/Services/ZRWalkService.h"
+#include "app/Services/ZRWeightService.h"
+#include "app/calendar/ZRHomeRouter.h"
+#include "app/cards/ZRCardResult.h"
+#include "app/cards/ZRCardSchedule.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/photo/ZRCalendarStyleService.h"
+#include "app/social/ZRSNSService.h"
+#include "app/stats/ZREnergyAchievement.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/Control.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/Window.h"
+
+namespace {
+constexpr int kGoTipsTag = 9999;
+using CardPtr = std::shared_ptr<ZRCalendarCard>;
+
+std::string calendarHomeDayText() { return ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()); }
+std::string calendarHomeTimeText() { return ZRDateHelper::sharedHelper().stringWithDate(phone::Date::now()); }
+
+int64_t calendarHomeNumericId(const std::string& id) { return std::strtoll(id.c_str(), nullptr, 10); }
+}  // namespace
+
+ZRCalendarViewController::ZRCalendarViewController() = default;
+
+ZRCalendarViewController::~ZRCalendarViewController() {
+    *alive_ = false;
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+    if (calendarView_) calendarView_->setDelegate(nullptr);
+}
+
+double ZRCalendarViewController::screenScale(phone::Size px) {
+    if (px.width == 1242) return 1.1;
+    if (px.width == 1125 || px.width == 750) return 1;
+    if (px.height >= 2048 || px.width >= 1536 || px.height == 960) return 0.8;
+    return px.width / 750;
+}
+
+// --- layout and start-up
+
+void ZRCalendarViewController::setupUI() {
+    phone::View& root = *view();
+    const double W = root.bounds().width(), H = root.bounds().height();
+    const double s = screenScale(phone::Screen::main().pixelSize());
+    auto& style = ZRCalendarStyleService::sharedService();
+    root.setBackgroundColor(style.calendarBackgroundColor());
+
+    bottomBar_ = std::make_shared<phone::View>(phone::Rect(0, H - 85 * s, W, 85 * s));
+    bottomBar_->setBackgroundColor(phone::Color::clear());
+    root.addSubview(bottomBar_);
+    auto button = [&](const phone::Rect& f, const char* image, const char* label, std::function<void()> action) {
+        auto b = std::make_shared<phone::Button>(f);
+        b->setImage(phone::imageNamed(image));
+        b->setAccessibilityLabel(label);
+        b->addAction(phone::ControlEventTouchUpInside, [action](phone::Control&) { action(); });
+        bottomBar_->addSubview(b);
+        return b;
+    };
+    moreButton_ = button(phone::Rect(20 * s, 21 * s, 43 * s, 43 * s), "home_more", "更多", [this] { meButtonClick(); });
+    unreadDot_ = std::make_shared<phone::View>(phone::Rect(moreButton_->bounds().width() - 10, 2, 10, 10));
+    unreadDot_->setBackgroundColor(ColorHelper::colorWithHexString("ff6536"));
+    unreadDot_->layer()->setCornerRadius(5);
+    unreadDot_->setUserInteractionEnabled(false);
+    moreButton_->addSubview(unreadDot_);
+    receiveSNSNewMessage();
+    const double bw = 43 * s, bh = 45 * s;
+    mapButton_ = button(phone::Rect(W - 20 - bw, 20 * s, bw, bh), "tab_map", "地图", [this] { mapButtonClick(); });
+    skinButton_ = button(phone::Rect(mapButton_->frame().x() - 63 * s, 20 * s, bw, bh), "tab_skin", "皮肤",
+                         [this] { skinButtonClick(); });
+    recordButton_ = button(phone::Rect(skinButton_->frame().x() - 63 * s, 20 * s, bw, bh), "tab_record", "记录",
+                           [this] { recordButtonClick(); });
+
+    backgroundView_ = std::make_shared<ZRCalendarBackgroundView>(phone::Rect(0, 0, W, 136));
+    backgroundView_->setBackgroundColor(style.calendarBackgroundColor());
+    backgroundView_->setBottomImage(style.cityImage());
+    backgroundView_->updateUI();
+    root.insertSubviewAtIndex(backgroundView_, 0);
+
+    const double bottom = backgroundView_->frame().maxY();
+    if (!DeviceHelper::iPhone4()) {
+        auto strip = std::make_shared<phone::View>(phone::Rect(0, bottom, W, 43 * s));
+        strip->setBackgroundColor(phone::Color::black().withAlpha(0.2));
+        root.addSubview(strip);
+    }
+    const double y = DeviceHelper::iPhone4() ? 60 : bottom;
+    calendarView_ = std::make_shared<ZRCalendarView>(phone::Rect(16, y, W - 32, s >= 1 ? s * 448 : s * 418));
+    calendarView_->setDelegate(this);
+    root.addSubview(calendarView_);
+    // The city skin from the stored route comes with the game map; the default skin stands.
+    style.loadCacheStyle();
+}
+
+void ZRCalendarViewController::registerObservers() {
+    auto& nc = phone::NotificationCenter::defaultCenter();
+    auto on = [&](const char* name, std::function<void(const phone::Notification&)> handler) {
+        std::weak_ptr<bool> alive = alive_;
+        nc.addObserver(name, [alive, handler](const phone::Notification& n) {
+            if (auto a = alive.lock(); a && *a) handler(n);
+        }, nullptr, this);
+    };
+    on(kZRLoginSucceedNotification, [this](const phone::Notification& n) {
+        auto alive = alive_;
+        phone::RunLoop::main().postAfter(0.3, [this, alive, n] {
+            if (*alive) loginSucceed(n);
+        });
+    });
+    on(kZRLogoutNotification, [this](const phone::Notification&) { logoutNotification(); });
+    on(kZRTokenInvalidateNotification, [this](const phone::Notification& n) { tokenInvalidateNotification(n); });
+    on(ZRCardService::kSynchronizeSucceedNotification,
+       [this](const phone::Notification&) { cardsSynchronizeSucceedNotification(); });
+    on(kZRAddCanlendarCardNotification, [this](const phone::Notification& n) { addCardsNotification(n); });
+    on(kZRDeleteCanlendarCardNotification, [this](const phone::Notification& n) { deleteCardNotification(n); });
+    for (const char* name : {ZRRunService::kDidChangeNotification, ZRWalkService::kWalkCardDidAddNotification,
+                             ZRCardService::kAddTargetNotification, ZRCardService::kTargetDidChangeNotification,
+                             ZRCardService::kTargetDeleteNotification, ZRCardService::kTargetRecordDidChangeNotification,
+                             ZRCardService::kAddScheduleNotification, ZRCardService::kScheduleDeleteNotification})
+        on(name, [this](const phone::Notification&) { reloadData(); });
+    on(ZREnergyService::kAchievementNotification,
+       [this](const phone::Notification& n) { energyAchievementNotification(n); });
+    on(kZRGoToRunNotification, [this](const phone::Notification&) { goToRun(); });
+    on(ZRSNSService::kNewMessageNotification, [this](const phone::Notification&) { receiveSNSNewMessage(); });
+    on(kZRGotoTargetManageViewController, [this](const phone::Notification&) {
+        calendarView_->recordView().finishEditing();
+        ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarTargetClick);
+        ZRHomeRouter::shared().open(ZRHomeRouter::kTargetManage);
+    });
+    on("NCRunSettingRunTypeNotification", [this](const phone::Notification&) {
+        calendarView_->recordView().reloadPunchCardUI();
+        reloadData();
+    });
+    on(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) { calendarModeChange(n); });
+}
+
+bool ZRCalendarViewController::userMayUseApp() const {
+    auto user = ZRDataService::sharedService().user();
+    return user && (ZRVisitorToken::isStored() || user->iscompleteinfo);
+}
+
+void ZRCalendarViewController::openLogin() { ZRHomeRouter::shared().open(ZRHomeRouter::kLogin); }
+
+void ZRCalendarViewController::walkDataWork() {
+    auto& walk = ZRWalkService::sharedService();
+    walk.synchronizeWalkData();
+    walk.autoAddWalkCardIfNeed();
+    walk.uploadWalkResults();
+}
+
 void ZRCalendarViewController::viewDidLoad() {
     phone::ViewController::viewDidLoad();
-    view()->setBackgroundColor(phone::Color::white());
+    setupUI();
+    registerObservers();
+    if (!userMayUseApp()) {
+        openLogin();
+        return;
+    }
+    auto& cards = ZRCardService::sharedService();
+    if (!cards.synchronize()) {
+        cards.synchronizeTargetCard();
+        reloadData();
+        walkDataWork();
+        ZRWeightService::sharedService().getWeightTargetValue();
+        showGOTips();
+    } else {
+        reloadData();
+    }
+    if (cards.commondCards().empty()) cards.getCommonCardsWithParams({{"is_new", 0}});
+    ZRUserService::sharedService().uploadDeviceToken();
+    checkUnfinishRunning();
+}
+
+void ZRCalendarViewController::viewWillAppear(bool animated) {
+    phone::ViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+    if (!foregroundToken_) {
+        std::weak_ptr<bool> alive = alive_;
+        foregroundToken_ = phone::NotificationCenter::defaultCenter().addObserver(
+            phone::Application::kWillEnterForegroundNotification, [this, alive](const phone::Notification&) {
+                if (auto a = alive.lock(); a && *a) applicationWillEnterForeground();
+            });
+    }
+}
+
+void ZRCalendarViewController::viewWillDisappear(bool animated) {
+    phone::ViewController::viewWillDisappear(animated);
+    phone::NotificationCenter::defaultCenter().removeObserver(foregroundToken_);
+    foregroundToken_ = {};
+}
+
+void ZRCalendarViewController::viewDidAppear(bool animated) {
+    phone::ViewController::viewDidAppear(animated);
+    showMapTips();
+}
+
+void ZRCalendarViewController::applicationWillEnterForeground() {
+    calendarView_->setDateSelected(phone::Date::now());
+    ZRCardService::sharedService().synchronizeTargetCard();
+    reloadData();
+}
+
+void ZRCalendarViewController::reloadCardRecords() {
+    auto& dates = ZRDateHelper::sharedHelper();
+    const phone::Date d = calendarView_->calendarManager().date();
+    cardRecords_ = ZRCardService::sharedService().queryCarsRecordsFromStartDate(dates.lastMonthFirstDayWithDate(d),
+                                                                                 dates.nextMonthLastDayWithDate(d));
+}
+
+void ZRCalendarViewController::reloadData() {
+    if (!calendarView_) return;
+    reloadCardRecords();
+    if (auto user = ZRDataService::sharedService().user())
+        if (auto created = DateHelper::dateFromString(user->createTime, "yyyy-MM-dd"))
+            calendarView_->setMinDate(*created);
+    calendarView_->updateMonth();
+    calendarView_->reload();
+    reloadRecordsWithDate(calendarView_->dateSelected());
+    view()->setNeedsLayout();
+}
+
+void ZRCalendarViewController::checkUnfinishRunning() {
+    auto result = ZRRunService::sharedService().getTempRunningResult();
+    if (!result) return;
+    auto alert = std::make_shared<ZRAlertView>(
+        "有尚未结束的跑步，是否继续该次跑步?", "不了，谢谢", std::string("继续该次跑步"),
+        [result] { ZRRunService::sharedService().deleteRunningResult(result); },
+        [result] { ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"resultToResume", result}}); });
+    alert->present();
+}
+
+void ZRCalendarViewController::loginSucceed(const phone::Notification& note) {
+    const bool isNew = note.userInfo.is_object() && note.userInfo.contains("isNewUser") &&
+                       ((note.userInfo["isNewUser"].is_boolean() && note.userInfo["isNewUser"].get<bool>()) ||
+                        (note.userInfo["isNewUser"].is_number() && note.userInfo["isNewUser"].get<double>() != 0));
+    auto& cards = ZRCardService::sharedService();
+    if (isNew) {
+        ZRWalkService::sharedService().updateDailyWalkCardWithTargetValue(5000);
+        auto& defaults = phone::UserDefaults::standard();
+        defaults.setString("ZRUpgradeTipsVersion", ZRAppConfig::settings().shortVersion);
+        defaults.synchronize();
+        cards.synchronize();
+        cards.getCommonCardsWithParams({{"is_new", 1}});
+        walkDataWork();
+        reloadData();
+        showGOTips();
+    } else if (!cards.synchronize()) {
+        cards.getCommonCardsWithParams({{"is_new", 0}});
+        walkDataWork();
+        reloadData();
+        showGOTips();
+    }
+    ZRUserService::sharedService().uploadDeviceToken();
+}
+
+void ZRCalendarViewController::cardsSynchronizeSucceedNotification() {
+    walkDataWork();
+    ZRWeightService::sharedService().getWeightTargetValue();
+    ZRCardService::sharedService().synchronizeTargetCard();
+    reloadData();
+    showGOTips();
+}
+
+void ZRCalendarViewController::clearData() {
+    cardRecords_.clear();
+    currentDateRecords_.clear();
+    todayRecords_.clear();
+    auto& list = calendarView_->recordView();
+    list.setDataSource({});
+    list.reloadData();
+    calendarView_->setDateSelected(phone::Date::now());
+    calendarView_->reload();
+    std::error_code ec;
+    std::filesystem::remove(ZRPath::currentLoginUserInfoPath(), ec);
+    ZRHTTPManager::sharedManager().setToken("");
+    ZRHTTPManager::sharedManager().cancelAllOperations();
+    auto& defaults = phone::UserDefaults::standard();
+    for (const char* key : {"first_run", "first_zero_energy", "total_energy"}) defaults.removeObjectForKey(key);
+    defaults.synchronize();
+}
+
+void ZRCalendarViewController::logoutNotification() {
+    if (!ZRVisitorToken::isStored()) {
+        clearData();
+        ZRDataService::sharedService().setUser(nullptr);
+        ZRWalkService::sharedService().reset();
+    }
+    if (presentedViewController()) dismissViewControllerAnimated(true);
+    openLogin();
+}
+
+// An invalid token ends the session, but the records not uploaded yet (pending and failed
+// check-ins, unsent walk results) stay in the user's file for the next login: the database is
+// closed as on logout instead of being emptied.
+void ZRCalendarViewController::tokenInvalidateNotification(const phone::Notification& note) {
+    clearData();
+    ZRDataService::sharedService().setUser(nullptr);
+    if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(false);
+    openLogin();
+    const auto* text = note.objectAs<std::string>();
+    ZRHUD::showWithStatus(text && !text->empty() ? *text : "登录失效请重新登录");
+}
+
+// --- check-ins
+
+phone::Json ZRCalendarViewController::normalCardParams(const ZRCalendarCard& card) {
+    const std::string day = calendarHomeDayText();
+    return {{"card_id", card.cardId}, {"result", card.cardResult ? card.cardResult->value : 0.0},
+            {"plan_result", 0},       {"kcal", 0},
+            {"duration", 0},          {"start_date", day},
+            {"end_date", day}};
+}
+
+phone::Json ZRCalendarViewController::weightCardParams(const ZRCalendarCard& card) {
+    const std::string day = calendarHomeDayText();
+    const auto& w = card.weightResult;
+    const std::string planStart = w && w->beginDate ? ZRDateHelper::sharedHelper().dayStringWithDate(*w->beginDate) : day;
+    return {{"card_id", card.cardId},
+            {"result", w ? w->currentValue : 0.0},
+            {"plan_result", w ? w->targetValue : 0.0},
+            {"plan_before_result", w ? w->initValue : 0.0},
+            {"sequence", w && w->isLostWeight() ? 0 : 1},
+            {"plan_start_date", planStart},
+            {"start_date", day},
+            {"end_date", day}};
+}
+
+phone::Json ZRCalendarViewController::walkCardParams() {
+    const std::string time = calendarHomeTimeText();
+    return {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", time}, {"end_date", time}};
+}
+
+void ZRCalendarViewController::addCardsNotification(const phone::Notification& note) {
+    const auto* object = note.objectAs<CardPtr>();
+    if (!object || !*object) return;
+    CardPtr card = *object;
+    auto& cards = ZRCardService::sharedService();
+    if (!card->isWalkCard()) {
+        const phone::Json params = card->isWeightCard() ? weightCardParams(*card) : normalCardParams(*card);
+        card->punchSucceed = true;
+        cards.addCalendarCard(card, params);
+        reloadData();
+        calendarView_->recordView().newCardAdd();
+        return;
+    }
+    // The pedometer answers on its own queue; the wait for it has a time limit, so a silent
+    // pedometer gives a check-in of 0 steps instead of a frozen screen.
+    const auto answer = ZRHealthDataService::sharedService().requestCMPedometerDataWaitingWithDate(phone::Date::now());
+    int64_t steps = 0;
+    double distance = 0;
+    if (answer.answered && answer.data && !answer.error) {
+        steps = answer.data->numberOfSteps;
+        distance = answer.data->distance;
+    }
+    const int64_t target = ZRWalkService::sharedService().currentTargetValue();
+    card->targetValue = target;
+    auto walk = std::make_shared<ZRWalkResult>();
+    walk->resultId = card->resultId;
+    walk->targetValue = target;
+    walk->beginDate = phone::Date::now();
+    card->punchSucceed = steps >= target;
+    walk->currentValue = steps;
+    walk->setDistance(distance);
+    card->calories = ZRWalkService::caloriesForSteps(steps);
+    card->walkResult = walk;
+    auto alive = alive_;
+    const bool shown = ZRHomeRouter::shared().open(
+        ZRHomeRouter::kWalkTargetPicker,
+        {{"target", target}, {"finish", std::function<void(int64_t)>([this, alive, card](int64_t chosen) {
+              if (*alive) finishWalkCheckIn(card, chosen);
+          })}});
+    (void)shown;  // without a picker the record is dropped, as when the picker is closed
+}
+
+void ZRCalendarViewController::finishWalkCheckIn(const CardPtr& card, int64_t target) {
+    card->targetValue = target;
+    if (card->walkResult) {
+        card->walkResult->targetValue = target;
+        // Punched against the confirmed target, not the one the picker started from.
+        card->punchSucceed = card->walkResult->currentValue >= target;
+    }
+    ZRCardService::sharedService().addCalendarCard(card, walkCardParams());
+    ZRWalkService::sharedService().setWalkDailCardEnable(true);
+    reloadData();
+    calendarView_->recordView().showLongPressTipsIfNeed();
+}
+
+// --- day records and dots
+
+uint64_t ZRCalendarViewController::styleForCard(const ZRCalendarCard& card) {
+    if (card.isWalkCard()) return ZRCalendarRecordItem::kWalk;
+    if (card.isRunCard()) return ZRCalendarRecordItem::kRun;
+    if (card.isWeightCard()) return ZRCalendarRecordItem::kWeight;
+    if (card.isCustomCard()) return ZRCalendarRecordItem::kCustom;
+    return ZRCalendarRecordItem::kNormal;
+}
+
+phone::Color ZRCalendarViewController::dotColorForCard(const ZRCalendarCard& card) {
+    if (card.isWalkCard()) return ColorHelper::colorWithHexString("5fdcc9");
+    if (card.isRunCard())
+        return ColorHelper::colorWithHexString(card.runResult && card.runResult->type == 1 ? "bf5cdb" : "e60012");
+    if (card.isWeightCard()) return ColorHelper::colorWithHexString("fedc32");
+    return ColorHelper::colorWithHexString("5fc6dc");
+}
+
+bool ZRCalendarViewController::itemComesBefore(const ZRCalendarRecordItem& a, const ZRCalendarRecordItem& b) {
+    const bool aTile = a.style == ZRCalendarRecordItem::kSchedule || !a.card;
+    const bool bTile = b.style == ZRCalendarRecordItem::kSchedule || !b.card;
+    if (aTile || bTile) return !aTile && bTile;
+    const ZRCalendarCard& ca = *a.card;
+    const ZRCalendarCard& cb = *b.card;
+    if (ca.isWalkCard() != cb.isWalkCard()) return ca.isWalkCard();
+    auto rank = [](const ZRCalendarCard& c) { return c.type == 1 ? 0 : c.type == 2 ? 1 : 2; };
+    if (rank(ca) != rank(cb)) return rank(ca) < rank(cb);
+    if (ca.type == 1 || ca.type == 2) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
+    return ca.timeIntervalSince1970 < cb.timeIntervalSince1970;
+}
+
+std::vector<CardPtr> ZRCalendarViewController::recordsOfDay(phone::Date date) const {
+    const std::string day = ZRDateHelper::sharedHelper().dayStringWithDate(date);
+    std::vector<CardPtr> out;
+    for (const auto& c : cardRecords_)
+        if (c && c->date == day) out.push_back(c);
+    return out;
+}
+
+void ZRCalendarViewController::reloadRecordDataSourceWithDate(phone::Date date) {
+    auto& list = calendarView_->recordView();
+    list.setDate(date);
+    std::vector<ZRCalendarRecordItemPtr> items;
+    for (const auto& card : recordsOfDay(date)) {
+        auto item = std::make_shared<ZRCalendarRecordItem>();
+        item->date = date;
+        item->card = card;
+        item->style = styleForCard(*card);
+        items.push_back(item);
+    }
+    auto& dates = ZRDateHelper::sharedHelper();
+    if (dates.dateAfter(date, phone::Date::now()) &&
+        ZRCardService::sharedService().scheduleCardsWithDate(date).size() <= 3) {
+        auto tile = std::make_shared<ZRCalendarRecordItem>();
+        tile->date = date;
+        tile->style = ZRCalendarRecordItem::kSchedule;
+        items.push_back(tile);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ZRCalendarRecordItemPtr& a, const ZRCalendarRecordItemPtr& b) { return itemComesBefore(*a, *b); });
+    if (dates.dateIsTheSameDayThan(date, phone::Date::now())) todayRecords_ = items;
+    currentDateRecords_ = items;
+}
+
+void ZRCalendarViewController::reloadRecordsWithDate(phone::Date date) {
+    reloadRecordDataSourceWithDate(date);
+    auto& list = calendarView_->recordView();
+    list.setDataSource(currentDateRecords_);
+    if (ZRDateHelper::sharedHelper().dateIsTheSameDayThan(date, phone::Date::now())) todayRecords_ = currentDateRecords_;
+    list.reloadDataWithAnimate();
+}
+
+bool ZRCalendarViewController::hasRecordsWithDate(phone::Date date) {
+    const auto records = recordsOfDay(date);
+    if (records.empty()) return false;
+    if (records.size() == 1 && records[0]->isWalkCard()) return records[0]->walkResult && records[0]->walkResult->complete();
+    return true;
+}
+
+std::optional<std::vector<ZRCalendarDot>> ZRCalendarViewController::recordColorsWithDate(phone::Date date) {
+    auto records = recordsOfDay(date);
+    if (records.empty()) return std::nullopt;
+    std::stable_sort(records.begin(), records.end(), [](const CardPtr& a, const CardPtr& b) {
+        ZRCalendarRecordItem ia, ib;
+        ia.card = a;
+        ib.card = b;
+        return itemComesBefore(ia, ib);
+    });
+    auto complete = [](const CardPtr& c) { return c->walkResult && c->walkResult->complete(); };
+    if (records.size() == 1 && records[0]->isWalkCard() && !complete(records[0])) return std::nullopt;
+    auto& dates = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    std::vector<ZRCalendarDot> dots;
+    for (const auto& c : records) {
+        if (c->type == 2 && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
+        ZRCalendarDot dot{dotColorForCard(*c), c->type == 0 ? 0u : 1u};
+        if (c->isWalkCard() && !complete(c)) {
+            if (!dates.dateIsTheSameDayThan(phone::Date(c->timeIntervalSince1970), now)) continue;
+            dot.style = 1;
+        }
+        dots.push_back(dot);
+        if (dots.size() == 4) break;
+    }
+    return dots;
+}
+
+void ZRCalendarViewController::deleteCardNotification(const phone::Notification& note) {
+    const auto* card = note.objectAs<CardPtr>();
+    if (card && *card) ZRCardService::sharedService().deleteCalendarCard(*card);
+    reloadCardRecords();
+    calendarView_->reload();
+    reloadRecordDataSourceWithDate(calendarView_->dateSelected());
+}
+
+void ZRCalendarViewController::routerEventWithName(const std::string& name, const phone::UserInfo& info) {
+    using namespace ZRCalendarRecordEvent;
+    auto& dates = ZRDateHelper::sharedHelper();
+    if (name == kDaySelect) {
+        if (!dates.dateIsTheSameDayThan(calendarView_->dateSelected(), calendarView_->recordView().date()))
+            reloadRecordsWithDate(calendarView_->dateSelected());
+    } else if (name == kDayUpdateMonth) {
+        reloadCardRecords();
+        calendarView_->updateMonth();
+        calendarView_->reload();
+    } else if (name == kFinishEditing) {
+        ZRCardService::sharedService().synchronizeTargetCard();
+        reloadData();
+    } else if (name == kItemClick) {
+        const auto* item = phone::userInfoValue<ZRCalendarRecordItemPtr>(info, "item");
+        if (!item || !*item) return;
+        auto& analysis = ZRAnalysisService::sharedService();
+        auto& router = ZRHomeRouter::shared();
+        if ((*item)->style == ZRCalendarRecordItem::kSchedule) {
+            analysis.recordEvent(ZRAnalysisEvent::CalendarScheduleClick);
+            if (ZRCardService::sharedService().scheduleCardsWithDate((*item)->date).size() < 4)
+                router.open(ZRHomeRouter::kCardPicker, {{"scheduleDate", (*item)->date}});
+            else
+                ZRHUD::showWithStatus("最多只能添加4张待办卡哦~");
+            return;
+        }
+        const CardPtr card = (*item)->card;
+        if (!card) return;
+        if (card->type == 1 || card->type == 2) {
+            analysis.recordEvent(card->type == 1 ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
+            router.open(ZRHomeRouter::kTargetDetail, {{"card", card}, {"type", int(card->type - 1)}});
+            return;
+        }
+        if (card->isWalkCard() && !ZRHealthDataService::sharedService().isAuthorizeM7()) {
+            ZRHealthDataService::sharedService().showAuthorizeM7Alert();
+            return;
+        }
+        analysis.recordEvent(ZRAnalysisEvent::CardDetailPageShow);
+        router.open(ZRHomeRouter::kCardDetail, {{"card", card}});
+    }
+}
+
+// --- buttons, tips and run start
+
+void ZRCalendarViewController::meButtonClick() {
+    if (calendarView_->recordView().isEditing()) return;
+    ZRHomeRouter::shared().open(ZRHomeRouter::kMoreMenu, {{"home", static_cast<phone::ViewController*>(this)}});
+}
+
+void ZRCalendarViewController::recordButtonClick() {
+    if (calendarView_->recordView().isEditing()) return;
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarRecordButtonClick);
+    ZRHomeRouter::shared().open(ZRHomeRouter::kStatistics);
+}
+
+void ZRCalendarViewController::skinButtonClick() {
+    if (calendarView_->recordView().isEditing()) return;
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarChangeSkinClick);
+    ZRHomeRouter::shared().open(ZRHomeRouter::kSkins);
+}
+
+void ZRCalendarViewController::mapButtonClick() {
+    if (calendarView_->recordView().isEditing()) return;
+    mapButton_->setTag(0);
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::GamemapEnter);
+    ZRHomeRouter::shared().open(ZRHomeRouter::kGameMap);
+}
+
+void ZRCalendarViewController::showGOTips() {
+    if (todayRecords_.size() > 11 || phone::UserDefaults::standard().boolForKey("ZRGoTips") ||
+        view()->viewWithTag(kGoTipsTag))
+        return;
+    auto tip = std::make_shared<phone::View>(view()->bounds());
+    tip->setTag(kGoTipsTag);
+    tip->setBackgroundColor(phone::Color::black().withAlpha(0.6));
+    const phone::Rect f = calendarView_->convertRectToView(calendarView_->punchButtonFrame(), view().get());
+    auto go = std::make_shared<phone::Button>(f);
+    go->setImage(phone::imageNamed("calendar_go_btn"));
+    go->setAccessibilityLabel("GO");
+    go->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { goTipsButtonClick(); });
+    tip->addSubview(go);
+    auto picture = std::make_shared<phone::ImageView>(phone::Rect(f.x() - 164, f.maxY() - 106, 156, 91));
+    picture->setImage(phone::imageNamed("tip_go"));
+    tip->addSubview(picture);
+    view()->addSubview(tip);
+}
+
+void ZRCalendarViewController::goTipsButtonClick() {
+    auto& defaults = phone::UserDefaults::standard();
+    defaults.setBool("ZRGoTips", true);
+    defaults.synchronize();
+    if (phone::View* v = view()->viewWithTag(kGoTipsTag)) {
+        std::shared_ptr<phone::View> tip = v->shared_from_this();
+        phone::animateWithDuration(0.2, [tip] { tip->setAlpha(0); }, [tip](bool) { tip->removeFromSuperview(); });
+    }
+    calendarView_->punchButton().sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+}
+
+void ZRCalendarViewController::showMapTips() {
+    auto& defaults = phone::UserDefaults::standard();
+    if (!defaults.boolForKey("ZRGoTips") || defaults.boolForKey("ZRMapTips")) return;
+    performMapAnimation();
+    defaults.setBool("ZRMapTips", true);
+    defaults.synchronize();
+}
+
+void ZRCalendarViewController::performMapAnimation() {
+    if (mapButton_->tag() > 0) return;
+    auto button = mapButton_;
+    const double y = button->frame().y();
+    auto moveTo = [button](double top) {
+        return [button, top] {
+            phone::Rect f = button->frame();
+            button->setFrame(phone::Rect(f.x(), top, f.width(), f.height()));
+        };
+    };
+    phone::animateWithDuration(0.4, moveTo(y - 8), [=](bool) {
+        phone::animateWithDuration(0.4, moveTo(y), [=](bool) {
+            phone::animateWithDuration(0.4, moveTo(y - 8), [=](bool) {
+                phone::animateWithDuration(0.4, moveTo(y), [button](bool) { button->setTag(1); });
+            });
+        });
+    });
+}
+
+void ZRCalendarViewController::goToRun() {
+    if (todayRecords_.size() > 11) {
+        const bool placeholder = std::any_of(todayRecords_.begin(), todayRecords_.end(), [](const ZRCalendarRecordItemPtr& i) {
+            return i->card && i->card->isRunCard() && (i->card->type == 1 || i->card->type == 2);
+        });
+        if (!placeholder) {
+            ZRHUD::showWithStatus("不能打卡了,长按卡片可以删除哦!");
+            return;
+        }
+    }
+    calendarView_->setDateSelected(phone::Date::now());
+    reloadRecordsWithDate(phone::Date::now());
+    const int64_t type = phone::UserDefaults::standard().integerForKey("ZR_Runing_Type_key");
+    auto& analysis = ZRAnalysisService::sharedService();
+    if (type == 2) {
+        analysis.recordEvent(ZRAnalysisEvent::CalendarPunchInteriorRunCard);
+        ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", true}});
+    } else if (type == 1 || type == 0) {
+        if (presentedViewController()) dismissViewControllerAnimated(true);
+        analysis.recordEvent(ZRAnalysisEvent::CalendarPunchRunCard);
+        if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", false}});
+    }
+}
+
+void ZRCalendarViewController::calendarModeChange(const phone::Notification& note) {
+    if (phone::View* tip = view()->viewWithTag(kGoTipsTag)) tip->removeFromSuperview();
+    auto& defaults = phone::UserDefaults::standard();
+    calendarView_->setMode(defaults.integerForKey("ZRCalendarMode") != 0 ? 1 : 0);
+    calendarView_->setDateSelected(phone::Date::now());
+    reloadData();
+    if (!defaults.objectForKey("ZRWeekModeSettingTipsKey").is_null()) return;
+    const auto* text = note.objectAs<std::string>();
+    const auto* ctext = note.objectAs<const char*>();
+    const bool fromSettings = (text && *text == "set_model") || (ctext && std::string(*ctext) == "set_model");
+    if (!fromSettings)
+        ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRAlertView>(
+            "在设置里可以设置周历/日历模式", "切换月历", std::string("我知道了"), [] {
+                auto& d = phone::UserDefaults::standard();
+                d.setInteger("ZRCalendarMode", 0);
+                d.synchronize();
+                phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
+            }));
+    defaults.setBool("ZRWeekModeSettingTipsKey", true);
+    defaults.synchronize();
+}
+
+void ZRCalendarViewController::energyAchievementNotification(const phone::Notification& note) {
+    if (presentedViewController()) return;
+    const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
+    if (!achievement || !*achievement) return;
+    auto alive = alive_;
+    const int64_t energy = (*achievement)->newEnergy;
+    ZRHomeRouter::shared().open(ZRHomeRouter::kEnergyPopup,
+                                {{"achievement", *achievement}, {"finish", std::function<void()>([this, alive, energy] {
+                                      if (*alive && energy > 0) performMapAnimation();
+                                  })}});
+}
+
+void ZRCalendarViewController::receiveSNSNewMessage() {
+    if (unreadDot_) unreadDot_->setHidden(ZRSNSService::sharedService().allUnreadMessageCount() <= 0);
 }

@@ -1,11 +1,113 @@
 #pragma once
-// The home screen: the month or week calendar with the day's check-ins, the hub that opens the
-// other screens. Start-up puts it as the root of the navigation stack when the launch view has
-// finished; its calendar and day lists come with the home screen's own work.
+// The home screen and the hub of the app: the month or week calendar with the selected day's
+// records, the city-skin header and a bottom bar of buttons. It decides at start-up whether
+// the user must log in first, starts the first synchronisation, keeps the card records of the
+// three months around the shown month in memory, completes every check-in posted with
+// ZRAddCanlendarCardNotification, handles the router events of the calendar and its day lists,
+// and rebuilds everything on login, logout and an invalid token. Screens it opens that belong
+// to other parts of the app go through ZRHomeRouter.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/calendar/ZRCalendarBackgroundView.h"
+#include "app/calendar/ZRCalendarRecordItem.h"
+#include "app/calendar/ZRCalendarView.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/ui/Button.h"
 #include "phone/ui/ViewController.h"
 
-class ZRCalendarViewController : public phone::ViewController {
+inline constexpr const char* kZRAddCanlendarCardNotification = "ZRAddCanlendarCardNotification";
+inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotification";
+inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
+inline constexpr const char* kZRTokenInvalidateNotification = "ZRTokenInvalidateNotification";
+
+class ZRCalendarViewController : public phone::ViewController, public ZRCalendarViewDelegate {
 public:
+    ZRCalendarViewController();
+    ~ZRCalendarViewController() override;
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool prefersStatusBarHidden() const override { return true; }
+
+    // The layout factor of the home screen from the main screen's pixel size.
+    static double screenScale(phone::Size pixels);
+
+    void reloadData();
+    void clearData();
+    void checkUnfinishRunning();
+    void loginSucceed(const phone::Notification& note);
+    void logoutNotification();
+    void tokenInvalidateNotification(const phone::Notification& note);
+    void cardsSynchronizeSucceedNotification();
+    void applicationWillEnterForeground();
+
+    // Check-ins
+    void addCardsNotification(const phone::Notification& note);
+    // The upload parameters of a normal, weight and walking check-in (time texts of now).
+    static phone::Json normalCardParams(const ZRCalendarCard& card);
+    static phone::Json weightCardParams(const ZRCalendarCard& card);
+    static phone::Json walkCardParams();
+
+    // Day records and dots
+    void reloadRecordsWithDate(phone::Date date);
+    void reloadRecordDataSourceWithDate(phone::Date date);
+    bool hasRecordsWithDate(phone::Date date) override;
+    std::optional<std::vector<ZRCalendarDot>> recordColorsWithDate(phone::Date date) override;
+    void deleteCardNotification(const phone::Notification& note);
+    // The display order of a day's items (walking card, targets, to-dos, check-ins, the tile).
+    static bool itemComesBefore(const ZRCalendarRecordItem& a, const ZRCalendarRecordItem& b);
+    static uint64_t styleForCard(const ZRCalendarCard& card);
+    static phone::Color dotColorForCard(const ZRCalendarCard& card);
+
+    void routerEventWithName(const std::string& name, const phone::UserInfo& userInfo = {}) override;
+
+    // Buttons, tips, run start
+    void meButtonClick();
+    void recordButtonClick();
+    void skinButtonClick();
+    void mapButtonClick();
+    void showGOTips();
+    void showMapTips();
+    void goTipsButtonClick();
+    void performMapAnimation();
+    void goToRun();
+    void calendarModeChange(const phone::Notification& note);
+    void energyAchievementNotification(const phone::Notification& note);
+    void receiveSNSNewMessage();
+
+    ZRCalendarView& calendarView() { return *calendarView_; }
+    ZRCalendarBackgroundView& backgroundView() { return *backgroundView_; }
+    phone::Button& moreButton() { return *moreButton_; }
+    phone::Button& mapButton() { return *mapButton_; }
+    phone::Button& skinButton() { return *skinButton_; }
+    phone::Button& recordButton() { return *recordButton_; }
+    phone::View& unreadDot() { return *unreadDot_; }
+    const std::vector<std::shared_ptr<ZRCalendarCard>>& cardRecords() const { return cardRecords_; }
+    const std::vector<ZRCalendarRecordItemPtr>& currentDateRecords() const { return currentDateRecords_; }
+    const std::vector<ZRCalendarRecordItemPtr>& todayRecords() const { return todayRecords_; }
+
+private:
+    void setupUI();
+    void registerObservers();
+    bool userMayUseApp() const;
+    void openLogin();
+    void reloadCardRecords();
+    void finishWalkCheckIn(const std::shared_ptr<ZRCalendarCard>& card, int64_t target);
+    std::vector<std::shared_ptr<ZRCalendarCard>> recordsOfDay(phone::Date date) const;
+    void walkDataWork();
+
+    std::shared_ptr<ZRCalendarView> calendarView_;
+    std::shared_ptr<ZRCalendarBackgroundView> backgroundView_;
+    std::shared_ptr<phone::View> bottomBar_;
+    std::shared_ptr<phone::Button> moreButton_, mapButton_, skinButton_, recordButton_;
+    std::shared_ptr<phone::View> unreadDot_;
+    std::vector<std::shared_ptr<ZRCalendarCard>> cardRecords_;
+    std::vector<ZRCalendarRecordItemPtr> currentDateRecords_;
+    std::vector<ZRCalendarRecordItemPtr> todayRecords_;
+    phone::ObserverToken foregroundToken_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,6 +10,7 @@
 #include "app/Foundation/ZRLaunchScreenView.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRShellNotifications.h"
+#include "app/Foundation/ZRHUD.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/social/ZRSNSService.h"
 #include "app/social/ZRUnreadMessage.h"
@@ -103,7 +104,8 @@ expect-not "开启我的打卡之旅"
     auto* nav = dynamic_cast<ZRNavigationController*>(w.rootViewController().get());
     ASSERT_TRUE(nav);
     EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->topViewController()));
-    EXPECT_EQ(w.subviews().size(), 1u);  // only the root's view is left
+    // Only the root's view is left (and the toast of the login screen, not built yet).
+    EXPECT_EQ(w.subviews().size() - (ZRHUD::sharedView()->superview() == &w ? 1 : 0), 1u);
 
     // A later start: the launch view alone, then the home screen.
     delegate.reset();
@@ -111,7 +113,7 @@ expect-not "开启我的打卡之旅"
     phone::Window& again = launch();
     phone::RunLoop::main().advance(1);
     EXPECT_TRUE(dynamic_cast<ZRNavigationController*>(again.rootViewController().get()));
-    EXPECT_EQ(again.subviews().size(), 1u);
+    EXPECT_EQ(again.subviews().size() - (ZRHUD::sharedView()->superview() == &again ? 1 : 0), 1u);
 }
 
 TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {

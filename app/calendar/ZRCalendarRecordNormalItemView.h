@@ -1,0 +1,13 @@
+#pragma once
+// The tile of an ordinary catalogue card's check-in: the value with its unit, a full
+// "5fc6dc" bar, and the retry button of a failed upload (retried through the card service).
+#include "app/calendar/ZRCalendarRecordItemView.h"
+
+class ZRCalendarRecordNormalItemView : public ZRCalendarRecordItemView {
+public:
+    ZRCalendarRecordNormalItemView();
+    void setRecordItem(const ZRCalendarRecordItemPtr& item) override;
+    void refreshButtonClick() override;
+    // ZRCardResultRetryUploadFinishNotification: only this tile's result counts.
+    void retryUploadFinish(const phone::Notification& note);
+};

@@ -1,0 +1,33 @@
+#include "app/calendar/ZRHomeRouter.h"
+
+#include "app/Foundation/ZRHUD.h"
+
+ZRHomeRouter& ZRHomeRouter::shared() {
+    static ZRHomeRouter router;
+    return router;
+}
+
+void ZRHomeRouter::setEntry(const std::string& name, Opener opener) {
+    if (opener) entries_[name] = std::move(opener);
+    else entries_.erase(name);
+}
+
+bool ZRHomeRouter::open(const std::string& name, const phone::UserInfo& info) {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) {
+        ZRHUD::showWithStatus(kNotAvailableText);
+        return false;
+    }
+    auto opener = it->second;  // an opener may replace the table
+    opener(info);
+    return true;
+}
+
+void ZRHomeRouter::reset() {
+    entries_.clear();
+    installDefaultEntries();
+}
+
+// The screens of other parts of the app that exist today. The home screen adds its own
+// (the timeline) when it loads.
+void ZRHomeRouter::installDefaultEntries() {}

@@ -1,0 +1,55 @@
+#pragma once
+// The home screen's road to the screens it opens: one table from a name to the code that opens
+// the screen. A name without an entry (a screen not built yet) shows the "not available yet"
+// toast instead. Entries are installed in installDefaultEntries(), the one table to extend when
+// a screen lands. Main thread only.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "phone/ui/Responder.h"
+
+class ZRHomeRouter {
+public:
+    // The check-in panel: "host" (phone::View*), "cards" (the day's ZRCalendarCards),
+    // "startCardFrame", "emptyCardFrame" (phone::Rect in the host), "punchButtonCenter"
+    // (phone::Point), "animateDirection" (int), "recordView" (the day list).
+    static constexpr const char* kPunchPanel = "punch";
+    static constexpr const char* kRunning = "running";          // "resultToResume" optional
+    static constexpr const char* kStatistics = "statistics";
+    static constexpr const char* kAccount = "account";           // login, settings, profile
+    static constexpr const char* kLogin = "login";
+    static constexpr const char* kSocial = "social";
+    static constexpr const char* kGameMap = "gamemap";
+    static constexpr const char* kSkins = "skins";
+    static constexpr const char* kTimeline = "timeline";
+    static constexpr const char* kRunRecords = "runRecords";
+    static constexpr const char* kTargetManage = "targetManage";
+    static constexpr const char* kCardDetail = "cardDetail";     // "card"
+    static constexpr const char* kTargetDetail = "targetDetail"; // "card", "type" (0 target, 1 to-do)
+    static constexpr const char* kCardPicker = "cardPicker";     // "scheduleDate"
+    // The daily step-target picker of a walking check-in: "target" (int64_t), "finish"
+    // (std::function<void(int64_t)>, called with the confirmed target; not called when closed).
+    static constexpr const char* kWalkTargetPicker = "walkTargetPicker";
+    static constexpr const char* kMoreMenu = "moreMenu";         // "home" (phone::ViewController*)
+    // The energy popup: "achievement" (ZREnergyAchievement), "finish" (std::function<void()>).
+    static constexpr const char* kEnergyPopup = "energyPopup";
+    static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
+
+    using Opener = std::function<void(const phone::UserInfo& info)>;
+
+    static ZRHomeRouter& shared();
+
+    void setEntry(const std::string& name, Opener opener);
+    void removeEntry(const std::string& name) { entries_.erase(name); }
+    bool hasEntry(const std::string& name) const { return entries_.count(name) != 0; }
+    // Opens the screen; without an entry shows kNotAvailableText. Returns whether it had one.
+    bool open(const std::string& name, const phone::UserInfo& info = {});
+    // Back to the built-in table.
+    void reset();
+
+private:
+    ZRHomeRouter() { reset(); }
+    void installDefaultEntries();
+    std::map<std::string, Opener> entries_;
+};

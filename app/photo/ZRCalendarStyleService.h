@@ -1,0 +1,48 @@
+#pragma once
+// The calendar skin: the colours of the home screen and its calendar, and the city picture at
+// the top, from the skins of the bundled database (table CALENDAR_STYLE; row 0 is the default).
+// This is the part the home screen uses; choosing and storing skins comes with the skin screens.
+// Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "phone/graphics/Color.h"
+#include "phone/graphics/Image.h"
+
+struct ZRCalendarStyle {
+    int64_t styleId = 0;
+    std::string cityName;
+    std::string cityImage;        // image name of the city picture
+    std::string backgroundColor;  // hex texts
+    std::string monthColor;
+    std::string dayColor;
+};
+
+class ZRCalendarStyleService {
+public:
+    static ZRCalendarStyleService& sharedService();
+
+    // The user chose a skin (the per-user choice file exists).
+    bool useCustomStyle() const;
+    // Makes the chosen skin current again.
+    void loadCacheStyle();
+    // Makes that city's skin current unless it already is; an unknown city changes nothing.
+    void setCityId(const std::string& cityId);
+    // Makes the style current.
+    void setCalendarStyle(const ZRCalendarStyle& style) { current_ = style; }
+    const ZRCalendarStyle& currentStyle();
+
+    phone::Color calendarBackgroundColor();
+    phone::Color calendarMonthColor();
+    phone::Color calendarDayColor();
+    phone::ImagePtr cityImage();
+
+    // Back to the default skin (tests, logout).
+    void reset() { loaded_ = false; }
+
+private:
+    ZRCalendarStyleService() = default;
+    bool styleWithId(const std::string& id, ZRCalendarStyle& out) const;
+    ZRCalendarStyle current_;
+    bool loaded_ = false;
+};

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the SVG sources of the home screen's, the day tiles' and the timeline's images into
+resources/images/ (flat shapes in the product's palette). Run it again after changing a look;
+the build turns each SVG into NAME@2x.png and NAME@3x.png."""
+import os
+import re
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+IMAGES = os.path.join(HERE, "..", "images")
+SQL = os.path.join(HERE, "..", "database", "database.sql")
+FONT = "Noto Sans CJK SC, DejaVu Sans"
+YELLOW = "#FFDF48"
+
+
+def svg(name, w, h, body, note):
+    with open(os.path.join(IMAGES, name + ".svg"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- %s -->\n' % note)
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">\n' % (w, h, w, h))
+        f.write(body + "\n</svg>\n")
+
+
+def text(x, y, size, colour, t, weight="bold"):
+    return ('<text x="%g" y="%g" font-family="%s" font-size="%g" font-weight="%s" fill="%s" '
+            'text-anchor="middle">%s</text>' % (x, y, FONT, size, weight, colour, t))
+
+
+def glyph(name, w, h, colour, shape, note):
+    svg(name, w, h, shape.format(w=w, h=h, c=colour, cx=w / 2, cy=h / 2), note)
+
+
+def cards():
+    rows = re.findall(r"INSERT INTO CARD VALUES \('(\d+)', '([^']*)', '[^']*', \d+, \d+, \d+, '[^']*', "
+                      r"'([^']*)', '[^']*', '([^']*)', '([^']*)'\)", open(SQL, encoding="utf-8").read())
+    for _, name, icon, timeline, colour in rows:
+        first = name[0]
+        svg(icon, 74, 87,
+            '<rect x="4" y="4" width="66" height="79" rx="10" fill="%s"/>'
+            '<circle cx="37" cy="36" r="21" fill="#FFFFFF" opacity="0.25"/>%s'
+            % (colour, text(37, 46, 28, "#FFFFFF", first)), "card picture of " + name)
+        svg(timeline, 40, 40, text(20, 30, 26, "#FFFFFF", first), "timeline icon of " + name)
+
+
+def home():
+    svg("card_detail_indoor_run", 74, 87,
+        '<rect x="4" y="4" width="66" height="79" rx="10" fill="#BF5CDB"/>'
+        '<rect x="16" y="54" width="42" height="8" rx="4" fill="#FFFFFF" opacity="0.6"/>' + text(37, 44, 26, "#FFFFFF", "室"),
+        "indoor run card picture")
+    svg("card_icon_walk_complete", 74, 87,
+        '<rect x="4" y="4" width="66" height="79" rx="10" fill="#5FDCC9"/>'
+        '<path d="M22 44 L33 55 L53 31" stroke="#FFFFFF" stroke-width="7" fill="none" stroke-linecap="round" '
+        'stroke-linejoin="round"/>', "walking card reached its target")
+    svg("calendar_go_btn", 64, 64,
+        '<circle cx="32" cy="32" r="30" fill="%s"/><circle cx="32" cy="32" r="30" fill="none" stroke="#FFFFFF" '
+        'stroke-width="3"/>%s' % (YELLOW, text(32, 40, 22, "#2C2C2C", "GO")), "the punch (GO) button")
+    svg("tip_go", 156, 91,
+        '<rect x="0" y="0" width="146" height="60" rx="12" fill="#FFFFFF"/>'
+        '<path d="M120 60 L150 88 L104 60 Z" fill="#FFFFFF"/>' + text(73, 37, 15, "#2C2C2C", "点这里打卡"),
+        "tip pointing at the GO button")
+    bar = lambda name, body, note: svg(name, 43, 45, '<circle cx="21.5" cy="22.5" r="20" fill="#FFFFFF" opacity="0.9"/>' + body, note)
+    svg("home_more", 43, 43,
+        '<circle cx="21.5" cy="21.5" r="20" fill="#FFFFFF" opacity="0.9"/>'
+        '<circle cx="12.5" cy="21.5" r="3" fill="#2C2C2C"/><circle cx="21.5" cy="21.5" r="3" fill="#2C2C2C"/>'
+        '<circle cx="30.5" cy="21.5" r="3" fill="#2C2C2C"/>', "the more button")
+    bar("tab_map", '<path d="M11 14 L19 11 L25 14 L32 11 L32 31 L25 34 L19 31 L11 34 Z" fill="none" stroke="#2C2C2C" '
+        'stroke-width="2.2" stroke-linejoin="round"/>', "the game map button")
+    bar("tab_skin", '<path d="M14 14 L19 11 L24 11 L29 14 L32 19 L28 21 L28 33 L15 33 L15 21 L11 19 Z" fill="none" '
+        'stroke="#2C2C2C" stroke-width="2.2" stroke-linejoin="round"/>', "the skin button")
+    bar("tab_record", '<rect x="12" y="25" width="4" height="8" fill="#2C2C2C"/><rect x="19.5" y="18" width="4" '
+        'height="15" fill="#2C2C2C"/><rect x="27" y="12" width="4" height="21" fill="#2C2C2C"/>', "the statistics button")
+    svg("home_target_ic", 20, 20,
+        '<circle cx="10" cy="10" r="8" fill="none" stroke="#FFFFFF" stroke-width="2"/><circle cx="10" cy="10" r="3" fill="#FFFFFF"/>',
+        "target button")
+    svg("home_add_target_ic", 10, 10,
+        '<path d="M5 1 V9 M1 5 H9" stroke="#FFFFFF" stroke-width="2" stroke-linecap="round"/>', "add target plus")
+    svg("home_note_ic_plus", 25, 25,
+        '<path d="M12.5 3 V22 M3 12.5 H22" stroke="#BABDC2" stroke-width="3" stroke-linecap="round"/>', "add to-do plus")
+    svg("ic_card_delete", 17, 17,
+        '<circle cx="8.5" cy="8.5" r="8" fill="#FF6536"/><path d="M5 5 L12 12 M12 5 L5 12" stroke="#FFFFFF" '
+        'stroke-width="2" stroke-linecap="round"/>', "delete a tile")
+    svg("ic_card_refresh", 20, 20,
+        '<circle cx="10" cy="10" r="9.5" fill="#FF6536"/><path d="M14.5 10 A4.5 4.5 0 1 1 12.5 6.2" fill="none" '
+        'stroke="#FFFFFF" stroke-width="2"/><path d="M11 4 L15 5.5 L12.5 9 Z" fill="#FFFFFF"/>', "retry an upload")
+    for name, w, h, line, note in [
+            ("pic_no_card", 219, 124, "今天还没有打卡, 点GO开始吧", "today without check-ins"),
+            ("pic_no_card_past", 219, 124, "这一天没有打卡", "a past day without check-ins"),
+            ("pic_keep_punch", 219, 124, "继续打卡, 再接再厉", "the keep-punching page"),
+            ("pic_week_punch", 180, 100, "继续打卡吧", "week list, today with a few check-ins"),
+            ("pic_week_punch_empty", 255, 165, "今天还没有打卡", "week list, today without check-ins"),
+            ("pic_week_schedule", 178, 100, "提前安排待办", "week list, a later day"),
+            ("pic_week_pass", 189, 100, "这一天过去了", "week list, an earlier day")]:
+        svg(name, w, h,
+            '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>'
+            '<circle cx="%g" cy="%g" r="%g" fill="#8B6A4F"/><circle cx="%g" cy="%g" r="%g" fill="#F3D3B0"/>%s'
+            % (w * 0.8, h * 0.8, w * 0.17, h * 0.1, "#E4E4E4", w * 0.8, h * 0.45, h * 0.22, w * 0.8, h * 0.5,
+               h * 0.14, text((w * 0.8 - h * 0.22) / 2, h * 0.45, 11, "#9B9B9B", line, "normal")), note)
+    for name, colour in [("calendar_city_default", "#CFE8F5"), ("calendar_city_hangzhou", "#BFE3C8")]:
+        svg(name, 750, 200,
+            '<rect x="0" y="120" width="750" height="80" fill="%s"/>'
+            '<path d="M0 200 L0 150 L60 150 L60 110 L110 110 L110 140 L170 140 L170 80 L220 80 L220 130 L300 130 '
+            'L300 95 L340 60 L380 95 L380 135 L460 135 L460 100 L520 100 L520 145 L600 145 L600 90 L660 90 L660 140 '
+            'L750 140 L750 200 Z" fill="#FFFFFF" opacity="0.85"/>' % colour, "city skyline of the calendar skin")
+
+
+def timeline():
+    svg("timeline_header", 375, 180,
+        '<rect width="375" height="180" fill="%s"/><circle cx="60" cy="40" r="30" fill="#FFFFFF" opacity="0.25"/>'
+        '<circle cx="320" cy="140" r="46" fill="#FFFFFF" opacity="0.2"/>' % YELLOW, "timeline header picture")
+    svg("pic_no_data", 150, 120,
+        '<rect x="25" y="20" width="100" height="80" rx="10" fill="#E4E4E4"/>'
+        '<path d="M45 50 H105 M45 65 H95 M45 80 H85" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>',
+        "timeline without check-ins")
+    svg("timeline_skin", 15, 13, '<path d="M3 2 L6 0.5 L9 0.5 L12 2 L14.5 5 L12 6 L12 12.5 L3 12.5 L3 6 L0.5 5 Z" '
+        'fill="#838383"/>', "skins counter")
+    svg("timeline_runrecord", 17, 13, '<path d="M1 12 L6 4 L10 8 L16 1" fill="none" stroke="#838383" stroke-width="2"/>',
+        "running counter")
+    svg("timeline_cell_bg", 60, 60, '<rect x="0.5" y="0.5" width="59" height="59" rx="8" fill="#FFFFFF" stroke="#EAEBEC"/>',
+        "timeline card background (stretched)")
+    svg("timeline_time", 10, 10, '<circle cx="5" cy="5" r="4.2" fill="none" stroke="#9FA3AA" stroke-width="1.2"/>'
+        '<path d="M5 2.6 V5 H7" stroke="#9FA3AA" stroke-width="1.2" fill="none"/>', "clock icon")
+    svg("me_man", 12, 12, '<circle cx="5" cy="7" r="4" fill="none" stroke="#4A90E2" stroke-width="1.6"/>'
+        '<path d="M8 4 L11 1 M8 1 H11 V4" stroke="#4A90E2" stroke-width="1.4" fill="none"/>', "male")
+    svg("me_woman", 12, 12, '<circle cx="6" cy="4.5" r="3.8" fill="none" stroke="#FD79A8" stroke-width="1.6"/>'
+        '<path d="M6 8.3 V12 M4 10.3 H8" stroke="#FD79A8" stroke-width="1.4"/>', "female")
+    svg("defaultHeadImage", 80, 80, '<circle cx="40" cy="40" r="40" fill="#E4E4E4"/><circle cx="40" cy="32" r="14" '
+        'fill="#FFFFFF"/><path d="M16 70 A24 20 0 0 1 64 70 Z" fill="#FFFFFF"/>', "default avatar")
+
+
+def more_menu():
+    for name, t in [("selection_sport_time_line", "页"), ("selection_list_running_record", "跑"),
+                    ("selection_setting", "设"), ("selection_news", "信"), ("selection_list_friends", "友"),
+                    ("selection_list_best_rank", "榜")]:
+        svg(name, 75, 75, '<circle cx="37.5" cy="37.5" r="36" fill="#FFFFFF" opacity="0.95"/>%s'
+            % text(37.5, 48, 30, "#2C2C2C", t), "more menu button")
+    svg("selection_like_us", 33, 33, '<circle cx="16.5" cy="16.5" r="16" fill="#FFFFFF" opacity="0.9"/>'
+        '<path d="M16.5 25 L8 16.5 A4.5 4.5 0 0 1 16.5 10 A4.5 4.5 0 0 1 25 16.5 Z" fill="#FF6536"/>', "rate us")
+    svg("selection_follow_us", 33, 33, '<circle cx="16.5" cy="16.5" r="16" fill="#FFFFFF" opacity="0.9"/>'
+        '<circle cx="13" cy="15" r="6" fill="#00B894"/><circle cx="21" cy="18" r="5" fill="#00B894"/>', "follow us")
+
+
+if __name__ == "__main__":
+    cards()
+    home()
+    timeline()
+    more_menu()

@@ -1,0 +1,130 @@
+// The check-in road through the home screen: the notification of a panel, the upload
+// parameters of each kind, the walking card's step target, and the day list afterwards.
+#include <gtest/gtest.h>
+
+#include "app/cards/ZRCardResult.h"
+#include "app/cards/ZRWalkResult.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/Services/ZRHealthDataService.h"
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/sensors/Pedometer.h"
+#include "tests/app/calendar/HomeFixture.h"
+
+using namespace zestrel::testing;
+
+namespace {
+
+class HomeCheckInTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        phone::Pedometer::shared().reset();
+        ZRHealthDataService::sharedService().setAnswerWaitSeconds(2);
+    }
+    void TearDown() override {
+        phone::Pedometer::shared().reset();
+        phone::Pedometer::queue().sync([] {});
+        ZRHealthDataService::sharedService().setAnswerWaitSeconds(ZRHealthDataService::kDefaultAnswerWaitSeconds);
+        HomeTest::TearDown();
+    }
+    void post(const std::shared_ptr<ZRCalendarCard>& card) {
+        phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+    }
+    const std::string path = ApiDouble::api("card/result/common");
+};
+
+TEST_F(HomeCheckInTest, NormalCheckInSendsTodaysDayWhateverDayIsSelectedAndShowsInTheList) {
+    showHome();
+    home->calendarView().setDateSelected(phone::Date::now().addingTimeInterval(-5 * 86400.0));
+    post(punchable("100", 12.6));
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(path).empty(); }));
+    const auto sent = api.requestsTo(path).front().params;
+    EXPECT_EQ(sent["card_id"], "100");
+    EXPECT_EQ(sent["result"], 12.6);
+    EXPECT_EQ(sent["start_date"], "2017-06-15");
+    EXPECT_EQ(sent["end_date"], "2017-06-15");
+    for (const char* zero : {"plan_result", "kcal", "duration"}) EXPECT_EQ(sent[zero], 0) << zero;
+    // Today's list holds it, stored as punched.
+    home->calendarView().setDateSelected(phone::Date::now());
+    home->reloadData();
+    ASSERT_EQ(home->todayRecords().size(), 1u);
+    EXPECT_TRUE(home->todayRecords()[0]->card->punchSucceed);
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@", "100").count(), 1u);
+}
+
+TEST_F(HomeCheckInTest, WeightParametersTable) {
+    struct Case {
+        double current, target, init;
+        bool begin;
+        std::string sequence, planStart, planResult;
+    } cases[] = {
+        {62.5, 60, 64, true, "0", "2017-06-01", "60"},  // losing towards a target
+        {58, 60, 57, true, "1", "2017-06-01", "60"},    // gaining
+        {61, 0, 0, false, "1", "2017-06-15", "0"},      // no target, no begin date: today
+    };
+    for (const auto& c : cases) {
+        auto card = ZRCardService::sharedService().getWeightCard();
+        auto w = std::make_shared<ZRWeightResult>();
+        w->currentValue = c.current;
+        w->targetValue = c.target;
+        w->initValue = c.init;
+        if (c.begin) w->beginDate = ZRDateHelper::sharedHelper().dateWithDayString("2017-06-01");
+        card->weightResult = w;
+        const phone::Json p = ZRCalendarViewController::weightCardParams(*card);
+        EXPECT_EQ(p.size(), 8u);
+        EXPECT_EQ(p["card_id"], "50");
+        EXPECT_EQ(std::to_string(p["sequence"].get<int>()), c.sequence) << c.current;
+        EXPECT_EQ(p["plan_start_date"], c.planStart) << c.current;
+        EXPECT_DOUBLE_EQ(p["plan_result"].get<double>(), std::stod(c.planResult));
+        EXPECT_EQ(p["start_date"], "2017-06-15");
+    }
+}
+
+TEST_F(HomeCheckInTest, WalkingCheckInIsPunchedAgainstTheConfirmedTarget) {
+    auto& picker = captureRoute(ZRHomeRouter::kWalkTargetPicker);
+    ZRWalkService::sharedService().setCurrentTargetValue(10000);
+    showHome();
+    const double t0 = ZRDateHelper::sharedHelper().beginTimeCurrentDate(phone::Date::now()).timeIntervalSince1970();
+    phone::Pedometer::shared().addSample({phone::Date(t0 + 3600), 12345, 9000});
+    post(ZRCardService::sharedService().getWalkCard());
+    ASSERT_EQ(picker.size(), 1u);
+    EXPECT_EQ(*phone::userInfoValue<int64_t>(picker[0], "target"), 10000);
+    const auto* finish = phone::userInfoValue<std::function<void(int64_t)>>(picker[0], "finish");
+    ASSERT_TRUE(finish);
+    // A higher target than the day's steps: not punched (the old target would have said yes).
+    (*finish)(13000);
+    auto stored = store()->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1").first();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->punchSucceed);
+    EXPECT_EQ(stored->targetValue, 13000);
+    EXPECT_EQ(stored->calories, 370);
+    auto walk = store()->objectForPrimaryKey<ZRWalkResult>(stored->resultId);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->currentValue, 12345);
+    EXPECT_EQ(walk->targetValue, 13000);
+}
+
+TEST_F(HomeCheckInTest, WalkingCheckInWithoutConfirmationStoresAndSendsNothing) {
+    captureRoute(ZRHomeRouter::kWalkTargetPicker);
+    showHome();
+    post(ZRCardService::sharedService().getWalkCard());
+    phone::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1").count(), 0u);
+    EXPECT_TRUE(api.requestsTo(path).empty());
+}
+
+TEST_F(HomeCheckInTest, SilentPedometerGivesZeroStepsInsteadOfAFrozenScreen) {
+    auto& picker = captureRoute(ZRHomeRouter::kWalkTargetPicker);
+    ZRHealthDataService::sharedService().setAnswerWaitSeconds(0.2);
+    phone::Pedometer::shared().setResponsive(false);
+    showHome();
+    post(ZRCardService::sharedService().getWalkCard());
+    ASSERT_EQ(picker.size(), 1u);
+    (*phone::userInfoValue<std::function<void(int64_t)>>(picker[0], "finish"))(8000);
+    auto stored = store()->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1").first();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->calories, 0);
+    EXPECT_FALSE(stored->punchSucceed);
+}
+
+}  // namespace

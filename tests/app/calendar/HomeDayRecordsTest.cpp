@@ -1,0 +1,126 @@
+// The day's records and the calendar dots of the home screen.
+#include <gtest/gtest.h>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/ZRDateHelper.h"
+#include "app/calendar/ZRCalendarDayView.h"
+#include "tests/app/calendar/HomeFixture.h"
+
+using namespace zestrel::testing;
+using Demo = ZRCalendarDemoData;
+
+namespace {
+
+class HomeDayRecordsTest : public HomeTest {
+protected:
+    phone::Date day(int offset) { return phone::Date::now().addingTimeInterval(86400.0 * offset); }
+    std::string hex(const phone::Color& c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02x%02x%02x", int(c.red * 255 + 0.5), int(c.green * 255 + 0.5),
+                      int(c.blue * 255 + 0.5));
+        return buf;
+    }
+    // "5fdcc9/0 5fc6dc/1": colour and style of each dot; "none" for no dots at all.
+    std::string dotsOf(phone::Date date) {
+        auto dots = home->recordColorsWithDate(date);
+        if (!dots) return "none";
+        std::string out;
+        for (const auto& d : *dots) out += (out.empty() ? "" : " ") + hex(d.color) + "/" + std::to_string(d.style);
+        return out;
+    }
+    std::shared_ptr<ZRCalendarCard> storeEntry(const std::string& cardId, int type, int offset) {
+        auto card = ZRCardService::sharedService().getCardWithId(cardId);
+        EXPECT_TRUE(card) << cardId;
+        if (!card) return nullptr;
+        card->type = type;
+        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day(offset)));
+        card->punchSucceed = false;
+        EXPECT_TRUE(ZRDataService::sharedService().addObject(card));
+        return card;
+    }
+    std::vector<std::string> itemsOf(phone::Date date) {
+        home->reloadRecordDataSourceWithDate(date);
+        std::vector<std::string> out;
+        for (const auto& i : home->currentDateRecords())
+            out.push_back(i->card ? i->card->cardId + "/" + std::to_string(i->card->type) : "tile");
+        return out;
+    }
+};
+
+TEST_F(HomeDayRecordsTest, DotsFollowTheKindOrderAndLimitOfEachDay) {
+    Demo::addWalk(-3, 2000, 8000);                   // an unfinished walk alone: no mark
+    Demo::addWalk(-2, 9000, 8000);                   // finished: one filled dot
+    Demo::addWalk(0, 2000, 8000);                    // today's unfinished walk: a ring
+    Demo::addCheckIn("100", 0, 9, 30);
+    for (int h = 8; h < 14; ++h) Demo::addCheckIn("101", -1, h, 20);  // six: the first four show
+    Demo::addRun(-4, 7, 5, true);
+    Demo::addRun(-4, 18, 5, false);
+    Demo::addWeight(-5, 8, 61);
+    storeEntry("116", 1, 0);                         // today's target entry: a ring
+    showHome();
+    struct Case {
+        int offset;
+        bool marked;
+        std::string dots;
+    } cases[] = {
+        {-3, false, "none"},
+        {-2, true, "5fdcc9/0"},
+        {0, true, "5fdcc9/1 5fc6dc/1 5fc6dc/0"},
+        {-1, true, "5fc6dc/0 5fc6dc/0 5fc6dc/0 5fc6dc/0"},
+        {-4, true, "bf5cdb/0 e60012/0"},
+        {-5, true, "fedc32/0"},
+        {-6, false, "none"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(home->hasRecordsWithDate(day(c.offset)), c.marked) << c.offset;
+        EXPECT_EQ(dotsOf(day(c.offset)), c.dots) << c.offset;
+    }
+}
+
+TEST_F(HomeDayRecordsTest, ItemsComeWalkTargetsToDosThenCheckInsAndFutureDaysEndWithTheTile) {
+    Demo::addCheckIn("105", 0, 10, 30);
+    Demo::addCheckIn("100", 0, 8, 30);
+    storeEntry("120", 1, 0);
+    storeEntry("99", 1, 0);
+    storeEntry("101", 2, 0);
+    Demo::addWalk(0, 100, 8000);
+    for (int i = 0; i < 3; ++i) storeEntry("110", 2, 2);
+    for (int i = 0; i < 4; ++i) storeEntry("110", 2, 3);
+    showHome();
+    EXPECT_EQ(itemsOf(day(0)), (std::vector<std::string>{"1/0", "99/1", "120/1", "101/2", "100/0", "105/0"}));
+    EXPECT_EQ(itemsOf(day(2)), (std::vector<std::string>{"110/2", "110/2", "110/2", "tile"}));
+    EXPECT_EQ(itemsOf(day(3)).size(), 4u);  // four to-dos: no tile
+    EXPECT_EQ(itemsOf(day(1)), (std::vector<std::string>{"tile"}));
+    EXPECT_TRUE(itemsOf(day(-1)).empty());  // a past day never offers the tile
+}
+
+TEST_F(HomeDayRecordsTest, CellStylesMarkTodayRecordsAndOtherMonthsDays) {
+    Demo::addCheckIn("100", -2, 9, 30);
+    showHome();
+    auto& manager = home->calendarView().calendarManager();
+    std::map<std::string, uint64_t> styles;
+    auto* page = dynamic_cast<phone::View*>(home->calendarView().calendarContentView().centerView());
+    ASSERT_TRUE(page);
+    for (auto& row : page->subviews())
+        for (auto& cell : row->subviews())
+            if (auto* d = dynamic_cast<ZRCalendarDayView*>(cell.get()); d && !row->isHidden())
+                styles[ZRDateHelper::sharedHelper().dayStringWithDate(d->date())] = d->style();
+    (void)manager;
+    EXPECT_EQ(styles["2017-06-15"], 3u);  // today, no dots
+    EXPECT_EQ(styles["2017-06-13"], 2u);  // a day with records
+    EXPECT_EQ(styles["2017-06-14"], 1u);
+    EXPECT_EQ(styles["2017-05-29"], 0u);  // June 2017 starts on a Thursday: Mon 29 May is blank
+    EXPECT_EQ(styles["2017-07-02"], 0u);
+}
+
+TEST_F(HomeDayRecordsTest, DeletingInTheListDeletesTheRecordAndRedrawsTheDots) {
+    auto card = Demo::addCheckIn("100", 0, 9, 30);
+    showHome();
+    ASSERT_EQ(home->todayRecords().size(), 1u);
+    phone::NotificationCenter::defaultCenter().post(kZRDeleteCanlendarCardNotification, card);
+    EXPECT_EQ(dotsOf(day(0)), "none");
+    EXPECT_TRUE(home->currentDateRecords().empty());
+    EXPECT_FALSE(store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId));
+}
+
+}  // namespace

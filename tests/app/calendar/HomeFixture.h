@@ -1,0 +1,108 @@
+#pragma once
+// The home screen under test: a logged-in user with a complete profile whose history counts as
+// synchronised (so the screen sends nothing of its own), the card paths on the API double, a
+// fresh UI with a visible key window, the popup queue and the toast reset, and the router with
+// its built-in table.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataCenter/ZRDataMigration.h"
+#include "app/Foundation/ZRGallery.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/Services/ZRWeightService.h"
+#include "app/calendar/ZRCalendarDemoData.h"
+#include "app/calendar/ZRCalendarViewController.h"
+#include "app/calendar/ZRHomeRouter.h"
+#include "app/photo/ZRCalendarStyleService.h"
+#include "app/social/ZRSNSService.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/UiState.h"
+#include "phone/ui/Window.h"
+#include "tests/app/cards/CardFixture.h"
+
+namespace zestrel::testing {
+
+class HomeTest : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        phone::UiState::shared().reset();
+        phone::resetImageNamedCache();
+        ZRPopupQueue::sharedQueue().reset();
+        ZRHUD::sharedView()->removeFromSuperview();
+        ZRHomeRouter::shared().reset();
+        ZRCalendarStyleService::sharedService().reset();
+        ZRDataMigration::install();
+        ZRWeightService::installInDataService();
+        ZRSNSService::installInDataService();
+        user->iscompleteinfo = true;
+        user->createTime = "2017-01-01";
+        ZRDataService::sharedService().updateUser(user);
+        ZRDataService::sharedService().setUser(nullptr);
+        ASSERT_TRUE(ZRDataService::sharedService().setUser(user));
+        ASSERT_TRUE(ZRCalendarDemoData::markSynchronized(200));
+        // Tips have their own tests.
+        auto& defaults = phone::UserDefaults::standard();
+        for (const char* key : {"ZRGoTips", "ZRMapTips", "ZRLongPressDeleteTipsKey", "ZRWeekModeTipsKey"})
+            defaults.setBool(key, true);
+        window = std::make_shared<phone::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override {
+        home.reset();
+        window.reset();
+        ZRHUD::sharedView()->removeFromSuperview();
+        ZRPopupQueue::sharedQueue().reset();
+        ZRHomeRouter::shared().reset();
+        phone::UiState::shared().reset();
+        CardTest::TearDown();
+    }
+
+    // Puts the home screen up as the root of a navigation controller.
+    ZRCalendarViewController& showHome() {
+        home = std::make_shared<ZRCalendarViewController>();
+        window->setRootViewController(std::make_shared<ZRNavigationController>(home));
+        advance(0);
+        return *home;
+    }
+
+    static void advance(double seconds) {
+        phone::RunLoop::main().advance(seconds);
+        phone::AnimationDriver::shared().update();
+    }
+    void tap(phone::Point p) {
+        window->touchDown(0, p);
+        advance(0.05);
+        window->touchUp(0, p);
+        advance(0);
+    }
+    // The centre of a view in window coordinates.
+    static phone::Point centreOf(const phone::View& v) { return v.convertPointToView(v.bounds().center(), nullptr); }
+
+    // The toast's text while it is on screen (showWithStatus goes through the main queue).
+    static std::string toastText() {
+        phone::RunLoop::main().runPending();
+        auto& hud = *ZRHUD::sharedView();
+        return hud.superview() && hud.statusLabel() ? hud.statusLabel()->text() : std::string();
+    }
+
+    // Records what a router entry was opened with.
+    std::vector<phone::UserInfo>& captureRoute(const std::string& name) {
+        auto& list = routed[name];
+        ZRHomeRouter::shared().setEntry(name, [&list](const phone::UserInfo& info) { list.push_back(info); });
+        return list;
+    }
+
+    std::shared_ptr<phone::Window> window;
+    std::shared_ptr<ZRCalendarViewController> home;
+    std::map<std::string, std::vector<phone::UserInfo>> routed;
+};
+
+}  // namespace zestrel::testing
