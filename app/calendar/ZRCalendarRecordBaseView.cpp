@@ -10,12 +10,13 @@
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/cards/ZRPunchCardView.h"
 #include "app/cards/ZRCardResult.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
+#include "phone/ui/Screen.h"
 #include "phone/ui/Window.h"
 
 ZRCalendarRecordBaseView::ZRCalendarRecordBaseView(const phone::Rect& frame) : phone::View(frame) {
@@ -352,16 +353,17 @@ void ZRCalendarRecordBaseView::punchButtonClick(phone::Button& button) {
     std::vector<std::shared_ptr<ZRCalendarCard>> cards;
     for (const auto& item : dataSource_)
         if (item && item->card) cards.push_back(item->card);
-    phone::UserInfo request;
-    request["host"] = host;
-    request["cards"] = cards;
-    request["startCardFrame"] =
-        phone::Rect(host->bounds().width(), frame().y() + 17, cardSize_.width, cardSize_.height);
-    request["emptyCardFrame"] = convertRectToView(punchEmptyCardFrame(), host);
-    request["punchButtonCenter"] = calendar->convertRectToView(button.frame(), host).center();
-    request["animateDirection"] = punchAnimateDirection();
-    request["recordView"] = this;
-    ZRHomeRouter::shared().open(ZRHomeRouter::kPunchPanel, request);
+    const phone::Rect start(host->bounds().width(), frame().y() + 17, cardSize_.width, cardSize_.height);
+    auto panel = std::make_shared<ZRPunchCardView>(phone::Screen::main().bounds(), cards, start,
+                                                   convertRectToView(punchEmptyCardFrame(), host));
+    punchPanel_ = panel;
+    panel->animateDirection = uint64_t(punchAnimateDirection());
+    panel->punchButtonCenter = calendar->convertRectToView(button.frame(), host).center();
+    panel->showInView(*host);
+}
+
+void ZRCalendarRecordBaseView::reloadPunchCardUI() {
+    if (auto panel = punchPanel_.lock()) panel->reloadPunchCardViewUI();
 }
 
 void ZRCalendarRecordBaseView::showLongPressTipsIfNeed() {

@@ -19,6 +19,8 @@
 inline constexpr const char* kZRDeleteCanlendarCardNotification = "ZRDeleteCanlendarCardNotification";
 inline constexpr const char* kZRCalendarModeChangeNotification = "ZRCalendarModeChangeNotification";
 
+class ZRPunchCardView;
+
 class ZRCalendarRecordBaseView : public phone::View, public phone::ScrollViewDelegate {
 public:
     static constexpr size_t kMaxItemViews = 12;
@@ -45,11 +47,12 @@ public:
     // Same day: reloadData; a new day: the new tiles fade in over the old ones.
     virtual void reloadDataWithAnimate();
     virtual void finishEditing();
-    // Opens the check-in panel (through the home screen's router).
+    // Opens the check-in panel over the home screen with the day's cards.
     virtual void punchButtonClick(phone::Button& button);
     virtual void showLongPressTipsIfNeed();
     virtual void scrollToNextPage() {}
-    virtual void reloadPunchCardUI() {}
+    // The last opened check-in panel follows a changed run type.
+    void reloadPunchCardUI();
     virtual void newCardAdd() { showLongPressTipsIfNeed(); }
     void showRetryTipsViewWithItemView(ZRCalendarRecordItemView* itemView);
 
@@ -101,6 +104,7 @@ protected:
     std::shared_ptr<phone::Control> editMask_;
     std::vector<std::shared_ptr<ZRCalendarRecordItemView>> itemViews_;
     ZRCalendarRecordItemPtr deleteItem_;
+    std::weak_ptr<ZRPunchCardView> punchPanel_;
     bool wiggling_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

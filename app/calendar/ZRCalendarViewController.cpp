@@ -158,7 +158,7 @@ void ZRCalendarViewController::registerObservers() {
         ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarTargetClick);
         ZRHomeRouter::shared().open(ZRHomeRouter::kTargetManage);
     });
-    on("NCRunSettingRunTypeNotification", [this](const phone::Notification&) {
+    on(kNCRunSettingRunTypeNotification, [this](const phone::Notification&) {
         calendarView_->recordView().reloadPunchCardUI();
         reloadData();
     });

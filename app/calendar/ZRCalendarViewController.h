@@ -13,11 +13,11 @@
 #include "app/calendar/ZRCalendarBackgroundView.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
 #include "app/calendar/ZRCalendarView.h"
+#include "app/cards/ZRCardNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ViewController.h"
 
-inline constexpr const char* kZRAddCanlendarCardNotification = "ZRAddCanlendarCardNotification";
 inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotification";
 inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
 inline constexpr const char* kZRTokenInvalidateNotification = "ZRTokenInvalidateNotification";

@@ -11,10 +11,6 @@
 
 class ZRHomeRouter {
 public:
-    // The check-in panel: "host" (phone::View*), "cards" (the day's ZRCalendarCards),
-    // "startCardFrame", "emptyCardFrame" (phone::Rect in the host), "punchButtonCenter"
-    // (phone::Point), "animateDirection" (int), "recordView" (the day list).
-    static constexpr const char* kPunchPanel = "punch";
     static constexpr const char* kRunning = "running";          // "resultToResume" optional
     static constexpr const char* kStatistics = "statistics";
     static constexpr const char* kAccount = "account";           // login, settings, profile

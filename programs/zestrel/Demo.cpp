@@ -58,6 +58,7 @@ bool logIn(ZRDataService& data) {
     user->accountId = kDemoAccount;
     user->token = kDemoToken;
     user->nickName = "演示用户";
+    user->iscompleteinfo = true;  // the home screen opens without the profile screens
     // A young account: its whole history fits in one synchronisation window.
     user->createTime = ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-59 * 86400.0));
     data.updateUser(user);

@@ -12,7 +12,10 @@ FONT = "Noto Sans CJK SC, DejaVu Sans"
 YELLOW = "#FFDF48"
 
 
-def svg(name, w, h, body, note):
+def svg(name, w, h, body, note, keep=False):
+    """keep: an image another screen drew first stays as it is."""
+    if keep and os.path.exists(os.path.join(IMAGES, name + ".svg")):
+        return
     with open(os.path.join(IMAGES, name + ".svg"), "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- %s -->\n' % note)
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">\n' % (w, h, w, h))
@@ -36,7 +39,7 @@ def cards():
         svg(icon, 74, 87,
             '<rect x="4" y="4" width="66" height="79" rx="10" fill="%s"/>'
             '<circle cx="37" cy="36" r="21" fill="#FFFFFF" opacity="0.25"/>%s'
-            % (colour, text(37, 46, 28, "#FFFFFF", first)), "card picture of " + name)
+            % (colour, text(37, 46, 28, "#FFFFFF", first)), "card picture of " + name, keep=True)
         svg(timeline, 40, 40, text(20, 30, 26, "#FFFFFF", first), "timeline icon of " + name)
 
 
@@ -76,7 +79,7 @@ def home():
         '<path d="M12.5 3 V22 M3 12.5 H22" stroke="#BABDC2" stroke-width="3" stroke-linecap="round"/>', "add to-do plus")
     svg("ic_card_delete", 17, 17,
         '<circle cx="8.5" cy="8.5" r="8" fill="#FF6536"/><path d="M5 5 L12 12 M12 5 L5 12" stroke="#FFFFFF" '
-        'stroke-width="2" stroke-linecap="round"/>', "delete a tile")
+        'stroke-width="2" stroke-linecap="round"/>', "delete a tile", keep=True)
     svg("ic_card_refresh", 20, 20,
         '<circle cx="10" cy="10" r="9.5" fill="#FF6536"/><path d="M14.5 10 A4.5 4.5 0 1 1 12.5 6.2" fill="none" '
         'stroke="#FFFFFF" stroke-width="2"/><path d="M11 4 L15 5.5 L12.5 9 Z" fill="#FFFFFF"/>', "retry an upload")

@@ -8,9 +8,11 @@
 #include "app/Services/ZRHealthDataService.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/sensors/Pedometer.h"
+#include "app/cards/ZRPunchCardView.h"
 #include "tests/app/calendar/HomeFixture.h"
 
 using namespace zestrel::testing;
+using Demo = ZRCalendarDemoData;
 
 namespace {
 
@@ -125,6 +127,28 @@ TEST_F(HomeCheckInTest, SilentPedometerGivesZeroStepsInsteadOfAFrozenScreen) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->calories, 0);
     EXPECT_FALSE(stored->punchSucceed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeCheckInTest, GoOpensThePunchPanelWithTheDaysCards) {
+    Demo::addCheckIn("100", 0, 8, 20);
+    showHome();
+    auto& go = home->calendarView().punchButton();
+    ASSERT_FALSE(go.isHidden());
+    tap(centreOf(go));
+    advance(1);
+    ZRPunchCardView* panel = nullptr;
+    for (auto& v : home->view()->subviews())
+        if (auto* p = dynamic_cast<ZRPunchCardView*>(v.get())) panel = p;
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->selectedCards().size(), 1u);
+    EXPECT_EQ(panel->selectedCards()[0]->cardId, "100");
+    EXPECT_EQ(panel->emptyCardFrame().x(), home->calendarView().recordView().itemViews()[0]->convertRectToView(
+                                                  phone::Rect(0, 0, 1, 1), home->view().get()).x() +
+                                                  home->calendarView().recordView().itemViews()[0]->frame().width() + 10);
 }
 
 }  // namespace
