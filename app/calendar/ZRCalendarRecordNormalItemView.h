@@ -2,6 +2,7 @@
 // The tile of an ordinary catalogue card's check-in: the value with its unit, a full
 // "5fc6dc" bar, and the retry button of a failed upload (retried through the card service).
 #include "app/calendar/ZRCalendarRecordItemView.h"
+#include "phone/foundation/NotificationCenter.h"
 
 class ZRCalendarRecordNormalItemView : public ZRCalendarRecordItemView {
 public:

@@ -2,6 +2,7 @@
 // The tile of a run: the distance in kilometres, an "ff6440" bar ("bf5cdb" indoors) and the
 // retry button of a failed upload (retried through the run service).
 #include "app/calendar/ZRCalendarRecordItemView.h"
+#include "phone/foundation/NotificationCenter.h"
 
 class ZRCalendarRecordRunItemView : public ZRCalendarRecordItemView {
 public:

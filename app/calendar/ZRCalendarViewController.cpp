@@ -35,6 +35,7 @@
 #include "app/photo/ZRCalendarStyleService.h"
 #include "app/social/ZRSNSService.h"
 #include "app/stats/ZREnergyAchievement.h"
+#include "app/stats/ZRStatsNotifications.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
@@ -161,6 +162,10 @@ void ZRCalendarViewController::registerObservers() {
     on(kNCRunSettingRunTypeNotification, [this](const phone::Notification&) {
         calendarView_->recordView().reloadPunchCardUI();
         reloadData();
+    });
+    on(kZRGoToTargetWeightViewNotification, [](const phone::Notification& n) {
+        const bool set = n.userInfo.is_object() && n.userInfo.value("isSetTarget", false);
+        ZRHomeRouter::shared().open(ZRHomeRouter::kWeightTarget, {{"isSetTarget", set}});
     });
     on(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) { calendarModeChange(n); });
 }

@@ -1,6 +1,12 @@
 #include "app/calendar/ZRHomeRouter.h"
 
 #include "app/Foundation/ZRHUD.h"
+#include "app/stats/ZRCardStatisticalViewController.h"
+#include "app/stats/ZRTargetWeightViewController1.h"
+#include "app/stats/ZRTargetWeightViewController2.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/ViewController.h"
+#include "phone/ui/Window.h"
 
 ZRHomeRouter& ZRHomeRouter::shared() {
     static ZRHomeRouter router;
@@ -28,6 +34,30 @@ void ZRHomeRouter::reset() {
     installDefaultEntries();
 }
 
-// The screens of other parts of the app that exist today. The home screen adds its own
-// (the timeline) when it loads.
-void ZRHomeRouter::installDefaultEntries() {}
+namespace {
+// The navigation controller at the root of the key window (the home screen's).
+phone::NavigationController* homeRouterNavigation() {
+    phone::Window* w = phone::Window::keyWindow();
+    return w ? dynamic_cast<phone::NavigationController*>(w->rootViewController().get()) : nullptr;
+}
+void homeRouterPush(std::shared_ptr<phone::ViewController> vc) {
+    if (auto* nav = homeRouterNavigation()) nav->pushViewController(std::move(vc), true);
+}
+}  // namespace
+
+// The screens that exist today.
+void ZRHomeRouter::installDefaultEntries() {
+    entries_[kStatistics] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRCardStatisticalViewController>()); };
+    // "isSetTarget" (bool): the target screen of a set target, else the first target screen.
+    entries_[kWeightTarget] = [](const phone::UserInfo& info) {
+        const bool* set = phone::userInfoValue<bool>(info, "isSetTarget");
+        if (set && *set) {
+            homeRouterPush(std::make_shared<ZRTargetWeightViewController2>());
+            return;
+        }
+        auto first = std::make_shared<ZRTargetWeightViewController1>();
+        first->fromPage = 0;
+        first->isNeedBackToCalendar = true;
+        homeRouterPush(first);
+    };
+}

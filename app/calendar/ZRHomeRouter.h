@@ -30,6 +30,7 @@ public:
     static constexpr const char* kMoreMenu = "moreMenu";         // "home" (phone::ViewController*)
     // The energy popup: "achievement" (ZREnergyAchievement), "finish" (std::function<void()>).
     static constexpr const char* kEnergyPopup = "energyPopup";
+    static constexpr const char* kWeightTarget = "weightTarget";   // "isSetTarget" (bool)
     static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
 
     using Opener = std::function<void(const phone::UserInfo& info)>;

@@ -88,7 +88,7 @@ TEST_F(HomeSessionTest, ScreenScaleFromThePixelSize) {
 
 TEST_F(HomeSessionTest, ScreensNotBuiltYetShowTheNotAvailableToast) {
     showHome();
-    tap(centreOf(home->recordButton()));
+    tap(centreOf(home->skinButton()));
     EXPECT_EQ(toastText(), ZRHomeRouter::kNotAvailableText);
 }
 
