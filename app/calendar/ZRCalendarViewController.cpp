@@ -36,6 +36,7 @@
 #include "app/social/ZRSNSService.h"
 #include "app/stats/ZREnergyAchievement.h"
 #include "app/stats/ZRStatsNotifications.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
@@ -720,5 +721,12 @@ void ZRCalendarViewController::energyAchievementNotification(const phone::Notifi
 }
 
 void ZRCalendarViewController::receiveSNSNewMessage() {
-    if (unreadDot_) unreadDot_->setHidden(ZRSNSService::sharedService().allUnreadMessageCount() <= 0);
+    if (!unreadDot_) return;
+    try {
+        unreadDot_->setHidden(ZRSNSService::sharedService().allUnreadMessageCount() <= 0);
+    } catch (const phone::Exception& e) {
+        // A database opened before the social records were registered holds no counters.
+        phone::Logger::shared().warn("未读消息读取失败: " + e.error().description());
+        unreadDot_->setHidden(true);
+    }
 }
