@@ -39,6 +39,9 @@ struct ZRAppSettings {
     std::string productSlogan = "每天打卡，遇见更好的自己";
     std::string productWebURL = "https://www.zestrel.example";
     std::string makerWebURL = "https://www.wexfordlyn.example";
+    // The app's review page in the app store and the product's WeChat account (the "more" menu).
+    std::string appReviewURL = "https://apps.example/zestrel/review";
+    std::string wechatAccountName = "zestrel_app";
 
     // The web page screen shows https pages of the app's own hosts (the servers and the two
     // web sites above) and nothing else; these exact origins ("http://127.0.0.1:8931") are

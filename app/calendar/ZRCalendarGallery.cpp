@@ -7,6 +7,10 @@
 #include "app/calendar/ZRCalendarDemoData.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRProgressView.h"
+#include "app/calendar/ZRCalendarMoreViewController.h"
+#include "app/calendar/ZRTimeLineViewController.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/social/ZRUnreadMessage.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Window.h"
@@ -98,6 +102,36 @@ void registerCalendarGalleryStates(ZRGallery& g) {
         Demo::logInDemoUser(10);
         auto home = std::make_shared<ZRCalendarViewController>();
         w.setRootViewController(std::make_shared<ZRNavigationController>(home));
+    });
+    g.add("timeline", "rows", [](phone::Window& w) {
+        Demo::logInDemoUser(200);
+        calendarGalleryHistory();
+        calendarGalleryToday();
+        Demo::addWeight(0, 10, 62.3);
+        w.setRootViewController(std::make_shared<ZRNavigationController>(std::make_shared<ZRTimeLineViewController>()));
+    });
+    g.add("timeline", "scrolled", [](phone::Window& w) {
+        Demo::logInDemoUser(200);
+        calendarGalleryHistory();
+        auto timeline = std::make_shared<ZRTimeLineViewController>();
+        w.setRootViewController(std::make_shared<ZRNavigationController>(timeline));
+        phone::RunLoop::main().runPending();
+        timeline->tableView().setContentOffset(phone::Point(0, 420));
+    });
+    g.add("timeline", "empty", [](phone::Window& w) {
+        Demo::logInDemoUser(3);
+        w.setRootViewController(std::make_shared<ZRNavigationController>(std::make_shared<ZRTimeLineViewController>()));
+    });
+    g.add("more-menu", "badges", [](phone::Window& w) {
+        Demo::logInDemoUser(60);
+        auto home = calendarGalleryHome(w);
+        for (auto [type, count] : {std::pair<const char*, int64_t>{"like", 3}, {"follow", 1200}}) {
+            auto m = std::make_shared<ZRUnreadMessage>();
+            m->type = type;
+            m->count = count;
+            ZRDataService::sharedService().addObject(m);
+        }
+        home->presentViewController(ZRCalendarMoreViewController::instanceWithNavigationContoller(), true);
     });
     g.add("progress-bar", "half", [](phone::Window& w) {
         auto bar = std::make_shared<ZRProgressView>(phone::Rect(40, 200, 200, 6));

@@ -34,6 +34,7 @@
 #include "app/cards/ZRWeightResult.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "app/social/ZRSNSService.h"
+#include "app/stats/ZRCardEnergyView.h"
 #include "app/stats/ZREnergyAchievement.h"
 #include "app/stats/ZRStatsNotifications.h"
 #include "phone/foundation/Logger.h"
@@ -167,6 +168,14 @@ void ZRCalendarViewController::registerObservers() {
     on(kZRGoToTargetWeightViewNotification, [](const phone::Notification& n) {
         const bool set = n.userInfo.is_object() && n.userInfo.value("isSetTarget", false);
         ZRHomeRouter::shared().open(ZRHomeRouter::kWeightTarget, {{"isSetTarget", set}});
+    });
+    on(kZRGoToNormalCardListViewController,
+       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRHomeRouter::kNormalCardList); });
+    on("ZRWalkCardSetTargetNotification",
+       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRHomeRouter::kStepCountSetting); });
+    on(kZRJumpRunSetViewController, [](const phone::Notification&) {
+        ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardRunSetBtnClick);
+        ZRHomeRouter::shared().open(ZRHomeRouter::kRunSettings);
     });
     on(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) { calendarModeChange(n); });
 }
@@ -709,15 +718,16 @@ void ZRCalendarViewController::calendarModeChange(const phone::Notification& not
 }
 
 void ZRCalendarViewController::energyAchievementNotification(const phone::Notification& note) {
+    // The energy may have moved the user on; the route comes with the game map.
     if (presentedViewController()) return;
     const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
     if (!achievement || !*achievement) return;
-    auto alive = alive_;
-    const int64_t energy = (*achievement)->newEnergy;
-    ZRHomeRouter::shared().open(ZRHomeRouter::kEnergyPopup,
-                                {{"achievement", *achievement}, {"finish", std::function<void()>([this, alive, energy] {
-                                      if (*alive && energy > 0) performMapAnimation();
-                                  })}});
+    auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
+    std::weak_ptr<bool> alive = alive_;
+    popup->finishBlock = [this, alive](const std::shared_ptr<ZREnergyAchievement>& a) {
+        if (auto live = alive.lock(); live && *live && a && a->newEnergy > 0) performMapAnimation();
+    };
+    ZRPopupQueue::sharedQueue().addView(popup);
 }
 
 void ZRCalendarViewController::receiveSNSNewMessage() {

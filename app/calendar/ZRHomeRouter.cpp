@@ -1,6 +1,15 @@
 #include "app/calendar/ZRHomeRouter.h"
 
 #include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/cards/ZRNormalCardListViewController.h"
+#include "app/cards/ZRSelectedCardViewController.h"
+#include "app/cards/ZRStepCountSettingViewController.h"
+#include "app/cards/ZRTargetCardDetailsViewController.h"
+#include "app/cards/ZRTargetManageViewController.h"
+#include "app/cards/ZRWalkCardTargetView.h"
+#include "app/calendar/ZRCalendarMoreViewController.h"
+#include "app/calendar/ZRTimeLineViewController.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
@@ -47,6 +56,31 @@ void homeRouterPush(std::shared_ptr<phone::ViewController> vc) {
 
 // The screens that exist today.
 void ZRHomeRouter::installDefaultEntries() {
+    entries_[kTimeline] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRTimeLineViewController>()); };
+    entries_[kMoreMenu] = [](const phone::UserInfo& info) {
+        auto* const* home = phone::userInfoValue<phone::ViewController*>(info, "home");
+        if (home && *home) (*home)->presentViewController(ZRCalendarMoreViewController::instanceWithNavigationContoller(), true);
+    };
+    entries_[kTargetManage] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRTargetManageViewController>()); };
+    entries_[kNormalCardList] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRNormalCardListViewController>()); };
+    entries_[kStepCountSetting] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRStepCountSettingViewController>()); };
+    entries_[kCardPicker] = [](const phone::UserInfo& info) {
+        auto picker = std::make_shared<ZRSelectedCardViewController>();
+        picker->settingCardViewType = 1;
+        if (const auto* day = phone::userInfoValue<phone::Date>(info, "scheduleDate")) picker->scheduleDate = *day;
+        homeRouterPush(picker);
+    };
+    entries_[kTargetDetail] = [](const phone::UserInfo& info) {
+        auto details = std::make_shared<ZRTargetCardDetailsViewController>();
+        if (const auto* type = phone::userInfoValue<int>(info, "type")) details->targetCardDetailsType = *type;
+        if (const auto* card = phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(info, "card")) details->calendarCard = *card;
+        ZRPopupQueue::sharedQueue().addView(details);
+    };
+    entries_[kWalkTargetPicker] = [](const phone::UserInfo& info) {
+        auto picker = std::make_shared<ZRWalkCardTargetView>();
+        if (const auto* finish = phone::userInfoValue<std::function<void(int64_t)>>(info, "finish")) picker->finishBlock = *finish;
+        picker->show();
+    };
     entries_[kStatistics] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRCardStatisticalViewController>()); };
     // "isSetTarget" (bool): the target screen of a set target, else the first target screen.
     entries_[kWeightTarget] = [](const phone::UserInfo& info) {

@@ -15,7 +15,7 @@ public:
     static constexpr const char* kStatistics = "statistics";
     static constexpr const char* kAccount = "account";           // login, settings, profile
     static constexpr const char* kLogin = "login";
-    static constexpr const char* kSocial = "social";
+    static constexpr const char* kSocial = "social";             // "screen": likes, friends, ranking
     static constexpr const char* kGameMap = "gamemap";
     static constexpr const char* kSkins = "skins";
     static constexpr const char* kTimeline = "timeline";
@@ -28,8 +28,11 @@ public:
     // (std::function<void(int64_t)>, called with the confirmed target; not called when closed).
     static constexpr const char* kWalkTargetPicker = "walkTargetPicker";
     static constexpr const char* kMoreMenu = "moreMenu";         // "home" (phone::ViewController*)
-    // The energy popup: "achievement" (ZREnergyAchievement), "finish" (std::function<void()>).
-    static constexpr const char* kEnergyPopup = "energyPopup";
+    static constexpr const char* kSettings = "settings";
+    static constexpr const char* kNormalCardList = "normalCardList";
+    static constexpr const char* kRunSettings = "runSettings";
+    static constexpr const char* kStepCountSetting = "stepCountSetting";
+    static constexpr const char* kWechatAlert = "wechatAlert";
     static constexpr const char* kWeightTarget = "weightTarget";   // "isSetTarget" (bool)
     static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
 

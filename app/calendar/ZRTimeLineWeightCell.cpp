@@ -1,0 +1,14 @@
+#include "app/calendar/ZRTimeLineWeightCell.h"
+
+#include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/stats/ZRTextFormat.h"
+
+ZRTimeLineWeightCell::ZRTimeLineWeightCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }
+
+void ZRTimeLineWeightCell::setTimelineItem(const std::shared_ptr<ZRTimeLineItem>& item) {
+    ZRTimeLineCell::setTimelineItem(item);
+    const auto& card = item ? item->card : nullptr;
+    const double kg = card && card->weightResult ? card->weightResult->currentValue : 0;
+    fill(card ? card->name : "", zrTextFormat("%.1f", kg), card ? card->unit : "", 30);
+}

@@ -1,0 +1,127 @@
+// The calendar home with three years of history (about 5,000 check-ins): start-up to the home
+// screen's first frame (goal: under 300 ms), one frame of a month page swipe and of the month to
+// week switch at @2x (goal: every frame under 16 ms), and the timeline scrolled with cell reuse
+// (goal: each frame under 16 ms).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/calendar/ZRCalendarDemoData.h"
+#include "app/calendar/ZRCalendarViewController.h"
+#include "app/calendar/ZRTimeLineViewController.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/UiState.h"
+#include "phone/ui/Window.h"
+
+namespace {
+
+struct HomeWorld {
+    std::string root;
+    std::shared_ptr<phone::Window> window;
+    size_t checkIns = 0;
+
+    HomeWorld() {
+        root = (std::filesystem::temp_directory_path() / ("zr-bench-home-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        phone::AppFolders::setDataRoot(root);
+        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+        phone::UserDefaults::resetStandard(root + "/prefs");
+        phone::UserDefaults::standard().setBool("ZRGoTips", true);
+        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+        phone::RunLoop::main().reset();
+        phone::RunLoop::main().useVirtualClock(1497499200);
+        phone::UiState::shared().reset();
+        phone::Logger::shared().removeAllSinks();
+        ZRCalendarDemoData::logInDemoUser(3 * 365);
+        checkIns = ZRCalendarDemoData::addHistory(3 * 365, 5);
+        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
+        window->makeKeyAndVisible();
+    }
+    ~HomeWorld() {
+        window.reset();
+        phone::UiState::shared().reset();
+        ZRDataService::sharedService().setUser(nullptr);
+        phone::RunLoop::main().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::shared_ptr<ZRCalendarViewController> showHome() {
+        auto home = std::make_shared<ZRCalendarViewController>();
+        window->setRootViewController(std::make_shared<ZRNavigationController>(home));
+        phone::RunLoop::main().runPending();
+        return home;
+    }
+    static void frame(double seconds) {
+        phone::RunLoop::main().advance(seconds);
+        phone::AnimationDriver::shared().update();
+        benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+    }
+};
+
+void BM_StartUpToFirstHomeFrame(benchmark::State& state) {
+    HomeWorld world;
+    for (auto _ : state) {
+        world.showHome();
+        benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+    }
+    state.counters["check-ins"] = double(world.checkIns);
+}
+BENCHMARK(BM_StartUpToFirstHomeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MonthPageSwipeFrame(benchmark::State& state) {
+    HomeWorld world;
+    auto home = world.showHome();
+    auto& pager = home->calendarView().calendarContentView();
+    for (auto _ : state) {
+        pager.loadPreviousPageWithAnimation();
+        for (int i = 0; i < 18; ++i) HomeWorld::frame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 18);
+}
+BENCHMARK(BM_MonthPageSwipeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MonthWeekSwitchFrame(benchmark::State& state) {
+    HomeWorld world;
+    auto home = world.showHome();
+    uint64_t mode = 0;
+    for (auto _ : state) {
+        mode = 1 - mode;
+        home->calendarView().setMode(mode);
+        home->reloadData();
+        for (int i = 0; i < 12; ++i) HomeWorld::frame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 12);
+}
+BENCHMARK(BM_MonthWeekSwitchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TimelineScrollFrame(benchmark::State& state) {
+    HomeWorld world;
+    auto timeline = std::make_shared<ZRTimeLineViewController>();
+    world.window->setRootViewController(std::make_shared<ZRNavigationController>(timeline));
+    phone::RunLoop::main().runPending();
+    auto& table = timeline->tableView();
+    double y = 0;
+    for (auto _ : state) {
+        y += 40;
+        if (y > table.contentSize().height - table.bounds().height()) y = 0;
+        table.setContentOffset(phone::Point(0, y));
+        HomeWorld::frame(1.0 / 60);
+    }
+    state.counters["rows"] = double(timeline->dataSource().size());
+}
+BENCHMARK(BM_TimelineScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+// The "more" menu of the home screen.
+#include <gtest/gtest.h>
+
+#include "app/calendar/ZRCalendarMoreViewController.h"
+#include "app/calendar/ZRTimeLineViewController.h"
+#include "app/social/ZRUnreadMessage.h"
+#include "phone/services/Pasteboard.h"
+#include "phone/ui/Application.h"
+#include "tests/app/calendar/HomeFixture.h"
+
+using namespace zestrel::testing;
+
+namespace {
+
+class MoreMenuTest : public HomeTest {
+protected:
+    void setUnread(const std::string& type, int64_t count) {
+        auto m = std::make_shared<ZRUnreadMessage>();
+        m->type = type;
+        m->count = count;
+        ASSERT_TRUE(ZRDataService::sharedService().addObject(m));
+        phone::NotificationCenter::defaultCenter().post(ZRSNSService::kNewMessageNotification);
+    }
+    ZRCalendarMoreViewController* openMenu() {
+        showHome();
+        tap(centreOf(home->moreButton()));
+        advance(1);
+        auto* nav = dynamic_cast<phone::NavigationController*>(home->presentedViewController());
+        return nav ? dynamic_cast<ZRCalendarMoreViewController*>(nav->topViewController()) : nullptr;
+    }
+};
+
+TEST_F(MoreMenuTest, BadgesShowTheUnreadCountsAndFollowNewMessages) {
+    setUnread("like", 999);
+    auto* menu = openMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(home->unreadDot().isHidden());
+    auto& likes = *menu->buttons()[3];
+    auto& friends = *menu->buttons()[4];
+    EXPECT_EQ(likes.badge().text(), "999");
+    EXPECT_TRUE(friends.badge().isHidden());
+    setUnread("follow", 1000);
+    EXPECT_EQ(friends.badge().text(), "999+");
+    EXPECT_GE(friends.badge().frame().width(), 20);
+    EXPECT_EQ(friends.badge().frame().maxX(), friends.bounds().width());
+    friends.setBadgeValue(0);
+    EXPECT_TRUE(friends.badge().isHidden());
+}
+
+TEST_F(MoreMenuTest, MessagesResetTheLikeCounterBeforeOpeningAndTheTimelineOpensOnTheMenusStack) {
+    setUnread("like", 5);
+    auto& social = captureRoute(ZRHomeRouter::kSocial);
+    auto* menu = openMenu();
+    ASSERT_TRUE(menu);
+    menu->calendarMorebuttonClick(*menu->buttons()[3]);
+    EXPECT_EQ(ZRSNSService::sharedService().unreadMessagCounteWithType("like"), 0);
+    EXPECT_TRUE(menu->buttons()[3]->badge().isHidden());
+    ASSERT_EQ(social.size(), 1u);
+    EXPECT_TRUE(home->unreadDot().isHidden());
+    tap(centreOf(menu->buttons()[0]->button()));
+    advance(1);
+    auto* nav = menu->navigationController();
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(dynamic_cast<ZRTimeLineViewController*>(nav->topViewController()));
+}
+
+TEST_F(MoreMenuTest, WechatCopiesTheAccountAndATapOutsideCloses) {
+    auto* menu = openMenu();
+    ASSERT_TRUE(menu);
+    menu->weixinButtonClick();
+    EXPECT_EQ(phone::Pasteboard::general().string(), ZRAppConfig::settings().wechatAccountName);
+    advance(1);
+    EXPECT_FALSE(home->presentedViewController());
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    menu->likeButtonClick();
+    EXPECT_EQ(phone::Application::shared().openedURLs().back(), ZRAppConfig::settings().appReviewURL);
+    tap(phone::Point(20, 60));
+    advance(1);
+    EXPECT_FALSE(home->presentedViewController());
+}
+
+}  // namespace
