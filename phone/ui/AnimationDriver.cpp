@@ -59,8 +59,13 @@ void AnimationDriver::ensureLink() {
     });
 }
 
+AnimationDriver::~AnimationDriver() { reset(); }
+
 void AnimationDriver::reset() {
+    auto runs = std::move(runs_);
     runs_.clear();
+    for (auto& run : runs)
+        if (auto layer = run->layer.lock()) layer->forgetAnimations();
     if (link_) link_->invalidate();
     link_.reset();
 }

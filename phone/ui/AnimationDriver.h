@@ -32,6 +32,7 @@ public:
 class AnimationDriver {
 public:
     static AnimationDriver& shared();
+    ~AnimationDriver();
 
     void add(std::shared_ptr<AnimationRun> run);
     // The run of `animation` on `layer` under `key`, or nullptr.
@@ -40,7 +41,8 @@ public:
     // Steps every run to the run loop's present time.
     void update();
     std::size_t runCount() const { return runs_.size(); }
-    // Drops every run without callbacks (test fixtures, after RunLoop::reset()).
+    // Drops every run, and the animations on their layers, without callbacks (test fixtures,
+    // after RunLoop::reset(); a new UI state).
     void reset();
 
 private:

@@ -201,6 +201,10 @@ public:
     std::shared_ptr<LayerAnimation> animationForKey(const std::string& key) const;
     void removeAnimationForKey(const std::string& key);
     void removeAllAnimations();
+    // Lets go of every animation without telling anyone: the animation driver's reset, when
+    // the clock that would have ended them is gone, so that no completion block (which may hold
+    // the layer's own view) keeps it alive.
+    void forgetAnimations() { animations_.clear(); }
     std::vector<std::string> animationKeys() const;
 
 protected:
