@@ -10,6 +10,7 @@
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLNinePatchImageParser.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/math/QLGeometryText.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLImage.h"
@@ -31,20 +32,6 @@ const Value& field(const ValueMap& map, const char* key) {
 bool hasKey(const ValueMap& map, const char* key) { return map.find(key) != map.end(); }
 
 TextureCache* sheetTextureCache() { return Director::getInstance()->getTextureCache(); }
-
-// A texture name read from a sheet may only name a file below the sheet's folder, found
-// through the search paths: no absolute path, no step up.
-bool isSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -89,7 +76,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         texturePath = field(metadata, "textureFileName").asString();
     }
     if (!texturePath.empty()) {
-        if (!isSafeRelativeName(texturePath)) {
+        if (!utils::isSafeRelativePath(texturePath)) {
             log("quillon: SpriteFrameCache: texture file name %s of %s refused: it must stay below the sheet's folder",
                 texturePath.c_str(), plist.c_str());
             return;
