@@ -36,7 +36,7 @@ bool isSecretKey(const std::string& key) {
         return true;
     }
     static const char* const exact[] = {"pw", "pwd", "passwd", "code", "sms_code", "smscode", "verify_code",
-                                        "verifycode", "vcode", "captcha", "openid", "unionid"};
+                                        "verifycode", "vcode", "vercode", "captcha", "openid", "unionid"};
     return std::find_if(std::begin(exact), std::end(exact), [&](const char* e) { return k == e; }) != std::end(exact);
 }
 

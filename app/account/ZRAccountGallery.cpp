@@ -8,6 +8,7 @@
 #include "app/account/ZRFeedbackViewController.h"
 #include "app/account/ZRNewVersionTipsView.h"
 #include "app/account/ZRTopTipsView.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "phone/ui/Window.h"
 
 namespace {
@@ -42,4 +43,12 @@ void registerAccountGalleryStates(ZRGallery& g) {
     });
     g.add("top_tips", "positive", [](phone::Window&) { ZRTopTipsView::showWithTips("发送验证码成功!", true); }, 0.5);
     g.add("top_tips", "negative", [](phone::Window&) { ZRTopTipsView::showWithTips("请输入正确的手机号码!", false); }, 0.5);
+    g.add("upgrade_tips", "page1", [](phone::Window&) {
+        ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRUpgradeTipsView>());
+    }, 0.5);
+    g.add("upgrade_tips", "page2", [](phone::Window&) {
+        auto pager = std::make_shared<ZRUpgradeTipsView>();
+        ZRPopupQueue::sharedQueue().addView(pager);
+        pager->scrollView()->setContentOffset(phone::Point(pager->bounds().width(), 0));
+    }, 0.5);
 }

@@ -12,7 +12,7 @@
 namespace zestrel::testing {
 
 // Every SMS code the double sends is this one.
-inline constexpr const char* kAccountSmsCode = "123456";
+inline constexpr const char* kAccountSmsCode = "1234";
 
 void installAccountPaths(ApiDouble& api);
 

@@ -218,7 +218,7 @@ TEST_F(ZRHTTPManagerTest, DebugLogRecordsEveryCallWithoutSecretsAndStaysBounded)
         r.body["token"] = "new-token";
         return r;
     });
-    Json params = {{"mobile", "13800000000"}, {"pw", "secret-pw"}, {"code", "123456"},
+    Json params = {{"mobile", "13800000000"}, {"pw", "secret-pw"}, {"code", "123456"}, {"vercode", "4321"},
                    {"third", {{"access_token", "at"}, {"openid", "oid"}, {"nick", "n"}}}};
     auto outcome = std::make_shared<bool>(false);
     ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::userAPIWithString("login.shtml"), params,
@@ -235,7 +235,7 @@ TEST_F(ZRHTTPManagerTest, DebugLogRecordsEveryCallWithoutSecretsAndStaysBounded)
     ASSERT_TRUE(rec.params);
     EXPECT_EQ(Json::parse(*rec.params), (Json{{"mobile", "13800000000"}, {"third", {{"nick", "n"}}}}));
     ASSERT_TRUE(rec.response);
-    for (const char* secret : {"new-token", "\"p\"", "secret-pw", "123456", "oid", "passWord"}) {
+    for (const char* secret : {"new-token", "\"p\"", "secret-pw", "123456", "4321", "oid", "passWord"}) {
         EXPECT_EQ(rec.response->find(secret), std::string::npos) << secret;
         EXPECT_EQ(rec.params->find(secret), std::string::npos) << secret;
     }
