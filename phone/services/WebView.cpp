@@ -1,7 +1,10 @@
 #include "phone/services/WebView.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <set>
 #include <vector>
 
@@ -48,6 +51,35 @@ std::string escapeHTML(const std::string& text) {
 
 Error serviceError(ServiceError::Code code, const std::string& message) {
     return Error(ServiceError::kDomain, code, message);
+}
+
+// What a local file holds, by its extension (the file system keeps no type).
+std::string webViewMimeTypeOfPath(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".html" || ext == ".htm") return "text/html";
+    if (ext == ".xhtml") return "application/xhtml+xml";
+    if (ext == ".txt") return "text/plain";
+    if (ext == ".css") return "text/css";
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    return "application/octet-stream";
+}
+
+std::optional<std::string> webViewReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+int webViewHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 }  // namespace
@@ -110,6 +142,17 @@ struct WebView::Impl {
             });
             return;
         }
+        if (schemeOf(entry.url) == "file") {
+            RunLoop::main().post([this, gen, entry, historyIndex, alive = alive] {
+                if (!*alive || gen != generation) return;
+                auto path = localPath(entry.url);
+                if (!path) return fail(gen, serviceError(ServiceError::UnsupportedURL, "file outside the readable folder"));
+                auto body = webViewReadFile(*path);
+                if (!body) return fail(gen, serviceError(ServiceError::UnsupportedURL, "cannot read " + *path));
+                show(gen, entry, webViewMimeTypeOfPath(*path), *body, historyIndex);
+            });
+            return;
+        }
         if (!fetchable(entry.url)) {
             RunLoop::main().post([this, gen, alive = alive] {
                 if (*alive) fail(gen, serviceError(ServiceError::UnsupportedURL, "only http and https pages are loaded"));
@@ -129,15 +172,19 @@ struct WebView::Impl {
     }
 
     void received(uint64_t gen, const Entry& entry, const HttpResponse& r, std::optional<int> historyIndex) {
+        show(gen, entry, r.mimeType(), r.body, historyIndex);
+    }
+
+    void show(uint64_t gen, const Entry& entry, const std::string& type, const std::string& body,
+              std::optional<int> historyIndex) {
         if (gen != generation) return;
-        std::string type = r.mimeType();
         ImagePtr image;
         std::string html;
         if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
-            html = r.body;
+            html = body;
         } else if (type == "text/plain") {
-            html = "<html><body><pre>" + escapeHTML(r.body) + "</pre></body></html>";
-        } else if (type.rfind("image/", 0) == 0 && (image = Image::fromData(r.body, 1.0))) {
+            html = "<html><body><pre>" + escapeHTML(body) + "</pre></body></html>";
+        } else if (type.rfind("image/", 0) == 0 && (image = Image::fromData(body, 1.0))) {
             html = "<html><body style=\"margin:0\"><img src=\"" + escapeHTML(entry.url) + "\"></body></html>";
         } else {
             return fail(gen, serviceError(ServiceError::UnsupportedContent, "cannot show content of type \"" + type + "\""));
@@ -189,7 +236,59 @@ struct WebView::Impl {
     }
 
     // --- the page's resources ---
+    // The file a file: URL names, when it lies inside the readable folder (symbolic links and
+    // ".." resolved first); nullopt for any other URL.
+    std::optional<std::string> localPath(const std::string& url) const {
+        namespace fs = std::filesystem;
+        if (fileRoot.empty() || schemeOf(url) != "file") return std::nullopt;
+        std::string rest = withoutFragment(url).substr(5);
+        rest = rest.substr(0, rest.find('?'));
+        if (rest.rfind("//", 0) != 0) return std::nullopt;
+        rest = rest.substr(2);
+        size_t slash = rest.find('/');
+        if (slash == std::string::npos) return std::nullopt;
+        std::string host = rest.substr(0, slash);
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        std::string path;
+        for (size_t i = slash; i < rest.size(); ++i) {
+            if (rest[i] == '%' && i + 2 < rest.size() && webViewHexDigit(rest[i + 1]) >= 0 && webViewHexDigit(rest[i + 2]) >= 0) {
+                path += char(webViewHexDigit(rest[i + 1]) * 16 + webViewHexDigit(rest[i + 2]));
+                i += 2;
+            } else {
+                path += rest[i];
+            }
+        }
+        if (path.find('\0') != std::string::npos) return std::nullopt;
+        std::error_code ec;
+        fs::path real = fs::weakly_canonical(fs::path(path), ec);
+        if (ec) return std::nullopt;
+        fs::path root = fs::weakly_canonical(fs::path(fileRoot), ec);
+        if (ec) return std::nullopt;
+        auto r = root.begin(), p = real.begin();
+        for (; r != root.end() && !r->empty(); ++r, ++p)
+            if (p == real.end() || *p != *r) return std::nullopt;
+        return real.string();
+    }
+
+    // A resource of a file: URL, read on the loop's next pass (litehtml is inside its parse).
+    void readLocalResource(const std::string& url, std::function<void(std::optional<std::string>)> settle) {
+        ++total;
+        uint64_t gen = generation;
+        RunLoop::main().post([this, gen, url, settle, alive = alive] {
+            if (!*alive || gen != generation) return;
+            auto path = localPath(url);
+            settle(path ? webViewReadFile(*path) : std::nullopt);
+            resourceDone(gen);
+        });
+    }
+
     void fetchImage(const std::string& url) {
+        if (schemeOf(url) == "file") {
+            return readLocalResource(url, [this, url](std::optional<std::string> body) {
+                container.setImage(url, body ? Image::fromData(*body, 1.0) : nullptr);
+                relayout();
+            });
+        }
         if (!fetchable(url)) return container.setImage(url, nullptr);
         ++total;
         uint64_t gen = generation;
@@ -210,16 +309,21 @@ struct WebView::Impl {
 
     void fetchStyleSheet(const std::string& url) {
         if (!cssPending.insert(url).second) return;
-        if (!fetchable(url)) return container.setStyleSheet(url, std::string());
-        ++total;
-        uint64_t gen = generation;
-        auto settle = [this, gen, url](std::string text) {
-            if (gen != generation) return;
+        auto known = [this, url](std::string text) {
             container.setStyleSheet(url, std::move(text));
             bool allKnown = std::all_of(cssPending.begin(), cssPending.end(),
                                         [this](const std::string& u) { return container.hasStyleSheet(u); });
             // The page is parsed again once every sheet it links is known (a failed one as empty).
             if (allKnown) parse();
+        };
+        if (schemeOf(url) == "file")
+            return readLocalResource(url, [known](std::optional<std::string> body) { known(body ? *body : std::string()); });
+        if (!fetchable(url)) return container.setStyleSheet(url, std::string());
+        ++total;
+        uint64_t gen = generation;
+        auto settle = [this, gen, known](std::string text) {
+            if (gen != generation) return;
+            known(std::move(text));
             resourceDone(gen);
         };
         tasks.push_back(client.get(
@@ -334,6 +438,8 @@ struct WebView::Impl {
     std::vector<Entry> history;
     int index = -1;
     std::string current;
+    std::string fileRoot;  // file: URLs are read only below it; empty: not at all
+    std::vector<std::string> scripts;
 
     uint64_t generation = 0;
     bool loading = false;
@@ -378,6 +484,33 @@ void WebView::loadRequest(const std::string& url) { impl_->navigate(Impl::Entry(
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
     impl_->navigate(Impl::Entry(baseURL.empty() ? "about:blank" : baseURL, true, html), WebNavigationType::Other, std::nullopt);
 }
+
+void WebView::loadData(const std::string& data, const std::string& mimeType, const std::string& textEncodingName,
+                       const std::string& baseURL) {
+    (void)textEncodingName;  // pages are read as UTF-8
+    std::string type = mimeType;
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (type.empty() || type == "text/html" || type == "application/xhtml+xml") return loadHTMLString(data, baseURL);
+    if (type == "text/plain") return loadHTMLString("<html><body><pre>" + escapeHTML(data) + "</pre></body></html>", baseURL);
+    // Anything else is refused the way a fetched reply of that type is: through the delegate.
+    Impl* impl = impl_.get();
+    impl->cancelLoad();
+    uint64_t gen = ++impl->generation;
+    impl->loading = true;
+    RunLoop::main().post([impl, gen, type, alive = impl->alive] {
+        if (*alive) impl->fail(gen, serviceError(ServiceError::UnsupportedContent, "cannot show content of type \"" + type + "\""));
+    });
+}
+
+void WebView::setFileAccessRoot(const std::string& folder) { impl_->fileRoot = folder; }
+const std::string& WebView::fileAccessRoot() const { return impl_->fileRoot; }
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    impl_->scripts.push_back(script);
+    return {};
+}
+
+const std::vector<std::string>& WebView::evaluatedScripts() const { return impl_->scripts; }
 
 void WebView::reload() {
     if (impl_->index >= 0)

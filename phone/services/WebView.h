@@ -2,7 +2,8 @@
 // A view that shows web pages. A page and its images and style sheets are fetched with
 // phone::HttpClient (http and https only); HTML and CSS are laid out by litehtml and drawn
 // through phone/graphics, one CSS pixel to a point, at the view's width; the page scrolls in
-// scrollView() and a tap on a link follows it. No scripts run.
+// scrollView() and a tap on a link follows it. No scripts run. file: URLs (pages, images, style
+// sheets) are read from disk only below the folder set with setFileAccessRoot (none by default).
 //
 // Every navigation (loadRequest, loadHTMLString, a tapped link, back, forward, reload) is
 // first put to the delegate's webViewShouldStartLoadWithRequest; a refused one changes
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "phone/foundation/Error.h"
 #include "phone/ui/ScrollView.h"
@@ -74,6 +76,19 @@ public:
     // Shows `html` as a page whose address is `baseURL` (its relative links and images resolve
     // against it; the empty text allows absolute ones only).
     void loadHTMLString(const std::string& html, const std::string& baseURL);
+    // Shows bytes of a type: HTML (or an empty type) and plain text as loadHTMLString does; any
+    // other type fails the load with UnsupportedContent. Text is read as UTF-8.
+    void loadData(const std::string& data, const std::string& mimeType, const std::string& textEncodingName,
+                  const std::string& baseURL);
+    // The folder whose files file: URLs may read (symbolic links and ".." resolved before the
+    // check); a file: URL outside it fails its load with UnsupportedURL, or is left out as a
+    // resource. Empty (the default): no file is read.
+    void setFileAccessRoot(const std::string& folder);
+    const std::string& fileAccessRoot() const;
+    // No script engine runs here: the script is kept (evaluatedScripts(), oldest first) for
+    // whoever checks what a page was asked, and the answer is empty.
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    const std::vector<std::string>& evaluatedScripts() const;
     void reload();
     void stopLoading();
     bool canGoBack() const;
