@@ -1,5 +1,6 @@
 # Fails on any include that runs up the layers: phone < quillon < app, and inside the engine only
-# quillon/platform/ios may use phone (and nothing else in the engine includes platform/ios). The include roots stop such an include from compiling; this
+# quillon/platform/ios may use phone (and nothing else in the engine includes platform/ios); the
+# widgets (quillon/ui) stand on quillon/2d, base, renderer, math and platform, which never include them. The include roots stop such an include from compiling; this
 # names every one at once, and also sees includes written relative to the including file.
 #
 #   cmake -DROOT=<tree holding phone/ quillon/ app/> -P cmake/CheckLayers.cmake
@@ -53,6 +54,10 @@ foreach(layer phone quillon app)
         set(why "only quillon/platform/ios may include phone")
       elseif(layer STREQUAL "quillon" AND inc MATCHES "^quillon/platform/ios/" AND NOT rel MATCHES "^quillon/platform/ios/")
         set(why "the engine reaches quillon/platform/ios only through interfaces")
+      elseif(rel MATCHES "^quillon/ui/" AND inc MATCHES "^quillon/" AND NOT inc MATCHES "^quillon/(ui|2d|base|renderer|math|platform)/")
+        set(why "quillon/ui builds on quillon/2d, base, renderer, math and platform only")
+      elseif(rel MATCHES "^quillon/(base|math|renderer|2d)/" AND inc MATCHES "^quillon/ui/")
+        set(why "the widgets sit above the scene graph: quillon/ui is not included from below")
       endif()
       if(why)
         message("${rel}: includes \"${inc}\": ${why}")

@@ -1,0 +1,430 @@
+#include "quillon/ui/UILayout.h"
+
+#include "quillon/2d/QLDrawNode.h"
+#include "quillon/2d/QLLayer.h"
+#include "quillon/base/QLCreate.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLObjectFactory.h"
+#include "quillon/base/QLScriptSupport.h"
+#include "quillon/platform/QLGLView.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/ui/UILayoutManager.h"
+
+namespace quillon::ui {
+
+namespace {
+const ObjectFactory::TypeEntry layoutTypeEntry("Layout", &Layout::createInstance);
+}  // namespace
+
+Layout::Layout() { _stencilStateManager = new StencilStateManager(); }
+
+Layout::~Layout() {
+    QL_SAFE_RELEASE_NULL(_clippingStencil);
+    QL_SAFE_DELETE(_stencilStateManager);
+}
+
+Layout* Layout::create() { return createAutoreleased<Layout>(); }
+
+Ref* Layout::createInstance() { return Layout::create(); }
+
+bool Layout::init() {
+    if (!Widget::init()) return false;
+    ignoreContentAdaptWithSize(false);
+    setContentSize(Size::ZERO);
+    setAnchorPoint(Vec2::ZERO);
+    return true;
+}
+
+std::string Layout::getDescription() const { return "Layout"; }
+
+// --- children ---
+
+void Layout::addChild(Node* child) { addChild(child, child->getLocalZOrder(), child->getTag()); }
+
+void Layout::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->getTag()); }
+
+void Layout::addChild(Node* child, int localZOrder, int tag) {
+    if (auto* widget = dynamic_cast<Widget*>(child)) supplyTheLayoutParameterLackToChild(widget);
+    Widget::addChild(child, localZOrder, tag);
+    _doLayoutDirty = true;
+}
+
+void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (auto* widget = dynamic_cast<Widget*>(child)) supplyTheLayoutParameterLackToChild(widget);
+    Widget::addChild(child, localZOrder, name);
+    _doLayoutDirty = true;
+}
+
+void Layout::removeChild(Node* child, bool cleanup) {
+    Widget::removeChild(child, cleanup);
+    _doLayoutDirty = true;
+}
+
+void Layout::removeAllChildren() {
+    Widget::removeAllChildren();
+    _doLayoutDirty = true;
+}
+
+void Layout::removeAllChildrenWithCleanup(bool cleanup) {
+    Widget::removeAllChildrenWithCleanup(cleanup);
+    _doLayoutDirty = true;
+}
+
+void Layout::supplyTheLayoutParameterLackToChild(Widget* child) {
+    if (!child) return;
+    switch (_layoutType) {
+        case Type::VERTICAL:
+        case Type::HORIZONTAL:
+            if (!dynamic_cast<LinearLayoutParameter*>(child->getLayoutParameter())) {
+                child->setLayoutParameter(LinearLayoutParameter::create());
+            }
+            break;
+        case Type::RELATIVE:
+            if (!dynamic_cast<RelativeLayoutParameter*>(child->getLayoutParameter())) {
+                child->setLayoutParameter(RelativeLayoutParameter::create());
+            }
+            break;
+        default: break;
+    }
+}
+
+// --- layout pass ---
+
+void Layout::setLayoutType(Type type) {
+    _layoutType = type;
+    for (Node* child : _children) {
+        if (auto* widget = dynamic_cast<Widget*>(child)) supplyTheLayoutParameterLackToChild(widget);
+    }
+    _doLayoutDirty = true;
+}
+
+void Layout::forceDoLayout() {
+    requestDoLayout();
+    doLayout();
+}
+
+LayoutManager* Layout::createLayoutManager() {
+    switch (_layoutType) {
+        case Type::VERTICAL: return LinearVerticalLayoutManager::create();
+        case Type::HORIZONTAL: return LinearHorizontalLayoutManager::create();
+        case Type::RELATIVE: return RelativeLayoutManager::create();
+        default: return nullptr;
+    }
+}
+
+void Layout::doLayout() {
+    if (!_doLayoutDirty) return;
+    sortAllChildren();
+    if (LayoutManager* manager = createLayoutManager()) manager->doLayout(this);
+    _doLayoutDirty = false;
+}
+
+// --- scene ---
+
+void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    adaptRenderers();
+    doLayout();
+    if (!_clippingEnabled) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    switch (_clippingType) {
+        case ClippingType::STENCIL: stencilClippingVisit(renderer, parentTransform, parentFlags); break;
+        case ClippingType::SCISSOR: scissorClippingVisit(renderer, parentTransform, parentFlags); break;
+    }
+}
+
+void Layout::onEnter() {
+    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScriptExtended(this, 0)) return;
+    Widget::onEnter();
+    if (_clippingStencil) _clippingStencil->onEnter();
+    _doLayoutDirty = true;
+    _clippingRectDirty = true;
+}
+
+void Layout::onExit() {
+    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScriptExtended(this, 1)) return;
+    Widget::onExit();
+    if (_clippingStencil) _clippingStencil->onExit();
+}
+
+void Layout::setCameraMask(unsigned short mask, bool applyChildren) {
+    Widget::setCameraMask(mask, applyChildren);
+    if (_clippingStencil) _clippingStencil->setCameraMask(mask, applyChildren);
+}
+
+void Layout::onSizeChanged() {
+    Widget::onSizeChanged();
+    updateStencilShape();
+    _doLayoutDirty = true;
+    _clippingRectDirty = true;
+    if (_colorRender) _colorRender->setContentSize(_contentSize);
+    if (_gradientRender) _gradientRender->setContentSize(_contentSize);
+}
+
+// --- clipping ---
+
+void Layout::setClippingEnabled(bool enabled) {
+    if (enabled == _clippingEnabled) return;
+    _clippingEnabled = enabled;
+    if (_clippingType != ClippingType::STENCIL) return;
+    if (enabled) {
+        _clippingStencil = DrawNode::create();
+        if (_running) _clippingStencil->onEnter();
+        _clippingStencil->retain();
+        updateStencilShape();
+    } else {
+        if (_running) _clippingStencil->onExit();
+        QL_SAFE_RELEASE_NULL(_clippingStencil);
+    }
+}
+
+void Layout::setClippingType(ClippingType type) {
+    if (type == _clippingType) return;
+    const bool clippingEnabled = isClippingEnabled();
+    setClippingEnabled(false);
+    _clippingType = type;
+    setClippingEnabled(clippingEnabled);
+}
+
+void Layout::updateStencilShape() {
+    if (!_clippingStencil || !_clippingEnabled || _clippingType != ClippingType::STENCIL) return;
+    _clippingStencil->clear();
+    const Vec2 rect[4] = {Vec2(0, 0), Vec2(_contentSize.width, 0), Vec2(_contentSize.width, _contentSize.height),
+                          Vec2(0, _contentSize.height)};
+    const Color4F green(0, 1, 0, 1);
+    _clippingStencil->drawPolygon(rect, 4, green, 0, green);
+}
+
+void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    Director* director = Director::getInstance();
+    QLASSERT(director != nullptr, "Director is null when setting matrix stack");
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+
+    _groupCommand.init(_globalZOrder);
+    renderer->addCommand(&_groupCommand);
+    renderer->pushGroup(_groupCommand.getRenderQueueID());
+
+    StencilStateManager* manager = _stencilStateManager;
+    _beforeVisitCmdStencil.init(_globalZOrder);
+    _beforeVisitCmdStencil.func = [manager] { manager->onBeforeVisit(); };
+    renderer->addCommand(&_beforeVisitCmdStencil);
+
+    _clippingStencil->visit(renderer, _modelViewTransform, flags);
+
+    _afterDrawStencilCmd.init(_globalZOrder);
+    _afterDrawStencilCmd.func = [manager] { manager->onAfterDrawStencil(); };
+    renderer->addCommand(&_afterDrawStencilCmd);
+
+    sortAllChildren();
+    sortAllProtectedChildren();
+    ssize_t i = 0, j = 0;
+    const ssize_t childCount = static_cast<ssize_t>(_children.size());
+    const ssize_t protectedCount = static_cast<ssize_t>(_protectedChildren.size());
+    for (; i < childCount; ++i) {
+        Node* child = _children.at(i);
+        if (child->getLocalZOrder() >= 0) break;
+        child->visit(renderer, _modelViewTransform, flags);
+    }
+    for (; j < protectedCount; ++j) {
+        Node* child = _protectedChildren.at(j);
+        if (child->getLocalZOrder() >= 0) break;
+        child->visit(renderer, _modelViewTransform, flags);
+    }
+    draw(renderer, _modelViewTransform, flags);
+    for (; j < protectedCount; ++j) _protectedChildren.at(j)->visit(renderer, _modelViewTransform, flags);
+    for (; i < childCount; ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
+
+    _afterVisitCmdStencil.init(_globalZOrder);
+    _afterVisitCmdStencil.func = [manager] { manager->onAfterVisit(); };
+    renderer->addCommand(&_afterVisitCmdStencil);
+
+    renderer->popGroup();
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (parentFlags & VISIT_DIRTY_MASK) _clippingRectDirty = true;
+    _beforeVisitCmdScissor.init(_globalZOrder);
+    _beforeVisitCmdScissor.func = [this] { onBeforeVisitScissor(); };
+    renderer->addCommand(&_beforeVisitCmdScissor);
+    ProtectedNode::visit(renderer, parentTransform, parentFlags);
+    _afterVisitCmdScissor.init(_globalZOrder);
+    _afterVisitCmdScissor.func = [this] { onAfterVisitScissor(); };
+    renderer->addCommand(&_afterVisitCmdScissor);
+}
+
+void Layout::onBeforeVisitScissor() {
+    GLView* glview = Director::getInstance()->getOpenGLView();
+    if (!glview) return;
+    _scissorOldState = glview->isScissorEnabled();
+    if (!_scissorOldState) glEnable(GL_SCISSOR_TEST);
+    const Rect clippingRect = getClippingRect();
+    _clippingOldRect = glview->getScissorRect();
+    if (!_clippingOldRect.equals(clippingRect)) {
+        glview->setScissorInPoints(clippingRect.origin.x, clippingRect.origin.y, clippingRect.size.width,
+                                   clippingRect.size.height);
+    }
+}
+
+void Layout::onAfterVisitScissor() {
+    GLView* glview = Director::getInstance()->getOpenGLView();
+    if (!glview) return;
+    if (_scissorOldState) {
+        if (!_clippingOldRect.equals(_clippingRect)) {
+            glview->setScissorInPoints(_clippingOldRect.origin.x, _clippingOldRect.origin.y,
+                                       _clippingOldRect.size.width, _clippingOldRect.size.height);
+        }
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+const Rect& Layout::getClippingRect() {
+    if (!_clippingRectDirty) return _clippingRect;
+    // The world position of the local origin is already the bottom-left corner of the
+    // rectangle, whatever the anchor: the anchor is not subtracted again.
+    const Vec2 worldPos = convertToWorldSpace(Vec2::ZERO);
+    const AffineTransform t = getNodeToWorldAffineTransform();
+    const float scissorWidth = _contentSize.width * t.a;
+    const float scissorHeight = _contentSize.height * t.d;
+    // The clipping parent is looked up afresh every time: a layout moved to another parent
+    // never clips against the old one, and no pointer to an ancestor is kept.
+    Layout* clippingParent = nullptr;
+    for (Node* parent = getParent(); parent; parent = parent->getParent()) {
+        auto* layout = dynamic_cast<Layout*>(parent);
+        if (!layout) break;
+        if (layout->isClippingEnabled()) {
+            clippingParent = layout;
+            break;
+        }
+    }
+    if (clippingParent) {
+        const Rect parentRect = clippingParent->getClippingRect();
+        float finalX = worldPos.x, finalY = worldPos.y;
+        float finalWidth = scissorWidth, finalHeight = scissorHeight;
+        const float leftOffset = worldPos.x - parentRect.origin.x;
+        if (leftOffset < 0.0f) {
+            finalX = parentRect.origin.x;
+            finalWidth += leftOffset;
+        }
+        const float rightOffset = (worldPos.x + scissorWidth) - (parentRect.origin.x + parentRect.size.width);
+        if (rightOffset > 0.0f) finalWidth -= rightOffset;
+        const float topOffset = (worldPos.y + scissorHeight) - (parentRect.origin.y + parentRect.size.height);
+        if (topOffset > 0.0f) finalHeight -= topOffset;
+        const float bottomOffset = worldPos.y - parentRect.origin.y;
+        if (bottomOffset < 0.0f) {
+            finalY = parentRect.origin.y;
+            finalHeight += bottomOffset;
+        }
+        if (finalWidth < 0.0f) finalWidth = 0.0f;
+        if (finalHeight < 0.0f) finalHeight = 0.0f;
+        _clippingRect = Rect(finalX, finalY, finalWidth, finalHeight);
+    } else {
+        _clippingRect = Rect(worldPos.x, worldPos.y, scissorWidth, scissorHeight);
+    }
+    _clippingRectDirty = false;
+    return _clippingRect;
+}
+
+// --- background colour ---
+
+void Layout::removeBackGroundColorRenderers(BackGroundColorType type) {
+    const bool solid = type == BackGroundColorType::NONE || type == BackGroundColorType::SOLID;
+    const bool gradient = type == BackGroundColorType::NONE || type == BackGroundColorType::GRADIENT;
+    if (solid && _colorRender) {
+        removeProtectedChild(_colorRender, true);
+        _colorRender = nullptr;
+    }
+    if (gradient && _gradientRender) {
+        removeProtectedChild(_gradientRender, true);
+        _gradientRender = nullptr;
+    }
+}
+
+void Layout::addBackGroundColorRenderer(BackGroundColorType type) {
+    switch (type) {
+        case BackGroundColorType::SOLID:
+            _colorRender = LayerColor::create();
+            _colorRender->setContentSize(_contentSize);
+            _colorRender->setOpacity(_colorOpacity);
+            _colorRender->setColor(_color);
+            addProtectedChild(_colorRender, -2, -1);
+            break;
+        case BackGroundColorType::GRADIENT:
+            _gradientRender = LayerGradient::create();
+            _gradientRender->setContentSize(_contentSize);
+            _gradientRender->setOpacity(_colorOpacity);
+            _gradientRender->setStartColor(_gradientStartColor);
+            _gradientRender->setEndColor(_gradientEndColor);
+            _gradientRender->setVector(_alongVector);
+            addProtectedChild(_gradientRender, -2, -1);
+            break;
+        default: break;
+    }
+}
+
+void Layout::setBackGroundColorType(BackGroundColorType type) {
+    if (_colorType == type) return;
+    removeBackGroundColorRenderers(_colorType);
+    _colorType = type;
+    addBackGroundColorRenderer(type);
+}
+
+void Layout::setBackGroundColor(const Color3B& color) {
+    _color = color;
+    if (_colorRender) _colorRender->setColor(color);
+}
+
+void Layout::setBackGroundColor(const Color3B& startColor, const Color3B& endColor) {
+    _gradientStartColor = startColor;
+    if (_gradientRender) _gradientRender->setStartColor(startColor);
+    _gradientEndColor = endColor;
+    if (_gradientRender) _gradientRender->setEndColor(endColor);
+}
+
+void Layout::setBackGroundColorOpacity(uint8_t opacity) {
+    _colorOpacity = opacity;
+    switch (_colorType) {
+        case BackGroundColorType::SOLID:
+            if (_colorRender) _colorRender->setOpacity(opacity);
+            break;
+        case BackGroundColorType::GRADIENT:
+            if (_gradientRender) _gradientRender->setOpacity(opacity);
+            break;
+        default: break;
+    }
+}
+
+void Layout::setBackGroundColorVector(const Vec2& vector) {
+    _alongVector = vector;
+    if (_gradientRender) _gradientRender->setVector(vector);
+}
+
+// --- cloning ---
+
+Widget* Layout::createCloneInstance() { return Layout::create(); }
+
+void Layout::copyClonedWidgetChildren(Widget* model) { Widget::copyClonedWidgetChildren(model); }
+
+void Layout::copySpecialProperties(Widget* widget) {
+    auto* layout = dynamic_cast<Layout*>(widget);
+    if (!layout) return;
+    setBackGroundColorType(layout->_colorType);
+    setBackGroundColor(layout->_color);
+    setBackGroundColor(layout->_gradientStartColor, layout->_gradientEndColor);
+    setBackGroundColorOpacity(layout->_colorOpacity);
+    setBackGroundColorVector(layout->_alongVector);
+    setLayoutType(layout->_layoutType);
+    setClippingEnabled(layout->_clippingEnabled);
+    setClippingType(layout->_clippingType);
+    _loopFocus = layout->_loopFocus;
+    _passFocusToChild = layout->_passFocusToChild;
+    _isInterceptTouch = layout->_isInterceptTouch;
+}
+
+}  // namespace quillon::ui

@@ -1,0 +1,157 @@
+#pragma once
+// quillon::ui::Layout: the container widget. It places its child widgets by its layout type
+// (absolute, vertical, horizontal, relative) through a fresh layout manager per pass, can clip
+// itself and its children to its rectangle (stencil or scissor) and paints a solid or gradient
+// background. Layout is lazy: changes mark it dirty and the children are placed in its next
+// visit, before they are drawn, at most once a frame. Engine thread only.
+#include <functional>
+
+#include "quillon/base/QLStencilStateManager.h"
+#include "quillon/renderer/QLCustomCommand.h"
+#include "quillon/renderer/QLGroupCommand.h"
+#include "quillon/ui/UIWidget.h"
+
+namespace quillon {
+class DrawNode;
+class LayerColor;
+class LayerGradient;
+}  // namespace quillon
+
+namespace quillon::ui {
+
+class LayoutManager;
+
+// What a layout manager works on.
+class LayoutProtocol {
+public:
+    virtual ~LayoutProtocol() = default;
+    virtual LayoutManager* createLayoutManager() = 0;
+    virtual Size getLayoutContentSize() const = 0;
+    virtual const Vector<Node*>& getLayoutElements() const = 0;
+    virtual void doLayout() = 0;
+};
+
+class Layout : public Widget, public LayoutProtocol {
+public:
+    enum class Type { ABSOLUTE = 0, VERTICAL = 1, HORIZONTAL = 2, RELATIVE = 3 };
+    enum class ClippingType { STENCIL = 0, SCISSOR = 1 };
+    enum class BackGroundColorType { NONE = 0, SOLID = 1, GRADIENT = 2 };
+
+    static Layout* create();
+    static Ref* createInstance();
+    ~Layout() override;
+
+    std::string getDescription() const override;
+
+    // --- children: widgets get the parameter kind the layout type needs ---
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildren() override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
+    // --- layout pass ---
+    virtual void setLayoutType(Type type);
+    virtual Type getLayoutType() const { return _layoutType; }
+    virtual void forceDoLayout();
+    virtual void requestDoLayout() { _doLayoutDirty = true; }
+    bool isLayoutDirty() const { return _doLayoutDirty; }
+    void doLayout() override;
+    LayoutManager* createLayoutManager() override;
+    Size getLayoutContentSize() const override { return getContentSize(); }
+    const Vector<Node*>& getLayoutElements() const override { return getChildren(); }
+
+    // --- clipping ---
+    virtual void setClippingEnabled(bool enabled);
+    virtual bool isClippingEnabled() const { return _clippingEnabled; }
+    // Switching type re-creates (or drops) the stencil node as the new type needs.
+    void setClippingType(ClippingType type);
+    ClippingType getClippingType() const { return _clippingType; }
+    // The scissor rectangle in world points (bottom left, cached), narrowed to the nearest
+    // clipping layout above; that layout is searched afresh on every recomputation.
+    const Rect& getClippingRect();
+    DrawNode* getClippingStencil() const { return _clippingStencil; }
+
+    // --- background colour ---
+    void setBackGroundColorType(BackGroundColorType type);
+    BackGroundColorType getBackGroundColorType() const { return _colorType; }
+    void setBackGroundColor(const Color3B& color);
+    const Color3B& getBackGroundColor() const { return _color; }
+    void setBackGroundColor(const Color3B& startColor, const Color3B& endColor);
+    const Color3B& getBackGroundStartColor() const { return _gradientStartColor; }
+    const Color3B& getBackGroundEndColor() const { return _gradientEndColor; }
+    void setBackGroundColorOpacity(uint8_t opacity);
+    uint8_t getBackGroundColorOpacity() const { return _colorOpacity; }
+    void setBackGroundColorVector(const Vec2& vector);
+    const Vec2& getBackGroundColorVector() const { return _alongVector; }
+
+    // --- scene ---
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Widget::visit;
+    void onEnter() override;
+    void onExit() override;
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
+
+    // --- focus ---
+    void setLoopFocus(bool loop) { _loopFocus = loop; }
+    bool isLoopFocus() const { return _loopFocus; }
+    void setPassFocusToChild(bool pass) { _passFocusToChild = pass; }
+    bool isPassFocusToChild() const { return _passFocusToChild; }
+
+protected:
+    friend struct quillon::CreateAccess;
+    Layout();
+    bool init() override;
+
+    void onSizeChanged() override;
+    Widget* createCloneInstance() override;
+    void copySpecialProperties(Widget* model) override;
+    void copyClonedWidgetChildren(Widget* model) override;
+
+    void supplyTheLayoutParameterLackToChild(Widget* child);
+    void updateStencilShape();
+    void stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    void scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    void onBeforeVisitScissor();
+    void onAfterVisitScissor();
+    void addBackGroundColorRenderer(BackGroundColorType type);
+    void removeBackGroundColorRenderers(BackGroundColorType type);
+
+    // Focus search when focus enters this layout (set by init to the nearest-child search).
+    std::function<int(FocusDirection, Widget*)> onPassFocusToChild;
+
+    LayerColor* _colorRender = nullptr;       // protected child
+    LayerGradient* _gradientRender = nullptr;  // protected child
+    BackGroundColorType _colorType = BackGroundColorType::NONE;
+    Color3B _color = Color3B::WHITE;
+    Color3B _gradientStartColor = Color3B::WHITE;
+    Color3B _gradientEndColor = Color3B::WHITE;
+    Vec2 _alongVector = Vec2(0.0f, -1.0f);
+    uint8_t _colorOpacity = 255;
+
+    bool _clippingEnabled = false;
+    Type _layoutType = Type::ABSOLUTE;
+    ClippingType _clippingType = ClippingType::STENCIL;
+    DrawNode* _clippingStencil = nullptr;  // retained while stencil clipping is on
+    bool _scissorOldState = false;
+    Rect _clippingOldRect;
+    Rect _clippingRect;
+    bool _clippingRectDirty = true;
+    StencilStateManager* _stencilStateManager = nullptr;  // owned
+    GroupCommand _groupCommand;
+    CustomCommand _beforeVisitCmdStencil;
+    CustomCommand _afterDrawStencilCmd;
+    CustomCommand _afterVisitCmdStencil;
+    CustomCommand _beforeVisitCmdScissor;
+    CustomCommand _afterVisitCmdScissor;
+
+    bool _doLayoutDirty = true;
+    bool _isInterceptTouch = false;
+    bool _loopFocus = false;
+    bool _passFocusToChild = true;
+    bool _isFocusPassing = false;
+};
+
+}  // namespace quillon::ui

@@ -1,0 +1,112 @@
+#pragma once
+// Shared set-up of the widget tests: a real GL frame installed as the Director's view, a running
+// scene on a fixed frame step, touches dispatched through the event dispatcher as the platform
+// view delivers them (points given in GL coordinates, origin bottom left), and pixel reads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventTouch.h"
+#include "quillon/base/QLTouch.h"
+#include "quillon/platform/QLGLView.h"
+#include "tests/quillon/2d/GLFrame.h"
+#include "tests/quillon/2d/SceneFixture.h"
+
+namespace quillon::testing {
+
+// The platform view the widgets ask for scales and the scissor box; the Director's purge ends it.
+class UITestGLView : public GLView {
+public:
+    void end() override { release(); }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+// Sizes compared exactly, printed when they differ.
+inline ::testing::AssertionResult sizeIs(const Size& actual, float width, float height) {
+    if (actual.width == width && actual.height == height) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "size is " << actual.width << " x " << actual.height << ", expected "
+                                         << width << " x " << height;
+}
+
+class UITest : public SceneTest {
+protected:
+    static constexpr int kWidth = 120;
+    static constexpr int kHeight = 120;
+
+    void SetUp() override {
+        SceneTest::SetUp();
+        frame = std::make_unique<GLFrame>(kWidth, kHeight);
+        ASSERT_TRUE(frame->complete());
+        director = Director::getInstance();
+        clockFrom(director, &now);
+        frame->install(director);
+        auto* view = new UITestGLView();
+        view->setFrameSize(kWidth, kHeight);
+        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::EXACT_FIT);
+        director->setOpenGLView(view);
+        view->release();  // the Director holds it until its purge ends it
+        director->setProjection(Director::Projection::_2D);
+        director->setClearColor(Color4F(0, 0, 0, 1));
+        director->getEventDispatcher()->setEnabled(true);
+        scene = Scene::create();
+        director->runWithScene(scene);
+        step();
+    }
+    void TearDown() override {
+        for (Touch* t : touches) t->release();
+        touches.clear();
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        frame.reset();
+        SceneTest::TearDown();
+    }
+    // One frame (update, visit, draw) on a 1/60 s step.
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            now += 1 / 60.0;
+            static_cast<DisplayLinkDirector*>(director)->mainLoop();
+        }
+    }
+
+    // Touch phases of finger 0 at a point in GL coordinates.
+    void press(float x, float y) { send(EventTouch::EventCode::BEGAN, x, y); }
+    void move(float x, float y) { send(EventTouch::EventCode::MOVED, x, y); }
+    void release(float x, float y) { send(EventTouch::EventCode::ENDED, x, y); }
+    void cancel(float x, float y) { send(EventTouch::EventCode::CANCELLED, x, y); }
+    void tap(float x, float y) {
+        press(x, y);
+        release(x, y);
+    }
+    void send(EventTouch::EventCode code, float x, float y) {
+        if (touches.empty()) touches.push_back(new Touch());
+        // The view's points have their origin top left.
+        touches[0]->setTouchInfo(0, x, static_cast<float>(kHeight) - y);
+        EventTouch event;
+        event.setEventCode(code);
+        event.setTouches({touches[0]});
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    uint32_t pixel(int x, int y) const { return frame->pixel(x, y); }
+    ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected, int tolerance = 2) const {
+        const uint32_t actual = frame->pixel(x, y);
+        if (near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
+        char text[96];
+        snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
+        return ::testing::AssertionFailure() << text;
+    }
+
+    std::unique_ptr<GLFrame> frame;
+    Director* director = nullptr;
+    Scene* scene = nullptr;
+    std::vector<Touch*> touches;
+    double now = 30.0;
+};
+
+}  // namespace quillon::testing
