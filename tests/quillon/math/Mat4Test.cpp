@@ -202,6 +202,53 @@ TEST(Mat4, InverseOfSingularMatrixFailsAndLeavesItUnchanged) {
     EXPECT_NEAR(a.determinant(), a.getTransposed().determinant(), 1e-3);
 }
 
+// The vector inverse must give the scalar cofactor formula's floats exactly, element by element:
+// a lane picked wrongly shows as a large difference, a reordered sum as a last-bit one.
+TEST(Mat4, InverseIsBitIdenticalToTheScalarCofactorFormula) {
+    auto reference = [](const float* m, float* out) {
+        const float a0 = m[0] * m[5] - m[1] * m[4], a1 = m[0] * m[6] - m[2] * m[4];
+        const float a2 = m[0] * m[7] - m[3] * m[4], a3 = m[1] * m[6] - m[2] * m[5];
+        const float a4 = m[1] * m[7] - m[3] * m[5], a5 = m[2] * m[7] - m[3] * m[6];
+        const float b0 = m[8] * m[13] - m[9] * m[12], b1 = m[8] * m[14] - m[10] * m[12];
+        const float b2 = m[8] * m[15] - m[11] * m[12], b3 = m[9] * m[14] - m[10] * m[13];
+        const float b4 = m[9] * m[15] - m[11] * m[13], b5 = m[10] * m[15] - m[11] * m[14];
+        const float det = a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+        const float inv[16] = {
+            m[5] * b5 - m[6] * b4 + m[7] * b3, -m[1] * b5 + m[2] * b4 - m[3] * b3,
+            m[13] * a5 - m[14] * a4 + m[15] * a3, -m[9] * a5 + m[10] * a4 - m[11] * a3,
+            -m[4] * b5 + m[6] * b2 - m[7] * b1, m[0] * b5 - m[2] * b2 + m[3] * b1,
+            -m[12] * a5 + m[14] * a2 - m[15] * a1, m[8] * a5 - m[10] * a2 + m[11] * a1,
+            m[4] * b4 - m[5] * b2 + m[7] * b0, -m[0] * b4 + m[1] * b2 - m[3] * b0,
+            m[12] * a4 - m[13] * a2 + m[15] * a0, -m[8] * a4 + m[9] * a2 - m[11] * a0,
+            -m[4] * b3 + m[5] * b1 - m[6] * b0, m[0] * b3 - m[1] * b1 + m[2] * b0,
+            -m[12] * a3 + m[13] * a1 - m[14] * a0, m[8] * a3 - m[9] * a1 + m[10] * a0};
+        const float scale = 1.0f / det;
+        for (int i = 0; i < 16; ++i) {
+            out[i] = inv[i] * scale;
+        }
+        return det;
+    };
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 8.0f - 4.0f;
+    };
+    for (int n = 0; n < 200; ++n) {
+        Mat4 a;
+        for (float& v : a.m) {
+            v = next();
+        }
+        float expected[16];
+        const float det = reference(a.m, expected);
+        EXPECT_EQ(a.determinant(), det);
+        Mat4 b = a;
+        ASSERT_TRUE(b.inverse()) << "matrix " << n;
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(b.m[i], expected[i]) << "matrix " << n << " element " << i;
+        }
+    }
+}
+
 TEST(Mat4, DecomposeRecoversScaleRotationAndTranslation) {
     const Quaternion q(Vec3(1, 2, 3), 0.8f);
     Mat4 m;
