@@ -9,6 +9,7 @@
 #include "quillon/platform/QLGLView.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/ui/UILayoutManager.h"
+#include "quillon/ui/UIScale9Sprite.h"
 
 namespace quillon::ui {
 
@@ -32,6 +33,9 @@ bool Layout::init() {
     ignoreContentAdaptWithSize(false);
     setContentSize(Size::ZERO);
     setAnchorPoint(Vec2::ZERO);
+    onPassFocusToChild = [this](FocusDirection direction, Widget* widget) {
+        return findNearestChildWidgetIndex(direction, widget);
+    };
     return true;
 }
 
@@ -44,13 +48,13 @@ void Layout::addChild(Node* child) { addChild(child, child->getLocalZOrder(), ch
 void Layout::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->getTag()); }
 
 void Layout::addChild(Node* child, int localZOrder, int tag) {
-    if (auto* widget = dynamic_cast<Widget*>(child)) supplyTheLayoutParameterLackToChild(widget);
+    if (auto* widget = dynamic_cast<Widget*>(child)) supplyMissingLayoutParameter(widget);
     Widget::addChild(child, localZOrder, tag);
     _doLayoutDirty = true;
 }
 
 void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (auto* widget = dynamic_cast<Widget*>(child)) supplyTheLayoutParameterLackToChild(widget);
+    if (auto* widget = dynamic_cast<Widget*>(child)) supplyMissingLayoutParameter(widget);
     Widget::addChild(child, localZOrder, name);
     _doLayoutDirty = true;
 }
@@ -70,7 +74,7 @@ void Layout::removeAllChildrenWithCleanup(bool cleanup) {
     _doLayoutDirty = true;
 }
 
-void Layout::supplyTheLayoutParameterLackToChild(Widget* child) {
+void Layout::supplyMissingLayoutParameter(Widget* child) {
     if (!child) return;
     switch (_layoutType) {
         case Type::VERTICAL:
@@ -93,7 +97,7 @@ void Layout::supplyTheLayoutParameterLackToChild(Widget* child) {
 void Layout::setLayoutType(Type type) {
     _layoutType = type;
     for (Node* child : _children) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) supplyTheLayoutParameterLackToChild(widget);
+        if (auto* widget = dynamic_cast<Widget*>(child)) supplyMissingLayoutParameter(widget);
     }
     _doLayoutDirty = true;
 }
@@ -159,6 +163,10 @@ void Layout::onSizeChanged() {
     updateStencilShape();
     _doLayoutDirty = true;
     _clippingRectDirty = true;
+    if (_backGroundImage) {
+        _backGroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+        fitBackGroundImage();
+    }
     if (_colorRender) _colorRender->setContentSize(_contentSize);
     if (_gradientRender) _gradientRender->setContentSize(_contentSize);
 }
@@ -414,6 +422,9 @@ void Layout::copyClonedWidgetChildren(Widget* model) { Widget::copyClonedWidgetC
 void Layout::copySpecialProperties(Widget* widget) {
     auto* layout = dynamic_cast<Layout*>(widget);
     if (!layout) return;
+    setBackGroundImageScale9Enabled(layout->_backGroundScale9Enabled);
+    setBackGroundImage(layout->_backGroundImageFileName, layout->_bgImageTexType);
+    setBackGroundImageCapInsets(layout->_backGroundImageCapInsets);
     setBackGroundColorType(layout->_colorType);
     setBackGroundColor(layout->_color);
     setBackGroundColor(layout->_gradientStartColor, layout->_gradientEndColor);
@@ -425,6 +436,428 @@ void Layout::copySpecialProperties(Widget* widget) {
     _loopFocus = layout->_loopFocus;
     _passFocusToChild = layout->_passFocusToChild;
     _isInterceptTouch = layout->_isInterceptTouch;
+}
+
+
+// --- background image ---
+
+void Layout::createBackGroundImageRenderer() {
+    _backGroundImage = Scale9Sprite::create();
+    _backGroundImage->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
+    addProtectedChild(_backGroundImage, -1, -1);
+    _backGroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+}
+
+void Layout::fitBackGroundImage() {
+    if (!_backGroundImage) return;
+    _backGroundImage->setPreferredSize(_backGroundScale9Enabled ? _contentSize : _backGroundImageTextureSize);
+}
+
+void Layout::loadBackGroundImage() {
+    switch (_bgImageTexType) {
+        case TextureResType::LOCAL: _backGroundImage->initWithFile(_backGroundImageFileName); break;
+        case TextureResType::PLIST: _backGroundImage->initWithSpriteFrameName(_backGroundImageFileName); break;
+        default: break;
+    }
+}
+
+void Layout::setBackGroundImageScale9Enabled(bool enabled) {
+    if (_backGroundScale9Enabled == enabled) return;
+    _backGroundScale9Enabled = enabled;
+    if (!_backGroundImage) {
+        createBackGroundImageRenderer();
+        if (!_backGroundImageFileName.empty()) loadBackGroundImage();
+    }
+    _backGroundImage->setRenderingType(enabled ? Scale9Sprite::RenderingType::SLICE : Scale9Sprite::RenderingType::SIMPLE);
+    fitBackGroundImage();
+    setBackGroundImageCapInsets(_backGroundImageCapInsets);
+}
+
+void Layout::setBackGroundImage(const std::string& fileName, TextureResType texType) {
+    if (fileName.empty()) return;
+    if (!_backGroundImage) {
+        createBackGroundImageRenderer();
+        _backGroundImage->setRenderingType(_backGroundScale9Enabled ? Scale9Sprite::RenderingType::SLICE
+                                                                    : Scale9Sprite::RenderingType::SIMPLE);
+    }
+    _backGroundImageFileName = fileName;
+    _bgImageTexType = texType;
+    loadBackGroundImage();
+    _backGroundImageTextureSize = _backGroundImage->getContentSize();
+    _backGroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+    fitBackGroundImage();
+    _backGroundImage->setColor(_backGroundImageColor);
+    _backGroundImage->setOpacity(_backGroundImageOpacity);
+}
+
+void Layout::setBackGroundImageCapInsets(const Rect& capInsets) {
+    _backGroundImageCapInsets = capInsets;
+    if (_backGroundScale9Enabled && _backGroundImage) _backGroundImage->setCapInsets(capInsets);
+}
+
+void Layout::setBackGroundImageColor(const Color3B& color) {
+    _backGroundImageColor = color;
+    if (_backGroundImage) _backGroundImage->setColor(color);
+}
+
+void Layout::setBackGroundImageOpacity(uint8_t opacity) {
+    _backGroundImageOpacity = opacity;
+    if (_backGroundImage) _backGroundImage->setOpacity(opacity);
+}
+
+// --- focus navigation ---
+
+namespace {
+constexpr float kLayoutFocusFarAway = 3.4028235e38f;
+
+bool layoutFocusable(Node* node) {
+    auto* widget = dynamic_cast<Widget*>(node);
+    return widget && widget->isFocusEnabled();
+}
+}  // namespace
+
+Size Layout::accumulatedLayoutSize() const {
+    Size sum;
+    int widgetCount = 0;
+    for (Node* child : _children) {
+        if (auto* layout = dynamic_cast<Layout*>(child)) {
+            sum = sum + layout->accumulatedLayoutSize();
+        } else if (auto* widget = dynamic_cast<Widget*>(child)) {
+            ++widgetCount;
+            Size size = widget->getContentSize();
+            if (LayoutParameter* parameter = widget->getLayoutParameter()) {
+                const Margin& m = parameter->getMargin();
+                size = size + Size((m.left + m.right) * 0.5f, (m.top + m.bottom) * 0.5f);
+            }
+            sum = sum + size;
+        }
+    }
+    // Across the line the size is the average over the plain widgets.
+    if (widgetCount > 0) {
+        const float n = static_cast<float>(widgetCount);
+        if (_layoutType == Type::HORIZONTAL) sum.height -= sum.height / n * (n - 1);
+        if (_layoutType == Type::VERTICAL) sum.width -= sum.width / n * (n - 1);
+    }
+    return sum;
+}
+
+Vec2 Layout::worldCentreOf(Widget* widget) const {
+    auto* layout = dynamic_cast<Layout*>(widget);
+    const Size size = layout ? layout->accumulatedLayoutSize() : widget->getContentSize();
+    return widget->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+float Layout::nearestFocusDistance(Widget* baseWidget) const {
+    float distance = kLayoutFocusFarAway;
+    const Vec2 widgetPosition = worldCentreOf(baseWidget);
+    for (Node* node : _children) {
+        float length;
+        if (auto* layout = dynamic_cast<Layout*>(node)) {
+            length = layout->nearestFocusDistance(baseWidget);
+        } else if (layoutFocusable(node)) {
+            length = (worldCentreOf(static_cast<Widget*>(node)) - widgetPosition).length();
+        } else {
+            continue;
+        }
+        if (length < distance) distance = length;
+    }
+    return distance;
+}
+
+float Layout::farthestFocusDistance(Widget* baseWidget) const {
+    float distance = -kLayoutFocusFarAway;
+    const Vec2 widgetPosition = worldCentreOf(baseWidget);
+    for (Node* node : _children) {
+        float length;
+        if (auto* layout = dynamic_cast<Layout*>(node)) {
+            length = layout->farthestFocusDistance(baseWidget);
+        } else if (layoutFocusable(node)) {
+            length = (worldCentreOf(static_cast<Widget*>(node)) - widgetPosition).length();
+        } else {
+            continue;
+        }
+        if (length > distance) distance = length;
+    }
+    return distance;
+}
+
+int Layout::findFirstFocusEnabledWidgetIndex() {
+    for (ssize_t i = 0; i < static_cast<ssize_t>(_children.size()); ++i) {
+        if (layoutFocusable(_children.at(i))) return static_cast<int>(i);
+    }
+    QLREPORT(false, "invalide operation");
+    return 0;
+}
+
+int Layout::findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) {
+    if (!baseWidget || baseWidget == this) return findFirstFocusEnabledWidgetIndex();
+    const int d = static_cast<int>(direction);
+    QLREPORT(d >= 0 && d <= 3, "invalid focus direction!!!");
+    int found = 0;
+    float distance = kLayoutFocusFarAway;
+    const Vec2 widgetPosition = worldCentreOf(baseWidget);
+    for (ssize_t i = 0; i < static_cast<ssize_t>(_children.size()); ++i) {
+        Node* node = _children.at(i);
+        if (!layoutFocusable(node)) continue;
+        auto* widget = static_cast<Widget*>(node);
+        float length;
+        if (auto* layout = dynamic_cast<Layout*>(widget)) {
+            length = layout->nearestFocusDistance(baseWidget);
+        } else {
+            length = (worldCentreOf(widget) - widgetPosition).length();
+        }
+        if (length < distance) {
+            found = static_cast<int>(i);
+            distance = length;
+        }
+    }
+    return found;
+}
+
+int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) {
+    if (!baseWidget || baseWidget == this) return findFirstFocusEnabledWidgetIndex();
+    const int d = static_cast<int>(direction);
+    QLREPORT(d >= 0 && d <= 3, "invalid focus direction!!!");
+    int found = 0;
+    float distance = -kLayoutFocusFarAway;
+    const Vec2 widgetPosition = worldCentreOf(baseWidget);
+    for (ssize_t i = 0; i < static_cast<ssize_t>(_children.size()); ++i) {
+        Node* node = _children.at(i);
+        if (!layoutFocusable(node)) continue;
+        auto* widget = static_cast<Widget*>(node);
+        float length;
+        if (auto* layout = dynamic_cast<Layout*>(widget)) {
+            length = layout->farthestFocusDistance(baseWidget);
+        } else {
+            length = (worldCentreOf(widget) - widgetPosition).length();
+        }
+        if (length > distance) {
+            found = static_cast<int>(i);
+            distance = length;
+        }
+    }
+    return found;
+}
+
+Widget* Layout::firstPlainChildWidget() {
+    for (Node* node : _children) {
+        if (auto* layout = dynamic_cast<Layout*>(node)) {
+            if (Widget* found = layout->firstPlainChildWidget()) return found;
+        } else if (auto* widget = dynamic_cast<Widget*>(node)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void Layout::findProperSearchingFunctor(FocusDirection direction, Widget* baseWidget) {
+    if (!baseWidget) return;
+    Widget* first = firstPlainChildWidget();
+    // A subtree without a plain widget has nothing to compare against: the nearest child serves.
+    if (!first) {
+        onPassFocusToChild = [this](FocusDirection d, Widget* w) { return findNearestChildWidgetIndex(d, w); };
+        return;
+    }
+    const Vec2 previous = worldCentreOf(baseWidget);
+    const Vec2 widget = worldCentreOf(first);
+    bool nearest;
+    switch (direction) {
+        case FocusDirection::LEFT: nearest = previous.x > widget.x; break;
+        case FocusDirection::RIGHT: nearest = previous.x <= widget.x; break;
+        case FocusDirection::UP: nearest = previous.y < widget.y; break;
+        case FocusDirection::DOWN: nearest = previous.y > widget.y; break;
+        default:
+            QLREPORT(false, "invalid direction!");
+            return;
+    }
+    if (nearest) {
+        onPassFocusToChild = [this](FocusDirection d, Widget* w) { return findNearestChildWidgetIndex(d, w); };
+    } else {
+        onPassFocusToChild = [this](FocusDirection d, Widget* w) { return findFarthestChildWidgetIndex(d, w); };
+    }
+}
+
+Widget* Layout::childWidgetFromIndex(ssize_t index) const {
+    const ssize_t size = static_cast<ssize_t>(_children.size());
+    for (ssize_t i = index; i < size; ++i) {
+        if (auto* widget = dynamic_cast<Widget*>(_children.at(i))) return widget;
+    }
+    for (ssize_t i = 0; i < index && i < size; ++i) {
+        if (auto* widget = dynamic_cast<Widget*>(_children.at(i))) return widget;
+    }
+    return nullptr;
+}
+
+bool Layout::isLastWidgetInContainer(Widget* widget, FocusDirection direction) const {
+    auto* parent = dynamic_cast<Layout*>(widget->getParent());
+    if (!parent) return true;
+    const Vector<Node*>& container = parent->getChildren();
+    const ssize_t index = container.getIndex(widget);
+    const ssize_t last = static_cast<ssize_t>(container.size()) - 1;
+    switch (parent->getLayoutType()) {
+        case Type::HORIZONTAL:
+            if (direction == FocusDirection::LEFT && index != 0) return false;
+            if (direction == FocusDirection::RIGHT && index != last) return false;
+            if (static_cast<int>(direction) < 0 || static_cast<int>(direction) > 3) return false;
+            break;
+        case Type::VERTICAL:
+            if (direction == FocusDirection::UP && index != 0) return false;
+            if (direction == FocusDirection::DOWN && index != last) return false;
+            if (static_cast<int>(direction) < 0 || static_cast<int>(direction) > 3) return false;
+            break;
+        default:
+            QLREPORT(false, "invalid layout Type");
+            return false;
+    }
+    return isLastWidgetInContainer(parent, direction);
+}
+
+bool Layout::isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection direction) const {
+    auto* parent = dynamic_cast<Layout*>(widget->getParent());
+    if (!parent) return false;
+    if (parent->isLoopFocus()) {
+        switch (parent->getLayoutType()) {
+            case Type::HORIZONTAL:
+                if (direction == FocusDirection::LEFT || direction == FocusDirection::RIGHT) return true;
+                break;
+            case Type::VERTICAL:
+                if (direction == FocusDirection::UP || direction == FocusDirection::DOWN) return true;
+                break;
+            default:
+                QLREPORT(false, "invalid layout type");
+                return false;
+        }
+    }
+    return isWidgetAncestorSupportLoopFocus(parent, direction);
+}
+
+bool Layout::hasFocusEnabledChild() const {
+    for (Node* node : _children) {
+        if (layoutFocusable(node)) return true;
+    }
+    return false;
+}
+
+Widget* Layout::handFocusToChild(FocusDirection direction, Widget* current) {
+    if (!hasFocusEnabledChild()) return this;
+    Widget* previousWidget = getFocusedWidget();
+    findProperSearchingFunctor(direction, previousWidget);
+    const int index = onPassFocusToChild ? onPassFocusToChild(direction, previousWidget) : findFirstFocusEnabledWidgetIndex();
+    Widget* widget = childWidgetFromIndex(index);
+    if (!widget) return this;
+    if (auto* layout = dynamic_cast<Layout*>(widget)) {
+        layout->_isFocusPassing = true;
+        return layout->findNextFocusedWidget(direction, layout);
+    }
+    dispatchFocusEvent(current, widget);
+    return widget;
+}
+
+Widget* Layout::focusOnChildOrStepOn(Widget* widget, FocusDirection direction, Widget* current, bool previous,
+                                     size_t steps) {
+    if (widget->isFocusEnabled()) {
+        if (auto* layout = dynamic_cast<Layout*>(widget)) {
+            layout->_isFocusPassing = true;
+            return layout->findNextFocusedWidget(direction, layout);
+        }
+        dispatchFocusEvent(current, widget);
+        return widget;
+    }
+    return previous ? focusPreviousChild(direction, widget, steps + 1)
+                    : focusNextChild(direction, widget, steps + 1);
+}
+
+Widget* Layout::focusPreviousChild(FocusDirection direction, Widget* current, size_t steps) {
+    // Stepping past children that are not focusable can wrap round to where it started: the
+    // search gives up once it has looked at every child.
+    if (steps > static_cast<size_t>(_children.size())) return current;
+    const ssize_t index = _children.getIndex(current);
+    const ssize_t previousIndex = index - 1;
+    if (previousIndex >= 0) {
+        Widget* widget = childWidgetFromIndex(previousIndex);
+        if (!widget) return current;
+        return focusOnChildOrStepOn(widget, direction, current, true, steps);
+    }
+    if (!_loopFocus) {
+        if (!isLastWidgetInContainer(current, direction) || isWidgetAncestorSupportLoopFocus(this, direction)) {
+            return Widget::findNextFocusedWidget(direction, this);
+        }
+        return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
+    }
+    if (!hasFocusEnabledChild()) return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
+    Widget* widget = childWidgetFromIndex(static_cast<ssize_t>(_children.size()) - 1);
+    if (!widget) return current;
+    return focusOnChildOrStepOn(widget, direction, current, true, steps);
+}
+
+Widget* Layout::focusNextChild(FocusDirection direction, Widget* current, size_t steps) {
+    if (steps > static_cast<size_t>(_children.size())) return current;
+    const ssize_t index = _children.getIndex(current);
+    const ssize_t nextIndex = index + 1;
+    if (nextIndex < static_cast<ssize_t>(_children.size())) {
+        Widget* widget = childWidgetFromIndex(nextIndex);
+        if (!widget) return current;
+        return focusOnChildOrStepOn(widget, direction, current, false, steps);
+    }
+    if (!_loopFocus) {
+        if (!isLastWidgetInContainer(current, direction) || isWidgetAncestorSupportLoopFocus(this, direction)) {
+            return Widget::findNextFocusedWidget(direction, this);
+        }
+        return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
+    }
+    if (!hasFocusEnabledChild()) return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
+    Widget* widget = childWidgetFromIndex(0);
+    if (!widget) return current;
+    return focusOnChildOrStepOn(widget, direction, current, false, steps);
+}
+
+Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current) {
+    if (_isFocusPassing || isFocused()) {
+        auto* parent = dynamic_cast<Layout*>(getParent());
+        _isFocusPassing = false;
+        if (_passFocusToChild) {
+            Widget* widget = handFocusToChild(direction, current);
+            if (dynamic_cast<Layout*>(widget) && parent) {
+                parent->_isFocusPassing = true;
+                return parent->findNextFocusedWidget(direction, this);
+            }
+            return widget;
+        }
+        if (!parent) return this;
+        parent->_isFocusPassing = true;
+        return parent->findNextFocusedWidget(direction, this);
+    }
+    if (current && !current->isFocused() && !dynamic_cast<Layout*>(current)) return current;
+    // Leaving this layout across its axis: focus stays unless an enclosing layout takes it on.
+    auto leave = [&]() -> Widget* {
+        if (isLastWidgetInContainer(this, direction) && !isWidgetAncestorSupportLoopFocus(current, direction)) {
+            return current;
+        }
+        return Widget::findNextFocusedWidget(direction, this);
+    };
+    switch (_layoutType) {
+        case Type::HORIZONTAL:
+            switch (direction) {
+                case FocusDirection::LEFT: return focusPreviousChild(direction, current, 0);
+                case FocusDirection::RIGHT: return focusNextChild(direction, current, 0);
+                case FocusDirection::UP:
+                case FocusDirection::DOWN: return leave();
+            }
+            QLREPORT(false, "Invalid Focus Direction");
+            return current;
+        case Type::VERTICAL:
+            switch (direction) {
+                case FocusDirection::UP: return focusPreviousChild(direction, current, 0);
+                case FocusDirection::DOWN: return focusNextChild(direction, current, 0);
+                case FocusDirection::LEFT:
+                case FocusDirection::RIGHT: return leave();
+            }
+            QLREPORT(false, "Invalid Focus Direction");
+            return current;
+        default:
+            QLREPORT(false, "Un Supported Layout type, please use VBox and HBox instead!!!");
+            return current;
+    }
 }
 
 }  // namespace quillon::ui

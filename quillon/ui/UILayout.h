@@ -20,6 +20,7 @@ class LayerGradient;
 namespace quillon::ui {
 
 class LayoutManager;
+class Scale9Sprite;
 
 // What a layout manager works on.
 class LayoutProtocol {
@@ -74,6 +75,19 @@ public:
     const Rect& getClippingRect();
     DrawNode* getClippingStencil() const { return _clippingStencil; }
 
+    // --- background image (made on first use, centred; nine-sliced it fills the layout) ---
+    void setBackGroundImageScale9Enabled(bool enabled);
+    bool isBackGroundImageScale9Enabled() const { return _backGroundScale9Enabled; }
+    // An empty name changes nothing.
+    void setBackGroundImage(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);
+    void setBackGroundImageCapInsets(const Rect& capInsets);
+    const Rect& getBackGroundImageCapInsets() const { return _backGroundImageCapInsets; }
+    void setBackGroundImageColor(const Color3B& color);
+    const Color3B& getBackGroundImageColor() const { return _backGroundImageColor; }
+    void setBackGroundImageOpacity(uint8_t opacity);
+    uint8_t getBackGroundImageOpacity() const { return _backGroundImageOpacity; }
+    const Size& getBackGroundImageTextureSize() const { return _backGroundImageTextureSize; }
+
     // --- background colour ---
     void setBackGroundColorType(BackGroundColorType type);
     BackGroundColorType getBackGroundColorType() const { return _colorType; }
@@ -94,11 +108,20 @@ public:
     void onExit() override;
     void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
-    // --- focus ---
+    // --- focus: vertical layouts step up and down, horizontal ones left and right ---
+    Widget* findNextFocusedWidget(FocusDirection direction, Widget* current) override;
     void setLoopFocus(bool loop) { _loopFocus = loop; }
     bool isLoopFocus() const { return _loopFocus; }
     void setPassFocusToChild(bool pass) { _passFocusToChild = pass; }
     bool isPassFocusToChild() const { return _passFocusToChild; }
+    int findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget);
+    int findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget);
+    int findFirstFocusEnabledWidgetIndex();
+    void findProperSearchingFunctor(FocusDirection direction, Widget* baseWidget);
+    bool isLastWidgetInContainer(Widget* widget, FocusDirection direction) const;
+    bool isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection direction) const;
+    // The children's sizes summed along the line and averaged across it.
+    Size accumulatedLayoutSize() const;
 
 protected:
     friend struct quillon::CreateAccess;
@@ -110,7 +133,21 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
 
-    void supplyTheLayoutParameterLackToChild(Widget* child);
+    void supplyMissingLayoutParameter(Widget* child);
+    void createBackGroundImageRenderer();
+    void loadBackGroundImage();
+    void fitBackGroundImage();
+    Widget* handFocusToChild(FocusDirection direction, Widget* current);
+    // Steps bounded by the number of children, so a search over children that take no focus ends.
+    Widget* focusPreviousChild(FocusDirection direction, Widget* current, size_t steps);
+    Widget* focusNextChild(FocusDirection direction, Widget* current, size_t steps);
+    Widget* focusOnChildOrStepOn(Widget* widget, FocusDirection direction, Widget* current, bool previous, size_t steps);
+    bool hasFocusEnabledChild() const;
+    Widget* childWidgetFromIndex(ssize_t index) const;
+    Widget* firstPlainChildWidget();
+    float nearestFocusDistance(Widget* baseWidget) const;
+    float farthestFocusDistance(Widget* baseWidget) const;
+    Vec2 worldCentreOf(Widget* widget) const;
     void updateStencilShape();
     void stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     void scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
@@ -122,6 +159,14 @@ protected:
     // Focus search when focus enters this layout (set by init to the nearest-child search).
     std::function<int(FocusDirection, Widget*)> onPassFocusToChild;
 
+    bool _backGroundScale9Enabled = false;
+    Scale9Sprite* _backGroundImage = nullptr;  // protected child
+    std::string _backGroundImageFileName;
+    Rect _backGroundImageCapInsets;
+    TextureResType _bgImageTexType = TextureResType::LOCAL;
+    Size _backGroundImageTextureSize;
+    Color3B _backGroundImageColor = Color3B::WHITE;
+    uint8_t _backGroundImageOpacity = 255;
     LayerColor* _colorRender = nullptr;       // protected child
     LayerGradient* _gradientRender = nullptr;  // protected child
     BackGroundColorType _colorType = BackGroundColorType::NONE;

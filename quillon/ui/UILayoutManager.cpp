@@ -94,6 +94,7 @@ Vector<Widget*> RelativeLayoutManager::getAllWidgets(LayoutProtocol* layout) {
         parameter->_put = false;
         ++_unlayoutChildCount;
         widgets.pushBack(child);
+        _widgetsByName.emplace(parameter->getRelativeName(), child);
     }
     return widgets;
 }
@@ -102,14 +103,10 @@ Widget* RelativeLayoutManager::getRelativeWidget(Widget* widget) {
     auto* parameter = dynamic_cast<RelativeLayoutParameter*>(widget->getLayoutParameter());
     const std::string& relativeName = parameter->getRelativeToWidgetName();
     if (relativeName.empty()) return nullptr;
-    for (Widget* sibling : _widgetChildren) {
-        auto* siblingParameter = dynamic_cast<RelativeLayoutParameter*>(sibling->getLayoutParameter());
-        if (siblingParameter && siblingParameter->getRelativeName() == relativeName) {
-            _relativeWidgetLP = siblingParameter;
-            return sibling;
-        }
-    }
-    return nullptr;
+    const auto found = _widgetsByName.find(relativeName);
+    if (found == _widgetsByName.end()) return nullptr;
+    _relativeWidgetLP = static_cast<RelativeLayoutParameter*>(found->second->getLayoutParameter());
+    return found->second;
 }
 
 bool RelativeLayoutManager::calculateFinalPositionWithRelativeWidget(LayoutProtocol* layout) {
@@ -118,8 +115,10 @@ bool RelativeLayoutManager::calculateFinalPositionWithRelativeWidget(LayoutProto
     const Size cs = _widget->getContentSize();
     _finalPositionX = 0.0f;
     _finalPositionY = 0.0f;
-    Widget* relative = getRelativeWidget(_widget);
-    auto* parameter = dynamic_cast<RelativeLayoutParameter*>(_widget->getLayoutParameter());
+    const Entry& entry = _entries[_widgetIndex];
+    Widget* relative = entry.relative;
+    _relativeWidgetLP = entry.relativeParameter;
+    RelativeLayoutParameter* parameter = entry.parameter;
     const Size layoutSize = layout->getLayoutContentSize();
     const Align align = parameter->getAlign();
     const int code = static_cast<int>(align);
@@ -181,7 +180,7 @@ bool RelativeLayoutManager::calculateFinalPositionWithRelativeWidget(LayoutProto
 
 void RelativeLayoutManager::calculateFinalPositionWithRelativeAlign() {
     using Align = RelativeLayoutParameter::RelativeAlign;
-    auto* parameter = dynamic_cast<RelativeLayoutParameter*>(_widget->getLayoutParameter());
+    RelativeLayoutParameter* parameter = _entries[_widgetIndex].parameter;
     const Margin& m = parameter->getMargin();
     switch (parameter->getAlign()) {
         case Align::NONE:
@@ -212,19 +211,36 @@ void RelativeLayoutManager::calculateFinalPositionWithRelativeAlign() {
 
 void RelativeLayoutManager::doLayout(LayoutProtocol* layout) {
     _unlayoutChildCount = 0;
+    _widgetsByName.clear();
     _widgetChildren = getAllWidgets(layout);
+    _entries.clear();
+    _entries.reserve(static_cast<size_t>(_widgetChildren.size()));
+    for (Widget* child : _widgetChildren) {
+        Entry entry{static_cast<RelativeLayoutParameter*>(child->getLayoutParameter()), nullptr, nullptr};
+        _relativeWidgetLP = nullptr;
+        entry.relative = getRelativeWidget(child);
+        entry.relativeParameter = entry.relative ? _relativeWidgetLP : nullptr;
+        _entries.push_back(entry);
+    }
     while (_unlayoutChildCount > 0) {
-        for (Widget* child : _widgetChildren) {
-            _widget = child;
-            auto* parameter = dynamic_cast<RelativeLayoutParameter*>(child->getLayoutParameter());
-            if (parameter && !parameter->_put && calculateFinalPositionWithRelativeWidget(layout)) {
+        bool placedAny = false;
+        for (_widgetIndex = 0; _widgetIndex < _entries.size(); ++_widgetIndex) {
+            RelativeLayoutParameter* parameter = _entries[_widgetIndex].parameter;
+            if (parameter->_put) continue;
+            _widget = _widgetChildren.at(static_cast<ssize_t>(_widgetIndex));
+            if (calculateFinalPositionWithRelativeWidget(layout)) {
                 calculateFinalPositionWithRelativeAlign();
-                child->setPosition(Vec2(_finalPositionX, _finalPositionY));
+                _widget->setPosition(Vec2(_finalPositionX, _finalPositionY));
                 parameter->_put = true;
+                placedAny = true;
             }
         }
         --_unlayoutChildCount;
+        // A sweep that placed nothing leaves the next one nothing new to place.
+        if (!placedAny) break;
     }
+    _entries.clear();
+    _widgetsByName.clear();
     _widgetChildren.clear();
     _widget = nullptr;
 }

@@ -2,6 +2,10 @@
 // The layout managers: each places the children of a layout once, in one pass, and keeps no
 // state between passes (a layout makes a fresh one per pass). They set positions from each
 // child's current layout parameter and never change sizes. Engine thread only.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "quillon/base/QLRef.h"
 #include "quillon/base/QLVector.h"
 
@@ -66,6 +70,16 @@ protected:
     float _finalPositionX = 0;
     float _finalPositionY = 0;
     RelativeLayoutParameter* _relativeWidgetLP = nullptr;  // not retained
+    // For the pass (the children are retained): the first child under each relative name, and
+    // each child's parameter and reference, which no sweep changes.
+    std::unordered_map<std::string, Widget*> _widgetsByName;
+    struct Entry {
+        RelativeLayoutParameter* parameter;
+        Widget* relative;
+        RelativeLayoutParameter* relativeParameter;
+    };
+    std::vector<Entry> _entries;
+    size_t _widgetIndex = 0;
 };
 
 }  // namespace quillon::ui

@@ -407,3 +407,24 @@ TEST_F(LayoutTest, CloneCopiesLayoutTypeClippingAndBackground) {
     EXPECT_NE(dynamic_cast<LinearLayoutParameter*>(static_cast<Widget*>(copy->getChildren().at(0))->getLayoutParameter()),
               nullptr);
 }
+
+TEST_F(LayoutTest, TheBackgroundImageStaysCentredAtItsSizeUnlessNineSliced) {
+    image("tile.png", 20, 20, "-fill '#00ff00' -draw 'rectangle 0,0 19,19'");
+    Layout* l = Layout::create();
+    l->setContentSize(Size(100, 100));
+    l->setPosition(Vec2(10, 10));
+    l->setBackGroundImage("");  // nothing to show: no renderer yet
+    EXPECT_TRUE(l->getProtectedChildren().empty());
+    l->setBackGroundImage(path("tile.png"));
+    EXPECT_TRUE(sizeIs(l->getBackGroundImageTextureSize(), 20, 20));
+    scene->addChild(l);
+    l->setContentSize(Size(80, 80));
+    step();
+    EXPECT_TRUE(pixelIs(50, 50, kGreen));  // centred: 40..60
+    EXPECT_TRUE(pixelIs(30, 30, kBlack));
+    l->setBackGroundImageScale9Enabled(true);
+    step();
+    EXPECT_TRUE(pixelIs(15, 15, kGreen));
+    EXPECT_TRUE(pixelIs(85, 85, kGreen));
+    EXPECT_TRUE(pixelIs(95, 95, kBlack));
+}

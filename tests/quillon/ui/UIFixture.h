@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventTouch.h"
 #include "quillon/base/QLTouch.h"
+#include "phone/foundation/AppFolders.h"
 #include "quillon/platform/QLGLView.h"
 #include "tests/quillon/2d/GLFrame.h"
 #include "tests/quillon/2d/SceneFixture.h"
@@ -57,6 +60,9 @@ protected:
         scene = Scene::create();
         director->runWithScene(scene);
         step();
+        char tmpl[] = "/tmp/ql-ui-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
     }
     void TearDown() override {
         for (Touch* t : touches) t->release();
@@ -64,6 +70,7 @@ protected:
         director->end();
         static_cast<DisplayLinkDirector*>(director)->mainLoop();
         frame.reset();
+        phone::AppFolders::removeItem(dir);
         SceneTest::TearDown();
     }
     // One frame (update, visit, draw) on a 1/60 s step.
@@ -93,6 +100,15 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&event);
     }
 
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    // Draws an RGBA PNG of w x h pixels in the test's folder with ImageMagick: `draw` are its
+    // drawing arguments on a transparent canvas (y down, as ImageMagick counts).
+    void image(const std::string& name, int w, int h, const std::string& draw) const {
+        const std::string command = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:none " + draw +
+                                    " PNG32:'" + path(name) + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
     uint32_t pixel(int x, int y) const { return frame->pixel(x, y); }
     ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected, int tolerance = 2) const {
         const uint32_t actual = frame->pixel(x, y);
@@ -106,6 +122,7 @@ protected:
     Director* director = nullptr;
     Scene* scene = nullptr;
     std::vector<Touch*> touches;
+    std::string dir;
     double now = 30.0;
 };
 
