@@ -12,7 +12,12 @@
 #include "app/Running/ZRRunConfigService.h"
 #include "app/Running/ZRRunMaMapData.h"
 #include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunConfigView.h"
+#include "app/Running/ZRRunningAMapView.h"
+#include "app/Running/ZRRunningBackgroundView.h"
 #include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Running/ZRRunningTopView.h"
 #include "app/Running/ZRRunningMiddleView.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultViewController2.h"
@@ -25,6 +30,9 @@
 #include "phone/sensors/LocationManager.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/SpringAnimation.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
 
@@ -90,18 +98,30 @@ void ZRRunningViewController2::viewDidLoad() {
     phone::Rect screen = phone::Screen::main().bounds();
     double w = screen.width(), h = screen.height();
     view()->setBackgroundColor(phone::Color::white());
-    buttomView_ = std::make_shared<ZRRunningButtomView>(phone::Rect{0, h, w, kButtomHeight});
-    view()->addSubview(buttomView_);
+    setUpBadGPSTipView();
+    bigBackgroundView_ = std::make_shared<ZRRunningBackgroundView>(view()->bounds());
+    view()->insertSubviewAtIndex(bigBackgroundView_, 0);
+    topView_ = std::make_shared<ZRRunningTopView>(phone::Rect{0, -kTopHeight, w, w * kTopHeight / 375});
     double top = w * 134 / 375;
     middleView_ = std::make_shared<ZRRunningMiddleView>(phone::Rect{0, top, w, h - top - kButtomHeight});
     middleView_->setAlpha(0);
-    view()->addSubview(middleView_);
+    buttomView_ = std::make_shared<ZRRunningButtomView>(phone::Rect{0, h, w, kButtomHeight});
+    // Back to front: background, bottom, middle, top, the bad-signal tip.
+    view()->insertSubviewAboveSubview(buttomView_, bigBackgroundView_.get());
+    view()->insertSubviewAboveSubview(middleView_, buttomView_.get());
+    view()->insertSubviewAboveSubview(topView_, middleView_.get());
     if (tempRunningResult)
         middleView_->updateUIByDistance(zrRunTwoDecimals(runData().totalDistance / 1000), runData().runPace());
     else
         middleView_->updateUIByDistance("0.00", "00'00\"");
 
     std::weak_ptr<bool> alive = alive_;
+    topView_->mapBtnClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) showMap();
+    };
+    topView_->settingClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) showConfig();
+    };
     buttomView_->pauseBtnClickBlock = [this, alive](phone::Button&) {
         if (alive.lock()) runWithAutoPause(false);
     };
@@ -111,6 +131,28 @@ void ZRRunningViewController2::viewDidLoad() {
     buttomView_->stopBtnClickBlock = [this, alive](phone::Button&) {
         if (alive.lock()) stopButtonClick();
     };
+}
+
+void ZRRunningViewController2::setUpBadGPSTipView() {
+    const double sw = phone::Screen::main().bounds().width();
+    const phone::Font font = phone::Font::systemFont(15);
+    const double tw = StringHelper::textSizeWithFont(kBadGPSText, font).width;
+    gpsPromptView_ = std::make_shared<phone::View>(phone::Rect{(sw - tw - 20) / 2, 43, tw + 28, 42});
+    gpsPromptView_->setBackgroundColor(phone::Color::clear());
+    auto arrow = std::make_shared<phone::ImageView>(phone::Rect{(tw + 28 - 11) / 2, 0, 11, 7});
+    arrow->setImage(phone::imageNamed("arrow_top"));
+    gpsPromptView_->addSubview(arrow);
+    auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw + 28, 35});
+    label->setText(kBadGPSText);
+    label->setFont(font);
+    label->setTextAlignment(phone::TextAlignment::Center);
+    label->setTextColor(ColorHelper::rgbColorWithRed(34, 34, 34, 0.8f));
+    label->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
+    label->layer()->setCornerRadius(4);
+    label->setClipsToBounds(true);
+    gpsPromptView_->addSubview(label);
+    gpsPromptView_->setHidden(true);
+    view()->addSubview(gpsPromptView_);
 }
 
 void ZRRunningViewController2::viewWillAppear(bool) {
@@ -140,30 +182,63 @@ void ZRRunningViewController2::viewWillAppear(bool) {
 
 void ZRRunningViewController2::viewWillDisappear(bool) {
     if (locationManager_) locationManager_->setDelegate(nullptr);
+    if (mapView_) mapView_->setDelegate(nullptr);
     phone::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void ZRRunningViewController2::countdownAnimation() {
+    if (countdownTime_.empty()) return;  // ended early: the run has started
+    const double w = phone::Screen::main().bounds().width();
+    if (countdownImage_) countdownImage_->removeFromSuperview();
+    countdownImage_ = std::make_shared<phone::ImageView>(phone::imageNamed(countdownTime_.front()));
+    countdownImage_->setCenter({w / 2, kCountdownCentreY});
+    countdownImage_->setTransform(phone::AffineTransform::scale(0.2, 0.2));
     auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
     switch (countdownTime_.size()) {
     case 3: voice.playThree(); break;
     case 2: voice.playTwo(); break;
-    case 1: voice.playOne(); break;
-    default: return;  // ended early: the run has started
+    default: voice.playOne(); break;
     }
+    countdownImage_->layer()->removeAnimationForKey("Animation");
     countdownTime_.erase(countdownTime_.begin());
+    view()->addSubview(countdownImage_);
+    countdownPopAnimation();
+}
+
+void ZRRunningViewController2::countdownPopAnimation() {
+    auto digit = countdownImage_;
+    auto spring = phone::SpringAnimation::create("transform.scale");
+    spring->toValue = 1.0;
+    spring->springBounciness = 20;
+    spring->springSpeed = 15;
+    spring->friction = 12;
     std::weak_ptr<bool> alive = alive_;
-    phone::RunLoop::main().postAfter(kCountdownStepSeconds, [this, alive] {
-        if (!alive.lock() || runningTimer_) return;  // the application left meanwhile: started
-        if (!countdownTime_.empty()) return countdownAnimation();
-        ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
-        startRun();
-        showAllElementView();
-    });
+    spring->onStop = [this, alive, digit](bool finished) {
+        if (!alive.lock() || !finished || runningTimer_) return;  // stopped: the run started meanwhile
+        phone::animateWithDuration(
+            kCountdownBurstSeconds,
+            [digit] {
+                digit->setAlpha(0);
+                digit->setTransform(phone::AffineTransform::scale(2, 2));
+            },
+            [this, alive, digit](bool) {
+                if (!alive.lock() || runningTimer_) return;
+                digit->removeFromSuperview();
+                if (!countdownTime_.empty()) return countdownAnimation();
+                ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
+                startRun();
+                showAllElementView();
+            });
+    };
+    digit->layer()->addAnimation(spring, "Animation");
 }
 
 void ZRRunningViewController2::endCountdown() {
     countdownTime_.clear();
+    if (countdownImage_) {
+        countdownImage_->layer()->removeAllAnimations();
+        countdownImage_->removeFromSuperview();
+    }
     ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
     startRun();
     showAllElementView();
@@ -174,26 +249,43 @@ void ZRRunningViewController2::showAllElementView() {
     double w = screen.width(), h = screen.height();
     std::weak_ptr<bool> alive = alive_;
     phone::animateWithDuration(
-        0.5,
+        kShowPanelsSeconds,
         [this, w, h] {
+            topView_->setFrame({0, 0, w, kTopHeight});
             middleView_->setAlpha(1);
+            gpsPromptView_->setHidden(false);
             buttomView_->setFrame({0, h - kButtomHeight, w, kButtomHeight});
+            bigBackgroundView_->setFrame({0, -kButtomHeight, w, h});
         },
-        [this, alive](bool) {
-            if (alive.lock()) showCloseAutoPauseTips(kVoiceTip);
+        [this, alive, w, h](bool) {
+            if (!alive.lock()) return;
+            bigBackgroundView_->setFrame({0, 0, w, h - kButtomHeight});
+            showCloseAutoPauseTips(kVoiceTip);
         });
 }
 
-void ZRRunningViewController2::updateGPSSign(int grade) { gpsSign_ = grade; }
+void ZRRunningViewController2::updateGPSSign(int grade) {
+    gpsSign_ = grade;
+    topView_->gpsImageView()->setImage(phone::imageNamed(grade == 0 ? "gps_3" : grade == 1 ? "gps_2" : "gps_1"));
+    const bool tipShown = closeAutoPauseTipsView_ && closeAutoPauseTipsView_->superview();
+    gpsPromptView_->setHidden(grade != 2 || tipShown);
+    if (mapView_) mapView_->updateGPSSign(grade);
+}
 
 void ZRRunningViewController2::showCloseAutoPauseTips(const std::string& text) {
     if (!phone::UserDefaults::standard().objectForKey(kShowCloseAutoPauseTipsKey).is_null()) return;
     if (closeAutoPauseTipsView_ && closeAutoPauseTipsView_->superview()) return;
+    gpsPromptView_->setHidden(true);
     double sw = phone::Screen::main().bounds().width();
     phone::Font font = phone::Font::systemFont(15);
     double tw = StringHelper::textSizeWithFont(text, font).width + 28;
-    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, sw * 20 / 375 + 11 + 7, tw, 42});
+    const double y = topView_->frame().y() + topView_->gpsImageView()->frame().maxY() + 7;
+    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, y, tw, 42});
     tip->setTag(kCloseAutoPauseTipsTag);
+    tip->setBackgroundColor(phone::Color::clear());
+    auto arrow = std::make_shared<phone::ImageView>(phone::Rect{tw - 24, 0, 11, 7});
+    arrow->setImage(phone::imageNamed("arrow_top"));
+    tip->addSubview(arrow);
     auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw, 35});
     label->setText(text);
     label->setFont(font);
@@ -207,10 +299,123 @@ void ZRRunningViewController2::showCloseAutoPauseTips(const std::string& text) {
     tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
     view()->addSubview(tip);
     closeAutoPauseTipsView_ = tip;
-    phone::animateWithDuration(0.3, 0.3, 0, [tip] {
+    phone::animateWithDuration(kTipSeconds, kTipSeconds, 0, [tip] {
         tip->setAlpha(1);
         tip->setTransform(phone::AffineTransform::identity());
     });
+}
+
+void ZRRunningViewController2::hideCloseAutoPauseTips() {
+    auto tip = closeAutoPauseTipsView_;
+    if (!tip) return;
+    std::weak_ptr<bool> alive = alive_;
+    phone::animateWithDuration(
+        kTipSeconds,
+        [tip] {
+            tip->setAlpha(0.7);
+            tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+        },
+        [this, alive, tip](bool) {
+            tip->setHidden(true);
+            tip->removeFromSuperview();
+            if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
+        });
+}
+
+namespace {
+int zrRunningMapHotCount = 0;
+}  // namespace
+
+int ZRRunningViewController2::mapHotCount() { return zrRunningMapHotCount; }
+
+namespace {
+// One blink of the dot; the animations hold the dot, so the count goes on to its end even when
+// the screen has gone meanwhile, as the platform's animation blocks do.
+void zrRunningMapHotBlink(const std::shared_ptr<phone::View>& dot) {
+    phone::animateWithDuration(1, [dot] { dot->setAlpha(0); }, [dot](bool) {
+        phone::animateWithDuration(1, [dot] { dot->setAlpha(1); }, [dot](bool) {
+            if (++zrRunningMapHotCount <= ZRRunningViewController2::kMapDotBlinks - 1) return zrRunningMapHotBlink(dot);
+            zrRunningMapHotCount = 0;
+        });
+    });
+}
+}  // namespace
+
+void ZRRunningViewController2::mapHotAnimation() { zrRunningMapHotBlink(topView_->mapDotImageView()->shared_from_this()); }
+
+std::vector<ZRCoordinateGroupPtr> ZRRunningViewController2::getTempGPSDataWithMapRecord(ZRMaMapRecord& record) {
+    if (!tempGroupsBuilt_) {
+        tempGroupsBuilt_ = true;
+        for (size_t i = 1; i < tempGpsRecords_.size(); ++i) {
+            auto g = std::make_shared<ZRCoordinateGroup>();
+            g->coordinates = {{tempGpsRecords_[i - 1]->latitude, tempGpsRecords_[i - 1]->longitude},
+                              {tempGpsRecords_[i]->latitude, tempGpsRecords_[i]->longitude}};
+            tempGroups_.push_back(g);
+        }
+    }
+    std::vector<ZRCoordinateGroupPtr> all = tempGroups_;
+    const auto& live = record.coordinates();
+    all.insert(all.end(), live.begin(), live.end());
+    return all;
+}
+
+void ZRRunningViewController2::showMap() {
+    if (!mapView_) {
+        const phone::Rect screen = phone::Screen::main().bounds();
+        mapAnimateView_ = std::make_shared<phone::View>(screen);
+        mapView_ = std::make_shared<ZRRunningAMapView>(screen);
+        if (mapRecord_) {
+            mapView_->polyline().polyline(*mapView_, getTempGPSDataWithMapRecord(*mapRecord_), true);
+            if (const auto& last = mapRecord_->lastLocation()) mapView_->updateGPSSign(gpsGrade(*last));
+        }
+        updateCenterCoordinate(locationManager_->lastLocation());
+        mapAnimateView_->addSubview(mapView_);
+    }
+    mapView_->pop();
+}
+
+void ZRRunningViewController2::polyline(ZRMaMapRecord& record, bool forceRedraw) {
+    mapRecord_ = &record;
+    if (!mapView_) return;
+    mapView_->polyline().polyline(*mapView_, getTempGPSDataWithMapRecord(record), forceRedraw);
+    if (const auto& pin = mapView_->pointAnnotation())
+        if (const auto& last = record.lastLocation()) {
+            pin->coordinate = last->coordinate;
+            mapView_->setNeedsLayout();
+        }
+}
+
+void ZRRunningViewController2::updateCenterCoordinate(const ZRLocationPtr& location) {
+    if (!mapView_) return;
+    if (!mapView_->pointAnnotation() && location) {
+        auto pin = std::make_shared<phone::PointAnnotation>();
+        pin->coordinate = location->coordinate;
+        mapView_->setPointAnnotation(pin);
+        mapView_->addAnnotation(pin);
+    }
+    if (!location) return;
+    mapView_->setCenterCoordinate(location->coordinate, true);
+    mapView_->pointAnnotation()->coordinate = location->coordinate;
+    mapView_->setNeedsLayout();
+}
+
+void ZRRunningViewController2::showConfig() {
+    auto& defaults = phone::UserDefaults::standard();
+    defaults.setBool(kShowCloseAutoPauseTipsKey, true);
+    defaults.synchronize();
+    hideCloseAutoPauseTips();
+    auto sheet = std::make_shared<ZRRunConfigView>(view()->bounds(), 0);
+    std::weak_ptr<bool> alive = alive_;
+    sheet->changeMapTypeBlock = [this, alive](int64_t index) {
+        if (alive.lock() && mapView_) mapView_->setMapType(index == 1 ? phone::MapType::Satellite : phone::MapType::Standard);
+    };
+    sheet->autoPauseSwitchBlock = [this, alive](bool on) {
+        if (alive.lock()) pauseSwitch(on);
+    };
+    sheet->changeVoiceBlock = [this, alive](int64_t index) {
+        if (alive.lock()) changeVoiceFrequency(static_cast<int32_t>(index));
+    };
+    sheet->pop();
 }
 
 void ZRRunningViewController2::startRun() {
@@ -219,6 +424,7 @@ void ZRRunningViewController2::startRun() {
         phone::RunLoop::main().postAfter(kLockDelay, [this, alive] {
             if (alive.lock() && !finished_) lockScreenAuto();
         });
+    mapHotAnimation();
     locationManager_->startLocation();
     if (runningTimer_) return;
     runningTimer_ = std::make_shared<ZRRunningTimer>(tempRunningResult);
@@ -320,8 +526,6 @@ void ZRRunningViewController2::updateGPSData(const ZRLocationPtr& point) {
     ZRRunAVAudioPlayer::sharedAudioPlayer().playDistance(milestone, data.totalTime);
     playDistanceArray_.push_back(milestone);
 }
-
-void ZRRunningViewController2::polyline(ZRMaMapRecord& record, bool) { mapRecord_ = &record; }
 
 void ZRRunningViewController2::tempSaveRunningResult(long seconds) {
     if (seconds % long(kSaveEverySeconds) != 0 || seconds == lastTotalSeconds_) return;

@@ -15,10 +15,15 @@
 #include "app/Running/ZRRunningLocationManager.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/Timer.h"
+#include "phone/ui/ImageView.h"
 #include "phone/ui/ViewController.h"
 
+class ZRRunConfigView;
 class ZRRunMaMapData;
+class ZRRunningAMapView;
+class ZRRunningBackgroundView;
 class ZRRunningButtomView;
+class ZRRunningTopView;
 class ZRRunningGPSInfo;
 class ZRRunningMiddleView;
 class ZRRunningResult;
@@ -39,8 +44,15 @@ public:
     static constexpr double kAutoPauseSeconds = 12;      // without a moving fix
     static constexpr double kSaveEverySeconds = 10;
     static constexpr double kCountdownDelay = 0.3;
-    // One digit of the countdown: its spring in and its burst out.
-    static constexpr double kCountdownStepSeconds = 1;
+    // One digit of the countdown at most: its spring in (about 1.1 s) and its 0.5 s burst out.
+    static constexpr double kCountdownStepSeconds = 1.7;
+    static constexpr double kCountdownBurstSeconds = 0.5;
+    static constexpr double kCountdownCentreY = 202;
+    static constexpr double kShowPanelsSeconds = 0.5;
+    static constexpr double kTipSeconds = 0.3;
+    static constexpr double kTopHeight = 60;
+    static constexpr int kMapDotBlinks = 5;
+    static constexpr const char* kBadGPSText = "信号不太好，跑去更开阔的地方吧";
     static constexpr double kLockDelay = 1.5;
     static constexpr double kButtomHeight = 156;
     static constexpr int kCloseAutoPauseTipsTag = 10001;
@@ -83,12 +95,25 @@ public:
     // ZRRunningLocationManagerDelegate
     void updateGPSData(const ZRLocationPtr& point) override;
     void polyline(ZRMaMapRecord& record, bool forceRedraw) override;
+    void updateCenterCoordinate(const ZRLocationPtr& location) override;
 
-    // The screen's parts the control drives.
+    // The screen's face: the countdown digits springing in, the panels sliding in after it,
+    // the signal indicator and its tip, the tip under the settings button, the map dot.
+    void setUpBadGPSTipView();
     void countdownAnimation();
+    void countdownPopAnimation();
     void showAllElementView();
     void updateGPSSign(int grade);
     void showCloseAutoPauseTips(const std::string& text);
+    void hideCloseAutoPauseTips();
+    void mapHotAnimation();
+    // The map button: the live map, made on the first tap, fed with the whole track so far.
+    void showMap();
+    // The stored groups of a resumed run (one solid pair per two stored points), then the
+    // recorder's own groups.
+    std::vector<ZRCoordinateGroupPtr> getTempGPSDataWithMapRecord(ZRMaMapRecord& record);
+    // The settings button: the in-run settings sheet.
+    void showConfig();
 
     ZRRunningLocationManager* locationManager() const { return locationManager_.get(); }
     ZRRunningTimer* runningTimer() const { return runningTimer_.get(); }
@@ -107,6 +132,15 @@ public:
     ZRMaMapRecord* mapRecord() const { return mapRecord_; }
     ZRRunningButtomView* buttomView() const { return buttomView_.get(); }
     ZRRunningMiddleView* middleView() const { return middleView_.get(); }
+    ZRRunningTopView* topView() const { return topView_.get(); }
+    ZRRunningBackgroundView* bigBackgroundView() const { return bigBackgroundView_.get(); }
+    phone::View* gpsPromptView() const { return gpsPromptView_.get(); }
+    phone::View* closeAutoPauseTipsView() const { return closeAutoPauseTipsView_.get(); }
+    phone::ImageView* countdownImage() const { return countdownImage_.get(); }
+    phone::View* mapAnimateView() const { return mapAnimateView_.get(); }
+    ZRRunningAMapView* mapView() const { return mapView_.get(); }
+    // The blinks of the map dot so far in this process (0 once the five have run).
+    static int mapHotCount();
     // The grade the signal indicator shows (2, weak, until the first refresh).
     int gpsSign() const { return gpsSign_; }
     bool isFinished() const { return finished_; }
@@ -133,6 +167,14 @@ private:
     std::shared_ptr<ZRRunningButtomView> buttomView_;
     std::shared_ptr<ZRRunningMiddleView> middleView_;
     std::shared_ptr<phone::View> closeAutoPauseTipsView_;
+    std::shared_ptr<ZRRunningTopView> topView_;
+    std::shared_ptr<ZRRunningBackgroundView> bigBackgroundView_;
+    std::shared_ptr<phone::View> gpsPromptView_;
+    std::shared_ptr<phone::ImageView> countdownImage_;
+    std::shared_ptr<phone::View> mapAnimateView_;
+    std::shared_ptr<ZRRunningAMapView> mapView_;
+    std::vector<ZRCoordinateGroupPtr> tempGroups_;
+    bool tempGroupsBuilt_ = false;
     int gpsSign_ = 2;
     bool finished_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,7 +1,12 @@
 #include "app/calendar/ZRHomeRouter.h"
 
 #include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRPopupQueue.h"
+#include "app/Running/ZRRunningInDoorTipView.h"
+#include "app/Running/ZRRunningInDoorViewController.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Running/ZRRunningViewController2.h"
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRStepCountSettingViewController.h"
@@ -80,6 +85,30 @@ void ZRHomeRouter::installDefaultEntries() {
         auto picker = std::make_shared<ZRWalkCardTargetView>();
         if (const auto* finish = phone::userInfoValue<std::function<void(int64_t)>>(info, "finish")) picker->finishBlock = *finish;
         picker->show();
+    };
+    // "indoor" (bool): the tip screen, whose start presents the indoor run; "resultToResume"
+    // (a stored unfinished run): that run again; otherwise a new outdoor run after the location check.
+    entries_[kRunning] = [](const phone::UserInfo& info) {
+        phone::Window* w = phone::Window::keyWindow();
+        if (!w || !w->rootViewController()) return;
+        std::weak_ptr<phone::ViewController> home = w->rootViewController();
+        const bool* indoor = phone::userInfoValue<bool>(info, "indoor");
+        if (indoor && *indoor) {
+            const phone::Rect b = w->rootViewController()->view()->bounds();
+            auto tip = std::make_shared<ZRRunningInDoorTipView>(phone::Rect(b.width(), 0, b.width(), b.height()));
+            tip->startRunningBlock = [home] {
+                if (auto h = home.lock())
+                    h->presentViewController(std::make_shared<ZRNavigationController>(std::make_shared<ZRRunningInDoorViewController>()), true);
+            };
+            tip->show();
+            return;
+        }
+        auto run = std::make_shared<ZRRunningViewController2>();
+        if (const auto* resume = phone::userInfoValue<std::shared_ptr<ZRRunningResult>>(info, "resultToResume"))
+            run->tempRunningResult = *resume;
+        else if (!ZRRunningViewController2::gpsServiceEnabled())
+            return;
+        w->rootViewController()->presentViewController(std::make_shared<ZRNavigationController>(run), true);
     };
     entries_[kStatistics] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRCardStatisticalViewController>()); };
     // "isSetTarget" (bool): the target screen of a set target, else the first target screen.

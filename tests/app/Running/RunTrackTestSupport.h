@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/Foundation/ZRAlertView.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/sensors/Location.h"
 #include "phone/ui/Window.h"
 
@@ -32,6 +34,27 @@ inline std::vector<std::shared_ptr<ZRAlertView>> alertsOn(phone::Window& window)
     for (const auto& v : window.subviews())
         if (auto a = std::dynamic_pointer_cast<ZRAlertView>(v)) out.push_back(a);
     return out;
+}
+
+// Drags the lock strip's knob with one finger, starting at `fromX` (the knob's centre by
+// default; the bar's coordinates), a point at a time until the knob's centre reaches `toX` (the
+// knob trails the finger by the drag's first step), then lifts it.
+inline void slideKnob(phone::Window& window, ZRRunningButtomView& bar, double toX, double fromX = -1) {
+    phone::View& knob = *bar.moveImageView();
+    const double y = knob.center().y;
+    if (fromX < 0) fromX = knob.center().x;
+    auto at = [&](double x) { return bar.convertPointToView({x, y}, nullptr); };
+    auto& loop = phone::RunLoop::main();
+    window.touchDown(0, at(fromX));
+    loop.advance(0.01);
+    double x = fromX;
+    while (knob.center().x < toX && x < toX + 80) {
+        x += 1;
+        window.touchMove(0, at(x));
+        loop.advance(0.01);
+    }
+    window.touchUp(0, at(x));
+    loop.advance(0.01);
 }
 
 }  // namespace zrtest

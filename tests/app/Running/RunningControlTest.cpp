@@ -28,6 +28,7 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Running/RunScreenFixture.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
 
@@ -37,79 +38,7 @@ using zestrel::testing::ApiDouble;
 using zrtest::fixAt;
 using Clips = std::vector<std::string>;
 
-class RunControl : public zestrel::testing::BodyTest {
-protected:
-    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
-    void SetUp() override {
-        BodyTest::SetUp();
-        phone::UiState::shared().reset();
-        phone::LocationFeed::shared().reset();
-        phone::AudioSession::sharedInstance().reset();
-        ZRMaMapRecord::resetProcessState();
-        ZRRunConfigService::resetSharedService();
-        phone::AnalyticsClient::shared().reset();
-        phone::AnalyticsClient::shared().setLogPath(root + "/analytics-events.log");
-        phone::AnalyticsClient::shared().start({});
-        window = std::make_shared<phone::Window>();
-        window->makeKeyAndVisible();
-        host = std::make_shared<phone::ViewController>();
-        window->setRootViewController(host);
-        auto& nc = phone::NotificationCenter::defaultCenter();
-        tokens.push_back(nc.addObserver(ZRRunningViewController2::kDidDismissNotification,
-                                        [this](const phone::Notification&) { ++dismissed; }));
-        tokens.push_back(nc.addObserver(ZRRunService::kDidChangeNotification,
-                                        [this](const phone::Notification&) { ++runsChanged; }));
-    }
-    void TearDown() override {
-        screen.reset();
-        host.reset();
-        window.reset();
-        ZRRunAVAudioPlayer::sharedAudioPlayer().stopAllPlay();
-        phone::LocationFeed::shared().reset();
-        phone::UiState::shared().reset();
-        ZRRunConfigService::resetSharedService();
-        phone::AudioSession::sharedInstance().reset();
-        phone::AnalyticsClient::shared().reset();
-        BodyTest::TearDown();
-    }
-
-    // The home screen's way in: the run screen as the root of a new navigation controller.
-    void present(std::shared_ptr<ZRRunningResult> resume = nullptr) {
-        screen = std::make_shared<ZRRunningViewController2>();
-        screen->tempRunningResult = std::move(resume);
-        nav = std::make_shared<ZRNavigationController>(screen);
-        host->presentViewController(nav, false);
-        advance(0);
-    }
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
-    // Through the countdown to the started run.
-    void countDown() {
-        advance(ZRRunningViewController2::kCountdownDelay + 3 * ZRRunningViewController2::kCountdownStepSeconds);
-        ASSERT_TRUE(screen->runningTimer());
-    }
-    void tap(phone::Button& b) { b.sendActionsForControlEvents(phone::ControlEventTouchUpInside); }
-    const Clips& said() { return ZRRunAVAudioPlayer::sharedAudioPlayer().lastAnnouncement(); }
-    // A kept point `east` metres along the line, handed straight to the screen.
-    void pointAt(double east, double t) {
-        auto p = std::make_shared<ZRLocation>(fixAt(east, t));
-        screen->updateGPSData(p);
-    }
-    std::shared_ptr<ZRRunningResult> storedRun(const std::string& id) {
-        return store()->objects<ZRRunningResult>().where("resultId == %@", id).first();
-    }
-    size_t storedPoints(const std::string& id) {
-        return store()->objects<ZRRunningGPSInfo>().where("resultId == %@", id).count();
-    }
-
-    std::shared_ptr<phone::Window> window;
-    std::shared_ptr<phone::ViewController> host;
-    std::shared_ptr<ZRRunningViewController2> screen;
-    std::shared_ptr<ZRNavigationController> nav;
-    int dismissed = 0, runsChanged = 0;
-};
+using RunControl = zrtest::RunScreenTest;
 
 TEST_F(RunControl, TheLocationCheckLeadsToTheSettingsWhenItFails) {
     auto& feed = phone::LocationFeed::shared();
@@ -257,7 +186,7 @@ TEST_F(RunControl, AutoPauseComesAfterTwelveStillSecondsAndAMovingWindowResumes)
 
     // A pause by hand is never ended by the window; turning auto-pause off keeps the run paused.
     screen->runWithAutoPause(true);  // running again
-    tap(*screen->buttomView()->pauseButton());
+    tap(*screen->buttomView()->pauseBtn());
     ASSERT_TRUE(screen->isManualPause());
     EXPECT_EQ(said(), Clips{"stop"});
     location->addAutoResumeLocationArray(fixAt(0, 0));
@@ -268,7 +197,7 @@ TEST_F(RunControl, AutoPauseComesAfterTwelveStillSecondsAndAMovingWindowResumes)
     EXPECT_TRUE(screen->updateGPSTimer());
     advance(10);
     EXPECT_TRUE(screen->isPause());
-    tap(*screen->buttomView()->startButton());
+    tap(*screen->buttomView()->startBtn());
     EXPECT_FALSE(screen->isPause());
     EXPECT_FALSE(screen->isManualPause());
 }
@@ -278,26 +207,26 @@ TEST_F(RunControl, TheLockSettingCoversTheButtonsAndTheirLayoutFollowsThePauses)
     present();
     countDown();
     auto* panel = screen->buttomView();
-    EXPECT_TRUE(panel->lockView()->isHidden());
+    EXPECT_FALSE(panel->isLocked());
     advance(ZRRunningViewController2::kLockDelay);
-    EXPECT_FALSE(panel->lockView()->isHidden());  // locked by the setting, not by the panel's button
+    EXPECT_TRUE(panel->isLocked());  // locked by the setting, not by the panel's button
     EXPECT_FALSE(panel->isLockSereen());
-    panel->unlock();
-    tap(*panel->lockButton());
+    panel->hideLockView();
+    tap(*panel->lockScreenBtn());
     ASSERT_TRUE(panel->isLockSereen());
     screen->runWithAutoPause(true);  // paused while locked: every button stays hidden
-    for (auto* b : {panel->pauseButton(), panel->startButton(), panel->stopButton(), panel->lockButton()})
+    for (auto* b : {panel->pauseBtn(), panel->startBtn(), panel->stopBtn(), panel->lockScreenBtn()})
         EXPECT_TRUE(b->isHidden());
-    panel->lockView()->setValue(1);
-    panel->lockView()->sendActionsForControlEvents(phone::ControlEventValueChanged);
+    advance(1);
+    zrtest::slideKnob(*window, *panel, panel->anchorImageView()->center().x);
     EXPECT_FALSE(panel->isLockSereen());
-    EXPECT_FALSE(panel->stopButton()->isHidden());  // the paused layout comes back
-    EXPECT_FALSE(panel->startButton()->isHidden());
-    EXPECT_TRUE(panel->pauseButton()->isHidden());
+    EXPECT_FALSE(panel->stopBtn()->isHidden());  // the paused layout comes back
+    EXPECT_FALSE(panel->startBtn()->isHidden());
+    EXPECT_TRUE(panel->pauseBtn()->isHidden());
     phone::Application::shared().becomeActive();
     phone::Application::shared().resignActive();
     phone::Application::shared().becomeActive();  // back in front: locked again at once
-    EXPECT_FALSE(panel->lockView()->isHidden());
+    EXPECT_TRUE(panel->isLocked());
 }
 
 TEST_F(RunControl, SavesComeOnTheFirstTickOfEveryTenthClockSecond) {
@@ -346,8 +275,8 @@ TEST_F(RunControl, AShortRunClosesTheScreenWithoutAResult) {
     advance(12);  // a save stores the run under way
     auto id = screen->runData().resultId;
     ASSERT_TRUE(storedRun(id));
-    tap(*screen->buttomView()->pauseButton());
-    tap(*screen->buttomView()->stopButton());
+    tap(*screen->buttomView()->pauseBtn());
+    tap(*screen->buttomView()->stopBtn());
     auto alerts = zrtest::alertsOn(*window);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->messageLabel()->text(), "确定要结束本次跑步吗?");
@@ -356,7 +285,7 @@ TEST_F(RunControl, AShortRunClosesTheScreenWithoutAResult) {
     alerts[0]->cancel();  // stays paused as it was
     EXPECT_TRUE(screen->isPause());
     EXPECT_FALSE(screen->isFinished());
-    tap(*screen->buttomView()->stopButton());
+    tap(*screen->buttomView()->stopBtn());
     zrtest::alertsOn(*window).back()->confirm();
     EXPECT_TRUE(screen->isFinished());
     EXPECT_EQ(said(), Clips{"pity"});
@@ -423,8 +352,8 @@ TEST_F(RunControl, TheSampleRunFromCountdownToItsUploadedCard) {
 
     // The end: paused by hand, stopped and confirmed; the first upload fails, the retry succeeds.
     api.failWithServerError(ApiDouble::api("card/result/run"), 1);
-    tap(*screen->buttomView()->pauseButton());
-    tap(*screen->buttomView()->stopButton());
+    tap(*screen->buttomView()->pauseBtn());
+    tap(*screen->buttomView()->stopBtn());
     zrtest::alertsOn(*window).back()->confirm();
     EXPECT_EQ(said(), (Clips{"jiangjiang", "complete", "victorylaugh"}));
     auto* result = dynamic_cast<ZRRunningResultViewController2*>(nav->topViewController());

@@ -1,0 +1,462 @@
+#include "app/Running/ZRRunningInDoorViewController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DateHelper.h"
+#include "app/Category/StringHelper.h"
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/Running/ZRRunAVAudioPlayer.h"
+#include "app/Running/ZRRunConfigService.h"
+#include "app/Running/ZRRunConfigView.h"
+#include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunningBackgroundView.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningInDoorData.h"
+#include "app/Running/ZRRunningInDoorTopView.h"
+#include "app/Running/ZRRunningMiddleView.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Running/ZRRunningResultViewController2.h"
+#include "app/Running/ZRRunningTimer.h"
+#include "app/Services/ZRAnalysisService.h"
+#include "app/Services/ZRCardService.h"
+#include "app/Services/ZRHealthDataService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/SpringAnimation.h"
+
+namespace {
+
+std::string zrInDoorTwoDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0.2f", value);
+    return text;
+}
+
+}  // namespace
+
+ZRRunningInDoorViewController::ZRRunningInDoorViewController() = default;
+
+ZRRunningInDoorViewController::~ZRRunningInDoorViewController() {
+    *alive_ = false;
+    if (autoSuspendTimer_) autoSuspendTimer_->invalidate();
+    if (locationManager_) {
+        locationManager_->setDelegate(nullptr);
+        locationManager_->stopUpdatingLocation();
+    }
+    if (runningTimer_) runningTimer_->runningTimerBlok = nullptr;
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+ZRRunningInDoorData& ZRRunningInDoorViewController::runningInDoorData() {
+    if (!runningInDoorData_) runningInDoorData_ = std::make_unique<ZRRunningInDoorData>();
+    return *runningInDoorData_;
+}
+
+phone::Date ZRRunningInDoorViewController::startDate() {
+    if (!startDate_) startDate_ = phone::Date::now();
+    return *startDate_;
+}
+
+void ZRRunningInDoorViewController::viewDidLoad() {
+    playerFrequency_ = ZRRunConfigService::sharedService().voiceFrequencyValue();
+    playDistanceArray_.clear();
+    countdownTime_ = {"white_3", "white_2", "white_1"};
+
+    const phone::Rect screen = phone::Screen::main().bounds();
+    const double w = screen.width(), h = screen.height();
+    view()->setBackgroundColor(phone::Color::white());
+    bigBackgroundView_ = std::make_shared<ZRRunningBackgroundView>(phone::Rect{0, 0, w, h});
+    view()->insertSubviewAtIndex(bigBackgroundView_, 0);
+    topView_ = std::make_shared<ZRRunningInDoorTopView>(phone::Rect{0, -60, w, w * 60 / 375});
+    const double top = w * 134 / 375;
+    middleView_ = std::make_shared<ZRRunningMiddleView>(phone::Rect{0, top, w, h - top - kButtomHeight});
+    middleView_->setAlpha(0);
+    middleView_->updateUIByDistance("0.00", "00'00\"");
+    buttomView_ = std::make_shared<ZRRunningButtomView>(phone::Rect{0, h, w, kButtomHeight});
+    view()->insertSubviewAboveSubview(topView_, bigBackgroundView_.get());
+    view()->insertSubviewAboveSubview(middleView_, bigBackgroundView_.get());
+    view()->insertSubviewAboveSubview(buttomView_, bigBackgroundView_.get());
+    topView_->start();
+
+    std::weak_ptr<bool> alive = alive_;
+    topView_->settingClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) showConfig();
+    };
+    buttomView_->pauseBtnClickBlock = [this, alive](phone::Button&) {
+        if (!alive.lock()) return;
+        phone::Logger::shared().info("点击暂停");
+        topView_->stop();
+        runWithAutoPause(false);
+    };
+    buttomView_->startBtnClickBlock = [this, alive](phone::Button&) {
+        if (!alive.lock()) return;
+        topView_->start();
+        runWithAutoPause(false);
+    };
+    buttomView_->stopBtnClickBlock = [this, alive](phone::Button&) {
+        if (alive.lock()) stopButtonClick();
+    };
+}
+
+void ZRRunningInDoorViewController::viewWillAppear(bool) {
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (ZRRunConfigService::sharedService().screen()) phone::Application::shared().setIdleTimerDisabled(true);
+    auto& nc = phone::NotificationCenter::defaultCenter();
+    nc.removeObserver(this);
+    nc.addObserver(phone::Application::kDidBecomeActiveNotification,
+                   [this](const phone::Notification&) { applicationWillBecomeActive(); }, nullptr, this);
+    nc.addObserver(phone::Application::kWillResignActiveNotification,
+                   [this](const phone::Notification&) { applicationWillResignActive(); }, nullptr, this);
+    if (countdownStarted_ || runningTimer_ || finished_) return;  // back from a screen above
+    countdownStarted_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    phone::RunLoop::main().postAfter(kCountdownDelay, [this, alive] {
+        if (alive.lock()) countdownAnimation();
+    });
+}
+
+void ZRRunningInDoorViewController::viewWillDisappear(bool) {
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ZRRunningInDoorViewController::countdownAnimation() {
+    if (countdownTime_.empty()) return;
+    const double w = phone::Screen::main().bounds().width();
+    if (countdownImage_) countdownImage_->removeFromSuperview();
+    countdownImage_ = std::make_shared<phone::ImageView>(phone::imageNamed(countdownTime_.front()));
+    countdownImage_->setCenter({w * 0.5, 202});
+    countdownImage_->setTransform(phone::AffineTransform::scale(0.2, 0.2));
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    switch (countdownTime_.size()) {
+    case 3: voice.playThree(); break;
+    case 2: voice.playTwo(); break;
+    default: voice.playOne(); break;
+    }
+    countdownImage_->layer()->removeAnimationForKey("Animation");
+    countdownTime_.erase(countdownTime_.begin());
+    view()->addSubview(countdownImage_);
+    countdownPopAnimation();
+}
+
+void ZRRunningInDoorViewController::countdownPopAnimation() {
+    auto digit = countdownImage_;
+    auto spring = phone::SpringAnimation::create("transform.scale");
+    spring->toValue = 1.0;
+    spring->springBounciness = 20;
+    spring->springSpeed = 15;
+    spring->friction = 12;
+    std::weak_ptr<bool> alive = alive_;
+    spring->onStop = [this, alive, digit](bool finished) {
+        if (!alive.lock() || !finished || runningTimer_) return;
+        phone::animateWithDuration(
+            0.5,
+            [digit] {
+                digit->setAlpha(0);
+                digit->setTransform(phone::AffineTransform::scale(2, 2));
+            },
+            [this, alive, digit](bool) {
+                if (!alive.lock() || runningTimer_) return;
+                digit->removeFromSuperview();
+                if (!countdownTime_.empty()) return countdownAnimation();
+                ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
+                startRun();
+                showAllElementView();
+            });
+    };
+    digit->layer()->addAnimation(spring, "Animation");
+}
+
+void ZRRunningInDoorViewController::endCountdown() {
+    countdownTime_.clear();
+    if (countdownImage_) {
+        countdownImage_->layer()->removeAllAnimations();
+        countdownImage_->removeFromSuperview();
+    }
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
+    startRun();
+    showAllElementView();
+}
+
+void ZRRunningInDoorViewController::showAllElementView() {
+    const phone::Rect screen = phone::Screen::main().bounds();
+    const double w = screen.width(), h = screen.height();
+    std::weak_ptr<bool> alive = alive_;
+    phone::animateWithDuration(
+        0.5,
+        [this, w, h] {
+            topView_->setFrame({0, 0, w, 60});
+            middleView_->setAlpha(1);
+            buttomView_->setFrame({0, h - kButtomHeight, w, kButtomHeight});
+            bigBackgroundView_->setFrame({0, -kButtomHeight, w, h});
+        },
+        [this, alive, w, h](bool) {
+            if (!alive.lock()) return;
+            bigBackgroundView_->setFrame({0, 0, w, h - kButtomHeight});
+            showCloseAutoPauseTips(kVoiceTip);
+        });
+}
+
+void ZRRunningInDoorViewController::makeTheAppRunningBackground() {
+    locationManager_ = std::make_unique<phone::LocationManager>();
+    locationManager_->setDistanceFilter(kKeepAliveDistance);
+    locationManager_->setDesiredAccuracy(kKeepAliveDistance);
+    locationManager_->setPausesLocationUpdatesAutomatically(false);
+    locationManager_->setAllowsBackgroundLocationUpdates(true);
+    locationManager_->setDelegate(this);  // its fixes and failures are ignored
+    locationManager_->startUpdatingLocation();
+}
+
+void ZRRunningInDoorViewController::startRun() {
+    if (!locationManager_) makeTheAppRunningBackground();
+    std::weak_ptr<bool> alive = alive_;
+    if (ZRRunConfigService::sharedService().lock())
+        phone::RunLoop::main().postAfter(kLockDelay, [this, alive] {
+            if (alive.lock() && !finished_) lockScreenAuto();
+        });
+    if (!runningTimer_) {
+        runningTimer_ = std::make_shared<ZRRunningTimer>(nullptr);
+        runningTimer_->start();
+        runningTimer_->runningTimerBlok = [this, alive](const std::string& h, const std::string& m, const std::string& s) {
+            if (alive.lock()) middleView_->updateUIByHour(h, m, s);
+        };
+    }
+    startM7DistanceCount();
+    pauseSwitch(ZRRunConfigService::sharedService().suspend());
+}
+
+void ZRRunningInDoorViewController::startM7DistanceCount() {
+    std::weak_ptr<bool> alive = alive_;
+    ZRHealthDataService::sharedService().requestPedometerWithStartDate(
+        startDate(), [this, alive](const std::optional<phone::PedometerData>& data, const std::optional<phone::Error>&) {
+            if (!data) return;
+            phone::PedometerData update = *data;
+            phone::DispatchQueue::main().async([this, alive, update] {
+                if (alive.lock() && !finished_) handlePedometerData(update);
+            });
+        });
+}
+
+void ZRRunningInDoorViewController::handlePedometerData(const phone::PedometerData& data) {
+    std::weak_ptr<bool> alive = alive_;
+    if (isPause_ && !isManualPause_)
+        phone::RunLoop::main().post([this, alive] {
+            if (alive.lock() && !finished_) autoPause(nullptr);
+        });
+    const int32_t state = isManualPause_ ? ZRRunningInDoorData::kPausedByUser
+                          : !isPause_    ? ZRRunningInDoorData::kRunning
+                                         : ZRRunningInDoorData::kPausedAutomatically;
+    auto& run = runningInDoorData();
+    run.processDataWithPedometerData(data, runningTimer_ ? runningTimer_->totalTime() : 0, state);
+    middleView_->updateUIByDistance(zrInDoorTwoDecimals(run.totalDistance / 1000), run.runPace());
+
+    const int m = static_cast<int>(run.totalDistance);
+    const int f = playerFrequency_;
+    const float k = float(m / f * f) / 1000;
+    if (m <= f) return;
+    if (!playDistanceArray_.empty() && playDistanceArray_.back() == k) return;
+    if (m % f > 100) return;  // passed by more than 100 m between two updates: not announced
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playDistance(k, run.totalTime);
+    playDistanceArray_.push_back(k);
+}
+
+void ZRRunningInDoorViewController::pauseSwitch(bool on) {
+    if (on) {
+        if (autoSuspendTimer_) {
+            autoSuspendTimer_->setFireDate(phone::Date::now());
+            return;
+        }
+        std::weak_ptr<bool> alive = alive_;
+        autoSuspendTimer_ = phone::Timer::scheduled(kAutoPauseSeconds, true, [this, alive](phone::Timer& t) {
+            if (alive.lock()) autoPause(&t);
+        });
+    } else if (autoSuspendTimer_) {
+        autoSuspendTimer_->setFireDate(phone::Date::distantFuture());
+    }
+}
+
+void ZRRunningInDoorViewController::autoPause(phone::Timer* timer) {
+    if (isManualPause_) return;
+    auto& run = runningInDoorData();
+    if (isPause_) {
+        if (!run.isNeedPause()) runWithAutoPause(true);
+        return;
+    }
+    (void)timer;  // measured at this firing
+    const phone::Date fire = phone::Date::now();
+    if (!run.timeStamp) {
+        runWithAutoPause(true);
+        return;
+    }
+    // To the nearest whole second, halves away from zero.
+    const long quiet = std::lround(fire.timeIntervalSince(*run.timeStamp));
+    if (double(quiet) >= kAutoPauseSeconds) runWithAutoPause(true);
+}
+
+void ZRRunningInDoorViewController::runWithAutoPause(bool automatic) {
+    isPause_ = !isPause_;
+    const bool locked = buttomView_->isLockSereen();
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    if (isPause_) {
+        if (locked)
+            buttomView_->pauseWhenIsLockScreen();
+        else
+            buttomView_->puase();
+        if (runningTimer_) runningTimer_->pause();
+        if (automatic) {
+            voice.playAutoPause();
+            isManualPause_ = false;
+        } else {
+            voice.playPause();
+            isManualPause_ = true;
+        }
+    } else {
+        if (locked)
+            buttomView_->startWhenIsLockScreen();
+        else
+            buttomView_->start();
+        if (runningTimer_) runningTimer_->restart();
+        voice.playRestart();
+        isManualPause_ = false;
+    }
+}
+
+void ZRRunningInDoorViewController::showConfig() {
+    auto& defaults = phone::UserDefaults::standard();
+    defaults.setBool(kShowCloseAutoPauseTipsKey, true);
+    defaults.synchronize();
+    hideCloseAutoPauseTips();
+    auto sheet = std::make_shared<ZRRunConfigView>(view()->bounds(), 1);
+    std::weak_ptr<bool> alive = alive_;
+    sheet->autoPauseSwitchBlock = [this, alive](bool on) {
+        if (alive.lock()) pauseSwitch(on);
+    };
+    sheet->changeVoiceBlock = [this, alive](int64_t index) {
+        if (alive.lock()) playerFrequency_ = ZRRunConfigService::voiceFrequencyValue(static_cast<int32_t>(index));
+    };
+    sheet->pop();
+}
+
+void ZRRunningInDoorViewController::showCloseAutoPauseTips(const std::string& text) {
+    if (!phone::UserDefaults::standard().objectForKey(kShowCloseAutoPauseTipsKey).is_null()) return;
+    if (closeAutoPauseTipsView_ && closeAutoPauseTipsView_->superview()) return;
+    const double sw = phone::Screen::main().bounds().width();
+    const phone::Font font = phone::Font::systemFont(15);
+    const double tw = StringHelper::textSizeWithFont(text, font).width + 28;
+    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, 40, tw, 42});
+    tip->setTag(kCloseAutoPauseTipsTag);
+    tip->setBackgroundColor(phone::Color::clear());
+    auto arrow = std::make_shared<phone::ImageView>(phone::Rect{tw - 24, 0, 11, 7});
+    arrow->setImage(phone::imageNamed("arrow_top"));
+    tip->addSubview(arrow);
+    auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw, 35});
+    label->setText(text);
+    label->setFont(font);
+    label->setTextColor(ColorHelper::colorWithHexString("515a5f"));
+    label->setTextAlignment(phone::TextAlignment::Center);
+    label->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
+    label->layer()->setCornerRadius(4);
+    label->setClipsToBounds(true);
+    tip->addSubview(label);
+    tip->setAlpha(0);
+    tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+    view()->addSubview(tip);
+    closeAutoPauseTipsView_ = tip;
+    phone::animateWithDuration(0.3, 0.3, 0, [tip] {
+        tip->setAlpha(1);
+        tip->setTransform(phone::AffineTransform::identity());
+    });
+}
+
+void ZRRunningInDoorViewController::hideCloseAutoPauseTips() {
+    auto tip = closeAutoPauseTipsView_;
+    if (!tip) return;
+    std::weak_ptr<bool> alive = alive_;
+    phone::animateWithDuration(
+        0.3,
+        [tip] {
+            tip->setAlpha(0.7);
+            tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+        },
+        [this, alive, tip](bool) {
+            tip->setHidden(true);
+            tip->removeFromSuperview();
+            if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
+        });
+}
+
+void ZRRunningInDoorViewController::lockScreenAuto() { buttomView_->showLockView(); }
+
+void ZRRunningInDoorViewController::stopButtonClick() {
+    std::weak_ptr<bool> alive = alive_;
+    auto alert = std::make_shared<ZRAlertView>(kStopQuestion, "确定", std::string("继续跑步"), [this, alive] {
+        if (alive.lock()) overRun();
+    });
+    alert->present();
+}
+
+void ZRRunningInDoorViewController::overRun() {
+    if (finished_) return;
+    finished_ = true;
+    if (runningTimer_) runningTimer_->stop();
+    if (locationManager_) locationManager_->stopUpdatingLocation();
+    ZRHealthDataService::sharedService().requestStopPedometerUpdates();
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    voice.stopAllPlay();
+    if (autoSuspendTimer_) autoSuspendTimer_->invalidate();
+    autoSuspendTimer_.reset();
+    topView_->stop();
+
+    auto result = runningInDoorData().getRunningResult();
+    if (result) {
+        voice.playOver();
+        auto card = ZRCardService::sharedService().getRunCard();
+        if (card) {
+            card->resultId = result->resultId;
+            card->calories = static_cast<int64_t>(result->kcal);
+            card->date = DateHelper::dayFormatString(phone::Date::now());
+            card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
+            card->runResult = result;
+        }
+        auto next = std::make_shared<ZRRunningResultViewController2>();
+        next->setFromRunning(true);
+        next->setResult(result);
+        next->setCalendarCard(card);
+        if (auto* nav = navigationController()) nav->pushViewController(next, false);
+        ZRRunService::sharedService().addRunningResult(result);
+        return;
+    }
+    voice.playOverPity();
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RunningDistanceLessthan100);
+    ZRHUD::showWithStatus(kTooShortText);
+    if (auto* nav = navigationController())
+        nav->dismissViewControllerAnimated(true, [] {});
+    else
+        dismissViewControllerAnimated(true, [] {});
+}
+
+void ZRRunningInDoorViewController::applicationWillResignActive() {
+    if (!countdownTime_.empty() && !runningTimer_) endCountdown();
+}
+
+void ZRRunningInDoorViewController::applicationWillBecomeActive() {
+    if (!runningTimer_ || finished_) return;
+    startM7DistanceCount();
+    if (ZRRunConfigService::sharedService().lock()) {
+        std::weak_ptr<bool> alive = alive_;
+        phone::RunLoop::main().post([this, alive] {
+            if (alive.lock() && !finished_) lockScreenAuto();
+        });
+    }
+}

@@ -1,0 +1,354 @@
+// The outdoor run screen's face: its panels and how they slide in, the countdown digits, the
+// signal indicator and its tips, the map button's dot, the live map fed with the track, and the
+// control bar with its slide-to-unlock strip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Running/ZRRunConfigView.h"
+#include "app/Running/ZRRunningAMapView.h"
+#include "app/Running/ZRRunningBackgroundView.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningMiddleView.h"
+#include "app/Running/ZRRunningTopView.h"
+#include "app/photo/ZRCalendarStyleService.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Screen.h"
+#include "tests/app/Running/RunScreenFixture.h"
+
+namespace {
+
+using zrtest::fixAt;
+using RunScreen = zrtest::RunScreenTest;
+
+bool showsImage(const phone::ImageView& v, const char* name) { return v.image() == phone::imageNamed(name); }
+
+TEST_F(RunScreen, PanelsStartOutsideAndSlideInAfterTheCountdown) {
+    present();
+    const double w = 375, h = 667;
+    EXPECT_EQ(screen->topView()->frame(), phone::Rect(0, -60, w, 60));
+    EXPECT_EQ(screen->buttomView()->frame(), phone::Rect(0, h, w, 156));
+    EXPECT_EQ(screen->middleView()->frame(), phone::Rect(0, 134, w, h - 134 - 156));
+    EXPECT_EQ(screen->middleView()->alpha(), 0);
+    EXPECT_EQ(screen->middleView()->distanceLabel()->text(), "0.00");
+    EXPECT_EQ(screen->middleView()->speedLabel()->text(), "00'00\"");
+    // Back to front: background, bottom, middle, top, the bad-signal tip.
+    const auto& views = screen->view()->subviews();
+    ASSERT_GE(views.size(), 5u);
+    EXPECT_EQ(views[0].get(), screen->bigBackgroundView());
+    EXPECT_EQ(views[1].get(), screen->buttomView());
+    EXPECT_EQ(views[2].get(), screen->middleView());
+    EXPECT_EQ(views[3].get(), screen->topView());
+    EXPECT_EQ(views[4].get(), screen->gpsPromptView());
+    EXPECT_TRUE(screen->gpsPromptView()->isHidden());
+
+    advance(ZRRunningViewController2::kCountdownDelay + 0.05);
+    ASSERT_TRUE(screen->countdownImage());
+    EXPECT_TRUE(showsImage(*screen->countdownImage(), "white_3"));
+    EXPECT_EQ(screen->countdownImage()->center(), phone::Point(w / 2, 202));
+    countDown();
+    EXPECT_FALSE(screen->gpsPromptView()->isHidden());  // with the panels, weak until the first refresh
+    advance(ZRRunningViewController2::kShowPanelsSeconds);
+    EXPECT_EQ(screen->topView()->frame(), phone::Rect(0, 0, w, 60));
+    EXPECT_EQ(screen->buttomView()->frame(), phone::Rect(0, h - 156, w, 156));
+    EXPECT_EQ(screen->bigBackgroundView()->frame(), phone::Rect(0, 0, w, h - 156));
+    EXPECT_EQ(screen->middleView()->alpha(), 1);
+    ASSERT_TRUE(screen->closeAutoPauseTipsView());
+    EXPECT_TRUE(screen->gpsPromptView()->isHidden());  // the voice tip takes its place
+    EXPECT_EQ(screen->closeAutoPauseTipsView()->tag(), 10001);
+}
+
+TEST_F(RunScreen, TheSignalIndicatorAndTheTwoTipsShareOnePlace) {
+    present();
+    countDown();
+    advance(1);
+    phone::View* voiceTip = screen->closeAutoPauseTipsView();
+    ASSERT_TRUE(voiceTip);
+    struct Case {
+        int grade;
+        const char* bars;
+        bool badTip;  // with the voice tip on screen it never shows
+    } cases[] = {{0, "gps_3", false}, {1, "gps_2", false}, {2, "gps_1", false}, {3, "gps_1", false}};
+    for (const Case& c : cases) {
+        screen->updateGPSSign(c.grade);
+        EXPECT_TRUE(showsImage(*screen->topView()->gpsImageView(), c.bars)) << c.grade;
+        EXPECT_EQ(!screen->gpsPromptView()->isHidden(), c.badTip) << c.grade;
+    }
+    // Pausing while the first tip shows adds no second one.
+    screen->runWithAutoPause(false);
+    EXPECT_EQ(screen->closeAutoPauseTipsView(), voiceTip);
+    screen->runWithAutoPause(false);
+
+    // The settings button sets the default for good: the tip goes, the bad-signal tip may show.
+    tap(*screen->topView()->settingBtn());
+    advance(1);
+    EXPECT_FALSE(screen->closeAutoPauseTipsView());
+    EXPECT_TRUE(phone::UserDefaults::standard().boolForKey(ZRRunningViewController2::kShowCloseAutoPauseTipsKey));
+    screen->updateGPSSign(2);
+    EXPECT_FALSE(screen->gpsPromptView()->isHidden());
+    screen->updateGPSSign(0);
+    EXPECT_TRUE(screen->gpsPromptView()->isHidden());
+    screen->runWithAutoPause(false);
+    EXPECT_FALSE(screen->closeAutoPauseTipsView());  // never again, even at a pause
+}
+
+TEST_F(RunScreen, TheMapDotBlinksFiveTimesOnlyAtTheStart) {
+    // The count belongs to the process: blinks cut short by an earlier screen's end are taken off.
+    const int before = ZRRunningViewController2::mapHotCount();
+    present();
+    countDown();
+    auto* dot = screen->topView()->mapDotImageView();
+    int blinks = 0;
+    bool dark = false;
+    for (int i = 0; i < 140; ++i) {  // 14 s, in tenths
+        advance(0.1);
+        const bool nowDark = std::get<double>(dot->layer()->presentationValueForKeyPath("opacity")) < 0.2;
+        if (nowDark && !dark) ++blinks;
+        dark = nowDark;
+        if (i == 60) {  // a pause and a resume do not start it again
+            screen->runWithAutoPause(false);
+            screen->runWithAutoPause(false);
+        }
+    }
+    EXPECT_EQ(blinks, 5 - before);
+    EXPECT_EQ(ZRRunningViewController2::mapHotCount(), 0);
+    EXPECT_EQ(dot->alpha(), 1);
+}
+
+TEST_F(RunScreen, PanelNumbersFollowTheirTexts) {
+    ZRRunningMiddleView middle({0, 134, 375, 377});
+    EXPECT_DOUBLE_EQ(middle.distanceLabel()->frame().y(), 139);
+    middle.updateUIByDistance("0.00", "00'00\"");
+    const double right = middle.distanceLabel()->frame().maxX();
+    middle.updateUIByDistance("12.34", "05'10\"");
+    EXPECT_DOUBLE_EQ(middle.distanceLabel()->frame().maxX(), right);  // grows to the left
+    EXPECT_DOUBLE_EQ(right, (375 - 2) / 2.0 - 45);
+    EXPECT_DOUBLE_EQ(middle.speedLabel()->frame().x(), 375 / 2.0 + 1 + 45);
+    EXPECT_DOUBLE_EQ(middle.distanceUnitLabel()->frame().midX(), middle.distanceLabel()->frame().midX());
+    EXPECT_DOUBLE_EQ(middle.distanceUnitLabel()->frame().y(), middle.distanceLabel()->frame().maxY() + 9);
+
+    ZRRunningTopView top({0, 0, 375, 60});
+    EXPECT_EQ(top.settingBtn()->frame(), phone::Rect(335, 15, 20, 20));
+    // 10 points outside the button still open the settings.
+    EXPECT_TRUE(top.settingBtn()->pointInside({-9.5, 29.5}));
+    EXPECT_FALSE(top.settingBtn()->pointInside({-11, 10}));
+    int opened = 0;
+    top.settingClickBlock = [&](phone::Button&) { ++opened; };
+    top.settingBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    EXPECT_EQ(opened, 1);
+    // The caption and the bars, 5 apart, centred together.
+    EXPECT_DOUBLE_EQ(top.gpsLabel()->frame().x() + (top.gpsLabel()->frame().width() + 5 + 12) / 2, 375 / 2.0);
+    EXPECT_DOUBLE_EQ(top.gpsImageView()->frame().x(), top.gpsLabel()->frame().maxX() + 5);
+
+    // The city picture keeps its proportions at the bottom, after a move too.
+    ZRRunningBackgroundView back({0, 0, 375, 667});
+    const auto city = ZRCalendarStyleService::sharedService().cityImage();
+    ASSERT_TRUE(city);
+    const double ch = std::ceil(city->size().height / (city->size().width / 375));
+    EXPECT_EQ(back.cityImageView()->frame(), phone::Rect(0, 667 - ch, 375, ch));
+    back.setFrame({0, 0, 375, 511});
+    back.layoutSubviews();
+    EXPECT_EQ(back.cityImageView()->frame(), phone::Rect(0, 511 - ch, 375, ch));
+}
+
+TEST_F(RunScreen, TheControlBarMovesItsButtonsAndLocksBehindTheStrip) {
+    auto owned = std::make_shared<ZRRunningButtomView>(phone::Rect{0, 511, 375, 156});
+    ZRRunningButtomView& bar = *owned;
+    window->addSubview(owned);
+    auto visible = [&] {
+        std::string s;
+        if (!bar.pauseBtn()->isHidden()) s += "P";
+        if (!bar.lockScreenBtn()->isHidden()) s += "L";
+        if (!bar.startBtn()->isHidden()) s += "S";
+        if (!bar.stopBtn()->isHidden()) s += "X";
+        if (bar.isLocked()) s += "#";
+        return s;
+    };
+    EXPECT_EQ(visible(), "PL");
+    EXPECT_EQ(bar.lockScreenBtn()->frame(), phone::Rect(375 - ((375 - 107) / 2.0 - 20) / 2 - 20, 68, 21, 26));
+    int stops = 0;
+    bar.stopBtnClickBlock = [&](phone::Button&) { ++stops; };
+    tap(*bar.pauseBtn());
+    advance(ZRRunningButtomView::kMoveSeconds);
+    EXPECT_EQ(visible(), "SX");
+    EXPECT_EQ(bar.startBtn()->center(), phone::Point(375 / 2.0 - 78.5, 78));
+    EXPECT_EQ(bar.stopBtn()->center(), phone::Point(375 / 2.0 + 78.5, 78));
+    tap(*bar.stopBtn());  // the host decides; the bar stays
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(visible(), "SX");
+    tap(*bar.startBtn());
+    EXPECT_EQ(visible(), "SX");  // the pair first moves to the centre
+    advance(ZRRunningButtomView::kMoveSeconds + 0.05);
+    EXPECT_EQ(visible(), "PL");
+
+    // Locked by its button; paused and unlocked: the paused pair.
+    tap(*bar.lockScreenBtn());
+    EXPECT_TRUE(bar.isLockSereen());
+    EXPECT_EQ(visible(), "#");
+    bar.pauseWhenIsLockScreen();
+    advance(1);
+    EXPECT_EQ(visible(), "#");
+    const double rest = bar.knobRestX(), anchor = bar.anchorImageView()->center().x;
+    EXPECT_DOUBLE_EQ(anchor - 10 - rest, 375 * 215 / 375.0 - 51);  // 164 points to travel
+
+    // A slide that starts left of the knob's rest sends it back; one released more than 10
+    // points short of the target too; the knob never passes the target by more than 10.
+    zrtest::slideKnob(*window, bar, rest + 100, rest - 20);
+    EXPECT_TRUE(bar.isLocked());
+    advance(1);
+    zrtest::slideKnob(*window, bar, anchor - 12);
+    EXPECT_TRUE(bar.isLocked());
+    EXPECT_TRUE(bar.shimmeringView()->isHidden());  // until the knob is back
+    advance(ZRRunningButtomView::kKnobBackSeconds + 0.05);
+    EXPECT_DOUBLE_EQ(bar.moveImageView()->center().x, rest);
+    EXPECT_FALSE(bar.shimmeringView()->isHidden());
+
+    window->touchDown(0, bar.convertPointToView(bar.moveImageView()->center(), nullptr));
+    advance(0.02);
+    for (double x = rest; x <= rest + 400; x += 20) {
+        window->touchMove(0, bar.convertPointToView({x, bar.moveImageView()->center().y}, nullptr));
+        advance(0.02);
+        EXPECT_LE(bar.moveImageView()->center().x, anchor + 10);
+        EXPECT_GE(bar.moveImageView()->center().x, rest);
+        if (x > rest + 20) {
+            EXPECT_TRUE(bar.shimmeringView()->isHidden());
+        }
+    }
+    window->touchUp(0, bar.convertPointToView({rest + 400, bar.moveImageView()->center().y}, nullptr));
+    advance(0.02);
+    EXPECT_FALSE(bar.isLockSereen());
+    EXPECT_EQ(visible(), "SX");
+    EXPECT_DOUBLE_EQ(bar.moveImageView()->center().x, rest);
+
+    // Resumed while locked, then unlocked: pause and lock.
+    bar.showLockView();
+    bar.startWhenIsLockScreen();
+    advance(1);
+    EXPECT_EQ(visible(), "#");
+    zrtest::slideKnob(*window, bar, anchor - 8);
+    EXPECT_EQ(visible(), "PL");
+    bar.removeFromSuperview();
+}
+
+// Opening the map before any point, then after ten: the whole track, forced; later points add
+// segments and move the pin.
+TEST_F(RunScreen, TheLiveMapShowsTheTrackSoFarAndFollowsTheRun) {
+    present();
+    countDown();
+    tap(*screen->topView()->mapBtn());
+    ASSERT_TRUE(screen->mapView());
+    EXPECT_TRUE(screen->mapView()->overlays().empty());
+    advance(2);
+    EXPECT_EQ(screen->mapAnimateView()->superview(), window.get());
+    screen->mapView()->dismiss();
+    advance(1);
+    EXPECT_FALSE(screen->mapAnimateView()->superview());
+
+    auto& feed = phone::LocationFeed::shared();
+    for (int i = 0; i < 10; ++i) {
+        feed.deliver(fixAt(i * 8.0, phone::RunLoop::main().now() - zrtest::kRunT0));
+        advance(2.5);
+    }
+    const size_t overlaysBefore = screen->mapView()->overlays().size();
+    tap(*screen->topView()->mapBtn());
+    advance(2);
+    EXPECT_EQ(screen->mapView()->overlays().size(), overlaysBefore);  // one map, reopened
+    ZRMaMutablePolyline::resetRedrawCounter();
+    screen->polyline(*screen->mapRecord(), true);
+    ASSERT_EQ(screen->mapView()->overlays().size(), 1u);  // one solid stretch
+    EXPECT_GE(screen->mapView()->overlays()[0]->pointCount(), 8u);
+    auto pin = screen->mapView()->pointAnnotation();
+    ASSERT_TRUE(pin);
+    feed.deliver(fixAt(80, phone::RunLoop::main().now() - zrtest::kRunT0));
+    advance(2.5);
+    EXPECT_EQ(screen->mapView()->overlays().size(), 2u);  // the newest segment added
+    EXPECT_NEAR(phone::distanceBetween(pin->coordinate, fixAt(80, 0).coordinate), 0, 0.01);
+}
+
+TEST_F(RunScreen, AResumedRunShowsItsStoredTrackAsPairsBeforeTheLiveOne) {
+    auto stored = std::make_shared<ZRRunningResult>();
+    stored->resultId = "resumed-50";
+    stored->distance = 0.4;
+    stored->totalTime = 200;
+    stored->startTime = (zrtest::kRunT0 - 300) * 1000;
+    stored->endTime = (zrtest::kRunT0 - 100) * 1000;
+    stored->isTempResult = true;
+    for (int i = 0; i < 50; ++i) {
+        auto p = std::make_shared<ZRRunningGPSInfo>();
+        p->resultId = stored->resultId;
+        auto c = fixAt(-400 + i * 8.0, 0).coordinate;
+        p->latitude = c.latitude;
+        p->longitude = c.longitude;
+        stored->gpsRecords.push_back(p);
+    }
+    present(stored);
+    EXPECT_TRUE(screen->countdownTime().empty());  // no countdown
+    EXPECT_EQ(screen->middleView()->distanceLabel()->text(), "0.40");
+    auto& feed = phone::LocationFeed::shared();
+    for (int i = 0; i < 4; ++i) {
+        feed.deliver(fixAt(i * 8.0, phone::RunLoop::main().now() - zrtest::kRunT0));
+        advance(2.5);
+    }
+    tap(*screen->topView()->mapBtn());
+    const auto& overlays = screen->mapView()->overlays();
+    ASSERT_EQ(overlays.size(), 49u + 1);
+    for (size_t i = 0; i < 49; ++i) EXPECT_EQ(overlays[i]->pointCount(), 2u) << i;
+    // The live line starts on its own: not at the last stored point.
+    EXPECT_GT(phone::distanceBetween(overlays[49]->coordinates().front(), overlays[48]->coordinates().back()), 1);
+    screen->polyline(*screen->mapRecord(), true);
+    EXPECT_EQ(screen->mapView()->overlays().size(), 50u);  // stored pairs once, however often redrawn
+}
+
+TEST_F(RunScreen, TheLiveMapDrawsGapsDashedAndClosesOnlyFromItsButton) {
+    present();
+    countDown();
+    tap(*screen->topView()->mapBtn());
+    auto* map = screen->mapView();
+    ASSERT_TRUE(map);
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), 19);
+    EXPECT_FALSE(map->rotateEnabled);
+    EXPECT_FALSE(map->showsCompass);
+    auto solid = phone::Polyline::withCoordinates({fixAt(0, 0).coordinate, fixAt(5, 0).coordinate});
+    auto gap = phone::Polyline::withCoordinates({fixAt(5, 0).coordinate, fixAt(30, 0).coordinate});
+    map->polyline().polylineWithGPSEnableDictionary()[ZRMaMutablePolyline::hashOf(gap.get())] = true;
+    auto r1 = map->rendererForOverlay(*map, solid), r2 = map->rendererForOverlay(*map, gap);
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_FALSE(r1->lineDash);
+    EXPECT_EQ(r1->strokeColor, ColorHelper::rgbColorWithRed(255, 131, 102));
+    EXPECT_TRUE(r2->lineDash);
+    EXPECT_EQ(r2->strokeColor, ColorHelper::lineDescColor());
+    EXPECT_EQ(r1->lineWidth, 5);
+    EXPECT_FALSE(map->rendererForOverlay(*map, phone::Polygon::withCoordinates({fixAt(0, 0).coordinate})));
+
+    struct Case {
+        int grade;
+        const char* bars;
+        bool prompt;
+    } cases[] = {{0, "gps_3", false}, {1, "gps_2", false}, {2, "gps_1", true}, {3, "gps_1", false}};
+    for (const Case& c : cases) {
+        map->updateGPSSign(c.grade);
+        EXPECT_TRUE(showsImage(*map->gpsImageView(), c.bars)) << c.grade;
+        EXPECT_EQ(!map->gpsPromptView()->isHidden(), c.prompt) << c.grade;
+        EXPECT_EQ(!map->gpsArrowImageView()->isHidden(), c.prompt) << c.grade;
+    }
+    EXPECT_NEAR(ZRRunningAMapView::revealScale({375, 667}), 7.65, 0.01);
+    advance(2);
+    EXPECT_EQ(screen->mapAnimateView()->superview(), window.get());
+    // A drag across the map leaves it open; a touch on the close button closes it.
+    window->touchDown(0, {100, 300});
+    advance(0.1);
+    window->touchMove(0, {180, 360});
+    advance(0.1);
+    window->touchUp(0, {180, 360});
+    advance(1);
+    EXPECT_EQ(screen->mapAnimateView()->superview(), window.get());
+    const phone::Point close = map->closeView()->convertPointToView({38, 38}, nullptr);
+    window->touchDown(0, close);
+    window->touchUp(0, close);
+    advance(ZRRunningAMapView::kCloseSeconds + 0.1);
+    EXPECT_FALSE(screen->mapAnimateView()->superview());
+}
+
+}  // namespace
