@@ -62,6 +62,7 @@ TEST_F(ButtonTest, ASingleImageButtonZoomsWhilePressedAndClicks) {
     EXPECT_FLOAT_EQ(normalImage(b)->getScale(), 1.1f);
     EXPECT_FLOAT_EQ(b->getTitleLabel()->getScaleX(), 1.1f);
     EXPECT_TRUE(pixelIs(39, 70, kRed));  // 22 to each side of the centre now
+    look("button-pressed-zoom");
     release(60, 60);
     step();
     EXPECT_FLOAT_EQ(normalImage(b)->getScale(), 1.0f);

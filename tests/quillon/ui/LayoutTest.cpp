@@ -306,6 +306,7 @@ TEST_F(LayoutTest, NestedClippingLayoutsClipToTheirOverlap) {
         scene->addChild(outer);
         step();
         const int t = static_cast<int>(type);
+        look(std::string("layout-nested-clipping-") + (type == Layout::ClippingType::STENCIL ? "stencil" : "scissor"));
         EXPECT_TRUE(pixelIs(55, 55, kRed)) << t;
         EXPECT_TRUE(pixelIs(80, 80, kBlack)) << t;   // inside inner, outside outer
         EXPECT_TRUE(pixelIs(20, 20, kBlue)) << t;    // outer only

@@ -5,6 +5,9 @@
 
 #include "UIFixture.h"
 #include "quillon/2d/QLSprite.h"
+#include "quillon/2d/QLSpriteFrame.h"
+#include "quillon/renderer/QLTexture2D.h"
+#include "quillon/renderer/QLTextureCache.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/ui/UIScale9Sprite.h"
@@ -51,6 +54,7 @@ protected:
 
 TEST_F(Scale9SpriteTest, SlicingKeepsTheCornersAndStretchesEdgesAndCentre) {
     Scale9Sprite* s = placed("grid.png", Size(90, 60));
+    look("scale9-sliced");
     EXPECT_EQ(mesh(s).vertCount, 16);
     EXPECT_EQ(mesh(s).indexCount, 54);
     EXPECT_TRUE(pixelIs(5, 5, kRed));
@@ -163,4 +167,37 @@ TEST_F(Scale9SpriteTest, FlippingStoresANegativeScaleAndReportsUnequalScales) {
     EXPECT_EQ(s->getScale(), 1);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "Scale9Sprite#scale. ScaleX != ScaleY. Don't know which one to return");
+}
+
+TEST_F(Scale9SpriteTest, ARotatedFrameSamplesItsRegionTurned) {
+    image("sheet.png", 64, 64, "-fill white -draw 'rectangle 0,0 63,63'");
+    Texture2D* texture = director->getTextureCache()->addImage(path("sheet.png"));
+    ASSERT_NE(texture, nullptr);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(10, 5, 30, 20), true, Vec2::ZERO, Size(30, 20));
+    Scale9Sprite* s = Scale9Sprite::create();
+    ASSERT_TRUE(s->initWithSpriteFrame(frame));
+    EXPECT_TRUE(sizeIs(s->getContentSize(), 30, 20));
+    s->setPreferredSize(Size(60, 40));
+    scene->addChild(s);
+    step();
+    // The region's horizontal texture axis runs up the image.
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(mesh(s).verts[i].uv.u, 10.0f / 64) << i;           // bottom row
+    for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(mesh(s).verts[4 * j].uv.v, 5.0f / 64) << j;        // left column
+}
+
+TEST_F(Scale9SpriteTest, ATrimWiderThanItsCapMovesIntoTheCentre) {
+    image("sheet.png", 64, 64, "-fill white -draw 'rectangle 0,0 63,63'");
+    Texture2D* texture = director->getTextureCache()->addImage(path("sheet.png"));
+    // 50 of 120 points kept; 40 trimmed on the left, 30 on the right.
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 50, 30), false, Vec2(5, 0), Size(120, 30));
+    Scale9Sprite* s = Scale9Sprite::create();
+    ASSERT_TRUE(s->initWithSpriteFrame(frame, Rect(30, 10, 60, 10)));
+    s->setPreferredSize(Size(240, 30));
+    scene->addChild(s);
+    step();
+    // Centre scale 3: the left trim becomes 40 + 10 x 2 and the centre 180 - 10 x 3 wide.
+    EXPECT_FLOAT_EQ(vx(s, 0), 60);
+    EXPECT_FLOAT_EQ(vx(s, 1), 60);
+    EXPECT_FLOAT_EQ(vx(s, 2), 210);
+    EXPECT_FLOAT_EQ(vx(s, 3), 210);
 }

@@ -168,6 +168,7 @@ TEST_F(ControlsTest, TheProgressImageIsCutOrStretched) {
     s->setPercent(50);
     step();
     EXPECT_FLOAT_EQ(progressSprite(s)->getTextureRect().size.width, 100);
+    look("slider-half");
     // Cut, not squeezed: the left (red) half of the image over the left half of the track.
     EXPECT_TRUE(pixelIs(30, 60, kRed));
     EXPECT_TRUE(pixelIs(85, 60, kBlue));

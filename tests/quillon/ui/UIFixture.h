@@ -4,6 +4,7 @@
 // view delivers them (points given in GL coordinates, origin bottom left), and pixel reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "quillon/base/QLEventTouch.h"
 #include "quillon/base/QLTouch.h"
 #include "phone/foundation/AppFolders.h"
+#include "phone/graphics/Image.h"
+#include "tests/phone/ui/Look.h"
 #include "quillon/platform/QLGLView.h"
 #include "tests/quillon/2d/GLFrame.h"
 #include "tests/quillon/2d/SceneFixture.h"
@@ -110,6 +113,16 @@ protected:
     }
 
     uint32_t pixel(int x, int y) const { return frame->pixel(x, y); }
+    // The frame as a picture for ZESTREL_LOOK_DIR (tests/phone/ui/Look.h).
+    void look(const std::string& name) const {
+        const std::vector<uint8_t> bottomUp = frame->pixels();
+        std::vector<uint8_t> topDown(bottomUp.size());
+        const size_t row = static_cast<size_t>(kWidth) * 4;
+        for (size_t y = 0; y < static_cast<size_t>(kHeight); ++y) {
+            std::copy_n(&bottomUp[(static_cast<size_t>(kHeight) - 1 - y) * row], row, &topDown[y * row]);
+        }
+        phone::testing::keepLook(phone::Image::fromRGBA(kWidth, kHeight, topDown.data()), name);
+    }
     ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected, int tolerance = 2) const {
         const uint32_t actual = frame->pixel(x, y);
         if (near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
