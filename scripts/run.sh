@@ -37,3 +37,7 @@ for scenario in first-start later-start home-day pushes-and-links; do
   "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
     --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
 done
+# A short run through the run screens, the recorded track replayed as the device's location.
+"$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
+  --location-track "$root/resources/tracks/sample_run.gpx" --track-rate 4 \
+  --scenario "$root/programs/zestrel/scenarios/run-day.txt" --out "$screens"

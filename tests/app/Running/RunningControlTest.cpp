@@ -16,6 +16,7 @@
 #include "app/Running/ZRRunningGPSInfo.h"
 #include "app/Running/ZRRunningMiddleView.h"
 #include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRTempRunningGPSInfo.h"
 #include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Running/ZRRunningTimer.h"
 #include "app/Running/ZRRunningViewController2.h"
@@ -301,6 +302,30 @@ TEST_F(RunControl, AShortRunClosesTheScreenWithoutAResult) {
         logged |= e.dump().find("running_distance_lessthan100") != std::string::npos;
     EXPECT_TRUE(logged);
     EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/result/run")).empty());
+}
+
+// Ended before its first save, a short run stored nothing so far: the end stores and at once
+// deletes its points, so no point, split or raw fix of it is left without a result.
+TEST_F(RunControl, AShortRunEndedBeforeItsFirstSaveLeavesNoRecordsBehind) {
+    present();
+    countDown();
+    auto& feed = phone::LocationFeed::shared();
+    for (int i = 0; i <= 3; ++i) {
+        feed.deliver(fixAt(i * 8.0, phone::RunLoop::main().now() - zrtest::kRunT0));
+        advance(2.2);
+    }
+    ASSERT_EQ(screen->count(), 0);
+    ASSERT_TRUE(screen->hasRunData());
+    auto id = screen->runData().resultId;
+    tap(*screen->buttomView()->pauseBtn());
+    tap(*screen->buttomView()->stopBtn());
+    zrtest::alertsOn(*window).back()->confirm();
+    advance(1);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(storedRun(id));
+    EXPECT_EQ(storedPoints(id), 0u);
+    EXPECT_EQ(store()->objects<ZRRunningPerKMInfo>().where("resultId == %@", id).count(), 0u);
+    EXPECT_EQ(store()->objects<ZRTempRunningGPSInfo>().where("resultId == %@", id).count(), 0u);
 }
 
 // The recorded 5 km sample run, replayed at its own pace on the virtual clock, with auto-pause
