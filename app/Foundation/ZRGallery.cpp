@@ -83,6 +83,7 @@ void ZRGallery::registerAll() {
     registerRunningGalleryStates(*this);
     registerAccountGalleryStates(*this);
     registerCalendarGalleryStates(*this);
+    registerSocialGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -72,3 +72,5 @@ void registerRunningGalleryStates(ZRGallery& gallery);
 void registerAccountGalleryStates(ZRGallery& gallery);
 // The calendar home screen, its day lists and the timeline (app/calendar).
 void registerCalendarGalleryStates(ZRGallery& gallery);
+// The social screens (app/social).
+void registerSocialGalleryStates(ZRGallery& gallery);

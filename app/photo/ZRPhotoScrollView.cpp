@@ -1,0 +1,57 @@
+#include "app/photo/ZRPhotoScrollView.h"
+
+#include "phone/ui/Animation.h"
+#include "phone/ui/GestureRecognizer.h"
+#include "phone/ui/TapGestureRecognizer.h"
+
+ZRPhotoScrollView::ZRPhotoScrollView(const phone::Rect& frame) : phone::ScrollView(frame) {
+    setBackgroundColor(phone::Color::black());
+    setMinimumZoomScale(1);
+    setMaximumZoomScale(kMaximumZoom);
+    setShowsHorizontalScrollIndicator(false);
+    setShowsVerticalScrollIndicator(false);
+    setDelegate(this);
+    imageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, frame.width(), frame.height()));
+    imageView_->setContentMode(phone::ContentMode::ScaleAspectFit);
+    addSubview(imageView_);
+}
+
+ZRPhotoScrollView::~ZRPhotoScrollView() { setDelegate(nullptr); }
+
+void ZRPhotoScrollView::installTaps() {
+    if (tapsInstalled_) return;
+    tapsInstalled_ = true;
+    // The closures run only while the view holds its recognisers, so a plain pointer is safe.
+    auto twice = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { doubleTapAction(); });
+    twice->setNumberOfTapsRequired(2);
+    auto once = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { singleTapAction(); });
+    once->requireGestureRecognizerToFail(twice);
+    phone::addGestureRecognizer(*this, twice);
+    phone::addGestureRecognizer(*this, once);
+}
+
+void ZRPhotoScrollView::setHeaderImage(const phone::ImagePtr& image) {
+    installTaps();
+    imageView_->setImage(image);
+    if (image) setContentSize(image->size());
+    setNeedsLayout();
+}
+
+void ZRPhotoScrollView::layoutSubviews() {
+    phone::ScrollView::layoutSubviews();
+    if (zoomScale() == 1) {
+        // At 1x the picture fits the view whatever its own size.
+        imageView_->setFrame(phone::Rect(0, 0, bounds().width(), bounds().height()));
+    }
+}
+
+void ZRPhotoScrollView::doubleTapAction() { setZoomScale(zoomScale() > 1 ? 1 : kMaximumZoom, true); }
+
+void ZRPhotoScrollView::singleTapAction() {
+    setZoomScale(1, false);
+    auto self = std::static_pointer_cast<ZRPhotoScrollView>(shared_from_this());
+    const phone::Rect back = headerRect_;
+    phone::animateWithDuration(
+        kCloseSeconds, [self, back] { self->setFrame(back); },
+        [self](bool) { self->removeFromSuperview(); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A black zoom view over one picture: the picture scaled to fit, zoomed from 1x to 3x (a
+// double tap zooms in or back); a single tap glides the view back to the rectangle it came
+// from in 0.3 s and takes it away. The caller adds it at that rectangle and animates it to
+// full size. Main thread only.
+#include <memory>
+
+#include "phone/ui/ImageView.h"
+#include "phone/ui/ScrollView.h"
+
+class ZRPhotoScrollView : public phone::ScrollView, public phone::ScrollViewDelegate {
+public:
+    static constexpr double kMaximumZoom = 3;
+    static constexpr double kCloseSeconds = 0.3;
+
+    explicit ZRPhotoScrollView(const phone::Rect& frame);
+    ~ZRPhotoScrollView() override;
+
+    // Shows the picture; the content size becomes the picture's size.
+    void setHeaderImage(const phone::ImagePtr& image);
+    // Where a single tap sends the view back to (in its superview's coordinates).
+    void setHeaderRect(const phone::Rect& rect) { headerRect_ = rect; }
+    const phone::Rect& headerRect() const { return headerRect_; }
+
+    phone::ImageView* imageView() const { return imageView_.get(); }
+
+    void layoutSubviews() override;
+    phone::View* viewForZoomingInScrollView(phone::ScrollView&) override { return imageView_.get(); }
+
+    // The taps' work: zoom in (or back to 1x), and close.
+    void doubleTapAction();
+    void singleTapAction();
+
+private:
+    void installTaps();
+
+    std::shared_ptr<phone::ImageView> imageView_;
+    phone::Rect headerRect_;
+    bool tapsInstalled_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// "关注": the users the user follows, page by page; each row opens the user card, and an
+// unfollow there takes the row out (a follow again puts it back where it was).
+#include "app/social/ZRSNSListViewController.h"
+
+class ZRAttentionViewController : public ZRSNSListViewController {
+public:
+    void viewDidLoad() override;
+    void loadNewData() override;
+
+    void applyFirstPage(const ZRSNSSearchResult& r);
+    void applyFirstPageFailure();
+    void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
+    // The entry with the user's account id, or nullptr.
+    std::shared_ptr<ZRSNSUser> containsObjectSnUser(const ZRSNSUser& user) const;
+
+protected:
+    void requestPage(int64_t page, PageSuccess success, PageFailure failure) override;
+    unsigned notificationTypeForIndexPath(const phone::IndexPath&) const override { return 3; }
+};
