@@ -1,8 +1,9 @@
 // The outdoor run screen while a marathon goes: 42.2 km already run (a fix every 3 s, some
 // 4,900 kept points), the live map open with the whole track on it, and then, once a second, a
 // new fix (track filter, bookkeeping, distance and pace, the map's newest segment or its whole
-// track again every fourth time) and the frame drawn at @2x. Goal: each such frame under 16 ms.
-// The clock's ticks between the fixes are not timed.
+// track again every fourth time) and the frame drawn at @2x. Goal: each such frame under 16 ms
+// ("longest_frame_ms"; the whole track redrawn is the longest). The clock's ticks between the
+// fixes are not timed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -89,6 +90,9 @@ struct RunScreenWorld {
         }
         screen->showMap();
         loop.advance(2);
+        // The first picture fills the font and image caches: not a frame of the run.
+        phone::AnimationDriver::shared().update();
+        benchmark::DoNotOptimize(phone::Window::renderScreen(2));
     }
     ~RunScreenWorld() {
         screen.reset();

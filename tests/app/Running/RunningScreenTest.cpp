@@ -12,8 +12,16 @@
 #include "app/Running/ZRRunningButtomView.h"
 #include "app/Running/ZRRunningMiddleView.h"
 #include "app/Running/ZRRunningTopView.h"
+#include "app/Running/ZRRunningInDoorTipView.h"
+#include "app/Running/ZRRunningInDoorViewController.h"
+#include "app/Running/ZRRunningResultViewController2.h"
+#include "app/calendar/ZRHomeRouter.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/sensors/GpxTrack.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/ScenarioRunner.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
 #include "tests/app/Running/RunScreenFixture.h"
@@ -349,6 +357,96 @@ TEST_F(RunScreen, TheLiveMapDrawsGapsDashedAndClosesOnlyFromItsButton) {
     window->touchUp(0, close);
     advance(ZRRunningAMapView::kCloseSeconds + 0.1);
     EXPECT_FALSE(screen->mapAnimateView()->superview());
+}
+
+}  // namespace
+
+namespace {
+
+// The road by taps, the recorded track replayed on the virtual clock: the home's run entry, the
+// countdown, running, the live map, a pause with the settings sheet, the resume, the stop with
+// its question declined and then confirmed, the result screen.
+TEST_F(RunScreen, ARunByTapsFromTheHomeEntryToTheResult) {
+    phone::Application::shared().becomeActive();
+    auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
+    phone::LocationFeed::shared().replay(track, 4);
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", false}}));
+    advance(1);
+    auto* nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto* run = dynamic_cast<ZRRunningViewController2*>(nav->topViewController());
+    ASSERT_TRUE(run);
+    phone::ScenarioRunner runner(window);
+    auto result = runner.runScript(R"(
+wait 6
+expect "时间"
+wait 40
+tap "地图"
+wait 2
+expect "GPS"
+tap "关闭地图"
+wait 1
+tap "暂停"
+wait 1
+expect "点这里可以换个声音哦~"
+tap "设置"
+wait 1
+expect "语音播报频率"
+tap "关闭"
+wait 1
+tap "继续"
+wait 20
+tap "暂停"
+wait 1
+tap "结束"
+wait 0.5
+expect "确定要结束本次跑步吗?"
+tap "继续跑步"
+wait 0.5
+tap "结束"
+wait 0.5
+tap "确定"
+wait 1
+)");
+    EXPECT_TRUE(result.passed) << result.describe();
+    EXPECT_TRUE(run->isFinished());
+    auto* shown = dynamic_cast<ZRRunningResultViewController2*>(nav->topViewController());
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->result());
+    EXPECT_GT(shown->result()->distance, 0.5);
+    EXPECT_EQ(runsChanged, 1);
+}
+
+TEST_F(RunScreen, TheHomeEntryOpensTheIndoorTipAndItsStartTheIndoorRun) {
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", true}}));
+    advance(1);
+    std::shared_ptr<ZRRunningInDoorTipView> tip;
+    for (const auto& v : window->subviews())
+        if (auto t = std::dynamic_pointer_cast<ZRRunningInDoorTipView>(v)) tip = t;
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->frame(), phone::Rect(0, 0, 375, 667));
+    EXPECT_FALSE(host->presentedViewController());
+    phone::ScenarioRunner runner(window);
+    EXPECT_TRUE(runner.runScript("tap \"开始跑步\"\nwait 1\n").passed);
+    EXPECT_FALSE(tip->superview());
+    auto* nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(dynamic_cast<ZRRunningInDoorViewController*>(nav->topViewController()));
+    nav->dismissViewControllerAnimated(false);
+    advance(1);
+
+    // A stored unfinished run goes straight to the outdoor screen, without a countdown.
+    auto stored = std::make_shared<ZRRunningResult>();
+    stored->resultId = "resume-me";
+    stored->isTempResult = true;
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"resultToResume", stored}}));
+    advance(1);
+    nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto* resumed = dynamic_cast<ZRRunningViewController2*>(nav->topViewController());
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->tempRunningResult, stored);
+    EXPECT_TRUE(resumed->runningTimer());
 }
 
 }  // namespace
