@@ -84,6 +84,7 @@ void ZRGallery::registerAll() {
     registerAccountGalleryStates(*this);
     registerCalendarGalleryStates(*this);
     registerSocialGalleryStates(*this);
+    registerRunResultGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -74,3 +74,5 @@ void registerAccountGalleryStates(ZRGallery& gallery);
 void registerCalendarGalleryStates(ZRGallery& gallery);
 // The social screens (app/social).
 void registerSocialGalleryStates(ZRGallery& gallery);
+// The run result screens, records list and run settings (app/Running).
+void registerRunResultGalleryStates(ZRGallery& gallery);

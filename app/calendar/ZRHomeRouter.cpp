@@ -15,6 +15,7 @@
 #include "app/cards/ZRWalkCardTargetView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
+#include "app/Running/ZRRunRecordViewController.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
@@ -123,4 +124,5 @@ void ZRHomeRouter::installDefaultEntries() {
         first->isNeedBackToCalendar = true;
         homeRouterPush(first);
     };
+    entries_[kRunRecords] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRRunRecordViewController>()); };
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Page 2 of the result screen: the user's avatar and nickname over a gradient with the run's
+// distance, pace and duration; a date line shown only while the page is rendered for sharing.
+// Main thread only.
+#include <memory>
+
+#include "phone/net/ImageLoader.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/View.h"
+
+class ZRRunningResult;
+
+class ZRRunningResultWithHeadView : public phone::View {
+public:
+    ZRRunningResultWithHeadView(const phone::Rect& frame, std::shared_ptr<ZRRunningResult> result);
+    ~ZRRunningResultWithHeadView() override;
+
+    const std::shared_ptr<ZRRunningResult>& runningResult() const { return runningResult_; }
+    phone::Label* dateLabel() const { return dateLabel_.get(); }
+    phone::ImageView* avatarView() const { return avatar_.get(); }
+    phone::Label* nickNameLabel() const { return nickName_.get(); }
+
+private:
+    void setUpSubViews();
+    std::shared_ptr<ZRRunningResult> runningResult_;
+    std::shared_ptr<phone::Label> dateLabel_, nickName_;
+    std::shared_ptr<phone::ImageView> avatar_;
+    std::unique_ptr<phone::ImageLoader> images_;
+    std::shared_ptr<phone::ImageLoader::Load> faceLoad_;
+};
