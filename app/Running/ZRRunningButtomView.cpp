@@ -187,11 +187,12 @@ void ZRRunningButtomView::panOperate(phone::PanGestureRecognizer& pan) {
     const double x = pan.locationInView(this).x;
     const double r = restCenter_.x, a = anchorImageView_->center().x;
     shimmeringView_->setHidden(true);
-    if (x < r) {
+    const auto state = pan.state();
+    // A drag the system took away leaves no knob half-way along the strip.
+    if (x < r || state == phone::GestureRecognizerState::Cancelled) {
         moveKnobBack();
         return;
     }
-    const auto state = pan.state();
     if (state == phone::GestureRecognizerState::Changed) {
         const phone::Point c = moveImageView_->center();
         const double nx = x + c.x - lastX_;

@@ -120,7 +120,7 @@ void registerRunningGalleryStates(ZRGallery& g) {
     g.add("indoor-run", "running", [](phone::Window& w) { runningGalleryIndoor(w, 480); });
     g.add("indoor-run", "paused", [](phone::Window& w) {
         auto screen = runningGalleryIndoor(w, 1300);
-        screen->runWithAutoPause(false);
+        screen->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
     });
     g.add("indoor-run", "settings", [](phone::Window& w) {
         auto screen = runningGalleryIndoor(w, 100);

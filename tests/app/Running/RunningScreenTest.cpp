@@ -22,6 +22,7 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ScenarioRunner.h"
+#include "phone/ui/GestureRecognizer.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
 #include "tests/app/Running/RunScreenFixture.h"
@@ -229,6 +230,23 @@ TEST_F(RunScreen, TheControlBarMovesItsButtonsAndLocksBehindTheStrip) {
     EXPECT_FALSE(bar.isLockSereen());
     EXPECT_EQ(visible(), "SX");
     EXPECT_DOUBLE_EQ(bar.moveImageView()->center().x, rest);
+
+    // A drag the system cancels sends the knob back.
+    bar.showLockView();
+    window->touchDown(0, bar.convertPointToView(bar.moveImageView()->center(), nullptr));
+    for (double x = rest; x <= rest + 80; x += 10) {
+        advance(0.02);
+        window->touchMove(0, bar.convertPointToView({x, bar.moveImageView()->center().y}, nullptr));
+    }
+    ASSERT_GT(bar.moveImageView()->center().x, rest + 20);
+    auto pan = phone::gestureRecognizers(*bar.moveImageView()).at(0);
+    pan->setEnabled(false);
+    pan->setEnabled(true);
+    window->touchUp(0, bar.convertPointToView({rest + 80, bar.moveImageView()->center().y}, nullptr));
+    advance(ZRRunningButtomView::kKnobBackSeconds + 0.05);
+    EXPECT_DOUBLE_EQ(bar.moveImageView()->center().x, rest);
+    EXPECT_FALSE(bar.shimmeringView()->isHidden());
+    EXPECT_TRUE(bar.isLocked());
 
     // Resumed while locked, then unlocked: pause and lock.
     bar.showLockView();
