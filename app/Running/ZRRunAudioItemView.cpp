@@ -17,6 +17,9 @@ ZRRunAudioItemView::ZRRunAudioItemView(ZRRunAudioConfig config)
     button_->setBackgroundImage(phone::imageNamed("voice_button_hightlight"), phone::ControlStateHighlighted);
     button_->setTitle(config_.name);
     button_->titleLabel()->setFont(phone::Font::systemFont(15));
+    // A four-character pack name still fits beside the play mark.
+    button_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    button_->titleLabel()->setMinimumScaleFactor(0.7);
     button_->setTitleColor(ColorHelper::colorWithHexString("#48484d"));
     button_->setTitleEdgeInsets(phone::EdgeInsets(0, 20, 0, 0));
     button_->setAccessibilityLabel(config_.name);

@@ -1,9 +1,11 @@
 #include "app/Running/ZRRunResultDemoData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Running/ZRConvertGPSData.h"
 #include "app/Running/ZRLocation.h"
+#include "app/Running/ZRRunningInDoorInfo.h"
 #include "app/Running/ZRRunMaMapData.h"
 #include "app/Running/ZRRunningResult.h"
 #include "phone/foundation/AppFolders.h"
@@ -75,5 +77,19 @@ std::shared_ptr<ZRRunningResult> ZRRunResultDemoData::indoorResult() {
     r->startTime = 1497490000.0 * 1000;
     r->endTime = r->startTime + r->totalTime * 1000;
     r->setRunPace(ZRConvertGPSData::paceSpeed(3200, r->totalTime));
+    // A sample every 25 s: warming up, a steady middle, a faster finish.
+    double metres = 0;
+    for (double t = 25; t <= r->totalTime; t += 25) {
+        const double speed = t < 200 ? 2.2 + t / 400 : t > 1000 ? 3.4 : 2.6 + 0.2 * std::sin(t / 90);
+        metres += speed * 25;
+        auto s = std::make_shared<ZRRunningInDoorInfo>();
+        s->resultId = r->resultId;
+        s->speed = speed;
+        s->currentDistance = metres;
+        s->currentSteps = int64_t(metres / 0.9);
+        s->timestamp = int64_t(r->startTime + t * 1000);
+        r->indoorRecords.push_back(s);
+        r->maxSpeed = std::max(r->maxSpeed, speed);
+    }
     return r;
 }

@@ -6,7 +6,14 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRGallery.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Running/ZRRunConfigSelectView.h"
+#include "app/Running/ZRRunConfigService.h"
+#include "app/Running/ZRRunConfigViewController.h"
+#include "app/Running/ZRRunRecordViewController.h"
 #include "app/Running/ZRRunResultDemoData.h"
+#include "app/Running/ZRRunSettingViewController.h"
+#include "app/Running/ZRRunningGPSInfo.h"
 #include "app/Running/ZRRunningDetailsMapView.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultViewController2.h"
@@ -44,6 +51,31 @@ void runResultGalleryPage(phone::Window& w, int page) {
     screen->scrollView()->setContentOffset(phone::Point(W * page, 0));
 }
 
+// The sample run stored three times: this morning, last night and three days ago.
+void runResultGalleryStoredRuns() {
+    const double hours[] = {-4, -14, -75};
+    int n = 0;
+    for (double h : hours) {
+        auto run = ZRRunResultDemoData::sampleOutdoorResult();
+        if (!run) return;
+        const double shift = ZRGallery::kTime * 1000 + h * 3600000 - run->endTime;
+        run->resultId = "gallery-run-" + std::to_string(n++);
+        run->startTime += shift;
+        run->endTime += shift;
+        run->distance *= 1 + 0.1 * n;
+        ZRDataService::sharedService().addObject(run);
+        for (auto& p : run->gpsRecords) p->resultId = run->resultId;
+        ZRDataService::sharedService().addObjects(run->gpsRecords);
+    }
+}
+
+std::shared_ptr<ZRNavigationController> runResultGalleryNavigation(phone::Window& w, std::shared_ptr<phone::ViewController> top) {
+    auto nav = std::make_shared<ZRNavigationController>(std::make_shared<phone::ViewController>());
+    w.setRootViewController(nav);
+    nav->pushViewController(std::move(top), false);
+    return nav;
+}
+
 }  // namespace
 
 void registerRunResultGalleryStates(ZRGallery& g) {
@@ -65,4 +97,32 @@ void registerRunResultGalleryStates(ZRGallery& g) {
         auto& details = *screen->runningResultWithMapView()->temMapView();
         if (phone::Button* km = details.buttonWithTag(ZRRunningDetailsMapView::kKmTag)) details.operateBtnClick(*km);
     }, 2);
+    g.add("run-records", "three-runs", [](phone::Window& w) {
+        runResultGalleryUser();
+        runResultGalleryStoredRuns();
+        runResultGalleryNavigation(w, std::make_shared<ZRRunRecordViewController>());
+    });
+    g.add("run-records", "empty", [](phone::Window& w) {
+        runResultGalleryUser();
+        runResultGalleryNavigation(w, std::make_shared<ZRRunRecordViewController>());
+    });
+    g.add("run-settings", "outdoor", [](phone::Window& w) {
+        runResultGalleryNavigation(w, std::make_shared<ZRRunSettingViewController>());
+    });
+    g.add("run-config", "frequency", [](phone::Window& w) {
+        auto screen = std::make_shared<ZRRunConfigViewController>();
+        screen->runConfigType = ZRRunConfigViewController::kVoiceFrequency;
+        runResultGalleryNavigation(w, screen);
+    });
+    g.add("run-config", "voice-source", [](phone::Window& w) {
+        auto screen = std::make_shared<ZRRunConfigViewController>();
+        screen->runConfigType = ZRRunConfigViewController::kVoiceSource;
+        runResultGalleryNavigation(w, screen);
+    });
+    g.add("run-config-select", "map-type", [](phone::Window& w) {
+        auto picker = std::make_shared<ZRRunConfigSelectView>(w.bounds(), "地图显示");
+        picker->changeMapTypeBlock = [](int64_t) {};
+        picker->setDataArray(ZRRunConfigService::sharedService().mapTypeArray());
+        picker->pop();
+    });
 }

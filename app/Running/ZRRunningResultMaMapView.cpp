@@ -168,11 +168,17 @@ void ZRRunningResultMaMapView::polyline(const std::vector<std::shared_ptr<ZRRunn
         phone::MapOverlayPtr overlay;
         if (group->gradient) {
             auto stops = colourStops(*group, avgSpeed);
-            // Each colour runs from the previous window's end to its own.
+            // Each colour runs from the previous window's end to its own; neighbouring windows
+            // of one colour make one stretch, so the line blends only where its colour changes.
             std::vector<size_t> firstPoints;
-            for (size_t k = 0; k < stops.colours.size(); ++k) firstPoints.push_back(k == 0 ? 0 : stops.endIndexes[k - 1]);
+            std::vector<phone::Color> colours;
+            for (size_t k = 0; k < stops.colours.size(); ++k) {
+                if (!colours.empty() && colours.back() == stops.colours[k]) continue;
+                firstPoints.push_back(k == 0 ? 0 : stops.endIndexes[k - 1]);
+                colours.push_back(stops.colours[k]);
+            }
             overlay = phone::MultiColorPolyline::withCoordinates(std::move(coordinates), std::move(firstPoints));
-            strokeColorsDictionary_[overlay.get()] = std::move(stops.colours);
+            strokeColorsDictionary_[overlay.get()] = std::move(colours);
         } else {
             overlay = phone::Polyline::withCoordinates(std::move(coordinates));
         }

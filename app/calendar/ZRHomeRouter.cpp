@@ -16,6 +16,7 @@
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "app/Running/ZRRunRecordViewController.h"
+#include "app/Running/ZRRunSettingViewController.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
@@ -125,4 +126,5 @@ void ZRHomeRouter::installDefaultEntries() {
         homeRouterPush(first);
     };
     entries_[kRunRecords] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRRunRecordViewController>()); };
+    entries_[kRunSettings] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRRunSettingViewController>()); };
 }

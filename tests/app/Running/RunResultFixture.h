@@ -20,6 +20,7 @@
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/UiState.h"
+#include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
@@ -36,6 +37,8 @@ protected:
         phone::ShareKit::shared().reset();
         phone::PhotoLibrary::shared().reset();
         phone::MuteSwitch::shared().reset();
+        // The shared toast keeps its last text (its label is made on its first show).
+        if (auto* label = ZRHUD::sharedView()->statusLabel()) label->setText("");
         window = std::make_shared<phone::Window>();
         window->makeKeyAndVisible();
         host = std::make_shared<phone::ViewController>();
@@ -65,7 +68,10 @@ protected:
         auto f = v.convertRectToView(v.bounds(), nullptr);
         tapAt({f.midX(), f.midY()});
     }
-    static std::string toast() { return ZRHUD::sharedView()->statusLabel()->text(); }
+    static std::string toast() {
+        auto* label = ZRHUD::sharedView()->statusLabel();
+        return label ? label->text() : std::string();
+    }
 
     // A run east along fixAt(): one fix every `step` metres at 3 m/s.
     static std::vector<phone::Location> eastFixes(double metres, double step = 10) {

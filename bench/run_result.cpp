@@ -1,0 +1,107 @@
+// The result screens of a 42.2 km run (one fix a second, about 13,000 track points): the result
+// map loaded and drawn at 345 x 508 @2x, grouping, speed colours and zoom fit included (goal:
+// under 50 ms), and the share picture of the map page composed (goal: under 300 ms).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Running/ZRRunResultDemoData.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Running/ZRRunningResultMaMapView.h"
+#include "app/Running/ZRRunningResultShareView.h"
+#include "app/Running/ZRRunningResultWithMapView.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/UiState.h"
+#include "phone/ui/ViewController.h"
+#include "phone/ui/Window.h"
+
+namespace {
+
+struct RunResultWorld {
+    std::string root;
+    std::shared_ptr<phone::Window> window;
+    std::shared_ptr<ZRRunningResult> marathon;
+
+    RunResultWorld() {
+        root = (std::filesystem::temp_directory_path() / ("zr-bench-run-result-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        phone::AppFolders::setDataRoot(root);
+        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+        phone::UserDefaults::resetStandard(root + "/prefs");
+        phone::UserDefaults::standard().setBool(ZRRunningResultWithMapView::kMapTipsShownKey, true);
+        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+        phone::RunLoop::main().reset();
+        phone::RunLoop::main().useVirtualClock(1497499200);
+        phone::UiState::shared().reset();
+        phone::Logger::shared().removeAllSinks();
+        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
+        auto home = std::make_shared<phone::ViewController>();
+        window->setRootViewController(home);
+        window->makeKeyAndVisible();
+        marathon = ZRRunResultDemoData::resultFromFixes(ZRRunResultDemoData::marathonFixes(), "bench-marathon", 6000, 6060);
+    }
+    ~RunResultWorld() {
+        window.reset();
+        phone::UiState::shared().reset();
+        phone::RunLoop::main().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+RunResultWorld& world() {
+    static RunResultWorld w;
+    return w;
+}
+
+// A new map for the run, fitted, its route built (the deferred steps run at once) and drawn.
+void BM_ResultMapOfAMarathon(benchmark::State& state) {
+    auto& w = world();
+    const double scale = phone::Screen::main().scale();
+    for (auto _ : state) {
+        auto map = std::make_shared<ZRRunningResultMaMapView>(phone::Rect(0, 0, 345, 508));
+        map->setResult(w.marathon);
+        map->backLocation();
+        map->addAction();
+        auto ctx = phone::GraphicsContext::create(map->bounds().size, scale, true);
+        map->layer()->renderInContext(*ctx);
+        benchmark::DoNotOptimize(ctx->makeImage());
+    }
+    state.counters["points"] = double(w.marathon->gpsRecords.size());
+}
+BENCHMARK(BM_ResultMapOfAMarathon)->Unit(benchmark::kMillisecond);
+
+// The map page with its route, as the share button renders it: the map's snapshot laid under
+// it, the distance block moved, the page drawn, and the sheet's picture with its footer.
+void BM_ShareImageOfTheMapPage(benchmark::State& state) {
+    auto& w = world();
+    const auto bounds = phone::Screen::main().bounds();
+    auto page = std::make_shared<ZRRunningResultWithMapView>(phone::Rect(0, 0, bounds.width(), bounds.height() - 88), w.marathon);
+    phone::RunLoop::main().advance(1.5);
+    for (auto _ : state) {
+        auto& map = *page->mapView();
+        auto snapshot = std::make_shared<phone::ImageView>(map.bounds());
+        snapshot->setImage(map.mapScreen());
+        map.insertSubviewAtIndex(snapshot, 0);
+        page->setFrameB();
+        auto picture = page->snapshotImage(phone::Screen::main().scale(), false);
+        snapshot->removeFromSuperview();
+        page->setFrameA();
+        auto sheet = std::make_shared<ZRRunningResultShareView>(bounds, picture, page->bounds());
+        benchmark::DoNotOptimize(sheet->getShareImage(0));
+    }
+}
+BENCHMARK(BM_ShareImageOfTheMapPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
