@@ -51,6 +51,12 @@ struct ZRAppSettings {
     // The app's page and its review page in the app store (they hold its store identifier).
     std::string appStoreURL = "https://store.phone.example/app/id1100000000";
     std::string appStoreReviewURL = "https://store.phone.example/app/id1100000000?action=write-review";
+
+    // The makers' contacts on the contact screen: the QQ group (its number and join key) and
+    // the e-mail address; the WeChat account above and productWebURL complete the list.
+    std::string qqGroupNumber = "418263905";
+    std::string qqGroupKey = "Zq7Lw2Vx9Kp4Nt6Rb1Hc3Md8Sf5Gj0Ye";
+    std::string makerEmail = "hello@zestrel.example";
 };
 
 class ZRAppConfig {

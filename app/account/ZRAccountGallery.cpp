@@ -4,11 +4,18 @@
 #include "app/Foundation/ZRGallery.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRPopupQueue.h"
+#include "app/account/ZRCompleteInfoViewController1.h"
+#include "app/account/ZRCompleteInfoViewController2.h"
 #include "app/account/ZRFeedbackTipsView.h"
 #include "app/account/ZRFeedbackViewController.h"
+#include "app/account/ZRLogingAlterView.h"
 #include "app/account/ZRNewVersionTipsView.h"
+#include "app/account/ZRPhoneLoginViewController.h"
+#include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
 #include "app/account/ZRUpgradeTipsView.h"
+#include "app/account/ZRWechatAlertView.h"
+#include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Window.h"
 
 namespace {
@@ -17,6 +24,20 @@ std::shared_ptr<ZRFeedbackViewController> accountGalleryFeedback(phone::Window& 
     w.setRootViewController(std::make_shared<ZRNavigationController>(screen));
     w.layoutIfNeeded();
     return screen;
+}
+// `screen` pushed without animation over a plain root, as the home screen pushes it.
+template <class T>
+std::shared_ptr<T> accountGalleryPushed(phone::Window& w, std::shared_ptr<T> screen) {
+    auto nav = std::make_shared<ZRNavigationController>(std::make_shared<phone::ViewController>());
+    w.setRootViewController(nav);
+    nav->pushViewController(screen, false);
+    w.layoutIfNeeded();
+    return screen;
+}
+std::shared_ptr<ZRPhoneLoginViewController> accountGalleryPhone(phone::Window& w, int64_t defaultType) {
+    auto screen = std::make_shared<ZRPhoneLoginViewController>();
+    screen->defaultType = defaultType;
+    return accountGalleryPushed(w, screen);
 }
 }  // namespace
 
@@ -51,4 +72,40 @@ void registerAccountGalleryStates(ZRGallery& g) {
         ZRPopupQueue::sharedQueue().addView(pager);
         pager->scrollView()->setContentOffset(phone::Point(pager->bounds().width(), 0));
     }, 0.5);
+    g.add("login", "first", [](phone::Window& w) { accountGalleryPushed(w, std::make_shared<ZRThirdLoginViewController>()); }, 2.5);
+    g.add("login", "visitor", [](phone::Window& w) {
+        phone::UserDefaults::standard().setString(ZRThirdLoginViewController::kLoginFirstKey, "1");
+        accountGalleryPushed(w, std::make_shared<ZRThirdLoginViewController>());
+    }, 2.5);
+    g.add("phone_login", "login", [](phone::Window& w) {
+        auto screen = accountGalleryPhone(w, 1);
+        screen->phoneNumberLoginView()->phoneNumberTF()->setText("13800000000");
+        screen->phoneNumberLoginView()->pwdTF()->setText("secret");
+        screen->phoneNumberLoginView()->textChanged();
+    });
+    g.add("phone_login", "register", [](phone::Window& w) {
+        auto screen = accountGalleryPhone(w, 0);
+        ZRRegisterView& form = *screen->registerView();
+        form.phoneNumberTF()->setText("13912345678");
+        form.textChanged();
+        form.verCodeBtn()->setHidden(true);  // as while a resend countdown runs
+        form.label()->setHidden(false);
+        form.label()->setText("重发(42 s)");
+    });
+    g.add("phone_login", "reset", [](phone::Window& w) {
+        auto screen = accountGalleryPhone(w, 1);
+        screen->exchangePhoneNumberToResetPwd();
+        screen->titleLab()->setText("找回密码");
+    }, 1);
+    g.add("login_prompt", "shown", [](phone::Window&) { std::make_shared<ZRLogingAlterView>(nullptr)->present(); }, 0.5);
+    g.add("wechat_alert", "shown", [](phone::Window&) { std::make_shared<ZRWechatAlertView>(nullptr)->present(); }, 0.5);
+    g.add("complete_info1", "default", [](phone::Window& w) {
+        auto screen = accountGalleryPushed(w, std::make_shared<ZRCompleteInfoViewController1>());
+        screen->nickNameTF()->setText("跑步的猴子");
+    });
+    g.add("complete_info2", "male", [](phone::Window& w) {
+        auto screen = std::make_shared<ZRCompleteInfoViewController2>();
+        screen->sex = 1;
+        accountGalleryPushed(w, screen);
+    });
 }

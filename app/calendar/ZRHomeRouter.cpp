@@ -7,6 +7,8 @@
 #include "app/Running/ZRRunningInDoorViewController.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Running/ZRRunningViewController2.h"
+#include "app/account/ZRThirdLoginViewController.h"
+#include "app/account/ZRWechatAlertView.h"
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRStepCountSettingViewController.h"
@@ -20,6 +22,7 @@
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
+#include "phone/ui/Application.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
@@ -63,6 +66,16 @@ void homeRouterPush(std::shared_ptr<phone::ViewController> vc) {
 
 // The screens that exist today.
 void ZRHomeRouter::installDefaultEntries() {
+    // The login screen, pushed without animation (once: a second request while it is on top
+    // changes nothing).
+    entries_[kLogin] = [](const phone::UserInfo&) {
+        auto* nav = homeRouterNavigation();
+        if (!nav || dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController())) return;
+        nav->pushViewController(std::make_shared<ZRThirdLoginViewController>(), false);
+    };
+    entries_[kWechatAlert] = [](const phone::UserInfo&) {
+        std::make_shared<ZRWechatAlertView>([] { phone::Application::shared().openURL("weixin://"); })->present();
+    };
     entries_[kTimeline] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRTimeLineViewController>()); };
     entries_[kMoreMenu] = [](const phone::UserInfo& info) {
         auto* const* home = phone::userInfoValue<phone::ViewController*>(info, "home");

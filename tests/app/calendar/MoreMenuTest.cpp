@@ -1,6 +1,7 @@
 // The "more" menu of the home screen.
 #include <gtest/gtest.h>
 
+#include "app/account/ZRWechatAlertView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "app/social/ZRUnreadMessage.h"
@@ -71,6 +72,16 @@ TEST_F(MoreMenuTest, WechatCopiesTheAccountAndATapOutsideCloses) {
     EXPECT_EQ(phone::Pasteboard::general().string(), ZRAppConfig::settings().wechatAccountName);
     advance(1);
     EXPECT_FALSE(home->presentedViewController());
+    // The WeChat alert tells the account was copied; a tap outside it only closes it.
+    auto wechatAlert = [this]() -> ZRWechatAlertView* {
+        for (const auto& v : window->subviews())
+            if (auto* a = dynamic_cast<ZRWechatAlertView*>(v.get())) return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(wechatAlert());
+    tap(phone::Point(20, 60));
+    advance(1);
+    EXPECT_FALSE(wechatAlert());
     menu = openMenu();
     ASSERT_TRUE(menu);
     menu->likeButtonClick();
