@@ -1,16 +1,20 @@
 // Gallery states of the account screens and popups.
 #include <memory>
 
+#include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRGallery.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/account/ZRCompleteInfoViewController1.h"
+#include "app/account/ZRContactViewController.h"
 #include "app/account/ZRCompleteInfoViewController2.h"
 #include "app/account/ZRFeedbackTipsView.h"
 #include "app/account/ZRFeedbackViewController.h"
 #include "app/account/ZRLogingAlterView.h"
+#include "app/account/ZRModifyInfoViewController.h"
 #include "app/account/ZRNewVersionTipsView.h"
 #include "app/account/ZRPhoneLoginViewController.h"
+#include "app/account/ZRSettingViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
 #include "app/account/ZRUpgradeTipsView.h"
@@ -108,4 +112,26 @@ void registerAccountGalleryStates(ZRGallery& g) {
         screen->sex = 1;
         accountGalleryPushed(w, screen);
     });
+    g.add("settings", "month", [](phone::Window& w) { accountGalleryPushed(w, std::make_shared<ZRSettingViewController>()); }, 1);
+    g.add("settings", "week", [](phone::Window& w) {
+        phone::UserDefaults::standard().setInteger("ZRCalendarMode", 1);
+        accountGalleryPushed(w, std::make_shared<ZRSettingViewController>());
+    }, 1);
+    g.add("contact", "default", [](phone::Window& w) { accountGalleryPushed(w, std::make_shared<ZRContactViewController>()); }, 1);
+    g.add("modify_info", "rows", [](phone::Window& w) {
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "u3001";
+        user->nickName = "跑步的猴子";
+        user->sex = 1;
+        user->birthday = "1988";
+        user->height = 176;
+        user->setWeight(64.5);
+        ZRDataService::sharedService().setUser(user);
+        accountGalleryPushed(w, std::make_shared<ZRModifyInfoViewController>());
+    }, 1);
+    g.add("modify_info", "sheet", [](phone::Window& w) {
+        auto screen = accountGalleryPushed(w, std::make_shared<ZRModifyInfoViewController>());
+        screen->tableView()->layoutIfNeeded();
+        screen->didSelectRowAtIndexPath(*screen->tableView(), phone::IndexPath(4, 0));
+    }, 1);
 }

@@ -7,6 +7,8 @@
 #include "app/Running/ZRRunningInDoorViewController.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Running/ZRRunningViewController2.h"
+#include "app/account/ZRModifyInfoViewController.h"
+#include "app/account/ZRSettingViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRWechatAlertView.h"
 #include "app/cards/ZRNormalCardListViewController.h"
@@ -73,6 +75,8 @@ void ZRHomeRouter::installDefaultEntries() {
         if (!nav || dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController())) return;
         nav->pushViewController(std::make_shared<ZRThirdLoginViewController>(), false);
     };
+    entries_[kSettings] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRSettingViewController>()); };
+    entries_[kAccount] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRModifyInfoViewController>()); };
     entries_[kWechatAlert] = [](const phone::UserInfo&) {
         std::make_shared<ZRWechatAlertView>([] { phone::Application::shared().openURL("weixin://"); })->present();
     };
