@@ -4,6 +4,8 @@
 #include "app/Category/DeviceHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
+#include "app/Running/ZRRunAudioConfigView.h"
+#include "app/Running/ZRRunConfigSelectView.h"
 #include "app/Running/ZRRunConfigService.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
@@ -194,12 +196,28 @@ void ZRRunConfigView::dismiss() {
 }
 
 void ZRRunConfigView::openMapPicker() {
-    // The option pickers come with the run settings screens.
+    auto picker = std::make_shared<ZRRunConfigSelectView>(phone::Screen::main().bounds(), "地图显示");
+    // The picker reads which setting it offers from the block it is given.
+    picker->changeMapTypeBlock = changeMapTypeBlock ? changeMapTypeBlock : [](int64_t) {};
+    picker->setDataArray(ZRRunConfigService::sharedService().mapTypeArray());
+    picker->pop();
 }
 
-void ZRRunConfigView::openVoiceFrequencyPicker() {}
+void ZRRunConfigView::openVoiceFrequencyPicker() {
+    auto picker = std::make_shared<ZRRunConfigSelectView>(phone::Screen::main().bounds(), "语音播报频率");
+    picker->changeVoiceBlock = changeVoiceBlock ? changeVoiceBlock : [](int64_t) {};
+    picker->setDataArray(ZRRunConfigService::sharedService().voiceFrequencyArray());
+    picker->pop();
+}
 
-void ZRRunConfigView::openVoiceTypeChooser() {}
+void ZRRunConfigView::openVoiceTypeChooser() {
+    auto chooser = std::make_shared<ZRRunAudioConfigView>();
+    std::weak_ptr<phone::View> weak = shared_from_this();
+    chooser->finishBlock = [weak] {
+        if (auto self = weak.lock()) static_cast<ZRRunConfigView&>(*self).refreshVoiceTypeName();
+    };
+    chooser->show();
+}
 
 void ZRRunConfigView::touchesEnded(const phone::TouchSet& touches, const phone::Event*) {
     for (const auto& t : touches) {

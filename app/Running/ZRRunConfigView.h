@@ -56,7 +56,7 @@ public:
     phone::View* voiceSetView() const { return voiceSetView_.get(); }
     phone::View* voiceTypeView() const { return voiceTypeView_.get(); }
     phone::Label* voiceTypeDesLabel() const { return voiceTypeDesLabel_.get(); }
-    // What a row tap opens (the pickers and the voice chooser); the sheet's own rows call it.
+    // What a row tap opens: the option pickers (given the sheet's blocks) and the voice chooser.
     void openMapPicker();
     void openVoiceFrequencyPicker();
     void openVoiceTypeChooser();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Foundation/ZRHUD.h"
+#include "app/Running/ZRRunAudioConfigView.h"
+#include "app/Running/ZRRunAudioItemView.h"
+#include "app/Running/ZRRunConfigSelectView.h"
 #include "app/Running/ZRRunConfigView.h"
 #include "app/Running/ZRRunningButtomView.h"
 #include "app/Running/ZRRunningInDoorCurveView.h"
@@ -347,6 +350,57 @@ TEST_F(InDoorRun, TheSettingsSheetStoresEveryToggleAtOnce) {
     EXPECT_DOUBLE_EQ(small.voiceButton()->frame().x(), 35);
     EXPECT_DOUBLE_EQ(small.contentView()->bounds().width() - small.suspendButton()->frame().maxX(), 42);
     phone::Screen::main().reset();
+}
+
+// The rows open their pickers with the sheet's blocks; the voice chooser's choice shows on its row.
+TEST_F(InDoorRun, TheSettingsRowsOpenTheirPickersAndTheVoiceChooser) {
+    auto& config = ZRRunConfigService::sharedService();
+    auto sheet = std::make_shared<ZRRunConfigView>(phone::Rect{0, 0, 375, 667}, 0);
+    std::vector<int64_t> maps, voices;
+    sheet->changeMapTypeBlock = [&](int64_t i) { maps.push_back(i); };
+    sheet->changeVoiceBlock = [&](int64_t i) { voices.push_back(i); };
+    sheet->pop();
+    advance(1);
+    auto tapRow = [&](phone::View& row) {
+        const phone::Point p = row.convertPointToView({40, 25}, nullptr);
+        window->touchDown(0, p);
+        window->touchUp(0, p);
+        advance(0.5);
+    };
+    auto frontPicker = [&]() -> std::shared_ptr<ZRRunConfigSelectView> {
+        return std::dynamic_pointer_cast<ZRRunConfigSelectView>(window->subviews().back());
+    };
+    tapRow(*sheet->mapSetView());
+    auto picker = frontPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->dataArray(), config.mapTypeArray());
+    picker->chooseRow(1);
+    EXPECT_EQ(maps, (std::vector<int64_t>{1}));
+    EXPECT_EQ(config.mapTypeIndex(), std::optional<int64_t>(1));
+    advance(2);
+    EXPECT_FALSE(picker->superview());
+
+    tapRow(*sheet->voiceSetView());
+    picker = frontPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->dataArray(), config.voiceFrequencyArray());
+    picker->chooseRow(3);
+    EXPECT_EQ(voices, (std::vector<int64_t>{3}));
+    EXPECT_TRUE(maps.size() == 1);
+    advance(2);
+
+    tapRow(*sheet->voiceTypeView());
+    auto chooser = std::dynamic_pointer_cast<ZRRunAudioConfigView>(window->subviews().back());
+    ASSERT_TRUE(chooser);
+    ASSERT_GE(chooser->itemViews().size(), 2u);
+    std::shared_ptr<ZRRunAudioItemView> other;
+    for (const auto& item : chooser->itemViews())
+        if (!item->isSelected()) other = item;
+    ASSERT_TRUE(other);
+    chooser->itemClick(*other);
+    chooser->hide();
+    EXPECT_EQ(sheet->voiceTypeDesLabel()->text(), other->config().name);
+    EXPECT_EQ(sheet->superview(), window.get());  // the sheet stays open under them
 }
 
 }  // namespace
