@@ -5,11 +5,13 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRHUD.h"
+#include "app/account/ZRAvatarImage.h"
 #include "app/account/ZRCompleteInfoViewController1.h"
 #include "app/account/ZRCompleteInfoViewController2.h"
 #include "phone/foundation/Base64.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoLibrary.h"
+#include "phone/ui/ImageNamed.h"
 #include "tests/app/account/LoginFixture.h"
 
 using zestrel::testing::ApiDouble;
@@ -179,4 +181,22 @@ TEST_F(CompleteInfoTest, FallbacksOnlyForValuesNeverHandedOver) {
                                       {"weight", "60.0"}, {"userFace", ""}}));
     step2->nickName.reset();
     EXPECT_EQ(step2->userinfo()["nickName"], "Zestrel人");
+}
+
+TEST_F(CompleteInfoTest, HeadImagesLoadOnlyFromWebAddresses) {
+    struct Case { const char* url; bool ok; };
+    for (const Case& c : {Case{"https://img.example/a.jpg", true}, Case{"HTTP://img.example/a.jpg", true},
+                          Case{"file:///etc/passwd", false}, Case{"ftp://img.example/a.jpg", false},
+                          Case{"https://", false}, Case{"", false}, Case{"javascript:alert(1)", false}})
+        EXPECT_EQ(ZRAvatarImage::isAllowedURL(c.url), c.ok) << c.url;
+    bool answered = false;
+    phone::ImagePtr got = phone::imageNamed("defaultHeadImage");
+    ZRAvatarImage::load("file:///etc/passwd", [&](const phone::ImagePtr& image) {
+        answered = true;
+        got = image;
+    });
+    EXPECT_FALSE(answered);  // never inside the call
+    advance(0);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(got);
 }
