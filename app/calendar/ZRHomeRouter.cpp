@@ -25,6 +25,9 @@
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
 #include "phone/ui/Application.h"
+#include "app/social/ZRFriendsVC.h"
+#include "app/social/ZRGainPraiseVC.h"
+#include "app/social/ZRRankingListVC.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
@@ -144,4 +147,16 @@ void ZRHomeRouter::installDefaultEntries() {
     };
     entries_[kRunRecords] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRRunRecordViewController>()); };
     entries_[kRunSettings] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRRunSettingViewController>()); };
+    // "screen": "likes", "friends" or "ranking", pushed on the front-most stack (the more
+    // menu's, which opens them).
+    entries_[kSocial] = [](const phone::UserInfo& info) {
+        const auto* screen = phone::userInfoValue<std::string>(info, "screen");
+        std::shared_ptr<phone::ViewController> social;
+        if (screen && *screen == "likes") social = std::make_shared<ZRGainPraiseVC>();
+        if (screen && *screen == "friends") social = std::make_shared<ZRFriendsVC>();
+        if (screen && *screen == "ranking") social = std::make_shared<ZRRankingListVC>();
+        phone::ViewController* top = homeRouterNavigation();
+        while (top && top->presentedViewController()) top = top->presentedViewController();
+        if (auto* nav = dynamic_cast<phone::NavigationController*>(top); nav && social) nav->pushViewController(social, true);
+    };
 }

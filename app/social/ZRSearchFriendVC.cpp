@@ -25,7 +25,7 @@ ZRSearchFriendVC::~ZRSearchFriendVC() {
         searchTableView_->setDelegate(nullptr);
     }
     if (searchView_) searchView_->inputView()->setDelegate(nullptr);
-    if (loadingView_) loadingView_->hide();
+    if (loadingView_ && loadingView_->superview()) loadingView_->hide();
 }
 
 void ZRSearchFriendVC::viewDidLoad() {
