@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/photo/ZRPhotoScrollView.h"
+#include "app/social/ZRUserPopupView.h"
+#include "phone/ui/ViewController.h"
+#include "tests/app/Foundation/ShellFixture.h"
+
+namespace {
+class ZRPhotoScrollViewTest : public zestrel::testing::ShellTest {
+protected:
+    ZRPhotoScrollView* photoIn(phone::View& v) {
+        for (auto& s : v.subviews()) {
+            if (auto* p = dynamic_cast<ZRPhotoScrollView*>(s.get())) return p;
+        }
+        return nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(ZRPhotoScrollViewTest, TheCardsHeadImageOpensFullScreenAndASingleTapSendsItBack) {
+    auto root = std::make_shared<phone::ViewController>();
+    window->setRootViewController(root);
+    window->layoutIfNeeded();
+    auto card = std::make_shared<ZRUserPopupView>();
+    card->setSnUser(std::make_shared<ZRSNSUser>());
+    root->view()->addSubview(card);
+    advance(0.4);
+    const phone::Rect head = card->headerIV()->convertRectToView(card->headerIV()->bounds(), card.get());
+    const phone::Rect r = card->headerIV()->convertRectToView(card->headerIV()->bounds(), nullptr);
+    tap(phone::Point(r.midX(), r.midY()));
+    auto* photo = photoIn(*card);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->headerRect(), head);
+    EXPECT_EQ(photo->imageView()->image(), card->headerIV()->image());
+    advance(0.4);
+    EXPECT_EQ(static_cast<phone::View*>(photo)->frame(), card->bounds());
+
+    // A double tap zooms in and back; a single tap glides back to the head and goes.
+    tap(phone::Point(187, 333));
+    advance(0.1);
+    tap(phone::Point(187, 333));
+    advance(0.6);
+    EXPECT_DOUBLE_EQ(photo->zoomScale(), ZRPhotoScrollView::kMaximumZoom);
+    photo->doubleTapAction();
+    advance(0.6);
+    EXPECT_DOUBLE_EQ(photo->zoomScale(), 1);
+    tap(phone::Point(187, 333));
+    advance(0.5);  // the tap waits out a second one
+    advance(0.4);
+    EXPECT_EQ(photoIn(*card), nullptr);
+    EXPECT_EQ(card->superview(), root->view().get());
+}
