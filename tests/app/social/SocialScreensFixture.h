@@ -93,6 +93,13 @@ protected:
         phone::RunLoop::main().runUntil([] { return false; }, 0.3);
         advance(0);
     }
+    // Waits until a list screen has shown its first reply: rows, or a poster in their place.
+    template <class S>
+    bool waitForFirstPage(S& screen) {
+        const bool shown = waitFor([&] { return !screen.userList().empty() || !screen.posterView()->isHidden(); });
+        advance(0);
+        return shown;
+    }
     void tapView(const phone::View& view) {
         phone::Rect r = view.convertRectToView(view.bounds(), nullptr);
         tap(phone::Point(r.midX(), r.midY()));

@@ -19,7 +19,7 @@ protected:
         const size_t before = requests("userEachFollowList.shtml");
         auto s = open(std::make_shared<ZRFriendsVC>());
         EXPECT_TRUE(waitFor([&] { return requests("userEachFollowList.shtml") == before + 1; }));
-        settle();
+        EXPECT_TRUE(waitForFirstPage(*s));
         advance(0.5);  // the refresh strip glides shut
         return s;
     }
@@ -178,7 +178,8 @@ TEST_F(ZRFriendsVCTest, FurtherPagesAppendAndAFailedOneIsAskedForAgain) {
     api.failWithServerError(ApiDouble::userAPI("userEachFollowList.shtml"), 1);
     footer->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return requests("userEachFollowList.shtml") == 2; }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return !footer->isRefreshing(); }));
+    advance(0);
     EXPECT_EQ(last("userEachFollowList.shtml").params["page_num"], 2);
     EXPECT_EQ(s->page_num(), 1);
     EXPECT_FALSE(toast().empty());
@@ -188,7 +189,8 @@ TEST_F(ZRFriendsVCTest, FurtherPagesAppendAndAFailedOneIsAskedForAgain) {
     for (int page : {2, 3, 4}) {
         footer->beginRefreshing();
         ASSERT_TRUE(waitFor([&] { return requests("userEachFollowList.shtml") == size_t(page + 1); }));
-        settle();
+        ASSERT_TRUE(waitFor([&] { return !footer->isRefreshing(); }));
+        advance(0);
         EXPECT_EQ(last("userEachFollowList.shtml").params["page_num"], page);
     }
     EXPECT_EQ(s->userList().size(), size_t(zestrel::testing::kSocialPageSize * 2 + 5));

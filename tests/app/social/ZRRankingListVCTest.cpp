@@ -17,7 +17,7 @@ protected:
         const size_t before = requests("userList.shtml");
         auto s = open(std::make_shared<ZRRankingListVC>());
         EXPECT_TRUE(waitFor([&] { return requests("userList.shtml") == before + 1; }));
-        settle();
+        EXPECT_TRUE(waitForFirstPage(*s));
         advance(0.5);
         return s;
     }

@@ -19,7 +19,7 @@ protected:
         const size_t before = requests(path);
         auto s = open(std::make_shared<T>());
         EXPECT_TRUE(waitFor([&] { return requests(path) == before + 1; }));
-        settle();
+        EXPECT_TRUE(waitForFirstPage(*s));
         advance(0.5);  // the refresh strip glides shut
         return s;
     }

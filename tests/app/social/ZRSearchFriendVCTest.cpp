@@ -24,6 +24,7 @@ protected:
                                                                       ? addFriend->presentedViewController()->shared_from_this()
                                                                       : nullptr);
         EXPECT_TRUE(search);
+        screen = search;
         if (search) {
             field = search->searchView()->inputView();
             EXPECT_TRUE(field->isFirstResponder());
@@ -36,9 +37,17 @@ protected:
         const size_t before = requests("searchUser.shtml");
         field->returnKey();
         ASSERT_TRUE(waitFor([&] { return requests("searchUser.shtml") == before + 1; }));
-        settle();
+        ASSERT_TRUE(answered());
         advance(0.5);  // the loading overlay fades out
     }
+    // Waits until the first page's reply has reached the screen (its overlay then goes).
+    bool answered() {
+        return waitFor([&] {
+            phone::RunLoop::main().runPending();
+            return screen->loadingView() && screen->loadingView()->alpha() < 0.01;
+        });
+    }
+    std::shared_ptr<ZRSearchFriendVC> screen;
     std::shared_ptr<ZRAddFriendVC> addFriend;
     phone::TextField* field = nullptr;
 };
@@ -73,7 +82,7 @@ TEST_F(ZRSearchFriendVCTest, ComposedChineseIsSentAsTypedAndABlankTextNeverLeave
     ASSERT_TRUE(s->loadingView());
     EXPECT_EQ(s->loadingView()->statusLabel()->text(), "正在搜索中...");
     ASSERT_TRUE(waitFor([&] { return requests("searchUser.shtml") == 1; }));
-    settle();
+    ASSERT_TRUE(answered());
     EXPECT_EQ(last("searchUser.shtml").params, (phone::Json{{"nick_name", " 跑"}, {"page_num", 1}}));
     // The double matches the text as sent: " 跑" is in neither name.
     EXPECT_EQ(s->posterView()->posterTextLabel()->text(), "没找到耶，是不是打错了？");
@@ -154,7 +163,7 @@ TEST_F(ZRSearchFriendVCTest, FurtherPagesFollowTheEditedTextAndAFailedOneIsAsked
     api.failWithServerError(ApiDouble::userAPI("searchUser.shtml"), 1);
     footer->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return requests("searchUser.shtml") == 2; }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return !footer->isRefreshing(); }));
     EXPECT_EQ(s->page_num(), 1);
     errors.clear();
 
