@@ -8,6 +8,7 @@
 #include "app/DataCenter/ZRDataMigration.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "app/cards/ZRCardDetailViewController.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRBaseViewController.h"
 #include "app/Foundation/ZRLaunchScreenView.h"
@@ -88,6 +89,7 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     ZRDataService::sharedService().loadUserInfo();
 
     ZRThirdOperateService::registerShareApps();
+    ZRCardDetailViewController::installInEnergyView();
     ZRRunAVAudioPlayer::sharedAudioPlayer();
     phone::NotificationCenter::defaultCenter().addObserver(
         phone::PushClient::kDidLoginNotification,

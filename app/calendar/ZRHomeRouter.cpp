@@ -11,6 +11,7 @@
 #include "app/account/ZRSettingViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRWechatAlertView.h"
+#include "app/cards/ZRCardDetailViewController.h"
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRStepCountSettingViewController.h"
@@ -131,6 +132,13 @@ void ZRHomeRouter::installDefaultEntries() {
         else if (!ZRRunningViewController2::gpsServiceEnabled())
             return;
         w->rootViewController()->presentViewController(std::make_shared<ZRNavigationController>(run), true);
+    };
+    entries_[kCardDetail] = [](const phone::UserInfo& info) {
+        const auto* card = phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(info, "card");
+        if (!card || !*card) return;
+        auto detail = std::make_shared<ZRCardDetailViewController>();
+        detail->card = *card;
+        ZRPopupQueue::sharedQueue().addView(detail);
     };
     entries_[kStatistics] = [](const phone::UserInfo&) { homeRouterPush(std::make_shared<ZRCardStatisticalViewController>()); };
     // "isSetTarget" (bool): the target screen of a set target, else the first target screen.

@@ -34,6 +34,12 @@ public:
     static constexpr const char* kStepCountSetting = "stepCountSetting";
     static constexpr const char* kWechatAlert = "wechatAlert";
     static constexpr const char* kWeightTarget = "weightTarget";   // "isSetTarget" (bool)
+    // The photo screen of a card: "card", "navigation" (phone::NavigationController* to push on),
+    // "shareRunningData" (ZRShareRunningData, run cards).
+    static constexpr const char* kObtainImage = "obtainImage";
+    // The profile popup of an invitation's user: "user" (std::shared_ptr<ZRSNSUser>), "view"
+    // (phone::View* to add it to).
+    static constexpr const char* kUserPopup = "userPopup";
     static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
 
     using Opener = std::function<void(const phone::UserInfo& info)>;

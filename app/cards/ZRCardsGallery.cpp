@@ -13,7 +13,11 @@
 #include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/Foundation/ZRNavigationController.h"
+#include "app/cards/ZRCardDetailViewController.h"
+#include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRCardSchedule.h"
+#include "app/cards/ZRWeightResult.h"
+#include "app/Running/ZRRunningResult.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRCardStyleViewController.h"
@@ -182,7 +186,116 @@ void cardsGalleryToDoEditor(phone::Window& w, bool create, const std::string& no
 
 }  // namespace
 
+// A punched card of the demo day for the detail screen, its result attached.
+std::shared_ptr<ZRCalendarCard> cardsGalleryPunched(const std::string& cardId) {
+    auto& cards = ZRCardService::sharedService();
+    std::shared_ptr<ZRCalendarCard> card = cardId == "1" ? cards.getWalkCard()
+                                           : cardId == "2" ? cards.getRunCard()
+                                           : cardId == "50" ? cards.getWeightCard()
+                                                            : cards.getCardWithId(cardId);
+    if (!card && ZRCalendarCard::isCustomCardId(cardId)) {
+        auto custom = cards.getCustomCardWithId(cardId);
+        card = cards.getCustomTemplateCard();
+        card->cardId = custom->cardId;
+        card->name = custom->name;
+        card->unit = custom->unit;
+        card->icon = custom->icon;
+    }
+    card->punchSucceed = true;
+    card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970() - 3 * 3600;
+    card->calories = 320;
+    return card;
+}
+
+void cardsGalleryDetail(const std::shared_ptr<ZRCalendarCard>& card) {
+    auto detail = std::make_shared<ZRCardDetailViewController>();
+    detail->card = card;
+    ZRPopupQueue::sharedQueue().addView(detail);
+}
+
+void registerCardDetailGalleryStates(ZRGallery& g) {
+    auto walk = [](int64_t steps, double daysAgo) {
+        auto card = cardsGalleryPunched("1");
+        auto r = std::make_shared<ZRWalkResult>();
+        r->currentValue = steps;
+        r->targetValue = 10000;
+        r->setBeginDate(phone::Date::now().addingTimeInterval(-daysAgo * 86400));
+        card->walkResult = r;
+        cardsGalleryDetail(card);
+    };
+    g.add("card-detail", "walk-today-below-target", [walk](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        walk(6345, 0);
+    });
+    g.add("card-detail", "walk-earlier-day-below-target", [walk](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        walk(6345, 2);
+    });
+    g.add("card-detail", "walk-complete", [walk](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        walk(12800, 0);
+    });
+    for (bool indoor : {false, true}) {
+        g.add("card-detail", indoor ? "run-indoor" : "run", [indoor](phone::Window& w) {
+            cardsGalleryLogIn(6);
+            cardsGalleryHome(w);
+            auto card = cardsGalleryPunched("2");
+            auto run = std::make_shared<ZRRunningResult>();
+            run->type = indoor ? ZRRunningResult::kIndoor : ZRRunningResult::kOutdoor;
+            run->distance = 5.28;
+            run->totalTime = 1865;
+            run->kcal = 320;
+            card->runResult = run;
+            cardsGalleryDetail(card);
+        });
+    }
+    g.add("card-detail", "weight", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        ZRDataService::sharedService().user()->height = 172;
+        cardsGalleryHome(w);
+        auto card = cardsGalleryPunched("50");
+        card->weightResult = std::make_shared<ZRWeightResult>();
+        card->weightResult->currentValue = 66.4;
+        cardsGalleryDetail(card);
+    });
+    g.add("card-detail", "custom", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        auto card = cardsGalleryPunched("10001");
+        card->cardResult = std::make_shared<ZRCardResult>();
+        card->cardResult->value = 45.9;
+        card->cardResult->unit = "分钟";
+        cardsGalleryDetail(card);
+    });
+    g.add("card-detail", "other", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        auto card = cardsGalleryPunched("104");
+        card->cardResult = std::make_shared<ZRCardResult>();
+        card->cardResult->value = 40;
+        card->cardResult->unit = card->unit;
+        cardsGalleryDetail(card);
+    });
+    g.add("card-detail", "sharing", [](phone::Window& w) {
+        cardsGalleryLogIn(6);
+        cardsGalleryHome(w);
+        auto card = cardsGalleryPunched("104");
+        card->cardResult = std::make_shared<ZRCardResult>();
+        card->cardResult->value = 40;
+        card->cardResult->unit = card->unit;
+        auto detail = std::make_shared<ZRCardDetailViewController>();
+        detail->card = card;
+        ZRPopupQueue::sharedQueue().addView(detail);
+        phone::RunLoop::main().advance(1);
+        detail->share();
+    });
+}
+
 void registerCardGalleryStates(ZRGallery& g) {
+    registerCardDetailGalleryStates(g);
     g.add("punch-panel", "month", [](phone::Window& w) {
         cardsGalleryLogIn(12);
         cardsGalleryPanel(w, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "phone/foundation/Error.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/ui/Screen.h"
@@ -14,6 +15,8 @@ namespace {
 struct ImagePickerDeviceState {
     bool cameraAvailable = true;
     CameraAuthorizationStatus cameraStatus = CameraAuthorizationStatus::Authorized;
+    CameraAuthorizationStatus cameraAnswer = CameraAuthorizationStatus::Authorized;
+    uint64_t generation = 0;
     ImagePtr cameraPicture;
 };
 
@@ -63,7 +66,27 @@ ImagePtr ImagePickerController::cameraPicture() {
     return device.cameraPicture;
 }
 
-void ImagePickerController::reset() { imagePickerDevice() = ImagePickerDeviceState(); }
+void ImagePickerController::setCameraUserAnswer(CameraAuthorizationStatus answer) {
+    imagePickerDevice().cameraAnswer = answer;
+}
+
+void ImagePickerController::requestCameraAccess(std::function<void(CameraAuthorizationStatus)> completion) {
+    auto& device = imagePickerDevice();
+    if (device.cameraStatus == CameraAuthorizationStatus::NotDetermined) device.cameraStatus = device.cameraAnswer;
+    const CameraAuthorizationStatus status = device.cameraStatus;
+    const uint64_t generation = device.generation;
+    if (completion)
+        RunLoop::main().post([generation, status, completion] {
+            // A reset in between (a new test) drops the answer.
+            if (generation == imagePickerDevice().generation) completion(status);
+        });
+}
+
+void ImagePickerController::reset() {
+    const uint64_t generation = imagePickerDevice().generation + 1;
+    imagePickerDevice() = ImagePickerDeviceState();
+    imagePickerDevice().generation = generation;
+}
 
 void ImagePickerController::setSourceType(ImagePickerSourceType type) {
     if (!isSourceTypeAvailable(type)) {

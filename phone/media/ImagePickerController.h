@@ -9,6 +9,7 @@
 // setCameraAvailable / setCameraAuthorizationStatus (tests and scenarios). Outcomes go to the
 // delegate inside the tap, as the platform does; the picker never dismisses itself.
 // Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     static void setCameraAvailable(bool available);
     static CameraAuthorizationStatus cameraAuthorizationStatus();
     static void setCameraAuthorizationStatus(CameraAuthorizationStatus status);
+    // Asks the user once (while NotDetermined) with the answer set by setCameraUserAnswer
+    // (granted unless set); the answer (or the settled status) arrives later on the main run loop.
+    static void requestCameraAccess(std::function<void(CameraAuthorizationStatus)> completion);
+    static void setCameraUserAnswer(CameraAuthorizationStatus answer);
     // What the camera sees; nullptr restores the built-in test picture (640 × 480).
     static void setCameraPicture(ImagePtr picture);
     static ImagePtr cameraPicture();
