@@ -25,11 +25,13 @@ void ZRCardService::addCustomCardWithParams(const phone::Json& params, CustomCar
             }
             auto card = phone::JsonMapper::fromJson<ZRCustomCard>(params.is_object() ? params : phone::Json::object());
             card->cardId = *cardId;
-            card->enable = DictionaryHelper::zr_boolForKey(params, "is_common");
+            // Offered by search and the custom-card lists whether or not it also goes on the panel,
+            // as synchronisation later stores it: a card left off the panel must stay findable.
+            card->enable = true;
             card->setDate(phone::Date::now());
             auto& ds = ZRDataService::sharedService();
             ds.addOrUpdateObject(card);
-            if (card->enable) {
+            if (DictionaryHelper::zr_boolForKey(params, "is_common")) {
                 // The new card comes first on the punch panel.
                 if (auto store = db()) {
                     // The records have no key to update by: each moves down as a new record.

@@ -56,7 +56,7 @@ TEST_F(CustomCardTest, ACardPutOnThePanelComesFirstThere) {
         EXPECT_EQ(stored->name, c.name);
         EXPECT_EQ(stored->unit, "页");
         EXPECT_EQ(stored->icon, "custom_card_04");
-        EXPECT_EQ(stored->enable, c.common == 1);
+        EXPECT_TRUE(stored->enable);
         EXPECT_EQ(stored->timeIntervalSince1970, kStart);
         std::vector<std::string> panel;
         for (auto& common : cards().commondCards()) panel.push_back(common->cardId);
@@ -68,7 +68,12 @@ TEST_F(CustomCardTest, ACardPutOnThePanelComesFirstThere) {
     phone::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(posted, 2);
     EXPECT_EQ(cards().commondCards()[2]->order, 2);
-    EXPECT_EQ(cards().allCustomCards().size(), 1u);  // the card not put on the panel is not offered
+    // Both stay findable: the card left off the panel is searched and listed like the other.
+    EXPECT_EQ(cards().allCustomCards().size(), 2u);
+    size_t found = 0;
+    for (auto& hit : cards().searchCardsWithName("读书"))
+        if (auto custom = std::dynamic_pointer_cast<ZRCustomCard>(hit)) found += custom->name == "读书";
+    EXPECT_EQ(found, 1u);
 }
 
 TEST_F(CustomCardTest, AddFailuresReachTheFailureBlockAndStoreNothing) {
