@@ -9,6 +9,7 @@
 #include "app/Foundation/ZRPopupQueue.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
+#include "phone/foundation/Reachability.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
@@ -112,6 +113,7 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     ZRHUD::sharedView()->removeFromSuperview();
     ZRHUD::sharedView()->setAlpha(1);
     phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+    phone::Reachability::shared().setStatus(std::nullopt);
     ZRDataService::sharedService().setUser(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dataFolder, ec);

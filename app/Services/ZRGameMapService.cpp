@@ -1,6 +1,124 @@
 #include "app/Services/ZRGameMapService.h"
 
+#include <algorithm>
+
+#include "app/Category/DictionaryHelper.h"
+#include "app/Category/JSONAdapter.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+
+namespace {
+
+std::optional<std::string> gameMapFilePath(const char* name) {
+    auto folder = ZRDataService::sharedService().currentUserPath();
+    if (!folder) return std::nullopt;
+    return phone::AppFolders::join(*folder, name);
+}
+
+// Compact JSON text, atomically; nothing for an empty container, and write errors are ignored.
+void gameMapWriteJson(const char* name, const phone::Json& value) {
+    auto path = gameMapFilePath(name);
+    auto text = JSONAdapter::jsonString(value);
+    if (!path || !text) return;
+    try {
+        phone::AppFolders::writeFileAtomically(*path, *text);
+    } catch (const phone::Exception&) {
+    }
+}
+
+// A missing member reads as 0, as the model mapper leaves it.
+int32_t gameMapInt(const phone::Json& dictionary, const char* key) {
+    return dictionary.is_object() && dictionary.contains(key) ? DictionaryHelper::zr_intForKey(dictionary, key) : 0;
+}
+
+}  // namespace
+
+ZRGameRunRouteInfo ZRGameRunRouteInfo::fromJson(const phone::Json& route) {
+    ZRGameRunRouteInfo info;
+    if (!route.is_object()) return info;
+    info.cityId = gameMapInt(route, "cityId");
+    info.accountId = DictionaryHelper::zr_stringForKey(route, "accountId").value_or("");
+    info.energyValue = DictionaryHelper::zr_stringForKey(route, "energyValue").value_or("");
+    info.cityName = DictionaryHelper::zr_stringForKey(route, "cityName").value_or("");
+    info.nextCityName = DictionaryHelper::zr_stringForKey(route, "nextCityName").value_or("");
+    info.vDistance = gameMapInt(route, "vDistance");
+    info.nextDistance = gameMapInt(route, "nextDistance");
+    return info;
+}
+
 ZRGameMapService& ZRGameMapService::sharedService() {
     static ZRGameMapService service;
     return service;
+}
+
+void ZRGameMapService::getCurrentGameRunRouteInfoWithSucceedBlock(RouteSuccess succeed, Failure fail) {
+    auto user = ZRDataService::sharedService().user();
+    if (!user) {
+        if (fail) fail(phone::Error("Zestrel API Error", -1, "no user logged in"));
+        return;
+    }
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::userAPIWithString("getRoute.shtml"), phone::Json{{"token", user->token}},
+        [this, succeed](const phone::Json& reply) {
+            auto route = DictionaryHelper::zr_dictionaryForKey(reply, "accountRoute");
+            if (!route) {
+                phone::Logger::shared().error(kEmptyRouteLog);
+                return;
+            }
+            auto props = DictionaryHelper::zr_dictionaryForKey(reply, "propses");
+            auto results = DictionaryHelper::zr_arrayForKey(reply, "routeResult");
+            const phone::Json resultsRaw = reply.is_object() && reply.contains("routeResult") ? reply["routeResult"] : phone::Json();
+            const bool hasMax = reply.is_object() && reply.contains("maxEnergy");
+            gameMapMaxEnergy = hasMax ? DictionaryHelper::zr_intForKey(reply, "maxEnergy") : 0;
+
+            auto current = ZRDataService::sharedService().user();
+            phone::Json state = phone::Json::object();
+            state["mapInfo"] = *route;
+            state["propsInfo"] = props ? *props : phone::Json{{"id", 0}, {"step", "0"}};
+            if (hasMax && !reply["maxEnergy"].is_null()) state["maxEnergy"] = reply["maxEnergy"];
+            state["sex"] = current ? current->sex : 0;
+            // The session token stays out of this plain file: the game takes it from the app's
+            // protected login when it starts.
+            state["isPopup"] = false;
+            state["logoUrl"] = current ? current->userFace : std::string();
+            state["newUser"] = current && current->newUser;
+            if (!resultsRaw.is_null()) state["routeResultList"] = resultsRaw;
+            gameMapWriteJson(kInfoFileName, state);
+            if (results && !results->empty()) gameMapWriteJson(kCityInfoFileName, *results);
+
+            if (auto companions = DictionaryHelper::zr_arrayForKey(reply, "togethers"); companions && !companions->empty()) {
+                std::vector<phone::Json> sorted(companions->begin(), companions->end());
+                auto distance = [](const phone::Json& j) { return DictionaryHelper::zr_intForKey(j, "vDistance"); };
+                std::stable_sort(sorted.begin(), sorted.end(),
+                                 [&](const phone::Json& a, const phone::Json& b) { return distance(a) < distance(b); });
+                gameMapWriteJson(kFriendsFileName, phone::Json{{"show_friends", sorted}});
+            }
+            ZRGameRunRouteInfo info = ZRGameRunRouteInfo::fromJson(*route);
+            info.arriveCityList = resultsRaw;
+            if (succeed) succeed(info);
+        },
+        [fail](const phone::Error& error) {
+            if (fail) fail(error);
+        });
+}
+
+std::optional<ZRGameRunRouteInfo> ZRGameMapService::cacheRunRouteInfo() const {
+    auto path = gameMapFilePath(kInfoFileName);
+    if (!path || !phone::AppFolders::fileExists(*path)) return std::nullopt;
+    std::optional<phone::Json> file;
+    try {
+        file = JSONAdapter::jsonValue(phone::AppFolders::readFile(*path));
+    } catch (const phone::Exception&) {
+        return std::nullopt;
+    }
+    if (!file || !file->is_object()) return std::nullopt;
+    auto map = DictionaryHelper::zr_dictionaryForKey(*file, "mapInfo");
+    if (!map) return std::nullopt;
+    ZRGameRunRouteInfo info = ZRGameRunRouteInfo::fromJson(*map);
+    info.arriveCityList = DictionaryHelper::zr_arrayForKey(*file, "routeResultList").value_or(phone::Json());
+    return info;
 }

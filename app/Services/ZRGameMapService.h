@@ -1,18 +1,44 @@
 #pragma once
-// The game map's service, as far as the energy records need it: the energy pool's capacity.
-#include <cstdint>
+// The app's side of the game map's data: the energy pool's capacity; fetches the user's route ("getRoute.shtml") and keeps
+// it in the user's folder as the game's files ("game_map_info", "game_map_city_info",
+// "game_friends_show"), and reads the cached route back for the home screen's skin.
+// Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Services/ZRGameRunRouteInfo.h"
+#include "phone/foundation/Error.h"
 
 class ZRGameMapService {
 public:
-    static constexpr int64_t kDefaultMaxEnergy = 3500;
+    static constexpr const char* kInfoFileName = "game_map_info";
+    static constexpr const char* kCityInfoFileName = "game_map_city_info";
+    static constexpr const char* kFriendsFileName = "game_friends_show";
+    static constexpr const char* kEmptyRouteLog = "获取游戏地图信息为空!";
+
+    using RouteSuccess = std::function<void(const ZRGameRunRouteInfo&)>;
+    using Failure = std::function<void(const phone::Error&)>;
 
     static ZRGameMapService& sharedService();
 
+    static constexpr int64_t kDefaultMaxEnergy = 3500;
+
     // The last route reply's "maxEnergy"; 0 until one arrives (not persisted).
     int64_t gameMapMaxEnergy = 0;
-
-    // gameMapMaxEnergy when above 0, else 3500.
+    // gameMapMaxEnergy when above 0, else 3500: the energy pool's capacity.
     int64_t maxEnergy() const { return gameMapMaxEnergy > 0 ? gameMapMaxEnergy : kDefaultMaxEnergy; }
+
+    // Fetches the route and writes the game files; a reply without "accountRoute" logs
+    // kEmptyRouteLog and calls neither block. A request failure reaches `fail` (files unchanged).
+    // Without a logged-in user nothing is sent and `fail` gets an error.
+    void getCurrentGameRunRouteInfoWithSucceedBlock(RouteSuccess succeed, Failure fail);
+    // The route of "game_map_info"; nullopt without the file or a user, or for a bad file.
+    std::optional<ZRGameRunRouteInfo> cacheRunRouteInfo() const;
+
+    // Forgets the reply's energy capacity (tests).
+    void reset() { gameMapMaxEnergy = 0; }
 
 private:
     ZRGameMapService() = default;

@@ -291,10 +291,12 @@ void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
     auto result = store->objects<ZRWalkResult>().where("date == %@", dayString(data.startDate)).first();
     if (!result) return;
     auto& ds = ZRDataService::sharedService();
+    const bool changed = result->currentValue != data.numberOfSteps;
     ds.updateObject(result, [&] {
         result->currentValue = data.numberOfSteps;
         result->setDistance(data.distance);
     });
+    if (changed) phone::NotificationCenter::defaultCenter().post(kWalkResultStepsDidChangeNotification, result);
     auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
     if (!card) return;
     bool complete = result->complete();

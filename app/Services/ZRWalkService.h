@@ -58,6 +58,9 @@ public:
     // Fills in the past 6 days, removes duplicate walking cards of a day (their walk results
     // with them) and refreshes every walk result from the pedometer.
     void synchronizeWalkData();
+    // Posted on the main queue after a live update changed a walk result's steps; object the
+    // stored ZRWalkResult (std::shared_ptr). Tiles showing a copy of that day's result follow it.
+    static constexpr const char* kWalkResultStepsDidChangeNotification = "ZRWalkResultStepsDidChangeNotification";
     // Writes one live pedometer update into its day's walk result, punching the card (and
     // uploading it) when the target is reached. Callable from any thread.
     void updateWalkResultWithCMPedometerData(const phone::PedometerData& data);

@@ -10,7 +10,10 @@
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "app/DataCenter/ZRDataService.h"
+#include "app/Services/ZRGameMapService.h"
 #include "app/social/ZRUnreadMessage.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Reachability.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Window.h"
@@ -23,6 +26,10 @@ std::shared_ptr<ZRCalendarViewController> calendarGalleryHome(phone::Window& w) 
     auto& defaults = phone::UserDefaults::standard();
     defaults.setBool("ZRGoTips", true);  // the tip has its own state
     defaults.setBool("ZRMapTips", true);
+    // Offline with a checked session: the home screen's version, token and route requests would
+    // only fail against the gallery's absent server.
+    phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+    if (auto user = ZRDataService::sharedService().user()) user->token.clear();
     auto home = std::make_shared<ZRCalendarViewController>();
     w.setRootViewController(std::make_shared<ZRNavigationController>(home));
     phone::RunLoop::main().runPending();
@@ -52,6 +59,16 @@ void registerCalendarGalleryStates(ZRGallery& g) {
         Demo::logInDemoUser(200);
         calendarGalleryHistory();
         calendarGalleryToday();
+        calendarGalleryHome(w);
+    });
+    g.add("home", "city-skin", [](phone::Window& w) {
+        Demo::logInDemoUser(200);
+        calendarGalleryHistory();
+        calendarGalleryToday();
+        // The route stored by an earlier visit of the game map: the user has reached 杭州.
+        if (auto folder = ZRDataService::sharedService().currentUserPath())
+            phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, ZRGameMapService::kInfoFileName),
+                                                   R"({"mapInfo":{"cityId":12,"cityName":"杭州"}})");
         calendarGalleryHome(w);
     });
     g.add("home", "month-empty-day", [](phone::Window& w) {

@@ -1,6 +1,7 @@
 #include "app/calendar/ZRCalendarRecordWalkItemView.h"
 
 #include "app/Category/ColorHelper.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/stats/ZRTextFormat.h"
 #include "phone/ui/ImageNamed.h"
@@ -10,10 +11,41 @@ ZRCalendarRecordWalkItemView::ZRCalendarRecordWalkItemView() {
     progressView_->setProgressColor(ColorHelper::colorWithHexString("5fdcc9"));
 }
 
+ZRCalendarRecordWalkItemView::~ZRCalendarRecordWalkItemView() { stopObservingSteps(); }
+
 void ZRCalendarRecordWalkItemView::setRecordItem(const ZRCalendarRecordItemPtr& item) {
     ZRCalendarRecordItemView::setRecordItem(item);
+    observeStepChange();
     updateWalkProgress();
     progressView_->setHidden(false);
+}
+
+void ZRCalendarRecordWalkItemView::observeStepChange() {
+    stopObservingSteps();
+    const auto card = item_ ? item_->card : nullptr;
+    if (!card || !card->walkResult) return;
+    std::weak_ptr<ZRWalkResult> shown = card->walkResult;
+    // The notification arrives on the main queue; the tile's own copy takes the new steps.
+    stepObserver_ = phone::NotificationCenter::defaultCenter().addObserver(
+        ZRWalkService::kWalkResultStepsDidChangeNotification, [this, shown](const phone::Notification& n) {
+            const auto* changed = n.objectAs<std::shared_ptr<ZRWalkResult>>();
+            auto mine = shown.lock();
+            if (!changed || !*changed || !mine || (*changed)->resultId != mine->resultId) return;
+            mine->currentValue = (*changed)->currentValue;
+            mine->storedDistance = (*changed)->storedDistance;
+            updateWalkProgress();
+        });
+}
+
+void ZRCalendarRecordWalkItemView::stopObservingSteps() {
+    if (!stepObserver_) return;
+    phone::NotificationCenter::defaultCenter().removeObserver(stepObserver_);
+    stepObserver_ = {};
+}
+
+void ZRCalendarRecordWalkItemView::didMoveToSuperview() {
+    ZRCalendarRecordItemView::didMoveToSuperview();
+    if (!superview()) stopObservingSteps();
 }
 
 void ZRCalendarRecordWalkItemView::updateWalkProgress() {

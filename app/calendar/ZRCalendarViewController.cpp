@@ -32,6 +32,10 @@
 #include "app/cards/ZRCardSchedule.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
+#include "app/Category/ImageHelper.h"
+#include "app/Category/ViewHelper.h"
+#include "app/Foundation/ZRZestrelLoadingView.h"
+#include "app/Services/ZRGameMapService.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "app/social/ZRSNSService.h"
 #include "app/stats/ZRCardEnergyView.h"
@@ -44,6 +48,8 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/Window.h"
@@ -80,6 +86,7 @@ void ZRCalendarViewController::setupUI() {
     const double W = root.bounds().width(), H = root.bounds().height();
     const double s = screenScale(phone::Screen::main().pixelSize());
     auto& style = ZRCalendarStyleService::sharedService();
+    style.loadCacheStyle();
     root.setBackgroundColor(style.calendarBackgroundColor());
 
     bottomBar_ = std::make_shared<phone::View>(phone::Rect(0, H - 85 * s, W, 85 * s));
@@ -123,8 +130,7 @@ void ZRCalendarViewController::setupUI() {
     calendarView_ = std::make_shared<ZRCalendarView>(phone::Rect(16, y, W - 32, s >= 1 ? s * 448 : s * 418));
     calendarView_->setDelegate(this);
     root.addSubview(calendarView_);
-    // The city skin from the stored route comes with the game map; the default skin stands.
-    style.loadCacheStyle();
+    reloadCacheGameMapInfo();
 }
 
 void ZRCalendarViewController::registerObservers() {
@@ -178,6 +184,9 @@ void ZRCalendarViewController::registerObservers() {
         ZRHomeRouter::shared().open(ZRHomeRouter::kRunSettings);
     });
     on(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) { calendarModeChange(n); });
+    on(kZRUpdateHeadImageSucceedNotification, [this](const phone::Notification&) { reloadGameMapInfo(); });
+    on(kZRCalendarChangeStyleNotification, [this](const phone::Notification& n) { calendarStyleChange(n); });
+    on(kZRSNSInvitationNotification, [this](const phone::Notification&) { jumpToSearchViewController(); });
 }
 
 bool ZRCalendarViewController::userMayUseApp() const {
@@ -199,6 +208,8 @@ void ZRCalendarViewController::viewDidLoad() {
     setupUI();
     registerObservers();
     if (!userMayUseApp()) {
+        // No version check while logging in.
+        ZRUserService::sharedService().setShouldCheckNewVersion(false);
         openLogin();
         return;
     }
@@ -214,6 +225,7 @@ void ZRCalendarViewController::viewDidLoad() {
     }
     if (cards.commondCards().empty()) cards.getCommonCardsWithParams({{"is_new", 0}});
     ZRUserService::sharedService().uploadDeviceToken();
+    ZRUserService::sharedService().checkVersion();
     checkUnfinishRunning();
 }
 
@@ -227,6 +239,8 @@ void ZRCalendarViewController::viewWillAppear(bool animated) {
                 if (auto a = alive.lock(); a && *a) applicationWillEnterForeground();
             });
     }
+    // Under the login screen (a user whose profile is not complete) there is no route to show.
+    if (ZRDataService::sharedService().user() && userMayUseApp()) reloadGameMapInfo();
 }
 
 void ZRCalendarViewController::viewWillDisappear(bool animated) {
@@ -237,10 +251,15 @@ void ZRCalendarViewController::viewWillDisappear(bool animated) {
 
 void ZRCalendarViewController::viewDidAppear(bool animated) {
     phone::ViewController::viewDidAppear(animated);
+    // Under the login screen the home screen is not in use: nothing to check yet.
+    if (!userMayUseApp()) return;
+    ZRUserService::sharedService().checkTokenValidate();
     showMapTips();
 }
 
 void ZRCalendarViewController::applicationWillEnterForeground() {
+    ZRUserService::sharedService().checkTokenValidate();
+    ZRUserService::sharedService().checkVersion();
     calendarView_->setDateSelected(phone::Date::now());
     ZRCardService::sharedService().synchronizeTargetCard();
     reloadData();
@@ -296,7 +315,9 @@ void ZRCalendarViewController::loginSucceed(const phone::Notification& note) {
         reloadData();
         showGOTips();
     }
+    reloadGameMapInfo();
     ZRUserService::sharedService().uploadDeviceToken();
+    ZRUserService::sharedService().checkVersion();
 }
 
 void ZRCalendarViewController::cardsSynchronizeSucceedNotification() {
@@ -582,6 +603,26 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
             ZRHealthDataService::sharedService().showAuthorizeM7Alert();
             return;
         }
+        if (card->isRunCard()) {
+            const auto& run = card->runResult;
+            const bool local = run && (run->type == ZRRunningResult::kIndoor ? !run->indoorRecords.empty()
+                                                                             : !run->gpsRecords.empty());
+            if (!local) {
+                phone::ProgressHUD::show();
+                ZRRunService::sharedService().getRunDetailWithCard(
+                    card,
+                    [](const CardPtr& fetched) {
+                        phone::ProgressHUD::dismiss();
+                        ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardDetailPageShow);
+                        ZRHomeRouter::shared().open(ZRHomeRouter::kCardDetail, {{"card", fetched}});
+                    },
+                    [](const std::optional<phone::Error>&) {
+                        phone::ProgressHUD::dismiss();
+                        ZRHUD::showWithStatus("获取跑步详情失败!");
+                    });
+                return;
+            }
+        }
         analysis.recordEvent(ZRAnalysisEvent::CardDetailPageShow);
         router.open(ZRHomeRouter::kCardDetail, {{"card", card}});
     }
@@ -718,7 +759,7 @@ void ZRCalendarViewController::calendarModeChange(const phone::Notification& not
 }
 
 void ZRCalendarViewController::energyAchievementNotification(const phone::Notification& note) {
-    // The energy may have moved the user on; the route comes with the game map.
+    reloadGameMapInfo();  // the energy may have moved the user on along the route
     if (presentedViewController()) return;
     const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
     if (!achievement || !*achievement) return;
@@ -728,6 +769,98 @@ void ZRCalendarViewController::energyAchievementNotification(const phone::Notifi
         if (auto live = alive.lock(); live && *live && a && a->newEnergy > 0) performMapAnimation();
     };
     ZRPopupQueue::sharedQueue().addView(popup);
+}
+
+void ZRCalendarViewController::jumpToSearchViewController() {
+    const auto id = ZRSNSService::sharedService().invitationAccountID();
+    if (!id || !ZRDataService::sharedService().user()) return;
+    phone::ProgressHUD::show();
+    std::weak_ptr<bool> alive = alive_;
+    ZRSNSService::sharedService().getUserInfoWithAccountId(
+        *id,
+        [this, alive](const std::shared_ptr<ZRSNSUser>& user) {
+            phone::ProgressHUD::dismiss();
+            auto live = alive.lock();
+            if (!user || !live || !*live) return;
+            ZRHomeRouter::shared().open(ZRHomeRouter::kUserPopup, {{"user", user}, {"view", view().get()}});
+        },
+        [](const phone::Error& error) {
+            phone::ProgressHUD::dismiss();
+            ZRHUD::showWithStatus(error.message);
+        });
+}
+
+// --- city skin
+
+void ZRCalendarViewController::reloadCacheGameMapInfo() {
+    if (auto route = ZRGameMapService::sharedService().cacheRunRouteInfo()) updateUIWithRouteInfo(*route);
+}
+
+void ZRCalendarViewController::reloadGameMapInfo() {
+    if (!ZRDataService::sharedService().user()) return;
+    std::weak_ptr<bool> alive = alive_;
+    ZRGameMapService::sharedService().getCurrentGameRunRouteInfoWithSucceedBlock(
+        [this, alive](const ZRGameRunRouteInfo& route) {
+            if (auto live = alive.lock(); live && *live) updateUIWithRouteInfo(route);
+        },
+        nullptr);  // a failed request leaves the skin as it is
+}
+
+void ZRCalendarViewController::updateUIWithRouteInfo(const ZRGameRunRouteInfo& route) {
+    auto& style = ZRCalendarStyleService::sharedService();
+    const int64_t before = style.currentStyle().styleId;
+    if (style.useCustomStyle())
+        style.loadCacheStyle();
+    else
+        style.setCityId(std::to_string(route.cityId));
+    // The same skin again: redrawing would only re-date the calendar's pages under a swipe.
+    if (!calendarView_ || style.currentStyle().styleId == before) return;
+    backgroundView_->updateUI();
+    view()->setBackgroundColor(style.calendarBackgroundColor());
+    calendarView_->reload();
+}
+
+void ZRCalendarViewController::calendarStyleChange(const phone::Notification& note) {
+    const auto* style = note.objectAs<ZRCalendarStyle>();
+    if (!style) return;
+    auto loading = std::make_shared<ZRZestrelLoadingView>("换肤中...", false);
+    loading->show();
+    auto& loop = phone::RunLoop::main();
+    loop.postAfter(2.3, [loading] { loading->hide(); });
+    std::weak_ptr<bool> alive = alive_;
+    const ZRCalendarStyle chosen = *style;
+    loop.postAfter(2.6, [this, alive, chosen] {
+        if (auto live = alive.lock(); live && *live) changeCalendarStyle(chosen);
+    });
+}
+
+void ZRCalendarViewController::changeCalendarStyle(const ZRCalendarStyle& style) {
+    if (!calendarView_) return;
+    auto& service = ZRCalendarStyleService::sharedService();
+    phone::View& root = *view();
+    auto cover = [](phone::View& of) {
+        auto image = std::make_shared<phone::ImageView>(of.bounds());
+        image->setImage(ViewHelper::screenshot(of));
+        of.addSubview(image);
+        return image;
+    };
+    std::vector<std::shared_ptr<phone::View>> covers{cover(*backgroundView_), cover(*calendarView_)};
+    auto back = std::make_shared<phone::ImageView>(root.bounds());
+    back->setImage(ImageHelper::imageWithColor(service.calendarBackgroundColor()));
+    root.insertSubviewAtIndex(back, 0);
+    covers.push_back(back);
+
+    service.setCalendarStyle(style);
+    backgroundView_->updateUI();
+    calendarView_->reload();
+    root.setBackgroundColor(service.calendarBackgroundColor());
+    calendarView_->restButton().setBackgroundImage(ImageHelper::imageWithColor(service.calendarMonthColor()));
+    // The refreshed views stay under the covers until they fade.
+    backgroundView_->bringSubviewToFront(covers[0].get());
+    calendarView_->bringSubviewToFront(covers[1].get());
+    phone::animateWithDuration(
+        0.3, [covers] { for (auto& c : covers) c->setAlpha(0); },
+        [covers](bool) { for (auto& c : covers) c->removeFromSuperview(); });
 }
 
 void ZRCalendarViewController::receiveSNSNewMessage() {

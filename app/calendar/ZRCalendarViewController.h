@@ -21,6 +21,10 @@
 inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotification";
 inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
 inline constexpr const char* kZRTokenInvalidateNotification = "ZRTokenInvalidateNotification";
+inline constexpr const char* kZRUpdateHeadImageSucceedNotification = "ZRUpdateHeadImageSucceedNotification";
+
+struct ZRCalendarStyle;
+struct ZRGameRunRouteInfo;
 
 class ZRCalendarViewController : public phone::ViewController, public ZRCalendarViewDelegate {
 public:
@@ -78,6 +82,16 @@ public:
     void calendarModeChange(const phone::Notification& note);
     void energyAchievementNotification(const phone::Notification& note);
     void receiveSNSNewMessage();
+    // The invitation link's account: its profile popup (through the router).
+    void jumpToSearchViewController();
+
+    // City skin
+    void reloadCacheGameMapInfo();
+    void reloadGameMapInfo();
+    void updateUIWithRouteInfo(const ZRGameRunRouteInfo& route);
+    void calendarStyleChange(const phone::Notification& note);
+    // Keeps the old skin on covers, applies the new one under them and fades the covers out.
+    void changeCalendarStyle(const ZRCalendarStyle& style);
 
     ZRCalendarView& calendarView() { return *calendarView_; }
     ZRCalendarBackgroundView& backgroundView() { return *backgroundView_; }

@@ -1,11 +1,15 @@
 #include "app/photo/ZRCalendarStyleService.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "app/Category/ColorHelper.h"
+#include "app/Category/DictionaryHelper.h"
+#include "app/Category/JSONAdapter.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRPath.h"
 #include "app/Services/ZRCardService.h"
+#include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/store/SQLiteDatabase.h"
 #include "phone/ui/ImageNamed.h"
@@ -36,30 +40,67 @@ bool ZRCalendarStyleService::styleWithId(const std::string& id, ZRCalendarStyle&
     }
 }
 
-bool ZRCalendarStyleService::useCustomStyle() const { return false; }
+namespace {
+std::optional<std::string> calendarStyleChoicePath() {
+    auto folder = ZRDataService::sharedService().currentUserPath();
+    if (!folder) return std::nullopt;
+    return phone::AppFolders::join(*folder, ZRCalendarStyleService::kChoiceFileName);
+}
+}  // namespace
 
-void ZRCalendarStyleService::loadCacheStyle() { currentStyle(); }
+bool ZRCalendarStyleService::useCustomStyle() const {
+    auto path = calendarStyleChoicePath();
+    return path && phone::AppFolders::fileExists(*path);
+}
+
+void ZRCalendarStyleService::loadCacheStyle() {
+    std::optional<std::string> id = std::string("0");
+    if (auto path = calendarStyleChoicePath(); path && phone::AppFolders::fileExists(*path)) {
+        id.reset();
+        try {
+            if (auto file = JSONAdapter::jsonValue(phone::AppFolders::readFile(*path)); file && file->is_object())
+                id = DictionaryHelper::zr_stringForKey(*file, "cityId");
+        } catch (const phone::Exception&) {
+        }
+    }
+    if (id) setCityId(*id);
+}
 
 const ZRCalendarStyle& ZRCalendarStyleService::currentStyle() {
+    if (!loaded_) loadCacheStyle();
     if (!loaded_) {
+        // No readable skin table: a plain light skin so the screens still paint.
         loaded_ = true;
-        ZRCalendarStyle style;
-        if (!styleWithId("0", style)) {
-            style.backgroundColor = "F1F1F1";
-            style.monthColor = "FFFFFF";
-            style.dayColor = "FFDF48";
-        }
-        current_ = style;
+        current_ = ZRCalendarStyle();
+        current_.backgroundColor = "F1F1F1";
+        current_.monthColor = "FFFFFF";
+        current_.dayColor = "FFDF48";
     }
     return current_;
 }
 
+// The route's city (or the default) is only made current: storing it as the user's choice would
+// stop the skin from following the route from then on.
 void ZRCalendarStyleService::setCityId(const std::string& cityId) {
     if (cityId.empty() || cityId.find_first_not_of("0123456789") != std::string::npos || cityId.size() > 9) return;
-    currentStyle();
-    if (std::to_string(current_.styleId) == cityId) return;
+    if (loaded_ && std::to_string(current_.styleId) == cityId) return;
     ZRCalendarStyle style;
-    if (styleWithId(cityId, style)) current_ = style;
+    if (!styleWithId(cityId, style)) return;
+    current_ = style;
+    loaded_ = true;
+}
+
+void ZRCalendarStyleService::setCalendarStyle(const ZRCalendarStyle& style) {
+    current_ = style;
+    loaded_ = true;
+    auto path = calendarStyleChoicePath();
+    if (!path) return;
+    auto text = JSONAdapter::jsonString(phone::Json{{"cityId", std::to_string(style.styleId)}});
+    try {
+        if (text) phone::AppFolders::writeFileAtomically(*path, *text);
+    } catch (const phone::Exception&) {
+        // A failed write leaves the skin current for this run only.
+    }
 }
 
 phone::Color ZRCalendarStyleService::calendarBackgroundColor() {

@@ -1,13 +1,17 @@
 #pragma once
 // The calendar skin: the colours of the home screen and its calendar, and the city picture at
 // the top, from the skins of the bundled database (table CALENDAR_STYLE; row 0 is the default).
-// This is the part the home screen uses; choosing and storing skins comes with the skin screens.
-// Main thread only.
+// Unless the user chose a skin (stored per user in "calendar_style_info"), the skin follows the
+// city the game route reached. This is the part the home screen uses; the skin list comes with
+// the skin screens. Main thread only.
 #include <cstdint>
 #include <string>
 
 #include "phone/graphics/Color.h"
 #include "phone/graphics/Image.h"
+
+// Posted by the skin detail screen with the chosen ZRCalendarStyle as object.
+inline constexpr const char* kZRCalendarChangeStyleNotification = "ZRCalendarChangeStyleNotification";
 
 struct ZRCalendarStyle {
     int64_t styleId = 0;
@@ -20,16 +24,19 @@ struct ZRCalendarStyle {
 
 class ZRCalendarStyleService {
 public:
+    static constexpr const char* kChoiceFileName = "calendar_style_info";
+
     static ZRCalendarStyleService& sharedService();
 
-    // The user chose a skin (the per-user choice file exists).
+    // The logged-in user chose a skin (the per-user choice file exists).
     bool useCustomStyle() const;
-    // Makes the chosen skin current again.
+    // Makes the chosen skin current again; without a choice the default skin ("0").
     void loadCacheStyle();
     // Makes that city's skin current unless it already is; an unknown city changes nothing.
+    // Not stored as the user's choice.
     void setCityId(const std::string& cityId);
-    // Makes the style current.
-    void setCalendarStyle(const ZRCalendarStyle& style) { current_ = style; }
+    // Makes the style current and stores it as the logged-in user's choice.
+    void setCalendarStyle(const ZRCalendarStyle& style);
     const ZRCalendarStyle& currentStyle();
 
     phone::Color calendarBackgroundColor();

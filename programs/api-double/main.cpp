@@ -19,6 +19,8 @@
 #include "tests/support/ApiDouble.h"
 #include "tests/support/CardPaths.h"
 #include "tests/support/UserPaths.h"
+#include "tests/support/AccountPaths.h"
+#include "tests/support/GamePaths.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
         api.setClientId(clientId);
         zestrel::testing::installUserPaths(api);
         zestrel::testing::installCardPaths(api);
+        zestrel::testing::installAccountPaths(api);
+        zestrel::testing::installGamePaths(api);
         for (const auto& [token, user] : tokens) {
             api.addToken(token, user);
             if (seedDays > 0) zestrel::testing::seedCardHistory(api, user, yesterday(), seedDays);

@@ -62,4 +62,4 @@ INSERT INTO CARD VALUES ('125', '台球', '台球打卡', 3, 30, 30, '分钟', '
 INSERT INTO CARD_CALORIE VALUES ('125', 30, 10);
 INSERT INTO CARD_CALORIE VALUES ('2', 60, -1);
 INSERT INTO CALENDAR_STYLE VALUES (0, '默认', 'moren', '', '', 'calendar_city_default', 'city_card_default', 'calendar_bg_default', 'F1F1F1', 'FFFFFF', 'FFDF48');
-INSERT INTO CALENDAR_STYLE VALUES (12, '杭州', 'hangzhou', '雷峰塔', '人间天堂', 'calendar_city_hangzhou', 'city_card_hangzhou', 'calendar_bg_hangzhou', 'E8F3E8', 'F4F9F4', '558B2F');
+INSERT INTO CALENDAR_STYLE VALUES (12, '杭州', 'hangzhou', '雷峰塔', '人间天堂', 'calendar_city_hangzhou', 'city_card_hangzhou', 'calendar_bg_hangzhou', 'E8F3E8', 'F4F9F4', '9CCC65');

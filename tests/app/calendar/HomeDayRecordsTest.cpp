@@ -3,7 +3,11 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/calendar/ZRCalendarDayView.h"
+#include "app/calendar/ZRCalendarRecordWalkItemView.h"
+#include "app/Running/ZRRunningResult.h"
+#include "phone/sensors/Pedometer.h"
 #include "tests/app/calendar/HomeFixture.h"
 
 using namespace zestrel::testing;
@@ -121,6 +125,64 @@ TEST_F(HomeDayRecordsTest, DeletingInTheListDeletesTheRecordAndRedrawsTheDots) {
     EXPECT_EQ(dotsOf(day(0)), "none");
     EXPECT_TRUE(home->currentDateRecords().empty());
     EXPECT_FALSE(store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId));
+}
+
+}  // namespace
+
+namespace {
+
+class HomeLiveRecordsTest : public HomeDayRecordsTest {};
+
+TEST_F(HomeLiveRecordsTest, TheWalkingTileFollowsTheStepsWhileItIsShown) {
+    Demo::addWalk(0, 2000, 8000);
+    showHome();
+    auto& list = home->calendarView().recordView();
+    ZRCalendarRecordWalkItemView* tile = nullptr;
+    for (const auto& v : list.itemViews())
+        if (auto* w = dynamic_cast<ZRCalendarRecordWalkItemView*>(v.get())) tile = w;
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->resultLabel().text(), "2000步");
+    auto update = [](int64_t steps) {
+        phone::PedometerData data;
+        data.startDate = ZRDateHelper::sharedHelper().beginTimeCurrentDate(phone::Date::now());
+        data.endDate = phone::Date::now();
+        data.numberOfSteps = steps;
+        ZRWalkService::sharedService().updateWalkResultWithCMPedometerData(data);
+        phone::RunLoop::main().runPending();
+        phone::RunLoop::main().runPending();
+    };
+    update(6000);
+    EXPECT_EQ(tile->resultLabel().text(), "6000步");  // no reload needed
+    EXPECT_FLOAT_EQ(tile->progressView().progress(), 0.75f);
+    auto kept = list.itemViews();  // the tiles stay alive, but leave the list
+    tile->removeFromSuperview();
+    update(7000);
+    EXPECT_EQ(tile->resultLabel().text(), "6000步");
+}
+
+TEST_F(HomeLiveRecordsTest, ARunWithoutLocalSamplesIsFetchedBeforeItsDetailOpens) {
+    auto run = Demo::addRun(0, 9, 5.2, false);
+    ZRDataService::sharedService().updateObject(run, [&] { run->serverResultId = "run-9"; });
+    api.on(ApiDouble::api("/card/run/detail"), [](const ApiRequest&) { return ApiReply::ok({{"altitude_min", 1}}); });
+    auto& details = captureRoute(ZRHomeRouter::kCardDetail);
+    showHome();
+    auto tapRun = [&] {
+        for (const auto& item : home->currentDateRecords())
+            if (item->card && item->card->isRunCard()) home->routerEventWithName(ZRCalendarRecordEvent::kItemClick, {{"item", item}});
+    };
+    tapRun();
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !details.empty(); }, 5));
+    const auto* card = phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(details[0], "card");
+    ASSERT_TRUE(card && *card);
+    EXPECT_TRUE((*card)->runResult);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("/card/run/detail")).size(), 1u);
+
+    api.failWithServerError(ApiDouble::api("/card/run/detail"));
+    home->reloadData();
+    tapRun();
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !toastText().empty(); }, 5));
+    EXPECT_EQ(toastText(), "获取跑步详情失败!");
+    EXPECT_EQ(details.size(), 1u);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "app/calendar/ZRCalendarDemoData.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRHomeRouter.h"
+#include "app/Services/ZRUserService.h"
+#include "app/Services/ZRGameMapService.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "app/social/ZRSNSService.h"
 #include "phone/foundation/UserDefaults.h"
@@ -25,6 +27,8 @@
 #include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
 #include "tests/app/cards/CardFixture.h"
+#include "tests/support/AccountPaths.h"
+#include "tests/support/GamePaths.h"
 
 namespace zestrel::testing {
 
@@ -38,6 +42,10 @@ protected:
         ZRHUD::sharedView()->removeFromSuperview();
         ZRHomeRouter::shared().reset();
         ZRCalendarStyleService::sharedService().reset();
+        ZRUserService::sharedService().reset();
+        ZRGameMapService::sharedService().reset();
+        installAccountPaths(api);
+        installGamePaths(api);
         ZRDataMigration::install();
         ZRWeightService::installInDataService();
         ZRSNSService::installInDataService();

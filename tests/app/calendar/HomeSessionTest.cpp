@@ -3,11 +3,16 @@
 
 #include <filesystem>
 
+#include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRPath.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Foundation/ZRVisitorToken.h"
 #include "app/cards/ZRCardResult.h"
+#include "app/social/ZRSNSUser.h"
+#include "phone/ui/Application.h"
 #include "tests/app/calendar/HomeFixture.h"
+#include "tests/support/SocialPaths.h"
 
 using namespace zestrel::testing;
 using Demo = ZRCalendarDemoData;
@@ -90,6 +95,79 @@ TEST_F(HomeSessionTest, ScreensNotBuiltYetShowTheNotAvailableToast) {
     showHome();
     tap(centreOf(home->skinButton()));
     EXPECT_EQ(toastText(), ZRHomeRouter::kNotAvailableText);
+}
+
+}  // namespace
+
+namespace {
+
+class HomeChecksTest : public HomeTest {
+protected:
+    size_t sent(const char* path) { return api.requestsTo(ApiDouble::userAPI(path)).size(); }
+    bool waitSent(const char* path, size_t n) {
+        return phone::RunLoop::main().runUntil([&] { return sent(path) >= n; }, 5) && sent(path) == n;
+    }
+};
+
+TEST_F(HomeChecksTest, StartUpChecksTheVersionAndTheTokenAndTheForegroundChecksAgain) {
+    showHome();
+    EXPECT_TRUE(waitSent("versionCheck.shtml", 1));
+    EXPECT_TRUE(waitSent("reflushtoken.shtml", 1));
+    EXPECT_EQ(api.lastRequest(ApiDouble::userAPI("versionCheck.shtml")).params["version"], ZRAppConfig::settings().buildVersion);
+    // Back in the foreground within the half hour: the version again, the token not yet.
+    phone::NotificationCenter::defaultCenter().post(phone::Application::kWillEnterForegroundNotification);
+    EXPECT_TRUE(waitSent("versionCheck.shtml", 2));
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(sent("reflushtoken.shtml"), 1u);
+    advance(1801);
+    phone::NotificationCenter::defaultCenter().post(phone::Application::kWillEnterForegroundNotification);
+    EXPECT_TRUE(waitSent("reflushtoken.shtml", 2));
+}
+
+TEST_F(HomeChecksTest, AStartThatNeedsALoginChecksNoVersionTillTheLoginSucceeds) {
+    user->iscompleteinfo = false;
+    ZRDataService::sharedService().updateUser(user);
+    auto& login = captureRoute(ZRHomeRouter::kLogin);
+    showHome();
+    EXPECT_EQ(login.size(), 1u);
+    EXPECT_FALSE(ZRUserService::sharedService().shouldCheckNewVersion());
+    phone::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(sent("versionCheck.shtml"), 0u);
+    EXPECT_EQ(sent("reflushtoken.shtml"), 0u);
+    // The login screens allow the check again before they post the login.
+    ZRUserService::sharedService().setShouldCheckNewVersion(true);
+    phone::NotificationCenter::defaultCenter().post(kZRLoginSucceedNotification, std::any(), phone::Json{{"isNewUser", false}});
+    advance(0.3);
+    EXPECT_TRUE(waitSent("versionCheck.shtml", 1));
+    EXPECT_TRUE(waitSent("getRoute.shtml", 1));
+}
+
+TEST_F(HomeChecksTest, AnInvitationOpensTheInvitersProfileOrToastsTheFailure) {
+    installSocialPaths(api);
+    addSocialUser(api, "friend7", {{"nickName", "跑友七"}});
+    auto& popups = captureRoute(ZRHomeRouter::kUserPopup);
+    showHome();
+    auto& sns = ZRSNSService::sharedService();
+    sns.setInvitationAccountID(std::string("friend7"));
+    phone::NotificationCenter::defaultCenter().post(kZRSNSInvitationNotification);
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !popups.empty(); }, 5));
+    const auto* invited = phone::userInfoValue<std::shared_ptr<ZRSNSUser>>(popups[0], "user");
+    ASSERT_TRUE(invited && *invited);
+    EXPECT_EQ((*invited)->nickName, "跑友七");
+    EXPECT_EQ(*phone::userInfoValue<phone::View*>(popups[0], "view"), home->view().get());
+    EXPECT_EQ(api.lastRequest(ApiDouble::userAPI("lookUserInfo.shtml")).params["accountId"], "friend7");
+
+    // Unknown account: no popup; a failed request: its message.
+    sns.setInvitationAccountID(std::string("nobody"));
+    phone::NotificationCenter::defaultCenter().post(kZRSNSInvitationNotification);
+    phone::RunLoop::main().runUntil([&] { return api.requestsTo(ApiDouble::userAPI("lookUserInfo.shtml")).size() == 2; }, 5);
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(popups.size(), 1u);
+    api.failWithServerError(ApiDouble::userAPI("lookUserInfo.shtml"));
+    sns.setInvitationAccountID(std::string("other8"));
+    phone::NotificationCenter::defaultCenter().post(kZRSNSInvitationNotification);
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !toastText().empty(); }, 5));
+    EXPECT_EQ(popups.size(), 1u);
 }
 
 }  // namespace
