@@ -354,8 +354,11 @@ void ZRCalendarRecordBaseView::punchButtonClick(phone::Button& button) {
     for (const auto& item : dataSource_)
         if (item && item->card) cards.push_back(item->card);
     const phone::Rect start(host->bounds().width(), frame().y() + 17, cardSize_.width, cardSize_.height);
+    // No free slot (the week list) stays the empty rect: converted, it would become a point the
+    // punched card flies into.
+    const phone::Rect slot = punchEmptyCardFrame();
     auto panel = std::make_shared<ZRPunchCardView>(phone::Screen::main().bounds(), cards, start,
-                                                   convertRectToView(punchEmptyCardFrame(), host));
+                                                   slot == phone::Rect::zero() ? slot : convertRectToView(slot, host));
     punchPanel_ = panel;
     panel->animateDirection = uint64_t(punchAnimateDirection());
     panel->punchButtonCenter = calendar->convertRectToView(button.frame(), host).center();

@@ -41,6 +41,8 @@ public:
     phone::ScrollView& scrollView() { return *scrollView_; }
     phone::ImageView& emptyView() { return *emptyView_; }
     bool reloadSameDate() const { return reloadSameDate_; }
+    // The punch panel the GO button opened, while it is alive.
+    std::shared_ptr<ZRPunchCardView> punchPanel() const { return punchPanel_.lock(); }
 
     // Rebuilds the tiles in place, keeping the page.
     virtual void reloadData();

@@ -559,7 +559,9 @@ void GraphicsContext::drawText(const AttributedString& text, Point topLeft) {
         nullptr, false);
 }
 
-std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect) const {
+std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect) const { return backdropImage(rect, 0); }
+
+std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect, double pixelScale) const {
     // The rect's corners in device space (the pixel grid of the bitmap).
     double xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
     double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
@@ -578,6 +580,25 @@ std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect) const {
     if (px1 <= px0 || py1 <= py0) return nullptr;
     cairo_surface_flush(impl_->surface);
     int w = px1 - px0, h = py1 - py0;
+    if (pixelScale > 0 && pixelScale < impl_->scale) {
+        const double k = pixelScale / impl_->scale;
+        const int sw = std::max(1, static_cast<int>(std::lround(w * k)));
+        const int sh = std::max(1, static_cast<int>(std::lround(h * k)));
+        cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+        if (cairo_surface_status(small) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(small);
+            return nullptr;
+        }
+        cairo_t* cr = cairo_create(small);
+        cairo_scale(cr, double(sw) / w, double(sh) / h);
+        cairo_set_source_surface(cr, impl_->surface, -px0, -py0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(small);
+        return ImageAccess::adopt(small, impl_->scale * double(sw) / w, impl_->opaque);
+    }
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);

@@ -151,6 +151,9 @@ public:
     // device pixels at the context's scale: the bitmap itself, so what is drawn inside open
     // transparency layers is not in it. nullptr when the rect misses the bitmap.
     std::shared_ptr<Image> backdropImage(const Rect& rect) const;
+    // The same at `pixelScale` pixels per point (below the context's: smaller, box-filtered),
+    // made in one pass without a full-size copy.
+    std::shared_ptr<Image> backdropImage(const Rect& rect, double pixelScale) const;
 
     // Everything drawn until endTransparencyLayer() is composited as one picture with the
     // alpha, blend mode and shadow that were in effect at begin (inside they start fresh).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Animation.h"
@@ -11,11 +12,20 @@ namespace phone {
 
 namespace {
 
+// The last blur made, for the frames whose backdrop and progress did not change (shared with
+// the layer's presentation copies).
+struct BackdropBlurCache {
+    std::vector<uint8_t> backdrop;  // the small backdrop's pixels
+    double radius = -1;
+    ImagePtr soft;
+};
+
 // The backing layer: draws the blurred backdrop in its bounds, as much as its progress says.
 class BackdropLayer : public Layer {
 public:
     double progress = 0;
     BlurEffect effect;  // the last effect set (kept while it fades out)
+    std::shared_ptr<BackdropBlurCache> cache = std::make_shared<BackdropBlurCache>();
 
     void setValueForKeyPath(const std::string& keyPath, const LayerValue& value) override {
         if (keyPath != VisualEffectView::kEffectProgressKey) return Layer::setValueForKeyPath(keyPath, value);
@@ -32,15 +42,19 @@ public:
         Layer::drawInContext(ctx);
         if (progress <= 0) return;
         Rect b = bounds();
-        ImagePtr behind = ctx.backdropImage(b);
-        if (!behind) return;
         // Blurred at a quarter of the resolution, then drawn back smoothly: the same look for a
-        // sixteenth of the work.
-        double scale = behind->scale() / 4;
-        ImagePtr small = behind->scaledTo(behind->size(), std::max(scale, 0.25));
+        // sixteenth of the work. A frame over an unchanged backdrop (a keypad typing over the
+        // panel) reuses the last blur.
+        ImagePtr small = ctx.backdropImage(b, std::max(ctx.scale() / 4, 0.25));
         if (small) {
-            ImagePtr soft = small->blurred(effect.radius() * progress * small->scale());
-            if (soft) ctx.drawImage(*soft, b);
+            const double radius = effect.radius() * progress * small->scale();
+            std::vector<uint8_t> pixels = small->rgbaPixels();
+            if (!cache->soft || cache->radius != radius || cache->backdrop != pixels) {
+                cache->soft = small->blurred(radius);
+                cache->radius = radius;
+                cache->backdrop = std::move(pixels);
+            }
+            if (cache->soft) ctx.drawImage(*cache->soft, b);
         }
         Color veil = effect.veil();
         ctx.setFillColor(veil.withAlpha(veil.alpha * progress));
@@ -53,6 +67,7 @@ protected:
         copyPropertiesTo(*c);
         c->progress = progress;
         c->effect = effect;
+        c->cache = cache;
         return c;
     }
 };

@@ -135,11 +135,22 @@ class HomeLiveRecordsTest : public HomeDayRecordsTest {};
 
 TEST_F(HomeLiveRecordsTest, TheWalkingTileFollowsTheStepsWhileItIsShown) {
     Demo::addWalk(0, 2000, 8000);
+    // The pedometer agrees, so the start-up's walk synchronisation keeps the 2,000 steps.
+    phone::Pedometer::shared().reset();
+    phone::Pedometer::shared().addSample({phone::Date::now().addingTimeInterval(-3600), 2000, 1500});
     showHome();
     auto& list = home->calendarView().recordView();
-    ZRCalendarRecordWalkItemView* tile = nullptr;
-    for (const auto& v : list.itemViews())
-        if (auto* w = dynamic_cast<ZRCalendarRecordWalkItemView*>(v.get())) tile = w;
+    auto walkTile = [&]() -> ZRCalendarRecordWalkItemView* {
+        for (const auto& v : list.itemViews())
+            if (auto* w = dynamic_cast<ZRCalendarRecordWalkItemView*>(v.get())) return w;
+        return nullptr;
+    };
+    // The synchronisation's answers come from the pedometer's queue; the list is rebuilt after.
+    for (int i = 0; i < 5; ++i) {
+        phone::Pedometer::queue().sync([] {});
+        phone::RunLoop::main().runUntil([] { return false; }, 0.05);
+    }
+    ZRCalendarRecordWalkItemView* tile = walkTile();
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->resultLabel().text(), "2000步");
     auto update = [](int64_t steps) {
@@ -158,6 +169,7 @@ TEST_F(HomeLiveRecordsTest, TheWalkingTileFollowsTheStepsWhileItIsShown) {
     tile->removeFromSuperview();
     update(7000);
     EXPECT_EQ(tile->resultLabel().text(), "6000步");
+    phone::Pedometer::shared().reset();
 }
 
 TEST_F(HomeLiveRecordsTest, ARunWithoutLocalSamplesIsFetchedBeforeItsDetailOpens) {

@@ -1,13 +1,17 @@
 #pragma once
 // The punch-card screens under test: a logged-in user against the API double (WalkTest), a
-// fresh UI with a key window whose root is a stand-in for the home screen: a GO button that
-// opens the punch panel, and an observer of kZRAddCanlendarCardNotification that builds the
-// request data and adds the check-in through the card service, as the home screen does.
+// fresh UI with a key window whose root is the home screen (in its navigation controller): its
+// GO button opens the punch panel, and it stores the check-ins the punch screens hand over.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Category/ZRDateHelper.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Services/ZRUserService.h"
+#include "app/calendar/ZRCalendarViewController.h"
+#include "app/calendar/ZRHomeRouter.h"
+#include "app/photo/ZRCalendarStyleService.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRWalkService.h"
@@ -17,6 +21,7 @@
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRCommonCard.h"
 #include "app/cards/ZRPunchCardView.h"
+#include "app/cards/ZRSyncInfo.h"
 #include "app/cards/ZRWalkCardTargetView.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
@@ -29,112 +34,58 @@
 #include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
+#include "phone/foundation/UserDefaults.h"
 #include "tests/app/Services/WalkFixture.h"
+#include "tests/support/AccountPaths.h"
+#include "tests/support/GamePaths.h"
 
 namespace zestrel::testing {
 
-// Where the home screen would be: the GO button and the check-in hand-over.
-class PunchTestHomeScreen : public phone::ViewController {
+// The real home screen, with what the card tests read off it: the check-ins the punch screens
+// handed over (ZRAddCanlendarCardNotification) and, of those, the ones it stored.
+class CardTestHomeScreen : public ZRCalendarViewController {
 public:
-    static constexpr double kGoSide = 60;
-    phone::Point goCenter{187.5, 600};
-    // The next free slot of the day list, in the screen's view; zero for none (the week list).
-    phone::Rect emptyCardFrame{20, 120, 89, 120};
-    uint64_t direction = 0;
+    std::vector<std::shared_ptr<ZRCalendarCard>> handedOver;
+    // Each as the punch screens handed it over, before the home screen completed it.
+    std::vector<ZRCalendarCard> asHandedOver;
 
-    std::vector<std::shared_ptr<ZRCalendarCard>> added;  // check-ins handed to the card service
-    std::vector<bool> addResults;
-    std::weak_ptr<ZRPunchCardView> panel;
-
-    void viewDidLoad() override {
-        phone::ViewController::viewDidLoad();
-        view()->setBackgroundColor(phone::Color::white());
-        auto go = std::make_shared<phone::Button>(
-            phone::Rect(goCenter.x - kGoSide / 2, goCenter.y - kGoSide / 2, kGoSide, kGoSide));
-        go->setTitle(std::string("GO"));
-        go->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { openPunchPanel(); });
-        view()->addSubview(go);
+    // Before the home screen's own observer (made when its view loads), so the hand-over is seen
+    // as the punch screens made it.
+    CardTestHomeScreen() {
         observer_ = phone::NotificationCenter::defaultCenter().addObserver(
             kZRAddCanlendarCardNotification, [this](const phone::Notification& n) {
-                if (auto card = n.objectAs<std::shared_ptr<ZRCalendarCard>>()) addCard(*card);
+                auto card = n.objectAs<std::shared_ptr<ZRCalendarCard>>();
+                if (!card || !*card) return;
+                handedOver.push_back(*card);
+                asHandedOver.push_back(**card);
             });
     }
-    ~PunchTestHomeScreen() override { phone::NotificationCenter::defaultCenter().removeObserver(observer_); }
+    ~CardTestHomeScreen() override { phone::NotificationCenter::defaultCenter().removeObserver(observer_); }
 
-    void openPunchPanel() {
-        auto& cards = ZRCardService::sharedService();
-        auto p = std::make_shared<ZRPunchCardView>(view()->bounds(), cards.todayCalendarCards(),
-                                                   phone::Rect(0, 0, 89, 120), emptyCardFrame);
-        p->animateDirection = direction;
-        p->punchButtonCenter = goCenter;
-        p->showInView(*view());
-        panel = p;
+    // The check-ins handed over that the home screen stored, in order (a walking card once its
+    // step target was confirmed).
+    std::vector<std::shared_ptr<ZRCalendarCard>> added() const {
+        std::vector<std::shared_ptr<ZRCalendarCard>> out;
+        for (const auto& card : handedOver)
+            if (ZRCardService::sharedService().getCardWithResultId(card->resultId)) out.push_back(card);
+        return out;
+    }
+    void forgetAdded() {
+        handedOver.clear();
+        asHandedOver.clear();
     }
 
-    void addCard(const std::shared_ptr<ZRCalendarCard>& card) {
-        auto& helper = ZRDateHelper::sharedHelper();
-        const std::string today = helper.dayStringWithDate(phone::Date::now());
-        phone::Json params;
-        if (card->isWalkCard() && !walkTargetConfirmed_) {
-            // The home screen first lets the user confirm the day's step target.
-            auto picker = std::make_shared<ZRWalkCardTargetView>();
-            std::weak_ptr<ZRCalendarCard> weakCard = card;
-            picker->finishBlock = [this, weakCard](int64_t target) {
-                if (auto c = weakCard.lock()) {
-                    walkTargetConfirmed_ = true;
-                    confirmedTarget_ = target;
-                    addCard(c);
-                    walkTargetConfirmed_ = false;
-                }
-            };
-            pendingWalkCard_ = card;
-            picker->show();
-            return;
-        }
-        if (card->isWalkCard()) {
-            auto answer = ZRHealthDataService::sharedService().requestCMPedometerDataWaitingWithDate(phone::Date::now());
-            auto walk = std::make_shared<ZRWalkResult>();
-            walk->resultId = card->resultId;
-            // The confirmed target, so that the punch is judged against it.
-            walk->targetValue = confirmedTarget_ ? confirmedTarget_ : ZRWalkService::sharedService().currentTargetValue();
-            walk->setBeginDate(phone::Date::now());
-            if (answer.data) {
-                walk->currentValue = answer.data->numberOfSteps;
-                walk->storedDistance = answer.data->distance;
-            }
-            card->walkResult = walk;
-            card->punchSucceed = walk->currentValue >= walk->targetValue;
-            card->calories = int64_t(double(walk->currentValue) * 0.03);
-            const std::string now = helper.stringWithDate(phone::Date::now());
-            params = {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", now}, {"end_date", now}};
-        } else if (card->isWeightCard()) {
-            auto w = card->weightResult;
-            const std::string begin = w && w->beginDate ? helper.dayStringWithDate(*w->beginDate) : today;
-            params = {{"card_id", card->cardId},
-                      {"result", w ? w->currentValue : 0},
-                      {"plan_result", w ? w->targetValue : 0},
-                      {"plan_before_result", w ? w->initValue : 0},
-                      {"sequence", w && w->isLostWeight() ? 0 : 1},
-                      {"plan_start_date", begin},
-                      {"start_date", today},
-                      {"end_date", today}};
-            card->punchSucceed = true;
-        } else {
-            params = {{"card_id", card->cardId},
-                      {"result", card->cardResult ? card->cardResult->value : 0},
-                      {"plan_result", 0}, {"kcal", 0}, {"duration", 0},
-                      {"start_date", today}, {"end_date", today}};
-            card->punchSucceed = true;
-        }
-        added.push_back(card);
-        addResults.push_back(ZRCardService::sharedService().addCalendarCard(card, params));
+    // GO, as its tap does.
+    void openPunchPanel() { calendarView().punchButtonClick(); }
+    std::shared_ptr<ZRPunchCardView> panel() { return calendarView().recordView().punchPanel(); }
+    // The GO button's centre in the home screen's view.
+    phone::Point goCenter() {
+        auto& go = calendarView().punchButton();
+        return go.convertPointToView(go.bounds().center(), view().get());
     }
 
 private:
     phone::ObserverToken observer_;
-    bool walkTargetConfirmed_ = false;
-    int64_t confirmedTarget_ = 0;
-    std::shared_ptr<ZRCalendarCard> pendingWalkCard_;
 };
 
 class CardScreenTest : public WalkTest {
@@ -149,10 +100,38 @@ protected:
         phone::resetImageNamedCache();
         ZRPopupQueue::sharedQueue().reset();
         phone::Keyboard::shared().reset();
-        home = std::make_shared<PunchTestHomeScreen>();
+        ZRHomeRouter::shared().reset();
+        ZRCalendarStyleService::sharedService().reset();
+        ZRUserService::sharedService().reset();
+        installAccountPaths(api);
+        installGamePaths(api);
+        // A complete profile whose history counts as synchronised; tips have their own tests.
+        user->iscompleteinfo = true;
+        ZRDataService::sharedService().updateUser(user);
+        auto synced = std::make_shared<ZRSyncInfo>();
+        synced->startDate = phone::Date::now().addingTimeInterval(-86400.0 * 31);
+        synced->endDate = phone::Date::now();
+        synced->succeed = true;
+        ASSERT_TRUE(ZRDataService::sharedService().addObject(synced));
+        for (const char* key : {"ZRGoTips", "ZRMapTips", "ZRLongPressDeleteTipsKey", "ZRWeekModeTipsKey",
+                                "ZRShowRunResultRetryUploadTips"})
+            phone::UserDefaults::standard().setBool(key, true);
+        // The home screen's start-up neither fetches a common-card list nor adds today's walking
+        // card: each test stores its own.
+        auto& ds = ZRDataService::sharedService();
+        ds.deleteObjects(store()->objects<ZRCommonCard>().toVector());
+        auto placeholder = std::make_shared<ZRCommonCard>();
+        placeholder->cardId = "100";
+        ds.addObject(placeholder);
+        ZRWalkService::sharedService().setWalkDailCardEnable(false);
+        home = std::make_shared<CardTestHomeScreen>();
         window = std::make_shared<phone::Window>();
-        window->setRootViewController(home);
+        window->setRootViewController(std::make_shared<ZRNavigationController>(home));
         window->makeKeyAndVisible();
+        runQueued();
+        phone::RunLoop::main().runUntil([] { return false; }, 0.05);
+        ds.deleteObjects(store()->objects<ZRCommonCard>().toVector());
+        ZRWalkService::sharedService().setWalkDailCardEnable(true);
         runner = std::make_unique<phone::ScenarioRunner>(window);
     }
 
@@ -162,6 +141,7 @@ protected:
         window.reset();
         home.reset();
         ZRPopupQueue::sharedQueue().reset();
+        ZRHomeRouter::shared().reset();
         phone::UiState::shared().reset();
         WalkTest::TearDown();
     }
@@ -196,9 +176,9 @@ protected:
         EXPECT_TRUE(result.passed) << result.describe();
     }
 
-    std::shared_ptr<ZRPunchCardView> panel() { return home->panel.lock(); }
+    std::shared_ptr<ZRPunchCardView> panel() { return home->panel(); }
 
-    std::shared_ptr<PunchTestHomeScreen> home;
+    std::shared_ptr<CardTestHomeScreen> home;
     std::shared_ptr<phone::Window> window;
     std::unique_ptr<phone::ScenarioRunner> runner;
 };

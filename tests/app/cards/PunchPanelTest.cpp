@@ -38,11 +38,11 @@ TEST_F(PunchPanelTest, ButtonsFanOutOfTheGoButtonByDirection) {
     } cases[] = {{0, -194, -97, 0}, {1, 0, 97, 194}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction);
-        home->direction = c.direction;
+        home->calendarView().setMode(c.direction);  // the month list fans up, the week list down
         home->openPunchPanel();
         auto p = panel();
         advance(2);
-        const double y = home->goCenter.y;
+        const double y = home->goCenter().y;
         EXPECT_DOUBLE_EQ(p->weightButton()->center().y, y + c.weight);
         EXPECT_DOUBLE_EQ(p->runButton()->center().y, y + c.run);
         EXPECT_DOUBLE_EQ(p->punchButton()->center().y, y + c.punch);
@@ -118,7 +118,8 @@ TEST_F(PunchPanelTest, RunAndRunSettingsPostTheirNotificationsAndTheWalkCardGoes
     advance(0.5);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_TRUE(posted[0]->isWalkCard());
-    EXPECT_FALSE(posted[0]->walkResult);
+    ASSERT_EQ(home->asHandedOver.size(), 1u);
+    EXPECT_FALSE(home->asHandedOver[0].walkResult);  // the home screen adds the day's steps
     EXPECT_FALSE(p->superview());
 }
 
@@ -126,7 +127,7 @@ TEST_F(PunchPanelTest, StepCardWithoutPermissionShowsTheAlertAndKeepsThePanel) {
     phone::Pedometer::shared().setAuthorized(false);
     home->openPunchPanel();
     run("wait 0.6\ntap \"添加计步卡\"\nwait 0.5\nexpect \"打开运动与健身权限才能正常使用哟~\"");
-    EXPECT_TRUE(home->added.empty());
+    EXPECT_TRUE(home->added().empty());
     EXPECT_TRUE(panel());
 }
 
@@ -144,13 +145,13 @@ TEST_F(PunchPanelTest, WeightRecordPostsTheCardThenDeletesAReachedTargetAndClose
     home->openPunchPanel();
     auto p = panel();
     p->recordWeight(64.5);
-    ASSERT_EQ(home->added.size(), 1u);
-    auto w = home->added[0]->weightResult;
+    ASSERT_EQ(home->added().size(), 1u);
+    auto w = home->added()[0]->weightResult;
     ASSERT_TRUE(w);
     EXPECT_DOUBLE_EQ(w->currentValue, 64.5);
     EXPECT_DOUBLE_EQ(w->targetValue, 65);
     EXPECT_DOUBLE_EQ(w->initValue, 70);
-    EXPECT_EQ(w->resultId, home->added[0]->resultId);
+    EXPECT_EQ(w->resultId, home->added()[0]->resultId);
     EXPECT_TRUE(targetPresentAtPost);
     EXPECT_FALSE(ZRWeightService::sharedService().currentTarget());
     advance(0.3);
@@ -224,6 +225,8 @@ TEST_F(PunchPanelTest, TapsOnTheSearchFieldOrSettingsKeepTheGridOpenAndElsewhere
     run("tap 330 626\nwait 0.6");  // the settings button
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(panel());
+    home->navigationController()->popViewControllerAnimated(false);  // the list the home screen opened
+    advance(0.5);
     run("tap 40 80\nwait 0.6");  // the search field opens the search over the grid
     EXPECT_TRUE(panel());
     run("expect \"取消\"\ntap \"取消\"\nwait 0.6");

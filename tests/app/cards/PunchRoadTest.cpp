@@ -48,8 +48,8 @@ expect-not "常用卡片"
 
 TEST_F(PunchRoadTest, ACommonCardPunchedByTapsIsStoredUploadedAndEarnsEnergy) {
     punchFitness();
-    ASSERT_EQ(home->added.size(), 1u);
-    auto card = home->added[0];
+    ASSERT_EQ(home->added().size(), 1u);
+    auto card = home->added()[0];
     ASSERT_TRUE(waitFor([&] { return settled(card); }));
     EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kUploaded);
     EXPECT_DOUBLE_EQ(resultOf(card)->value, 45);
@@ -77,10 +77,10 @@ TEST_F(PunchRoadTest, ServerFailureOrNoNetworkKeepsOneUnsentCheckIn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.fail();
-        home->added.clear();
+        home->forgetAdded();
         punchFitness();
-        ASSERT_EQ(home->added.size(), 1u);
-        auto card = home->added[0];
+        ASSERT_EQ(home->added().size(), 1u);
+        auto card = home->added()[0];
         ASSERT_TRUE(waitFor([&] { return settled(card); }));
         EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kFailed);
         EXPECT_TRUE(resultOf(card)->serverResultId.empty());
@@ -107,13 +107,13 @@ expect "每日走路目标"
     ASSERT_TRUE(picker);
     picker->pickerView()->selectRow(1, 0, false);  // 6000 steps
     run("tap \"保存\"\nwait 1");
-    ASSERT_EQ(home->added.size(), 1u);
-    auto card = home->added[0];
+    ASSERT_EQ(home->added().size(), 1u);
+    auto card = home->added()[0];
     ASSERT_TRUE(card->walkResult);
     EXPECT_EQ(card->walkResult->currentValue, 6500);
     EXPECT_EQ(card->walkResult->targetValue, 6000);
     EXPECT_TRUE(card->punchSucceed);
-    EXPECT_TRUE(home->addResults[0]);
+    EXPECT_EQ(home->added().size(), home->handedOver.size());  // every hand-over stored
     ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/add")).empty(); }));
     EXPECT_EQ(ZRCardService::sharedService().todayCalendarCards().size(), 1u);
 }
@@ -125,10 +125,10 @@ TEST_F(PunchRoadTest, AWeightRecordedOnTheWeightPanelIsAWeightCheckIn) {
     ASSERT_TRUE(p->weightView());
     p->weightView()->recordBtnClick();
     advance(1);
-    ASSERT_EQ(home->added.size(), 1u);
-    EXPECT_TRUE(home->added[0]->isWeightCard());
-    ASSERT_TRUE(home->added[0]->weightResult);
-    EXPECT_GT(home->added[0]->weightResult->currentValue, 0);
+    ASSERT_EQ(home->added().size(), 1u);
+    EXPECT_TRUE(home->added()[0]->isWeightCard());
+    ASSERT_TRUE(home->added()[0]->weightResult);
+    EXPECT_GT(home->added()[0]->weightResult->currentValue, 0);
     ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/result/common")).empty(); }));
     EXPECT_EQ(api.lastRequest(ApiDouble::api("card/result/common")).params["card_id"], "50");
     advance(1);

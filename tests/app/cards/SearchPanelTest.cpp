@@ -133,8 +133,8 @@ TEST_F(SearchPanelTest, ACustomResultIsPunchedAsTheTemplateCardWithItsIdNameUnit
     EXPECT_EQ(entry->originFrame(), phone::Rect());
     EXPECT_DOUBLE_EQ(search->alpha(), 0);
     run("tap \"1\"\ntap \"5\"\ntap \"0\"\ntap \"0\"\nexpect \"相当于1.500公里\"\ntap \"打卡\"\nwait 1.5");
-    ASSERT_EQ(home->added.size(), 1u);
-    auto card = home->added[0];
+    ASSERT_EQ(home->added().size(), 1u);
+    auto card = home->added()[0];
     ASSERT_TRUE(waitFor([&] {
         auto r = store()->objectForPrimaryKey<ZRCardResult>(card->resultId);
         return r && r->uploadStatus == ZRUploadStatus::kUploaded;
@@ -145,10 +145,10 @@ TEST_F(SearchPanelTest, ACustomResultIsPunchedAsTheTemplateCardWithItsIdNameUnit
 TEST_F(SearchPanelTest, ACatalogueCardFoundByTapsIsPunched) {
     ASSERT_TRUE(openSearch());
     run("type \"仰卧\"\nwait 0.1\ntap \"仰卧起坐\"\nwait 0.5\ntap \"2\"\ntap \"0\"\ntap \"打卡\"\nwait 1.5");
-    ASSERT_EQ(home->added.size(), 1u);
-    EXPECT_EQ(home->added[0]->cardId, "102");
-    EXPECT_DOUBLE_EQ(home->added[0]->cardResult->value, 20);
-    EXPECT_TRUE(home->addResults[0]);
+    ASSERT_EQ(home->added().size(), 1u);
+    EXPECT_EQ(home->added()[0]->cardId, "102");
+    EXPECT_DOUBLE_EQ(home->added()[0]->cardResult->value, 20);
+    EXPECT_EQ(home->added().size(), home->handedOver.size());  // every hand-over stored
     EXPECT_FALSE(panel());
 }
 
@@ -193,9 +193,9 @@ TEST_F(SearchPanelTest, ACustomCardMadeFromTheSearchIsPunchedAtOnce) {
     EXPECT_EQ(entry->card->cardId, stored[0]->cardId);
     advance(0.5);
     run("tap \"6\"\ntap \"0\"\nexpect \"相当于1小时\"\ntap \"打卡\"\nwait 1.5");
-    ASSERT_EQ(home->added.size(), 1u);
-    EXPECT_EQ(home->added[0]->cardId, stored[0]->cardId);
-    EXPECT_EQ(home->added[0]->calories, 0);
+    ASSERT_EQ(home->added().size(), 1u);
+    EXPECT_EQ(home->added()[0]->cardId, stored[0]->cardId);
+    EXPECT_EQ(home->added()[0]->calories, 0);
 }
 
 TEST_F(SearchPanelTest, TheCustomPanelRefusesBadNamesOnSaveAndKeepsItsInputsOnAFailure) {

@@ -111,11 +111,11 @@ TEST_F(TargetDetailsTest, TheStandAlonePanelPostsTheCardAfterItsFadeOrNothingOnB
     EXPECT_FALSE(panel->punchButton()->isEnabled());
     EXPECT_DOUBLE_EQ(panel->backButton()->alpha(), 1);
     run("tap 187 30\ntap \"2\"\ntap \"5\"\ntap \"打卡\"\nwait 0.55");
-    EXPECT_TRUE(home->added.empty());
+    EXPECT_TRUE(home->added().empty());
     advance(0.1);
-    ASSERT_EQ(home->added.size(), 1u);
-    EXPECT_EQ(home->added[0]->cardResult->resultId, home->added[0]->resultId);
-    EXPECT_DOUBLE_EQ(home->added[0]->cardResult->value, 25);
+    ASSERT_EQ(home->added().size(), 1u);
+    EXPECT_EQ(home->added()[0]->cardResult->resultId, home->added()[0]->resultId);
+    EXPECT_DOUBLE_EQ(home->added()[0]->cardResult->value, 25);
     EXPECT_FALSE(panel->superview());
 
     auto second = std::make_shared<ZRPunchTargetCardDetailView>(window->bounds());
@@ -126,7 +126,7 @@ TEST_F(TargetDetailsTest, TheStandAlonePanelPostsTheCardAfterItsFadeOrNothingOnB
     second->back();
     advance(0.5);
     EXPECT_FALSE(second->superview());
-    EXPECT_EQ(home->added.size(), 1u);
+    EXPECT_EQ(home->added().size(), 1u);
 }
 
 TEST_F(TargetDetailsTest, PunchingATargetEntryOpensThePanelAndClosesTheDetails) {

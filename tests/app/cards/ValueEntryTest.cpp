@@ -118,13 +118,13 @@ TEST_F(ValueEntryTest, OpensWithThePromptAndADisabledPunchAndGoesBackToTheGrid) 
 
 TEST_F(ValueEntryTest, PunchPostsTheCardWithItsResultAfterItFliesIntoTheFreeSlot) {
     struct Case {
-        phone::Rect slot;
+        uint64_t mode;       // the month list has a free slot to fly into, the week list none
         double postedAfter;  // seconds after the punch
-    } cases[] = {{{20, 120, 89, 120}, 0.9}, {phone::Rect(), 0.6}};
+    } cases[] = {{0, 0.9}, {1, 0.6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.postedAfter);
-        home->added.clear();
-        home->emptyCardFrame = c.slot;
+        home->forgetAdded();
+        home->calendarView().setMode(c.mode);
         ZRDataService::sharedService().deleteObjects(store()->objects<ZRCommonCard>().toVector());
         storeCommonCards({"100"});
         auto* e = openEntry("100");
@@ -134,11 +134,11 @@ TEST_F(ValueEntryTest, PunchPostsTheCardWithItsResultAfterItFliesIntoTheFreeSlot
         e->punch();
         e->punch();  // a second tap while it flies posts nothing more
         advance(c.postedAfter - 0.05);
-        EXPECT_TRUE(home->added.empty());
+        EXPECT_TRUE(home->added().empty());
         EXPECT_DOUBLE_EQ(root->blurView()->alpha(), 0);
         advance(0.1);
-        ASSERT_EQ(home->added.size(), 1u);
-        auto card = home->added[0];
+        ASSERT_EQ(home->added().size(), 1u);
+        auto card = home->added()[0];
         ASSERT_TRUE(card->cardResult);
         EXPECT_EQ(card->cardResult->resultId, card->resultId);
         EXPECT_DOUBLE_EQ(card->cardResult->value, 30);
@@ -146,7 +146,7 @@ TEST_F(ValueEntryTest, PunchPostsTheCardWithItsResultAfterItFliesIntoTheFreeSlot
         EXPECT_EQ(card->calories, 210);
         advance(0.3);
         EXPECT_FALSE(root->superview());
-        EXPECT_TRUE(home->addResults[0]);
+        EXPECT_EQ(home->added().size(), home->handedOver.size());  // every hand-over stored
     }
 }
 

@@ -35,6 +35,22 @@ TEST(Backdrop, IsWhatTheBitmapHoldsUnderTheRectInDevicePixels) {
     EXPECT_EQ(ctx.backdropImage(Rect(50, 50, 10, 10)), nullptr) << "outside the bitmap";
 }
 
+TEST(Backdrop, ASmallerCopyAveragesThePixelsItCovers) {
+    GraphicsContext ctx(Size(40, 40), 2, true);
+    ctx.setFillColor(Color::white());
+    ctx.fillRect(Rect(0, 0, 40, 40));
+    ctx.setFillColor(Color(1, 0, 0, 1));
+    ctx.fillRect(Rect(0, 0, 20, 40));  // red left half
+    ImagePtr small = ctx.backdropImage(Rect(0, 0, 40, 40), 0.5);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 20);
+    EXPECT_EQ(small->pixelHeight(), 20);
+    EXPECT_DOUBLE_EQ(small->size().width, 40);
+    EXPECT_TRUE(pixelIs(*small, 4, 10, Color(1, 0, 0, 1)));
+    EXPECT_TRUE(pixelIs(*small, 15, 10, Color::white()));
+    EXPECT_EQ(ctx.backdropImage(Rect(0, 0, 40, 40), 4)->pixelWidth(), 80) << "never above the bitmap's own";
+}
+
 TEST(Blur, SpreadsASpotEvenlyAndKeepsItsWeight) {
     GraphicsContext ctx(Size(41, 41));
     ctx.setFillColor(Color(1, 1, 1, 1));

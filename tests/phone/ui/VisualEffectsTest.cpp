@@ -67,6 +67,23 @@ TEST_F(EffectsTest, BlurSoftensWhatLiesBehindAndItsEffectAnimatesIn) {
     EXPECT_TRUE(pixelIs(*window->renderImage(1), 180, 350, Color::black()));
 }
 
+TEST_F(EffectsTest, ABlurKeptFromTheLastFrameFollowsAChangeBehindIt) {
+    auto behind = addView(Rect(0, 0, 187, 667));
+    behind->setBackgroundColor(Color::black());
+    auto blur = std::make_shared<VisualEffectView>(Rect(87, 250, 200, 200), BlurEffect{BlurEffectStyle::Dark});
+    window->addSubview(blur);
+    ImagePtr first = window->renderImage(2);
+    ImagePtr again = window->renderImage(2);  // the same backdrop: the kept blur
+    EXPECT_EQ(first->rgbaPixels(), again->rgbaPixels());
+    behind->setBackgroundColor(Color::white());
+    ImagePtr changed = window->renderImage(2);
+    EXPECT_GT(grey(*changed, 2 * 150, 2 * 350), grey(*first, 2 * 150, 2 * 350) + 0.2) << "blurs the new backdrop";
+    auto fresh = std::make_shared<VisualEffectView>(Rect(87, 250, 200, 200), BlurEffect{BlurEffectStyle::Dark});
+    blur->removeFromSuperview();
+    window->addSubview(fresh);
+    EXPECT_EQ(window->renderImage(2)->rgbaPixels(), changed->rgbaPixels()) << "as a view that never blurred before";
+}
+
 TEST_F(EffectsTest, ShimmerSweepsABandAcrossTheContentAtItsSpeed) {
     auto shimmer = std::make_shared<ShimmeringView>(Rect(50, 100, 200, 20));
     window->addSubview(shimmer);
