@@ -86,6 +86,7 @@ TEST_F(PunchRoadTest, ServerFailureOrNoNetworkKeepsOneUnsentCheckIn) {
         EXPECT_TRUE(resultOf(card)->serverResultId.empty());
         EXPECT_EQ(ZRCardService::sharedService().todayCalendarCards().size(), ++stored);
         EXPECT_TRUE(achievements.empty());
+        advance(1.5);  // the home screen's list has taken the new tile in before the next GO
     }
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 0);
 }
