@@ -10,6 +10,8 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/calendar/ZRCalendarDemoData.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "phone/foundation/AppFolders.h"
@@ -38,6 +40,7 @@ struct HomeWorld {
                                            std::string(ZESTREL_SOURCE_DIR) + "/resources"});
         phone::UserDefaults::resetStandard(root + "/prefs");
         phone::UserDefaults::standard().setBool("ZRGoTips", true);
+        phone::UserDefaults::standard().setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
         phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
         phone::RunLoop::main().reset();
         phone::RunLoop::main().useVirtualClock(1497499200);

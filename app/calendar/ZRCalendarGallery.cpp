@@ -1,7 +1,9 @@
 // The gallery states of the calendar home screen, its day lists and tiles, and the timeline.
 #include <memory>
 
+#include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRGallery.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/calendar/ZRCalendarDemoData.h"
@@ -22,14 +24,19 @@ namespace {
 
 using Demo = ZRCalendarDemoData;
 
+// Offline with a checked session and the upgrade introduction seen: the home screen's version,
+// token and route requests would only fail against the gallery's absent server.
+void calendarGalleryOffline() {
+    phone::UserDefaults::standard().setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
+    phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+    if (auto user = ZRDataService::sharedService().user()) user->token.clear();
+}
+
 std::shared_ptr<ZRCalendarViewController> calendarGalleryHome(phone::Window& w) {
     auto& defaults = phone::UserDefaults::standard();
     defaults.setBool("ZRGoTips", true);  // the tip has its own state
     defaults.setBool("ZRMapTips", true);
-    // Offline with a checked session: the home screen's version, token and route requests would
-    // only fail against the gallery's absent server.
-    phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
-    if (auto user = ZRDataService::sharedService().user()) user->token.clear();
+    calendarGalleryOffline();
     auto home = std::make_shared<ZRCalendarViewController>();
     w.setRootViewController(std::make_shared<ZRNavigationController>(home));
     phone::RunLoop::main().runPending();
@@ -117,6 +124,7 @@ void registerCalendarGalleryStates(ZRGallery& g) {
     });
     g.add("home", "go-tip", [](phone::Window& w) {
         Demo::logInDemoUser(10);
+        calendarGalleryOffline();
         auto home = std::make_shared<ZRCalendarViewController>();
         w.setRootViewController(std::make_shared<ZRNavigationController>(home));
     });

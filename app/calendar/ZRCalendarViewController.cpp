@@ -27,6 +27,7 @@
 #include "app/Services/ZRUserService.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Services/ZRWeightService.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRHomeRouter.h"
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRCardSchedule.h"
@@ -226,6 +227,7 @@ void ZRCalendarViewController::viewDidLoad() {
     if (cards.commondCards().empty()) cards.getCommonCardsWithParams({{"is_new", 0}});
     ZRUserService::sharedService().uploadDeviceToken();
     ZRUserService::sharedService().checkVersion();
+    if (ZRUpgradeTipsView::needToShow()) ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRUpgradeTipsView>());
     checkUnfinishRunning();
 }
 
@@ -309,11 +311,15 @@ void ZRCalendarViewController::loginSucceed(const phone::Notification& note) {
         walkDataWork();
         reloadData();
         showGOTips();
-    } else if (!cards.synchronize()) {
-        cards.getCommonCardsWithParams({{"is_new", 0}});
-        walkDataWork();
-        reloadData();
-        showGOTips();
+    } else {
+        if (ZRUpgradeTipsView::needToShow()) ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRUpgradeTipsView>());
+        // A started synchronisation does the rest when its windows arrive.
+        if (!cards.synchronize()) {
+            cards.getCommonCardsWithParams({{"is_new", 0}});
+            walkDataWork();
+            reloadData();
+            showGOTips();
+        }
     }
     reloadGameMapInfo();
     ZRUserService::sharedService().uploadDeviceToken();

@@ -15,6 +15,8 @@
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Services/ZRWeightService.h"
 #include "app/calendar/ZRCalendarDemoData.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRHomeRouter.h"
 #include "app/Services/ZRUserService.h"
@@ -59,6 +61,8 @@ protected:
         auto& defaults = phone::UserDefaults::standard();
         for (const char* key : {"ZRGoTips", "ZRMapTips", "ZRLongPressDeleteTipsKey", "ZRWeekModeTipsKey"})
             defaults.setBool(key, true);
+        // The upgrade introduction has its own tests.
+        phone::UserDefaults::standard().setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
         window = std::make_shared<phone::Window>();
         window->makeKeyAndVisible();
     }

@@ -171,3 +171,40 @@ TEST_F(HomeChecksTest, AnInvitationOpensTheInvitersProfileOrToastsTheFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+class HomeUpgradeTest : public HomeTest {
+protected:
+    size_t pagersQueued() {
+        size_t n = 0;
+        for (const auto& p : ZRPopupQueue::sharedQueue().queue()) n += dynamic_cast<ZRUpgradeTipsView*>(p.get()) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(HomeUpgradeTest, TheIntroductionShowsOncePerVersionAndNeverToANewAccount) {
+    auto& defaults = phone::UserDefaults::standard();
+    defaults.removeObjectForKey(ZRUpgradeTipsView::kVersionKey);
+    showHome();
+    advance(0.5);
+    ASSERT_EQ(pagersQueued(), 1u);
+    auto pager = std::dynamic_pointer_cast<ZRUpgradeTipsView>(ZRPopupQueue::sharedQueue().queue()[0]);
+    pager->hide();
+    advance(1);
+    EXPECT_EQ(defaults.stringForKey(ZRUpgradeTipsView::kVersionKey), ZRAppConfig::settings().shortVersion);
+    showHome();  // a later start of the same version
+    advance(0.5);
+    EXPECT_EQ(pagersQueued(), 0u);
+
+    defaults.removeObjectForKey(ZRUpgradeTipsView::kVersionKey);
+    phone::NotificationCenter::defaultCenter().post(kZRLoginSucceedNotification, std::any(), phone::Json{{"isNewUser", true}});
+    advance(0.5);
+    EXPECT_EQ(pagersQueued(), 0u);  // a new account starts on this version
+    defaults.removeObjectForKey(ZRUpgradeTipsView::kVersionKey);
+    phone::NotificationCenter::defaultCenter().post(kZRLoginSucceedNotification, std::any(), phone::Json{{"isNewUser", false}});
+    advance(0.5);
+    EXPECT_EQ(pagersQueued(), 1u);  // a returning one sees what is new
+}
+
+}  // namespace

@@ -379,3 +379,22 @@ TEST_F(CardDetailTest, TheHomeRouterQueuesItAndTheEnergyPopupPresentsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardDetailTest, TheDetailOfAnEarnedEnergyClosesByATapBesideIt) {
+    ZRCardDetailViewController::installInEnergyView();
+    auto achievement = std::make_shared<ZREnergyAchievement>();
+    achievement->card = valueCard("100", 45, "分钟");
+    achievement->newEnergy = 10;
+    phone::NotificationCenter::defaultCenter().post(ZREnergyService::kAchievementNotification, achievement);
+    advance(3);
+    run("expect \"分享卡片\"\ntap \"分享卡片\"\nwait 1.5");
+    auto* nav = dynamic_cast<phone::NavigationController*>(home->presentedViewController());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(dynamic_cast<ZRCardDetailViewController*>(nav->topViewController()));
+    run("tap 20 100\nwait 1");
+    EXPECT_FALSE(home->presentedViewController());
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include "app/Category/ZRDateHelper.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRHomeRouter.h"
 #include "app/photo/ZRCalendarStyleService.h"
@@ -116,6 +118,8 @@ protected:
         for (const char* key : {"ZRGoTips", "ZRMapTips", "ZRLongPressDeleteTipsKey", "ZRWeekModeTipsKey",
                                 "ZRShowRunResultRetryUploadTips"})
             phone::UserDefaults::standard().setBool(key, true);
+        // The upgrade introduction has its own tests.
+        phone::UserDefaults::standard().setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
         // The home screen's start-up neither fetches a common-card list nor adds today's walking
         // card: each test stores its own.
         auto& ds = ZRDataService::sharedService();
