@@ -103,6 +103,8 @@ TEST_F(PunchPanelTest, RunAndRunSettingsPostTheirNotificationsAndTheWalkCardGoes
     run("tap \"跑步设置\"\nwait 0.5");
     EXPECT_EQ(settings, 1);
     EXPECT_TRUE(panel());  // stays open under the pushed screen
+    home->navigationController()->popViewControllerAnimated(false);  // the settings the home screen opened
+    advance(0.5);
     run("tap \"户外跑步\"\nwait 0.5");
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(panel());
