@@ -12,6 +12,7 @@
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRWechatAlertView.h"
 #include "app/cards/ZRCardDetailViewController.h"
+#include "app/social/ZRUserPopupView.h"
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRStepCountSettingViewController.h"
@@ -132,6 +133,14 @@ void ZRHomeRouter::installDefaultEntries() {
         else if (!ZRRunningViewController2::gpsServiceEnabled())
             return;
         w->rootViewController()->presentViewController(std::make_shared<ZRNavigationController>(run), true);
+    };
+    entries_[kUserPopup] = [](const phone::UserInfo& info) {
+        const auto* user = phone::userInfoValue<std::shared_ptr<ZRSNSUser>>(info, "user");
+        auto* const* view = phone::userInfoValue<phone::View*>(info, "view");
+        if (!user || !*user || !view || !*view) return;
+        auto popup = std::make_shared<ZRUserPopupView>();
+        popup->setSnUser(*user);
+        (*view)->addSubview(popup);
     };
     entries_[kCardDetail] = [](const phone::UserInfo& info) {
         const auto* card = phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(info, "card");
