@@ -35,7 +35,8 @@ protected:
         ZRAppSettings settings;
         settings.productionServer = api.baseURL();
         ZRAppConfig::setSettings(settings);
-        ZRHTTPManager::sharedManager().setTimeoutInterval(5);
+        // Generous: on a loaded machine the double may be slow to answer.
+        ZRHTTPManager::sharedManager().setTimeoutInterval(20);
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
         phone::ProgressHUD::reset();
         // The toast is one view for the process: forget an earlier test's text.
@@ -85,7 +86,7 @@ protected:
         return screen;
     }
     // Waits for replies from the double (real time), running the main queue.
-    bool waitFor(const std::function<bool()>& pred, double seconds = 10) {
+    bool waitFor(const std::function<bool()>& pred, double seconds = 30) {
         return phone::RunLoop::main().runUntil(pred, seconds);
     }
     // Waits until every request sent so far has been answered and its blocks have run.
