@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "app/social/ZRAttentionViewController.h"
 #include "app/social/ZRFansViewCell.h"
 #include "app/social/ZRFansViewController.h"
@@ -19,7 +21,12 @@ protected:
         const size_t before = requests(path);
         auto s = open(std::make_shared<T>());
         EXPECT_TRUE(waitFor([&] { return requests(path) == before + 1; }));
-        EXPECT_TRUE(waitForFirstPage(*s));
+        if constexpr (std::is_same_v<T, ZRFansViewController>) {
+            // New fans may take every fan out of the others before a look at the list.
+            EXPECT_TRUE(waitFor([&] { return !s->newFansList().empty() || !s->userList().empty() || !s->posterView()->isHidden(); }));
+        } else {
+            EXPECT_TRUE(waitForFirstPage(*s));
+        }
         advance(0.5);  // the refresh strip glides shut
         return s;
     }
