@@ -8,6 +8,7 @@
 #include "UIFixture.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLObjectFactory.h"
+#include "quillon/ui/UIButton.h"
 #include "quillon/ui/UILayout.h"
 #include "quillon/ui/UIWidget.h"
 
@@ -301,10 +302,15 @@ TEST_F(RunningWidgetTest, AnInvisibleWidgetSkipsFittingItsRenderers) {
     EXPECT_EQ(w->adapts, afterVisible + 1);
 }
 
-TEST_F(WidgetTest, LayoutIsMadeByItsClassWordAndWidgetIsNot) {
-    Ref* made = ObjectFactory::getInstance()->createObject("Layout");
-    ASSERT_NE(dynamic_cast<Layout*>(made), nullptr);
+TEST_F(RunningWidgetTest, WidgetsAreMadeByTheirClassWordsAndTheBaseIsNot) {
+    for (const char* word : {"Button", "CheckBox", "ImageView", "Layout", "LoadingBar", "Slider"}) {
+        auto* made = dynamic_cast<Widget*>(ObjectFactory::getInstance()->createObject(word));
+        ASSERT_NE(made, nullptr) << word;
+        EXPECT_EQ(made->getDescription(), word);
+    }
+    EXPECT_NE(dynamic_cast<Button*>(ObjectFactory::getInstance()->createObject("Button")), nullptr);
     EXPECT_EQ(ObjectFactory::getInstance()->createObject("Widget"), nullptr);
+    EXPECT_EQ(ObjectFactory::getInstance()->createObject("Scale9Sprite"), nullptr);
 }
 
 TEST_F(WidgetTest, EdgesAreTheRectangleInTheParentsSpace) {
