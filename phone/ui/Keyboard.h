@@ -14,6 +14,9 @@ class UiState;
 enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
                           EmailAddress, DecimalPad };
 enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
+// Text traits an input asks of the keyboard (kept by the input; the stand-in keyboard types as given).
+enum class TextAutocapitalizationType { None, Words, Sentences, AllCharacters };
+enum class TextAutocorrectionType { Default, No, Yes };
 
 class Keyboard {
 public:

@@ -200,9 +200,14 @@ void TextField::touchesEnded(const TouchSet& touches, const Event* event) {
     becomeFirstResponder();
 }
 
+Rect TextField::textRectForBounds(const Rect& bounds) const {
+    if (multiline_) return Rect(bounds.minX() + 4, bounds.minY() + 8, bounds.width() - 8, bounds.height() - 16);
+    return bounds;
+}
+
 void TextField::draw(GraphicsContext& ctx, const Rect& rect) {
     Control::draw(ctx, rect);
-    Rect b = bounds();
+    Rect b = isEditing() ? editingRectForBounds(bounds()) : textRectForBounds(bounds());
     TextAttributes a;
     a.font = font_;
     a.color = hasText() ? textColor_ : Color(0.78, 0.78, 0.8);
@@ -225,9 +230,9 @@ void TextField::draw(GraphicsContext& ctx, const Rect& rect) {
     if (alignment_ == TextAlignment::Center) x = (b.width() - size.width) / 2;
     else if (alignment_ == TextAlignment::Right) x = b.width() - size.width;
     if (multiline_) {
-        ctx.drawText(s, Rect(4, 8, b.width() - 8, b.height() - 16));
+        ctx.drawText(s, b);
     } else {
-        ctx.drawText(s, Point(x, (b.height() - size.height) / 2));
+        ctx.drawText(s, Point(b.minX() + x, b.minY() + (b.height() - size.height) / 2));
     }
     bool clearShown = clearButtonMode_ == TextFieldViewMode::Always ||
                       (clearButtonMode_ == TextFieldViewMode::WhileEditing && isEditing());

@@ -66,6 +66,13 @@ public:
     void setKeyboardType(KeyboardType t) { keyboardType_ = t; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType t) { returnKeyType_ = t; }
+    TextAutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
+    void setAutocapitalizationType(TextAutocapitalizationType t) { autocapitalization_ = t; }
+    TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
+    void setAutocorrectionType(TextAutocorrectionType t) { autocorrection_ = t; }
+    // Where the text is drawn in the bounds (subclasses keep an inset), and while editing.
+    virtual Rect textRectForBounds(const Rect& bounds) const;
+    virtual Rect editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(TextFieldViewMode m) { clearButtonMode_ = m; setNeedsDisplay(); }
     bool isEditing() const { return isFirstResponder(); }
@@ -123,6 +130,8 @@ private:
     bool secure_ = false;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::Sentences;
+    TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
 };
 

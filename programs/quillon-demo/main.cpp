@@ -5,7 +5,8 @@
 //   quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats]
 // --stats shows the engine's statistics (frame rate, draw calls, vertices) bottom left.
 // --scene text shows the text scene instead: a label of each kind, a text field, a small tile
-// map and a particle effect.
+// map and a particle effect. --scene widgets shows the widget scene: a list in a scroll view and
+// a page view with its dots.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <sys/stat.h>
@@ -40,6 +41,7 @@
 
 #include "Demo3D.h"
 #include "DemoText.h"
+#include "DemoWidgets.h"
 
 using namespace quillon;
 
@@ -241,12 +243,12 @@ int main(int argc, char** argv) {
             stats = true;
         } else if (!strcmp(argv[i], "--scene") && i + 1 < argc) {
             sceneName = argv[++i];
-            if (sceneName != "default" && sceneName != "text") {
-                fprintf(stderr, "quillon-demo: unknown scene '%s' (default or text)\n", sceneName.c_str());
+            if (sceneName != "default" && sceneName != "text" && sceneName != "widgets") {
+                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text or widgets)\n", sceneName.c_str());
                 return 2;
             }
         } else {
-            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text]\n");
+            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets]\n");
             return 2;
         }
     }
@@ -294,6 +296,8 @@ int main(int argc, char** argv) {
     Scene* scene = nullptr;
     if (sceneName == "text") {
         scene = makeTextDemoScene(size, out);
+    } else if (sceneName == "widgets") {
+        scene = makeWidgetDemoScene(size, out);
     } else {
         scene = makeDemoScene(size);
         addModelDemo(scene, size, out);

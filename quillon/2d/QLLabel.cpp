@@ -713,10 +713,11 @@ void Label::setTextColor(const Color4B& color) {
     _textColorF = Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
-void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int) {
+void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blurRadius) {
     _shadowEnabled = true;
     _shadowDirty = true;
     _shadowOffset = offset;
+    _shadowBlurRadius = static_cast<float>(blurRadius);
     const Color3B previous(static_cast<uint8_t>(_shadowColor4F.r * 255), static_cast<uint8_t>(_shadowColor4F.g * 255),
                            static_cast<uint8_t>(_shadowColor4F.b * 255));
     const uint8_t previousOpacity = static_cast<uint8_t>(_shadowColor4F.a * 255);

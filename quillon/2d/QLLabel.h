@@ -79,7 +79,11 @@ public:
     virtual const std::string& getSystemFontName() const { return _systemFont; }
     virtual void setSystemFontSize(float fontSize);
     virtual float getSystemFontSize() const { return _systemFontSize; }
-    virtual void requestSystemFontRefresh() { _systemFontDirty = true; }
+    // Rebuilds the label as a system-font label at its next update, whatever kind it was.
+    virtual void requestSystemFontRefresh() {
+        _systemFontDirty = true;
+        _currentLabelType = LabelType::STRING_TEXTURE;
+    }
     void setFontDefinition(const FontDefinition& textDefinition);
     void setFontAtlas(FontAtlas* atlas, bool distanceFont = false, bool useA8Shader = false);
     FontAtlas* getFontAtlas() const { return _fontAtlas; }
@@ -126,6 +130,10 @@ public:
     virtual void disableEffect(LabelEffect effect);
     const Color4F& getEffectColor() const { return _effectColorF; }
     bool isShadowEnabled() const { return _shadowEnabled; }
+    const Size& getShadowOffset() const { return _shadowOffset; }
+    float getShadowBlurRadius() const { return _shadowBlurRadius; }
+    const Color4F& getShadowColor() const { return _shadowColor4F; }
+    float getOutlineSize() const { return _outlineSize; }
 
     // --- letters ---
     virtual Sprite* getLetter(int letterIndex);
@@ -245,6 +253,7 @@ protected:
     bool _shadowDirty = false;
     bool _shadowEnabled = false;
     Size _shadowOffset;
+    float _shadowBlurRadius = 0;
     Color4F _shadowColor4F = Color4F(0, 0, 0, 0);
     Color3B _shadowColor3B = Color3B::BLACK;
     uint8_t _shadowOpacity = 0;

@@ -12,6 +12,7 @@ class Node;
 
 enum ScriptEventType {
     kNodeEvent = 0,
+    kCommonEvent = 9,
     kRestartGame = 11,
     kActionEvent = 12,
 };
@@ -43,6 +44,20 @@ struct ActionScriptData {
     void* param;
     ActionScriptData(void* inObject, int* inType, void* inParam)
         : nativeObject(inObject), eventType(inType), param(inParam) {}
+};
+
+// The data of a kCommonEvent: the script handler, the event's name, the object it concerns and
+// an optional second name (names cut to 63 bytes, zero-padded).
+struct HandlerScriptData {
+    int handler;
+    char eventName[64];
+    Ref* target;
+    char eventSourceClassName[64];
+    HandlerScriptData(int inHandler, const char* name, Ref* inTarget = nullptr, const char* sourceClass = nullptr)
+        : handler(inHandler), eventName{}, target(inTarget), eventSourceClassName{} {
+        for (int i = 0; name && name[i] && i < 63; ++i) eventName[i] = name[i];
+        for (int i = 0; sourceClass && sourceClass[i] && i < 63; ++i) eventSourceClassName[i] = sourceClass[i];
+    }
 };
 
 // What a script engine would implement.

@@ -1,0 +1,148 @@
+// A list view of 1,000 items (each a row with a text and an image) scrolled by a fling that is
+// started again whenever the last one came to rest, drawn into a headless ES 2 frame buffer at
+// 375 x 667: the main thread's CPU time of one frame of the Director's loop (update, visit and
+// render, the GL calls issued), and the draw calls per frame ("draws"). Goal: under 4 ms per
+// frame.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <benchmark/benchmark.h>
+#include <sys/time.h>
+
+#include <time.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "phone/gl/GLContext.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLSprite.h"
+#include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTexture2D.h"
+#include "quillon/ui/UIListView.h"
+#include "quillon/ui/UIText.h"
+
+using namespace quillon;
+
+namespace {
+
+constexpr int kWidth = 375;
+constexpr int kHeight = 667;
+constexpr int kItems = 1000;
+constexpr float kRowHeight = 60;
+
+double uiListThreadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct UiListTarget {
+    std::shared_ptr<phone::GLContext> context = phone::GLContext::create();
+    GLuint fbo = 0, rb[2] = {0, 0};
+    UiListTarget() {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(2, rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    }
+    ~UiListTarget() {
+        glDeleteRenderbuffers(2, rb);
+        glDeleteFramebuffers(1, &fbo);
+    }
+};
+
+// A 24 x 24 icon texture, one colour per row kind.
+Texture2D* uiListIcon() {
+    std::vector<unsigned char> px(24 * 24 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 230;
+        px[i + 1] = 120;
+        px[i + 2] = 40;
+        px[i + 3] = 255;
+    }
+    auto* texture = new Texture2D();
+    texture->initWithData(px.data(), static_cast<ssize_t>(px.size()), Texture2D::PixelFormat::RGBA8888, 24, 24,
+                          Size(24, 24));
+    return texture;
+}
+
+void BM_ListViewFling1000Items(benchmark::State& state) {
+    UiListTarget target;
+    GL::resetStateCache();
+    static double now = 0;
+    Director* director = Director::getInstance();
+    director->setClock([](struct timeval* tv) {
+        tv->tv_sec = static_cast<time_t>(now);
+        tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6);
+        return true;
+    });
+    director->setDefaultFrameBuffer(target.fbo);
+    director->setOpenGLView(Size(kWidth, kHeight));
+    director->setProjection(Director::Projection::_2D);
+
+    Texture2D* icon = uiListIcon();
+    Scene* scene = Scene::create();
+    ui::ListView* list = ui::ListView::create();
+    list->setContentSize(Size(kWidth, kHeight));
+    list->setScrollBarEnabled(false);
+    for (int i = 0; i < kItems; ++i) {
+        ui::Layout* row = ui::Layout::create();
+        row->setContentSize(Size(kWidth, kRowHeight));
+        Sprite* image = Sprite::createWithTexture(icon);
+        image->setPosition(Vec2(30, kRowHeight / 2));
+        row->addChild(image);
+        ui::Text* text = ui::Text::create("Item " + std::to_string(i), "", 18);
+        text->setAnchorPoint(Vec2(0, 0.5f));
+        text->setPosition(Vec2(60, kRowHeight / 2));
+        row->addChild(text);
+        list->pushBackCustomItem(row);
+    }
+    scene->addChild(list);
+    director->runWithScene(scene);
+    auto* loop = static_cast<DisplayLinkDirector*>(director);
+    for (int i = 0; i < 3; ++i) {  // the switch to the scene and the first layout
+        now += 1 / 60.0;
+        loop->mainLoop();
+    }
+    glFinish();
+
+    bool down = true;
+    double frameSeconds = 0;
+    double draws = 0;
+    for (auto _ : state) {
+        if (!list->isAutoScrolling()) {
+            // A fling of 3,000 points per second, towards the other end each time.
+            list->startAutoScroll(Vec2(0, down ? 2100.0f : -2100.0f), 2.0f, true);
+            down = !down;
+        }
+        const double start = uiListThreadSeconds();
+        now += 1 / 60.0;
+        loop->mainLoop();
+        const double seconds = uiListThreadSeconds() - start;
+        draws += static_cast<double>(director->getRenderer()->getDrawnBatches());
+        glFinish();
+        frameSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["draws"] = draws / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = frameSeconds * 1000 / static_cast<double>(state.iterations());
+    director->end();
+    loop->mainLoop();
+    icon->release();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ListViewFling1000Items)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

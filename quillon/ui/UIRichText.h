@@ -1,0 +1,122 @@
+#pragma once
+// quillon::ui::RichText: elements side by side on rows: text runs with their own font, size,
+// colour and opacity, images, arbitrary nodes and line breaks. While the widget ignores its
+// custom size every element stands on one row and the widget takes their size; with a custom
+// size its width wraps the rows, cutting text runs after the last character that fits (never
+// inside one). The renderers are rebuilt before the next draw after every change. Engine thread
+// only.
+#include <string>
+#include <vector>
+
+#include "quillon/base/QLVector.h"
+#include "quillon/ui/UIWidget.h"
+
+namespace quillon::ui {
+
+class RichElement : public Ref {
+public:
+    enum class Type { TEXT = 0, IMAGE = 1, CUSTOM_NODE = 2, NEW_LINE = 3 };
+
+    ~RichElement() override = default;
+    bool init(int tag, const Color3B& color, uint8_t opacity);
+    Type getType() const { return _type; }
+
+    Type _type = Type::TEXT;
+    int _tag = 0;
+    Color3B _color;
+    uint8_t _opacity = 255;
+
+protected:
+    RichElement() = default;
+};
+
+class RichElementText : public RichElement {
+public:
+    static RichElementText* create(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
+                                   const std::string& fontName, float fontSize);
+    bool init(int tag, const Color3B& color, uint8_t opacity, const std::string& text, const std::string& fontName,
+              float fontSize);
+
+    std::string _text;
+    std::string _fontName;
+    float _fontSize = 0;
+
+protected:
+    friend struct quillon::CreateAccess;
+    RichElementText() { _type = Type::TEXT; }
+};
+
+class RichElementImage : public RichElement {
+public:
+    static RichElementImage* create(int tag, const Color3B& color, uint8_t opacity, const std::string& filePath);
+    bool init(int tag, const Color3B& color, uint8_t opacity, const std::string& filePath);
+
+    std::string _filePath;
+
+protected:
+    friend struct quillon::CreateAccess;
+    RichElementImage() { _type = Type::IMAGE; }
+};
+
+class RichElementCustomNode : public RichElement {
+public:
+    static RichElementCustomNode* create(int tag, const Color3B& color, uint8_t opacity, Node* customNode);
+    bool init(int tag, const Color3B& color, uint8_t opacity, Node* customNode);
+    ~RichElementCustomNode() override;
+
+    Node* _customNode = nullptr;  // retained
+
+protected:
+    friend struct quillon::CreateAccess;
+    RichElementCustomNode() { _type = Type::CUSTOM_NODE; }
+};
+
+class RichElementNewLine : public RichElement {
+public:
+    static RichElementNewLine* create(int tag, const Color3B& color, uint8_t opacity);
+
+protected:
+    friend struct quillon::CreateAccess;
+    RichElementNewLine() { _type = Type::NEW_LINE; }
+};
+
+class RichText : public Widget {
+public:
+    static RichText* create();
+    ~RichText() override;
+
+    std::string getDescription() const override;
+
+    void pushBackElement(RichElement* element);
+    void removeElement(RichElement* element);
+    const Vector<RichElement*>& getElements() const { return _richElements; }
+    void setVerticalSpace(float space) { _verticalSpace = space; _formatTextDirty = true; }
+    float getVerticalSpace() const { return _verticalSpace; }
+    void ignoreContentAdaptWithSize(bool ignore) override;
+    // Rebuilds the renderers when something changed (also done before every draw).
+    void formatText();
+    bool isFormatTextDirty() const { return _formatTextDirty; }
+
+protected:
+    friend struct quillon::CreateAccess;
+    RichText() = default;
+    bool init() override;
+    void initRenderer() override {}
+    void adaptRenderers() override;
+
+    void handleTextRenderer(const std::string& text, const std::string& fontName, float fontSize,
+                            const Color3B& color, uint8_t opacity);
+    void handleImageRenderer(const std::string& filePath, const Color3B& color, uint8_t opacity);
+    void handleCustomRenderer(Node* renderer);
+    void formatRenderers();
+    void addNewLine();
+    void pushToContainer(Node* renderer);
+
+    bool _formatTextDirty = true;
+    Vector<RichElement*> _richElements;
+    std::vector<Vector<Node*>*> _elementRenders;
+    float _leftSpaceWidth = 0;
+    float _verticalSpace = 0;
+};
+
+}  // namespace quillon::ui
