@@ -366,6 +366,15 @@ def particles():
     put(t, "huge-count.plist", dict_of({"maxParticles": 2147483647, "particleLifespan": 1.0}))
 
 
+def jscalls():
+    t = "quillon_jscall"
+    put(t, "share.txt", "zestrel://share?title=Run%20done&km=5")
+    put(t, "path.txt", "zestrel://game/level/3?x=1&y=&flag")
+    put(t, "nul.txt", "zestrel://x?y=%00")
+    put(t, "bad-escape.txt", "zestrel://x?a=%4")
+    put(t, "other.txt", "javascript:alert(1)")
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -385,6 +394,7 @@ def main():
     fnt()
     tmx()
     particles()
+    jscalls()
 
 
 if __name__ == "__main__":

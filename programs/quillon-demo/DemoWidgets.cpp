@@ -4,12 +4,15 @@
 #include <string>
 
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/graphics/Path.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLScheduler.h"
 #include "quillon/platform/QLFileUtils.h"
+#include "quillon/ui/UIButton.h"
 #include "quillon/ui/UIListView.h"
 #include "quillon/ui/UIPageView.h"
 #include "quillon/ui/UIScrollView.h"
+#include "quillon/ui/UISlider.h"
 #include "quillon/ui/UIText.h"
 
 using namespace quillon;
@@ -27,8 +30,22 @@ ui::Layout* demoWidgetsTile(const Size& size, const Color3B& color, const std::s
     return tile;
 }
 
-// The page dots the indicator looks up by name: a dim ring and a bright disc, 10 points.
-void demoWidgetsWriteDots(const std::string& folder) {
+// A filled rounded rectangle of `size` points written as a PNG.
+void demoWidgetsWriteBox(const std::string& path, phone::Size size, phone::Color color, double radius) {
+    phone::GraphicsContext g(size, 1.0, false);
+    g.setFillColor(color);
+    g.fillPath(phone::Path::roundedRect(phone::Rect(0, 0, size.width, size.height), radius));
+    g.makeImage()->writeToFile(path);
+}
+
+// The page dots the indicator looks up by name: a dim ring and a bright disc, 10 points; and
+// the button's and the slider's images.
+void demoWidgetsWriteImages(const std::string& folder) {
+    demoWidgetsWriteBox(folder + "/demo-button.png", phone::Size(40, 40), phone::Color(0.25, 0.55, 0.95), 8);
+    demoWidgetsWriteBox(folder + "/demo-button-pressed.png", phone::Size(40, 40), phone::Color(0.15, 0.35, 0.7), 8);
+    demoWidgetsWriteBox(folder + "/demo-bar.png", phone::Size(40, 8), phone::Color(0.35, 0.38, 0.45), 4);
+    demoWidgetsWriteBox(folder + "/demo-progress.png", phone::Size(40, 8), phone::Color(0.95, 0.65, 0.2), 4);
+    demoWidgetsWriteBox(folder + "/demo-ball.png", phone::Size(20, 20), phone::Color(1, 1, 1), 10);
     phone::GraphicsContext normal(phone::Size(10, 10), 1.0, false);
     normal.setFillColor(phone::Color(1, 1, 1, 0.35));
     normal.fillEllipse(phone::Rect(1, 1, 8, 8));
@@ -42,7 +59,7 @@ void demoWidgetsWriteDots(const std::string& folder) {
 }  // namespace
 
 Scene* makeWidgetDemoScene(const Size& size, const std::string& folder) {
-    demoWidgetsWriteDots(folder);
+    demoWidgetsWriteImages(folder);
     FileUtils::getInstance()->addSearchPath(folder);
     Scene* scene = Scene::create();
     ui::Layout* background = ui::Layout::create();
@@ -54,9 +71,10 @@ Scene* makeWidgetDemoScene(const Size& size, const std::string& folder) {
     ui::ScrollView* outer = ui::ScrollView::create();
     outer->setContentSize(size);
     outer->setBounceEnabled(true);
-    const float listHeight = size.height * 0.35f;
-    const float pageHeight = size.height * 0.6f;
-    const float innerHeight = 40 + listHeight + 20 + pageHeight + 40;
+    const float listHeight = size.height * 0.3f;
+    const float controlsHeight = 50;
+    const float pageHeight = size.height * 0.5f;
+    const float innerHeight = 40 + listHeight + 10 + controlsHeight + 10 + pageHeight + 40;
     outer->setInnerContainerSize(Size(size.width, innerHeight));
     scene->addChild(outer);
 
@@ -76,6 +94,28 @@ Scene* makeWidgetDemoScene(const Size& size, const std::string& folder) {
         list->pushBackCustomItem(
             demoWidgetsTile(Size(listHeight * 0.8f, listHeight * 0.8f), colors[i % 5], std::to_string(i + 1)));
     outer->addChild(list);
+
+    // A button and a slider in a row under the list.
+    const float controlsY = innerHeight - 40 - listHeight - 10 - controlsHeight / 2;
+    ui::Button* button = ui::Button::create("demo-button.png", "demo-button-pressed.png");
+    button->setScale9Enabled(true);
+    button->setCapInsets(Rect(10, 10, 20, 20));
+    button->setContentSize(Size(100, 36));
+    button->setTitleText("Button");
+    button->setTitleFontSize(16);
+    button->setPosition(Vec2(70, controlsY));
+    outer->addChild(button);
+    ui::Slider* slider = ui::Slider::create();
+    slider->loadBarTexture("demo-bar.png");
+    slider->loadProgressBarTexture("demo-progress.png");
+    slider->loadSlidBallTextureNormal("demo-ball.png");
+    slider->setScale9Enabled(true);
+    slider->setCapInsetsBarRenderer(Rect(4, 2, 32, 4));
+    slider->setCapInsetsProgressBarRenderer(Rect(4, 2, 32, 4));
+    slider->setContentSize(Size(size.width - 170, 8));
+    slider->setPosition(Vec2(140 + (size.width - 170) / 2, controlsY));
+    slider->setPercent(30);
+    outer->addChild(slider);
 
     // A page view with its dots below it.
     ui::PageView* pages = ui::PageView::create();
@@ -98,6 +138,7 @@ Scene* makeWidgetDemoScene(const Size& size, const std::string& folder) {
             if (passes(0.2f)) list->scrollToItem(5, Vec2::ANCHOR_MIDDLE, Vec2::ANCHOR_MIDDLE);
             if (passes(0.3f)) outer->startAutoScroll(Vec2(0, 120), 1.0f, true);
             if (passes(0.4f)) pages->scrollToPage(1);
+            if (passes(0.5f)) slider->setPercent(70);
         },
         background, 0, false);
     return scene;
