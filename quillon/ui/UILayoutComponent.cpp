@@ -1,10 +1,12 @@
 #include "quillon/ui/UILayoutComponent.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "quillon/2d/QLNode.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/ui/UIHelper.h"
+#include "quillon/ui/UIPageView.h"
 
 namespace quillon::ui {
 
@@ -209,7 +211,16 @@ void LayoutComponent::refreshLayout() {
 
     _owner->setPosition(position);
     _owner->setContentSize(size);
-    Helper::doLayout(_owner);
+    // A page view's pages are sized by the page view itself: it lays out first, then the
+    // components inside each page follow (a class derived from it lays out the usual way).
+    if (typeid(*_owner) == typeid(PageView)) {
+        auto* pageView = static_cast<PageView*>(_owner);
+        pageView->forceDoLayout();
+        const Vector<Widget*> pages = pageView->getItems();  // retained while they refresh
+        for (Widget* page : pages) Helper::doLayout(page);
+    } else {
+        Helper::doLayout(_owner);
+    }
 }
 
 }  // namespace quillon::ui

@@ -6,7 +6,9 @@
 
 #include "UIFixture.h"
 #include "quillon/ui/UIHelper.h"
+#include "quillon/ui/UILayout.h"
 #include "quillon/ui/UILayoutComponent.h"
+#include "quillon/ui/UIPageView.h"
 #include "quillon/ui/UIWidget.h"
 
 using namespace quillon;
@@ -177,4 +179,32 @@ TEST_F(LayoutComponentTest, ARefreshRunsDownTheTreeAndDoesNothingWithoutAParent)
     lonely->setHorizontalEdge(LayoutComponent::HorizontalEdge::Right);
     lonely->refreshLayout();
     EXPECT_EQ(orphan->getPosition(), Vec2(3, 4));
+}
+
+namespace {
+class PageViewComponentTest : public quillon::testing::UITest {};
+}  // namespace
+
+TEST_F(PageViewComponentTest, ARefreshOfAPageViewLaysItOutFirstThenThePagesInsideIt) {
+    Layout* root = Layout::create();
+    root->setContentSize(Size(100, 100));
+    scene->addChild(root);
+    PageView* pages = PageView::create();
+    pages->setContentSize(Size(60, 40));
+    root->addChild(pages);
+    Layout* page = Layout::create();
+    pages->addPage(page);
+    Node* inner = Node::create();
+    inner->setAnchorPoint(Vec2::ZERO);
+    page->addChild(inner);
+    LayoutComponent* innerComponent = LayoutComponent::bindLayoutComponent(inner);
+    innerComponent->setPercentWidthEnabled(true);
+    innerComponent->setPercentWidth(0.5f);
+    LayoutComponent* component = LayoutComponent::bindLayoutComponent(pages);
+    component->setPercentWidthEnabled(true);
+    component->setPercentWidth(0.8f);
+    component->refreshLayout();
+    // The page took the page view's new size before its own components ran.
+    EXPECT_EQ(page->getContentSize().width, 80);
+    EXPECT_EQ(inner->getContentSize().width, 40);
 }
