@@ -49,7 +49,7 @@ using LayerState = ui_internal::LayerSnapshot;
 using Group = ui_internal::AnimationGroup;
 
 UiState::Data::ViewAnimations& state() { return UiState::shared().data().viewAnimations; }
-std::map<const Layer*, int>& blockedLayers() { return state().blockedLayers; }
+std::map<std::weak_ptr<Layer>, int, std::owner_less<>>& blockedLayers() { return state().blockedLayers; }
 
 }  // namespace
 
@@ -57,9 +57,8 @@ void ui_internal::AnimationGroup::fire(bool finished) {
     if (fired) return;
     fired = true;
     for (auto& w : blocking) {
-        auto l = w.lock();
-        if (!l) continue;
-        auto it = blockedLayers().find(l.get());
+        // Found by owner even when the layer is gone, so its entry goes with it.
+        auto it = blockedLayers().find(w);
         if (it != blockedLayers().end() && --it->second <= 0) blockedLayers().erase(it);
     }
     blocking.clear();
@@ -134,7 +133,7 @@ bool animateLayerKeyPathInCurrentBlock(const std::shared_ptr<Layer>& layer, cons
     addToGroup(group, *layer, keyPath, from, to);
     if (!(group->options & AnimationOptionAllowUserInteraction)) {
         group->blocking.push_back(layer);
-        ++blockedLayers()[layer.get()];
+        ++blockedLayers()[layer];
     }
     return true;
 }
@@ -193,7 +192,7 @@ void animateWithDuration(double duration, double delay, unsigned options, std::f
             }
             if (blocked && !interactive) {
                 group->blocking.push_back(layer);
-                ++blockedLayers()[layer.get()];
+                ++blockedLayers()[layer];
             }
         }
     }
@@ -229,7 +228,7 @@ void setAnimationsEnabled(bool enabled) { state().enabled = enabled; }
 bool areAnimationsEnabled() { return state().enabled; }
 
 bool isUserInteractionBlockedByAnimation(const View& view) {
-    return blockedLayers().count(view.layer().get()) != 0;
+    return view.layer() && blockedLayers().count(view.layer()) != 0;
 }
 
 void resetViewAnimations() { state() = UiState::Data::ViewAnimations(); }

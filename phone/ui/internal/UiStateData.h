@@ -55,7 +55,9 @@ struct UiState::Data {
         int withoutAnimation = 0;  // performWithoutAnimation nesting
         ui_internal::AnimationGroup* current = nullptr;       // the running block's group
         std::vector<ui_internal::LayerSnapshot>* before = nullptr;  // its starting values
-        std::map<const Layer*, int> blockedLayers;  // layers that ignore touches meanwhile
+        // Layers that ignore touches meanwhile, by owner: a layer freed mid-animation cannot pass
+        // its block on to a new layer that happens to get the same address.
+        std::map<std::weak_ptr<Layer>, int, std::owner_less<>> blockedLayers;
     } viewAnimations;
 
     std::vector<std::shared_ptr<AlertView>> alerts;  // shown, back to front

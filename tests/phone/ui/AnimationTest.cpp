@@ -232,3 +232,25 @@ TEST_F(AnimationTest, AScreenshotShowsTheValuesOnScreenMidAnimation) {
 }
 
 }  // namespace
+
+// A view freed while its animation still blocks touches must not hand that block on to whatever
+// comes next: views made afterwards in the same place (the allocator tends to give their layers
+// the freed addresses) take touches once the animation's time is up.
+TEST_F(AnimationTest, AViewFreedMidAnimationLeavesNoBlockBehind) {
+    for (int round = 0; round < 4; ++round) {
+        {
+            auto doomed = addView({0, 0, 100, 100});
+            animateWithDuration(1, [&] { doomed->setAlpha(0.5); }, nullptr);
+            ASSERT_TRUE(isUserInteractionBlockedByAnimation(*doomed));
+            ASSERT_EQ(window->viewForTouchAt({50, 50}), nullptr);
+            doomed->removeFromSuperview();
+        }
+        advance(1.5);
+        for (int i = 0; i < 8; ++i) {
+            auto next = addView({0, 0, 100, 100});
+            EXPECT_FALSE(isUserInteractionBlockedByAnimation(*next)) << "round " << round << " view " << i;
+            EXPECT_EQ(window->viewForTouchAt({50, 50}), next.get());
+            next->removeFromSuperview();
+        }
+    }
+}
