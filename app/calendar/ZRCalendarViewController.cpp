@@ -18,6 +18,7 @@
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRVisitorToken.h"
+#include "app/account/ZRLogingAlterView.h"
 #include "app/Running/ZRRunService.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Services/ZRAnalysisService.h"
@@ -638,6 +639,14 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
 
 void ZRCalendarViewController::meButtonClick() {
     if (calendarView_->recordView().isEditing()) return;
+    if (ZRVisitorToken::isStored()) {
+        // A visitor is asked to log in; the logout notice brings the login screen and keeps the
+        // visitor's data.
+        std::make_shared<ZRLogingAlterView>([] {
+            phone::NotificationCenter::defaultCenter().post(kZRLogoutNotification);
+        })->present();
+        return;
+    }
     ZRHomeRouter::shared().open(ZRHomeRouter::kMoreMenu, {{"home", static_cast<phone::ViewController*>(this)}});
 }
 

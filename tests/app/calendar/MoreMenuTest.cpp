@@ -1,6 +1,8 @@
 // The "more" menu of the home screen.
 #include <gtest/gtest.h>
 
+#include "app/Foundation/ZRVisitorToken.h"
+#include "app/account/ZRLogingAlterView.h"
 #include "app/account/ZRWechatAlertView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
@@ -92,3 +94,23 @@ TEST_F(MoreMenuTest, WechatCopiesTheAccountAndATapOutsideCloses) {
 }
 
 }  // namespace
+
+TEST_F(MoreMenuTest, AVisitorIsAskedToLogInInsteadAndTheLoginBlockPostsTheLogout) {
+    ZRVisitorToken::store("v-1");
+    int logouts = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(
+        kZRLogoutNotification, [&](const phone::Notification&) { ++logouts; });
+    showHome();
+    tap(centreOf(home->moreButton()));
+    advance(1);
+    EXPECT_FALSE(home->presentedViewController());
+    ZRLogingAlterView* prompt = nullptr;
+    for (auto& v : phone::Application::shared().keyWindow()->subviews())
+        if (auto* p = dynamic_cast<ZRLogingAlterView*>(v.get())) prompt = p;
+    ASSERT_TRUE(prompt);
+    tap(centreOf(*prompt->confirmButton()));
+    advance(1);
+    EXPECT_EQ(logouts, 1);
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+    ZRVisitorToken::remove();
+}
