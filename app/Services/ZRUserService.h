@@ -26,6 +26,8 @@ public:
     // 1800 s ago. Status 110 ends in handleError (3 s later when it was the process's first
     // check); other failures are logged. Every completed check restarts the interval.
     void checkTokenValidate();
+    // When the last check completed (none yet in this process: nullopt).
+    const std::optional<phone::Date>& lastTokenCheckDate() const { return lastTokenCheckDate_; }
     // Posts ZRTokenInvalidateNotification with the error's message (text) as its object.
     void handleError(const phone::Error& error);
 

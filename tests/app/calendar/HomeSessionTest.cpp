@@ -114,6 +114,9 @@ TEST_F(HomeChecksTest, StartUpChecksTheVersionAndTheTokenAndTheForegroundChecksA
     EXPECT_TRUE(waitSent("versionCheck.shtml", 1));
     EXPECT_TRUE(waitSent("reflushtoken.shtml", 1));
     EXPECT_EQ(api.lastRequest(ApiDouble::userAPI("versionCheck.shtml")).params["version"], ZRAppConfig::settings().buildVersion);
+    // The half hour runs from the completed check: its reply must have been handled first.
+    EXPECT_TRUE(phone::RunLoop::main().runUntil(
+        [] { return ZRUserService::sharedService().lastTokenCheckDate().has_value(); }, 5));
     // Back in the foreground within the half hour: the version again, the token not yet.
     phone::NotificationCenter::defaultCenter().post(phone::Application::kWillEnterForegroundNotification);
     EXPECT_TRUE(waitSent("versionCheck.shtml", 2));
