@@ -135,6 +135,7 @@ TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {
     phone::Application::shared().performShortcutItem({"Search", "", nullptr}, [&](bool h) { handled = h; });
     EXPECT_FALSE(handled);
     EXPECT_EQ(posted.size(), 2u);
+    advance(1);  // the run screen's presentation ends, so no transition outlives the test
 }
 
 TEST_F(AppDelegateTest, OnlyTheAppsOwnSchemeAndPlainInvitationIdsAreTaken) {

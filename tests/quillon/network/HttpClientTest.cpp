@@ -373,8 +373,14 @@ TEST_F(HttpClientTest, DestroyingTheClientStopsItsThreadAndReleasesWhatWaitsWith
         client->send(r);
         r->release();
     };
+    const int holdsBefore = server.holdsArrived();
     send("/hold");  // running when the stop comes
     send("/echo");  // still queued
+    // The network thread must be inside "/hold" before the stop, or it takes the stop marker at once.
+    auto arrived = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.holdsArrived() == holdsBefore && std::chrono::steady_clock::now() < arrived)
+        std::this_thread::yield();
+    ASSERT_GT(server.holdsArrived(), holdsBefore);
     client->increaseThreadCount();  // the test's own hold, to watch the count
     ASSERT_EQ(client->getThreadCount(), 3);  // the client's unit, the network thread, the test
     HttpClient* old = client;

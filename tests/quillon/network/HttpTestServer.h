@@ -88,6 +88,7 @@ public:
         });
         server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(holdMutex);
+            ++holdsArrived_;
             holdCv.wait(lock, [this] { return released; });
             res.set_content("late", "text/plain");
         });
@@ -113,6 +114,8 @@ public:
         }
         holdCv.notify_all();
     }
+    // "/hold" requests that reached the server.
+    int holdsArrived() const { return holdsArrived_.load(); }
     // Makes "/hold" wait again.
     void rearmHold() {
         std::lock_guard<std::mutex> lock(holdMutex);
@@ -139,6 +142,7 @@ private:
     std::thread thread;
     std::mutex holdMutex;
     std::condition_variable holdCv;
+    std::atomic<int> holdsArrived_{0};
     bool released = false;
     std::mutex rangeMutex;
     std::string lastRange_;
