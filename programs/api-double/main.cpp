@@ -21,6 +21,7 @@
 #include "tests/support/UserPaths.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/GamePaths.h"
+#include "tests/support/SocialPaths.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         zestrel::testing::installCardPaths(api);
         zestrel::testing::installAccountPaths(api);
         zestrel::testing::installGamePaths(api);
+        zestrel::testing::installSocialPaths(api);
         for (const auto& [token, user] : tokens) {
             api.addToken(token, user);
             if (seedDays > 0) zestrel::testing::seedCardHistory(api, user, yesterday(), seedDays);
