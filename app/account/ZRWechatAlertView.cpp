@@ -2,6 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ImageHelper.h"
+#include "app/account/ZRDimmedCardAnimation.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -79,28 +80,13 @@ ZRWechatAlertView::ZRWechatAlertView(std::function<void()> searchBlock)
 }
 
 void ZRWechatAlertView::present() {
-    auto* window = phone::Window::keyWindow();
-    if (!window) return;
-    setAlpha(0);
-    contentView_->setTransform(phone::AffineTransform::scale(kHiddenScale, kHiddenScale));
-    window->addSubview(shared_from_this());
-    auto self = shared_from_this();
-    auto card = contentView_;
-    phone::animateWithDuration(kAnimationSeconds, [self, card] {
-        self->setAlpha(1);
-        card->setTransform(phone::AffineTransform::identity());
-    });
+    zr_dimmed_card::present(shared_from_this(), contentView_, kAnimationSeconds, kHiddenScale);
 }
 
 void ZRWechatAlertView::dismiss() {
     if (dismissing_) return;
     dismissing_ = true;
-    auto self = shared_from_this();
-    auto card = contentView_;
-    phone::animateWithDuration(kAnimationSeconds, [self, card] {
-        self->setAlpha(0);
-        card->setTransform(phone::AffineTransform::scale(kHiddenScale, kHiddenScale));
-    }, [self](bool) { self->removeFromSuperview(); });
+    zr_dimmed_card::dismiss(shared_from_this(), contentView_, kAnimationSeconds, kHiddenScale);
 }
 
 void ZRWechatAlertView::confirm() {
