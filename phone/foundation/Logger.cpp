@@ -183,7 +183,15 @@ Logger::Level Logger::level() const {
     return impl_->level;
 }
 
-void Logger::addConsoleSink() { impl_->add(std::make_shared<spdlog::sinks::stderr_sink_mt>()); }
+void Logger::addConsoleSink() {
+    // One console is enough: the shared logger starts with it, and the app adds it again at launch.
+    {
+        std::lock_guard<std::mutex> lk(impl_->m);
+        for (const auto& sink : impl_->sinks)
+            if (std::dynamic_pointer_cast<spdlog::sinks::stderr_sink_mt>(sink)) return;
+    }
+    impl_->add(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+}
 
 void Logger::addSystemLogSink(const std::string& ident) {
     impl_->add(std::make_shared<spdlog::sinks::syslog_sink_mt>(ident, LOG_PID, LOG_USER, false));

@@ -29,6 +29,7 @@ public:
     Level level() const;
 
     // Adding a sink throws phone::Exception when it cannot be opened; logging never does.
+    // A second console sink is not added (each line would show twice).
     void addConsoleSink();
     void addSystemLogSink(const std::string& ident = "zestrel");
     // Log files "<prefix>-<yyyyMMdd-HHmmss>.log" in `folder`; a new file starts when the current

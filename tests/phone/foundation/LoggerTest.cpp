@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -98,4 +99,17 @@ TEST_F(LoggerTest, LoggingNeverThrowsEvenWhenASinkFails) {
     log.addSystemLogSink("zestrel-test");
     log.addConsoleSink();
     EXPECT_NO_THROW(log.info("to console and system log"));
+}
+
+TEST_F(LoggerTest, ASecondConsoleSinkDoesNotPrintEachLineTwice) {
+    Logger log;
+    log.addConsoleSink();
+    log.addConsoleSink();
+    ::testing::internal::CaptureStderr();
+    log.warn("only once");
+    std::fflush(stderr);
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    const auto first = out.find("only once");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find("only once", first + 1), std::string::npos) << out;
 }
