@@ -6,7 +6,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${ZESTREL_SKIP_DEPS:-0}" != "1" ]; then
   bash "$root/scripts/install-deps.sh"
 fi
-bash "$root/scripts/build.sh"
+# The test suite runs this script on the build it has just made (ZESTREL_SKIP_BUILD=1).
+if [ "${ZESTREL_SKIP_BUILD:-0}" != "1" ]; then
+  bash "$root/scripts/build.sh"
+fi
 build="${ZESTREL_BUILD_DIR:-$root/build}"
 data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
 # The API double keeps its data in memory, so each run starts the demo user afresh too.

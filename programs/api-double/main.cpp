@@ -18,6 +18,7 @@
 
 #include "tests/support/ApiDouble.h"
 #include "tests/support/CardPaths.h"
+#include "tests/support/CardSettingPaths.h"
 #include "tests/support/UserPaths.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/GamePaths.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         api.setClientId(clientId);
         zestrel::testing::installUserPaths(api);
         zestrel::testing::installCardPaths(api);
+        zestrel::testing::installCardSettingPaths(api);
         zestrel::testing::installAccountPaths(api);
         zestrel::testing::installGamePaths(api);
         zestrel::testing::installSocialPaths(api);
