@@ -94,6 +94,8 @@ TEST_F(ToDoEditorTest, HeaderNamesTheDayAndCardAndANewEntryIsSaved) {
     EXPECT_EQ(editor->headerLabel()->text(), "将在06.16上添加一张 爬楼梯 卡");
     EXPECT_TRUE(editor->rightButton()->isHidden());
     EXPECT_FALSE(editor->placeholderLabel()->isHidden());
+    // A late reply keeps the HUD up while it is checked (the scenario's steps run the loop).
+    api.answerLate(ApiDouble::api("setUpcomingCard"), 0.5, 1);
     run("tap 100 250\ntype \"十层\"\ntap \"保存\"");
     EXPECT_TRUE(phone::ProgressHUD::isVisible());
     ASSERT_TRUE(waitFor([] { return !phone::ProgressHUD::isVisible(); }));
