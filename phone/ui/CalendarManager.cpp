@@ -1,18 +1,26 @@
 #include "phone/ui/CalendarManager.h"
 
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/CalendarDayCell.h"
+#include "phone/ui/CalendarPage.h"
+#include "phone/ui/CalendarWeekRow.h"
+
 namespace phone {
 
 std::shared_ptr<View> CalendarDelegateManager::buildPageView() {
     auto* d = manager_.delegate();
-    return d ? d->calendarBuildPageView(manager_) : nullptr;
+    std::shared_ptr<View> v = d ? d->calendarBuildPageView(manager_) : nullptr;
+    return v ? v : std::make_shared<CalendarPage>();
 }
 std::shared_ptr<View> CalendarDelegateManager::buildWeekView() {
     auto* d = manager_.delegate();
-    return d ? d->calendarBuildWeekView(manager_) : nullptr;
+    std::shared_ptr<View> v = d ? d->calendarBuildWeekView(manager_) : nullptr;
+    return v ? v : std::make_shared<CalendarWeekRow>();
 }
 std::shared_ptr<View> CalendarDelegateManager::buildDayView() {
     auto* d = manager_.delegate();
-    return d ? d->calendarBuildDayView(manager_) : nullptr;
+    std::shared_ptr<View> v = d ? d->calendarBuildDayView(manager_) : nullptr;
+    return v ? v : std::make_shared<CalendarDayCell>();
 }
 void CalendarDelegateManager::prepareDayView(View& dayView) {
     if (auto* d = manager_.delegate()) d->calendarPrepareDayView(manager_, dayView);
@@ -54,6 +62,36 @@ void CalendarManager::setDate(Date date) {
 
 void CalendarManager::reload() {
     if (contentView_) contentView_->setDate(contentView_->date());
+}
+
+void CalendarManager::setSelectedDate(std::optional<Date> date) {
+    selectedDate_ = date;
+    reload();
+}
+
+Date CalendarManager::weekModeSwitchDate() {
+    const Date page = date();
+    if (!selectedDate_) return page;
+    CalendarDateHelper& h = dateHelper_;
+    if (!settings_.weekModeEnabled) return h.dateIsTheSameMonthThan(*selectedDate_, page) ? *selectedDate_ : page;
+    // A week page may hold several weeks: from the Monday on or before its date.
+    const Date first = h.firstWeekDayOfWeek(page);
+    const int weeks = settings_.pageViewWeekModeNumberOfWeeks < 1 ? 1 : settings_.pageViewWeekModeNumberOfWeeks;
+    const bool onPage = h.dateIsEqualOrAfter(*selectedDate_, first) &&
+                        !h.dateIsEqualOrAfter(*selectedDate_, h.addToDateWeeks(first, weeks));
+    return onPage ? *selectedDate_ : page;
+}
+
+void CalendarManager::setWeekModeEnabled(bool enabled, bool animated, std::function<void(bool finished)> completion) {
+    if (enabled == settings_.weekModeEnabled) {
+        if (completion) RunLoop::main().post([completion] { completion(true); });
+        return;
+    }
+    const Date around = weekModeSwitchDate();
+    settings_.weekModeEnabled = enabled;
+    if (contentView_ && contentView_->switchWeekMode(around, animated, completion)) return;
+    if (contentView_) contentView_->setDate(around);
+    if (completion) RunLoop::main().post([completion] { completion(true); });
 }
 
 }  // namespace phone

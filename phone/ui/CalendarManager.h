@@ -2,9 +2,12 @@
 // The paging month/week calendar: a manager that holds the settings, the Monday-first date
 // helper and the content view, and hands the program's callbacks (build a page, a week row or
 // a day cell; prepare a day cell; a day was touched; may a page be shown) to its delegate.
-// The program supplies the views (phone/ui/CalendarViews.h); the manager owns none of them.
-// Main thread only.
+// The program supplies the views (phone/ui/CalendarViews.h), or takes the ready-made ones
+// (CalendarPager, CalendarPage, CalendarWeekRow, CalendarDayCell): a build callback that
+// answers nullptr gets the ready-made view. The manager owns none of them. Main thread only.
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "phone/foundation/Date.h"
 #include "phone/ui/CalendarDateHelper.h"
@@ -30,7 +33,8 @@ struct CalendarSettings {
     int pageViewWeekModeNumberOfWeeks = 1;
 };
 
-// The program's answers. Every method has a neutral default.
+// The program's answers. Every method has a neutral default (a build answering nullptr gets
+// the ready-made view).
 class CalendarDelegate {
 public:
     virtual ~CalendarDelegate() = default;
@@ -49,6 +53,7 @@ public:
 class CalendarDelegateManager {
 public:
     explicit CalendarDelegateManager(CalendarManager& manager) : manager_(manager) {}
+    // The delegate's view, or the ready-made one (CalendarPage, CalendarWeekRow, CalendarDayCell).
     std::shared_ptr<View> buildPageView();
     std::shared_ptr<View> buildWeekView();
     std::shared_ptr<View> buildDayView();
@@ -91,18 +96,37 @@ public:
     void setDate(Date date);
     // Re-dates the pages at the current date, so every day cell is prepared again.
     void reload();
+
+    // The selected day (none at first). The ready-made day cells set it when touched, before
+    // the delegate hears of the touch; setting it reloads, so the selection marks follow.
+    std::optional<Date> selectedDate() const { return selectedDate_; }
+    void setSelectedDate(std::optional<Date> date);
+
+    // Switches between month pages and week pages. The pages are re-dated around the selected
+    // day when it is on the current page, else around the current page's date; the ready-made
+    // pager collapses the month page to that day's week row (or opens the week back into its
+    // month), animated or at once. `completion` runs once on the main run loop when the switch
+    // has ended (finished false when another switch took over). Switching to the mode already
+    // set changes nothing and completes.
+    void setWeekModeEnabled(bool enabled, bool animated = false,
+                            std::function<void(bool finished)> completion = nullptr);
+    bool isWeekModeEnabled() const { return settings_.weekModeEnabled; }
     // Tells a menu of the pages' dates and the relative scroll position; without a menu it has
     // nothing to do.
     void updateMenuDates(Date left, Date centre, Date right) { (void)left; (void)centre; (void)right; }
     void updateMenuScroll(double fraction, int pageMode) { (void)fraction; (void)pageMode; }
 
 private:
+    // The date the pages are re-dated around when the mode switches (see setWeekModeEnabled).
+    Date weekModeSwitchDate();
+
     CalendarDelegate* delegate_ = nullptr;
     CalendarSettings settings_;
     CalendarDateHelper dateHelper_;
     CalendarDelegateManager delegateManager_;
     CalendarContentView* contentView_ = nullptr;
     View* menuView_ = nullptr;
+    std::optional<Date> selectedDate_;
 };
 
 }  // namespace phone

@@ -3,6 +3,8 @@
 // (the pager of pages), pages (a month or a week), week rows and day cells. Each is a
 // phone::View that also implements one of these; the manager finds them with dynamic_cast.
 // Views hold the manager by a plain pointer (it outlives them: it owns none of them).
+#include <functional>
+
 #include "phone/foundation/Date.h"
 
 namespace phone {
@@ -20,6 +22,14 @@ public:
     virtual void loadNextPage() = 0;
     virtual void loadPreviousPageWithAnimation() = 0;
     virtual void loadNextPageWithAnimation() = 0;
+    // The manager's week mode has just changed: show `date`'s page in the new mode, animated
+    // or not, and hand `completion` to the main run loop once done (finished false when another
+    // switch took over). Answers false when it has no switch of its own; the manager then
+    // re-dates it at once.
+    virtual bool switchWeekMode(Date date, bool animated, std::function<void(bool finished)> completion) {
+        (void)date; (void)animated; (void)completion;
+        return false;
+    }
 };
 
 class CalendarPageView {

@@ -6,7 +6,10 @@
 
 #include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/TimeZone.h"
+#include "phone/ui/CalendarDayCell.h"
 #include "phone/ui/CalendarManager.h"
+#include "phone/ui/CalendarPage.h"
+#include "phone/ui/CalendarWeekRow.h"
 
 namespace {
 
@@ -84,9 +87,11 @@ TEST_F(CalendarManagerTest, ManagerDatesItsContentAndNeighbouringPagesFollowTheM
     manager.settings().weekModeEnabled = true;
     EXPECT_EQ(text(dm.dateForPreviousPageWithCurrentDate(manager.date())), "2017-06-08");
     EXPECT_EQ(text(dm.dateForNextPageWithCurrentDate(manager.date())), "2017-06-22");
-    // Without a delegate every page may show and nothing is built.
+    // Without a delegate every page may show and the ready-made views are built.
     EXPECT_TRUE(dm.canDisplayPageWithDate(day("1999-01-01")));
-    EXPECT_FALSE(dm.buildPageView());
+    EXPECT_TRUE(std::dynamic_pointer_cast<phone::CalendarPage>(dm.buildPageView()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<phone::CalendarWeekRow>(dm.buildWeekView()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<phone::CalendarDayCell>(dm.buildDayView()));
     LimitedDelegate delegate;
     delegate.limit = day("2017-01-01");
     manager.setDelegate(&delegate);
