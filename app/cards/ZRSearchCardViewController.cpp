@@ -1,17 +1,14 @@
 #include "app/cards/ZRSearchCardViewController.h"
 
 #include "app/Category/StringHelper.h"
-#include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRSearchView.h"
 #include "app/Services/ZRCardService.h"
 #include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardChoiceList.h"
 #include "app/cards/ZRCardTableViewCell.h"
-#include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRCreateNewCardViewController.h"
 #include "app/cards/ZRCustomCard.h"
-#include "app/cards/ZRScreenCard.h"
-#include "app/cards/ZRTargetSettingViewController.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"
@@ -58,11 +55,7 @@ void ZRSearchCardViewController::viewDidLoad() {
         }
     });
     const double barBottom = searchView_->frame().maxY();
-    tableView_ = std::make_shared<phone::TableView>(phone::Rect(0, barBottom, b.width(), b.height() - barBottom));
-    tableView_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
-    tableView_->setSeparatorColor(phone::Color::fromRGB255(246, 246, 246));
-    tableView_->registerCellFactory(ZRCardTableViewCell::kIdentifier,
-                                    [](const std::string&) { return std::make_shared<ZRCardTableViewCell>(); });
+    tableView_ = ZRCardChoiceList::makeTable(phone::Rect(0, barBottom, b.width(), b.height() - barBottom));
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->setHidden(true);
@@ -117,59 +110,19 @@ bool ZRSearchCardViewController::textFieldShouldReturn(phone::TextField& field) 
 }
 
 phone::ViewPtr ZRSearchCardViewController::viewForHeaderInSection(phone::TableView& table, int) {
-    const double W = table.bounds().width();
-    auto header = std::make_shared<phone::View>(phone::Rect(0, 0, W, 50));
-    header->setBackgroundColor(phone::Color::white());
-    auto label = std::make_shared<phone::Label>(phone::Rect(20, 12.5, 200, 25));
-    label->setText("搜索结果");
-    label->setFont(phone::Font::systemFont(15));
-    label->setTextColor(phone::Color::fromRGB255(200, 200, 200));
-    header->addSubview(label);
-    auto line = std::make_shared<phone::View>(phone::Rect(20, 49, W - 20, 1));
-    line->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
-    header->addSubview(line);
-    return header;
+    return ZRCardChoiceList::sectionHeader(table.bounds().width(), "搜索结果", 20);
 }
 
 phone::TableViewCellPtr ZRSearchCardViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
     auto cell = std::static_pointer_cast<ZRCardTableViewCell>(table.dequeueReusableCellWithIdentifier(ZRCardTableViewCell::kIdentifier));
-    cell->setCalendarCard(results_.at(size_t(p.row)));
-    if (searchCardViewType == 1) {
-        cell->setScheduleDate(scheduleDate);
-        cell->setIsTarget(false);
-    } else {
-        cell->setIsTarget(true);
-    }
+    ZRCardChoiceList::fillCell(*cell, results_.at(size_t(p.row)), searchCardViewType, scheduleDate);
     return cell;
 }
 
 void ZRSearchCardViewController::didSelectRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
     table.deselectRowAtIndexPath(p, true);
     if (size_t(p.row) >= results_.size()) return;
-    auto card = results_[size_t(p.row)];
-    auto& cards = ZRCardService::sharedService();
-    auto* nav = navigationController();
-    if (searchCardViewType == 0) {
-        if (!ZRScreenCard::preciseScreenCard(cards.targetCards(), card->name).empty()) {
-            ZRAlertView::showWithMessage("已经添加了这张目标卡片", "确定");
-            return;
-        }
-        auto editor = std::make_shared<ZRTargetSettingViewController>();
-        editor->calendarCard = card;
-        editor->isSearchVC = true;
-        if (nav) nav->pushViewController(editor, true);
-    } else if (searchCardViewType == 1) {
-        if (!ZRScreenCard::preciseScreenCard(cards.scheduleCardsWithDate(scheduleDate), card->name).empty()) {
-            ZRAlertView::showWithMessage("已经添加了这张待办卡片", "确定");
-            return;
-        }
-        auto editor = std::make_shared<ZRCreateBacklogViewController>();
-        editor->isCreate = true;
-        editor->calendarCard = card;
-        editor->scheduleDate = scheduleDate;
-        editor->isSearch = true;
-        if (nav) nav->pushViewController(editor, true);
-    }
+    ZRCardChoiceList::openEditor(navigationController(), results_[size_t(p.row)], searchCardViewType, scheduleDate, true);
 }
 
 void ZRSearchCardViewController::clickAddFriendsButtonShow() {

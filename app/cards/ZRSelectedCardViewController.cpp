@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRSearchView.h"
 #include "app/Services/ZRCardService.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/cards/ZRCalendarCard.h"
+#include "app/cards/ZRCardChoiceList.h"
 #include "app/cards/ZRCardTableViewCell.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/cards/ZRScreenCard.h"
 #include "app/cards/ZRSearchCardViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
@@ -51,11 +50,7 @@ void ZRSelectedCardViewController::viewDidLoad() {
     searchView_->searchBtn()->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { entrySearchVC(); });
 
     const phone::Rect b = view()->bounds();
-    cardTableView_ = std::make_shared<phone::TableView>(phone::Rect(0, f.maxY(), b.width(), b.height() - f.maxY()));
-    cardTableView_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
-    cardTableView_->setSeparatorColor(phone::Color::fromRGB255(246, 246, 246));
-    cardTableView_->registerCellFactory(ZRCardTableViewCell::kIdentifier,
-                                        [](const std::string&) { return std::make_shared<ZRCardTableViewCell>(); });
+    cardTableView_ = ZRCardChoiceList::makeTable(phone::Rect(0, f.maxY(), b.width(), b.height() - f.maxY()));
     view()->addSubview(cardTableView_);
     loadCardData();
     cardTableView_->setDataSource(this);
@@ -71,57 +66,20 @@ void ZRSelectedCardViewController::loadCardData() {
 }
 
 phone::ViewPtr ZRSelectedCardViewController::viewForHeaderInSection(phone::TableView& table, int) {
-    const double W = table.bounds().width();
-    auto header = std::make_shared<phone::View>(phone::Rect(0, 0, W, 50));
-    header->setBackgroundColor(phone::Color::white());
-    auto label = std::make_shared<phone::Label>(phone::Rect(15, 12.5, 200, 25));
-    label->setText("常用卡片");
-    label->setFont(phone::Font::systemFont(15));
-    label->setTextColor(phone::Color::fromRGB255(200, 200, 200));
-    header->addSubview(label);
-    auto line = std::make_shared<phone::View>(phone::Rect(20, 49, W - 20, 1));
-    line->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
-    header->addSubview(line);
-    return header;
+    return ZRCardChoiceList::sectionHeader(table.bounds().width(), "常用卡片", 15);
 }
 
 phone::TableViewCellPtr ZRSelectedCardViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
     auto cell = std::static_pointer_cast<ZRCardTableViewCell>(table.dequeueReusableCellWithIdentifier(ZRCardTableViewCell::kIdentifier));
-    cell->setCalendarCard(allCardList_.at(size_t(p.row)));
-    if (settingCardViewType == 1) {
-        cell->setScheduleDate(scheduleDate);
-        cell->setIsTarget(false);
-    } else if (settingCardViewType == 0) {
-        cell->setIsTarget(true);
-    }
+    ZRCardChoiceList::fillCell(*cell, allCardList_.at(size_t(p.row)), settingCardViewType, scheduleDate);
     return cell;
 }
 
 void ZRSelectedCardViewController::didSelectRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
     table.deselectRowAtIndexPath(p, true);
     if (size_t(p.row) >= allCardList_.size()) return;
-    auto card = allCardList_[size_t(p.row)];
-    auto& cards = ZRCardService::sharedService();
-    auto* nav = navigationController();
-    if (settingCardViewType == 0) {
-        if (!ZRScreenCard::preciseScreenCard(cards.targetCards(), card->name).empty()) {
-            ZRAlertView::showWithMessage("已经添加了这张目标卡片", "确定");
-            return;
-        }
-        auto editor = std::make_shared<ZRTargetSettingViewController>();
-        editor->calendarCard = card;
-        if (nav) nav->pushViewController(editor, true);
-    } else if (settingCardViewType == 1) {
-        if (!ZRScreenCard::preciseScreenCard(cards.scheduleCardsWithDate(scheduleDate), card->name).empty()) {
-            ZRAlertView::showWithMessage("已经添加了这张待办卡片", "确定");
-            return;
-        }
-        auto editor = std::make_shared<ZRCreateBacklogViewController>();
-        editor->isCreate = true;
-        editor->calendarCard = card;
-        editor->scheduleDate = scheduleDate;
-        if (nav) nav->pushViewController(editor, true);
-    }
+    ZRCardChoiceList::openEditor(navigationController(), allCardList_[size_t(p.row)], settingCardViewType, scheduleDate,
+                                 false);
 }
 
 void ZRSelectedCardViewController::popToLast(bool (*isKind)(const phone::ViewController*)) {
