@@ -11,9 +11,9 @@
 #include "app/Services/ZRCardService.h"
 #include "app/cards/ZRCreateNewCardViewController.h"
 #include "app/cards/ZRCustomCard.h"
+#include "app/cards/ZRPanelCrossFade.h"
 #include "app/cards/ZRReadWritePlistData.h"
 #include "app/cards/ZRSearchCardView.h"
-#include "phone/ui/Animation.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -167,29 +167,13 @@ double ZRAddCustomCardView::valueForOption(phone::Carousel&, phone::CarouselOpti
 
 void ZRAddCustomCardView::startAnimation() {
     nameField_->setText(cardName);
-    setAlpha(0);
     auto self = std::static_pointer_cast<ZRAddCustomCardView>(shared_from_this());
-    auto parent = parentView();
-    phone::animateWithDuration(
-        kAnimationSeconds,
-        [self, parent] {
-            self->setAlpha(1);
-            if (parent) parent->setAlpha(0);
-        },
-        [self](bool) { self->nameField_->becomeFirstResponder(); });
+    zr_panel_cross_fade::fadeIn(self, parentView(), kAnimationSeconds, [self] { self->nameField_->becomeFirstResponder(); });
 }
 
 void ZRAddCustomCardView::back() {
     nameField_->resignFirstResponder();
-    auto self = std::static_pointer_cast<ZRAddCustomCardView>(shared_from_this());
-    auto parent = parentView();
-    phone::animateWithDuration(
-        kAnimationSeconds,
-        [self, parent] {
-            self->setAlpha(0);
-            if (parent) parent->setAlpha(1);
-        },
-        [self](bool) { self->removeFromSuperview(); });
+    zr_panel_cross_fade::fadeOut(shared_from_this(), parentView(), kAnimationSeconds);
 }
 
 void ZRAddCustomCardView::commonButtonClick() { commonButton_->setSelected(!commonButton_->isSelected()); }

@@ -7,11 +7,11 @@
 #include "app/cards/ZRAddCustomCardView.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCustomCard.h"
+#include "app/cards/ZRPanelCrossFade.h"
 #include "app/cards/ZRPunchCardDetailView.h"
 #include "app/cards/ZRPunchCardItemView.h"
 #include "app/cards/ZRPunchCardView.h"
 #include "app/cards/ZRSearchCardCell.h"
-#include "phone/ui/Animation.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Keyboard.h"
@@ -101,29 +101,13 @@ ZRSearchCardView::~ZRSearchCardView() {
 }
 
 void ZRSearchCardView::startAnimation() {
-    setAlpha(0);
     auto self = std::static_pointer_cast<ZRSearchCardView>(shared_from_this());
-    auto parent = parentView();
-    phone::animateWithDuration(
-        kAnimationSeconds,
-        [self, parent] {
-            if (parent) parent->setAlpha(0);
-            self->setAlpha(1);
-        },
-        [self](bool) { self->textField_->becomeFirstResponder(); });
+    zr_panel_cross_fade::fadeIn(self, parentView(), kAnimationSeconds, [self] { self->textField_->becomeFirstResponder(); });
 }
 
 void ZRSearchCardView::cancel() {
     textField_->resignFirstResponder();
-    auto self = std::static_pointer_cast<ZRSearchCardView>(shared_from_this());
-    auto parent = parentView();
-    phone::animateWithDuration(
-        kAnimationSeconds,
-        [self, parent] {
-            self->setAlpha(0);
-            if (parent) parent->setAlpha(1);
-        },
-        [self](bool) { self->removeFromSuperview(); });
+    zr_panel_cross_fade::fadeOut(shared_from_this(), parentView(), kAnimationSeconds);
 }
 
 void ZRSearchCardView::showEmptyState() {
