@@ -123,7 +123,6 @@ void ZRCardDetailViewController::installInEnergyView() {
 ZRCardDetailViewController::~ZRCardDetailViewController() {
     *alive_ = false;
     phone::NotificationCenter::defaultCenter().removeObserver(runObserver_);
-    if (tap_) tap_->setDelegate(nullptr);
 }
 
 ZRCardDetailViewController::Kind ZRCardDetailViewController::kindOfCard(const ZRCalendarCard& c) {
@@ -214,17 +213,11 @@ double ZRCardDetailViewController::pictureFactor(const ZRCalendarCard& c, bool s
 }
 
 void ZRCardDetailViewController::viewDidLoad() {
-    ZRBaseViewController::viewDidLoad();
-    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(phone::Color(0, 0, 0, 0.8));
+    ZRDimmedCardViewController::viewDidLoad();
+    setUpDimmedView();
+    if (!card) return;
     std::weak_ptr<phone::ViewController> weak = shared_from_this();
     auto self = [weak] { return std::static_pointer_cast<ZRCardDetailViewController>(weak.lock()); };
-    tap_ = std::make_shared<phone::TapGestureRecognizer>([self](phone::GestureRecognizer&) {
-        if (auto s = self()) s->dismiss();
-    });
-    tap_->setDelegate(this);
-    phone::addGestureRecognizer(*view(), tap_);
-    if (!card) return;
 
     const Kind kind = kindOfCard(*card);
     const double s = DeviceHelper::adaptScale();
@@ -232,12 +225,7 @@ void ZRCardDetailViewController::viewDidLoad() {
     const phone::Rect b = phone::Screen::main().bounds();
     const phone::Color bandColor = ColorHelper::colorWithHexString(bandColorHex(kind));
 
-    containerView_ = std::make_shared<phone::ImageView>(phone::Rect(40, s * 80, b.width() - 80, b.height() - s * 180));
-    containerView_->setClipsToBounds(true);
-    containerView_->setUserInteractionEnabled(true);
-    containerView_->setBackgroundColor(ColorHelper::colorWithHexString(cardColorHex(kind)));
-    containerView_->setImage(phone::imageNamed("card_bg_zestrel"));
-    view()->addSubview(containerView_);
+    addContainerView(ColorHelper::colorWithHexString(cardColorHex(kind)));
     const double cw = containerView_->bounds().width(), ch = containerView_->bounds().height();
 
     titleLabel_ = cardDetailLabel(phone::Rect(0, small ? 5 : s * 30, cw, 30), phone::Font::boldSystemFont(22));
@@ -329,35 +317,6 @@ void ZRCardDetailViewController::viewDidLoad() {
         view()->addSubview(button);
         bottomButtons_.push_back(button);
     }
-}
-
-bool ZRCardDetailViewController::gestureRecognizerShouldReceiveTouch(phone::GestureRecognizer&, const phone::Touch& touch) {
-    return !containerView_ || !containerView_->frame().contains(touch.locationInView(view().get()));
-}
-
-std::shared_ptr<phone::AnimatedTransitioning> ZRCardDetailViewController::animationControllerForPresented(
-    phone::ViewController&, phone::ViewController&) {
-    return std::make_shared<ZRAlphaAnimatedTransition>(false);
-}
-
-std::shared_ptr<phone::AnimatedTransitioning> ZRCardDetailViewController::animationControllerForDismissed(phone::ViewController&) {
-    return std::make_shared<ZRAlphaAnimatedTransition>(true);
-}
-
-void ZRCardDetailViewController::present() {
-    auto* window = phone::Window::keyWindow();
-    if (!window || !window->rootViewController()) return;
-    auto nav = std::make_shared<ZRNavigationController>(shared_from_this());
-    nav->setModalPresentationStyle(phone::ModalPresentationStyle::Custom);
-    nav->setTransitioningDelegate(this);
-    window->rootViewController()->presentViewController(nav, true);
-}
-
-void ZRCardDetailViewController::dismiss() {
-    if (dismissing_) return;
-    dismissing_ = true;
-    ZRPopupQueue::sharedQueue().removeView(this);
-    if (auto* nav = navigationController()) nav->dismissViewControllerAnimated(true);
 }
 
 phone::NavigationController* ZRCardDetailViewController::detailNavigation() const { return navigationController(); }

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Foundation/ZRBaseViewController.h"
-#include "app/Foundation/ZRPopupQueue.h"
+#include "app/cards/ZRDimmedCardViewController.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/graphics/Color.h"
 #include "phone/graphics/Image.h"
-#include "phone/ui/GestureRecognizer.h"
 
 class ZRCalendarCard;
 namespace phone {
@@ -23,10 +21,7 @@ class Label;
 class View;
 }  // namespace phone
 
-class ZRCardDetailViewController : public ZRBaseViewController,
-                                   public phone::GestureRecognizerDelegate,
-                                   public phone::TransitioningDelegate,
-                                   public ZRPopupViewProtocal {
+class ZRCardDetailViewController : public ZRDimmedCardViewController {
 public:
     // The card's kind, tested in this order: walking, run, weight, custom, any other.
     enum class Kind { Walk, Run, Weight, Custom, Other };
@@ -53,15 +48,7 @@ public:
     // The picture's size factor on the screen (false) or the share picture (true).
     static double pictureFactor(const ZRCalendarCard& card, bool sharePicture);
 
-    unsigned long priority() const override { return 2; }
-    unsigned popupOperations() const override { return OperationPresent | OperationDismiss; }
-    void present() override;
-    void dismiss() override;
-
     void viewDidLoad() override;
-    bool gestureRecognizerShouldReceiveTouch(phone::GestureRecognizer& recognizer, const phone::Touch& touch) override;
-    std::shared_ptr<phone::AnimatedTransitioning> animationControllerForPresented(phone::ViewController&, phone::ViewController&) override;
-    std::shared_ptr<phone::AnimatedTransitioning> animationControllerForDismissed(phone::ViewController&) override;
 
     // The share picture, made on first use and kept.
     phone::ImagePtr screenshot();
@@ -73,7 +60,6 @@ public:
     void openStepSetting();
     void openRunDetail();
 
-    phone::ImageView* containerView() const { return containerView_.get(); }
     phone::Label* titleLabel() const { return titleLabel_.get(); }
     phone::Label* desLabel() const { return desLabel_.get(); }
     phone::Label* encourageLabel() const { return encourageLabel_.get(); }
@@ -89,13 +75,11 @@ private:
     void presentRunResult(const std::shared_ptr<ZRCalendarCard>& withCard);
     phone::NavigationController* detailNavigation() const;
 
-    std::shared_ptr<phone::ImageView> containerView_, pictureView_;
+    std::shared_ptr<phone::ImageView> pictureView_;
     std::shared_ptr<phone::Label> titleLabel_, desLabel_, encourageLabel_, tipLabel_;
     std::shared_ptr<phone::Button> shareButton_, runDetailButton_;
     std::vector<std::shared_ptr<phone::Button>> bottomButtons_;
-    std::shared_ptr<phone::GestureRecognizer> tap_;
     phone::ImagePtr screenshot_;
     phone::ObserverToken runObserver_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool dismissing_ = false;
 };

@@ -1,9 +1,6 @@
 #include "app/cards/ZRTargetCardDetailsViewController.h"
 
 #include "app/Category/ColorHelper.h"
-#include "app/Category/DeviceHelper.h"
-#include "app/Foundation/ZRAlphaAnimatedTransition.h"
-#include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Services/ZRCardService.h"
 #include "app/cards/ZRCalendarCard.h"
@@ -19,8 +16,6 @@
 #include "phone/ui/ImageView.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
-#include "phone/ui/TapGestureRecognizer.h"
-#include "phone/ui/Touch.h"
 #include "phone/ui/Window.h"
 
 ZRTargetCardDetailsViewController::ZRTargetCardDetailsViewController() {
@@ -35,28 +30,13 @@ ZRTargetCardDetailsViewController::ZRTargetCardDetailsViewController() {
 
 ZRTargetCardDetailsViewController::~ZRTargetCardDetailsViewController() {
     for (auto& t : observers_) phone::NotificationCenter::defaultCenter().removeObserver(t);
-    if (tap_) tap_->setDelegate(nullptr);
 }
 
 void ZRTargetCardDetailsViewController::viewDidLoad() {
-    ZRBaseViewController::viewDidLoad();
-    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(phone::Color(0, 0, 0, 0.8));
+    ZRDimmedCardViewController::viewDidLoad();
+    setUpDimmedView();
     std::weak_ptr<phone::ViewController> weak = shared_from_this();
-    tap_ = std::make_shared<phone::TapGestureRecognizer>([weak](phone::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<ZRTargetCardDetailsViewController>(weak.lock())) self->dismiss();
-    });
-    tap_->setDelegate(this);
-    phone::addGestureRecognizer(*view(), tap_);
-
-    const double s = DeviceHelper::adaptScale();
-    const phone::Rect b = phone::Screen::main().bounds();
-    containerView_ = std::make_shared<phone::ImageView>(phone::Rect(40, s * 80, b.width() - 80, b.height() - s * 180));
-    containerView_->setClipsToBounds(true);
-    containerView_->setUserInteractionEnabled(true);
-    containerView_->setBackgroundColor(ColorHelper::colorWithHexString("3fc6ed"));
-    containerView_->setImage(phone::imageNamed("card_bg_zestrel"));
-    view()->addSubview(containerView_);
+    addContainerView(ColorHelper::colorWithHexString("3fc6ed"));
     const phone::Rect inner = containerView_->bounds();
     if (targetCardDetailsType == 1) {
         toDoWindow_ = std::make_shared<ZRToDoCardWindowView>(inner, calendarCard);
@@ -77,35 +57,6 @@ void ZRTargetCardDetailsViewController::viewDidLoad() {
         };
         containerView_->addSubview(targetWindow_);
     }
-}
-
-bool ZRTargetCardDetailsViewController::gestureRecognizerShouldReceiveTouch(phone::GestureRecognizer&, const phone::Touch& touch) {
-    return !containerView_ || !containerView_->frame().contains(touch.locationInView(view().get()));
-}
-
-std::shared_ptr<phone::AnimatedTransitioning> ZRTargetCardDetailsViewController::animationControllerForPresented(
-    phone::ViewController&, phone::ViewController&) {
-    return std::make_shared<ZRAlphaAnimatedTransition>(false);
-}
-
-std::shared_ptr<phone::AnimatedTransitioning> ZRTargetCardDetailsViewController::animationControllerForDismissed(phone::ViewController&) {
-    return std::make_shared<ZRAlphaAnimatedTransition>(true);
-}
-
-void ZRTargetCardDetailsViewController::present() {
-    auto* window = phone::Window::keyWindow();
-    if (!window || !window->rootViewController()) return;
-    auto nav = std::make_shared<ZRNavigationController>(shared_from_this());
-    nav->setModalPresentationStyle(phone::ModalPresentationStyle::Custom);
-    nav->setTransitioningDelegate(this);
-    window->rootViewController()->presentViewController(nav, true);
-}
-
-void ZRTargetCardDetailsViewController::dismiss() {
-    if (dismissing_) return;
-    dismissing_ = true;
-    ZRPopupQueue::sharedQueue().removeView(this);
-    if (auto* nav = navigationController()) nav->dismissViewControllerAnimated(true);
 }
 
 void ZRTargetCardDetailsViewController::editNote() {
