@@ -6,11 +6,10 @@
 #include "app/Category/StringHelper.h"
 #include "app/Category/ZRReuseService.h"
 #include "app/DataCenter/ZRDataService.h"
-#include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRAppConfig.h"
-#include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRAnalysisService.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRAvatarImage.h"
 #include "app/account/ZRCompleteInfoViewController2.h"
 #include "app/account/ZRNickNameRule.h"
@@ -51,18 +50,8 @@ void ZRCompleteInfoViewController1::viewDidLoad() {
     flagImageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, w, 240 * k));
     flagImageView_->setImage(phone::imageNamed("complete_info_flag"));
     root.addSubview(flagImageView_);
-    backBtn_ = std::make_shared<ZRExpandButton>(phone::Rect(12, 20, 30, 30));
-    backBtn_->setImage(phone::imageNamed("navigation_back"));
-    backBtn_->setExpandMargin(20);
-    backBtn_->setAccessibilityLabel("返回");
-    backBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { backBtnClick(); });
-    root.addSubview(backBtn_);
-    auto title = std::make_shared<phone::Label>(phone::Rect(60, 20, w - 120, 30));
-    title->setTextAlignment(phone::TextAlignment::Center);
-    title->setFont(phone::Font::boldSystemFont(18));
-    title->setTextColor(ColorHelper::colorWithHexString("333333"));
-    title->setText("完善资料");
-    root.addSubview(title);
+    backBtn_ = ZRAccountParts::addBackButton(root, [this] { backBtnClick(); });
+    ZRAccountParts::addTitle(root, w, "完善资料");
 
     const double head = 100 * k;
     headBtn_ = std::make_shared<phone::Button>(phone::Rect((w - head) / 2, headToTopCon_, head, head));
@@ -93,14 +82,8 @@ void ZRCompleteInfoViewController1::viewDidLoad() {
     dialContentView_ = std::make_shared<phone::View>(phone::Rect(0, yearLabel_->frame().maxY() + 8, w, 60));
     root.addSubview(dialContentView_);
 
-    nextStepBtn_ = std::make_shared<phone::Button>(phone::Rect(35 * k, dialContentView_->frame().maxY() + 36 * k, w - 70 * k, 46 * k));
-    nextStepBtn_->setTitle(std::string("下一步"));
-    nextStepBtn_->setTitleColor(phone::Color::white());
-    nextStepBtn_->titleLabel()->setFont(phone::Font::systemFont(17));
-    nextStepBtn_->setBackgroundColor(ColorHelper::colorWithHexString("37c6f0"));
-    nextStepBtn_->layer()->setCornerRadius(23 * k);
-    nextStepBtn_->setClipsToBounds(true);
-    nextStepBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { nextStepBtnClick(); });
+    nextStepBtn_ = ZRAccountParts::wideButton(phone::Rect(35 * k, dialContentView_->frame().maxY() + 36 * k, w - 70 * k, 46 * k),
+                                              "下一步", k, [this] { nextStepBtnClick(); });
     root.addSubview(nextStepBtn_);
 
     setUpDialView();
@@ -146,26 +129,9 @@ void ZRCompleteInfoViewController1::setUpDialView() {
     const double w = phone::Screen::main().bounds().width(), h = dialContentView_->frame().height();
     dialView_ = std::make_shared<ZRRuleView>(phone::Rect(0, 0, w, h));
     dialContentView_->addSubview(dialView_);
-    auto fade = [&](double x, double fromAlpha, double toAlpha) {
-        auto g = std::make_shared<ZRColorGradientView>(phone::Rect(x, 0, w / 2, h));
-        g->setDirection(0);
-        g->setColors({phone::Color::white(1, fromAlpha), phone::Color::white(1, toAlpha)});
-        g->setLocations({0, 1});
-        g->setUserInteractionEnabled(false);
-        dialContentView_->addSubview(g);
-    };
-    fade(0, 1, 0);
-    fade(w / 2, 0, 1);
+    ZRAccountParts::addRulerFades(*dialContentView_, w, h, h);
     dialView_->setBackgroundColor(phone::Color::white());
-    const phone::Color ink(34 / 255.0, 34 / 255.0, 34 / 255.0, 0.7);
-    dialView_->shortSymbolColor = phone::Color(34 / 255.0, 34 / 255.0, 34 / 255.0, 0.6);
-    dialView_->middleSymbolColor = ink;
-    dialView_->longSymbolColor = ink;
-    dialView_->textColor = ink;
-    dialView_->shortSymbolHeight = 14;
-    dialView_->middleSymbolHeight = 24;
-    dialView_->longSymbolHeight = 32;
-    dialView_->textFont = phone::Font::systemFont(12);
+    ZRAccountParts::styleRuler(*dialView_);
     dialView_->delegate = this;
     dialView_->setRangeFrom(1940, 2016, 1, 10);
     dialView_->setCurrentValue(1990);
@@ -196,15 +162,14 @@ bool ZRCompleteInfoViewController1::isPhotoLibraryAvailable() {
 }
 
 void ZRCompleteInfoViewController1::headBtnClick() {
-    auto sheet = std::make_shared<ZRActionSheet>();
     std::weak_ptr<phone::ViewController> weak = shared_from_this();
-    sheet->addAction(ZRAlertAction::actionWithTitle("拍照", 0, [weak] {
-        if (auto self = std::dynamic_pointer_cast<ZRCompleteInfoViewController1>(weak.lock())) self->openCamera();
-    }));
-    sheet->addAction(ZRAlertAction::actionWithTitle("从手机相册选择", 0, [weak] {
-        if (auto self = std::dynamic_pointer_cast<ZRCompleteInfoViewController1>(weak.lock())) self->openPics();
-    }));
-    sheet->show();
+    ZRAccountParts::showAvatarSourceSheet(
+        [weak] {
+            if (auto self = std::dynamic_pointer_cast<ZRCompleteInfoViewController1>(weak.lock())) self->openCamera();
+        },
+        [weak] {
+            if (auto self = std::dynamic_pointer_cast<ZRCompleteInfoViewController1>(weak.lock())) self->openPics();
+        });
 }
 
 void ZRCompleteInfoViewController1::openCamera() {
@@ -226,14 +191,7 @@ void ZRCompleteInfoViewController1::openPics() {
 
 void ZRCompleteInfoViewController1::imagePickerDidFinishPickingMedia(phone::ImagePickerController& picker,
                                                                      const phone::ImagePickerMediaInfo& info) {
-    picker.dismissViewControllerAnimated(true);
-    // Released once its own call has returned.
-    auto keep = std::move(imagePicker_);
-    if (keep) keep->setDelegate(nullptr);
-    phone::RunLoop::main().post([keep] {});
-    if (info.mediaType != phone::ImagePickerMediaInfo::kMediaTypeImage) return;
-    phone::ImagePtr picked = info.editedImage ? info.editedImage : info.originalImage;
-    auto square = picked ? ZRReuseService::cutImage(picked) : nullptr;
+    auto square = ZRAccountParts::takePickedSquare(picker, info, imagePicker_);
     if (!square) return;
     auto reduced = phone::Image::fromData(square->jpegData(0.2), square->scale());
     if (!reduced) return;
@@ -304,10 +262,7 @@ void ZRCompleteInfoViewController1::uploadHeadAndCheckNickname() {
             self->localUseFace_ = DictionaryHelper::zr_stringForKey(reply, "userFace").value_or("");
             self->checkNickname();
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRCompleteInfoViewController1::checkNickname() {
@@ -330,10 +285,7 @@ void ZRCompleteInfoViewController1::checkNickname() {
             step2->localUseFace = self->localUseFace_;
             if (auto* nav = self->navigationController()) nav->pushViewController(step2, true);
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRCompleteInfoViewController1::backBtnClick() {

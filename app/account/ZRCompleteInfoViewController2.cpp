@@ -7,9 +7,9 @@
 #include "app/Category/DictionaryHelper.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
-#include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRAnalysisService.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
@@ -55,16 +55,8 @@ void ZRCompleteInfoViewController2::viewDidLoad() {
         }
     }
 
-    backBtn_ = std::make_shared<ZRExpandButton>(phone::Rect(12, 20, 30, 30));
-    backBtn_->setImage(phone::imageNamed("navigation_back"));
-    backBtn_->setExpandMargin(20);
-    backBtn_->setAccessibilityLabel("返回");
-    backBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { backBtnClick(); });
-    root.addSubview(backBtn_);
-    auto title = completeInfo2Label(phone::Rect(60, 20, w - 120, 30), 18, "333333");
-    title->setFont(phone::Font::boldSystemFont(18));
-    title->setText("完善资料");
-    root.addSubview(title);
+    backBtn_ = ZRAccountParts::addBackButton(root, [this] { backBtnClick(); });
+    ZRAccountParts::addTitle(root, w, "完善资料");
 
     const double side = 96 * k;
     sexBtn_ = std::make_shared<phone::Button>(phone::Rect((w - side) / 2, 64 + sexToTop, side, side));
@@ -97,14 +89,8 @@ void ZRCompleteInfoViewController2::viewDidLoad() {
     auto line2 = completeInfo2Line(weightView_->frame().maxY() + line2ToTop, w);
     root.addSubview(line2);
 
-    completeBtn_ = std::make_shared<phone::Button>(phone::Rect(35 * k, line2->frame().maxY() + 24 * k, w - 70 * k, 46 * k));
-    completeBtn_->setTitle(std::string("完成"));
-    completeBtn_->setTitleColor(phone::Color::white());
-    completeBtn_->titleLabel()->setFont(phone::Font::systemFont(17));
-    completeBtn_->setBackgroundColor(ColorHelper::colorWithHexString("37c6f0"));
-    completeBtn_->layer()->setCornerRadius(23 * k);
-    completeBtn_->setClipsToBounds(true);
-    completeBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { completeBtnClick(); });
+    completeBtn_ = ZRAccountParts::wideButton(phone::Rect(35 * k, line2->frame().maxY() + 24 * k, w - 70 * k, 46 * k), "完成",
+                                              k, [this] { completeBtnClick(); });
     root.addSubview(completeBtn_);
 
     heightDialView_ = makeRuler(*heightView_, 55, 80, 250, 1, 170, 55);
@@ -124,29 +110,12 @@ std::shared_ptr<ZRRuleView> ZRCompleteInfoViewController2::makeRuler(phone::View
                                                                      double leftFadeHeight) {
     const double w = phone::Screen::main().bounds().width();
     auto ruler = std::make_shared<ZRRuleView>(phone::Rect(0, 0, w, height));
-    const phone::Color ink(34 / 255.0, 34 / 255.0, 34 / 255.0, 0.7);
-    ruler->shortSymbolColor = phone::Color(34 / 255.0, 34 / 255.0, 34 / 255.0, 0.6);
-    ruler->middleSymbolColor = ink;
-    ruler->longSymbolColor = ink;
-    ruler->textColor = ink;
-    ruler->shortSymbolHeight = 14;
-    ruler->middleSymbolHeight = 24;
-    ruler->longSymbolHeight = 32;
-    ruler->textFont = phone::Font::systemFont(12);
+    ZRAccountParts::styleRuler(*ruler);
     ruler->setRangeFrom(from, to, step, 10);
     ruler->delegate = this;
     ruler->setCurrentValue(start);
     container.addSubview(ruler);
-    auto fade = [&](double x, double h, double fromAlpha, double toAlpha) {
-        auto g = std::make_shared<ZRColorGradientView>(phone::Rect(x, 0, w / 2, h));
-        g->setDirection(0);
-        g->setColors({phone::Color::white(1, fromAlpha), phone::Color::white(1, toAlpha)});
-        g->setLocations({0, 1});
-        g->setUserInteractionEnabled(false);
-        container.addSubview(g);
-    };
-    fade(0, leftFadeHeight, 1, 0);
-    fade(w / 2, container.frame().height(), 0, 1);
+    ZRAccountParts::addRulerFades(container, w, leftFadeHeight, container.frame().height());
     return ruler;
 }
 
@@ -191,10 +160,7 @@ void ZRCompleteInfoViewController2::completeBtnClick() {
             phone::ProgressHUD::dismiss();
             self->saveTokenAndUserInfoWith(reply);
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRCompleteInfoViewController2::saveTokenAndUserInfoWith(const phone::Json& reply) {

@@ -1,8 +1,8 @@
 #include "app/account/ZRContactViewController.h"
 
-#include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTMLViewController.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRContactCell.h"
 #include "app/account/ZRTopTipsView.h"
 #include "phone/services/Pasteboard.h"
@@ -48,22 +48,7 @@ void ZRContactViewController::viewDidLoad() {
     phone::ViewController::viewDidLoad();
     phone::View& root = *view();
     const double w = phone::Screen::main().bounds().width(), h = phone::Screen::main().bounds().height();
-    root.setBackgroundColor(ColorHelper::colorWithHexString("f5f5f7"));
-    auto bar = std::make_shared<phone::View>(phone::Rect(0, 0, w, 64));
-    bar->setBackgroundColor(phone::Color::white());
-    root.addSubview(bar);
-    auto title = std::make_shared<phone::Label>(phone::Rect((w - 100) / 2, 20, 100, 44));
-    title->setTextAlignment(phone::TextAlignment::Center);
-    title->setFont(phone::Font::systemFont(18));
-    title->setTextColor(ColorHelper::colorWithHexString("48484d"));
-    title->setText("联系我们");
-    bar->addSubview(title);
-    backBtn_ = std::make_shared<ZRExpandButton>(phone::Rect(15, 31, 22, 22));
-    backBtn_->setImage(phone::imageNamed("navigation_back"));
-    backBtn_->setAccessibilityLabel("返回");
-    backBtn_->setExpandMargin(20);
-    backBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { backBtnClick(); });
-    bar->addSubview(backBtn_);
+    backBtn_ = ZRAccountParts::addTitleBar(root, w, "联系我们", 20, [this] { backBtnClick(); });
 
     tableview_ = std::make_shared<phone::TableView>(phone::Rect(0, 64, w, h - 64), phone::TableViewStyle::Grouped);
     tableview_->setBackgroundColor(phone::Color::clear());

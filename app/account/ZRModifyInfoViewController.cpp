@@ -13,6 +13,7 @@
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Services/ZRWeightService.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRAvatarImage.h"
 #include "app/account/ZRModifyInfoCell.h"
 #include "app/account/ZRNickNameRule.h"
@@ -177,15 +178,14 @@ void ZRModifyInfoViewController::didSelectRowAtIndexPath(phone::TableView& table
     switch (p.row) {
         case 0: {
             endNick();
-            auto sheet = std::make_shared<ZRActionSheet>();
             std::weak_ptr<phone::ViewController> weak = shared_from_this();
-            sheet->addAction(ZRAlertAction::actionWithTitle("拍照", 0, [weak] {
-                if (auto self = std::dynamic_pointer_cast<ZRModifyInfoViewController>(weak.lock())) self->openCamera();
-            }));
-            sheet->addAction(ZRAlertAction::actionWithTitle("从手机相册选择", 0, [weak] {
-                if (auto self = std::dynamic_pointer_cast<ZRModifyInfoViewController>(weak.lock())) self->openPics();
-            }));
-            sheet->show();
+            ZRAccountParts::showAvatarSourceSheet(
+                [weak] {
+                    if (auto self = std::dynamic_pointer_cast<ZRModifyInfoViewController>(weak.lock())) self->openCamera();
+                },
+                [weak] {
+                    if (auto self = std::dynamic_pointer_cast<ZRModifyInfoViewController>(weak.lock())) self->openPics();
+                });
             break;
         }
         case 1:
@@ -280,14 +280,7 @@ void ZRModifyInfoViewController::openPics() {
 
 void ZRModifyInfoViewController::imagePickerDidFinishPickingMedia(phone::ImagePickerController& picker,
                                                                   const phone::ImagePickerMediaInfo& info) {
-    picker.dismissViewControllerAnimated(true);
-    // Released once its own call has returned.
-    auto keep = std::move(imagePicker_);
-    if (keep) keep->setDelegate(nullptr);
-    phone::RunLoop::main().post([keep] {});
-    if (info.mediaType != phone::ImagePickerMediaInfo::kMediaTypeImage) return;
-    phone::ImagePtr picked = info.editedImage ? info.editedImage : info.originalImage;
-    auto square = picked ? ZRReuseService::cutImage(picked) : nullptr;
+    auto square = ZRAccountParts::takePickedSquare(picker, info, imagePicker_);
     if (!square) return;
     modifyImage_ = square;
     uploadUserFace_ = true;
@@ -380,10 +373,7 @@ void ZRModifyInfoViewController::updateUserInfo() {
             }
             if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRModifyInfoViewController::storeReply(const phone::Json& reply) {

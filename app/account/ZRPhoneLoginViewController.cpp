@@ -5,6 +5,7 @@
 #include "app/Foundation/ZRCABasicAnimation.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRVisitorToken.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -24,6 +25,26 @@ void phoneLoginFinishAccountLogin() {
     ZRVisitorToken::remove();
     ZRThirdLoginViewController::setProbationLogin();
 }
+
+// What the registration and the reset forms lack before they may go, or nullptr.
+const char* phoneLoginCodeFormProblem(const std::string& phone, const std::string& pwd, const std::string& code,
+                                      const char* invalidPhone) {
+    if (!ZRPhoneLoginViewController::verifyPhoneNumber(phone)) return invalidPhone;
+    if (pwd.empty()) return "请输入密码!";
+    if (code.empty()) return "请输入验证码!";
+    if (phone::unicode::utf16Length(code) != ZRPhoneFormView::kCodeLength) return "请输入四位验证码";
+    return nullptr;
+}
+
+// One half of a form's entrance or exit: the scale or the opacity from one value to another.
+std::shared_ptr<ZRCABasicAnimation> phoneLoginFormAnimation(const char* keyPath, double from, double to, double seconds) {
+    auto animation = ZRCABasicAnimation::create(keyPath);
+    animation->setDefaultAnimationAttr();
+    animation->fromValue = phone::LayerValue(from);
+    animation->toValue = phone::LayerValue(to);
+    animation->duration = seconds;
+    return animation;
+}
 }  // namespace
 
 ZRPhoneLoginViewController::~ZRPhoneLoginViewController() {
@@ -42,17 +63,8 @@ void ZRPhoneLoginViewController::viewDidLoad() {
     background_ = std::make_shared<ZRLoginBackGroundView>(root.bounds());
     root.addSubview(background_);
 
-    backBtn_ = std::make_shared<ZRExpandButton>(phone::Rect(12, 20, 30, 30));
-    backBtn_->setImage(phone::imageNamed("navigation_back"));
-    backBtn_->setExpandMargin(20);
-    backBtn_->setAccessibilityLabel("返回");
-    backBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { bcakBtnClick(); });
-    root.addSubview(backBtn_);
-    titleLab_ = std::make_shared<phone::Label>(phone::Rect(60, 20, w - 120, 30));
-    titleLab_->setTextAlignment(phone::TextAlignment::Center);
-    titleLab_->setFont(phone::Font::boldSystemFont(18));
-    titleLab_->setTextColor(ColorHelper::colorWithHexString("333333"));
-    root.addSubview(titleLab_);
+    backBtn_ = ZRAccountParts::addBackButton(root, [this] { bcakBtnClick(); });
+    titleLab_ = ZRAccountParts::addTitle(root, w, "");
 
     setUpPhoneNumberLoginView();
     setUpRegisterView();
@@ -78,12 +90,16 @@ void ZRPhoneLoginViewController::viewWillAppear(bool animated) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
 }
 
+void ZRPhoneLoginViewController::addHiddenForm(const std::shared_ptr<phone::View>& form) {
+    form->setFrame(formFrame());
+    form->setAlpha(0);
+    form->setUserInteractionEnabled(false);
+    view()->addSubview(form);
+}
+
 void ZRPhoneLoginViewController::setUpPhoneNumberLoginView() {
     phoneNumberLoginView_ = std::make_shared<ZRPhoneNumberLoginView>();
-    phoneNumberLoginView_->setFrame(formFrame());
-    phoneNumberLoginView_->setAlpha(0);
-    phoneNumberLoginView_->setUserInteractionEnabled(false);
-    view()->addSubview(phoneNumberLoginView_);
+    addHiddenForm(phoneNumberLoginView_);
     std::weak_ptr<ZRPhoneLoginViewController> weak =
         std::static_pointer_cast<ZRPhoneLoginViewController>(shared_from_this());
     phoneNumberLoginView_->registerBtnClickBlock = [weak](phone::Button&) {
@@ -109,10 +125,7 @@ void ZRPhoneLoginViewController::setUpPhoneNumberLoginView() {
 
 void ZRPhoneLoginViewController::setUpRegisterView() {
     registerView_ = std::make_shared<ZRRegisterView>();
-    registerView_->setFrame(formFrame());
-    registerView_->setAlpha(0);
-    registerView_->setUserInteractionEnabled(false);
-    view()->addSubview(registerView_);
+    addHiddenForm(registerView_);
     std::weak_ptr<ZRPhoneLoginViewController> weak =
         std::static_pointer_cast<ZRPhoneLoginViewController>(shared_from_this());
     registerView_->resendBtnClickBlock = [weak](phone::Button& button) {
@@ -126,10 +139,7 @@ void ZRPhoneLoginViewController::setUpRegisterView() {
 
 void ZRPhoneLoginViewController::setUpResetView() {
     resetPwdView_ = std::make_shared<ZRResetPwdView>();
-    resetPwdView_->setFrame(formFrame());
-    resetPwdView_->setAlpha(0);
-    resetPwdView_->setUserInteractionEnabled(false);
-    view()->addSubview(resetPwdView_);
+    addHiddenForm(resetPwdView_);
     std::weak_ptr<ZRPhoneLoginViewController> weak =
         std::static_pointer_cast<ZRPhoneLoginViewController>(shared_from_this());
     resetPwdView_->resendBtnClickBlock = [weak](phone::Button& button) {
@@ -162,11 +172,7 @@ void ZRPhoneLoginViewController::exchangeResetPwdToPhoneNumber() {
 
 void ZRPhoneLoginViewController::showView(phone::View& shown, int32_t type) {
     exchangeType = type;
-    auto scale = ZRCABasicAnimation::create("transform.scale");
-    scale->setDefaultAnimationAttr();
-    scale->fromValue = phone::LayerValue(0.5);
-    scale->toValue = phone::LayerValue(1.0);
-    scale->duration = kShowSeconds;
+    auto scale = phoneLoginFormAnimation("transform.scale", 0.5, 1.0, kShowSeconds);
     scale->exchangeType = type;
     std::weak_ptr<ZRPhoneLoginViewController> weak =
         std::static_pointer_cast<ZRPhoneLoginViewController>(shared_from_this());
@@ -178,27 +184,12 @@ void ZRPhoneLoginViewController::showView(phone::View& shown, int32_t type) {
         if (auto self = weak.lock()) self->animationDidStop(type);
     };
     shown.layer()->addAnimation(scale, "transformAnimation");
-    auto opacity = ZRCABasicAnimation::create("opacity");
-    opacity->setDefaultAnimationAttr();
-    opacity->fromValue = phone::LayerValue(0.0);
-    opacity->toValue = phone::LayerValue(1.0);
-    opacity->duration = kShowSeconds;
-    shown.layer()->addAnimation(opacity, "opacityAnimation");
+    shown.layer()->addAnimation(phoneLoginFormAnimation("opacity", 0.0, 1.0, kShowSeconds), "opacityAnimation");
 }
 
 void ZRPhoneLoginViewController::hideView(phone::View& hidden) {
-    auto scale = ZRCABasicAnimation::create("transform.scale");
-    scale->setDefaultAnimationAttr();
-    scale->fromValue = phone::LayerValue(1.0);
-    scale->toValue = phone::LayerValue(0.5);
-    scale->duration = kHideSeconds;
-    hidden.layer()->addAnimation(scale, "transformAnimation");
-    auto opacity = ZRCABasicAnimation::create("opacity");
-    opacity->setDefaultAnimationAttr();
-    opacity->fromValue = phone::LayerValue(1.0);
-    opacity->toValue = phone::LayerValue(0.0);
-    opacity->duration = kHideSeconds;
-    hidden.layer()->addAnimation(opacity, "opacityAnimation");
+    hidden.layer()->addAnimation(phoneLoginFormAnimation("transform.scale", 1.0, 0.5, kHideSeconds), "transformAnimation");
+    hidden.layer()->addAnimation(phoneLoginFormAnimation("opacity", 1.0, 0.0, kHideSeconds), "opacityAnimation");
 }
 
 void ZRPhoneLoginViewController::animationDidStop(int32_t type) {
@@ -277,10 +268,7 @@ void ZRPhoneLoginViewController::getSMSCodeByPhoneNumber(const std::string& phon
             self->myTimer_ = phone::Timer::scheduled(1, true, [self](phone::Timer&) { self->changeTitle(); });
             self->timeCount = kCountdownSeconds - 1;
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRPhoneLoginViewController::changeTitle() {
@@ -333,19 +321,11 @@ void ZRPhoneLoginViewController::loginRequestParams(const phone::Json& params) {
             ZRThirdLoginViewController::isNeedToCompleteInfo(self->navigationController(), reply, nullptr);
             phoneLoginFinishAccountLogin();
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRPhoneLoginViewController::registerWith(const std::string& phone, const std::string& pwd, const std::string& code) {
-    const char* problem = nullptr;
-    if (!verifyPhoneNumber(phone)) problem = "请输入一个有效的手机号码!";
-    else if (pwd.empty()) problem = "请输入密码!";
-    else if (code.empty()) problem = "请输入验证码!";
-    else if (phone::unicode::utf16Length(code) != ZRPhoneFormView::kCodeLength) problem = "请输入四位验证码";
-    if (problem) {
+    if (const char* problem = phoneLoginCodeFormProblem(phone, pwd, code, "请输入一个有效的手机号码!")) {
         ZRTopTipsView::showWithTips(problem, false);
         return;
     }
@@ -367,19 +347,11 @@ void ZRPhoneLoginViewController::registerWith(const std::string& phone, const st
             ZRThirdLoginViewController::isNeedToCompleteInfo(self ? self->navigationController() : nullptr, reply, nullptr);
             phoneLoginFinishAccountLogin();
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 void ZRPhoneLoginViewController::resetPwdWith(const std::string& phone, const std::string& pwd, const std::string& code) {
-    const char* problem = nullptr;
-    if (!verifyPhoneNumber(phone)) problem = kPhoneLoginInvalidPhone;
-    else if (pwd.empty()) problem = "请输入密码!";
-    else if (code.empty()) problem = "请输入验证码!";
-    else if (phone::unicode::utf16Length(code) != ZRPhoneFormView::kCodeLength) problem = "请输入四位验证码";
-    if (problem) {
+    if (const char* problem = phoneLoginCodeFormProblem(phone, pwd, code, kPhoneLoginInvalidPhone)) {
         ZRTopTipsView::showWithTips(problem, false);
         return;
     }
@@ -397,10 +369,7 @@ void ZRPhoneLoginViewController::resetPwdWith(const std::string& phone, const st
             self->titleLab_->setText("登录");
             self->exchangeResetPwdToPhoneNumber();
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 // --- keyboard

@@ -61,6 +61,8 @@ public:
     phone::Timer* myTimer() const { return myTimer_.get(); }
 
 private:
+    // A form at its place, transparent and untouchable until it is switched to.
+    void addHiddenForm(const std::shared_ptr<phone::View>& form);
     void setUpPhoneNumberLoginView();
     void setUpRegisterView();
     void setUpResetView();

@@ -1,11 +1,11 @@
 #include "app/account/ZRSettingViewController.h"
 
-#include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTMLViewController.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRAnalysisService.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRContactViewController.h"
 #include "app/account/ZRFeedbackViewController.h"
 #include "app/account/ZRModifyInfoViewController.h"
@@ -46,22 +46,7 @@ void ZRSettingViewController::viewDidLoad() {
     phone::ViewController::viewDidLoad();
     phone::View& root = *view();
     const double w = phone::Screen::main().bounds().width(), h = phone::Screen::main().bounds().height();
-    root.setBackgroundColor(ColorHelper::colorWithHexString("f5f5f7"));
-    auto bar = std::make_shared<phone::View>(phone::Rect(0, 0, w, 64));
-    bar->setBackgroundColor(phone::Color::white());
-    root.addSubview(bar);
-    auto title = std::make_shared<phone::Label>(phone::Rect((w - 100) / 2, 20, 100, 44));
-    title->setTextAlignment(phone::TextAlignment::Center);
-    title->setFont(phone::Font::systemFont(18));
-    title->setTextColor(ColorHelper::colorWithHexString("48484d"));
-    title->setText("设置");
-    bar->addSubview(title);
-    backBtn_ = std::make_shared<ZRExpandButton>(phone::Rect(15, 20 + (44 - 22) / 2.0, 22, 22));
-    backBtn_->setImage(phone::imageNamed("navigation_back"));
-    backBtn_->setAccessibilityLabel("返回");
-    backBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { backBtnClick(); });
-    bar->addSubview(backBtn_);
-    backBtn_->setExpandMargin(15);
+    backBtn_ = ZRAccountParts::addTitleBar(root, w, "设置", 15, [this] { backBtnClick(); });
 
     tableview_ = std::make_shared<phone::TableView>(phone::Rect(0, 64, w, h - 64), phone::TableViewStyle::Grouped);
     tableview_->setBackgroundColor(phone::Color::clear());
