@@ -18,38 +18,6 @@ void ZRAttentionViewController::requestPage(int64_t page, PageSuccess success, P
     ZRSNSService::sharedService().getFollowListWithPageNumber(page, std::move(success), std::move(failure));
 }
 
-void ZRAttentionViewController::loadNewData() {
-    page_num_ = 1;
-    auto weak = weakSelf<ZRAttentionViewController>();
-    requestPage(
-        1,
-        [weak](const ZRSNSSearchResult& r) {
-            if (auto self = weak.lock()) self->applyFirstPage(r);
-        },
-        [weak](const phone::Error&) {
-            if (auto self = weak.lock()) self->applyFirstPageFailure();
-        });
-}
-
-void ZRAttentionViewController::applyFirstPage(const ZRSNSSearchResult& r) {
-    if (r.allUserCount <= 0) {
-        userList_.clear();
-    } else {
-        userList_ = r.users;
-        tableView_->reloadData();
-        if (r.allPageNumber > 1) attachLoadMoreFooter();
-    }
-    showPosterWhenEmpty();
-    endHeaderRefreshing();
-}
-
-void ZRAttentionViewController::applyFirstPageFailure() {
-    tableView_->setHidden(true);
-    posterView_->setPosterViewType(0);
-    posterView_->setHidden(false);
-    endHeaderRefreshing();
-}
-
 std::shared_ptr<ZRSNSUser> ZRAttentionViewController::containsObjectSnUser(const ZRSNSUser& user) const {
     for (const auto& u : userList_) {
         if (u->accountId == user.accountId) return u;

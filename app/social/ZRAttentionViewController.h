@@ -6,10 +6,7 @@
 class ZRAttentionViewController : public ZRSNSListViewController {
 public:
     void viewDidLoad() override;
-    void loadNewData() override;
 
-    void applyFirstPage(const ZRSNSSearchResult& r);
-    void applyFirstPageFailure();
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     // The entry with the user's account id, or nullptr.
     std::shared_ptr<ZRSNSUser> containsObjectSnUser(const ZRSNSUser& user) const;

@@ -23,19 +23,6 @@ void ZRFansViewController::requestPage(int64_t page, PageSuccess success, PageFa
     ZRSNSService::sharedService().getFanListWithPageNumber(page, std::move(success), std::move(failure));
 }
 
-void ZRFansViewController::loadNewData() {
-    page_num_ = 1;
-    auto weak = weakSelf<ZRFansViewController>();
-    requestPage(
-        1,
-        [weak](const ZRSNSSearchResult& r) {
-            if (auto self = weak.lock()) self->applyFirstPage(r);
-        },
-        [weak](const phone::Error&) {
-            if (auto self = weak.lock()) self->applyFirstPageFailure();
-        });
-}
-
 void ZRFansViewController::applyFirstPage(const ZRSNSSearchResult& r) {
     if (r.allUserCount <= 0) {
         userList_.clear();
@@ -49,13 +36,6 @@ void ZRFansViewController::applyFirstPage(const ZRSNSSearchResult& r) {
         tableView_->setHidden(true);
         posterView_->setHidden(false);
     }
-}
-
-void ZRFansViewController::applyFirstPageFailure() {
-    tableView_->setHidden(true);
-    posterView_->setPosterViewType(0);
-    posterView_->setHidden(false);
-    endHeaderRefreshing();
 }
 
 void ZRFansViewController::loadNewFansData() {

@@ -11,15 +11,13 @@ public:
     static constexpr double kHeaderHeight = 50;
 
     void viewDidLoad() override;
-    void loadNewData() override;
     void loadNewFansData();
     // Takes the new fans out of the other fans.
     void containsNewFansList();
     // A row's follow button: follows that fan.
     void showAddButtonAction(phone::Button& button);
 
-    void applyFirstPage(const ZRSNSSearchResult& r);
-    void applyFirstPageFailure();
+    void applyFirstPage(const ZRSNSSearchResult& r) override;
     void applyNewFans(const ZRSNSSearchResult* r);
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     void reloadNewFansDataWithUI(const std::shared_ptr<ZRSNSUser>& user);

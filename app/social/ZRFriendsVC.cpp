@@ -94,16 +94,7 @@ void ZRFriendsVC::requestPage(int64_t page, PageSuccess success, PageFailure fai
 }
 
 void ZRFriendsVC::loadNewData() {
-    page_num_ = 1;
-    auto weak = weakSelf<ZRFriendsVC>();
-    requestPage(
-        1,
-        [weak](const ZRSNSSearchResult& r) {
-            if (auto self = weak.lock()) self->applyFirstPage(r);
-        },
-        [weak](const phone::Error&) {
-            if (auto self = weak.lock()) self->applyFirstPageFailure();
-        });
+    ZRSNSListViewController::loadNewData();
     endHeaderRefreshing();
 }
 

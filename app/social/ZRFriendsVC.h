@@ -20,9 +20,9 @@ public:
     void showfansAction();
 
     // A first page as the server sent it (the list's road after a reply).
-    void applyFirstPage(const ZRSNSSearchResult& r);
+    void applyFirstPage(const ZRSNSSearchResult& r) override;
     // A first page that failed: the no-network poster without its button.
-    void applyFirstPageFailure();
+    void applyFirstPageFailure() override;
     // A relation change from the user card.
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     std::shared_ptr<ZRSNSUser> containsObjectSnUser(const ZRSNSUser& user) const;

@@ -23,38 +23,6 @@ void ZRGainPraiseVC::requestPage(int64_t page, PageSuccess success, PageFailure 
     ZRSNSService::sharedService().getLikeListWithPageNumber(page, std::move(success), std::move(failure));
 }
 
-void ZRGainPraiseVC::loadNewData() {
-    page_num_ = 1;
-    auto weak = weakSelf<ZRGainPraiseVC>();
-    requestPage(
-        1,
-        [weak](const ZRSNSSearchResult& r) {
-            if (auto self = weak.lock()) self->applyFirstPage(r);
-        },
-        [weak](const phone::Error&) {
-            if (auto self = weak.lock()) self->applyFirstPageFailure();
-        });
-}
-
-void ZRGainPraiseVC::applyFirstPage(const ZRSNSSearchResult& r) {
-    if (r.allUserCount <= 0) {
-        userList_.clear();
-    } else {
-        userList_ = r.users;
-        tableView_->reloadData();
-        if (r.allPageNumber > 1) attachLoadMoreFooter();
-    }
-    showPosterWhenEmpty();
-    endHeaderRefreshing();
-}
-
-void ZRGainPraiseVC::applyFirstPageFailure() {
-    tableView_->setHidden(true);
-    posterView_->setPosterViewType(0);
-    posterView_->setHidden(false);
-    endHeaderRefreshing();
-}
-
 void ZRGainPraiseVC::reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& u) {
     if (selectecIndex_ >= 0 && size_t(selectecIndex_) < userList_.size()) userList_[size_t(selectecIndex_)] = u;
     tableView_->reloadData();

@@ -5,10 +5,7 @@
 class ZRGainPraiseVC : public ZRSNSListViewController {
 public:
     void viewDidLoad() override;
-    void loadNewData() override;
 
-    void applyFirstPage(const ZRSNSSearchResult& r);
-    void applyFirstPageFailure();
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     // The like's age ("%ld分钟前" and the like); empty for a like under a second old or in the future.
     void setTimeForCell(ZRFansViewCell& cell);

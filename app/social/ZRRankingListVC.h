@@ -15,7 +15,7 @@ public:
     void loadNewData() override;
 
     void applyFirstPage(const ZRSNSRankResult& r);
-    void applyFirstPageFailure();
+    void applyFirstPageFailure() override;
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     void tapHandleHeaderAction();
 

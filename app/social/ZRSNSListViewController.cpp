@@ -52,6 +52,38 @@ void ZRSNSListViewController::addTableView(const phone::Rect& frame) {
     view()->addSubview(tableView_);
 }
 
+void ZRSNSListViewController::loadNewData() {
+    page_num_ = 1;
+    auto weak = weakSelf<ZRSNSListViewController>();
+    requestPage(
+        1,
+        [weak](const ZRSNSSearchResult& r) {
+            if (auto self = weak.lock()) self->applyFirstPage(r);
+        },
+        [weak](const phone::Error&) {
+            if (auto self = weak.lock()) self->applyFirstPageFailure();
+        });
+}
+
+void ZRSNSListViewController::applyFirstPage(const ZRSNSSearchResult& r) {
+    if (r.allUserCount <= 0) {
+        userList_.clear();
+    } else {
+        userList_ = r.users;
+        tableView_->reloadData();
+        if (r.allPageNumber > 1) attachLoadMoreFooter();
+    }
+    showPosterWhenEmpty();
+    endHeaderRefreshing();
+}
+
+void ZRSNSListViewController::applyFirstPageFailure() {
+    tableView_->setHidden(true);
+    posterView_->setPosterViewType(0);
+    posterView_->setHidden(false);
+    endHeaderRefreshing();
+}
+
 void ZRSNSListViewController::addRefreshHeader() {
     auto weak = weakSelf<ZRSNSListViewController>();
     tableView_->setRefreshHeader(phone::RefreshHeader::create([weak] {

@@ -29,7 +29,13 @@ public:
 
     void showLeftButtonAction(phone::Button& sender) override;
 
-    virtual void loadNewData() = 0;
+    // The first page from requestPage into applyFirstPage, or applyFirstPageFailure.
+    virtual void loadNewData();
+    // The first page's users with the load-more footer when more pages follow, the poster when
+    // there are none; the header's refreshing ends.
+    virtual void applyFirstPage(const ZRSNSSearchResult& r);
+    // The table hidden and the poster's failure state shown; the header's refreshing ends.
+    virtual void applyFirstPageFailure();
     // The next page: appended when it holds users, the footer's no-more-data state when empty.
     virtual void loadMoreData();
 
