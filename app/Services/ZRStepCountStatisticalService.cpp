@@ -24,6 +24,40 @@ StepScale stepScaleOf(const phone::Json& values, const phone::Json& targets) {
     if (top - bottom == 0) return {2000, 2000};
     return {top, top - bottom};
 }
+
+using StepCardsByDay = std::map<std::string, std::shared_ptr<ZRCalendarCard>>;
+
+// One value a day on every page (the joints included), `missing` on a day without a check-in.
+template <class Value, class Read>
+phone::Json stepDayPagesOf(const std::vector<ZRStatisticalService::DatePage>& pages, const StepCardsByDay& cards,
+                           Value missing, Read read) {
+    phone::Json out = phone::Json::array();
+    for (const auto& page : pages) {
+        phone::Json values = phone::Json::array();
+        for (const auto& day : page) {
+            auto it = cards.find(day);
+            values.push_back(it == cards.end() ? missing : read(*it->second->walkResult));
+        }
+        out.push_back(std::move(values));
+    }
+    return out;
+}
+
+// A sum over each page's own days (`ownDays` of the page) of what a day's check-in adds.
+template <class Sum, class Add>
+std::vector<Sum> stepWeekSumsOf(const std::vector<ZRStatisticalService::DatePage>& pages, const StepCardsByDay& cards,
+                                std::vector<std::string> (*ownDays)(const ZRStatisticalService::DatePage&), Add add) {
+    std::vector<Sum> out;
+    for (const auto& page : pages) {
+        Sum sum = 0;
+        for (const auto& day : ownDays(page)) {
+            auto it = cards.find(day);
+            if (it != cards.end()) sum += add(*it->second->walkResult);
+        }
+        out.push_back(sum);
+    }
+    return out;
+}
 }  // namespace
 
 ZRStepCountStatisticalService& ZRStepCountStatisticalService::shareInstance() {
@@ -62,87 +96,38 @@ const std::vector<ZRStatisticalService::DatePage>& ZRStepCountStatisticalService
 }
 
 const phone::Json& ZRStepCountStatisticalService::targetArr() {
-    if (!targetArr_) {
-        phone::Json pages = phone::Json::array();
-        const auto& dic = date_card_dic();
-        for (const auto& page : dateArr()) {
-            phone::Json values = phone::Json::array();
-            for (const auto& day : page) {
-                auto it = dic.find(day);
-                values.push_back(it == dic.end() ? kStepDefaultTarget : it->second->walkResult->targetValue);
-            }
-            pages.push_back(std::move(values));
-        }
-        targetArr_ = std::move(pages);
-    }
+    if (!targetArr_)
+        targetArr_ = stepDayPagesOf(dateArr(), date_card_dic(), kStepDefaultTarget,
+                                    [](const ZRWalkResult& walk) { return walk.targetValue; });
     return *targetArr_;
 }
 
 const phone::Json& ZRStepCountStatisticalService::sourceDataArr() {
-    if (!sourceDataArr_) {
-        phone::Json pages = phone::Json::array();
-        const auto& dic = date_card_dic();
-        for (const auto& page : dateArr()) {
-            phone::Json values = phone::Json::array();
-            for (const auto& day : page) {
-                auto it = dic.find(day);
-                values.push_back(it == dic.end() ? int64_t{0} : it->second->walkResult->currentValue);
-            }
-            pages.push_back(std::move(values));
-        }
-        sourceDataArr_ = std::move(pages);
-    }
+    if (!sourceDataArr_)
+        sourceDataArr_ = stepDayPagesOf(dateArr(), date_card_dic(), int64_t{0},
+                                        [](const ZRWalkResult& walk) { return walk.currentValue; });
     return *sourceDataArr_;
 }
 
 const std::vector<int64_t>& ZRStepCountStatisticalService::arriveTargetCountArr() {
-    if (!arriveTargetCountArr_) {
-        std::vector<int64_t> out;
-        const auto& dic = date_card_dic();
-        for (const auto& page : dateArr()) {
-            int64_t n = 0;
-            for (const auto& day : ownDaysOf(page)) {
-                auto it = dic.find(day);
-                if (it != dic.end() && it->second->walkResult->currentValue >= it->second->walkResult->targetValue) ++n;
-            }
-            out.push_back(n);
-        }
-        arriveTargetCountArr_ = std::move(out);
-    }
+    if (!arriveTargetCountArr_)
+        arriveTargetCountArr_ = stepWeekSumsOf<int64_t>(dateArr(), date_card_dic(), &ownDaysOf, [](const ZRWalkResult& walk) {
+            return walk.currentValue >= walk.targetValue ? 1 : 0;
+        });
     return *arriveTargetCountArr_;
 }
 
 const std::vector<int64_t>& ZRStepCountStatisticalService::avgStepCountArr() {
-    if (!avgStepCountArr_) {
-        std::vector<int64_t> out;
-        const auto& dic = date_card_dic();
-        for (const auto& page : dateArr()) {
-            int64_t sum = 0;
-            for (const auto& day : ownDaysOf(page)) {
-                auto it = dic.find(day);
-                if (it != dic.end()) sum += it->second->walkResult->currentValue;
-            }
-            out.push_back(sum);
-        }
-        avgStepCountArr_ = std::move(out);
-    }
+    if (!avgStepCountArr_)
+        avgStepCountArr_ = stepWeekSumsOf<int64_t>(dateArr(), date_card_dic(), &ownDaysOf,
+                                                    [](const ZRWalkResult& walk) { return walk.currentValue; });
     return *avgStepCountArr_;
 }
 
 const std::vector<double>& ZRStepCountStatisticalService::perWeekTotalDistanceArr() {
-    if (!perWeekTotalDistanceArr_) {
-        std::vector<double> out;
-        const auto& dic = date_card_dic();
-        for (const auto& page : dateArr()) {
-            double sum = 0;
-            for (const auto& day : ownDaysOf(page)) {
-                auto it = dic.find(day);
-                if (it != dic.end()) sum += it->second->walkResult->distance();
-            }
-            out.push_back(sum);
-        }
-        perWeekTotalDistanceArr_ = std::move(out);
-    }
+    if (!perWeekTotalDistanceArr_)
+        perWeekTotalDistanceArr_ = stepWeekSumsOf<double>(dateArr(), date_card_dic(), &ownDaysOf,
+                                                          [](const ZRWalkResult& walk) { return walk.distance(); });
     return *perWeekTotalDistanceArr_;
 }
 
