@@ -1,8 +1,10 @@
 // A list view of 1,000 items (each a row with a text and an image) scrolled by a fling that is
 // started again whenever the last one came to rest, drawn into a headless ES 2 frame buffer at
 // 375 x 667: the main thread's CPU time of one frame of the Director's loop (update, visit and
-// render, the GL calls issued), and the draw calls per frame ("draws"). Goal: under 4 ms per
-// frame.
+// render, the GL calls issued), and the draw calls per frame ("draws"). Two cases: 1,000 row
+// widgets pushed into the list, and 1,000 logical rows drawn from one model with item reuse
+// (only the rows in view live, filled again as they come in; "live" is their number). Goal:
+// under 4 ms per frame with reuse.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
@@ -76,7 +78,23 @@ Texture2D* uiListIcon() {
     return texture;
 }
 
-void BM_ListViewFling1000Items(benchmark::State& state) {
+// A row as the rows are built: the icon at the left, the text beside it.
+ui::Layout* uiListRow(Texture2D* icon, ui::Text** textOut) {
+    ui::Layout* row = ui::Layout::create();
+    row->setContentSize(Size(kWidth, kRowHeight));
+    Sprite* image = Sprite::createWithTexture(icon);
+    image->setPosition(Vec2(30, kRowHeight / 2));
+    row->addChild(image);
+    ui::Text* text = ui::Text::create("Item", "", 18);
+    text->setAnchorPoint(Vec2(0, 0.5f));
+    text->setPosition(Vec2(60, kRowHeight / 2));
+    text->setName("text");
+    row->addChild(text);
+    if (textOut) *textOut = text;
+    return row;
+}
+
+void uiListFling(benchmark::State& state, bool reuse) {
     UiListTarget target;
     GL::resetStateCache();
     static double now = 0;
@@ -95,17 +113,33 @@ void BM_ListViewFling1000Items(benchmark::State& state) {
     ui::ListView* list = ui::ListView::create();
     list->setContentSize(Size(kWidth, kHeight));
     list->setScrollBarEnabled(false);
-    for (int i = 0; i < kItems; ++i) {
-        ui::Layout* row = ui::Layout::create();
-        row->setContentSize(Size(kWidth, kRowHeight));
-        Sprite* image = Sprite::createWithTexture(icon);
-        image->setPosition(Vec2(30, kRowHeight / 2));
-        row->addChild(image);
-        ui::Text* text = ui::Text::create("Item " + std::to_string(i), "", 18);
+    if (reuse) {
+        // The model's widget children are cloned with it; the icon, a plain sprite, is added
+        // to each row the first time it is filled.
+        ui::Layout* model = ui::Layout::create();
+        model->setContentSize(Size(kWidth, kRowHeight));
+        ui::Text* text = ui::Text::create("Item", "", 18);
         text->setAnchorPoint(Vec2(0, 0.5f));
         text->setPosition(Vec2(60, kRowHeight / 2));
-        row->addChild(text);
-        list->pushBackCustomItem(row);
+        text->setName("text");
+        model->addChild(text);
+        list->setItemModel(model);
+        list->setFillItemCallback([icon](ui::Widget* row, ssize_t index) {
+            if (!row->getChildByTag(1)) {
+                Sprite* image = Sprite::createWithTexture(icon);
+                image->setPosition(Vec2(30, kRowHeight / 2));
+                row->addChild(image, 0, 1);
+            }
+            static_cast<ui::Text*>(row->getChildByName("text"))->setString("Item " + std::to_string(index));
+        });
+        list->setTotalItemCount(kItems);
+    } else {
+        for (int i = 0; i < kItems; ++i) {
+            ui::Text* text = nullptr;
+            ui::Layout* row = uiListRow(icon, &text);
+            text->setString("Item " + std::to_string(i));
+            list->pushBackCustomItem(row);
+        }
     }
     scene->addChild(list);
     director->runWithScene(scene);
@@ -119,6 +153,7 @@ void BM_ListViewFling1000Items(benchmark::State& state) {
     bool down = true;
     double frameSeconds = 0;
     double draws = 0;
+    double live = 0;
     for (auto _ : state) {
         if (!list->isAutoScrolling()) {
             // A fling of 3,000 points per second, towards the other end each time.
@@ -130,19 +165,27 @@ void BM_ListViewFling1000Items(benchmark::State& state) {
         loop->mainLoop();
         const double seconds = uiListThreadSeconds() - start;
         draws += static_cast<double>(director->getRenderer()->getDrawnBatches());
+        live += static_cast<double>(list->getItems().size());
         glFinish();
         frameSeconds += seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["draws"] = draws / static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = frameSeconds * 1000 / static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["draws"] = draws / iterations;
+    state.counters["cpu_ms"] = frameSeconds * 1000 / iterations;
+    state.counters["live"] = live / iterations;
     director->end();
     loop->mainLoop();
     icon->release();
 }
 
+void BM_ListViewFling1000Items(benchmark::State& state) { uiListFling(state, false); }
+
+void BM_ListViewFling1000ItemsReused(benchmark::State& state) { uiListFling(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_ListViewFling1000Items)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ListViewFling1000ItemsReused)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

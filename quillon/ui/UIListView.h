@@ -17,6 +17,8 @@ public:
     enum class SnapType { NONE = 0, CENTER = 1, BOTH_END = 2, LEFT = 3, RIGHT = 4, TOP = 5, BOTTOM = 6 };
     using ccListViewCallback = std::function<void(Ref*, EventType)>;
     using SEL_ListViewEvent = void (Ref::*)(Ref*, int);
+    // Fills a live item (a clone of the item model) with the contents of a logical index.
+    using ccListViewFillItemCallback = std::function<void(Widget* item, ssize_t index)>;
 
     static ListView* create();
     static Ref* createInstance();
@@ -40,6 +42,22 @@ public:
     ssize_t getIndex(Widget* item) const;
     ssize_t getCurSelectedIndex() const { return _curSelectedIndex; }
 
+    // --- item reuse ---
+    // The number of logical items drawn from the item model; reuse is on while it is above 0
+    // and a model and a fill callback are set. Setting it (even to the same number) takes the
+    // present items off and fills the live ones afresh at the next layout; 0 switches reuse off.
+    void setTotalItemCount(ssize_t count);
+    // The logical item count: the total count while reusing, else the number of items.
+    ssize_t getTotalItemCount() const;
+    void setFillItemCallback(const ccListViewFillItemCallback& callback);
+    bool isItemReuseEnabled() const;
+    // How far beyond the view's edges items stay alive, in points; one model item's length
+    // along the list until set.
+    void setItemReuseMargin(float margin);
+    float getItemReuseMargin() const;
+    // Widgets made from the model so far (live and spare): what reuse keeps small.
+    ssize_t getReusableItemCount() const { return _items.size() + _reuseSpareItems.size(); }
+
     // --- settings ---
     void setGravity(Gravity gravity);
     Gravity getGravity() const { return _gravity; }
@@ -57,6 +75,9 @@ public:
     Vec2 getItemDestination(const Vec2& positionRatioInView, Widget* item, const Vec2& itemAnchorPoint) const;
     void scrollToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchorPoint);
     void scrollToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchorPoint, float timeInSec);
+    // At once, with the item's anchor point on that point of the view as far as the bounds allow
+    // (an index that names no item does nothing).
+    void jumpToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchorPoint);
     // Brings the item nearest to the snap anchor onto it over 1 s (nothing without items or snap).
     void startSnapScroll();
 
@@ -96,6 +117,7 @@ protected:
     void copyClonedWidgetChildren(Widget* model) override;
     void startAttenuatingAutoScroll(const Vec2& deltaMove, const Vec2& initialVelocity) override;
     void handleReleaseLogic(Touch* touch) override;
+    void moveInnerContainer(const Vec2& deltaMove, bool canStartBounceBack) override;
 
     virtual void handleItemListChange();
     virtual void remedyLayoutParameter(Widget* item);
@@ -103,6 +125,24 @@ protected:
     void raiseSelectionEvent(TouchEventType event);
     Widget* findClosestItem(const Vec2& targetPosition, const Vec2& itemAnchorPoint, ssize_t firstIndex,
                             float distanceFromFirst, ssize_t lastIndex, float distanceFromLast) const;
+    // The same searches and positions by logical index, so they also reach items that do not
+    // exist as widgets while reusing.
+    ssize_t findClosestIndex(const Vec2& targetPosition, const Vec2& itemAnchorPoint, ssize_t firstIndex,
+                             float distanceFromFirst, ssize_t lastIndex, float distanceFromLast) const;
+    ssize_t getIndexClosestTo(const Vec2& targetPosition, const Vec2& itemAnchorPoint) const;
+    Vec2 getItemPositionAtAnchorByIndex(ssize_t index, const Vec2& anchor) const;
+    Vec2 getItemDestinationByIndex(const Vec2& positionRatioInView, ssize_t index, const Vec2& itemAnchorPoint) const;
+    Size getItemSizeByIndex(ssize_t index) const;
+
+    // Item reuse: the model's length along the list plus the gap, the band of live indexes
+    // for the present container position, and the step that takes items off and fills new ones.
+    float reuseItemStride() const;
+    void reuseVisibleRange(ssize_t& first, ssize_t& last) const;
+    void layoutReusedItems();
+    void updateReusedItems(bool relayout);
+    void takeOffReusedItems();
+    void takeOffReusedItem(Widget* item, bool keepSpare);
+    void reuseSettingsChanged(bool wasReusing, bool modelChanged);
 
     Widget* _model = nullptr;  // retained
     Vector<Widget*> _items;
@@ -114,6 +154,16 @@ protected:
     Ref* _listViewEventListener = nullptr;  // not retained
     SEL_ListViewEvent _listViewEventSelector = nullptr;
     ccListViewCallback _eventCallback;
+
+    ssize_t _totalItemCount = 0;
+    ccListViewFillItemCallback _fillItemCallback;
+    float _reuseMargin = 0;
+    bool _reuseMarginSet = false;
+    ssize_t _reuseFirstIndex = 0;       // logical index of _items.at(0) while reusing
+    bool _reuseRefill = true;           // fill every live item again at the next update
+    bool _reuseUpdating = false;        // inside a fill callback: no nested update
+    unsigned _reuseGeneration = 0;      // counts changes of the reuse settings
+    Vector<Widget*> _reuseSpareItems;   // taken off, waiting for an index
 };
 
 }  // namespace quillon::ui

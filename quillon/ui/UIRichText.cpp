@@ -1,9 +1,18 @@
 #include "quillon/ui/UIRichText.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLDrawNode.h"
 #include "quillon/2d/QLLabel.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLCreate.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLEventListenerTouch.h"
+#include "quillon/base/QLTouch.h"
 #include "quillon/base/QLUTF.h"
+#include "quillon/platform/QLApplicationProtocol.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/ui/UIHelper.h"
 
@@ -28,17 +37,18 @@ bool RichElement::init(int tag, const Color3B& color, uint8_t opacity) {
 }
 
 RichElementText* RichElementText::create(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
-                                         const std::string& fontName, float fontSize) {
+                                         const std::string& fontName, float fontSize, const std::string& url) {
     return createAutoreleased<RichElementText>(
-        [&](RichElementText* e) { return e->init(tag, color, opacity, text, fontName, fontSize); });
+        [&](RichElementText* e) { return e->init(tag, color, opacity, text, fontName, fontSize, url); });
 }
 
 bool RichElementText::init(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
-                           const std::string& fontName, float fontSize) {
+                           const std::string& fontName, float fontSize, const std::string& url) {
     if (!RichElement::init(tag, color, opacity)) return false;
     _text = text;
     _fontName = fontName;
     _fontSize = fontSize;
+    _url = url;
     return true;
 }
 
@@ -71,6 +81,10 @@ RichElementNewLine* RichElementNewLine::create(int tag, const Color3B& color, ui
 }
 
 RichText::~RichText() {
+    if (_linkTouchListener) {
+        _eventDispatcher->removeEventListener(_linkTouchListener);
+        _linkTouchListener->release();
+    }
     _richElements.clear();
     for (auto* row : _elementRenders) delete row;
     _elementRenders.clear();
@@ -105,6 +119,9 @@ void RichText::formatText() {
     removeAllProtectedChildren();
     for (auto* row : _elementRenders) delete row;
     _elementRenders.clear();
+    _pendingLinks.clear();
+    _linkAreas.clear();
+    _linkUnderlines = nullptr;
     if (_ignoreSize) {
         addNewLine();
         for (auto* element : _richElements) {
@@ -113,6 +130,8 @@ void RichText::formatText() {
                 case RichElement::Type::TEXT: {
                     auto* text = static_cast<RichElementText*>(element);
                     elementRenderer = richTextMakeLabel(text->_text, text->_fontName, text->_fontSize);
+                    if (elementRenderer && !text->_url.empty())
+                        noteLinkRenderer(elementRenderer, text->_url, text->_color, text->_opacity, text->_fontSize);
                     break;
                 }
                 case RichElement::Type::IMAGE:
@@ -135,7 +154,8 @@ void RichText::formatText() {
             switch (element->_type) {
                 case RichElement::Type::TEXT: {
                     auto* text = static_cast<RichElementText*>(element);
-                    handleTextRenderer(text->_text, text->_fontName, text->_fontSize, text->_color, text->_opacity);
+                    handleTextRenderer(text->_text, text->_fontName, text->_fontSize, text->_color, text->_opacity,
+                                       text->_url);
                     break;
                 }
                 case RichElement::Type::IMAGE: {
@@ -155,7 +175,7 @@ void RichText::formatText() {
 }
 
 void RichText::handleTextRenderer(const std::string& textToPlace, const std::string& fontName, float fontSize,
-                                  const Color3B& color, uint8_t opacity) {
+                                  const Color3B& color, uint8_t opacity, const std::string& url) {
     // Each pass places what fits on the current row; the rest continues on a new row (a loop,
     // not recursion, so a long text in a narrow row cannot exhaust the stack).
     std::string text = textToPlace;
@@ -168,6 +188,7 @@ void RichText::handleTextRenderer(const std::string& textToPlace, const std::str
         textRenderer->setColor(color);
         textRenderer->setOpacity(opacity);
         pushToContainer(textRenderer);
+        if (!url.empty()) noteLinkRenderer(textRenderer, url, color, opacity, fontSize);
         return;
     }
     int stringLength = StringUtils::countUTF8Characters(text);
@@ -214,6 +235,7 @@ void RichText::handleTextRenderer(const std::string& textToPlace, const std::str
         leftRenderer->setColor(color);
         leftRenderer->setOpacity(opacity);
         pushToContainer(leftRenderer);
+        if (!url.empty()) noteLinkRenderer(leftRenderer, url, color, opacity, fontSize);
     }
     addNewLine();
     text = cutWords;
@@ -280,11 +302,109 @@ void RichText::formatRenderers() {
             }
         }
     }
+    layoutLinks();  // while the rows still hold the renderers
     for (auto* row : _elementRenders) delete row;
     _elementRenders.clear();
     if (_ignoreSize) setContentSize(getVirtualRendererSize());
     else setContentSize(_customSize);
     updateContentSizeWithTextureSize(_contentSize);
+}
+
+// --- links ---
+
+void RichText::noteLinkRenderer(Node* renderer, const std::string& url, const Color3B& color, uint8_t opacity,
+                                float fontSize) {
+    _pendingLinks.push_back(PendingLink{renderer, url, Color4F(Color4B(color.r, color.g, color.b, opacity)), fontSize});
+}
+
+void RichText::layoutLinks() {
+    for (const PendingLink& link : _pendingLinks) {
+        // Only pieces that were placed count (rows after the first stay hidden on one row).
+        if (link.renderer->getParent() != this) continue;
+        const Rect rect(link.renderer->getPosition(), link.renderer->getContentSize());
+        _linkAreas.push_back(LinkArea{rect, link.url});
+        if (!_linkUnderlines) {
+            _linkUnderlines = DrawNode::create();
+            addProtectedChild(_linkUnderlines, 2);
+        }
+        // A line a tenth of the size above the piece's bottom, below the baseline.
+        const float thickness = std::max(1.0f, std::round(link.fontSize / 16));
+        const float y = rect.origin.y + std::max(1.0f, std::round(link.fontSize / 10));
+        const Vec2 corners[4] = {Vec2(rect.getMinX(), y), Vec2(rect.getMaxX(), y), Vec2(rect.getMaxX(), y + thickness),
+                                 Vec2(rect.getMinX(), y + thickness)};
+        _linkUnderlines->drawPolygon(corners, 4, link.color, 0, link.color);
+    }
+    _pendingLinks.clear();
+    if (!_linkAreas.empty() && !_linkTouchListener) {
+        // Its own listener, claiming only touches that begin on a link: the widget's own touch
+        // setting and whatever lies under the rest of the text stay as they were.
+        _linkTouchListener = EventListenerTouchOneByOne::create();
+        _linkTouchListener->retain();
+        _linkTouchListener->setSwallowTouches(true);
+        _linkTouchListener->onTouchBegan = [this](Touch* t, Event*) { return onLinkTouchBegan(t); };
+        _linkTouchListener->onTouchMoved = [this](Touch* t, Event*) { onLinkTouchMoved(t); };
+        _linkTouchListener->onTouchEnded = [this](Touch* t, Event*) { onLinkTouchEnded(t); };
+        _linkTouchListener->onTouchCancelled = [this](Touch* t, Event*) { onLinkTouchCancelled(t); };
+        _eventDispatcher->addEventListenerWithSceneGraphPriority(_linkTouchListener, this);
+    }
+}
+
+ssize_t RichText::linkAreaAt(const Vec2& worldPoint, const Camera* camera) const {
+    const Mat4 worldToNode = getWorldToNodeTransform();
+    for (size_t i = 0; i < _linkAreas.size(); ++i)
+        if (isScreenPointInRect(worldPoint, camera, worldToNode, _linkAreas[i].rect, nullptr)) return static_cast<ssize_t>(i);
+    return -1;
+}
+
+bool RichText::onLinkTouchBegan(Touch* touch) {
+    _linkPressed = false;
+    if (!isVisible() || !isEnabled() || !isAncestorsEnabled() || !isAncestorsVisible(this)) return false;
+    const Vec2 point = touch->getLocation();
+    const Camera* camera = Camera::getVisitingCamera();
+    const ssize_t index = linkAreaAt(point, camera);
+    if (index < 0 || !isClippingParentContainsPoint(point)) return false;
+    _pressedLink = _linkAreas[static_cast<size_t>(index)];
+    _linkPressed = true;
+    _hittedByCamera = camera;
+    _touchBeganPosition = point;
+    // The press is this widget's: a scrolling parent sees it and may take a drag over (which
+    // clears the highlight, and with it the tap).
+    setHighlighted(true);
+    if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::BEGAN, this, touch);
+    return true;
+}
+
+void RichText::onLinkTouchMoved(Touch* touch) {
+    _touchMovePosition = touch->getLocation();
+    if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::MOVED, this, touch);
+}
+
+void RichText::onLinkTouchEnded(Touch* touch) {
+    _touchEndPosition = touch->getLocation();
+    retain();  // the handler may take the text out of the scene
+    if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::ENDED, this, touch);
+    const bool tapped = _linkPressed && _highlight &&
+                        isScreenPointInRect(_touchEndPosition, _hittedByCamera, getWorldToNodeTransform(),
+                                            _pressedLink.rect, nullptr);
+    setHighlighted(false);
+    _linkPressed = false;
+    if (tapped) openUrl(_pressedLink.url);
+    release();
+}
+
+void RichText::onLinkTouchCancelled(Touch* touch) {
+    if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::CANCELED, this, touch);
+    setHighlighted(false);
+    _linkPressed = false;
+}
+
+void RichText::openUrl(const std::string& url) {
+    if (_openUrlHandler) {
+        const OpenUrlHandler handler = _openUrlHandler;  // the handler may replace itself
+        handler(url);
+        return;
+    }
+    if (auto* application = ApplicationProtocol::getInstanceIfExists()) application->openURL(url);
 }
 
 }  // namespace quillon::ui

@@ -3,6 +3,8 @@
 // first and last pages, the dots).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "quillon/2d/QLSprite.h"
@@ -124,6 +126,199 @@ TEST_F(ListViewTest, PressesOnItemsAreReportedAndTheSelectionFollowsRemovals) {
     ::testing::internal::CaptureStdout();
     list->setItemModel(nullptr);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("Can't set a nullptr to item model!"), std::string::npos);
+}
+
+// A list of 1,000 logical rows drawn from one model: each row's colour encodes its index
+// (red the low byte, green the high one), so a pixel tells which row is drawn there.
+class ListViewReuseTest : public UITest {
+protected:
+    static constexpr float kRow = 20;
+    static constexpr ssize_t kCount = 1000;
+
+    static Color3B colourOf(ssize_t index) {
+        return Color3B(static_cast<uint8_t>(index & 0xff), static_cast<uint8_t>(index >> 8), 90);
+    }
+    ListView* makeList(float gap = 0) {
+        ListView* list = ListView::create();
+        list->setContentSize(Size(100, 100));
+        list->setPosition(Vec2(10, 10));
+        list->setItemsMargin(gap);
+        list->setScrollBarEnabled(false);
+        Layout* model = Layout::create();
+        model->setContentSize(Size(80, kRow));
+        model->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+        model->setTouchEnabled(true);
+        list->setItemModel(model);
+        list->setFillItemCallback([this](Widget* item, ssize_t index) {
+            ++fills;
+            static_cast<Layout*>(item)->setBackGroundColor(colourOf(index));
+            item->setName(std::to_string(index));
+        });
+        list->setTotalItemCount(kCount);
+        list->addEventListener([this](Ref*, ListView::EventType e) { selection.push_back(static_cast<int>(e)); });
+        scene->addChild(list);
+        step();
+        return list;
+    }
+    // The indexes whose rows reach into the view, from the container's place.
+    static void shownRange(ListView* list, ssize_t& first, ssize_t& last) {
+        const float stride = kRow + list->getItemsMargin();
+        const float top = list->getInnerContainerSize().height;
+        const float viewBottom = -list->getInnerContainer()->getBottomEdge();
+        first = std::max<ssize_t>(0, static_cast<ssize_t>(std::floor((top - viewBottom - 100) / stride)));
+        last = std::min<ssize_t>(kCount - 1, static_cast<ssize_t>(std::floor((top - viewBottom) / stride)));
+    }
+    // Every live row carries its own index at its own place, every shown row is live, the rest
+    // are not, and the frame shows each row's colour where the row stands.
+    void expectRowsAreRight(ListView* list) {
+        const float stride = kRow + list->getItemsMargin();
+        const float top = list->getInnerContainerSize().height;
+        EXPECT_TRUE(sizeIs(list->getInnerContainerSize(), 100, kCount * kRow + (kCount - 1) * list->getItemsMargin()));
+        for (Widget* item : list->getItems()) {
+            const ssize_t index = list->getIndex(item);
+            EXPECT_EQ(item->getName(), std::to_string(index));
+            EXPECT_NEAR(item->getTopEdge(), top - index * stride, 1e-3) << index;
+            EXPECT_EQ(item->getParent(), list->getInnerContainer());
+        }
+        ssize_t first, last;
+        shownRange(list, first, last);
+        for (ssize_t i = first; i <= last; ++i) EXPECT_NE(list->getItem(i), nullptr) << i;
+        // Shown rows plus one row's margin on either side (the default), one more for a cut row.
+        EXPECT_LE(list->getItems().size(), last - first + 1 + 4);
+        EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), list->getItems().size());
+        EXPECT_LE(list->getReusableItemCount(), 100 / stride + 8);
+
+        step();
+        const float bottom = list->getInnerContainer()->getBottomEdge();
+        for (int y = 11; y < 110; y += 3) {
+            const float inContainer = static_cast<float>(y) + 0.5f - 10 - bottom;
+            const float fromTop = top - inContainer;
+            const ssize_t index = static_cast<ssize_t>(std::floor(fromTop / stride));
+            const float intoRow = fromTop - index * stride;
+            if (intoRow < 1 || intoRow > kRow - 1 || index < 0 || index >= kCount) continue;  // an edge or a gap
+            const Color3B c = colourOf(index);
+            EXPECT_TRUE(pixelIs(40, y, (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (90u << 8) | 0xff)) << index;
+        }
+    }
+    // A fast swipe along y (positive: upwards, towards later rows), then the glide to rest.
+    void fling(float perFrame) {
+        const float start = perFrame > 0 ? 15 : 105;  // inside the view, which spans 10 … 110
+        press(50, start);
+        step();
+        for (int i = 1; i <= 3; ++i) {
+            move(50, start + perFrame * i);
+            step();
+        }
+        release(50, start + perFrame * 3);
+        for (int i = 0; i < 600 && list_->isAutoScrolling(); ++i) step();
+        step();
+    }
+
+    ListView* list_ = nullptr;
+    int fills = 0;
+    std::vector<int> selection;
+};
+
+TEST_F(ListViewReuseTest, OnlyTheShownRowsExistAndFlingsBothWaysKeepThemRight) {
+    list_ = makeList();
+    EXPECT_TRUE(list_->isItemReuseEnabled());
+    EXPECT_EQ(list_->getTotalItemCount(), kCount);
+    EXPECT_EQ(list_->getIndex(list_->getItems().front()), 0);
+    expectRowsAreRight(list_);
+
+    fling(30);
+    const float afterFirst = list_->getInnerContainerPosition().y;
+    EXPECT_GT(afterFirst, -kCount * kRow + 100 + 200) << "the glide went a long way";
+    EXPECT_GT(list_->getIndex(list_->getItems().front()), 10);
+    expectRowsAreRight(list_);
+    const int fillsAfterFirst = fills;
+    EXPECT_GT(fillsAfterFirst, 20) << "rows were filled again on the way";
+
+    fling(-20);
+    EXPECT_LT(list_->getInnerContainerPosition().y, afterFirst);
+    expectRowsAreRight(list_);
+    list_->jumpToItem(960, Vec2::ANCHOR_MIDDLE, Vec2::ANCHOR_MIDDLE);
+    for (int i = 0; i < 3; ++i) fling(40);  // on to the end and against it
+    EXPECT_NEAR(list_->getInnerContainer()->getBottomEdge(), 0, 1e-3);
+    EXPECT_NE(list_->getItem(kCount - 1), nullptr);
+    expectRowsAreRight(list_);
+}
+
+TEST_F(ListViewReuseTest, JumpsAndScrollsToAnIndexFillTheRowsThere) {
+    list_ = makeList(4);
+    list_->jumpToItem(500, Vec2::ANCHOR_MIDDLE, Vec2::ANCHOR_MIDDLE);
+    ASSERT_NE(list_->getItem(500), nullptr);
+    Vec2 middle = list_->getItemPositionAtAnchor(list_->getItem(500), Vec2::ANCHOR_MIDDLE) + list_->getInnerContainerPosition();
+    EXPECT_NEAR(middle.y, 50, 1e-3);
+    EXPECT_EQ(list_->getItem(400), nullptr);
+    expectRowsAreRight(list_);
+
+    list_->scrollToItem(900, Vec2::ANCHOR_MIDDLE_TOP, Vec2::ANCHOR_MIDDLE_TOP);
+    step(70);
+    ASSERT_NE(list_->getItem(900), nullptr);
+    EXPECT_NEAR(list_->getItem(900)->getTopEdge() + list_->getInnerContainer()->getBottomEdge(), 100, 1e-2);
+    expectRowsAreRight(list_);
+
+    list_->jumpToItem(kCount - 1, Vec2::ANCHOR_MIDDLE, Vec2::ANCHOR_MIDDLE);  // held inside the bounds
+    EXPECT_NEAR(list_->getInnerContainer()->getBottomEdge(), 0, 1e-3);
+    expectRowsAreRight(list_);
+    list_->jumpToItem(kCount, Vec2::ANCHOR_MIDDLE, Vec2::ANCHOR_MIDDLE);  // no such index: nothing
+    EXPECT_NEAR(list_->getInnerContainer()->getBottomEdge(), 0, 1e-3);
+
+    // The nearest-row search runs over indexes, live or not.
+    EXPECT_EQ(list_->getIndex(list_->getCenterItem()), kCount - 3);
+    list_->jumpToTop();
+    EXPECT_EQ(list_->getIndex(list_->getItems().front()), 0);
+    expectRowsAreRight(list_);
+}
+
+TEST_F(ListViewReuseTest, TouchesAndTheSelectionReportTheLogicalIndex) {
+    list_ = makeList();
+    fling(30);
+    ASSERT_GT(list_->getIndex(list_->getItems().front()), 10);
+    // The row under (40, 60): view y 50 from the view's bottom.
+    const float fromTop = list_->getInnerContainerSize().height - (50 - list_->getInnerContainer()->getBottomEdge());
+    const ssize_t expected = static_cast<ssize_t>(std::floor(fromTop / kRow));
+    selection.clear();
+    tap(40, 60);
+    EXPECT_EQ(selection, (std::vector<int>{0, 1}));
+    EXPECT_EQ(list_->getCurSelectedIndex(), expected);
+
+    // Rows leaving the view keep the selection; switching reuse off empties the list.
+    list_->jumpToItem(0, Vec2::ANCHOR_MIDDLE_TOP, Vec2::ANCHOR_MIDDLE_TOP);
+    EXPECT_EQ(list_->getCurSelectedIndex(), expected);
+    EXPECT_EQ(list_->getItem(expected), nullptr);
+
+    ::testing::internal::CaptureStdout();
+    list_->pushBackCustomItem(listItem(50, 50));
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("items come from the item model"), std::string::npos);
+    list_->setTotalItemCount(0);
+    EXPECT_FALSE(list_->isItemReuseEnabled());
+    EXPECT_TRUE(list_->getItems().empty());
+    EXPECT_EQ(list_->getInnerContainer()->getChildrenCount(), 0);
+    list_->pushBackCustomItem(listItem(50, 50));  // a plain list again
+    step();
+    EXPECT_EQ(list_->getTotalItemCount(), 1);
+}
+
+TEST_F(ListViewReuseTest, AFillCallbackThatChangesTheCountLeavesTheListWhole) {
+    list_ = makeList();
+    ssize_t count = kCount;
+    list_->setFillItemCallback([&](Widget* item, ssize_t index) {
+        EXPECT_LT(index, count);
+        item->setName(std::to_string(index));
+        static_cast<Layout*>(item)->setBackGroundColor(colourOf(index));
+        if (index == 30 && count == kCount) {
+            count = 40;
+            list_->setTotalItemCount(count);
+        }
+    });
+    list_->jumpToItem(30, Vec2::ANCHOR_MIDDLE, Vec2::ANCHOR_MIDDLE);
+    step(2);
+    EXPECT_EQ(list_->getTotalItemCount(), 40);
+    EXPECT_NE(list_->getItem(0), nullptr) << "a new count shows the top again";
+    for (Widget* item : list_->getItems()) EXPECT_EQ(item->getName(), std::to_string(list_->getIndex(item)));
+    EXPECT_EQ(list_->getInnerContainer()->getChildrenCount(), list_->getItems().size());
 }
 
 class PageViewTest : public UITest {

@@ -1,6 +1,7 @@
 // The text widgets: Text (font kind by file, fitting the label to a fixed size, the pressed
 // scale, effects), rich text (one row, wrapped rows cut at characters, rows after an over-wide
-// node, row placement) and the bitmap-font and atlas texts.
+// node, row placement, links: their underline, taps and where the address goes) and the
+// bitmap-font and atlas texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,9 @@
 
 #include "quillon/2d/QLLabel.h"
 #include "quillon/base/QLUTF.h"
+#include "quillon/platform/QLApplicationProtocol.h"
 #include "quillon/ui/UIRichText.h"
+#include "quillon/ui/UIScrollView.h"
 #include "quillon/ui/UIText.h"
 #include "quillon/ui/UITextAtlas.h"
 #include "quillon/ui/UITextBMFont.h"
@@ -52,6 +55,29 @@ Node* box(float width, float height) {
     node->setContentSize(Size(width, height));
     return node;
 }
+
+// An application that only records the addresses it is asked to open.
+class TextWidgetsRecordingApplication : public ApplicationProtocol {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    void setAnimationInterval(float) override {}
+    LanguageType getCurrentLanguage() override { return LanguageType::ENGLISH; }
+    const char* getCurrentLanguageCode() override { return "en"; }
+    Platform getTargetPlatform() override { return Platform::OS_IPHONE; }
+    std::string getVersion() override { return ""; }
+    bool openURL(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// An address with everything a shell or a query would read: it must come back byte for byte.
+const char* const kHostileUrl = "https://example.com/a?b=1&c='x';$(rm -rf ~)\"%00";
+
+const uint32_t kRed = 0xFF0000FF;
 
 }  // namespace
 
@@ -191,6 +217,116 @@ TEST_F(TextWidgetsTest, RowsStackDownFromTheTopOfTheCustomSize) {
     EXPECT_FALSE(rich->isFormatTextDirty());
     rich->removeElement(RichElementNewLine::create(0, Color3B::WHITE, 255));
     EXPECT_TRUE(rich->isFormatTextDirty());
+}
+
+TEST_F(TextWidgetsTest, ALinkIsUnderlinedInItsColourAndATapOnItReportsTheAddress) {
+    // Behind the text, a widget that takes the touches the links leave.
+    Widget* under = Widget::create();
+    under->ignoreContentAdaptWithSize(false);
+    under->setContentSize(Size(120, 120));
+    under->setAnchorPoint(Vec2::ZERO);
+    under->setTouchEnabled(true);
+    int underTaps = 0;
+    under->addTouchEventListener([&](Ref*, Widget::TouchEventType e) { underTaps += e == Widget::TouchEventType::ENDED; });
+    scene->addChild(under);
+
+    RichText* rich = RichText::create();
+    rich->setAnchorPoint(Vec2::ZERO);
+    rich->setPosition(Vec2(5, 50));
+    rich->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "go ", "", 20));
+    rich->pushBackElement(RichElementText::create(0, Color3B(255, 0, 0), 255, "here", "", 20, kHostileUrl));
+    std::vector<std::string> opened;
+    rich->setOpenUrlHandler([&](const std::string& url) { opened.push_back(url); });
+    scene->addChild(rich);
+    step();
+    ASSERT_EQ(rich->getLinkAreas().size(), 1u);
+    const Rect area = rich->getLinkAreas()[0].rect;
+    EXPECT_GT(area.origin.x, 10) << "after the plain run";
+
+    // One row of red across the link's whole width, none of white across the plain run.
+    auto fullRow = [&](int y, int fromX, int toX, uint32_t colour) {
+        for (int x = fromX; x <= toX; ++x)
+            if (!pixelIs(x, y, colour, 8)) return false;
+        return true;
+    };
+    int underlines = 0, plainLines = 0;
+    for (int y = 50; y < 50 + static_cast<int>(area.size.height); ++y) {
+        underlines += fullRow(y, 5 + static_cast<int>(area.getMinX()) + 1, 5 + static_cast<int>(area.getMaxX()) - 1, kRed);
+        plainLines += fullRow(y, 6, 5 + static_cast<int>(area.getMinX()) - 2, 0xFFFFFFFF);
+    }
+    EXPECT_GE(underlines, 1);
+    EXPECT_LE(underlines, 3);
+    EXPECT_EQ(plainLines, 0);
+    look("rich-text-link");
+
+    const float x = 5 + area.getMidX(), y = 50 + area.getMidY();
+    tap(x, y);
+    EXPECT_EQ(opened, (std::vector<std::string>{kHostileUrl}));
+    EXPECT_EQ(underTaps, 0) << "the link keeps its touch";
+    tap(10, y);  // the plain run: not a link, the widget behind gets it
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(underTaps, 1);
+    press(x, y);  // pressed on the link, lifted elsewhere
+    move(x, 100);
+    release(x, 100);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(TextWidgetsTest, EveryPieceOfAWrappedLinkReportsItsAddressAndWithoutAHandlerTheApplicationOpensIt) {
+    RichText* rich = RichText::create();
+    rich->ignoreContentAdaptWithSize(false);
+    rich->setContentSize(Size(60, 100));
+    rich->setAnchorPoint(Vec2::ZERO);
+    rich->setPosition(Vec2(10, 10));
+    rich->pushBackElement(RichElementText::create(0, Color3B(255, 0, 0), 255, "a long link text", "", 16, kHostileUrl));
+    scene->addChild(rich);
+    step();
+    const auto areas = rich->getLinkAreas();
+    ASSERT_GE(areas.size(), 2u);
+    for (const auto& a : areas) EXPECT_EQ(a.url, kHostileUrl);
+
+    TextWidgetsRecordingApplication application;
+    ASSERT_EQ(ApplicationProtocol::getInstanceIfExists(), &application);
+    const Rect second = areas[1].rect;
+    tap(10 + second.getMidX(), 10 + second.getMidY());
+    EXPECT_EQ(application.opened, (std::vector<std::string>{kHostileUrl}));
+
+    // Rebuilt without the link: nothing to tap any more.
+    rich->removeElement(rich->getElements().at(0));
+    rich->pushBackElement(RichElementText::create(0, Color3B(255, 0, 0), 255, "plain", "", 16));
+    step();
+    EXPECT_TRUE(rich->getLinkAreas().empty());
+    tap(10 + second.getMidX(), 10 + second.getMidY());
+    EXPECT_EQ(application.opened.size(), 1u);
+}
+
+TEST_F(TextWidgetsTest, ADragThatBeginsOnALinkScrollsItsScrollViewAndOpensNothing) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(100, 100));
+    view->setPosition(Vec2(10, 10));
+    view->setInnerContainerSize(Size(100, 400));
+    RichText* rich = RichText::create();
+    rich->setAnchorPoint(Vec2::ZERO);
+    rich->setPosition(Vec2(10, 350));  // near the content's top, in view
+    rich->pushBackElement(RichElementText::create(0, Color3B(255, 0, 0), 255, "link", "", 20, "https://example.com/"));
+    int opened = 0;
+    rich->setOpenUrlHandler([&](const std::string&) { ++opened; });
+    view->addChild(rich);
+    scene->addChild(view);
+    step();
+    ASSERT_EQ(rich->getLinkAreas().size(), 1u);
+    const Vec2 onLink = rich->convertToWorldSpace(rich->getLinkAreas()[0].rect.origin + Vec2(5, 5));
+    const float startY = view->getInnerContainerPosition().y;
+    press(onLink.x, onLink.y);
+    step();
+    for (int i = 1; i <= 6; ++i) {
+        move(onLink.x, onLink.y + 8 * i);  // upwards: the view shows its top, so the content can rise
+        step();
+    }
+    release(onLink.x, onLink.y + 48);
+    step();
+    EXPECT_NE(view->getInnerContainerPosition().y, startY) << "the view scrolled";
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(TextWidgetsTest, BitmapFontAndAtlasTexts) {
