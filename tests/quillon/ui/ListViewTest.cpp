@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "phone/foundation/AppFolders.h"
 #include "quillon/2d/QLSprite.h"
+#include "quillon/platform/QLFileUtils.h"
+#include "quillon/renderer/QLTexture2D.h"
 #include "quillon/ui/UIListView.h"
 #include "quillon/ui/UIPageView.h"
 #include "quillon/ui/UIPageViewIndicator.h"
@@ -400,6 +403,38 @@ TEST_F(PageViewTest, TheIndicatorHasADotPerPageAndMarksThePageInView) {
     EXPECT_EQ(indicator->getCurrentIndexNode()->getPosition(), indicator->getIndexNodes().at(1)->getPosition());
     pages->setIndicatorEnabled(false);
     EXPECT_EQ(pages->getIndicator(), nullptr);
+}
+
+TEST_F(PageViewTest, TheIndicatorDrawsTheDotImagesThatShipWithTheResources) {
+    const std::vector<std::string> savedRoots = phone::AppFolders::bundleRoots();
+    phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources"});
+    FileUtils::getInstance()->purgeCachedEntries();
+    PageView* pages = PageView::create();
+    pages->setContentSize(Size(100, 100));
+    pages->setPosition(Vec2(10, 10));
+    pages->setIndicatorEnabled(true);
+    for (int i = 0; i < 3; ++i) pages->addPage(Layout::create());
+    scene->addChild(pages);
+    step();
+    PageViewIndicator* indicator = pages->getIndicator();
+    const Vector<Sprite*>& dots = indicator->getIndexNodes();
+    ASSERT_EQ(dots.size(), 3);
+    for (Sprite* dot : dots) {
+        ASSERT_NE(dot->getTexture(), nullptr);
+        EXPECT_NE(dot->getTexture()->getPath().find("/choose_indicator_normal.png"), std::string::npos);
+        EXPECT_TRUE(sizeIs(dot->getContentSize(), 10, 10));
+    }
+    ASSERT_NE(indicator->getCurrentIndexNode()->getTexture(), nullptr);
+    EXPECT_NE(indicator->getCurrentIndexNode()->getTexture()->getPath().find("/choose_indicator_seleted.png"),
+              std::string::npos);
+    // The first page's dot at (−33, 5) from the indicator at (50, 27): the selected disc's colour
+    // at its centre, the pale dots' beside it.
+    EXPECT_TRUE(pixelIs(10 + 50 - 33, 10 + 27 + 5, 0x3A636FFF, 3));
+    EXPECT_FALSE(pixelIs(10 + 50, 10 + 27 + 5, 0x3A636FFF, 40));
+    EXPECT_FALSE(pixelIs(10 + 50, 10 + 27 + 5, 0x000000FF, 40));
+    look("page-view-indicator");
+    phone::AppFolders::setBundleRoots(savedRoots);
+    FileUtils::getInstance()->purgeCachedEntries();
 }
 
 TEST_F(PageViewTest, DotsAreCentredOnTheIndicatorsOrigin) {
