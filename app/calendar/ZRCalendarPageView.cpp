@@ -4,7 +4,6 @@
 
 #include "app/Category/DeviceHelper.h"
 #include "app/calendar/ZRCalendarManager.h"
-#include "app/calendar/ZRCalendarWeekView.h"
 
 ZRCalendarPageView::ZRCalendarPageView() {
     setClipsToBounds(false);
@@ -32,7 +31,6 @@ void ZRCalendarPageView::reload() {
     if (rows_.empty()) {
         for (int i = 0; i < 6; ++i) {
             auto v = manager_->delegateManager().buildWeekView();
-            if (!v) v = std::make_shared<ZRCalendarWeekView>();
             if (auto* row = dynamic_cast<phone::CalendarWeekView*>(v.get())) row->setManager(manager_);
             addSubview(v);
             rows_.push_back(v);

@@ -13,7 +13,6 @@ void ZRCalendarWeekView::setStartDate(phone::Date startDate, bool markOtherMonth
     if (days_.empty() && manager_) {
         for (int i = 0; i < 7; ++i) {
             auto v = manager_->delegateManager().buildDayView();
-            if (!v) v = std::make_shared<ZRCalendarDayView>();
             if (auto* day = dynamic_cast<phone::CalendarDayView*>(v.get())) day->setManager(manager_);
             addSubview(v);
             days_.push_back(v);

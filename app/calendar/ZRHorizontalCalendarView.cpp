@@ -1,6 +1,5 @@
 #include "app/calendar/ZRHorizontalCalendarView.h"
 
-#include "app/calendar/ZRCalendarPageView.h"
 #include "phone/ui/CalendarManager.h"
 
 ZRHorizontalCalendarView::ZRHorizontalCalendarView(const phone::Rect& frame) : phone::ScrollView(frame) {
@@ -38,7 +37,6 @@ void ZRHorizontalCalendarView::setDate(phone::Date date) {
     if (!left_) {
         for (auto* page : {&left_, &centre_, &right_}) {
             *page = manager_->delegateManager().buildPageView();
-            if (!*page) *page = std::make_shared<ZRCalendarPageView>();
             (*page)->setFrame(phone::Rect(0, 0, bounds().width(), bounds().height()));
             addSubview(*page);
         }
@@ -123,80 +121,40 @@ void ZRHorizontalCalendarView::viewDidScroll() {
     if (manager_) manager_->updateMenuScroll(contentOffset().x / contentSize().width, pageMode_);
 }
 
-void ZRHorizontalCalendarView::loadPreviousPage() {
-    if (!manager_ || !left_) return;
-    const phone::Date p = manager_->delegateManager().dateForPreviousPageWithCurrentDate(pageDate(left_));
-    date_ = pageDate(left_);
-    auto oldLeft = left_, oldCentre = centre_, oldRight = right_;
-    right_ = oldCentre;
-    centre_ = oldLeft;
-    left_ = oldRight;
-    setPageDate(left_, p);
-    updateMenuDates();
-    const int e = pageMode_;
-    updatePageMode();
+void ZRHorizontalCalendarView::placeAfterPageLoad(int offsetPages) {
     const double w = bounds().width(), h = bounds().height(), x = contentOffset().x;
-    switch (pageMode_) {
-    case 0:
-        setPageXs(0, w, 2 * w);
-        if (e == 0 || e == 2) setContentOffset(phone::Point(x + w, 0));
-        setContentSize(phone::Size(3 * w, h));
-        break;
-    case 2:
-        setPageXs(0, w, 2 * w);
-        setContentOffset(phone::Point(x + w, 0));
-        setContentSize(phone::Size(2 * w, h));
-        break;
-    case 1:
-        setPageXs(-w, 0, w);
-        setContentSize(phone::Size(w, h));
-        break;
-    default:
-        setPageXs(-w, 0, w);
-        setContentSize(phone::Size(2 * w, h));
-        break;
-    }
-    reloadPage(right_);
-    reloadPage(centre_);
-    manager_->delegateManager().didLoadPreviousPage();
+    const bool previousShown = pageMode_ == 0 || pageMode_ == 2;
+    if (previousShown) setPageXs(0, w, 2 * w);
+    else setPageXs(-w, 0, w);
+    if (previousShown && offsetPages != 0) setContentOffset(phone::Point(x + offsetPages * w, 0));
+    setContentSize(phone::Size((pageMode_ == 0 ? 3 : pageMode_ == 1 ? 1 : 2) * w, h));
 }
 
-void ZRHorizontalCalendarView::loadNextPage() {
+void ZRHorizontalCalendarView::loadPreviousPage() { turnPage(false); }
+void ZRHorizontalCalendarView::loadNextPage() { turnPage(true); }
+
+void ZRHorizontalCalendarView::turnPage(bool forward) {
     if (!manager_ || !left_) return;
-    const phone::Date n = manager_->delegateManager().dateForNextPageWithCurrentDate(pageDate(right_));
-    date_ = pageDate(right_);
-    auto oldLeft = left_, oldCentre = centre_, oldRight = right_;
-    left_ = oldCentre;
-    centre_ = oldRight;
-    right_ = oldLeft;
-    setPageDate(right_, n);
+    auto& dm = manager_->delegateManager();
+    std::shared_ptr<phone::View>& arriving = forward ? right_ : left_;
+    const phone::Date far = forward ? dm.dateForNextPageWithCurrentDate(pageDate(right_))
+                                    : dm.dateForPreviousPageWithCurrentDate(pageDate(left_));
+    date_ = pageDate(arriving);
+    // The neighbour becomes the centre, the old centre the other neighbour, and the page from
+    // the far side moves over with the new date.
+    std::swap(centre_, arriving);
+    std::swap(left_, right_);
+    setPageDate(forward ? right_ : left_, far);
     updateMenuDates();
     const int e = pageMode_;
     updatePageMode();
-    const double w = bounds().width(), h = bounds().height(), x = contentOffset().x;
-    switch (pageMode_) {
-    case 0:
-        setPageXs(0, w, 2 * w);
-        if (e == 0) setContentOffset(phone::Point(x - w, 0));
-        setContentSize(phone::Size(3 * w, h));
-        break;
-    case 2:
-        setPageXs(0, w, 2 * w);
-        if (e != 3) setContentOffset(phone::Point(x - w, 0));
-        setContentSize(phone::Size(2 * w, h));
-        break;
-    case 1:
-        setPageXs(-w, 0, w);
-        setContentSize(phone::Size(w, h));
-        break;
-    default:
-        setPageXs(-w, 0, w);
-        setContentSize(phone::Size(2 * w, h));
-        break;
-    }
-    reloadPage(left_);
+    // The offset follows the shown page (the page-mode table in the header).
+    if (forward) placeAfterPageLoad((pageMode_ == 0 && e == 0) || (pageMode_ == 2 && e != 3) ? -1 : 0);
+    else placeAfterPageLoad((pageMode_ == 0 && (e == 0 || e == 2)) || pageMode_ == 2 ? 1 : 0);
+    reloadPage(forward ? left_ : right_);
     reloadPage(centre_);
-    manager_->delegateManager().didLoadNextPage();
+    if (forward) dm.didLoadNextPage();
+    else dm.didLoadPreviousPage();
 }
 
 void ZRHorizontalCalendarView::loadPreviousPageWithAnimation() {

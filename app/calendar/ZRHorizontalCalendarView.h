@@ -36,12 +36,17 @@ public:
     void layoutSubviews() override;
 
 private:
+    // loadPreviousPage and loadNextPage: one page back or on.
+    void turnPage(bool forward);
     void updatePageMode();
     void repositionViews();
     void resizeViewsIfWidthChanged();
     void updateManagerForViews();
     void updateMenuDates();
     void setPageXs(double left, double centre, double right);
+    // After a page load: the page frames and content width of the new mode, the offset moved
+    // by that many page widths (only in the modes with a page before the current one).
+    void placeAfterPageLoad(int offsetPages);
     static phone::Date pageDate(const std::shared_ptr<phone::View>& page);
     static void setPageDate(const std::shared_ptr<phone::View>& page, phone::Date date);
     static void reloadPage(const std::shared_ptr<phone::View>& page);

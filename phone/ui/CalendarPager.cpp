@@ -96,28 +96,24 @@ void CalendarPager::layoutSubviews() {
     if (!switching_) placePages(widthChanged);
 }
 
-void CalendarPager::loadPreviousPage() {
-    if (!manager_ || !centre_ || !canPrevious_) return;
-    std::swap(centre_, left_);   // the old left page is current
-    std::swap(left_, right_);    // the old right page goes left, the old centre right
-    date_ = calendarPagerDateOf(centre_);
-    calendarPagerDate(left_, manager_->delegateManager().dateForPreviousPageWithCurrentDate(date_));
-    tellMenu();
-    updateNeighbours();
-    placePages(true);
-    manager_->delegateManager().didLoadPreviousPage();
-}
+void CalendarPager::loadPreviousPage() { turnPage(false); }
+void CalendarPager::loadNextPage() { turnPage(true); }
 
-void CalendarPager::loadNextPage() {
-    if (!manager_ || !centre_ || !canNext_) return;
-    std::swap(centre_, right_);  // the old right page is current
-    std::swap(left_, right_);    // the old centre page goes left, the old left right
+void CalendarPager::turnPage(bool forward) {
+    if (!manager_ || !centre_ || !(forward ? canNext_ : canPrevious_)) return;
+    // The neighbour becomes current and the old current page the other neighbour; the page
+    // from the far side moves over and is re-dated.
+    std::swap(centre_, forward ? right_ : left_);
+    std::swap(left_, right_);
     date_ = calendarPagerDateOf(centre_);
-    calendarPagerDate(right_, manager_->delegateManager().dateForNextPageWithCurrentDate(date_));
+    CalendarDelegateManager& dm = manager_->delegateManager();
+    if (forward) calendarPagerDate(right_, dm.dateForNextPageWithCurrentDate(date_));
+    else calendarPagerDate(left_, dm.dateForPreviousPageWithCurrentDate(date_));
     tellMenu();
     updateNeighbours();
     placePages(true);
-    manager_->delegateManager().didLoadNextPage();
+    if (forward) dm.didLoadNextPage();
+    else dm.didLoadPreviousPage();
 }
 
 void CalendarPager::loadPreviousPageWithAnimation() {

@@ -56,6 +56,7 @@ private:
     void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ScrollView&) override;
     void scrollViewDidEndScrollingAnimation(ScrollView&) override;
+    void turnPage(bool forward);
     // A scroll came to rest: rotate when it rests on a neighbour.
     void settle();
     void updateNeighbours();
