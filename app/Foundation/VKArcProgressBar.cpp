@@ -115,8 +115,10 @@ void VKArcProgressBar::setGradientColorList(std::vector<phone::Color> colors) {
 
 void VKArcProgressBar::setdata(double value, bool animated) {
     if (value > maxData_ || value < minData_) return;
-    // The fraction leaves the minimum out of the numerator, as the rings were built.
-    const double end = value / (maxData_ - minData_);
+    // The fraction leaves the minimum out of the numerator, as the rings were built. An empty
+    // range (a pool of no capacity) shows an empty arc rather than dividing by zero.
+    const double range = maxData_ - minData_;
+    const double end = range > 0 ? value / range : 0;
     const bool animate = animated && animationEnabled_;
     phone::Transaction::begin();
     phone::Transaction::setDisableActions(!animate);

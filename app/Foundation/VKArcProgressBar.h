@@ -33,7 +33,8 @@ public:
     void setCustomLocations(std::vector<double> locations) { customLocations_ = std::move(locations); }
 
     // Ignored above the maximum or below the minimum; otherwise the arc fills to
-    // value / (maximum - minimum), eased in over animatedTime when animated.
+    // value / (maximum - minimum), eased in over animatedTime when animated; an empty or
+    // inverted range leaves the arc empty.
     void setdata(double value, bool animated);
 
     const std::shared_ptr<phone::ShapeLayer>& progressLayer() const { return progressLayer_; }

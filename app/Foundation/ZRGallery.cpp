@@ -86,6 +86,7 @@ void ZRGallery::registerAll() {
     registerCalendarGalleryStates(*this);
     registerSocialGalleryStates(*this);
     registerRunResultGalleryStates(*this);
+    registerRunAchievementGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -76,3 +76,5 @@ void registerCalendarGalleryStates(ZRGallery& gallery);
 void registerSocialGalleryStates(ZRGallery& gallery);
 // The run result screens, records list and run settings (app/Running).
 void registerRunResultGalleryStates(ZRGallery& gallery);
+// The run result's stand-alone views: energy popup, mascot frames, page dots (app/Running).
+void registerRunAchievementGalleryStates(ZRGallery& gallery);

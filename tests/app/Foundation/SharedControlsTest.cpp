@@ -57,6 +57,11 @@ TEST_F(SharedControlsTest, ArcProgressFillsByTheRangeAndSplitsItsColours) {
     arc.setMaxData(100);
     arc.setdata(60, false);
     EXPECT_DOUBLE_EQ(arc.progressLayer()->strokeEnd(), 0.75);
+    // A range of no width (a pool of no capacity) empties the arc instead of dividing by zero.
+    arc.setMinData(0);
+    arc.setMaxData(0);
+    arc.setdata(0, false);
+    EXPECT_EQ(arc.progressLayer()->strokeEnd(), 0);
 
     auto gradients = [&] {
         std::vector<std::shared_ptr<phone::GradientLayer>> out;
