@@ -85,7 +85,9 @@ ZRRunningAchievementView::ZRRunningAchievementView(std::shared_ptr<ZREnergyAchie
     icon->setImage(phone::imageNamed("achievement_energy"));
     top->addSubview(icon);
 
-    progressView_ = std::make_shared<VKArcProgressBar>(iconFrame.inset(-10, -10));
+    // Sized after its line width is set: the arc's radius (half the width less the line width)
+    // is fixed when the frame changes, so the 26.5-point band lies on the icon's ring.
+    progressView_ = std::make_shared<VKArcProgressBar>();
     progressView_->setMinData(0);
     progressView_->setMaxData(double(maxEnergy));
     progressView_->setStartAngle(-90);
@@ -94,6 +96,7 @@ ZRRunningAchievementView::ZRRunningAchievementView(std::shared_ptr<ZREnergyAchie
     progressView_->setCustomLocations({0.1, 0.5, 0.8});
     progressView_->setGradientColorList({ColorHelper::rgbColorWithRed(255, 85, 52), ColorHelper::rgbColorWithRed(255, 155, 52),
                                          ColorHelper::rgbColorWithRed(255, 224, 52)});
+    progressView_->setFrame(iconFrame.inset(-10, -10));
     progressView_->setdata(double(currentEnergy - newEnergy), false);
     top->addSubview(progressView_);
 
@@ -111,7 +114,8 @@ ZRRunningAchievementView::ZRRunningAchievementView(std::shared_ptr<ZREnergyAchie
 
     for (int i = 1; i <= kRibbonCount; ++i) {
         auto ribbon = std::make_shared<phone::ImageView>(phone::Rect(0, 0, 20, 20));
-        ribbon->setImage(phone::imageNamed("coloured_ribbon0" + std::to_string(i <= 9 ? i : i % 9)));
+        const std::string picture = "coloured_ribbon0" + std::to_string(i <= 9 ? i : i % 9);
+        ribbon->setImage(phone::imageNamed(picture));
         ribbon->setCenter(banner->center());
         top->insertSubviewBelowSubview(ribbon, banner.get());
         ribbonViews_.push_back(std::move(ribbon));

@@ -127,8 +127,12 @@ void ImageView::scheduleNext() {
             }
         }
     }
+    // A view not (yet) held by a shared_ptr, as while a subclass's constructor starts the
+    // animation, has no weak reference to take: its destructor invalidates this timer.
     std::weak_ptr<View> weak = weak_from_this();
-    timer_ = Timer::scheduled(std::max(1e-4, next - elapsed), false, [this, weak](Timer&) {
+    const bool owned = !weak.expired();
+    timer_ = Timer::scheduled(std::max(1e-4, next - elapsed), false, [this, weak, owned](Timer&) {
+        if (!owned) return tick();
         if (auto keep = weak.lock()) tick();
     });
 }

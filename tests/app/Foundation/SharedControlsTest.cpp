@@ -57,11 +57,6 @@ TEST_F(SharedControlsTest, ArcProgressFillsByTheRangeAndSplitsItsColours) {
     arc.setMaxData(100);
     arc.setdata(60, false);
     EXPECT_DOUBLE_EQ(arc.progressLayer()->strokeEnd(), 0.75);
-    // A range of no width (a pool of no capacity) empties the arc instead of dividing by zero.
-    arc.setMinData(0);
-    arc.setMaxData(0);
-    arc.setdata(0, false);
-    EXPECT_EQ(arc.progressLayer()->strokeEnd(), 0);
 
     auto gradients = [&] {
         std::vector<std::shared_ptr<phone::GradientLayer>> out;
@@ -92,6 +87,11 @@ TEST_F(SharedControlsTest, ArcProgressFillsByTheRangeAndSplitsItsColours) {
     EXPECT_EQ(arc.progressLayer()->frame(), phone::Rect(0, 0, 200, 200));
     EXPECT_DOUBLE_EQ(arc.progressLayer()->strokeEnd(), 0.75);
     EXPECT_EQ(gradients().size(), 1u);
+    // A range of no width (a pool of no capacity) empties the arc instead of dividing by zero.
+    arc.setMinData(0);
+    arc.setMaxData(0);
+    arc.setdata(0, false);
+    EXPECT_EQ(arc.progressLayer()->strokeEnd(), 0);
 }
 
 TEST_F(SharedControlsTest, ArcProgressAnimatesOnlyWhenAskedAndAllowed) {

@@ -90,6 +90,7 @@ TEST_F(RunResultViews, GaugeStartsBeforeTheCheckInAndFillsToTheCurrentEnergyOnce
     EXPECT_EQ(popup->containerView()->bounds().height(), 254);
     EXPECT_TRUE(popup->rowViews().empty());
     EXPECT_EQ(popup->progressView()->maxData(), 3500);
+    EXPECT_EQ(popup->progressView()->frame(), phone::Rect((285 - 99) / 2.0 - 10, 20, 119, 119));
     EXPECT_NEAR(strokeEnd(*popup), 1750.0 / 3500, 1e-9);
     advance(0.2);  // still opening: the gauge waits
     EXPECT_NEAR(strokeEnd(*popup), 1750.0 / 3500, 1e-9);
@@ -203,7 +204,7 @@ TEST_F(RunResultViews, ImageViewPlaysTheSeventeenFramesInOrder) {
     // 0.1 s a frame: half-way through each slot shows that frame, then the round starts again.
     advance(0.05);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(view->displayedImage(), view->animationImages()[size_t(i % 17)]) << i;
+        EXPECT_EQ(view->layer()->contents(), view->animationImages()[size_t(i % 17)]) << i;
         advance(0.1);
     }
     view->stopAnimating();

@@ -175,3 +175,24 @@ TEST_F(ControlsContent, ImageViewAnimatesFramesOnTheRunLoopClock) {
     iv.reset();
     RunLoop::main().advance(1.0);  // no timer left behind calling into a dead view
 }
+
+TEST_F(ControlsContent, ImageViewStartedInItsConstructorStillChangesFrames) {
+    // A subclass may start its animation before any shared_ptr holds it.
+    struct Playing : ImageView {
+        explicit Playing(std::vector<ImagePtr> frames) : ImageView(Rect(0, 0, 2, 2)) {
+            setAnimationImages(std::move(frames));
+            setAnimationDuration(1.0);
+            startAnimating();
+        }
+    };
+    std::vector<ImagePtr> frames;
+    for (double g : {0.1, 0.5}) frames.push_back(Image::withColor(Color(g, g, g, 1)));
+    auto iv = std::make_shared<Playing>(frames);
+    EXPECT_EQ(iv->layer()->contents(), frames[0]);
+    RunLoop::main().advance(0.6);
+    EXPECT_EQ(iv->layer()->contents(), frames[1]);
+    RunLoop::main().advance(0.5);
+    EXPECT_EQ(iv->layer()->contents(), frames[0]);
+    iv.reset();
+    RunLoop::main().advance(1.0);
+}
