@@ -30,9 +30,11 @@ struct ObjectState {
     ObjectStore* store = nullptr;
     int64_t rowId = 0;
     bool invalidated = false;
-    // The values last written to (or read from) the row, one per column property, and the row ids
-    // of each list: what the object is compared with to find changes.
-    std::vector<Value> snapshot;
+    // What the object is compared with to find changes: a 128-bit hash of the column values last
+    // written to (or read from) the row (hasFingerprint false: not known, the object is written),
+    // and the row ids of each list.
+    uint64_t fingerprint[2] = {0, 0};
+    bool hasFingerprint = false;
     std::vector<std::vector<int64_t>> listSnapshot;
 };
 struct ObjectAccess {

@@ -1,6 +1,11 @@
 #include "phone/store/ObjectStore.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <set>
 #include <unordered_set>
 
@@ -12,6 +17,7 @@ using detail::ObjectAccess;
 using detail::ObjectState;
 using detail::quoteId;
 using detail::Value;
+using detail::ValueView;
 
 namespace {
 
@@ -43,8 +49,8 @@ Value typeDefault(PropertyType t) {
     }
 }
 
-// Reads a column in the form the property's accessor produces, so that a snapshot compares
-// equal to an unchanged member even when an older schema stored another storage class.
+// Reads a column in the form the property's accessor produces (for the migration's comparison of
+// old and new values), even when an older schema stored another storage class.
 Value readColumn(sqlite3_stmt* st, int col, const Property& p) {
     int ct = sqlite3_column_type(st, col);
     if (ct == SQLITE_NULL) {
@@ -74,6 +80,170 @@ Value readColumn(sqlite3_stmt* st, int col, const Property& p) {
     return Value();
 }
 
+// The column as the property's loader takes it, in place: NULL in a column that is not optional
+// reads as the type's default, as readColumn does.
+void columnView(sqlite3_stmt* st, int col, const Property& p, ValueView& v) {
+    if (sqlite3_column_type(st, col) == SQLITE_NULL) {
+        if (p.optional || p.type == PropertyType::Link) {
+            v.setNull();
+            return;
+        }
+        switch (p.type) {
+            case PropertyType::Bool:
+            case PropertyType::Int: v.setInt(0); return;
+            case PropertyType::Double:
+            case PropertyType::Date: v.setReal(0); return;
+            case PropertyType::String: v.setText("", 0); return;
+            case PropertyType::Json: v.setText("null", 4); return;
+            case PropertyType::Data: v.setBlob(nullptr, 0); return;
+            default: v.setNull(); return;
+        }
+    }
+    switch (p.type) {
+        case PropertyType::Bool:
+        case PropertyType::Int:
+        case PropertyType::Link: v.setInt(sqlite3_column_int64(st, col)); return;
+        case PropertyType::Double:
+        case PropertyType::Date: v.setReal(sqlite3_column_double(st, col)); return;
+        case PropertyType::String:
+        case PropertyType::Json: {
+            auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+            return;
+        }
+        case PropertyType::Data: {
+            const void* b = sqlite3_column_blob(st, col);
+            v.setBlob(b, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+            return;
+        }
+        case PropertyType::List: break;
+    }
+    v.setNull();
+}
+
+// Binds a view without copying: what it points at outlives the statement's step.
+void bindView(sqlite3_stmt* st, int index, const ValueView& v) {
+    switch (v.kind) {
+        case 1: sqlite3_bind_int64(st, index, v.i); break;
+        case 2: sqlite3_bind_double(st, index, v.d); break;
+        case 3: sqlite3_bind_text(st, index, v.size ? static_cast<const char*>(v.data) : "", static_cast<int>(v.size), SQLITE_STATIC); break;
+        case 4: sqlite3_bind_blob(st, index, v.size ? v.data : "", static_cast<int>(v.size), SQLITE_STATIC); break;
+        default: sqlite3_bind_null(st, index); break;
+    }
+}
+
+// The identity map of one record type: row id -> the object while anyone holds it. Open
+// addressing with linear probing, so a row costs no node of its own; entries whose object is gone
+// stay until sweep(). raw is the object while obj has not expired (never read after), and marks
+// a used slot. Nothing may change the map while forEach runs.
+class ObjectStoreLiveMap {
+public:
+    struct Slot {
+        int64_t row = 0;
+        Object* raw = nullptr;
+        std::weak_ptr<Object> obj;
+    };
+
+    size_t size() const { return count_; }
+
+    Slot* find(int64_t row) {
+        if (count_ == 0) return nullptr;
+        for (size_t i = home(row);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (!s.raw) return nullptr;
+            if (s.row == row) return &s;
+        }
+    }
+
+    void set(int64_t row, const std::shared_ptr<Object>& o) {
+        if ((count_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * (slots_.size() >= 1024 ? 4 : 2)));
+        for (size_t i = home(row);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (!s.raw) {
+                s.row = row;
+                ++count_;
+            } else if (s.row != row) {
+                continue;
+            }
+            s.raw = o.get();
+            s.obj = o;
+            return;
+        }
+    }
+
+    void erase(int64_t row) {
+        if (count_ == 0) return;
+        size_t hole = home(row);
+        while (true) {
+            if (!slots_[hole].raw) return;
+            if (slots_[hole].row == row) break;
+            hole = (hole + 1) & mask_;
+        }
+        // Backward shift: the entries after the hole that may live in it move up, so that probing
+        // never meets a gap before an entry.
+        for (size_t j = (hole + 1) & mask_; slots_[j].raw; j = (j + 1) & mask_) {
+            size_t h = home(slots_[j].row);
+            bool homeBetween = hole <= j ? (h > hole && h <= j) : (h > hole || h <= j);
+            if (!homeBetween) {
+                slots_[hole] = std::move(slots_[j]);
+                hole = j;
+            }
+        }
+        slots_[hole].raw = nullptr;
+        slots_[hole].obj.reset();
+        --count_;
+    }
+
+    template <class F>
+    void forEach(F&& f) {
+        for (auto& s : slots_)
+            if (s.raw) f(s);
+    }
+
+    // Forgets the entries whose object is gone, and gives their memory back.
+    void sweep() {
+        size_t alive = 0;
+        for (auto& s : slots_)
+            if (s.raw && !s.obj.expired()) ++alive;
+        size_t cap = 16;
+        while (cap < alive * 2 + 2) cap *= 2;
+        rehash(cap, true);
+    }
+
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+        mask_ = 0;
+    }
+
+private:
+    size_t home(int64_t row) const {
+        // Runs of 8 neighbouring rows keep their order (walks over rows loaded or added together
+        // then visit objects made together, mostly neighbours in memory); the runs themselves
+        // are spread, so rows in strides do not pile up on one slot.
+        uint64_t run = (static_cast<uint64_t>(row) >> 3) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>((run ^ (run >> 31)) << 3 | (static_cast<uint64_t>(row) & 7)) & mask_;
+    }
+    void rehash(size_t cap, bool dropExpired = false) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.clear();
+        slots_.resize(cap);
+        mask_ = cap - 1;
+        count_ = 0;
+        for (auto& s : old) {
+            if (!s.raw || (dropExpired && s.obj.expired())) continue;
+            size_t i = home(s.row);
+            while (slots_[i].raw) i = (i + 1) & mask_;
+            slots_[i] = std::move(s);
+            ++count_;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    size_t mask_ = 0;
+};
+
 }  // namespace
 
 // Per record type: its table, statements and live objects.
@@ -90,7 +260,7 @@ struct TypeInfo {
     std::string insertSql, updateSql, selectSql, selectByIdSql, pkLookupSql;
     std::unique_ptr<detail::Statement> insertStmt, updateStmt, selectByIdStmt, pkLookupStmt;
     std::string columnList;                 // t0."a", t0."b", ...
-    std::unordered_map<int64_t, std::weak_ptr<Object>> live;
+    ObjectStoreLiveMap live;
     size_t sweepAt = 256;
     struct Incoming {
         TypeInfo* from;
@@ -107,12 +277,12 @@ public:
     Impl(ObjectStore& s, StoreConfiguration c) : self(s), config(std::move(c)) {}
     ~Impl() {
         for (auto& t : types)
-            for (auto& [row, w] : t->live)
-                if (auto o = w.lock()) {
-                    auto& st = ObjectAccess::state(*o);
-                    st.store = nullptr;
-                    st.invalidated = true;
-                }
+            t->live.forEach([](ObjectStoreLiveMap::Slot& slot) {
+                if (slot.obj.expired()) return;
+                auto& st = ObjectAccess::state(*slot.raw);
+                st.store = nullptr;
+                st.invalidated = true;
+            });
         if (inWrite && db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         cache.reset();
         if (db) sqlite3_close_v2(db);
@@ -134,6 +304,11 @@ public:
     uint64_t version = 1;
     uint64_t storedVersion = 0;
     std::unordered_map<TypeInfo*, std::set<std::string>> oldColumns;  // during a migration
+    // Fingerprints are never stored: a seed of this store's own keeps crafted values from
+    // colliding on purpose.
+    uint64_t fingerprintSeed = std::random_device{}() * 0x100000001B3ull ^ std::random_device{}();
+    std::vector<char> fingerprintBytes;
+    std::vector<std::vector<ValueView>> spareViews;
 
     // --- Set-up
     void registerTypes();
@@ -169,23 +344,76 @@ public:
     }
     detail::StatementCache::Lease stmt(const std::string& sql) { return cache->get(sql); }
 
-    Value linkValue(const std::shared_ptr<Object>& target) {
-        if (!target) return Value();
+    void linkView(const std::shared_ptr<Object>& target, ValueView& v) {
+        if (!target) return v.setNull();
         const auto& st = ObjectAccess::state(*target);
-        if (st.store == &self) return st.rowId;
-        if (st.invalidated) return Value();
-        return int64_t(-1);  // unmanaged: must be added
+        if (st.store == &self) return v.setInt(st.rowId);
+        if (st.invalidated) return v.setNull();
+        v.setInt(-1);  // unmanaged: must be added
     }
-    std::vector<Value> valuesOf(TypeInfo& t, const Object& o) {
+    // The views of one object's columns, from a pool: writes nest (a link's target is added
+    // while its owner is written).
+    struct Views {
+        Impl& impl;
+        std::vector<ValueView> v;
+        Views(Impl& i, size_t n) : impl(i) {
+            if (!i.spareViews.empty()) {
+                v = std::move(i.spareViews.back());
+                i.spareViews.pop_back();
+            }
+            v.resize(n);
+        }
+        ~Views() { impl.spareViews.push_back(std::move(v)); }
+        Views(const Views&) = delete;
+        Views& operator=(const Views&) = delete;
+    };
+    void columnViews(TypeInfo& t, const Object& o, std::vector<ValueView>& v) {
         const void* p = t.schema->cast(o);
-        std::vector<Value> v;
-        v.reserve(t.columns.size());
         for (size_t i = 0; i < t.columns.size(); ++i) {
             const Property& prop = t.columnProp(i);
-            if (prop.type == PropertyType::Link) v.push_back(linkValue(prop.access->link(p)));
-            else v.push_back(prop.access->get(p));
+            if (prop.type == PropertyType::Link) linkView(prop.access->link(p), v[i]);
+            else prop.access->view(p, v[i]);
         }
-        return v;
+    }
+    // The fingerprint of column values: XXH3's 128-bit hash of an encoding that tells every
+    // sequence of values apart (a tag per value, numbers as their 8 bytes, text and bytes after
+    // their length). Two different rows share one only by a 128-bit collision, which is
+    // practically impossible, so an equal fingerprint is taken as an unchanged object.
+    void fingerprintOf(const std::vector<ValueView>& v, size_t n, uint64_t out[2]) {
+        size_t need = 0;
+        for (size_t i = 0; i < n; ++i) need += 9 + (v[i].kind >= 3 ? v[i].size : 0);
+        std::vector<char>& b = fingerprintBytes;
+        if (b.size() < need) b.resize(need * 2);
+        char* w = b.data();
+        for (size_t i = 0; i < n; ++i) {
+            const ValueView& x = v[i];
+            *w++ = static_cast<char>(x.kind);
+            switch (x.kind) {
+                case 1: std::memcpy(w, &x.i, 8); w += 8; break;
+                case 2: std::memcpy(w, &x.d, 8); w += 8; break;
+                case 3:
+                case 4: {
+                    uint64_t size = x.size;
+                    std::memcpy(w, &size, 8);
+                    w += 8;
+                    if (x.size) std::memcpy(w, x.data, x.size);
+                    w += x.size;
+                    break;
+                }
+                default: break;
+            }
+        }
+        XXH128_hash_t h = XXH3_128bits_withSeed(b.data(), static_cast<size_t>(w - b.data()), fingerprintSeed);
+        out[0] = h.low64;
+        out[1] = h.high64;
+    }
+    // Takes the object's members as what its row holds.
+    void takeFingerprint(TypeInfo& t, Object& o) {
+        Views v(*this, t.columns.size());
+        columnViews(t, o, v.v);
+        auto& st = ObjectAccess::state(o);
+        fingerprintOf(v.v, t.columns.size(), st.fingerprint);
+        st.hasFingerprint = true;
     }
     std::vector<int64_t> listRows(TypeInfo& t, const Object& o, size_t li, bool* pending) {
         std::vector<int64_t> rows;
@@ -199,15 +427,13 @@ public:
     }
     bool isChanged(TypeInfo& t, const Object& o) {
         const auto& st = ObjectAccess::state(o);
-        const void* p = t.schema->cast(o);
-        if (st.snapshot.size() != t.columns.size()) return true;
-        for (size_t i = 0; i < t.columns.size(); ++i) {
-            const Property& prop = t.columnProp(i);
-            if (prop.type == PropertyType::Link) {
-                if (linkValue(prop.access->link(p)) != st.snapshot[i]) return true;
-            } else if (!prop.access->equals(p, st.snapshot[i])) {
-                return true;
-            }
+        if (!st.hasFingerprint) return true;
+        {
+            Views v(*this, t.columns.size());
+            columnViews(t, o, v.v);
+            uint64_t now[2];
+            fingerprintOf(v.v, t.columns.size(), now);
+            if (now[0] != st.fingerprint[0] || now[1] != st.fingerprint[1]) return true;
         }
         for (size_t li = 0; li < t.lists.size(); ++li) {
             bool pending = false;
@@ -215,6 +441,14 @@ public:
         }
         return false;
     }
+    // The row ids a loaded row's links hold, one per column (nullopt for none and non-links),
+    // until resolveLinks sets the members.
+    using LinkRows = std::vector<std::optional<int64_t>>;
+    struct PendingLinks {
+        TypeInfo* type;
+        std::shared_ptr<Object> object;
+        LinkRows rows;
+    };
 
     // --- Rows
     std::shared_ptr<Object> add(const std::shared_ptr<Object>& obj, bool update);
@@ -227,14 +461,15 @@ public:
     void flush();
     void sweep(TypeInfo& t);
 
-    // Loads the row's values into a new or existing object (snapshot included). Links and lists
-    // are resolved afterwards by resolveLinks, once no statement is stepping.
-    void readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int firstColumn);
-    void resolveLinks(TypeInfo& t, Object& o);
+    // Loads the row's values into a new or existing object (its fingerprint too, for a type
+    // without links). Links and lists are resolved afterwards by resolveLinks, once no statement
+    // is stepping, which takes the fingerprint.
+    void readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int firstColumn, LinkRows* links);
+    void resolveLinks(TypeInfo& t, Object& o, const LinkRows& links);
     std::shared_ptr<Object> objectByRowId(TypeInfo& t, int64_t rowId);
     bool reload(TypeInfo& t, const std::shared_ptr<Object>& o);
     void reloadAllLive();
-    std::shared_ptr<Object> materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>>& pending);
+    std::shared_ptr<Object> materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending);
 
     // --- Transactions
     void begin();
@@ -294,7 +529,10 @@ void ObjectStore::Impl::registerTypes() {
         t.columnList = "t0.\"_id\"" + sel;
         t.insertSql = t.columns.empty() ? "INSERT INTO " + t.table + " DEFAULT VALUES"
                                         : "INSERT INTO " + t.table + " (" + cols + ") VALUES (" + qs + ")";
+        // With a primary key the row must still hold it: an update that finds no row tells of a
+        // changed key (see writeObject).
         t.updateSql = t.columns.empty() ? "" : "UPDATE " + t.table + " SET " + sets + " WHERE \"_id\" = ?";
+        if (!t.updateSql.empty() && t.pkColumn >= 0) t.updateSql += " AND " + quoteId(t.columnProp(t.pkColumn).name) + " = ?";
         t.selectSql = "SELECT " + t.columnList + " FROM " + t.table + " t0";
         t.selectByIdSql = t.selectSql + " WHERE t0.\"_id\" = ?";
         if (t.pkColumn >= 0)
@@ -473,36 +711,36 @@ void ObjectStore::Impl::prepareSchema() {
 // ---------------------------------------------------------------------------------------------
 // Reading rows
 
-void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int first) {
+void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int first, LinkRows* links) {
     auto& state = ObjectAccess::state(o);
     void* p = t.schema->cast(o);
-    state.snapshot.resize(t.columns.size());
+    if (links) links->assign(t.columns.size(), std::nullopt);
+    ValueView v;
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& prop = t.columnProp(i);
-        Value v = readColumn(st, first + static_cast<int>(i), prop);
+        const int col = first + static_cast<int>(i);
         if (prop.type == PropertyType::Link) {
-            state.snapshot[i] = std::move(v);
+            if (links && sqlite3_column_type(st, col) != SQLITE_NULL) (*links)[i] = sqlite3_column_int64(st, col);
             continue;
         }
-        prop.access->set(p, v);
-        // Numbers go through the member's own type (float, int32): keep what it holds, so an
-        // unchanged member never reads as changed. Text, data and JSON arrive normalised.
-        bool numeric = prop.type == PropertyType::Int || prop.type == PropertyType::Double ||
-                       prop.type == PropertyType::Bool || prop.type == PropertyType::Date;
-        state.snapshot[i] = numeric ? prop.access->get(p) : std::move(v);
+        columnView(st, col, prop, v);
+        prop.access->load(p, v);
     }
     state.listSnapshot.assign(t.lists.size(), {});
+    // Taken from the members once set: numbers went through the member's own type (float,
+    // int32), so an unchanged member never reads as changed.
+    if (!t.hasLinks) takeFingerprint(t, o);
+    else state.hasFingerprint = false;
 }
 
-void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o) {
+void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o, const LinkRows& links) {
     auto& state = ObjectAccess::state(o);
     void* p = t.schema->cast(o);
     for (size_t i = 0; i < t.columns.size(); ++i) {
         if (!t.columnTargets[i]) continue;
-        const Value& v = state.snapshot[i];
         std::shared_ptr<Object> target;
-        if (auto row = std::get_if<int64_t>(&v)) target = objectByRowId(*t.columnTargets[i], *row);
-        if (!target && !detail::valueIsNull(v)) state.snapshot[i] = Value();
+        // A row id whose row is gone reads as no link.
+        if (i < links.size() && links[i]) target = objectByRowId(*t.columnTargets[i], *links[i]);
         t.columnProp(i).access->setLink(p, target);
     }
     for (size_t li = 0; li < t.lists.size(); ++li) {
@@ -522,50 +760,60 @@ void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o) {
         t.listProp(li).access->setList(p, std::move(elems));
         state.listSnapshot[li] = std::move(kept);
     }
+    takeFingerprint(t, o);
 }
 
-std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st,
-                                                       std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>>& pending) {
+std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending) {
     int64_t row = sqlite3_column_int64(st, 0);
-    auto it = t.live.find(row);
-    if (it != t.live.end()) {
-        if (auto o = it->second.lock()) return o;
+    ObjectStoreLiveMap::Slot* slot = t.live.find(row);
+    if (slot) {
+        if (auto o = slot->obj.lock()) return o;
+        slot->obj.reset();  // gives the gone object's memory back before the new one is made
     }
     std::shared_ptr<Object> o = t.schema->createForRow();
     auto& state = ObjectAccess::state(*o);
     state.store = &self;
     state.rowId = row;
-    readRow(t, *o, st, 1);
-    if (it != t.live.end()) it->second = o;
-    else t.live.emplace(row, o);
+    LinkRows* links = nullptr;
+    if (t.hasLinks) {
+        pending.push_back({&t, o, {}});
+        links = &pending.back().rows;
+    }
+    readRow(t, *o, st, 1, links);
+    // Nothing above touches the map: the slot found is still the row's.
+    if (slot) {
+        slot->raw = o.get();
+        slot->obj = o;
+    } else {
+        t.live.set(row, o);
+    }
     if (inWrite) pinned.push_back(o);
-    if (t.hasLinks) pending.emplace_back(&t, o);
     return o;
 }
 
 std::shared_ptr<Object> ObjectStore::Impl::objectByRowId(TypeInfo& t, int64_t rowId) {
-    auto it = t.live.find(rowId);
-    if (it != t.live.end())
-        if (auto o = it->second.lock()) return o;
-    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> pending;
+    if (auto* slot = t.live.find(rowId))
+        if (auto o = slot->obj.lock()) return o;
+    std::vector<PendingLinks> pending;
     std::shared_ptr<Object> o;
     {
         auto s = cache->get(t.selectByIdStmt, t.selectByIdSql);
         s.bind(1, rowId);
         if (s.step(db, "reading a row")) o = materialize(t, s, pending);
     }
-    for (auto& [ti, obj] : pending) resolveLinks(*ti, *obj);
+    for (auto& pl : pending) resolveLinks(*pl.type, *pl.object, pl.rows);
     return o;
 }
 
 bool ObjectStore::Impl::reload(TypeInfo& t, const std::shared_ptr<Object>& o) {
     auto& state = ObjectAccess::state(*o);
     bool found = false;
+    LinkRows links;
     {
         auto s = cache->get(t.selectByIdStmt, t.selectByIdSql);
         s.bind(1, state.rowId);
         if (s.step(db, "reloading a row")) {
-            readRow(t, *o, s, 1);
+            readRow(t, *o, s, 1, t.hasLinks ? &links : nullptr);
             found = true;
         }
     }
@@ -575,21 +823,22 @@ bool ObjectStore::Impl::reload(TypeInfo& t, const std::shared_ptr<Object>& o) {
         state.invalidated = true;
         return false;
     }
-    if (t.hasLinks) resolveLinks(t, *o);
+    if (t.hasLinks) resolveLinks(t, *o, links);
     return true;
 }
 
 void ObjectStore::Impl::reloadAllLive() {
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> all;
     for (auto& t : types)
-        for (auto& [row, w] : t->live)
-            if (auto o = w.lock()) all.emplace_back(t.get(), o);
+        t->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
+            if (auto o = slot.obj.lock()) all.emplace_back(t.get(), std::move(o));
+        });
     for (auto& [t, o] : all) reload(*t, o);
     ++version;
 }
 
 void ObjectStore::Impl::sweep(TypeInfo& t) {
-    for (auto it = t.live.begin(); it != t.live.end();) it = it->second.expired() ? t.live.erase(it) : std::next(it);
+    t.live.sweep();
     t.sweepAt = std::max<size_t>(256, t.live.size() * 2);
 }
 
@@ -620,8 +869,7 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
         Value key = pk.access->get(t.schema->cast(*obj));
         if (int64_t row = lookupPrimaryKey(t, key)) {
             std::shared_ptr<Object> live;
-            auto it = t.live.find(row);
-            if (it != t.live.end()) live = it->second.lock();
+            if (auto* slot = t.live.find(row)) live = slot->obj.lock();
             if (live) {
                 // One object per key: the held object takes the new values.
                 const void* src = t.schema->cast(*obj);
@@ -632,31 +880,35 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
             }
             state.store = &self;
             state.rowId = row;
-            state.snapshot.clear();
+            state.hasFingerprint = false;
             state.listSnapshot.assign(t.lists.size(), {-1});  // unknown: rewrite the lists
-            t.live[row] = obj;
+            t.live.set(row, obj);
             added.push_back(obj);
             writeObject(t, obj, true);
             return obj;
         }
     }
 
-    // Insert with links empty first, so that cycles between new objects resolve.
-    std::vector<Value> values = valuesOf(t, *obj);
+    // Insert with links empty first, so that cycles between new objects resolve. The values are
+    // bound in place from the members.
+    Views views(*this, t.columns.size());
+    std::vector<ValueView>& values = views.v;
+    columnViews(t, *obj, values);
     bool needsLinkPass = false;
     for (size_t i = 0; i < t.columns.size(); ++i)
-        if (t.columnTargets[i] && std::holds_alternative<int64_t>(values[i]) && std::get<int64_t>(values[i]) == -1) {
-            values[i] = Value();
+        if (t.columnTargets[i] && values[i].kind == 1 && values[i].i == -1) {
+            values[i].setNull();
             needsLinkPass = true;
         }
     {
         auto s = cache->get(t.insertStmt, t.insertSql);
-        for (size_t i = 0; i < values.size(); ++i) s.bind(static_cast<int>(i + 1), values[i], false);
+        for (size_t i = 0; i < t.columns.size(); ++i) bindView(s, static_cast<int>(i + 1), values[i]);
         int rc = sqlite3_step(s);
         if (rc != SQLITE_DONE) {
             if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
                 throwStoreError(StoreError::DuplicatePrimaryKey,
-                                cls + " with primary key " + detail::valueToString(values[t.pkColumn < 0 ? 0 : t.pkColumn]) +
+                                cls + " with primary key " +
+                                    detail::valueToString(values[t.pkColumn < 0 ? 0 : t.pkColumn].toValue()) +
                                     " already exists (use addOrUpdate)");
             detail::throwSQLite(db, rc, "adding a " + cls);
         }
@@ -664,9 +916,10 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     int64_t row = sqlite3_last_insert_rowid(db);
     state.store = &self;
     state.rowId = row;
-    state.snapshot = std::move(values);
+    fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
+    state.hasFingerprint = true;
     state.listSnapshot.assign(t.lists.size(), {});
-    t.live[row] = obj;
+    t.live.set(row, obj);
     added.push_back(obj);
     ++version;
     if (t.hasLinks) {
@@ -682,9 +935,6 @@ void ObjectStore::Impl::writeObject(TypeInfo& t, const std::shared_ptr<Object>& 
     auto& state = ObjectAccess::state(*obj);
     void* p = t.schema->cast(*obj);
     const std::string& cls = t.schema->className();
-    if (t.pkColumn >= 0 && !state.snapshot.empty() &&
-        !t.columnProp(t.pkColumn).access->equals(p, state.snapshot[t.pkColumn]))
-        throwStoreError(StoreError::InvalidSchema, "the primary key of a stored " + cls + " cannot change");
     // Unmanaged link targets and list elements are stored with their owner.
     auto manage = [&](const std::shared_ptr<Object>& target) -> std::shared_ptr<Object> {
         if (!target) return nullptr;
@@ -714,20 +964,40 @@ void ObjectStore::Impl::writeObject(TypeInfo& t, const std::shared_ptr<Object>& 
         }
         if (replaced) access->setList(p, std::move(out));
     }
-    std::vector<Value> values = valuesOf(t, *obj);
-    if (values != state.snapshot && !t.updateSql.empty()) {
-        auto s = cache->get(t.updateStmt, t.updateSql);
-        int n = 1;
-        for (const auto& v : values) s.bind(n++, v, false);
-        s.bind(n, state.rowId);
-        int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) {
-            if ((rc & 0xff) == SQLITE_CONSTRAINT)
-                throwStoreError(StoreError::DuplicatePrimaryKey, cls + ": the primary key is already used");
-            detail::throwSQLite(db, rc, "writing a " + cls);
+    Views views(*this, t.columns.size());
+    columnViews(t, *obj, views.v);
+    uint64_t fingerprint[2];
+    fingerprintOf(views.v, t.columns.size(), fingerprint);
+    const bool same = state.hasFingerprint && fingerprint[0] == state.fingerprint[0] && fingerprint[1] == state.fingerprint[1];
+    if (!same && !t.updateSql.empty()) {
+        bool updated = true;
+        {
+            auto s = cache->get(t.updateStmt, t.updateSql);
+            int n = 1;
+            for (const auto& v : views.v) bindView(s, n++, v);
+            s.bind(n++, state.rowId);
+            if (t.pkColumn >= 0) bindView(s, n, views.v[t.pkColumn]);
+            int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) {
+                if ((rc & 0xff) == SQLITE_CONSTRAINT)
+                    throwStoreError(StoreError::DuplicatePrimaryKey, cls + ": the primary key is already used");
+                detail::throwSQLite(db, rc, "writing a " + cls);
+            }
+            updated = sqlite3_changes(db) > 0;
+        }
+        // The update matches the row only with its stored key: a row that is there did not match
+        // because the member holds another key. (A row deleted through another connection is
+        // simply not there.)
+        if (!updated && t.pkColumn >= 0) {
+            auto s = stmt("SELECT 1 FROM " + t.table + " WHERE \"_id\" = ?");
+            s.bind(1, state.rowId);
+            if (s.step(db, "checking a primary key"))
+                throwStoreError(StoreError::InvalidSchema, "the primary key of a stored " + cls + " cannot change");
         }
     }
-    state.snapshot = std::move(values);
+    state.fingerprint[0] = fingerprint[0];
+    state.fingerprint[1] = fingerprint[1];
+    state.hasFingerprint = true;
     writeLists(t, *obj);
     ++version;
 }
@@ -770,17 +1040,14 @@ void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
             if (rowId) s.bind(1, rowId);
             s.step(db, "clearing links");
         }
-        for (auto& [row, w] : from.live) {
-            auto o = w.lock();
-            if (!o) continue;
-            auto& st = ObjectAccess::state(*o);
-            if (st.snapshot.size() <= static_cast<size_t>(in.index)) continue;  // being written right now
-            const Value& v = st.snapshot[in.index];
-            bool pointsHere = rowId ? (std::holds_alternative<int64_t>(v) && std::get<int64_t>(v) == rowId) : !detail::valueIsNull(v);
-            if (pointsHere) st.snapshot[in.index] = Value();
-            auto target = prop.access->link(from.schema->cast(*o));
-            if (target && isRemoved(*target)) prop.access->setLink(from.schema->cast(*o), nullptr);
-        }
+        // The rows are cleared above; a held object that linked here now differs from its
+        // fingerprint and is written again with the commit, with its other changes if any.
+        from.live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
+            if (slot.obj.expired()) return;
+            void* p = from.schema->cast(*slot.raw);
+            auto target = prop.access->link(p);
+            if (target && isRemoved(*target)) prop.access->setLink(p, nullptr);
+        });
     }
     for (const auto& in : t.incomingLists) {
         TypeInfo& from = *in.from;
@@ -791,11 +1058,11 @@ void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
             s.step(db, "clearing lists");
         }
         const auto& access = from.listProp(in.index).access;
-        for (auto& [row, w] : from.live) {
-            auto o = w.lock();
-            if (!o) continue;
+        from.live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
+            if (slot.obj.expired()) return;
+            Object* o = slot.raw;
             auto& st = ObjectAccess::state(*o);
-            if (st.listSnapshot.size() <= static_cast<size_t>(in.index)) continue;
+            if (st.listSnapshot.size() <= static_cast<size_t>(in.index)) return;
             auto& snap = st.listSnapshot[in.index];
             if (rowId) snap.erase(std::remove(snap.begin(), snap.end(), rowId), snap.end());
             else snap.clear();
@@ -806,7 +1073,7 @@ void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
                 elems.erase(std::remove_if(elems.begin(), elems.end(), gone), elems.end());
                 access->setList(p, std::move(elems));
             }
-        }
+        });
     }
 }
 
@@ -841,14 +1108,14 @@ void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
     requireWrite("removeAll");
     detail::exec(db, "DELETE FROM " + t.table, "deleting " + t.schema->className());
     for (const auto& lt : t.listTables) detail::exec(db, "DELETE FROM " + lt, "deleting lists");
-    for (auto& [row, w] : t.live) {
-        if (auto o = w.lock()) {
+    t.live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
+        if (auto o = slot.obj.lock()) {
             auto& st = ObjectAccess::state(*o);
             st.store = nullptr;
             st.invalidated = true;
-            removed.push_back(o);
+            removed.push_back(std::move(o));
         }
-    }
+    });
     t.live.clear();
     detachLinksTo(t, 0);
     ++version;
@@ -856,17 +1123,10 @@ void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
 
 void ObjectStore::Impl::flush() {
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
-    for (auto& tp : types) {
-        for (auto it = tp->live.begin(); it != tp->live.end();) {
-            auto o = it->second.lock();
-            if (!o) {
-                it = tp->live.erase(it);
-                continue;
-            }
-            if (isChanged(*tp, *o)) changed.emplace_back(tp.get(), std::move(o));
-            ++it;
-        }
-    }
+    for (auto& tp : types)
+        tp->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
+            if (!slot.obj.expired() && isChanged(*tp, *slot.raw)) changed.emplace_back(tp.get(), slot.obj.lock());
+        });
     for (auto& [t, o] : changed)
         if (ObjectAccess::state(*o).store == &self) writeObject(*t, o, true);
 }
@@ -881,16 +1141,17 @@ void ObjectStore::Impl::begin() {
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
     std::vector<std::shared_ptr<Object>> held;
     for (auto& tp : types) {
-        for (auto it = tp->live.begin(); it != tp->live.end();) {
-            auto o = it->second.lock();
+        size_t gone = 0;
+        tp->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
+            auto o = slot.obj.lock();
             if (!o) {
-                it = tp->live.erase(it);
-                continue;
+                ++gone;
+                return;
             }
             if (isChanged(*tp, *o)) changed.emplace_back(tp.get(), o);
             held.push_back(std::move(o));
-            ++it;
-        }
+        });
+        if (gone) sweep(*tp);
     }
     if (!changed.empty()) {
         for (auto& [t, o] : changed) reload(*t, o);
@@ -936,17 +1197,17 @@ void ObjectStore::Impl::rollback() {
         auto& st = ObjectAccess::state(*o);
         st.store = &self;
         st.invalidated = false;
-        infoOf(*o).live[st.rowId] = o;
+        infoOf(*o).live.set(st.rowId, o);
     }
     for (auto& o : added) {
         auto& st = ObjectAccess::state(*o);
         TypeInfo& t = infoOf(*o);
-        auto it = t.live.find(st.rowId);
-        if (it != t.live.end() && it->second.lock() == o) t.live.erase(it);
+        auto* slot = t.live.find(st.rowId);
+        if (slot && slot->raw == o.get() && !slot->obj.expired()) t.live.erase(st.rowId);
         st.store = nullptr;
         st.rowId = 0;
         st.invalidated = false;
-        st.snapshot.clear();
+        st.hasFingerprint = false;
         st.listSnapshot.clear();
     }
     added.clear();
@@ -1043,14 +1304,14 @@ detail::ObjectList detail::runQuery(const Query& q, int64_t limit) {
     std::string sql = "SELECT " + t.columnList + " " + q.fromWhereSql() + q.orderSql();
     if (limit >= 0) sql += " LIMIT " + std::to_string(limit);
     ObjectList out;
-    std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> pending;
+    std::vector<ObjectStore::Impl::PendingLinks> pending;
     {
         auto s = impl.stmt(sql);
         int n = 1;
         for (const auto& v : q.params()) s.bind(n++, v, false);
         while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
     }
-    for (auto& [ti, o] : pending) impl.resolveLinks(*ti, *o);
+    for (auto& pl : pending) impl.resolveLinks(*pl.type, *pl.object, pl.rows);
     // Inside a write every watched object is held until it ends: nothing to sweep.
     if (!impl.inWrite && t.live.size() >= t.sweepAt) impl.sweep(t);
     return out;

@@ -81,6 +81,8 @@ struct FieldTraits<bool> {
         auto i = std::get_if<int64_t>(&v);
         return i && *i == (m ? 1 : 0);
     }
+    static void view(bool m, ValueView& out) { out.setInt(m ? 1 : 0); }
+    static void load(bool& m, const ValueView& v) { m = (v.kind == 1 ? v.i : valueToInt(v.toValue())) != 0; }
     static Json toJson(bool m, const std::string&) { return m; }
     static void fromJson(bool& m, const Json& j, const std::string&) { m = jsonToBool(j); }
 };
@@ -94,6 +96,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
         auto i = std::get_if<int64_t>(&v);
         return i && *i == static_cast<int64_t>(m);
     }
+    static void view(M m, ValueView& out) { out.setInt(static_cast<int64_t>(m)); }
+    static void load(M& m, const ValueView& v) { m = static_cast<M>(v.kind == 1 ? v.i : valueToInt(v.toValue())); }
     static Json toJson(M m, const std::string&) { return static_cast<int64_t>(m); }
     static void fromJson(M& m, const Json& j, const std::string&) { m = static_cast<M>(jsonToInt(j)); }
 };
@@ -107,6 +111,10 @@ struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static bool equals(M m, const Value& v) {
         auto i = std::get_if<int64_t>(&v);
         return i && *i == static_cast<int64_t>(static_cast<U>(m));
+    }
+    static void view(M m, ValueView& out) { out.setInt(static_cast<int64_t>(static_cast<U>(m))); }
+    static void load(M& m, const ValueView& v) {
+        m = static_cast<M>(static_cast<U>(v.kind == 1 ? v.i : valueToInt(v.toValue())));
     }
     static Json toJson(M m, const std::string&) { return static_cast<int64_t>(static_cast<U>(m)); }
     static void fromJson(M& m, const Json& j, const std::string&) { m = static_cast<M>(static_cast<U>(jsonToInt(j))); }
@@ -123,6 +131,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
         if (m != m) return valueIsNull(v) || (d && *d != *d);
         return d && *d == static_cast<double>(m);
     }
+    static void view(M m, ValueView& out) { out.setReal(static_cast<double>(m)); }
+    static void load(M& m, const ValueView& v) { m = static_cast<M>(v.kind == 2 ? v.d : valueToDouble(v.toValue())); }
     static Json toJson(M m, const std::string&) { return static_cast<double>(m); }
     static void fromJson(M& m, const Json& j, const std::string&) { m = static_cast<M>(jsonToDouble(j)); }
 };
@@ -138,6 +148,10 @@ struct FieldTraits<std::string> {
         auto s = std::get_if<std::string>(&v);
         return s && *s == m;
     }
+    static void view(const std::string& m, ValueView& out) { out.setText(m.data(), m.size()); }
+    static void load(std::string& m, const ValueView& v) {
+        if (v.kind == 3) m.assign(static_cast<const char*>(v.data), v.size); else m = valueToString(v.toValue());
+    }
     static Json toJson(const std::string& m, const std::string&) { return m; }
     static void fromJson(std::string& m, const Json& j, const std::string&) { m = jsonToString(j); }
 };
@@ -151,6 +165,8 @@ struct FieldTraits<Date> {
         auto d = std::get_if<double>(&v);
         return d && *d == m.timeIntervalSince1970();
     }
+    static void view(Date m, ValueView& out) { out.setReal(m.timeIntervalSince1970()); }
+    static void load(Date& m, const ValueView& v) { m = Date(v.kind == 2 ? v.d : valueToDouble(v.toValue())); }
     static Json toJson(Date m, const std::string& pattern) { return dateToJson(m, pattern); }
     static void fromJson(Date& m, const Json& j, const std::string& pattern) {
         m = jsonToDate(j, pattern).value_or(Date());
@@ -166,6 +182,15 @@ struct FieldTraits<Data> {
         auto b = std::get_if<Data>(&v);
         return b && *b == m;
     }
+    static void view(const Data& m, ValueView& out) { out.setBlob(m.data(), m.size()); }
+    static void load(Data& m, const ValueView& v) {
+        if (v.kind == 4) {
+            auto b = static_cast<const uint8_t*>(v.data);
+            m.assign(b, b + v.size);
+        } else {
+            m = valueToData(v.toValue());
+        }
+    }
     static Json toJson(const Data& m, const std::string&) { return dataToJson(m); }
     static void fromJson(Data& m, const Json& j, const std::string&) { m = jsonToData(j); }
 };
@@ -178,6 +203,13 @@ struct FieldTraits<Json> {
     static bool equals(const Json& m, const Value& v) {
         auto s = std::get_if<std::string>(&v);
         return s && *s == m.dump();
+    }
+    static void view(const Json& m, ValueView& out) {
+        out.owned = m.dump();
+        out.setText(out.owned.data(), out.owned.size());
+    }
+    static void load(Json& m, const ValueView& v) {
+        m = jsonFromText(v.kind == 3 ? std::string(static_cast<const char*>(v.data), v.size) : valueToString(v.toValue()));
     }
     static Json toJson(const Json& m, const std::string&) { return m; }
     static void fromJson(Json& m, const Json& j, const std::string&) { m = j; }
@@ -197,6 +229,15 @@ struct FieldTraits<std::optional<X>> {
     static bool equals(const std::optional<X>& m, const Value& v) {
         if (!m) return valueIsNull(v);
         return Inner::equals(*m, v);
+    }
+    static void view(const std::optional<X>& m, ValueView& out) {
+        if (m) Inner::view(*m, out); else out.setNull();
+    }
+    static void load(std::optional<X>& m, const ValueView& v) {
+        if (v.kind == 0) { m.reset(); return; }
+        X x{};
+        Inner::load(x, v);
+        m = std::move(x);
     }
     static Json toJson(const std::optional<X>& m, const std::string& p) {
         return m ? Inner::toJson(*m, p) : Json();
@@ -226,6 +267,9 @@ public:
     virtual Value get(const void* obj) const = 0;
     virtual void set(void* obj, const Value& v) const = 0;
     virtual bool equals(const void* obj, const Value& v) const = 0;
+    // The member's stored value in place (links and lists: NULL), and reading one into it.
+    virtual void view(const void* obj, ValueView& out) const = 0;
+    virtual void load(void* obj, const ValueView& v) const = 0;
     virtual void copy(void* dst, const void* src) const = 0;
     virtual Json toJson(const void* obj, const std::string& datePattern, int depth) const = 0;
     virtual void fromJson(void* obj, const Json& j, const std::string& datePattern) const = 0;
@@ -243,6 +287,8 @@ public:
     Value get(const void* o) const override { return FieldTraits<M>::toValue(ref(o)); }
     void set(void* o, const Value& v) const override { FieldTraits<M>::fromValue(ref(o), v); }
     bool equals(const void* o, const Value& v) const override { return FieldTraits<M>::equals(ref(o), v); }
+    void view(const void* o, ValueView& out) const override { FieldTraits<M>::view(ref(o), out); }
+    void load(void* o, const ValueView& v) const override { FieldTraits<M>::load(ref(o), v); }
     void copy(void* dst, const void* src) const override { ref(dst) = ref(src); }
     Json toJson(const void* o, const std::string& p, int) const override {
         return FieldTraits<M>::toJson(ref(o), p);
@@ -264,6 +310,8 @@ public:
     Value get(const void*) const override { return Value(); }
     void set(void*, const Value&) const override {}
     bool equals(const void*, const Value&) const override { return true; }
+    void view(const void*, ValueView& out) const override { out.setNull(); }
+    void load(void*, const ValueView&) const override {}
     void copy(void* dst, const void* src) const override { ref(dst) = ref(src); }
     Json toJson(const void* o, const std::string&, int depth) const override {
         const auto& p = ref(o);
@@ -291,6 +339,8 @@ public:
     Value get(const void*) const override { return Value(); }
     void set(void*, const Value&) const override {}
     bool equals(const void*, const Value&) const override { return true; }
+    void view(const void*, ValueView& out) const override { out.setNull(); }
+    void load(void*, const ValueView&) const override {}
     void copy(void* dst, const void* src) const override { ref(dst) = ref(src); }
     Json toJson(const void* o, const std::string&, int depth) const override {
         Json a = Json::array();

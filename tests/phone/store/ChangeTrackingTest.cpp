@@ -1,0 +1,200 @@
+// How the store finds changed records (their fingerprints) and keeps one object per row (its
+// identity map) over many rows.
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "StoreFixtures.h"
+
+using namespace storetest;
+using phone::Date;
+using phone::Json;
+using phone::StoreError;
+
+namespace {
+
+class ChangeTrackingTest : public TempFolder {
+protected:
+    // A card with every property type set, and its owner.
+    void storeFullCard() {
+        auto store = openStore();
+        auto c = makeCard("1", "first");
+        c->type = 5;
+        c->style = 7;
+        c->enabled = true;
+        c->score = 1.5;
+        c->date = Date(1000);
+        c->endDate = Date(2000);
+        c->comment = std::string("note");
+        c->picture = phone::Data{1, 2, 3};
+        c->extra = Json{{"k", 1}};
+        auto owner = std::make_shared<Person>();
+        owner->personId = 1;
+        owner->name = "owner";
+        c->owner = owner;
+        auto other = std::make_shared<Person>();
+        other->personId = 2;
+        auto s = std::make_shared<Sample>();
+        s->label = "s";
+        c->samples = {s};
+        store->write([&] {
+            store->add(c);
+            store->add(other);
+        });
+    }
+
+    void rawExec(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(ChangeTrackingTest, EveryKindOfMemberChangeIsFoundInAndOutsideAWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(phone::ObjectStore&, Card&)> change;
+        std::function<bool(Card&)> changed;  // on the card read back from the file
+    };
+    const std::vector<Case> cases = {
+        {"text", [](auto&, Card& c) { c.name = "firsT"; }, [](Card& c) { return c.name == "firsT"; }},
+        {"text of another length", [](auto&, Card& c) { c.name = "first "; }, [](Card& c) { return c.name == "first "; }},
+        {"integer", [](auto&, Card& c) { c.type = -5; }, [](Card& c) { return c.type == -5; }},
+        {"small integer", [](auto&, Card& c) { c.style = 8; }, [](Card& c) { return c.style == 8; }},
+        {"flag", [](auto&, Card& c) { c.enabled = false; }, [](Card& c) { return !c.enabled; }},
+        {"number", [](auto&, Card& c) { c.score = 1.5000001; }, [](Card& c) { return c.score == 1.5000001; }},
+        {"date", [](auto&, Card& c) { c.date = Date(1000.5); }, [](Card& c) { return c.date == Date(1000.5); }},
+        {"optional emptied", [](auto&, Card& c) { c.endDate.reset(); }, [](Card& c) { return !c.endDate; }},
+        {"optional text to empty text", [](auto&, Card& c) { c.comment = std::string(); }, [](Card& c) { return c.comment == std::string(); }},
+        {"bytes", [](auto&, Card& c) { c.picture = phone::Data{1, 2, 4}; }, [](Card& c) { return c.picture == phone::Data{1, 2, 4}; }},
+        {"JSON", [](auto&, Card& c) { c.extra["k"] = 2; }, [](Card& c) { return c.extra == Json{{"k", 2}}; }},
+        {"link to another", [](phone::ObjectStore& s, Card& c) { c.owner = s.objectForPrimaryKey<Person>(int64_t(2)); },
+         [](Card& c) { return c.owner && c.owner->personId == 2; }},
+        {"link cleared", [](auto&, Card& c) { c.owner = nullptr; }, [](Card& c) { return !c.owner; }},
+        {"list emptied", [](auto&, Card& c) { c.samples.clear(); }, [](Card& c) { return c.samples.empty(); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        storeFullCard();
+        {
+            auto store = openStore();
+            auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+            ASSERT_TRUE(c);
+            store->write([&] {});  // loaded and unchanged: nothing reads as changed
+            k.change(*store, *c);
+            EXPECT_STORE_ERROR(store->beginWrite(), StoreError::ModifiedOutsideWrite);
+            EXPECT_FALSE(k.changed(*c)) << "the change outside the write is dropped";
+            store->write([&] { k.change(*store, *c); });
+        }
+        auto store = openStore();
+        auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(k.changed(*c));
+    }
+}
+
+TEST_F(ChangeTrackingTest, ValuesAMemberCannotHoldExactlyDoNotReadAsChanges) {
+    storeFullCard();
+    // Written by something else: a number too wide for the member, text in a number column, and
+    // NULL in columns that are not optional.
+    rawExec("UPDATE Card SET style = 1099511627776, type = 'many', name = NULL, score = NULL, extra = NULL");
+    auto store = openStore();
+    auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, "");
+    EXPECT_EQ(c->type, 0);
+    EXPECT_TRUE(c->extra.is_null());
+    EXPECT_NO_THROW(store->write([&] {}));
+    store->write([&] { c->score = 3; });
+    c.reset();
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1"))->score, 3);
+}
+
+TEST_F(ChangeTrackingTest, AStoredPrimaryKeyCannotChange) {
+    storeFullCard();
+    auto store = openStore();
+    auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+    EXPECT_STORE_ERROR(store->write([&] {
+        c->cardId = "9";
+        c->name = "renamed";
+    }),
+                       StoreError::InvalidSchema);
+    EXPECT_EQ(c->cardId, "1") << "the rollback reloads the stored key";
+    EXPECT_TRUE(store->objectForPrimaryKey<Card>(std::string("1")));
+    EXPECT_FALSE(store->objectForPrimaryKey<Card>(std::string("9")));
+    EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1"))->name, "first");
+}
+
+TEST_F(ChangeTrackingTest, ALinkToADeletedRecordIsClearedWithTheOwnersOtherChanges) {
+    storeFullCard();
+    {
+        auto store = openStore();
+        auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+        store->write([&] {
+            c->name = "kept";
+            store->remove(c->owner);
+        });
+        EXPECT_FALSE(c->owner);
+    }
+    auto store = openStore();
+    auto c = store->objectForPrimaryKey<Card>(std::string("1"));
+    EXPECT_EQ(c->name, "kept");
+    EXPECT_FALSE(c->owner);
+    EXPECT_EQ(store->objects<Person>().count(), 1u);
+}
+
+TEST_F(ChangeTrackingTest, OneObjectPerRowThroughGrowthDeletionsAndLetGoObjects) {
+    auto store = openStore();
+    const int n = 3000;
+    std::vector<std::shared_ptr<Sample>> held;
+    store->write([&] {
+        for (int i = 0; i < n; ++i) {
+            auto s = std::make_shared<Sample>();
+            s->value = i;
+            store->add(s);
+            held.push_back(s);
+        }
+    });
+    auto all = store->objects<Sample>().sorted("value").toVector();
+    ASSERT_EQ(all.size(), size_t(n));
+    for (int i = 0; i < n; ++i) ASSERT_EQ(all[i], held[i]) << i;
+    all.clear();
+
+    // Deletions in runs and strides (the map closes each gap), and half of the rest let go.
+    store->write([&] {
+        for (int i = 0; i < n; ++i)
+            if (i % 3 == 0 || (i > 1000 && i < 1100)) store->remove(held[i]);
+    });
+    std::vector<std::shared_ptr<Sample>> kept;
+    for (int i = 0; i < n; ++i) {
+        if (i % 3 == 0 || (i > 1000 && i < 1100)) {
+            EXPECT_TRUE(held[i]->isInvalidated());
+        } else if (i % 2 == 0) {
+            kept.push_back(held[i]);
+        }
+    }
+    held.clear();
+    store->write([&] { kept.front()->label = "changed"; });  // a commit sweeps the let-go ones
+
+    all = store->objects<Sample>().sorted("value").toVector();
+    size_t k = 0;
+    for (const auto& s : all) {
+        int i = static_cast<int>(s->value);
+        ASSERT_FALSE(i % 3 == 0 || (i > 1000 && i < 1100)) << i;
+        if (i % 2 == 0) {
+            ASSERT_LT(k, kept.size());
+            EXPECT_EQ(s, kept[k++]) << i;
+        }
+        EXPECT_EQ(s, store->objects<Sample>().where("value == %@", double(i)).first());
+    }
+    EXPECT_EQ(k, kept.size());
+    EXPECT_EQ(all.size(), size_t(n - n / 3 - 66));
+    EXPECT_EQ(store->objects<Sample>().where("label == 'changed'").count(), 1u);
+}
+
+}  // namespace
