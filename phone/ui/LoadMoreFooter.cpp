@@ -1,34 +1,18 @@
 #include "phone/ui/LoadMoreFooter.h"
 
-#include "phone/foundation/RunLoop.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/SpinnerView.h"
 
 namespace phone {
 
-namespace {
-const Color kLoadMoreInk = Color::white(0.35);
-}  // namespace
-
 LoadMoreFooter::LoadMoreFooter(std::function<void()> refreshing)
-    : View(Rect(0, 0, 320, kHeight)), refreshing_(std::move(refreshing)) {
-    setOpaque(false);
-    label_ = std::make_shared<Label>();
-    label_->setFont(Font::systemFont(14));
-    label_->setTextColor(kLoadMoreInk);
-    label_->setTextAlignment(TextAlignment::Center);
-    addSubview(label_);
-    spinner_ = std::make_shared<SpinnerView>(9, 2);
-    spinner_->setColor(kLoadMoreInk);
-    addSubview(spinner_);
+    : RefreshStrip(Rect(0, 0, 320, kHeight), std::move(refreshing)) {
     setState(State::Idle);
 }
 
 std::shared_ptr<LoadMoreFooter> LoadMoreFooter::create(std::function<void()> refreshing) {
     return std::make_shared<LoadMoreFooter>(std::move(refreshing));
 }
-
-LoadMoreFooter::~LoadMoreFooter() { *alive_ = false; }
 
 void LoadMoreFooter::attach(ScrollView& scroll) {
     scrollView_ = &scroll;
@@ -93,11 +77,7 @@ void LoadMoreFooter::scrollViewWillEndDrag(ScrollView& scroll) {
 void LoadMoreFooter::beginRefreshing() {
     if (!scrollView_ || state_ != State::Idle) return;
     setState(State::Refreshing);
-    std::weak_ptr<bool> alive = alive_;
-    RunLoop::main().post([this, alive] {
-        if (!alive.lock() || state_ != State::Refreshing) return;
-        if (auto block = refreshing_) block();
-    });
+    runRefreshingSoon();
 }
 
 void LoadMoreFooter::endRefreshing() {
@@ -112,11 +92,7 @@ void LoadMoreFooter::resetNoMoreData() {
 
 void LoadMoreFooter::layoutSubviews() {
     place();
-    Rect b = bounds();
-    Size text = label_->sizeThatFits(Size(b.width(), b.height()));
-    label_->setFrame(Rect((b.width() - text.width) / 2, (b.height() - text.height) / 2, text.width, text.height));
-    spinner_->sizeToFit();
-    spinner_->setCenter(Point(label_->frame().minX() - 22, b.height() / 2));
+    layOutLabelAndSpinner();
 }
 
 }  // namespace phone

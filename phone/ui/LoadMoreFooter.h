@@ -10,14 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "phone/ui/ScrollView.h"
+#include "phone/ui/RefreshStrip.h"
 
 namespace phone {
 
-class Label;
-class SpinnerView;
-
-class LoadMoreFooter : public View, public ScrollViewObserver {
+class LoadMoreFooter : public RefreshStrip {
 public:
     enum class State { Idle, Refreshing, NoMoreData };
     static constexpr double kHeight = 44;
@@ -27,17 +24,14 @@ public:
 
     explicit LoadMoreFooter(std::function<void()> refreshing);
     static std::shared_ptr<LoadMoreFooter> create(std::function<void()> refreshing);
-    ~LoadMoreFooter() override;
 
     State state() const { return state_; }
-    bool isRefreshing() const { return state_ == State::Refreshing; }
+    bool isRefreshing() const override { return state_ == State::Refreshing; }
     // Starts refreshing (not while refreshing, with no more data, or when not attached).
     void beginRefreshing();
     void endRefreshing();
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
-    Label* stateLabel() const { return label_.get(); }
-    ScrollView* scrollView() const { return scrollView_; }
 
     void scrollViewDidScroll(ScrollView& scroll) override;
     void scrollViewDidChangeContentSize(ScrollView& scroll) override;
@@ -53,12 +47,7 @@ private:
     // Whether the whole strip is in the visible part of the scroll view.
     bool wholeInView(const ScrollView& scroll) const;
 
-    std::function<void()> refreshing_;
     State state_ = State::Idle;
-    ScrollView* scrollView_ = nullptr;
-    std::shared_ptr<Label> label_;
-    std::shared_ptr<SpinnerView> spinner_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace phone

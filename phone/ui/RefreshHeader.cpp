@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "phone/foundation/RunLoop.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ShapeLayer.h"
@@ -16,14 +15,8 @@ const Color kRefreshInk = Color::white(0.35);
 }  // namespace
 
 RefreshHeader::RefreshHeader(std::function<void()> refreshing)
-    : View(Rect(0, -kHeight, 320, kHeight)), refreshing_(std::move(refreshing)) {
-    setOpaque(false);
+    : RefreshStrip(Rect(0, -kHeight, 320, kHeight), std::move(refreshing)) {
     setAutoresizingMask(AutoresizingFlexibleWidth);
-    label_ = std::make_shared<Label>();
-    label_->setFont(Font::systemFont(14));
-    label_->setTextColor(kRefreshInk);
-    label_->setTextAlignment(TextAlignment::Center);
-    addSubview(label_);
     arrow_ = std::make_shared<View>(Rect(0, 0, 15, 22));
     arrow_->setUserInteractionEnabled(false);
     arrowShape_ = std::make_shared<ShapeLayer>();
@@ -41,18 +34,13 @@ RefreshHeader::RefreshHeader(std::function<void()> refreshing)
     arrowShape_->setPath(p);
     arrowShape_->setFrame(Rect(0, 0, 15, 22));
     arrow_->layer()->addSublayer(arrowShape_);
-    addSubview(arrow_);
-    spinner_ = std::make_shared<SpinnerView>(9, 2);
-    spinner_->setColor(kRefreshInk);
-    addSubview(spinner_);
+    insertSubviewBelowSubview(arrow_, spinner_.get());
     setState(State::Idle);
 }
 
 std::shared_ptr<RefreshHeader> RefreshHeader::create(std::function<void()> refreshing) {
     return std::make_shared<RefreshHeader>(std::move(refreshing));
 }
-
-RefreshHeader::~RefreshHeader() { *alive_ = false; }
 
 void RefreshHeader::attach(ScrollView& scroll) {
     scrollView_ = &scroll;
@@ -120,11 +108,7 @@ void RefreshHeader::startRefreshing() {
     addedInset_ += kHeight;
     scrollView_->setContentInset(in);
     setState(State::Refreshing);
-    std::weak_ptr<bool> alive = alive_;
-    RunLoop::main().post([this, alive] {
-        if (!alive.lock() || state_ != State::Refreshing) return;
-        if (auto block = refreshing_) block();
-    });
+    runRefreshingSoon();
 }
 
 void RefreshHeader::beginRefreshing() {
@@ -153,13 +137,8 @@ void RefreshHeader::layoutSubviews() {
         double w = scrollView_->bounds().width();
         if (frame().width() != w || frame().y() != -kHeight) setFrame(Rect(0, -kHeight, w, kHeight));
     }
-    Rect b = bounds();
-    Size text = label_->sizeThatFits(Size(b.width(), b.height()));
-    label_->setFrame(Rect((b.width() - text.width) / 2, (b.height() - text.height) / 2, text.width, text.height));
-    double left = label_->frame().minX() - 12;
-    arrow_->setCenter(Point(left - 7.5, b.height() / 2));
-    spinner_->sizeToFit();
-    spinner_->setCenter(Point(left - 10, b.height() / 2));
+    layOutLabelAndSpinner();
+    arrow_->setCenter(Point(label_->frame().minX() - 19.5, bounds().height() / 2));
 }
 
 }  // namespace phone

@@ -10,15 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "phone/ui/ScrollView.h"
+#include "phone/ui/RefreshStrip.h"
 
 namespace phone {
 
-class Label;
 class ShapeLayer;
-class SpinnerView;
 
-class RefreshHeader : public View, public ScrollViewObserver {
+class RefreshHeader : public RefreshStrip {
 public:
     enum class State { Idle, Pulling, Refreshing };
     static constexpr double kHeight = 54;
@@ -28,18 +26,14 @@ public:
 
     explicit RefreshHeader(std::function<void()> refreshing);
     static std::shared_ptr<RefreshHeader> create(std::function<void()> refreshing);
-    ~RefreshHeader() override;
 
     State state() const { return state_; }
-    bool isRefreshing() const { return state_ == State::Refreshing; }
+    bool isRefreshing() const override { return state_ == State::Refreshing; }
     // Opens the strip (scrolling it into view, animated when on screen) and refreshes.
     // Nothing happens while refreshing already or when not attached.
     void beginRefreshing();
     // Closes the strip; the content glides back when the strip was in view.
     void endRefreshing();
-    // The text under the arrow for each state.
-    Label* stateLabel() const { return label_.get(); }
-    ScrollView* scrollView() const { return scrollView_; }
 
     void scrollViewDidScroll(ScrollView& scroll) override;
     void scrollViewWillEndDrag(ScrollView& scroll) override;
@@ -54,15 +48,10 @@ private:
     // How far the content is pulled below its resting top.
     double pulled(const ScrollView& scroll) const;
 
-    std::function<void()> refreshing_;
     State state_ = State::Idle;
-    ScrollView* scrollView_ = nullptr;
     double addedInset_ = 0;
-    std::shared_ptr<Label> label_;
     std::shared_ptr<View> arrow_;
     std::shared_ptr<ShapeLayer> arrowShape_;
-    std::shared_ptr<SpinnerView> spinner_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace phone
