@@ -3,23 +3,21 @@
 // kHysteresis points, Changed as it changes, Ended when fewer than two fingers remain
 // (Failed when that happens before Began). scale is the distance over the distance at the
 // start (setScale rebases it, e.g. to 1 after applying it); velocity is scale per second.
-#include "phone/ui/GestureRecognizer.h"
+#include "phone/ui/TwoTouchGestureRecognizer.h"
 
 namespace phone {
 
-class PinchGestureRecognizer : public GestureRecognizer {
+class PinchGestureRecognizer : public TwoTouchGestureRecognizer {
 public:
     static constexpr double kHysteresis = 5;
-    using GestureRecognizer::GestureRecognizer;
+    using TwoTouchGestureRecognizer::TwoTouchGestureRecognizer;
 
     double scale() const { return scale_; }
     void setScale(double s);
-    double velocity() const { return velocity_; }
 
 protected:
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
-    void touchesEnded(const TouchSet& touches, const Event& event) override;
     void reset() override;
 
 private:
@@ -27,8 +25,6 @@ private:
     double startDistance_ = 0;  // the distance at scale 1
     double firstDistance_ = 0;
     double scale_ = 1;
-    double velocity_ = 0;
-    double lastTime_ = 0;
 };
 
 }  // namespace phone

@@ -4,8 +4,6 @@
 
 namespace phone {
 
-using S = GestureRecognizerState;
-
 double RotationGestureRecognizer::angle() const {
     const auto& t = touches();
     if (t.size() < 2) return lastAngle_;
@@ -19,12 +17,12 @@ void RotationGestureRecognizer::setRotation(double r) {
 }
 
 void RotationGestureRecognizer::touchesBegan(const TouchSet&, const Event&) {
-    if (touches().size() > 2 && state() == S::Possible) return setState(S::Failed);
+    if (failForThirdTouch()) return;
     if (touches().size() == 2 && !tracking_) {
         tracking_ = true;
         lastAngle_ = base_ = angle();
         total_ = 0;
-        lastTime_ = now();
+        startTiming();
     }
 }
 
@@ -37,28 +35,14 @@ void RotationGestureRecognizer::touchesMoved(const TouchSet&, const Event&) {
     double unwrapped = lastAngle_ + step;
     total_ += step;
     lastAngle_ = unwrapped;
-    double newRotation = unwrapped - base_;
-    double t = now();
-    if (t > lastTime_) velocity_ = (newRotation - rotation_) / (t - lastTime_);
-    lastTime_ = t;
-    rotation_ = newRotation;
-    if (state() == S::Possible) {
-        if (std::fabs(total_) >= kHysteresis) setState(S::Began);
-    } else {
-        setState(S::Changed);
-    }
-}
-
-void RotationGestureRecognizer::touchesEnded(const TouchSet& ended, const Event&) {
-    if (touches().size() - ended.size() >= 2) return;
-    setState(state() == S::Possible ? S::Failed : S::Ended);
+    moveValue(rotation_, unwrapped - base_, std::fabs(total_) >= kHysteresis);
 }
 
 void RotationGestureRecognizer::reset() {
+    TwoTouchGestureRecognizer::reset();
     tracking_ = false;
     base_ = lastAngle_ = total_ = 0;
     rotation_ = 0;
-    velocity_ = 0;
 }
 
 }  // namespace phone

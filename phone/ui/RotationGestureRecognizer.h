@@ -3,23 +3,21 @@
 // turned kHysteresis radians, Changed as it turns, Ended when fewer than two fingers remain
 // (Failed before Began). rotation is in radians, positive clockwise on screen; setRotation
 // rebases it; velocity is radians per second.
-#include "phone/ui/GestureRecognizer.h"
+#include "phone/ui/TwoTouchGestureRecognizer.h"
 
 namespace phone {
 
-class RotationGestureRecognizer : public GestureRecognizer {
+class RotationGestureRecognizer : public TwoTouchGestureRecognizer {
 public:
     static constexpr double kHysteresis = 0.05;
-    using GestureRecognizer::GestureRecognizer;
+    using TwoTouchGestureRecognizer::TwoTouchGestureRecognizer;
 
     double rotation() const { return rotation_; }
     void setRotation(double r);
-    double velocity() const { return velocity_; }
 
 protected:
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
-    void touchesEnded(const TouchSet& touches, const Event& event) override;
     void reset() override;
 
 private:
@@ -29,8 +27,6 @@ private:
     double lastAngle_ = 0;  // unwrapped
     double total_ = 0;      // turned since the start, unwrapped
     double rotation_ = 0;
-    double velocity_ = 0;
-    double lastTime_ = 0;
 };
 
 }  // namespace phone
