@@ -14,6 +14,35 @@
 
 namespace zestrel::testing {
 
+// 12:00 of the day `offset` days from today (2017-06-15, a Thursday).
+inline phone::Date bodyDayFromToday(int offset) {
+    return ZRDateHelper::sharedHelper().calendar().dateByAdding(phone::Calendar::Unit::Day, offset, phone::Date::now());
+}
+
+// A weigh-in of `kg` stored on the day `offset` days from today, against a target when given
+// (the target's start `begin` days from today when given).
+inline std::shared_ptr<ZRCalendarCard> storeWeighInOn(double kg, int offset, double target = 0, double init = 0,
+                                                      std::optional<int> begin = std::nullopt) {
+    auto card = std::make_shared<ZRCalendarCard>();
+    card->cardId = "50";
+    card->name = "体重";
+    card->type = 0;
+    card->punchSucceed = true;
+    auto day = bodyDayFromToday(offset);
+    card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
+    auto result = std::make_shared<ZRWeightResult>();
+    result->resultId = card->resultId;
+    result->currentValue = kg;
+    result->targetValue = target;
+    result->initValue = init;
+    result->setCurrentDate(day);
+    if (begin) result->beginDate = bodyDayFromToday(*begin);
+    ZRDataService::sharedService().addObject(card);
+    ZRDataService::sharedService().addObject(result);
+    card->weightResult = result;
+    return card;
+}
+
 class BodyTest : public CardTest {
 protected:
     void SetUp() override {
@@ -23,11 +52,7 @@ protected:
         installBodyPaths(api);
     }
 
-    // 12:00 of the day `offset` days from today (2017-06-15, a Thursday).
-    phone::Date dayFromToday(int offset) {
-        return ZRDateHelper::sharedHelper().calendar().dateByAdding(phone::Calendar::Unit::Day, offset,
-                                                                    phone::Date::now());
-    }
+    phone::Date dayFromToday(int offset) { return bodyDayFromToday(offset); }
 
     // A punched card of `cardId` stored on the day `offset` days from today.
     std::shared_ptr<ZRCalendarCard> storePunched(const std::string& cardId, int offset, double value = 1,
@@ -48,28 +73,9 @@ protected:
         return card;
     }
 
-    // A weigh-in of `kg` stored on the day `offset` days from today (a target's start `begin`
-    // days from today when given).
     std::shared_ptr<ZRCalendarCard> storeWeighIn(double kg, int offset, double target = 0, double init = 0,
                                                  std::optional<int> begin = std::nullopt) {
-        auto card = std::make_shared<ZRCalendarCard>();
-        card->cardId = "50";
-        card->name = "体重";
-        card->type = 0;
-        card->punchSucceed = true;
-        auto day = dayFromToday(offset);
-        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
-        auto result = std::make_shared<ZRWeightResult>();
-        result->resultId = card->resultId;
-        result->currentValue = kg;
-        result->targetValue = target;
-        result->initValue = init;
-        result->setCurrentDate(day);
-        if (begin) result->beginDate = dayFromToday(*begin);
-        ZRDataService::sharedService().addObject(card);
-        ZRDataService::sharedService().addObject(result);
-        card->weightResult = result;
-        return card;
+        return storeWeighInOn(kg, offset, target, init, begin);
     }
 };
 

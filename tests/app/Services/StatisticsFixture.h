@@ -13,9 +13,7 @@
 namespace zestrel::testing {
 
 // Check-ins and runs stored directly (no upload), on days counted from today.
-inline phone::Date statsDay(int offset) {
-    return ZRDateHelper::sharedHelper().calendar().dateByAdding(phone::Calendar::Unit::Day, offset, phone::Date::now());
-}
+inline phone::Date statsDay(int offset) { return bodyDayFromToday(offset); }
 
 // A walk check-in of `steps` against `target` on the day `offset` days from today.
 inline std::shared_ptr<ZRCalendarCard> storeStepsOn(int offset, int64_t steps, int64_t target = 10000, double metres = 0) {
@@ -73,29 +71,6 @@ inline std::shared_ptr<ZRRunningResult> storeRunOn(int offset, double km, const 
     run->setRunPace(pace);
     ZRDataService::sharedService().addObject(run);
     return run;
-}
-
-// A weigh-in of `kg` on the day `offset` days from today, against a target when given.
-inline std::shared_ptr<ZRCalendarCard> storeWeighInOn(double kg, int offset, double target = 0, double init = 0,
-                                                      std::optional<int> begin = std::nullopt) {
-    auto card = std::make_shared<ZRCalendarCard>();
-    card->cardId = "50";
-    card->name = "体重";
-    card->type = 0;
-    card->punchSucceed = true;
-    auto day = statsDay(offset);
-    card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
-    auto result = std::make_shared<ZRWeightResult>();
-    result->resultId = card->resultId;
-    result->currentValue = kg;
-    result->targetValue = target;
-    result->initValue = init;
-    result->setCurrentDate(day);
-    if (begin) result->beginDate = statsDay(*begin);
-    ZRDataService::sharedService().addObject(card);
-    ZRDataService::sharedService().addObject(result);
-    card->weightResult = result;
-    return card;
 }
 
 // The four statistics services' caches dropped.
