@@ -3,6 +3,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ImageHelper.h"
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/account/ZRDimmedCardAnimation.h"
 #include "app/account/ZRFeedbackViewController.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
@@ -49,19 +50,7 @@ ZRFeedbackTipsView::ZRFeedbackTipsView() : phone::Control(phone::Screen::main().
     containerView_->addSubview(divider);
 }
 
-void ZRFeedbackTipsView::show() {
-    auto* window = phone::Window::keyWindow();
-    if (!window) return;
-    window->addSubview(shared_from_this());
-    setAlpha(0);
-    containerView_->setTransform(phone::AffineTransform::scale(0.85, 0.85));
-    std::weak_ptr<phone::View> weak = shared_from_this();
-    auto card = containerView_;
-    phone::animateWithDuration(kAnimationSeconds, [weak, card] {
-        if (auto self = weak.lock()) self->setAlpha(1);
-        card->setTransform(phone::AffineTransform::identity());
-    });
-}
+void ZRFeedbackTipsView::show() { zr_dimmed_card::present(shared_from_this(), containerView_, kAnimationSeconds, 0.85); }
 
 void ZRFeedbackTipsView::fadeOut(std::function<void()> then) {
     auto self = std::static_pointer_cast<ZRFeedbackTipsView>(shared_from_this());

@@ -5,6 +5,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ImageHelper.h"
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/account/ZRDimmedCardAnimation.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
@@ -81,19 +82,7 @@ bool ZRNewVersionTipsView::needToShow() {
     return true;
 }
 
-void ZRNewVersionTipsView::show() {
-    auto* window = phone::Window::keyWindow();
-    if (!window) return;
-    window->addSubview(shared_from_this());
-    setAlpha(0);
-    containerView_->setTransform(phone::AffineTransform::scale(0.85, 0.85));
-    std::weak_ptr<phone::View> weak = shared_from_this();
-    auto card = containerView_;
-    phone::animateWithDuration(kAnimationSeconds, [weak, card] {
-        if (auto self = weak.lock()) self->setAlpha(1);
-        card->setTransform(phone::AffineTransform::identity());
-    });
-}
+void ZRNewVersionTipsView::show() { zr_dimmed_card::present(shared_from_this(), containerView_, kAnimationSeconds, 0.85); }
 
 void ZRNewVersionTipsView::hide() {
     auto self = std::static_pointer_cast<ZRNewVersionTipsView>(shared_from_this());
