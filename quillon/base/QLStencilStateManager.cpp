@@ -12,14 +12,17 @@ NS_QL_BEGIN
 
 int StencilStateManager::s_layer = -1;
 int StencilStateManager::s_stencilBits = -1;
-bool StencilStateManager::s_firstConstruction = true;
 
-StencilStateManager::StencilStateManager() {
-    if (s_firstConstruction) {
-        glGetIntegerv(GL_STENCIL_BITS, &s_stencilBits);
-        if (s_stencilBits <= 0) log("Stencil buffer is not enabled.");
-        s_firstConstruction = false;
-    }
+StencilStateManager::StencilStateManager() = default;
+
+void StencilStateManager::readStencilBits() {
+    // Read where the first clipped frame is drawn, so a context is current: a clipping node made
+    // before any context (a screen built ahead of its GL view) would otherwise read nothing and
+    // leave clipping off for the rest of the process.
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    s_stencilBits = bits;
+    if (s_stencilBits <= 0) log("Stencil buffer is not enabled.");
 }
 
 namespace {
@@ -60,6 +63,7 @@ void StencilStateManager::drawFullScreenQuadClearStencil() {
 }
 
 void StencilStateManager::onBeforeVisit() {
+    if (s_stencilBits < 0) readStencilBits();
     s_layer++;
     // A level beyond the buffer's bits would shift the mask out of range: it clips nothing.
     _unclipped = s_stencilBits <= 0 || s_layer >= s_stencilBits || s_layer >= 31;

@@ -23,7 +23,8 @@ public:
     // A quad over the whole viewport, drawn with the current stencil settings.
     void drawFullScreenQuadClearStencil();
 
-    // The level in use (-1 between frames) and the stencil buffer's bits (-1 until read).
+    // The level in use (-1 between frames) and the stencil buffer's bits (-1 until the first
+    // clipped frame reads them).
     static int getCurrentLayer() { return s_layer; }
     static int getStencilBits() { return s_stencilBits; }
     GLuint getLayerMaskAndBelow() const { return _mask_layer_le; }
@@ -44,9 +45,10 @@ private:
     // True when this level has no stencil bit of its own: the level then clips nothing.
     bool _unclipped = false;
 
+    static void readStencilBits();
+
     static int s_layer;
     static int s_stencilBits;
-    static bool s_firstConstruction;
 };
 
 NS_QL_END

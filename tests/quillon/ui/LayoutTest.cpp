@@ -8,6 +8,7 @@
 #include "UIFixture.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/base/QLCreate.h"
+#include "quillon/base/QLStencilStateManager.h"
 #include "quillon/ui/UILayout.h"
 #include "quillon/ui/UILayoutManager.h"
 #include "quillon/ui/UIWidget.h"
@@ -374,6 +375,38 @@ TEST_F(LayoutTest, ClippingRectangleIsBottomLeftWhateverTheAnchorAndForgetsAnOld
     plainParent->addChild(child);
     child->release();
     EXPECT_TRUE(child->getClippingRect().equals(Rect(40, 50, 40, 20)));
+}
+
+// A clipping layout made before any GL context exists (a screen built ahead of its GL view, or
+// a widget test without a frame earlier in the process) still clips once it is drawn.
+namespace {
+class EarlyClippingLayoutTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        early = Layout::create();  // before the frame and its context
+        early->retain();
+        LayoutTest::SetUp();
+    }
+    void TearDown() override {
+        early->release();
+        LayoutTest::TearDown();
+    }
+    Layout* early = nullptr;
+};
+}  // namespace
+
+TEST_F(EarlyClippingLayoutTest, ItClipsByStencilOnceDrawn) {
+    early->setContentSize(Size(40, 40));
+    early->setPosition(Vec2(20, 20));
+    early->setClippingType(Layout::ClippingType::STENCIL);
+    early->setClippingEnabled(true);
+    early->addChild(colour(Color3B(255, 0, 0), Size(80, 80), Vec2(-10, -10)));
+    scene->addChild(early);
+    step();
+    EXPECT_GT(StencilStateManager::getStencilBits(), 0);
+    EXPECT_TRUE(pixelIs(40, 40, kRed));
+    EXPECT_TRUE(pixelIs(15, 40, kBlack));
+    EXPECT_TRUE(pixelIs(40, 65, kBlack));
 }
 
 TEST_F(LayoutTest, SwitchingTheClippingTypeReplacesTheStencilNode) {
