@@ -3,7 +3,9 @@
 //   - predicate queries over 100,000 and 1,000,000 rows (an indexed one and a full scan), reading
 //     every match.
 // Both sides use the file the store created (same columns and indexes) and the same pragmas;
-// the inserts' time includes closing the connection (the store's close frees its identity map).
+// the inserts' time includes closing the connection (the store's close frees its identity map)
+// and their CPU time is the process's: the store copies its log into the file on a thread of its
+// own, where SQLite alone does it in the commit.
 // The summary at the end prints each pair and the ratio store / SQLite (goal: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -304,8 +306,8 @@ void BM_SQLiteQueryScan(benchmark::State& state) {
     state.counters["matches"] = double(matches);
 }
 
-BENCHMARK(BM_StoreInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLiteInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SQLiteInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_StoreQueryIndexed)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SQLiteQueryIndexed)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreQueryScan)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

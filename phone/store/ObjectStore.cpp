@@ -3,10 +3,13 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 #include "phone/store/SQLiteSupport.h"
@@ -244,6 +247,73 @@ private:
     size_t mask_ = 0;
 };
 
+// Copies the write-ahead log into the database file on a thread and connection of its own, once
+// the log has grown past SQLite's usual threshold, so that the commits of the main thread do not
+// pay for it (a sync of years of history writes thousands of pages). Passive: it never waits for
+// or blocks the store's reads and writes. Without its connection the store checkpoints itself.
+class ObjectStoreCheckpointer {
+public:
+    static constexpr int kPages = 1000;
+
+    explicit ObjectStoreCheckpointer(std::string path) : path_(std::move(path)) {}
+    ~ObjectStoreCheckpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    ObjectStoreCheckpointer(const ObjectStoreCheckpointer&) = delete;
+    ObjectStoreCheckpointer& operator=(const ObjectStoreCheckpointer&) = delete;
+
+    // False when there is no connection to do it with.
+    bool request() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failed_) return false;
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        pending_ = true;
+        wake_.notify_one();
+        return true;
+    }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            std::lock_guard<std::mutex> lock(mutex_);
+            failed_ = true;
+            return;
+        }
+        // A connection learns that the file keeps a log only once it has read it.
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            if (stopping_) break;
+            pending_ = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    bool pending_ = false, stopping_ = false, failed_ = false;
+};
+
+int objectStoreWalHook(void* checkpointer, sqlite3* db, const char*, int pages) {
+    if (pages >= ObjectStoreCheckpointer::kPages && !static_cast<ObjectStoreCheckpointer*>(checkpointer)->request())
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 }  // namespace
 
 // Per record type: its table, statements and live objects.
@@ -285,6 +355,7 @@ public:
             });
         if (inWrite && db) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         cache.reset();
+        checkpointer.reset();  // first: the store's own connection, closed last, empties the log
         if (db) sqlite3_close_v2(db);
     }
 
@@ -292,6 +363,7 @@ public:
     StoreConfiguration config;
     sqlite3* db = nullptr;
     std::unique_ptr<detail::StatementCache> cache;
+    std::unique_ptr<ObjectStoreCheckpointer> checkpointer;
     std::vector<std::unique_ptr<TypeInfo>> types;
     std::unordered_map<const Schema*, TypeInfo*> bySchema;
     std::unordered_map<std::string, TypeInfo*> byName;
@@ -549,6 +621,9 @@ void ObjectStore::Impl::openFile() {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, config.busyTimeoutMs);
     cache = std::make_unique<detail::StatementCache>(db);
+    // Takes the place of SQLite's own checkpoint after a commit.
+    checkpointer = std::make_unique<ObjectStoreCheckpointer>(config.path);
+    sqlite3_wal_hook(db, objectStoreWalHook, checkpointer.get());
     // Reading the schema fails at once for a file that is not a database or is locked.
     detail::exec(db, "SELECT count(*) FROM sqlite_master", "opening " + config.path);
     detail::exec(db, "PRAGMA journal_mode = WAL", "opening " + config.path);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "StoreFixtures.h"
+#include "phone/foundation/RunLoop.h"
 
 using namespace storetest;
 using phone::Date;
@@ -195,6 +196,34 @@ TEST_F(ChangeTrackingTest, OneObjectPerRowThroughGrowthDeletionsAndLetGoObjects)
     EXPECT_EQ(k, kept.size());
     EXPECT_EQ(all.size(), size_t(n - n / 3 - 66));
     EXPECT_EQ(store->objects<Sample>().where("label == 'changed'").count(), 1u);
+}
+
+// Not change tracking, but the other half of a long write: the log SQLite writes first is copied
+// into the file beside the store, and what is left of it goes at the close.
+TEST_F(ChangeTrackingTest, ALongWriteAheadLogIsCopiedIntoTheFileAndEmptiedAtTheClose) {
+    const std::string file = path("db.store");
+    {
+        auto store = openStore();
+        const auto before = std::filesystem::file_size(file);
+        store->write([&] {
+            for (int i = 0; i < 3000; ++i) {
+                auto s = std::make_shared<Sample>();
+                s->value = i;
+                s->label = std::string(2000, static_cast<char>('a' + i % 26));
+                store->add(s);
+            }
+        });
+        // The copy runs on a thread of the store's: watched in short slices, at most 30 s.
+        phone::RunLoop::main().reset();
+        auto copied = [&] { return std::filesystem::file_size(file) > before + 4000000; };
+        for (int i = 0; i < 3000 && !copied(); ++i) phone::RunLoop::main().runUntil(copied, 0.01);
+        EXPECT_TRUE(copied());
+        store->write([&] { store->objects<Sample>().where("value == 7").first()->label = "after"; });
+    }
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    auto store = openStore();
+    EXPECT_EQ(store->objects<Sample>().count(), 3000u);
+    EXPECT_EQ(store->objects<Sample>().where("label == 'after'").count(), 1u);
 }
 
 }  // namespace
