@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRPopupQueue.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/Reachability.h"
@@ -128,6 +130,10 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     phone::Pasteboard::general().reset();
     phone::PhotoLibrary::shared().reset();
     phone::ImagePickerController::reset();
+    // Texts picked at random repeat from picture to picture and run to run.
+    ZRValueMatchDescriptionService::setPickSource([engine = std::minstd_rand(1)](size_t count) mutable {
+        return static_cast<size_t>(engine() % count);
+    });
 }
 
 phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFolder, std::vector<std::string>& errors) {

@@ -1,5 +1,6 @@
 #include "app/Services/ZRValueMatchDescriptionService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -75,7 +76,19 @@ ZRValueMatchDescriptionService& ZRValueMatchDescriptionService::sharedService() 
     return service;
 }
 
+namespace {
+std::function<size_t(size_t)>& valueMatchPickSource() {
+    static std::function<size_t(size_t)> source;
+    return source;
+}
+}  // namespace
+
+void ZRValueMatchDescriptionService::setPickSource(std::function<size_t(size_t)> source) {
+    valueMatchPickSource() = std::move(source);
+}
+
 size_t ZRValueMatchDescriptionService::pick(size_t count) {
+    if (auto& source = valueMatchPickSource()) return std::min(source(count), count - 1);
     static std::mt19937 engine{std::random_device{}()};
     return std::uniform_int_distribution<size_t>(0, count - 1)(engine);
 }

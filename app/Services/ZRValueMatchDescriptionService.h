@@ -4,6 +4,7 @@
 // calories (table CARD_CALORIE of the resource database) and a punched card as one
 // encouragement text. Keeps no state; every call reads its resource anew. Main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ public:
     std::string encourageDescriptionWithCard(const std::shared_ptr<ZRCalendarCard>& card);
     // The encouragement texts to choose from, in order (one text when the card decides it alone).
     std::vector<std::string> encourageCandidatesWithCard(const std::shared_ptr<ZRCalendarCard>& card);
+
+    // Where the random choices come from: a function giving an index below its argument (> 0);
+    // none (the default) draws at random. The gallery sets a seeded one so its pictures repeat.
+    static void setPickSource(std::function<size_t(size_t)> source);
 
 private:
     ZRValueMatchDescriptionService() = default;
