@@ -3,38 +3,26 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Category/ColorHelper.h"
-#include "app/Category/DateHelper.h"
-#include "app/Category/StringHelper.h"
-#include "app/Foundation/ZRAlertView.h"
-#include "app/Foundation/ZRHUD.h"
 #include "app/Running/ZRRunAVAudioPlayer.h"
 #include "app/Running/ZRRunConfigService.h"
 #include "app/Running/ZRRunConfigView.h"
-#include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunScreenParts.h"
 #include "app/Running/ZRRunningBackgroundView.h"
 #include "app/Running/ZRRunningButtomView.h"
 #include "app/Running/ZRRunningInDoorData.h"
 #include "app/Running/ZRRunningInDoorTopView.h"
 #include "app/Running/ZRRunningMiddleView.h"
 #include "app/Running/ZRRunningResult.h"
-#include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Running/ZRRunningTimer.h"
-#include "app/Services/ZRAnalysisService.h"
-#include "app/Services/ZRCardService.h"
 #include "app/Services/ZRHealthDataService.h"
-#include "app/cards/ZRCalendarCard.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
-#include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
-#include "phone/ui/ImageNamed.h"
-#include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
-#include "phone/ui/SpringAnimation.h"
 
 namespace {
 
@@ -72,7 +60,7 @@ phone::Date ZRRunningInDoorViewController::startDate() {
 void ZRRunningInDoorViewController::viewDidLoad() {
     playerFrequency_ = ZRRunConfigService::sharedService().voiceFrequencyValue();
     playDistanceArray_.clear();
-    countdownTime_ = {"white_3", "white_2", "white_1"};
+    countdown_.digits = {"white_3", "white_2", "white_1"};
 
     const phone::Rect screen = phone::Screen::main().bounds();
     const double w = screen.width(), h = screen.height();
@@ -132,80 +120,24 @@ void ZRRunningInDoorViewController::viewWillDisappear(bool) {
 }
 
 void ZRRunningInDoorViewController::countdownAnimation() {
-    if (countdownTime_.empty()) return;
     const double w = phone::Screen::main().bounds().width();
-    if (countdownImage_) countdownImage_->removeFromSuperview();
-    countdownImage_ = std::make_shared<phone::ImageView>(phone::imageNamed(countdownTime_.front()));
-    countdownImage_->setCenter({w * 0.5, 202});
-    countdownImage_->setTransform(phone::AffineTransform::scale(0.2, 0.2));
-    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
-    switch (countdownTime_.size()) {
-    case 3: voice.playThree(); break;
-    case 2: voice.playTwo(); break;
-    default: voice.playOne(); break;
-    }
-    countdownImage_->layer()->removeAnimationForKey("Animation");
-    countdownTime_.erase(countdownTime_.begin());
-    view()->addSubview(countdownImage_);
-    countdownPopAnimation();
-}
-
-void ZRRunningInDoorViewController::countdownPopAnimation() {
-    auto digit = countdownImage_;
-    auto spring = phone::SpringAnimation::create("transform.scale");
-    spring->toValue = 1.0;
-    spring->springBounciness = 20;
-    spring->springSpeed = 15;
-    spring->friction = 12;
-    std::weak_ptr<bool> alive = alive_;
-    spring->onStop = [this, alive, digit](bool finished) {
-        if (!alive.lock() || !finished || runningTimer_) return;
-        phone::animateWithDuration(
-            0.5,
-            [digit] {
-                digit->setAlpha(0);
-                digit->setTransform(phone::AffineTransform::scale(2, 2));
-            },
-            [this, alive, digit](bool) {
-                if (!alive.lock() || runningTimer_) return;
-                digit->removeFromSuperview();
-                if (!countdownTime_.empty()) return countdownAnimation();
-                ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
-                startRun();
-                showAllElementView();
-            });
-    };
-    digit->layer()->addAnimation(spring, "Animation");
+    countdown_.showNext(*view(), {w * 0.5, 202}, alive_, [this] { return runningTimer_ != nullptr; }, [this] { startAfterCountdown(); });
 }
 
 void ZRRunningInDoorViewController::endCountdown() {
-    countdownTime_.clear();
-    if (countdownImage_) {
-        countdownImage_->layer()->removeAllAnimations();
-        countdownImage_->removeFromSuperview();
-    }
+    countdown_.cancel();
+    startAfterCountdown();
+}
+
+void ZRRunningInDoorViewController::startAfterCountdown() {
     ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
     startRun();
     showAllElementView();
 }
 
 void ZRRunningInDoorViewController::showAllElementView() {
-    const phone::Rect screen = phone::Screen::main().bounds();
-    const double w = screen.width(), h = screen.height();
-    std::weak_ptr<bool> alive = alive_;
-    phone::animateWithDuration(
-        0.5,
-        [this, w, h] {
-            topView_->setFrame({0, 0, w, 60});
-            middleView_->setAlpha(1);
-            buttomView_->setFrame({0, h - kButtomHeight, w, kButtomHeight});
-            bigBackgroundView_->setFrame({0, -kButtomHeight, w, h});
-        },
-        [this, alive, w, h](bool) {
-            if (!alive.lock()) return;
-            bigBackgroundView_->setFrame({0, 0, w, h - kButtomHeight});
-            showCloseAutoPauseTips(kVoiceTip);
-        });
+    ZRRunScreenParts::slideInPanels({topView_, middleView_, buttomView_, bigBackgroundView_}, 60, kButtomHeight, alive_,
+                                    nullptr, [this] { showCloseAutoPauseTips(kVoiceTip); });
 }
 
 void ZRRunningInDoorViewController::makeTheAppRunningBackground() {
@@ -221,10 +153,9 @@ void ZRRunningInDoorViewController::makeTheAppRunningBackground() {
 void ZRRunningInDoorViewController::startRun() {
     if (!locationManager_) makeTheAppRunningBackground();
     std::weak_ptr<bool> alive = alive_;
-    if (ZRRunConfigService::sharedService().lock())
-        phone::RunLoop::main().postAfter(kLockDelay, [this, alive] {
-            if (alive.lock() && !finished_) lockScreenAuto();
-        });
+    ZRRunScreenParts::lockAfterStart(alive_, [this] {
+        if (!finished_) lockScreenAuto();
+    });
     if (!runningTimer_) {
         runningTimer_ = std::make_shared<ZRRunningTimer>(nullptr);
         runningTimer_->start();
@@ -306,28 +237,13 @@ void ZRRunningInDoorViewController::autoPause(phone::Timer* timer) {
 
 void ZRRunningInDoorViewController::runWithAutoPause(bool automatic) {
     isPause_ = !isPause_;
-    const bool locked = buttomView_->isLockSereen();
-    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    ZRRunScreenParts::showPaused(*buttomView_, isPause_);
     if (isPause_) {
-        if (locked)
-            buttomView_->pauseWhenIsLockScreen();
-        else
-            buttomView_->puase();
         if (runningTimer_) runningTimer_->pause();
-        if (automatic) {
-            voice.playAutoPause();
-            isManualPause_ = false;
-        } else {
-            voice.playPause();
-            isManualPause_ = true;
-        }
+        isManualPause_ = ZRRunScreenParts::announcePause(automatic);
     } else {
-        if (locked)
-            buttomView_->startWhenIsLockScreen();
-        else
-            buttomView_->start();
         if (runningTimer_) runningTimer_->restart();
-        voice.playRestart();
+        ZRRunAVAudioPlayer::sharedAudioPlayer().playRestart();
         isManualPause_ = false;
     }
 }
@@ -351,59 +267,22 @@ void ZRRunningInDoorViewController::showConfig() {
 void ZRRunningInDoorViewController::showCloseAutoPauseTips(const std::string& text) {
     if (!phone::UserDefaults::standard().objectForKey(kShowCloseAutoPauseTipsKey).is_null()) return;
     if (closeAutoPauseTipsView_ && closeAutoPauseTipsView_->superview()) return;
-    const double sw = phone::Screen::main().bounds().width();
-    const phone::Font font = phone::Font::systemFont(15);
-    const double tw = StringHelper::textSizeWithFont(text, font).width + 28;
-    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, 40, tw, 42});
-    tip->setTag(kCloseAutoPauseTipsTag);
-    tip->setBackgroundColor(phone::Color::clear());
-    auto arrow = std::make_shared<phone::ImageView>(phone::Rect{tw - 24, 0, 11, 7});
-    arrow->setImage(phone::imageNamed("arrow_top"));
-    tip->addSubview(arrow);
-    auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw, 35});
-    label->setText(text);
-    label->setFont(font);
-    label->setTextColor(ColorHelper::colorWithHexString("515a5f"));
-    label->setTextAlignment(phone::TextAlignment::Center);
-    label->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
-    label->layer()->setCornerRadius(4);
-    label->setClipsToBounds(true);
-    tip->addSubview(label);
-    tip->setAlpha(0);
-    tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
-    view()->addSubview(tip);
-    closeAutoPauseTipsView_ = tip;
-    phone::animateWithDuration(0.3, 0.3, 0, [tip] {
-        tip->setAlpha(1);
-        tip->setTransform(phone::AffineTransform::identity());
-    });
+    closeAutoPauseTipsView_ = ZRRunScreenParts::showTip(*view(), text, 40, kCloseAutoPauseTipsTag);
 }
 
 void ZRRunningInDoorViewController::hideCloseAutoPauseTips() {
     auto tip = closeAutoPauseTipsView_;
     if (!tip) return;
     std::weak_ptr<bool> alive = alive_;
-    phone::animateWithDuration(
-        0.3,
-        [tip] {
-            tip->setAlpha(0.7);
-            tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
-        },
-        [this, alive, tip](bool) {
-            tip->setHidden(true);
-            tip->removeFromSuperview();
-            if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
-        });
+    ZRRunScreenParts::hideTip(tip, [this, alive, tip] {
+        if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
+    });
 }
 
 void ZRRunningInDoorViewController::lockScreenAuto() { buttomView_->showLockView(); }
 
 void ZRRunningInDoorViewController::stopButtonClick() {
-    std::weak_ptr<bool> alive = alive_;
-    auto alert = std::make_shared<ZRAlertView>(kStopQuestion, "确定", std::string("继续跑步"), [this, alive] {
-        if (alive.lock()) overRun();
-    });
-    alert->present();
+    ZRRunScreenParts::confirmStop(kStopQuestion, alive_, [this] { overRun(); });
 }
 
 void ZRRunningInDoorViewController::overRun() {
@@ -419,35 +298,13 @@ void ZRRunningInDoorViewController::overRun() {
     topView_->stop();
 
     auto result = runningInDoorData().getRunningResult();
-    if (result) {
-        voice.playOver();
-        auto card = ZRCardService::sharedService().getRunCard();
-        if (card) {
-            card->resultId = result->resultId;
-            card->calories = static_cast<int64_t>(result->kcal);
-            card->date = DateHelper::dayFormatString(phone::Date::now());
-            card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
-            card->runResult = result;
-        }
-        auto next = std::make_shared<ZRRunningResultViewController2>();
-        next->setFromRunning(true);
-        next->setResult(result);
-        next->setCalendarCard(card);
-        if (auto* nav = navigationController()) nav->pushViewController(next, false);
-        ZRRunService::sharedService().addRunningResult(result);
-        return;
-    }
-    voice.playOverPity();
-    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RunningDistanceLessthan100);
-    ZRHUD::showWithStatus(kTooShortText);
-    if (auto* nav = navigationController())
-        nav->dismissViewControllerAnimated(true, [] {});
-    else
-        dismissViewControllerAnimated(true, [] {});
+    if (result) return ZRRunScreenParts::openResult(*this, result);
+    ZRRunScreenParts::endTooShort(*this, kTooShortText, nullptr);
 }
 
+
 void ZRRunningInDoorViewController::applicationWillResignActive() {
-    if (!countdownTime_.empty() && !runningTimer_) endCountdown();
+    if (!countdown_.digits.empty() && !runningTimer_) endCountdown();
 }
 
 void ZRRunningInDoorViewController::applicationWillBecomeActive() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Running/ZRRunScreenParts.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Timer.h"
 #include "phone/sensors/LocationManager.h"
@@ -35,7 +36,7 @@ public:
     static constexpr const char* kVoiceTip = "点这里可以换个声音哦~";
     static constexpr double kAutoPauseSeconds = 15;
     static constexpr double kCountdownDelay = 0.3;
-    static constexpr double kLockDelay = 1.5;
+    static constexpr double kLockDelay = ZRRunScreenParts::kLockDelay;
     static constexpr double kButtomHeight = 156;
     static constexpr double kKeepAliveDistance = 3000;  // metres: the coarsest updates
     static constexpr int kCloseAutoPauseTipsTag = 10001;
@@ -62,7 +63,6 @@ public:
     void hideCloseAutoPauseTips();
     void lockScreenAuto();
     void countdownAnimation();
-    void countdownPopAnimation();
     void showConfig();
     void makeTheAppRunningBackground();
     void applicationWillBecomeActive();
@@ -81,7 +81,7 @@ public:
     phone::View* closeAutoPauseTipsView() const { return closeAutoPauseTipsView_.get(); }
     phone::LocationManager* locationManager() const { return locationManager_.get(); }
     const std::shared_ptr<phone::Timer>& autoSuspendTimer() const { return autoSuspendTimer_; }
-    const std::vector<std::string>& countdownTime() const { return countdownTime_; }
+    const std::vector<std::string>& countdownTime() const { return countdown_.digits; }
     bool isPause() const { return isPause_; }
     bool isManualPause() const { return isManualPause_; }
     int playerFrequency() const { return playerFrequency_; }
@@ -91,13 +91,14 @@ public:
 
 private:
     void endCountdown();
+    // The start clip, the run and the panels, once the countdown is over or cut short.
+    void startAfterCountdown();
 
     std::shared_ptr<ZRRunningBackgroundView> bigBackgroundView_;
     std::shared_ptr<ZRRunningInDoorTopView> topView_;
     std::shared_ptr<ZRRunningMiddleView> middleView_;
     std::shared_ptr<ZRRunningButtomView> buttomView_;
-    std::shared_ptr<phone::ImageView> countdownImage_;
-    std::vector<std::string> countdownTime_;
+    ZRRunCountdown countdown_;
     std::shared_ptr<ZRRunningTimer> runningTimer_;
     std::unique_ptr<phone::LocationManager> locationManager_;
     std::shared_ptr<phone::Timer> autoSuspendTimer_;

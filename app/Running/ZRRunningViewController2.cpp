@@ -4,15 +4,14 @@
 #include <cstdio>
 
 #include "app/Category/ColorHelper.h"
-#include "app/Category/DateHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Foundation/ZRAlertView.h"
-#include "app/Foundation/ZRHUD.h"
 #include "app/Running/ZRRunAVAudioPlayer.h"
 #include "app/Running/ZRRunConfigService.h"
 #include "app/Running/ZRRunMaMapData.h"
 #include "app/Running/ZRRunService.h"
 #include "app/Running/ZRRunConfigView.h"
+#include "app/Running/ZRRunScreenParts.h"
 #include "app/Running/ZRRunningAMapView.h"
 #include "app/Running/ZRRunningBackgroundView.h"
 #include "app/Running/ZRRunningButtomView.h"
@@ -20,11 +19,7 @@
 #include "app/Running/ZRRunningTopView.h"
 #include "app/Running/ZRRunningMiddleView.h"
 #include "app/Running/ZRRunningResult.h"
-#include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Running/ZRRunningTimer.h"
-#include "app/Services/ZRAnalysisService.h"
-#include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/sensors/LocationManager.h"
@@ -32,7 +27,6 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"
-#include "phone/ui/SpringAnimation.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
 
@@ -93,7 +87,7 @@ void ZRRunningViewController2::viewDidLoad() {
     locationManager_->setDelegate(this);
     playerFrequency_ = ZRRunConfigService::sharedService().voiceFrequencyValue();
     playDistanceArray_.clear();
-    if (!tempRunningResult) countdownTime_ = {"white_3", "white_2", "white_1"};
+    if (!tempRunningResult) countdown_.digits = {"white_3", "white_2", "white_1"};
 
     phone::Rect screen = phone::Screen::main().bounds();
     double w = screen.width(), h = screen.height();
@@ -187,81 +181,25 @@ void ZRRunningViewController2::viewWillDisappear(bool) {
 }
 
 void ZRRunningViewController2::countdownAnimation() {
-    if (countdownTime_.empty()) return;  // ended early: the run has started
     const double w = phone::Screen::main().bounds().width();
-    if (countdownImage_) countdownImage_->removeFromSuperview();
-    countdownImage_ = std::make_shared<phone::ImageView>(phone::imageNamed(countdownTime_.front()));
-    countdownImage_->setCenter({w / 2, kCountdownCentreY});
-    countdownImage_->setTransform(phone::AffineTransform::scale(0.2, 0.2));
-    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
-    switch (countdownTime_.size()) {
-    case 3: voice.playThree(); break;
-    case 2: voice.playTwo(); break;
-    default: voice.playOne(); break;
-    }
-    countdownImage_->layer()->removeAnimationForKey("Animation");
-    countdownTime_.erase(countdownTime_.begin());
-    view()->addSubview(countdownImage_);
-    countdownPopAnimation();
-}
-
-void ZRRunningViewController2::countdownPopAnimation() {
-    auto digit = countdownImage_;
-    auto spring = phone::SpringAnimation::create("transform.scale");
-    spring->toValue = 1.0;
-    spring->springBounciness = 20;
-    spring->springSpeed = 15;
-    spring->friction = 12;
-    std::weak_ptr<bool> alive = alive_;
-    spring->onStop = [this, alive, digit](bool finished) {
-        if (!alive.lock() || !finished || runningTimer_) return;  // stopped: the run started meanwhile
-        phone::animateWithDuration(
-            kCountdownBurstSeconds,
-            [digit] {
-                digit->setAlpha(0);
-                digit->setTransform(phone::AffineTransform::scale(2, 2));
-            },
-            [this, alive, digit](bool) {
-                if (!alive.lock() || runningTimer_) return;
-                digit->removeFromSuperview();
-                if (!countdownTime_.empty()) return countdownAnimation();
-                ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
-                startRun();
-                showAllElementView();
-            });
-    };
-    digit->layer()->addAnimation(spring, "Animation");
+    countdown_.showNext(*view(), {w / 2, kCountdownCentreY}, alive_, [this] { return runningTimer_ != nullptr; }, [this] { startAfterCountdown(); });
 }
 
 void ZRRunningViewController2::endCountdown() {
-    countdownTime_.clear();
-    if (countdownImage_) {
-        countdownImage_->layer()->removeAllAnimations();
-        countdownImage_->removeFromSuperview();
-    }
+    countdown_.cancel();
+    startAfterCountdown();
+}
+
+void ZRRunningViewController2::startAfterCountdown() {
     ZRRunAVAudioPlayer::sharedAudioPlayer().playStart();
     startRun();
     showAllElementView();
 }
 
 void ZRRunningViewController2::showAllElementView() {
-    phone::Rect screen = phone::Screen::main().bounds();
-    double w = screen.width(), h = screen.height();
-    std::weak_ptr<bool> alive = alive_;
-    phone::animateWithDuration(
-        kShowPanelsSeconds,
-        [this, w, h] {
-            topView_->setFrame({0, 0, w, kTopHeight});
-            middleView_->setAlpha(1);
-            gpsPromptView_->setHidden(false);
-            buttomView_->setFrame({0, h - kButtomHeight, w, kButtomHeight});
-            bigBackgroundView_->setFrame({0, -kButtomHeight, w, h});
-        },
-        [this, alive, w, h](bool) {
-            if (!alive.lock()) return;
-            bigBackgroundView_->setFrame({0, 0, w, h - kButtomHeight});
-            showCloseAutoPauseTips(kVoiceTip);
-        });
+    auto prompt = gpsPromptView_;
+    ZRRunScreenParts::slideInPanels({topView_, middleView_, buttomView_, bigBackgroundView_}, kTopHeight, kButtomHeight, alive_,
+                                    [prompt] { prompt->setHidden(false); }, [this] { showCloseAutoPauseTips(kVoiceTip); });
 }
 
 void ZRRunningViewController2::updateGPSSign(int grade) {
@@ -276,50 +214,17 @@ void ZRRunningViewController2::showCloseAutoPauseTips(const std::string& text) {
     if (!phone::UserDefaults::standard().objectForKey(kShowCloseAutoPauseTipsKey).is_null()) return;
     if (closeAutoPauseTipsView_ && closeAutoPauseTipsView_->superview()) return;
     gpsPromptView_->setHidden(true);
-    double sw = phone::Screen::main().bounds().width();
-    phone::Font font = phone::Font::systemFont(15);
-    double tw = StringHelper::textSizeWithFont(text, font).width + 28;
     const double y = topView_->frame().y() + topView_->gpsImageView()->frame().maxY() + 7;
-    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, y, tw, 42});
-    tip->setTag(kCloseAutoPauseTipsTag);
-    tip->setBackgroundColor(phone::Color::clear());
-    auto arrow = std::make_shared<phone::ImageView>(phone::Rect{tw - 24, 0, 11, 7});
-    arrow->setImage(phone::imageNamed("arrow_top"));
-    tip->addSubview(arrow);
-    auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw, 35});
-    label->setText(text);
-    label->setFont(font);
-    label->setTextColor(ColorHelper::colorWithHexString("515a5f"));
-    label->setTextAlignment(phone::TextAlignment::Center);
-    label->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
-    label->layer()->setCornerRadius(4);
-    label->setClipsToBounds(true);
-    tip->addSubview(label);
-    tip->setAlpha(0);
-    tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
-    view()->addSubview(tip);
-    closeAutoPauseTipsView_ = tip;
-    phone::animateWithDuration(kTipSeconds, kTipSeconds, 0, [tip] {
-        tip->setAlpha(1);
-        tip->setTransform(phone::AffineTransform::identity());
-    });
+    closeAutoPauseTipsView_ = ZRRunScreenParts::showTip(*view(), text, y, kCloseAutoPauseTipsTag);
 }
 
 void ZRRunningViewController2::hideCloseAutoPauseTips() {
     auto tip = closeAutoPauseTipsView_;
     if (!tip) return;
     std::weak_ptr<bool> alive = alive_;
-    phone::animateWithDuration(
-        kTipSeconds,
-        [tip] {
-            tip->setAlpha(0.7);
-            tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
-        },
-        [this, alive, tip](bool) {
-            tip->setHidden(true);
-            tip->removeFromSuperview();
-            if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
-        });
+    ZRRunScreenParts::hideTip(tip, [this, alive, tip] {
+        if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
+    });
 }
 
 namespace {
@@ -420,10 +325,9 @@ void ZRRunningViewController2::showConfig() {
 
 void ZRRunningViewController2::startRun() {
     std::weak_ptr<bool> alive = alive_;
-    if (ZRRunConfigService::sharedService().lock())
-        phone::RunLoop::main().postAfter(kLockDelay, [this, alive] {
-            if (alive.lock() && !finished_) lockScreenAuto();
-        });
+    ZRRunScreenParts::lockAfterStart(alive_, [this] {
+        if (!finished_) lockScreenAuto();
+    });
     mapHotAnimation();
     locationManager_->startLocation();
     if (runningTimer_) return;
@@ -482,31 +386,16 @@ void ZRRunningViewController2::autoPause(phone::Timer&) {
 
 void ZRRunningViewController2::runWithAutoPause(bool automatic) {
     isPause_ = !isPause_;
-    bool locked = buttomView_->isLockSereen();
-    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    ZRRunScreenParts::showPaused(*buttomView_, isPause_);
     if (isPause_) {
-        if (locked)
-            buttomView_->pauseWhenIsLockScreen();
-        else
-            buttomView_->puase();
         showCloseAutoPauseTips(kAutoPauseTip);
         locationManager_->pauseLocation();
         runningTimer_->pause();
-        if (automatic) {
-            voice.playAutoPause();
-            isManualPause_ = false;
-        } else {
-            voice.playPause();
-            isManualPause_ = true;
-        }
+        isManualPause_ = ZRRunScreenParts::announcePause(automatic);
     } else {
-        if (locked)
-            buttomView_->startWhenIsLockScreen();
-        else
-            buttomView_->start();
         locationManager_->restartLocation();
         runningTimer_->restart();
-        voice.playRestart();
+        ZRRunAVAudioPlayer::sharedAudioPlayer().playRestart();
         isManualPause_ = false;
     }
 }
@@ -538,11 +427,7 @@ void ZRRunningViewController2::tempSaveRunningResult(long seconds) {
 }
 
 void ZRRunningViewController2::stopButtonClick() {
-    std::weak_ptr<bool> alive = alive_;
-    auto alert = std::make_shared<ZRAlertView>(kStopQuestion, "确定", std::string("继续跑步"), [this, alive] {
-        if (alive.lock()) overRun();
-    });
-    alert->present();
+    ZRRunScreenParts::confirmStop(kStopQuestion, alive_, [this] { overRun(); });
 }
 
 void ZRRunningViewController2::changeVoiceFrequency(int32_t index) {
@@ -564,40 +449,17 @@ void ZRRunningViewController2::overRun() {
     auto& data = runData();
     data.updateRunResult(false);
     auto result = data.getLastResult();
-    if (result) {
-        voice.playOver();
-        auto card = ZRCardService::sharedService().getRunCard();
-        if (card) {
-            card->resultId = result->resultId;
-            card->calories = static_cast<int64_t>(result->kcal);
-            card->date = DateHelper::dayFormatString(phone::Date::now());
-            card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
-            card->runResult = result;
-        }
-        auto next = std::make_shared<ZRRunningResultViewController2>();
-        next->setFromRunning(true);
-        next->setResult(result);
-        next->setCalendarCard(card);
-        if (auto* nav = navigationController()) nav->pushViewController(next, false);
-        ZRRunService::sharedService().addRunningResult(result);
-        return;
-    }
-    voice.playOverPity();
-    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RunningDistanceLessthan100);
-    ZRHUD::showWithStatus(kTooShortText);
-    auto done = [] { phone::NotificationCenter::defaultCenter().post(kDidDismissNotification); };
-    if (auto* nav = navigationController())
-        nav->dismissViewControllerAnimated(true, done);
-    else
-        dismissViewControllerAnimated(true, done);
+    if (result) return ZRRunScreenParts::openResult(*this, result);
+    ZRRunScreenParts::endTooShort(*this, kTooShortText, [] { phone::NotificationCenter::defaultCenter().post(kDidDismissNotification); });
 }
+
 
 void ZRRunningViewController2::lockScreenAuto() { buttomView_->showLockView(); }
 
 void ZRRunningViewController2::applicationWillResignActive() {
     becomeFirstResponder();
     // The application leaves during the countdown: the run starts at once.
-    if (!tempRunningResult && !countdownTime_.empty() && !runningTimer_) endCountdown();
+    if (!tempRunningResult && !countdown_.digits.empty() && !runningTimer_) endCountdown();
 }
 
 void ZRRunningViewController2::applicationWillBecomeActive() {

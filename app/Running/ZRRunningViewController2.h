@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Running/ZRRunScreenParts.h"
 #include "app/Running/ZRRunningLocationManager.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/Timer.h"
@@ -46,14 +47,14 @@ public:
     static constexpr double kCountdownDelay = 0.3;
     // One digit of the countdown at most: its spring in (about 1.1 s) and its 0.5 s burst out.
     static constexpr double kCountdownStepSeconds = 1.7;
-    static constexpr double kCountdownBurstSeconds = 0.5;
+    static constexpr double kCountdownBurstSeconds = ZRRunCountdown::kBurstSeconds;
     static constexpr double kCountdownCentreY = 202;
-    static constexpr double kShowPanelsSeconds = 0.5;
-    static constexpr double kTipSeconds = 0.3;
+    static constexpr double kShowPanelsSeconds = ZRRunScreenParts::kShowPanelsSeconds;
+    static constexpr double kTipSeconds = ZRRunScreenParts::kTipSeconds;
     static constexpr double kTopHeight = 60;
     static constexpr int kMapDotBlinks = 5;
     static constexpr const char* kBadGPSText = "信号不太好，跑去更开阔的地方吧";
-    static constexpr double kLockDelay = 1.5;
+    static constexpr double kLockDelay = ZRRunScreenParts::kLockDelay;
     static constexpr double kButtomHeight = 156;
     static constexpr int kCloseAutoPauseTipsTag = 10001;
 
@@ -101,7 +102,6 @@ public:
     // the signal indicator and its tip, the tip under the settings button, the map dot.
     void setUpBadGPSTipView();
     void countdownAnimation();
-    void countdownPopAnimation();
     void showAllElementView();
     void updateGPSSign(int grade);
     void showCloseAutoPauseTips(const std::string& text);
@@ -127,7 +127,7 @@ public:
     const std::vector<float>& playDistanceArray() const { return playDistanceArray_; }
     long count() const { return count_; }
     long lastTotalSeconds() const { return lastTotalSeconds_; }
-    const std::vector<std::string>& countdownTime() const { return countdownTime_; }
+    const std::vector<std::string>& countdownTime() const { return countdown_.digits; }
     const std::vector<std::shared_ptr<ZRRunningGPSInfo>>& tempGpsRecords() const { return tempGpsRecords_; }
     ZRMaMapRecord* mapRecord() const { return mapRecord_; }
     ZRRunningButtomView* buttomView() const { return buttomView_.get(); }
@@ -136,7 +136,7 @@ public:
     ZRRunningBackgroundView* bigBackgroundView() const { return bigBackgroundView_.get(); }
     phone::View* gpsPromptView() const { return gpsPromptView_.get(); }
     phone::View* closeAutoPauseTipsView() const { return closeAutoPauseTipsView_.get(); }
-    phone::ImageView* countdownImage() const { return countdownImage_.get(); }
+    phone::ImageView* countdownImage() const { return countdown_.image().get(); }
     phone::View* mapAnimateView() const { return mapAnimateView_.get(); }
     ZRRunningAMapView* mapView() const { return mapView_.get(); }
     // The blinks of the map dot so far in this process (0 once the five have run).
@@ -147,6 +147,8 @@ public:
 
 private:
     void endCountdown();
+    // The start clip, the run and the panels, once the countdown is over or cut short.
+    void startAfterCountdown();
     std::shared_ptr<ZRRunningViewController2> self();
 
     std::unique_ptr<ZRRunningLocationManager> locationManager_;
@@ -160,7 +162,7 @@ private:
     std::vector<float> playDistanceArray_;
     long count_ = 0;
     long lastTotalSeconds_ = 0;
-    std::vector<std::string> countdownTime_;
+    ZRRunCountdown countdown_;
     bool countdownStarted_ = false;
     std::vector<std::shared_ptr<ZRRunningGPSInfo>> tempGpsRecords_;
     ZRMaMapRecord* mapRecord_ = nullptr;
@@ -170,7 +172,6 @@ private:
     std::shared_ptr<ZRRunningTopView> topView_;
     std::shared_ptr<ZRRunningBackgroundView> bigBackgroundView_;
     std::shared_ptr<phone::View> gpsPromptView_;
-    std::shared_ptr<phone::ImageView> countdownImage_;
     std::shared_ptr<phone::View> mapAnimateView_;
     std::shared_ptr<ZRRunningAMapView> mapView_;
     std::vector<ZRCoordinateGroupPtr> tempGroups_;

@@ -1,0 +1,211 @@
+#include "app/Running/ZRRunScreenParts.h"
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DateHelper.h"
+#include "app/Category/StringHelper.h"
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/Running/ZRRunAVAudioPlayer.h"
+#include "app/Running/ZRRunConfigService.h"
+#include "app/Running/ZRRunService.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningResult.h"
+#include "app/Running/ZRRunningResultViewController2.h"
+#include "app/Services/ZRAnalysisService.h"
+#include "app/Services/ZRCardService.h"
+#include "app/cards/ZRCalendarCard.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Label.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/SpringAnimation.h"
+
+void ZRRunCountdown::showNext(phone::View& host, phone::Point centre, std::weak_ptr<bool> alive,
+                              std::function<bool()> stopped, std::function<void()> done) {
+    if (digits.empty()) return;  // ended early: the run has started
+    if (image_) image_->removeFromSuperview();
+    image_ = std::make_shared<phone::ImageView>(phone::imageNamed(digits.front()));
+    image_->setCenter(centre);
+    image_->setTransform(phone::AffineTransform::scale(0.2, 0.2));
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    switch (digits.size()) {
+    case 3: voice.playThree(); break;
+    case 2: voice.playTwo(); break;
+    default: voice.playOne(); break;
+    }
+    image_->layer()->removeAnimationForKey("Animation");
+    digits.erase(digits.begin());
+    host.addSubview(image_);
+    pop(&host, centre, std::move(alive), std::move(stopped), std::move(done));
+}
+
+void ZRRunCountdown::pop(phone::View* host, phone::Point centre, std::weak_ptr<bool> alive, std::function<bool()> stopped,
+                         std::function<void()> done) {
+    auto digit = image_;
+    auto spring = phone::SpringAnimation::create("transform.scale");
+    spring->toValue = 1.0;
+    spring->springBounciness = 20;
+    spring->springSpeed = 15;
+    spring->friction = 12;
+    // The countdown belongs to the screen: `this` and `host` are used only while its flag lives.
+    spring->onStop = [this, host, centre, alive, stopped, done, digit](bool finished) {
+        if (!alive.lock() || !finished || stopped()) return;  // stopped: the run started meanwhile
+        phone::animateWithDuration(
+            kBurstSeconds,
+            [digit] {
+                digit->setAlpha(0);
+                digit->setTransform(phone::AffineTransform::scale(2, 2));
+            },
+            [this, host, centre, alive, stopped, done, digit](bool) {
+                if (!alive.lock() || stopped()) return;
+                digit->removeFromSuperview();
+                if (!digits.empty()) return showNext(*host, centre, alive, stopped, done);
+                done();
+            });
+    };
+    digit->layer()->addAnimation(spring, "Animation");
+}
+
+void ZRRunCountdown::cancel() {
+    digits.clear();
+    if (image_) {
+        image_->layer()->removeAllAnimations();
+        image_->removeFromSuperview();
+    }
+}
+
+namespace ZRRunScreenParts {
+
+void slideInPanels(const Panels& p, double topHeight, double bottomHeight, std::weak_ptr<bool> alive,
+                   std::function<void()> alsoAnimate, std::function<void()> settled) {
+    const phone::Rect screen = phone::Screen::main().bounds();
+    const double w = screen.width(), h = screen.height();
+    phone::animateWithDuration(
+        kShowPanelsSeconds,
+        [p, w, h, topHeight, bottomHeight, alsoAnimate] {
+            p.top->setFrame({0, 0, w, topHeight});
+            p.middle->setAlpha(1);
+            if (alsoAnimate) alsoAnimate();
+            p.bottom->setFrame({0, h - bottomHeight, w, bottomHeight});
+            p.background->setFrame({0, -bottomHeight, w, h});
+        },
+        [background = p.background, alive, w, h, bottomHeight, settled](bool) {
+            if (!alive.lock()) return;
+            background->setFrame({0, 0, w, h - bottomHeight});
+            if (settled) settled();
+        });
+}
+
+std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text, double y, int tag) {
+    const double sw = phone::Screen::main().bounds().width();
+    const phone::Font font = phone::Font::systemFont(15);
+    const double tw = StringHelper::textSizeWithFont(text, font).width + 28;
+    auto tip = std::make_shared<phone::View>(phone::Rect{sw - tw - 10, y, tw, 42});
+    tip->setTag(tag);
+    tip->setBackgroundColor(phone::Color::clear());
+    auto arrow = std::make_shared<phone::ImageView>(phone::Rect{tw - 24, 0, 11, 7});
+    arrow->setImage(phone::imageNamed("arrow_top"));
+    tip->addSubview(arrow);
+    auto label = std::make_shared<phone::Label>(phone::Rect{0, 7, tw, 35});
+    label->setText(text);
+    label->setFont(font);
+    label->setTextColor(ColorHelper::colorWithHexString("515a5f"));
+    label->setTextAlignment(phone::TextAlignment::Center);
+    label->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
+    label->layer()->setCornerRadius(4);
+    label->setClipsToBounds(true);
+    tip->addSubview(label);
+    tip->setAlpha(0);
+    tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+    host.addSubview(tip);
+    phone::animateWithDuration(kTipSeconds, kTipSeconds, 0, [tip] {
+        tip->setAlpha(1);
+        tip->setTransform(phone::AffineTransform::identity());
+    });
+    return tip;
+}
+
+void hideTip(const std::shared_ptr<phone::View>& tip, std::function<void()> removed) {
+    phone::animateWithDuration(
+        kTipSeconds,
+        [tip] {
+            tip->setAlpha(0.7);
+            tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+        },
+        [tip, removed](bool) {
+            tip->setHidden(true);
+            tip->removeFromSuperview();
+            if (removed) removed();
+        });
+}
+
+void showPaused(ZRRunningButtomView& bottom, bool paused) {
+    const bool locked = bottom.isLockSereen();
+    if (paused) {
+        if (locked)
+            bottom.pauseWhenIsLockScreen();
+        else
+            bottom.puase();
+    } else {
+        if (locked)
+            bottom.startWhenIsLockScreen();
+        else
+            bottom.start();
+    }
+}
+
+bool announcePause(bool automatic) {
+    auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();
+    if (automatic)
+        voice.playAutoPause();
+    else
+        voice.playPause();
+    return !automatic;
+}
+
+void lockAfterStart(std::weak_ptr<bool> alive, std::function<void()> lock) {
+    if (!ZRRunConfigService::sharedService().lock()) return;
+    phone::RunLoop::main().postAfter(kLockDelay, [alive, lock] {
+        if (alive.lock()) lock();
+    });
+}
+
+void confirmStop(const std::string& question, std::weak_ptr<bool> alive, std::function<void()> stop) {
+    auto alert = std::make_shared<ZRAlertView>(question, "确定", std::string("继续跑步"), [alive, stop] {
+        if (alive.lock()) stop();
+    });
+    alert->present();
+}
+
+void openResult(phone::ViewController& screen, const std::shared_ptr<ZRRunningResult>& result) {
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playOver();
+    auto card = ZRCardService::sharedService().getRunCard();
+    if (card) {
+        card->resultId = result->resultId;
+        card->calories = static_cast<int64_t>(result->kcal);
+        card->date = DateHelper::dayFormatString(phone::Date::now());
+        card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
+        card->runResult = result;
+    }
+    auto next = std::make_shared<ZRRunningResultViewController2>();
+    next->setFromRunning(true);
+    next->setResult(result);
+    next->setCalendarCard(card);
+    if (auto* nav = screen.navigationController()) nav->pushViewController(next, false);
+    ZRRunService::sharedService().addRunningResult(result);
+}
+
+void endTooShort(phone::ViewController& screen, const std::string& message, std::function<void()> dismissed) {
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playOverPity();
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RunningDistanceLessthan100);
+    ZRHUD::showWithStatus(message);
+    if (!dismissed) dismissed = [] {};
+    if (auto* nav = screen.navigationController())
+        nav->dismissViewControllerAnimated(true, dismissed);
+    else
+        screen.dismissViewControllerAnimated(true, dismissed);
+}
+
+}  // namespace ZRRunScreenParts

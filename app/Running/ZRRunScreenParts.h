@@ -1,0 +1,83 @@
+#pragma once
+// What the outdoor and the indoor run screens do alike: the 3-2-1 countdown before a run, the
+// panels sliding in after it, the hint under the settings button, the bottom panel's pause and
+// resume (under the lock view while the screen is locked), the voice of a pause, the screen's
+// lock after the start, and the end of a run (its result screen, or the too-short message).
+// Each screen keeps its own state and hands in its liveness flag: work that comes back after
+// the screen has gone does nothing. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "phone/ui/ImageView.h"
+#include "phone/ui/ViewController.h"
+
+class ZRRunningButtomView;
+class ZRRunningResult;
+
+// The countdown's digits: each springs in with its voice, then bursts out, then the next.
+class ZRRunCountdown {
+public:
+    static constexpr double kBurstSeconds = 0.5;
+
+    // The digits' pictures still to show, the next first.
+    std::vector<std::string> digits;
+    const std::shared_ptr<phone::ImageView>& image() const { return image_; }
+
+    // Shows the next digit centred at `centre` in `host`, then the ones after it, and calls
+    // `done` when the last has gone. After each animation it stops quietly when the screen's
+    // flag has gone or `stopped` answers true (the run started meanwhile).
+    void showNext(phone::View& host, phone::Point centre, std::weak_ptr<bool> alive, std::function<bool()> stopped,
+                  std::function<void()> done);
+    // Drops the digits left and takes the one showing away.
+    void cancel();
+
+private:
+    void pop(phone::View* host, phone::Point centre, std::weak_ptr<bool> alive, std::function<bool()> stopped,
+             std::function<void()> done);
+    std::shared_ptr<phone::ImageView> image_;
+};
+
+namespace ZRRunScreenParts {
+
+constexpr double kShowPanelsSeconds = 0.5;
+constexpr double kTipSeconds = 0.3;
+constexpr double kLockDelay = 1.5;
+
+struct Panels {
+    std::shared_ptr<phone::View> top, middle, bottom, background;
+};
+
+// The panels' entrance after the countdown: the top panel comes down to y 0 (`topHeight`
+// high), the middle one fades in, the bottom one rises into place with the background; then,
+// while the screen is there, the background settles above the bottom panel and `settled` runs.
+// `alsoAnimate` joins the entrance.
+void slideInPanels(const Panels& panels, double topHeight, double bottomHeight, std::weak_ptr<bool> alive,
+                   std::function<void()> alsoAnimate, std::function<void()> settled);
+
+// The hint under the settings button: `text` on a white label below an arrow, at the host's
+// right edge `y` points down; it fades and grows in after kTipSeconds.
+std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text, double y, int tag);
+// Shrinks the hint away and takes it out; then `removed` runs.
+void hideTip(const std::shared_ptr<phone::View>& tip, std::function<void()> removed);
+
+// The bottom panel's buttons for a pause (or a resume), kept under the lock view while locked.
+void showPaused(ZRRunningButtomView& bottom, bool paused);
+// The voice of a pause, automatic or by hand; answers whether it was by hand.
+bool announcePause(bool automatic);
+// With the lock setting on, `lock` runs kLockDelay seconds after the start while the screen is there.
+void lockAfterStart(std::weak_ptr<bool> alive, std::function<void()> lock);
+
+// Asks `question` before ending the run ("确定" or "继续跑步"); "确定" runs `stop` while the
+// screen is there.
+void confirmStop(const std::string& question, std::weak_ptr<bool> alive, std::function<void()> stop);
+// A run with a result: its closing clip; the run card takes the result (id, calories, today's
+// date and time, the run); the result screen, as opened from a run, is pushed without
+// animation; the run is stored and uploaded.
+void openResult(phone::ViewController& screen, const std::shared_ptr<ZRRunningResult>& result);
+// A run too short to count: the sorry clip, the analytics event, `message`, and the screen
+// leaves (its navigation controller when it has one), then `dismissed` runs.
+void endTooShort(phone::ViewController& screen, const std::string& message, std::function<void()> dismissed);
+
+}  // namespace ZRRunScreenParts
