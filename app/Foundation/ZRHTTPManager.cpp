@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/Category/HttpStatus.h"
 #include "app/Category/UUIDString.h"
@@ -47,6 +48,69 @@ std::optional<std::string> compact(const phone::Json& value) {
         return std::nullopt;  // text that is not UTF-8 cannot be written as JSON
     }
 }
+
+// The start of compact(ZRHTTPManager::redacted(value)), enough of it for capped(): the text is
+// made without the redacted copy and is not written past the cap (a sync's reply holds
+// thousands of check-ins). Nothing, as compact() gives, when some text that would be written
+// is not UTF-8, also past the cap; a parsed reply has only UTF-8 (the parser checks it), so
+// parsed says that nothing past the cap needs reading.
+class ZRHTTPManagerDebugText {
+public:
+    explicit ZRHTTPManagerDebugText(bool parsed) : parsed_(parsed) {}
+    std::optional<std::string> operator()(const phone::Json& value) {
+        try {
+            write(value);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        return std::move(out_);
+    }
+
+private:
+    bool full() const { return out_.size() > ZRHTTPManager::kDebugTextLimit; }
+    void put(char c) {
+        if (!full()) out_ += c;
+    }
+    bool done() const { return parsed_ && full(); }
+    // Text as the whole dump writes it (it throws for text that is not UTF-8).
+    void text(const std::string& s) {
+        if (!full()) out_ += phone::Json(s).dump();
+        else if (!phone::unicode::isValidUtf8(s)) throw std::invalid_argument("text that is not UTF-8");
+    }
+    void write(const phone::Json& v) {
+        if (done()) return;
+        if (v.is_object()) {
+            put('{');
+            bool first = true;
+            for (auto it = v.begin(); it != v.end() && !done(); ++it) {
+                if (isSecretKey(it.key())) continue;
+                if (!first) put(',');
+                first = false;
+                text(it.key());
+                put(':');
+                write(it.value());
+            }
+            put('}');
+        } else if (v.is_array()) {
+            put('[');
+            bool first = true;
+            for (const auto& e : v) {
+                if (done()) break;
+                if (!first) put(',');
+                first = false;
+                write(e);
+            }
+            put(']');
+        } else if (v.is_string()) {
+            text(v.get_ref<const std::string&>());
+        } else if (!full()) {
+            out_ += v.dump();
+        }
+    }
+
+    bool parsed_;
+    std::string out_;
+};
 
 std::string capped(std::string text) {
     if (text.size() <= ZRHTTPManager::kDebugTextLimit) return text;
@@ -255,7 +319,7 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
             if (isPost) log.error("请求 URL " + url + " 失败, " + error.description());
             if (failure) failure(error);
         }
-        addDebugInfoWithURL(url, parameters, compact(redacted(reply)), status == 1);
+        addDebugInfoWithURL(url, parameters, debugRecorder_ ? ZRHTTPManagerDebugText(true)(reply) : std::nullopt, status == 1);
     };
     auto onFailure = [this, url, parameters, failure, isPost](const phone::Error& transport,
                                                               const phone::HttpResponse&) {
@@ -317,7 +381,7 @@ void ZRHTTPManager::addDebugInfoWithURL(const std::string& url, const std::optio
     call.domain = ZRAppConfig::server();
     call.url = replaceAll(url, call.domain);
     if (params && !params->is_null()) {
-        if (auto text = compact(redacted(*params))) call.params = capped(*text);
+        if (auto text = ZRHTTPManagerDebugText(false)(*params)) call.params = capped(*text);
     }
     if (response) call.response = capped(*response);
     call.succeed = succeed;

@@ -270,6 +270,37 @@ TEST_F(ZRHTTPManagerTest, DebugLogRecordsEveryCallWithoutSecretsAndStaysBounded)
     ZRDataService::sharedService().setUser(nullptr);
     ZRHTTPManager::sharedManager().addDebugInfoWithURL("u", std::nullopt, std::nullopt, true);
 }
+
+TEST_F(ZRHTTPManagerTest, ALongReplyIsLoggedAsItsRedactedTextCutAtTheLimit) {
+    logIn();
+    Json rows = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({{"id", i}, {"token", "tk" + std::to_string(i)}, {"name", "名字 \"" + std::to_string(i) + "\""}, {"v", i * 0.5}});
+    api.on(ApiDouble::api("card"), [rows](const ApiRequest&) { return ApiReply::ok({{"rows", rows}, {"n", nullptr}}); });
+    Outcome outcome = post("card", Json{{"list", rows}, {"password", "p"}});
+    ASSERT_TRUE(outcome.reply);
+    // The record holds what cutting the whole redacted text gives: whole characters up to the
+    // limit, then an ellipsis.
+    auto cut = [](std::string text) {
+        if (text.size() <= ZRHTTPManager::kDebugTextLimit) return text;
+        size_t n = ZRHTTPManager::kDebugTextLimit;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        return text.substr(0, n) + "…";
+    };
+    auto log = debugLog();
+    ASSERT_EQ(log.size(), 1u);
+    ASSERT_TRUE(log[0]->response && log[0]->params);
+    EXPECT_EQ(*log[0]->response, cut(ZRHTTPManager::redacted(*outcome.reply).dump()));
+    EXPECT_EQ(*log[0]->params, cut(Json{{"list", ZRHTTPManager::redacted(rows)}}.dump()));
+    EXPECT_EQ(log[0]->response->find("tk1"), std::string::npos);
+
+    // Text that cannot be written as JSON, even past the limit, leaves the parameters out.
+    Json bad = {{"list", rows}, {"tail", std::string("\xff")}};
+    ZRHTTPManager::sharedManager().addDebugInfoWithURL(api.baseURL() + "/bad", bad, std::string("r"), true);
+    log = debugLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_FALSE(log[1]->params);
+}
 #else
 TEST_F(ZRHTTPManagerTest, AReleaseBuildKeepsNoDebugLog) {
     logIn();
