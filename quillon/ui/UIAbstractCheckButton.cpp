@@ -204,15 +204,7 @@ void AbstractCheckButton::onSizeChanged() {
 }
 
 Vec2 AbstractCheckButton::fitCheckSprite(Sprite* sprite) {
-    const Size imageSize = sprite->getContentSize();
-    if (_ignoreSize || imageSize.width <= 0 || imageSize.height <= 0) {
-        sprite->setScale(1.0f);
-        if (!_ignoreSize) return Vec2(1, 1);  // an image without size is left where it is
-    } else {
-        sprite->setScaleX(_contentSize.width / imageSize.width);
-        sprite->setScaleY(_contentSize.height / imageSize.height);
-    }
-    sprite->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+    if (!fitRendererCentred(sprite, sprite->getContentSize())) return Vec2(1, 1);  // left where it is
     return Vec2(sprite->getScaleX(), sprite->getScaleY());
 }
 

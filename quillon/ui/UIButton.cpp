@@ -23,11 +23,7 @@ bool buttonLoadInto(Scale9Sprite* renderer, const std::string& name, Widget::Tex
         renderer->resetRender();
         return false;
     }
-    switch (type) {
-        case Widget::TextureResType::LOCAL: renderer->initWithFile(name); break;
-        case Widget::TextureResType::PLIST: renderer->initWithSpriteFrameName(name); break;
-        default: break;
-    }
+    Widget::loadTextureIntoRenderer(renderer, name, type);
     return true;
 }
 }  // namespace
@@ -155,13 +151,7 @@ void Button::setScale9Enabled(bool enabled) {
     _buttonNormalRenderer->setRenderingType(type);
     _buttonClickedRenderer->setRenderingType(type);
     _buttonDisabledRenderer->setRenderingType(type);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsetsNormal(_capInsetsNormal);
     setCapInsetsPressed(_capInsetsPressed);
     setCapInsetsDisabled(_capInsetsDisabled);

@@ -46,11 +46,7 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
     if (fileName.empty()) return;
     _textureFile = fileName;
     _imageTexType = texType;
-    switch (texType) {
-        case TextureResType::LOCAL: _imageRenderer->initWithFile(fileName); break;
-        case TextureResType::PLIST: _imageRenderer->initWithSpriteFrameName(fileName); break;
-        default: break;
-    }
+    loadTextureIntoRenderer(_imageRenderer, fileName, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO)) _customSize = _imageRenderer->getContentSize();
     applyTexture();
 }
@@ -71,13 +67,7 @@ void ImageView::setScale9Enabled(bool enabled) {
     if (_scale9Enabled == enabled) return;
     _scale9Enabled = enabled;
     _imageRenderer->setRenderingType(enabled ? Scale9Sprite::RenderingType::SLICE : Scale9Sprite::RenderingType::SIMPLE);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     _imageRendererAdaptDirty = true;
 }

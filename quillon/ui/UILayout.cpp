@@ -454,11 +454,7 @@ void Layout::fitBackGroundImage() {
 }
 
 void Layout::loadBackGroundImage() {
-    switch (_bgImageTexType) {
-        case TextureResType::LOCAL: _backGroundImage->initWithFile(_backGroundImageFileName); break;
-        case TextureResType::PLIST: _backGroundImage->initWithSpriteFrameName(_backGroundImageFileName); break;
-        default: break;
-    }
+    loadTextureIntoRenderer(_backGroundImage, _backGroundImageFileName, _bgImageTexType);
 }
 
 void Layout::setBackGroundImageScale9Enabled(bool enabled) {
@@ -590,36 +586,19 @@ int Layout::findFirstFocusEnabledWidgetIndex() {
 }
 
 int Layout::findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) {
-    if (!baseWidget || baseWidget == this) return findFirstFocusEnabledWidgetIndex();
-    const int d = static_cast<int>(direction);
-    QLREPORT(d >= 0 && d <= 3, "invalid focus direction!!!");
-    int found = 0;
-    float distance = kLayoutFocusFarAway;
-    const Vec2 widgetPosition = worldCentreOf(baseWidget);
-    for (ssize_t i = 0; i < static_cast<ssize_t>(_children.size()); ++i) {
-        Node* node = _children.at(i);
-        if (!layoutFocusable(node)) continue;
-        auto* widget = static_cast<Widget*>(node);
-        float length;
-        if (auto* layout = dynamic_cast<Layout*>(widget)) {
-            length = layout->nearestFocusDistance(baseWidget);
-        } else {
-            length = (worldCentreOf(widget) - widgetPosition).length();
-        }
-        if (length < distance) {
-            found = static_cast<int>(i);
-            distance = length;
-        }
-    }
-    return found;
+    return findChildWidgetIndexByDistance(direction, baseWidget, false);
 }
 
 int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) {
+    return findChildWidgetIndexByDistance(direction, baseWidget, true);
+}
+
+int Layout::findChildWidgetIndexByDistance(FocusDirection direction, Widget* baseWidget, bool farthest) {
     if (!baseWidget || baseWidget == this) return findFirstFocusEnabledWidgetIndex();
     const int d = static_cast<int>(direction);
     QLREPORT(d >= 0 && d <= 3, "invalid focus direction!!!");
     int found = 0;
-    float distance = -kLayoutFocusFarAway;
+    float distance = farthest ? -kLayoutFocusFarAway : kLayoutFocusFarAway;
     const Vec2 widgetPosition = worldCentreOf(baseWidget);
     for (ssize_t i = 0; i < static_cast<ssize_t>(_children.size()); ++i) {
         Node* node = _children.at(i);
@@ -627,11 +606,11 @@ int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseW
         auto* widget = static_cast<Widget*>(node);
         float length;
         if (auto* layout = dynamic_cast<Layout*>(widget)) {
-            length = layout->farthestFocusDistance(baseWidget);
+            length = farthest ? layout->farthestFocusDistance(baseWidget) : layout->nearestFocusDistance(baseWidget);
         } else {
             length = (worldCentreOf(widget) - widgetPosition).length();
         }
-        if (length > distance) {
+        if (farthest ? length > distance : length < distance) {
             found = static_cast<int>(i);
             distance = length;
         }
@@ -763,20 +742,19 @@ Widget* Layout::focusOnChildOrStepOn(Widget* widget, FocusDirection direction, W
         dispatchFocusEvent(current, widget);
         return widget;
     }
-    return previous ? focusPreviousChild(direction, widget, steps + 1)
-                    : focusNextChild(direction, widget, steps + 1);
+    return focusSiblingChild(direction, widget, steps + 1, previous);
 }
 
-Widget* Layout::focusPreviousChild(FocusDirection direction, Widget* current, size_t steps) {
+Widget* Layout::focusSiblingChild(FocusDirection direction, Widget* current, size_t steps, bool previous) {
     // Stepping past children that are not focusable can wrap round to where it started: the
     // search gives up once it has looked at every child.
     if (steps > static_cast<size_t>(_children.size())) return current;
-    const ssize_t index = _children.getIndex(current);
-    const ssize_t previousIndex = index - 1;
-    if (previousIndex >= 0) {
-        Widget* widget = childWidgetFromIndex(previousIndex);
+    const ssize_t count = static_cast<ssize_t>(_children.size());
+    const ssize_t siblingIndex = _children.getIndex(current) + (previous ? -1 : 1);
+    if (siblingIndex >= 0 && siblingIndex < count) {
+        Widget* widget = childWidgetFromIndex(siblingIndex);
         if (!widget) return current;
-        return focusOnChildOrStepOn(widget, direction, current, true, steps);
+        return focusOnChildOrStepOn(widget, direction, current, previous, steps);
     }
     if (!_loopFocus) {
         if (!isLastWidgetInContainer(current, direction) || isWidgetAncestorSupportLoopFocus(this, direction)) {
@@ -785,30 +763,10 @@ Widget* Layout::focusPreviousChild(FocusDirection direction, Widget* current, si
         return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
     }
     if (!hasFocusEnabledChild()) return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
-    Widget* widget = childWidgetFromIndex(static_cast<ssize_t>(_children.size()) - 1);
+    // Looping round: from the first child to the last, or from the last to the first.
+    Widget* widget = childWidgetFromIndex(previous ? count - 1 : 0);
     if (!widget) return current;
-    return focusOnChildOrStepOn(widget, direction, current, true, steps);
-}
-
-Widget* Layout::focusNextChild(FocusDirection direction, Widget* current, size_t steps) {
-    if (steps > static_cast<size_t>(_children.size())) return current;
-    const ssize_t index = _children.getIndex(current);
-    const ssize_t nextIndex = index + 1;
-    if (nextIndex < static_cast<ssize_t>(_children.size())) {
-        Widget* widget = childWidgetFromIndex(nextIndex);
-        if (!widget) return current;
-        return focusOnChildOrStepOn(widget, direction, current, false, steps);
-    }
-    if (!_loopFocus) {
-        if (!isLastWidgetInContainer(current, direction) || isWidgetAncestorSupportLoopFocus(this, direction)) {
-            return Widget::findNextFocusedWidget(direction, this);
-        }
-        return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
-    }
-    if (!hasFocusEnabledChild()) return dynamic_cast<Layout*>(current) ? current : getFocusedWidget();
-    Widget* widget = childWidgetFromIndex(0);
-    if (!widget) return current;
-    return focusOnChildOrStepOn(widget, direction, current, false, steps);
+    return focusOnChildOrStepOn(widget, direction, current, previous, steps);
 }
 
 Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current) {
@@ -838,8 +796,8 @@ Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
     switch (_layoutType) {
         case Type::HORIZONTAL:
             switch (direction) {
-                case FocusDirection::LEFT: return focusPreviousChild(direction, current, 0);
-                case FocusDirection::RIGHT: return focusNextChild(direction, current, 0);
+                case FocusDirection::LEFT: return focusSiblingChild(direction, current, 0, true);
+                case FocusDirection::RIGHT: return focusSiblingChild(direction, current, 0, false);
                 case FocusDirection::UP:
                 case FocusDirection::DOWN: return leave();
             }
@@ -847,8 +805,8 @@ Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
             return current;
         case Type::VERTICAL:
             switch (direction) {
-                case FocusDirection::UP: return focusPreviousChild(direction, current, 0);
-                case FocusDirection::DOWN: return focusNextChild(direction, current, 0);
+                case FocusDirection::UP: return focusSiblingChild(direction, current, 0, true);
+                case FocusDirection::DOWN: return focusSiblingChild(direction, current, 0, false);
                 case FocusDirection::LEFT:
                 case FocusDirection::RIGHT: return leave();
             }

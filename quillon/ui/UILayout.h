@@ -124,6 +124,9 @@ public:
     Size accumulatedLayoutSize() const;
 
 protected:
+    // The child widget whose centre (or, for a layout, whose nearest or farthest child) lies
+    // nearest to or farthest from the base widget's.
+    int findChildWidgetIndexByDistance(FocusDirection direction, Widget* baseWidget, bool farthest);
     friend struct quillon::CreateAccess;
     Layout();
     bool init() override;
@@ -139,8 +142,9 @@ protected:
     void fitBackGroundImage();
     Widget* handFocusToChild(FocusDirection direction, Widget* current);
     // Steps bounded by the number of children, so a search over children that take no focus ends.
-    Widget* focusPreviousChild(FocusDirection direction, Widget* current, size_t steps);
-    Widget* focusNextChild(FocusDirection direction, Widget* current, size_t steps);
+    // The child before (previous) or after `current` that takes the focus, looping round when
+    // the layout loops; `steps` bounds the search.
+    Widget* focusSiblingChild(FocusDirection direction, Widget* current, size_t steps, bool previous);
     Widget* focusOnChildOrStepOn(Widget* widget, FocusDirection direction, Widget* current, bool previous, size_t steps);
     bool hasFocusEnabledChild() const;
     Widget* childWidgetFromIndex(ssize_t index) const;

@@ -10,6 +10,64 @@
 
 namespace quillon::ui {
 
+namespace {
+
+// What a refresh needs of one axis. The edge: 0 none, 1 the near side (left, bottom), 2 the far
+// side (right, top), 3 the centre.
+struct LayoutComponentAxis {
+    int edge;
+    bool usingStretch;
+    bool usingPercentLength;
+    bool usingPositionPercent;
+    float percentLength;
+    float positionPercent;
+    float nearMargin;
+    float farMargin;
+};
+
+// The owner's distances from the near and the far side of its parent along one axis.
+void layoutComponentMarginsOf(float position, float anchor, float length, float parentLength, float& nearMargin,
+                              float& farMargin) {
+    nearMargin = position - anchor * length;
+    farMargin = parentLength - (position + (1 - anchor) * length);
+}
+
+// The size and the position of the owner along one axis of its parent.
+void layoutComponentRefreshAxis(const LayoutComponentAxis& axis, float parentLength, float anchor, float& length,
+                                float& position) {
+    switch (axis.edge) {
+        case 0:
+            if (axis.usingStretch) {
+                length = parentLength * axis.percentLength;
+                position = axis.nearMargin + anchor * length;
+            } else {
+                if (axis.usingPositionPercent) position = parentLength * axis.positionPercent;
+                if (axis.usingPercentLength) length = parentLength * axis.percentLength;
+            }
+            break;
+        case 1:
+            if (axis.usingPercentLength || axis.usingStretch) length = parentLength * axis.percentLength;
+            position = axis.nearMargin + anchor * length;
+            break;
+        case 2:
+            if (axis.usingPercentLength || axis.usingStretch) length = parentLength * axis.percentLength;
+            position = parentLength - (axis.farMargin + (1 - anchor) * length);
+            break;
+        case 3:
+            if (axis.usingStretch) {
+                length = std::max(0.0f, parentLength - axis.nearMargin - axis.farMargin);
+                position = axis.nearMargin + anchor * length;
+            } else {
+                if (axis.usingPercentLength) length = parentLength * axis.percentLength;
+                position = parentLength * axis.positionPercent;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 const char* const LayoutComponent::COMPONENT_NAME = "__ui_layout";
 
 LayoutComponent::LayoutComponent() { _name = COMPONENT_NAME; }
@@ -124,22 +182,16 @@ void LayoutComponent::refreshHorizontalMargin() {
     if (!_owner) return;
     Node* parent = _owner->getParent();
     if (!parent) return;
-    const Vec2& position = _owner->getPosition();
-    const Vec2& anchor = _owner->getAnchorPoint();
-    const Size& size = _owner->getContentSize();
-    _leftMargin = position.x - anchor.x * size.width;
-    _rightMargin = parent->getContentSize().width - (position.x + (1 - anchor.x) * size.width);
+    layoutComponentMarginsOf(_owner->getPosition().x, _owner->getAnchorPoint().x, _owner->getContentSize().width,
+                             parent->getContentSize().width, _leftMargin, _rightMargin);
 }
 
 void LayoutComponent::refreshVerticalMargin() {
     if (!_owner) return;
     Node* parent = _owner->getParent();
     if (!parent) return;
-    const Vec2& position = _owner->getPosition();
-    const Vec2& anchor = _owner->getAnchorPoint();
-    const Size& size = _owner->getContentSize();
-    _bottomMargin = position.y - anchor.y * size.height;
-    _topMargin = parent->getContentSize().height - (position.y + (1 - anchor.y) * size.height);
+    layoutComponentMarginsOf(_owner->getPosition().y, _owner->getAnchorPoint().y, _owner->getContentSize().height,
+                             parent->getContentSize().height, _bottomMargin, _topMargin);
 }
 
 void LayoutComponent::refreshLayout() {
@@ -151,63 +203,12 @@ void LayoutComponent::refreshLayout() {
     Size size = _owner->getContentSize();
     Vec2 position = _owner->getPosition();
 
-    switch (_horizontalEdge) {
-        case HorizontalEdge::None:
-            if (_usingStretchWidth) {
-                size.width = parentSize.width * _percentWidth;
-                position.x = _leftMargin + anchor.x * size.width;
-            } else {
-                if (_usingPositionPercentX) position.x = parentSize.width * _positionPercentX;
-                if (_usingPercentWidth) size.width = parentSize.width * _percentWidth;
-            }
-            break;
-        case HorizontalEdge::Left:
-            if (_usingPercentWidth || _usingStretchWidth) size.width = parentSize.width * _percentWidth;
-            position.x = _leftMargin + anchor.x * size.width;
-            break;
-        case HorizontalEdge::Right:
-            if (_usingPercentWidth || _usingStretchWidth) size.width = parentSize.width * _percentWidth;
-            position.x = parentSize.width - (_rightMargin + (1 - anchor.x) * size.width);
-            break;
-        case HorizontalEdge::Center:
-            if (_usingStretchWidth) {
-                size.width = std::max(0.0f, parentSize.width - _leftMargin - _rightMargin);
-                position.x = _leftMargin + anchor.x * size.width;
-            } else {
-                if (_usingPercentWidth) size.width = parentSize.width * _percentWidth;
-                position.x = parentSize.width * _positionPercentX;
-            }
-            break;
-    }
-
-    switch (_verticalEdge) {
-        case VerticalEdge::None:
-            if (_usingStretchHeight) {
-                size.height = parentSize.height * _percentHeight;
-                position.y = _bottomMargin + anchor.y * size.height;
-            } else {
-                if (_usingPositionPercentY) position.y = parentSize.height * _positionPercentY;
-                if (_usingPercentHeight) size.height = parentSize.height * _percentHeight;
-            }
-            break;
-        case VerticalEdge::Bottom:
-            if (_usingPercentHeight || _usingStretchHeight) size.height = parentSize.height * _percentHeight;
-            position.y = _bottomMargin + anchor.y * size.height;
-            break;
-        case VerticalEdge::Top:
-            if (_usingPercentHeight || _usingStretchHeight) size.height = parentSize.height * _percentHeight;
-            position.y = parentSize.height - (_topMargin + (1 - anchor.y) * size.height);
-            break;
-        case VerticalEdge::Center:
-            if (_usingStretchHeight) {
-                size.height = std::max(0.0f, parentSize.height - _topMargin - _bottomMargin);
-                position.y = _bottomMargin + anchor.y * size.height;
-            } else {
-                if (_usingPercentHeight) size.height = parentSize.height * _percentHeight;
-                position.y = parentSize.height * _positionPercentY;
-            }
-            break;
-    }
+    layoutComponentRefreshAxis({static_cast<int>(_horizontalEdge), _usingStretchWidth, _usingPercentWidth,
+                                _usingPositionPercentX, _percentWidth, _positionPercentX, _leftMargin, _rightMargin},
+                               parentSize.width, anchor.x, size.width, position.x);
+    layoutComponentRefreshAxis({static_cast<int>(_verticalEdge), _usingStretchHeight, _usingPercentHeight,
+                                _usingPositionPercentY, _percentHeight, _positionPercentY, _bottomMargin, _topMargin},
+                               parentSize.height, anchor.y, size.height, position.y);
 
     _owner->setPosition(position);
     _owner->setContentSize(size);

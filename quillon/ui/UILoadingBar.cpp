@@ -52,11 +52,7 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
     if (texture.empty()) return;
     _textureFile = texture;
     _renderBarTexType = texType;
-    switch (texType) {
-        case TextureResType::LOCAL: _barRenderer->initWithFile(texture); break;
-        case TextureResType::PLIST: _barRenderer->initWithSpriteFrameName(texture); break;
-        default: break;
-    }
+    loadTextureIntoRenderer(_barRenderer, texture, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO)) _customSize = _barRenderer->getContentSize();
     setupTexture();
 }
@@ -82,13 +78,7 @@ void LoadingBar::setScale9Enabled(bool enabled) {
     if (_scale9Enabled == enabled) return;
     _scale9Enabled = enabled;
     _barRenderer->setScale9Enabled(enabled);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     updateProgressBar();
     _barRendererAdaptDirty = true;
@@ -157,13 +147,7 @@ void LoadingBar::barRendererScaleChangedWithSize() {
             updateSlicedBarSize();
             _barRenderer->setScale(1.0f);
         } else {
-            const Size& textureSize = _barRendererTextureSize;
-            if (textureSize.width <= 0 || textureSize.height <= 0) {
-                _barRenderer->setScale(1.0f);
-                return;
-            }
-            _barRenderer->setScaleX(_contentSize.width / textureSize.width);
-            _barRenderer->setScaleY(_contentSize.height / textureSize.height);
+            if (!scaleRendererToSize(_barRenderer, _contentSize, _barRendererTextureSize)) return;
         }
     }
     switch (_direction) {

@@ -21,6 +21,25 @@ namespace quillon::ui {
 
 namespace {
 bool scale9IsZeroRect(const Rect& r) { return r.equals(Rect::ZERO); }
+
+// The four slice edges along one axis from `start`: the near cap, the centre and the far cap.
+// Caps wider than the whole collapse the centre and share the whole length.
+void scale9SpriteSliceEdges(float start, float nearCap, float centre, float farCap, float whole, float edges[4]) {
+    if (centre >= 0) {
+        edges[0] = start;
+        edges[1] = start + nearCap;
+        edges[2] = start + nearCap + centre;
+        edges[3] = start + nearCap + centre + farCap;
+        return;
+    }
+    const float caps = nearCap + farCap;
+    const float scale = caps > 0 ? whole / caps : 0.0f;
+    const float inner = start + nearCap * scale;
+    edges[0] = start;
+    edges[1] = inner;
+    edges[2] = inner;
+    edges[3] = inner + farCap * scale;
+}
 }  // namespace
 
 Scale9Sprite::Scale9Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -427,35 +446,8 @@ void Scale9Sprite::calculateVertices(Vec2 out[4], int count, const Rect& k, cons
         bh = 0;
     }
     float xs[4], ys[4];
-    if (cw >= 0) {
-        xs[0] = tl;
-        xs[1] = tl + lw;
-        xs[2] = tl + lw + cw;
-        xs[3] = tl + lw + cw + rw;
-    } else {
-        // Caps wider than the whole: the centre collapses and the caps share the width.
-        const float caps = lw + rw;
-        const float scale = caps > 0 ? p.width / caps : 0.0f;
-        const float x1 = tl + lw * scale;
-        xs[0] = tl;
-        xs[1] = x1;
-        xs[2] = x1;
-        xs[3] = x1 + rw * scale;
-    }
-    if (ch >= 0) {
-        ys[0] = tb;
-        ys[1] = tb + bh;
-        ys[2] = tb + bh + ch;
-        ys[3] = tb + bh + ch + th;
-    } else {
-        const float caps = th + bh;
-        const float scale = caps > 0 ? p.height / caps : 0.0f;
-        const float y1 = tb + bh * scale;
-        ys[0] = tb;
-        ys[1] = y1;
-        ys[2] = y1;
-        ys[3] = y1 + th * scale;
-    }
+    scale9SpriteSliceEdges(tl, lw, cw, rw, p.width, xs);
+    scale9SpriteSliceEdges(tb, bh, ch, th, p.height, ys);
     for (int i = 0; i < 4; ++i) out[i] = Vec2(xs[i], ys[i]);
 }
 

@@ -18,11 +18,7 @@ void sliderLoadInto(Scale9Sprite* renderer, const std::string& name, Widget::Tex
         renderer->resetRender();
         return;
     }
-    switch (type) {
-        case Widget::TextureResType::LOCAL: renderer->initWithFile(name); break;
-        case Widget::TextureResType::PLIST: renderer->initWithSpriteFrameName(name); break;
-        default: break;
-    }
+    Widget::loadTextureIntoRenderer(renderer, name, type);
 }
 
 void sliderLoadBall(Sprite* sprite, const std::string& name, Widget::TextureResType type) {
@@ -35,16 +31,6 @@ void sliderLoadBall(Sprite* sprite, const std::string& name, Widget::TextureResT
         case Widget::TextureResType::PLIST: sprite->setSpriteFrame(name); break;
         default: break;
     }
-}
-
-// Scales a renderer to the widget's size; 1 for an image without size.
-void sliderScaleTo(Node* renderer, const Size& content, const Size& image) {
-    if (image.width <= 0 || image.height <= 0) {
-        renderer->setScale(1.0f);
-        return;
-    }
-    renderer->setScaleX(content.width / image.width);
-    renderer->setScaleY(content.height / image.height);
 }
 }  // namespace
 
@@ -173,13 +159,7 @@ void Slider::setScale9Enabled(bool enabled) {
     _scale9Enabled = enabled;
     _barRenderer->setScale9Enabled(enabled);
     _progressBarRenderer->setScale9Enabled(enabled);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsetsBarRenderer(_capInsetsBarRenderer);
     setCapInsetsProgressBarRenderer(_capInsetsProgressBarRenderer);
     _barRendererAdaptDirty = true;
@@ -354,7 +334,7 @@ void Slider::barRendererScaleChangedWithSize() {
             _barRenderer->setPreferredSize(_contentSize);
             _barRenderer->setScale(1.0f);
         } else {
-            sliderScaleTo(_barRenderer, _contentSize, _barTextureSize);
+            scaleRendererToSize(_barRenderer, _contentSize, _barTextureSize);
         }
     }
     _barRenderer->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
@@ -365,7 +345,7 @@ void Slider::progressBarRendererScaleChangedWithSize() {
     if (_unifySize) {
         _progressBarRenderer->setPreferredSize(_contentSize);
     } else if (_ignoreSize) {
-        if (!_scale9Enabled) sliderScaleTo(_progressBarRenderer, _contentSize, _progressBarTextureSize);
+        if (!_scale9Enabled) scaleRendererToSize(_progressBarRenderer, _contentSize, _progressBarTextureSize);
     } else if (_scale9Enabled) {
         _progressBarRenderer->setPreferredSize(_contentSize);
         _progressBarRenderer->setScale(1.0f);
@@ -374,7 +354,7 @@ void Slider::progressBarRendererScaleChangedWithSize() {
             _progressBarRenderer->setScale(1.0f);
             return;
         }
-        sliderScaleTo(_progressBarRenderer, _contentSize, _progressBarTextureSize);
+        scaleRendererToSize(_progressBarRenderer, _contentSize, _progressBarTextureSize);
     }
     _progressBarRenderer->setPosition(Vec2(0.0f, _contentSize.height / 2.0f));
     setPercent(_percent);

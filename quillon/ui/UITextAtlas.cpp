@@ -9,22 +9,6 @@ namespace {
 
 const ObjectFactory::TypeEntry textAtlasTypeEntry("TextAtlas", &TextAtlas::createInstance);
 
-// The label scaled to a custom size (scale 1 while ignoring it), centred in the widget.
-void textAtlasFitLabel(Label* label, bool ignoreSize, const Size& contentSize) {
-    if (ignoreSize) {
-        label->setScale(1.0f);
-    } else {
-        Size textureSize = label->getContentSize();
-        if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-            label->setScale(1.0f);
-            return;
-        }
-        label->setScaleX(contentSize.width / textureSize.width);
-        label->setScaleY(contentSize.height / textureSize.height);
-    }
-    label->setPosition(Vec2(contentSize.width / 2.0f, contentSize.height / 2.0f));
-}
-
 }  // namespace
 
 TextAtlas::~TextAtlas() = default;
@@ -81,7 +65,7 @@ void TextAtlas::onSizeChanged() {
 
 void TextAtlas::adaptRenderers() {
     if (!_labelAtlasRendererAdaptDirty) return;
-    textAtlasFitLabel(_labelAtlasRenderer, _ignoreSize, _contentSize);
+    fitRendererCentred(_labelAtlasRenderer, _labelAtlasRenderer->getContentSize());
     _labelAtlasRendererAdaptDirty = false;
 }
 

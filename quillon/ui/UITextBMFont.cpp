@@ -9,22 +9,6 @@ namespace {
 
 const ObjectFactory::TypeEntry textBMFontTypeEntry("TextBMFont", &TextBMFont::createInstance);
 
-// The label scaled to a custom size (scale 1 while ignoring it), centred in the widget.
-void textBMFontFitLabel(Label* label, bool ignoreSize, const Size& contentSize) {
-    if (ignoreSize) {
-        label->setScale(1.0f);
-    } else {
-        Size textureSize = label->getContentSize();
-        if (textureSize.width <= 0.0f || textureSize.height <= 0.0f) {
-            label->setScale(1.0f);
-            return;
-        }
-        label->setScaleX(contentSize.width / textureSize.width);
-        label->setScaleY(contentSize.height / textureSize.height);
-    }
-    label->setPosition(Vec2(contentSize.width / 2.0f, contentSize.height / 2.0f));
-}
-
 }  // namespace
 
 TextBMFont::~TextBMFont() = default;
@@ -76,7 +60,7 @@ void TextBMFont::onSizeChanged() {
 
 void TextBMFont::adaptRenderers() {
     if (!_labelBMFontRendererAdaptDirty) return;
-    textBMFontFitLabel(_labelBMFontRenderer, _ignoreSize, _contentSize);
+    fitRendererCentred(_labelBMFontRenderer, _labelBMFontRenderer->getContentSize());
     _labelBMFontRendererAdaptDirty = false;
 }
 

@@ -12,6 +12,7 @@
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/ui/UILayout.h"
 #include "quillon/ui/UILayoutComponent.h"
+#include "quillon/ui/UIScale9Sprite.h"
 
 namespace quillon::ui {
 
@@ -100,6 +101,41 @@ void Widget::updateContentSizeWithTextureSize(const Size& size) {
     } else {
         setContentSize(_customSize);
     }
+}
+
+void Widget::switchIgnoreSizeForScale9(bool scale9Enabled, bool& remembered) {
+    if (scale9Enabled) {
+        const bool ignoreBefore = _ignoreSize;
+        ignoreContentAdaptWithSize(false);
+        remembered = ignoreBefore;
+    } else {
+        ignoreContentAdaptWithSize(remembered);
+    }
+}
+
+void Widget::loadTextureIntoRenderer(Scale9Sprite* renderer, const std::string& name, TextureResType type) {
+    switch (type) {
+        case TextureResType::LOCAL: renderer->initWithFile(name); break;
+        case TextureResType::PLIST: renderer->initWithSpriteFrameName(name); break;
+        default: break;
+    }
+}
+
+bool Widget::scaleRendererToSize(Node* renderer, const Size& size, const Size& imageSize) {
+    if (imageSize.width <= 0 || imageSize.height <= 0) {
+        renderer->setScale(1.0f);
+        return false;
+    }
+    renderer->setScaleX(size.width / imageSize.width);
+    renderer->setScaleY(size.height / imageSize.height);
+    return true;
+}
+
+bool Widget::fitRendererCentred(Node* renderer, const Size& imageSize) {
+    if (_ignoreSize) renderer->setScale(1.0f);
+    else if (!scaleRendererToSize(renderer, _contentSize, imageSize)) return false;
+    renderer->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+    return true;
 }
 
 void Widget::setSizeType(SizeType type) {

@@ -27,6 +27,7 @@ class Event;
 namespace quillon::ui {
 
 class LayoutComponent;
+class Scale9Sprite;
 
 class Widget : public ProtectedNode, public LayoutParameterProtocol {
 public:
@@ -35,6 +36,8 @@ public:
     enum class SizeType { ABSOLUTE = 0, PERCENT = 1 };
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     enum class TextureResType { LOCAL = 0, PLIST = 1 };
+    // Loads an image file or a sprite frame (by `type`) into a nine-slice renderer.
+    static void loadTextureIntoRenderer(Scale9Sprite* renderer, const std::string& name, TextureResType type);
     enum class BrightStyle { NONE = -1, NORMAL = 0, HIGHLIGHT = 1 };
 
     using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
@@ -185,6 +188,16 @@ protected:
     virtual void cancelUpEvent();
     virtual void adaptRenderers() {}
     void updateContentSizeWithTextureSize(const Size& size);
+    // The scale9 switch of widgets drawn through nine-slice sprites: on, it remembers the
+    // ignore-size setting in `remembered` and stops ignoring the custom size; off, it puts the
+    // remembered setting back.
+    void switchIgnoreSizeForScale9(bool scale9Enabled, bool& remembered);
+    // Scales `renderer` so that an image of `imageSize` fills `size`; an image without size gets
+    // scale 1 and false.
+    static bool scaleRendererToSize(Node* renderer, const Size& size, const Size& imageSize);
+    // Fits a renderer to the widget and centres it: scale 1 while ignoring the custom size, else
+    // scaled to it; false (scale 1, left in place) for an image without size under a custom size.
+    bool fitRendererCentred(Node* renderer, const Size& imageSize);
     // Sets colour and opacity again so that newly loaded renderers take them over.
     void reapplyColorAndOpacity();
     void copyProperties(Widget* model);
