@@ -48,55 +48,43 @@ RuleMarkRange ruleVisibleMarks(double start, double step, double n, double from,
 }  // namespace
 
 void ZRRuleContentView::drawSubviewsWhenHorizontalWithRect(phone::GraphicsContext& ctx, const phone::Rect& rect) {
-    auto shortImage = imageWithColor(style.shortSymbolColor, {1, 1});
-    auto middleImage = imageWithColor(style.middleSymbolColor, {1, 1});
-    auto longImage = imageWithColor(style.longSymbolColor, {1, 1});
-    const double n = steps();
-    if (n < 0 || !shortImage || !middleImage || !longImage) return;
-    phone::Rect clip = ctx.clipBoundingBox();
-    auto range = ruleVisibleMarks(startIndex, minScaleWidth, n, clip.minX(), clip.maxX());
-    for (long i = range.first; i <= range.last; ++i) {
-        double x = startIndex + static_cast<double>(i) * minScaleWidth;
-        if (i % 10 == 0) {
-            ctx.drawImage(*longImage, phone::Rect(x, 0, 1, style.longSymbolHeight));
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.0f", minValue + static_cast<double>(i) * minScale);
-            phone::Size t = textSizeWithFont(style.textFont, buf);
-            phone::TextAttributes attrs;
-            attrs.font = style.textFont;
-            attrs.color = style.textColor;
-            ctx.drawText(phone::AttributedString(buf, attrs), phone::Rect(x - t.width * 0.5, rect.height() - t.height, t.width, t.height));
-        } else if (i % 5 == 0) {
-            ctx.drawImage(*middleImage, phone::Rect(x, 0, 1, style.middleSymbolHeight));
-        } else {
-            ctx.drawImage(*shortImage, phone::Rect(x, 0, 1, style.shortSymbolHeight));
-        }
-    }
+    drawMarks(ctx, rect, true);
 }
 
 void ZRRuleContentView::drawSubviewsWhenVerticalWithRect(phone::GraphicsContext& ctx, const phone::Rect& rect) {
+    drawMarks(ctx, rect, false);
+}
+
+void ZRRuleContentView::drawMarks(phone::GraphicsContext& ctx, const phone::Rect& rect, bool horizontal) {
     auto shortImage = imageWithColor(style.shortSymbolColor, {1, 1});
     auto middleImage = imageWithColor(style.middleSymbolColor, {1, 1});
     auto longImage = imageWithColor(style.longSymbolColor, {1, 1});
     const double n = steps();
     if (n < 0 || !shortImage || !middleImage || !longImage) return;
     phone::Rect clip = ctx.clipBoundingBox();
-    auto range = ruleVisibleMarks(startIndex, minScaleWidth, n, clip.minY(), clip.maxY());
+    auto range = horizontal ? ruleVisibleMarks(startIndex, minScaleWidth, n, clip.minX(), clip.maxX())
+                            : ruleVisibleMarks(startIndex, minScaleWidth, n, clip.minY(), clip.maxY());
+    // A mark of `length` at `at` along the rule, standing from its edge.
+    auto mark = [&](const phone::Image& image, double at, double length) {
+        ctx.drawImage(image, horizontal ? phone::Rect(at, 0, 1, length) : phone::Rect(0, at, length, 1));
+    };
     for (long i = range.first; i <= range.last; ++i) {
-        double y = startIndex + static_cast<double>(i) * minScaleWidth;
+        double at = startIndex + static_cast<double>(i) * minScaleWidth;
         if (i % 10 == 0) {
-            ctx.drawImage(*longImage, phone::Rect(0, y, style.longSymbolHeight, 1));
+            mark(*longImage, at, style.longSymbolHeight);
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.0f", minValue + static_cast<double>(i) * minScale);
             phone::Size t = textSizeWithFont(style.textFont, buf);
             phone::TextAttributes attrs;
             attrs.font = style.textFont;
             attrs.color = style.textColor;
-            ctx.drawText(phone::AttributedString(buf, attrs), phone::Rect(rect.width() - t.width, y - t.height * 0.5, t.width, t.height));
+            ctx.drawText(phone::AttributedString(buf, attrs),
+                         horizontal ? phone::Rect(at - t.width * 0.5, rect.height() - t.height, t.width, t.height)
+                                    : phone::Rect(rect.width() - t.width, at - t.height * 0.5, t.width, t.height));
         } else if (i % 5 == 0) {
-            ctx.drawImage(*middleImage, phone::Rect(0, y, style.middleSymbolHeight, 1));
+            mark(*middleImage, at, style.middleSymbolHeight);
         } else {
-            ctx.drawImage(*shortImage, phone::Rect(0, y, style.shortSymbolHeight, 1));
+            mark(*shortImage, at, style.shortSymbolHeight);
         }
     }
 }

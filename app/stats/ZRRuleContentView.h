@@ -35,4 +35,6 @@ public:
 private:
     void drawSubviewsWhenHorizontalWithRect(phone::GraphicsContext& ctx, const phone::Rect& rect);
     void drawSubviewsWhenVerticalWithRect(phone::GraphicsContext& ctx, const phone::Rect& rect);
+    // The marks and their numbers along the top edge (horizontal) or the left edge.
+    void drawMarks(phone::GraphicsContext& ctx, const phone::Rect& rect, bool horizontal);
 };
