@@ -138,8 +138,8 @@ void ZRSNSService::getFanListWithPageNumber(int64_t page, ResultSuccess success,
     listRequest("userfollowList.shtml", {{"type", 1}, {"page_num", page}}, "users", std::move(success), std::move(failure));
 }
 
-void ZRSNSService::getNewFanListWithSuccess(ResultSuccess success, Failure failure) {
-    post("usernewfollowlikeList.shtml", {{"type", 0}}, [success](const phone::Json& reply) {
+void ZRSNSService::newListRequest(int type, ResultSuccess success, Failure failure) {
+    post("usernewfollowlikeList.shtml", {{"type", type}}, [success](const phone::Json& reply) {
         ZRSNSSearchResult result;
         result.users = snsServiceUsers(reply, "users");
         result.allUserCount = DictionaryHelper::zr_intForKey(reply, "allNew");
@@ -147,13 +147,12 @@ void ZRSNSService::getNewFanListWithSuccess(ResultSuccess success, Failure failu
     }, std::move(failure));
 }
 
+void ZRSNSService::getNewFanListWithSuccess(ResultSuccess success, Failure failure) {
+    newListRequest(0, std::move(success), std::move(failure));
+}
+
 void ZRSNSService::getNewLikeListWithSuccess(ResultSuccess success, Failure failure) {
-    post("usernewfollowlikeList.shtml", {{"type", 1}}, [success](const phone::Json& reply) {
-        ZRSNSSearchResult result;
-        result.users = snsServiceUsers(reply, "users");
-        result.allUserCount = DictionaryHelper::zr_intForKey(reply, "allNew");
-        if (success) success(result);
-    }, std::move(failure));
+    newListRequest(1, std::move(success), std::move(failure));
 }
 
 void ZRSNSService::getAllFollowListWithSuccess(ResultSuccess success, Failure failure) {

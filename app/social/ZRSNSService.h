@@ -91,6 +91,8 @@ private:
               Failure failure, bool withToken = true);
     void listRequest(const std::string& path, phone::Json params, const char* listKey, ResultSuccess success,
                      Failure failure);
+    // The new fans (type 0) or likes (type 1) with their count "allNew".
+    void newListRequest(int type, ResultSuccess success, Failure failure);
     void dropCachesForUser(const std::string& accountId);
 
     std::map<std::string, ZRSNSUserCache> userCache_;
