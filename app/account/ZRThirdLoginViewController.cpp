@@ -10,6 +10,7 @@
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRVisitorToken.h"
 #include "app/Services/ZRAnalysisService.h"
+#include "app/account/ZRAccountParts.h"
 #include "app/account/ZRCompleteInfoViewController1.h"
 #include "app/account/ZRPhoneLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
@@ -36,6 +37,20 @@ bool thirdLoginIsIncomplete(const phone::Json& reply) {
 void thirdLoginAnnounce(int isNewUser) {
     const phone::Json info = {{"isNewUser", isNewUser}};
     phone::NotificationCenter::defaultCenter().post(kZRLoginSucceedNotification, std::any(info), info);
+}
+// The reply's login state and user stored and the user set; nullptr when the reply holds no
+// user (or no token where one is required) or the user could not be set.
+std::shared_ptr<ZRUser> thirdLoginStoreReply(const phone::Json& reply, bool tokenRequired) {
+    const std::string token = DictionaryHelper::zr_stringForKey(reply, "token").value_or("");
+    auto userinfo = DictionaryHelper::zr_dictionaryForKey(reply, "userinfo");
+    if ((tokenRequired && token.empty()) || !userinfo) return nullptr;
+    auto user = ZRUser::fromJson(*userinfo);
+    if (!user) return nullptr;
+    user->token = token;
+    auto& data = ZRDataService::sharedService();
+    data.saveLoginState(*userinfo, token);
+    if (!data.setUser(user)) return nullptr;
+    return user;
 }
 }  // namespace
 
@@ -223,37 +238,20 @@ void ZRThirdLoginViewController::probationLogin() {
                 defaults.synchronize();
             }
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRTopTipsView::showWithTips(error.message, false);
-        });
+        ZRAccountParts::showFailure);
 }
 
 bool ZRThirdLoginViewController::saveTokenAndUserInfoWith(const phone::Json& reply) {
-    const std::string token = DictionaryHelper::zr_stringForKey(reply, "token").value_or("");
-    auto userinfo = DictionaryHelper::zr_dictionaryForKey(reply, "userinfo");
-    if (!userinfo) return false;
-    auto user = ZRUser::fromJson(*userinfo);
+    auto user = thirdLoginStoreReply(reply, false);
     if (!user) return false;
-    user->token = token;
-    auto& data = ZRDataService::sharedService();
-    data.saveLoginState(*userinfo, token);
-    if (!data.setUser(user)) return false;
     if (user->iscompleteinfo) thirdLoginAnnounce(0);
     return true;
 }
 
 bool ZRThirdLoginViewController::saveVisitorUserInfoWith(const phone::Json& reply) {
-    const std::string token = DictionaryHelper::zr_stringForKey(reply, "token").value_or("");
-    auto userinfo = DictionaryHelper::zr_dictionaryForKey(reply, "userinfo");
-    if (token.empty() || !userinfo) return false;
-    auto user = ZRUser::fromJson(*userinfo);
+    auto user = thirdLoginStoreReply(reply, true);
     if (!user) return false;
-    user->token = token;
-    auto& data = ZRDataService::sharedService();
-    data.saveLoginState(*userinfo, token);
-    if (!data.setUser(user)) return false;
-    ZRVisitorToken::store(token);
+    ZRVisitorToken::store(user->token);
     thirdLoginAnnounce(1);
     return true;
 }
