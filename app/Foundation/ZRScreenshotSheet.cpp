@@ -1,11 +1,14 @@
 #include "app/Foundation/ZRScreenshotSheet.h"
 
 #include "app/Category/ColorHelper.h"
+#include "app/Category/PNGCompression.h"
 #include "app/Foundation/ZRExpandButton.h"
+#include "phone/foundation/DispatchQueue.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"
+#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/VisualEffectView.h"
 #include "phone/ui/Window.h"
 
@@ -69,6 +72,18 @@ void hide(std::weak_ptr<phone::View> sheet) {
         if (auto self = sheet.lock()) self->setAlpha(0);
     }, [sheet](bool) {
         if (auto self = sheet.lock()) self->removeFromSuperview();
+    });
+}
+
+void compressForSharing(std::weak_ptr<phone::View> owner, phone::ImagePtr shot, std::function<void(phone::ImagePtr)> done) {
+    phone::ProgressHUD::show();
+    phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([owner, shot, done] {
+        phone::DispatchQueue::main().after(0.0002, [owner, shot, done] {
+            if (owner.expired()) return phone::ProgressHUD::dismiss();
+            phone::ImagePtr compressed = shot ? compressPNGImage(*shot) : nullptr;
+            phone::ProgressHUD::dismiss();
+            done(compressed ? compressed : shot);
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "phone/graphics/Image.h"
 #include "phone/ui/Control.h"
 
 namespace ZRScreenshotSheet {
@@ -21,5 +22,10 @@ std::shared_ptr<phone::View> makeShareBar(const phone::Rect& frame, std::functio
 void show(const std::shared_ptr<phone::View>& sheet, std::weak_ptr<phone::Control> backdrop);
 // Fades the sheet out, then takes it away.
 void hide(std::weak_ptr<phone::View> sheet);
+// Compresses `shot` for sharing behind the progress HUD (after a short hop off the main queue,
+// so the HUD is drawn first), then runs `done` with the compressed picture; when the compressor
+// gives nothing, with `shot` itself, so the share goes ahead rather than asking again. `done` is
+// not run once `owner` has gone; the HUD goes in any case.
+void compressForSharing(std::weak_ptr<phone::View> owner, phone::ImagePtr shot, std::function<void(phone::ImagePtr)> done);
 
 }  // namespace ZRScreenshotSheet

@@ -2,19 +2,16 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
-#include "app/Category/PNGCompression.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRScreenshotSheet.h"
 #include "app/Foundation/ZRThirdOperateService.h"
 #include "app/Running/ZRRunningResultShareView.h"
 #include "app/Services/ZRAnalysisService.h"
 #include "app/calendar/ZRCalendarBackgroundView.h"
-#include "phone/foundation/DispatchQueue.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
-#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Screen.h"
 
 ZRRunningResultScreenshotView::ZRRunningResultScreenshotView(phone::ImagePtr image, phone::ImagePtr screenshot, std::string time)
@@ -58,20 +55,12 @@ void ZRRunningResultScreenshotView::shareButtonClick(int tag) {
     auto self = [weak] { return std::static_pointer_cast<ZRRunningResultScreenshotView>(weak.lock()); };
     if (tag >= 0 && tag <= 3 && !compressScreenshot_ && !compressionTried_) {
         compressionTried_ = true;
-        phone::ProgressHUD::show();
-        // A short hop off the main queue lets the HUD reach the screen before the quantisation.
-        phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([self, tag] {
-            phone::DispatchQueue::main().after(0.0002, [self, tag] {
-                auto sheet = self();
-                if (!sheet) return phone::ProgressHUD::dismiss();
-                ++sheet->compressions_;
-                auto& shot = sheet->screenshotImage_;
-                sheet->compressScreenshot_ = shot ? compressPNGImage(*shot) : nullptr;
-                // A quantiser that gives nothing is not asked again: the screenshot goes as it is.
-                if (!sheet->compressScreenshot_) sheet->compressScreenshot_ = shot;
-                phone::ProgressHUD::dismiss();
-                sheet->shareButtonClick(tag);
-            });
+        ZRScreenshotSheet::compressForSharing(weak, screenshotImage_, [self, tag](phone::ImagePtr picture) {
+            auto sheet = self();
+            if (!sheet) return;
+            ++sheet->compressions_;
+            sheet->compressScreenshot_ = std::move(picture);
+            sheet->shareButtonClick(tag);
         });
         return;
     }

@@ -2,21 +2,19 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ImageHelper.h"
-#include "app/Category/PNGCompression.h"
 #include "app/Category/StringHelper.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRScreenshotSheet.h"
 #include "app/Foundation/ZRThirdOperateService.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "phone/foundation/DispatchQueue.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/ShareKit.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
-#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/TapGestureRecognizer.h"
 #include "phone/ui/Window.h"
 
@@ -210,21 +208,14 @@ bool ZRRunningResultShareView::compress(phone::Button& button, const phone::Imag
     const int tag = button.tag();
     if (tag < 0 || tag > 3 || shareImage_ || compressionTried_) return false;
     compressionTried_ = true;
-    phone::ProgressHUD::show();
     std::weak_ptr<phone::View> weak = weak_from_this();
     std::weak_ptr<phone::Button> weakButton = std::static_pointer_cast<phone::Button>(button.shared_from_this());
-    // A short hop off the main queue lets the HUD reach the screen before the compression.
-    phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([weak, weakButton, picture] {
-        phone::DispatchQueue::main().after(0.0002, [weak, weakButton, picture] {
-            auto self = std::static_pointer_cast<ZRRunningResultShareView>(weak.lock());
-            if (!self) return phone::ProgressHUD::dismiss();
-            ++self->compressions_;
-            self->shareImage_ = picture ? compressPNGImage(*picture) : nullptr;
-            // A compressor that gives nothing is not asked again: the page goes out as it is.
-            if (!self->shareImage_) self->shareImage_ = picture;
-            phone::ProgressHUD::dismiss();
-            if (auto b = weakButton.lock()) self->shareButtonClick(*b);
-        });
+    ZRScreenshotSheet::compressForSharing(weak, picture, [weak, weakButton](phone::ImagePtr shared) {
+        auto self = std::static_pointer_cast<ZRRunningResultShareView>(weak.lock());
+        if (!self) return;
+        ++self->compressions_;
+        self->shareImage_ = std::move(shared);
+        if (auto b = weakButton.lock()) self->shareButtonClick(*b);
     });
     return true;
 }

@@ -1,14 +1,12 @@
 #include "app/stats/ZRStatisticalScreenshotView.h"
 
 #include "app/Category/DeviceHelper.h"
-#include "app/Category/PNGCompression.h"
 #include "app/Category/ViewHelper.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRScreenshotSheet.h"
 #include "app/Foundation/ZRThirdOperateService.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "phone/foundation/DispatchQueue.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/ShareKit.h"
@@ -16,7 +14,6 @@
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
-#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Screen.h"
 
 ZRStatisticalScreenshotView::ZRStatisticalScreenshotView(const phone::ImagePtr& image)
@@ -92,18 +89,21 @@ void ZRStatisticalScreenshotView::hide() { ZRScreenshotSheet::hide(weak_from_thi
 
 void ZRStatisticalScreenshotView::shareButtonClick(int tag) {
     std::weak_ptr<ZRStatisticalScreenshotView> weak = std::static_pointer_cast<ZRStatisticalScreenshotView>(shared_from_this());
-    if (tag >= 0 && tag <= 3 && !compressScreenshot_) {
-        phone::ProgressHUD::show();
-        // A short hop off the main queue lets the HUD reach the screen before the compression.
-        phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([weak, tag] {
-            phone::DispatchQueue::main().after(0.0002, [weak, tag] {
-                auto self = weak.lock();
-                if (!self) return phone::ProgressHUD::dismiss();
-                self->compressScreenshot_ = self->screenshotImage_ ? compressPNGImage(*self->screenshotImage_) : nullptr;
-                phone::ProgressHUD::dismiss();
-                if (self->compressScreenshot_) self->shareButtonClick(tag);
-            });
+    // One compression: a compressor that gives nothing is not asked again on every tap, the
+    // screenshot is shared as it is.
+    if (tag >= 0 && tag <= 3 && !compressScreenshot_ && !compressionTried_) {
+        compressionTried_ = true;
+        ZRScreenshotSheet::compressForSharing(weak, screenshotImage_, [weak, tag](phone::ImagePtr picture) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->compressScreenshot_ = std::move(picture);
+            self->shareButtonClick(tag);
         });
+        return;
+    }
+    if (tag >= 0 && tag <= 3 && !compressScreenshot_) {
+        ZRHUD::showWithStatus(ZRThirdOperateService::kFailureMessage);
+        hide();
         return;
     }
     if (tag >= 0 && tag <= 3) {

@@ -34,6 +34,7 @@ private:
     void setupUI();
     void imageDidFinishSaving(const phone::Error* error);
     phone::ImagePtr image_, screenshotImage_, compressScreenshot_;
+    bool compressionTried_ = false;
     std::shared_ptr<phone::View> containerView_;
     std::shared_ptr<phone::Control> maskView_;
 };

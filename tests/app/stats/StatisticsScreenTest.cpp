@@ -23,7 +23,9 @@
 #include "phone/services/AnalyticsClient.h"
 #include "phone/services/ShareKit.h"
 #include "phone/ui/NavigationController.h"
+#include "phone/ui/ProgressHUD.h"
 #include "tests/app/stats/StatsScreenFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace zestrel::testing {
 namespace {
@@ -339,6 +341,27 @@ TEST_F(StatisticsScreenTest, ThePageOpensOnTheNewestWeekAndASwipeShowsTheOneBefo
     EXPECT_DOUBLE_EQ(p.collectionView()->contentOffset().x, 2 * kScreenW);
     EXPECT_EQ(p.dateLabel()->text(), "2017.06.05~2017.06.11");
     EXPECT_EQ(text(p.totalCalorieLabel()), "总共消耗100大卡");
+}
+
+TEST_F(StatisticsScreenTest, ACompressorThatGivesNothingIsTriedOnceThenThePictureGoesAsItIs) {
+    ZRThirdOperateService::registerShareApps();
+    auto page = phone::Image::withColor(phone::Color::white(), phone::Size(375, 567), 2);
+    auto panel = std::make_shared<ZRStatisticalScreenshotView>(page);
+    panel->show();
+    advance(1);
+    {
+        zestrel::testing::FullDisk full;  // the compressor cannot write its files
+        panel->shareButtonClick(1);
+        for (int i = 0; i < 2000 && phone::ShareKit::shared().shares().empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            advance(0.001);
+        }
+    }
+    advance(1);
+    ASSERT_EQ(phone::ShareKit::shared().shares().size(), 1u);
+    EXPECT_EQ(phone::ShareKit::shared().shares()[0].platform, phone::SharePlatform::WechatSession);
+    EXPECT_EQ(panel->compressScreenshot(), panel->screenshotImage());
+    EXPECT_FALSE(phone::ProgressHUD::isVisible());
 }
 
 }  // namespace
