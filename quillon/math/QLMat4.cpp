@@ -271,61 +271,8 @@ float Mat4::determinant() const {
     return minorsOf(m).det;
 }
 
+#if !QL_MATH_SSE
 bool Mat4::inverse() {
-#if QL_MATH_SSE
-    // Minors, determinant and adjugate four elements at a time. Every lane evaluates exactly the
-    // scalar expression of its element (products, then left-to-right sums, no fused operations),
-    // so the result is bit-identical to the scalar path below.
-    const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
-    // (a0, a1, a2, a3) = (m0, m0, m0, m1)(m5, m6, m7, m6) - (m1, m2, m3, m2)(m4, m4, m4, m5); the
-    // b minors the same on the last two columns.
-    auto lowMinors = [](__m128 p, __m128 q) {
-        const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 0, 0));
-        const __m128 y = _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 3, 2, 1));
-        const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 3, 2, 1));
-        const __m128 w = _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 0, 0, 0));
-        return _mm_sub_ps(_mm_mul_ps(x, y), _mm_mul_ps(z, w));
-    };
-    const __m128 a03 = lowMinors(c0, c1);
-    const __m128 b03 = lowMinors(c2, c3);
-    // (a4, a5, b4, b5) = (m1, m2, m9, m10)(m7, m7, m15, m15) - (m3, m3, m11, m11)(m5, m6, m13, m14).
-    const __m128 x45 = _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(2, 1, 2, 1));
-    const __m128 y45 = _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 z45 = _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 w45 = _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(2, 1, 2, 1));
-    const __m128 ab45 = _mm_sub_ps(_mm_mul_ps(x45, y45), _mm_mul_ps(z45, w45));
-    // det = a0 b5 - a1 b4 + a2 b3 + a3 b2 - a4 b1 + a5 b0: the six products at once, summed in order.
-    alignas(16) float p03[4], p45[4];
-    _mm_store_ps(p03, _mm_mul_ps(a03, _mm_shuffle_ps(ab45, b03, _MM_SHUFFLE(2, 3, 2, 3))));  // a0b5 a1b4 a2b3 a3b2
-    _mm_store_ps(p45, _mm_mul_ps(ab45, _mm_shuffle_ps(b03, b03, _MM_SHUFFLE(0, 0, 0, 1))));  // a4b1 a5b0
-    const float det = p03[0] - p03[1] + p03[2] + p03[3] - p45[0] + p45[1];
-    if (std::fabs(det) <= MATH_TOLERANCE) {
-        return false;
-    }
-    const float scale = 1.0f / det;
-    auto rowOf = [&](__m128 t, __m128 u) { return _mm_shuffle_ps(t, u, _MM_SHUFFLE(2, 0, 2, 0)); };
-    // (m[4+j], m[j], m[12+j], m[8+j]) for j = 0..3.
-    const __m128 d = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(0, 0, 0, 0)));
-    const __m128 a = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128 b = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(2, 2, 2, 2)));
-    const __m128 c = rowOf(_mm_shuffle_ps(c1, c0, _MM_SHUFFLE(3, 3, 3, 3)), _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(3, 3, 3, 3)));
-    const __m128 pn = _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f);
-    const __m128 np = _mm_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f);
-    // f_i = (b_i, b_i, a_i, a_i).
-    const __m128 f0 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 f1 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 f2 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 f3 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 f4 = _mm_shuffle_ps(ab45, ab45, _MM_SHUFFLE(0, 0, 2, 2));
-    const __m128 f5 = _mm_shuffle_ps(ab45, ab45, _MM_SHUFFLE(1, 1, 3, 3));
-    auto term = [](__m128 v, __m128 sign, __m128 f) { return _mm_mul_ps(_mm_xor_ps(v, sign), f); };
-    auto column = [&](__m128 t0, __m128 t1, __m128 t2) { return _mm_add_ps(_mm_sub_ps(t0, t1), t2); };
-    const __m128 s = _mm_set1_ps(scale);
-    _mm_storeu_ps(m, _mm_mul_ps(column(term(a, pn, f5), term(b, pn, f4), term(c, pn, f3)), s));
-    _mm_storeu_ps(m + 4, _mm_mul_ps(column(term(d, np, f5), term(b, np, f2), term(c, np, f1)), s));
-    _mm_storeu_ps(m + 8, _mm_mul_ps(column(term(d, pn, f4), term(a, pn, f2), term(c, pn, f0)), s));
-    _mm_storeu_ps(m + 12, _mm_mul_ps(column(term(d, np, f3), term(a, np, f1), term(b, np, f0)), s));
-#else
     const Minors k = minorsOf(m);
     if (std::fabs(k.det) <= MATH_TOLERANCE) {
         return false;
@@ -355,9 +302,9 @@ bool Mat4::inverse() {
     for (int i = 0; i < 16; ++i) {
         m[i] = inv[i] * scale;
     }
-#endif
     return true;
 }
+#endif
 
 bool Mat4::decompose(Vec3* scale, Quaternion* rotation, Vec3* translation) const {
     if (translation) {

@@ -2,11 +2,15 @@
 // The matrix and vector kernels behind Mat4 and Vec3, inline because the scene graph runs them
 // per node and per vertex batch each frame. Every kernel loads all of its inputs before it
 // stores any output, so a destination may alias an operand.
+#include <cmath>
+
 #include "quillon/base/QLMacros.h"
 
 #if defined(__SSE__)
 #if defined(__FMA__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #else
 #include <xmmintrin.h>
 #endif
@@ -29,6 +33,20 @@ public:
     // dst (4 floats) = m x v.
     static inline void transformVec4(const float* m, const float* v, float* dst);
     static inline void crossVec3(const float* v1, const float* v2, float* dst);
+    // v (3 floats) scaled to unit length; a zero squared length leaves it as it is.
+    static inline void normalizeVec3(float* v);
+#if QL_MATH_SSE
+    // The lanes of v picked by an _MM_SHUFFLE pattern. SSE2's integer shuffle writes a register
+    // of its own, where the float one overwrites its source, which then must be copied first.
+    template <int pattern>
+    static inline __m128 permute(__m128 v) {
+#if defined(__SSE2__)
+        return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), pattern));
+#else
+        return _mm_shuffle_ps(v, v, pattern);
+#endif
+    }
+#endif
 
 private:
 #if QL_MATH_SSE
@@ -153,6 +171,33 @@ inline void MathUtil::crossVec3(const float* v1, const float* v2, float* dst) {
     dst[0] = x;
     dst[1] = y;
     dst[2] = z;
+}
+
+inline void MathUtil::normalizeVec3(float* v) {
+#if QL_MATH_SSE
+    // x and y in one register, z in another; the squares summed as (x*x + y*y) + z*z.
+    const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
+    const __m128 z = _mm_load_ss(v + 2);
+    const __m128 sq = _mm_mul_ps(xy, xy);
+    const __m128 n2 = _mm_add_ss(_mm_add_ss(sq, permute<_MM_SHUFFLE(1, 1, 1, 1)>(sq)), _mm_mul_ss(z, z));
+    // A sum of squares is never -0, so the bits are 0 exactly when the float is 0; one test, where
+    // a float comparison also asks for the unordered case.
+    if (_mm_cvtsi128_si32(_mm_castps_si128(n2)) == 0) {
+        return;
+    }
+    const __m128 s = _mm_div_ss(_mm_set_ss(1.0f), _mm_sqrt_ss(n2));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_castps_si128(_mm_mul_ps(xy, permute<_MM_SHUFFLE(0, 0, 0, 0)>(s))));
+    _mm_store_ss(v + 2, _mm_mul_ss(z, s));
+#else
+    const float n2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (n2 == 0.0f) {
+        return;
+    }
+    const float s = 1.0f / std::sqrt(n2);
+    v[0] *= s;
+    v[1] *= s;
+    v[2] *= s;
+#endif
 }
 
 NS_QL_END

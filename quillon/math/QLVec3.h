@@ -54,20 +54,12 @@ public:
         return dx * dx + dy * dy + dz * dz;
     }
 
-    // Unit length in place; (near-)zero vectors and unit vectors are left as they are.
+    // Unit length in place; (near-)zero vectors are left as they are. The tolerance lies below the
+    // square root of the smallest float, so "near zero" is a squared length of 0, which needs no
+    // square root to see. A unit vector comes back unchanged (1 / sqrt(1) is exactly 1).
     void normalize() {
-        float n = x * x + y * y + z * z;
-        if (n == 1.0f) {
-            return;  // already unit length: no square root
-        }
-        n = std::sqrt(n);
-        if (n < MATH_TOLERANCE) {
-            return;
-        }
-        n = 1.0f / n;
-        x *= n;
-        y *= n;
-        z *= n;
+        static_assert(MATH_TOLERANCE * MATH_TOLERANCE == 0.0f, "only a zero length is below the tolerance");
+        MathUtil::normalizeVec3(&x);
     }
     Vec3 getNormalized() const { Vec3 v(*this); v.normalize(); return v; }
 

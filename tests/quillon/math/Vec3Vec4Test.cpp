@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "quillon/math/QLVec3.h"
 #include "quillon/math/QLVec4.h"
 #include "tests/quillon/math/MathTestSupport.h"
@@ -23,6 +27,37 @@ TEST(Vec3, NormalizeFollowsTheSameRulesAsVec2) {
     Vec3 nan(NAN, 1, 0);
     nan.normalize();
     EXPECT_TRUE(std::isnan(nan.x) && std::isnan(nan.y) && std::isnan(nan.z));
+}
+
+// Against the plain formula with its two early returns (unit length, length below the
+// tolerance), float for float: the squares summed in another order or a fused step show as a
+// last-bit difference, a lost early return as a changed unit or tiny vector.
+TEST(Vec3, NormalizeIsBitIdenticalToThePlainFormula) {
+    auto reference = [](Vec3 v) {
+        float n = v.x * v.x + v.y * v.y + v.z * v.z;
+        if (n == 1.0f) return v;
+        n = std::sqrt(n);
+        if (n < 2e-37f) return v;
+        n = 1.0f / n;
+        return Vec3(v.x * n, v.y * n, v.z * n);
+    };
+    std::vector<Vec3> cases = {Vec3(1, 0, 0), Vec3(0, -1, 0), Vec3(0.6f, 0.8f, 0), Vec3(-0.0f, 0, 0),
+                               Vec3(1e-20f, 0, 0) /* squared length subnormal: still scaled */,
+                               Vec3(1e-23f, -1e-23f, 0) /* squared length 0: kept */, Vec3(3e19f, 4e19f, 0),
+                               Vec3(1e30f, 0, 0) /* squared length overflows */};
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 20.0f - 10.0f;
+    };
+    for (int i = 0; i < 500; ++i) cases.emplace_back(next(), next(), next());
+    for (const Vec3& c : cases) {
+        Vec3 v = c;
+        v.normalize();
+        const Vec3 expected = reference(c);
+        EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0)
+            << "(" << c.x << ", " << c.y << ", " << c.z << ") gave (" << v.x << ", " << v.y << ", " << v.z << ")";
+    }
 }
 
 TEST(Vec3, CrossIntoOneOfItsInputsGivesTheTrueProduct) {
