@@ -1,6 +1,7 @@
 #include "app/cards/ZRSettingBottomView.h"
 
 #include "app/cards/ZRSegmentView.h"
+#include "app/cards/ZRSettingSection.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"
@@ -8,16 +9,9 @@
 #include "phone/ui/Window.h"
 
 ZRSettingBottomView::ZRSettingBottomView(const phone::Rect& frame) : phone::View(frame) {
-    setBackgroundColor(phone::Color::white());
     const double W = frame.size.width;
     const double screen = phone::Screen::main().bounds().width();
-    auto line = std::make_shared<phone::View>(phone::Rect(20, 0, W - 40, 1));
-    line->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
-    addSubview(line);
-    titleLabel_ = std::make_shared<phone::Label>(phone::Rect(20, 22, 200, 25));
-    titleLabel_->setText("闹钟提醒时间");
-    titleLabel_->setFont(phone::Font::systemFont(16));
-    addSubview(titleLabel_);
+    titleLabel_ = zr_setting_section::setUp(*this, "闹钟提醒时间");
     switchItem_ = std::make_shared<ZRMerSwitch>();
     switchItem_->setCenter(phone::Point(W - 44, titleLabel_->frame().midY()));
     addSubview(switchItem_);
@@ -29,11 +23,8 @@ ZRSettingBottomView::ZRSettingBottomView(const phone::Rect& frame) : phone::View
     segmentView_ = std::make_shared<ZRSegmentView>(phone::Rect(0, selectTimeBtn_->frame().maxY() + 22, W, (screen - 104) / 7));
     segmentView_->setItemNames({"一", "二", "三", "四", "五", "六", "日"});
     addSubview(segmentView_);
-    noteLabel_ = std::make_shared<phone::Label>(phone::Rect(0, segmentView_->frame().maxY() + 22, W, 20));
-    noteLabel_->setText("打卡后，当天将不再提醒");
-    noteLabel_->setFont(phone::Font::systemFont(12));
-    noteLabel_->setTextAlignment(phone::TextAlignment::Center);
-    addSubview(noteLabel_);
+    noteLabel_ = zr_setting_section::addNote(*this, phone::Rect(0, segmentView_->frame().maxY() + 22, W, 20),
+                                             "打卡后，当天将不再提醒");
     switchItem_->setDelegate(this);
 }
 
