@@ -17,6 +17,7 @@
 #include "phone/foundation/UserDefaults.h"
 #include "phone/media/ImagePickerController.h"
 #include "phone/media/PhotoLibrary.h"
+#include "phone/services/AnalyticsClient.h"
 #include "phone/services/Pasteboard.h"
 #include "phone/services/PushClient.h"
 #include "phone/services/ShareKit.h"
@@ -123,7 +124,9 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     std::filesystem::create_directories(dataFolder, ec);
     phone::AppFolders::setDataRoot(dataFolder);
     phone::UserDefaults::resetStandard(phone::AppFolders::join(dataFolder, "prefs"));
-    // The outside services start over too: no registration, shares, pushes or copied text.
+    // The outside services start over too: no registration, analytics, shares, pushes or copied
+    // text (an analytics log left in an earlier data folder would fail to write).
+    phone::AnalyticsClient::shared().reset();
     phone::ShareKit::shared().reset();
     phone::PushClient::shared().reset();
     phone::UserNotificationCenter::current().reset();
