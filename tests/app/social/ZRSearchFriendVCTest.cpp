@@ -141,6 +141,9 @@ TEST_F(ZRSearchFriendVCTest, TheOwnRowHasNoFollowButtonAndAResultIsFollowedFromI
     auto other = cell(1 - own);
     ASSERT_FALSE(other->addBtn()->isHidden());
     auto& notes = watch(ZRNotificationTypeSearchList);
+    // A late reply keeps the row as the tap left it while it is checked (the reply reloads the
+    // table, which may hand this cell to another row).
+    api.answerLate(ApiDouble::userAPI("userfollow.shtml"), 0.5, 1);
     tapView(*other->addBtn());
     EXPECT_TRUE(other->addBtn()->isSelected());
     ASSERT_TRUE(waitFor([&] { return notes.size() == 1; }));
