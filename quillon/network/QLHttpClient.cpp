@@ -1,6 +1,5 @@
 #include "quillon/network/QLHttpClient.h"
 
-#include <chrono>
 #include <new>
 #include <thread>
 
@@ -16,8 +15,6 @@ namespace network {
 
 namespace {
 HttpClient* s_pHttpClient = nullptr;
-// How long the idle network thread looks for the next request before it sleeps.
-constexpr int kSpinMicroseconds = 200;
 }
 
 HttpClient* HttpClient::getInstance() {
@@ -92,7 +89,6 @@ void HttpClient::stop() {
         marker.generation = 0;
         marker.method = nullptr;
         _requestQueue.push_back(std::move(marker));
-        _queuedRequests.store(_requestQueue.size(), std::memory_order_release);
     }
     _sleepCondition.notify_one();
     {
@@ -267,7 +263,6 @@ void HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(_requestQueueMutex);
         _requestQueue.push_back(std::move(pending));
-        _queuedRequests.fetch_add(1, std::memory_order_release);
     }
     _sleepCondition.notify_one();
 }
@@ -284,30 +279,25 @@ void HttpClient::networkThread() {
 void HttpClient::runExchanges(HttpConnection& connection) {
     for (;;) {
         Pending pending;
-        // A caller that answers each reply with its next request sends it moments after the
-        // delivery; looking for it briefly saves a sleep and a wake-up per exchange.
-        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
-        while (_queuedRequests.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < spinUntil)
-            std::this_thread::yield();
         {
             std::unique_lock<std::mutex> lock(_requestQueueMutex);
             _sleepCondition.wait(lock, [this] { return !_requestQueue.empty(); });
-            _queuedRequests.fetch_sub(1, std::memory_order_relaxed);
             pending = std::move(_requestQueue.front());
             _requestQueue.pop_front();
             if (pending.request == _requestSentinel) break;
             _inFlight = pending.request;
         }
+        // The exchange takes the copies over; the body stays in pending until the exchange ends.
         HttpExchange ex;
         ex.method = pending.method;
-        ex.url = pending.url;
-        ex.headers = pending.headers;
+        ex.url = std::move(pending.url);
+        ex.headers = std::move(pending.headers);
         ex.body = pending.body.empty() ? nullptr : pending.body.data();
         ex.bodySize = pending.body.size();
         ex.timeoutSeconds = getTimeoutForConnect();
         ex.totalTimeoutSeconds = getTimeoutForTotal();
         ex.maxReplyBytes = getMaxReplySize();
-        ex.caFile = pending.caFile;
+        ex.caFile = std::move(pending.caFile);
         ex.caRequired = pending.caRequired;
         ex.cookies = getCookieFilename().empty() ? nullptr : _cookie;
         connection.perform(ex);

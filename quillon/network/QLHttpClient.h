@@ -15,7 +15,6 @@
 // Lifetime: the client counts its holders (its own unit, plus one while the network thread runs)
 // and is deleted when the count reaches 0. destroyInstance stops it: the stop marker goes into the
 // request queue, what waits is released without callbacks, and the client gives up its own unit.
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -140,7 +139,6 @@ private:
     HttpRequest* _inFlight = nullptr;  // the request being performed, its references still held
     bool _stopped = false;             // both guarded by the request-queue mutex
     std::mutex _requestQueueMutex;
-    std::atomic<size_t> _queuedRequests{0};  // the queue's length, read without the lock
     std::deque<Finished> _responseQueue;
     std::mutex _responseQueueMutex;
     std::string _cookieFilename;

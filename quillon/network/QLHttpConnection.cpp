@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "quillon/network/QLHttpCookie.h"
@@ -57,6 +58,28 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The header helpers below look at the bytes where they are: a reply's header lines are read
+// once per exchange, and copying each name and value to compare them cost more than the parse.
+std::string_view connectionTrimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Header names are ASCII tokens: compared without regard to case, whatever the C locale.
+bool connectionSameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x - 'A' < 26u) x += 'a' - 'A';
+        if (y - 'A' < 26u) y += 'a' - 'A';
+        if (x != y) return false;
+    }
+    return true;
+}
+
 struct Collected {
     long status = 0;
     size_t maxBody = 0;     // 0: no cap
@@ -80,28 +103,28 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
 
 size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
     auto* c = static_cast<Collected*>(userdata);
-    size_t n = size * nmemb;
-    std::string line(ptr, n);
-    if (line.compare(0, 5, "HTTP/") == 0) {
+    const size_t n = size * nmemb;
+    const std::string_view line(ptr, n);
+    if (line.substr(0, 5) == "HTTP/") {
         // A further response of the same exchange (a redirect, 100 Continue) starts afresh.
         c->fields.clear();
         c->setCookies.clear();
         c->body->clear();
         return n;
     }
-    auto colon = line.find(':');
-    if (colon == std::string::npos) return n;
-    std::string name = trim(line.substr(0, colon));
-    std::string value = trim(line.substr(colon + 1));
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return n;
+    const std::string_view name = connectionTrimmed(line.substr(0, colon));
+    const std::string_view value = connectionTrimmed(line.substr(colon + 1));
     if (name.empty()) return n;
-    if (lower(name) == "set-cookie") c->setCookies.push_back(value);
+    if (connectionSameName(name, "set-cookie")) c->setCookies.emplace_back(value);
     for (auto& f : c->fields) {
-        if (lower(f.first) == lower(name)) {
-            f.second += ", " + value;
+        if (connectionSameName(f.first, name)) {
+            f.second.append(", ").append(value);
             return n;
         }
     }
-    c->fields.emplace_back(name, value);
+    c->fields.emplace_back(std::string(name), std::string(value));
     return n;
 }
 
@@ -262,6 +285,7 @@ void HttpConnection::perform(HttpExchange& ex) {
     curl_easy_reset(c);
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Collected collected;
+    collected.fields.reserve(8);
     std::vector<char> body;
     collected.body = &body;
 
@@ -309,7 +333,7 @@ void HttpConnection::perform(HttpExchange& ex) {
     std::vector<std::pair<std::string, std::string>> fields;
     auto setField = [&fields](const std::string& name, const std::string& value) {
         for (auto& f : fields) {
-            if (lower(f.first) == lower(name)) {
+            if (connectionSameName(f.first, name)) {
                 f.second = value;
                 return;
             }
@@ -402,10 +426,28 @@ void HttpConnection::perform(HttpExchange& ex) {
     }
     ex.code = code;
 
-    std::string text = "HTTP/1.1 " + std::to_string(code) + " " + statusString(code) + "\n";
-    for (const auto& f : collected.fields) text += f.first + ": " + f.second + "\n";
-    text.pop_back();
-    ex.header.assign(text.begin(), text.end());
+    // "HTTP/1.1 <code> <reason>", then "Name: value" lines, no newline after the last; sized
+    // first and written in place.
+    const std::string status = std::to_string(code);
+    const std::string_view reason = statusString(code);
+    size_t size = 10 + status.size() + reason.size();
+    for (const auto& f : collected.fields) size += f.first.size() + f.second.size() + 3;
+    ex.header.resize(size);
+    char* out = ex.header.data();
+    const auto put = [&out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    put("HTTP/1.1 ");
+    put(status);
+    put(" ");
+    put(reason);
+    for (const auto& f : collected.fields) {
+        put("\n");
+        put(f.first);
+        put(": ");
+        put(f.second);
+    }
     ex.data = std::move(body);
     ex.succeed = true;
 }

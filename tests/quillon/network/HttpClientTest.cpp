@@ -118,6 +118,15 @@ TEST_F(HttpClientTest, HeaderTextHasStatusLineAndFieldsWithoutFinalNewline) {
     EXPECT_TRUE(reply.error.empty());
 }
 
+// A field that comes twice is one line, its values joined in arrival order under the name it
+// first came with, whatever the case of the second.
+TEST_F(HttpClientTest, AFieldSentTwiceIsOneLineWithBothValues) {
+    Reply reply = run(HttpRequest::Type::GET, server.url("/twice"));
+    EXPECT_NE(reply.header.find("\nX-Twice: first, second"), std::string::npos) << reply.header;
+    EXPECT_EQ(reply.header.find("x-TWICE"), std::string::npos) << reply.header;
+    EXPECT_NE(reply.header.find("\nContent-Length: 2"), std::string::npos) << reply.header;
+}
+
 TEST_F(HttpClientTest, FollowsRedirectsAndDecodesGzip) {
     Reply redirected = run(HttpRequest::Type::GET, server.url("/redirect"));
     EXPECT_EQ(redirected.code, 200);

@@ -41,6 +41,12 @@ public:
         server.Post("/echo", echo);
         server.Put("/echo", echo);
         server.Delete("/echo", echo);
+        // One field sent twice, its name written two ways.
+        server.Get("/twice", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("ok", "text/plain");
+            res.set_header("X-Twice", "first");
+            res.set_header("x-TWICE", "second");
+        });
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
         // "/moved/<status>?to=<url>": a redirect with that status to that place.
         auto moved = [](const httplib::Request& req, httplib::Response& res) {
