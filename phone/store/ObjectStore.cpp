@@ -789,23 +789,50 @@ void ObjectStore::Impl::prepareSchema() {
 void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int first, LinkRows* links) {
     auto& state = ObjectAccess::state(o);
     void* p = t.schema->cast(o);
-    if (links) links->assign(t.columns.size(), std::nullopt);
-    ValueView v;
+    state.listSnapshot.assign(t.lists.size(), {});
+    if (t.hasLinks) {
+        // The fingerprint waits for resolveLinks.
+        links->assign(t.columns.size(), std::nullopt);
+        ValueView v;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const Property& prop = t.columnProp(i);
+            const int col = first + static_cast<int>(i);
+            if (prop.type == PropertyType::Link) {
+                if (sqlite3_column_type(st, col) != SQLITE_NULL) (*links)[i] = sqlite3_column_int64(st, col);
+                continue;
+            }
+            columnView(st, col, prop, v);
+            prop.access->load(p, v);
+        }
+        state.hasFingerprint = false;
+        return;
+    }
+    // The fingerprint is of what the members hold once set: numbers went through the member's
+    // own type (float, int32), so an unchanged member never reads as changed. Where the member
+    // gives back the column's value, the column's view stands for it (the row's text stays in
+    // place until the next step).
+    Views views(*this, t.columns.size());
+    std::vector<ValueView>& v = views.v;
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& prop = t.columnProp(i);
-        const int col = first + static_cast<int>(i);
-        if (prop.type == PropertyType::Link) {
-            if (links && sqlite3_column_type(st, col) != SQLITE_NULL) (*links)[i] = sqlite3_column_int64(st, col);
-            continue;
-        }
-        columnView(st, col, prop, v);
-        prop.access->load(p, v);
+        columnView(st, first + static_cast<int>(i), prop, v[i]);
+        prop.access->load(p, v[i]);
     }
-    state.listSnapshot.assign(t.lists.size(), {});
-    // Taken from the members once set: numbers went through the member's own type (float,
-    // int32), so an unchanged member never reads as changed.
-    if (!t.hasLinks) takeFingerprint(t, o);
-    else state.hasFingerprint = false;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const Property& prop = t.columnProp(i);
+        switch (prop.rowFingerprint) {
+            case detail::RowFingerprint::Exact: break;
+            case detail::RowFingerprint::Bool:
+                if (v[i].kind == 1) {
+                    v[i].i = v[i].i != 0 ? 1 : 0;
+                    break;
+                }
+                [[fallthrough]];
+            case detail::RowFingerprint::Member: prop.access->view(p, v[i]); break;
+        }
+    }
+    fingerprintOf(v, t.columns.size(), state.fingerprint);
+    state.hasFingerprint = true;
 }
 
 void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o, const LinkRows& links) {

@@ -68,6 +68,12 @@ Json jsonFromText(const std::string& text);
 std::shared_ptr<Object> objectFromJson(const Schema& schema, const Json& j);
 Json objectToJson(const Object& obj, int depth);
 
+// How a loaded member's stored value relates to the column it was read from, so a row's
+// fingerprint can be taken from the column without reading the member back: Member, the member
+// may differ (narrower numbers, JSON text); Exact, the member gives back the same value; Bool,
+// the same once any nonzero integer reads as 1.
+enum class RowFingerprint { Member, Exact, Bool };
+
 // Per-type conversion between a member and its stored value and JSON form.
 template <class M, class Enable = void>
 struct FieldTraits;
@@ -75,6 +81,7 @@ struct FieldTraits;
 template <>
 struct FieldTraits<bool> {
     static constexpr PropertyType type = PropertyType::Bool;
+    static constexpr RowFingerprint rowFingerprint = RowFingerprint::Bool;
     static Value toValue(bool v) { return int64_t(v ? 1 : 0); }
     static void fromValue(bool& m, const Value& v) { m = valueToInt(v) != 0; }
     static bool equals(bool m, const Value& v) {
@@ -90,6 +97,7 @@ struct FieldTraits<bool> {
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static constexpr PropertyType type = PropertyType::Int;
+    static constexpr RowFingerprint rowFingerprint = sizeof(M) == 8 ? RowFingerprint::Exact : RowFingerprint::Member;
     static Value toValue(M v) { return static_cast<int64_t>(v); }
     static void fromValue(M& m, const Value& v) { m = static_cast<M>(valueToInt(v)); }
     static bool equals(M m, const Value& v) {
@@ -106,6 +114,7 @@ template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     using U = std::underlying_type_t<M>;
     static constexpr PropertyType type = PropertyType::Int;
+    static constexpr RowFingerprint rowFingerprint = RowFingerprint::Member;
     static Value toValue(M v) { return static_cast<int64_t>(static_cast<U>(v)); }
     static void fromValue(M& m, const Value& v) { m = static_cast<M>(static_cast<U>(valueToInt(v))); }
     static bool equals(M m, const Value& v) {
@@ -123,6 +132,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static constexpr PropertyType type = PropertyType::Double;
+    static constexpr RowFingerprint rowFingerprint =
+        std::is_same_v<M, double> ? RowFingerprint::Exact : RowFingerprint::Member;
     static Value toValue(M v) { return static_cast<double>(v); }
     static void fromValue(M& m, const Value& v) { m = static_cast<M>(valueToDouble(v)); }
     static bool equals(M m, const Value& v) {
@@ -140,6 +151,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
 template <>
 struct FieldTraits<std::string> {
     static constexpr PropertyType type = PropertyType::String;
+    static constexpr RowFingerprint rowFingerprint = RowFingerprint::Exact;
     static Value toValue(const std::string& v) { return v; }
     static void fromValue(std::string& m, const Value& v) {
         if (auto s = std::get_if<std::string>(&v)) m = *s; else m = valueToString(v);
@@ -159,6 +171,7 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Date> {
     static constexpr PropertyType type = PropertyType::Date;
+    static constexpr RowFingerprint rowFingerprint = RowFingerprint::Exact;
     static Value toValue(Date v) { return v.timeIntervalSince1970(); }
     static void fromValue(Date& m, const Value& v) { m = Date(valueToDouble(v)); }
     static bool equals(Date m, const Value& v) {
@@ -176,6 +189,7 @@ struct FieldTraits<Date> {
 template <>
 struct FieldTraits<Data> {
     static constexpr PropertyType type = PropertyType::Data;
+    static constexpr RowFingerprint rowFingerprint = RowFingerprint::Exact;
     static Value toValue(const Data& v) { return v; }
     static void fromValue(Data& m, const Value& v) { m = valueToData(v); }
     static bool equals(const Data& m, const Value& v) {
@@ -198,6 +212,7 @@ struct FieldTraits<Data> {
 template <>
 struct FieldTraits<Json> {
     static constexpr PropertyType type = PropertyType::Json;
+    static constexpr RowFingerprint rowFingerprint = RowFingerprint::Member;
     static Value toValue(const Json& v) { return v.dump(); }
     static void fromValue(Json& m, const Value& v) { m = jsonFromText(valueToString(v)); }
     static bool equals(const Json& m, const Value& v) {
@@ -219,6 +234,8 @@ template <class X>
 struct FieldTraits<std::optional<X>> {
     using Inner = FieldTraits<X>;
     static constexpr PropertyType type = Inner::type;
+    // NULL reads as no value and back as NULL.
+    static constexpr RowFingerprint rowFingerprint = Inner::rowFingerprint;
     static Value toValue(const std::optional<X>& v) { return v ? Inner::toValue(*v) : Value(); }
     static void fromValue(std::optional<X>& m, const Value& v) {
         if (valueIsNull(v)) { m.reset(); return; }
@@ -382,6 +399,7 @@ struct Property {
     std::vector<std::string> jsonPath;    // server key or key path, split at '.'
     std::string jsonDateFormat;           // pattern for dates sent as text
     bool jsonExcluded = false;            // never read from or written to JSON
+    detail::RowFingerprint rowFingerprint = detail::RowFingerprint::Member;
     std::shared_ptr<const detail::PropertyAccess> access;
 
     bool isColumn() const { return type != PropertyType::List; }
@@ -452,6 +470,7 @@ public:
         p.name = name;
         p.type = detail::FieldTraits<M>::type;
         p.optional = detail::isOptional<M>;
+        p.rowFingerprint = detail::FieldTraits<M>::rowFingerprint;
         p.access = std::make_shared<detail::ScalarAccess<T, M>>(static_cast<M T::*>(member));
         return add(std::move(p));
     }

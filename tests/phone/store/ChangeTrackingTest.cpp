@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 #include "StoreFixtures.h"
 #include "phone/foundation/RunLoop.h"
@@ -13,6 +14,41 @@ using phone::Json;
 using phone::StoreError;
 
 namespace {
+
+// A record without links, of every scalar kind: its rows are fingerprinted as they are read.
+struct Reading : phone::Object {
+    PHONE_RECORD(Reading)
+    int64_t count = 0;
+    int32_t small = 0;
+    bool flag = false;
+    std::optional<bool> maybe;
+    double exact = 0;
+    float rough = 0;
+    std::string text;
+    std::optional<std::string> note;
+    Date when;
+    phone::Data bytes;
+    Json extra;
+    SampleKind kind = SampleKind::Plain;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<Reading>("Reading")
+                                           .property("count", &Reading::count)
+                                           .property("small", &Reading::small)
+                                           .property("flag", &Reading::flag)
+                                           .property("maybe", &Reading::maybe)
+                                           .property("exact", &Reading::exact)
+                                           .property("rough", &Reading::rough)
+                                           .property("text", &Reading::text)
+                                           .property("note", &Reading::note)
+                                           .property("when", &Reading::when)
+                                           .property("bytes", &Reading::bytes)
+                                           .property("extra", &Reading::extra)
+                                           .property("kind", &Reading::kind)
+                                           .build();
+        return s;
+    }
+};
 
 class ChangeTrackingTest : public TempFolder {
 protected:
@@ -114,6 +150,64 @@ TEST_F(ChangeTrackingTest, ValuesAMemberCannotHoldExactlyDoNotReadAsChanges) {
     store.reset();
     store = openStore();
     EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("1"))->score, 3);
+}
+
+TEST_F(ChangeTrackingTest, ARowReadWithoutLinksIsComparedWithWhatItsMembersHold) {
+    auto open = [&] {
+        phone::StoreConfiguration c;
+        c.path = path("readings.store");
+        c.schemaVersion = 1;
+        c.types = phone::StoreConfiguration::typesOf<Reading>();
+        return phone::ObjectStore::open(c);
+    };
+    // Written by something else: values a member holds otherwise (a flag of 2, a number too wide
+    // or too precise for it, JSON spaced out, NULL in columns that are not optional).
+    auto writeRow = [&] {
+        auto store = open();
+        store->write([&] { store->removeAll<Reading>(); });
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path("readings.store").c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "INSERT INTO Reading (count, small, flag, maybe, exact, rough, text, note, \"when\", bytes, extra, kind) "
+            "VALUES (1099511627776, 1099511627777, 2, -3, 0.1, 0.1, 'a', NULL, 5.5, x'0102', ' { \"k\" : 1 } ', 4)";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Reading (count) VALUES (NULL)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Reading&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", nullptr},
+        {"wide integer", [](Reading& r) { r.count += 1; }},
+        {"narrow integer", [](Reading& r) { r.small += 1; }},
+        {"flag", [](Reading& r) { r.flag = !r.flag; }},
+        {"optional flag", [](Reading& r) { r.maybe = r.maybe ? std::optional<bool>() : std::optional<bool>(true); }},
+        {"number", [](Reading& r) { r.exact += 1; }},
+        {"float", [](Reading& r) { r.rough += 1; }},
+        {"text", [](Reading& r) { r.text += "b"; }},
+        {"optional text", [](Reading& r) { r.note = r.note ? std::optional<std::string>() : std::optional<std::string>(""); }},
+        {"date", [](Reading& r) { r.when = Date(r.when.timeIntervalSince1970() + 1); }},
+        {"bytes", [](Reading& r) { r.bytes.push_back(9); }},
+        {"JSON", [](Reading& r) { r.extra = Json{{"k", 2}}; }},
+        {"enumeration", [](Reading& r) { r.kind = r.kind == SampleKind::Plain ? SampleKind::Special : SampleKind::Plain; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        writeRow();
+        auto store = open();
+        auto rows = store->objects<Reading>().sorted("count").toVector();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_TRUE(rows[1]->flag);
+        EXPECT_EQ(rows[1]->extra, (Json{{"k", 1}}));
+        EXPECT_NO_THROW(store->write([&] {})) << "a row as read is unchanged";
+        if (!k.change) continue;
+        for (auto& r : rows) {
+            k.change(*r);
+            EXPECT_STORE_ERROR(store->beginWrite(), StoreError::ModifiedOutsideWrite);
+        }
+    }
 }
 
 TEST_F(ChangeTrackingTest, AStoredPrimaryKeyCannotChange) {
