@@ -346,6 +346,7 @@ class ObjectStore::Impl {
 public:
     Impl(ObjectStore& s, StoreConfiguration c) : self(s), config(std::move(c)) {}
     ~Impl() {
+        mapAdded();
         for (auto& t : types)
             t->live.forEach([](ObjectStoreLiveMap::Slot& slot) {
                 if (slot.obj.expired()) return;
@@ -370,6 +371,10 @@ public:
     bool inWrite = false;
     int writeDepth = 0;
     std::vector<std::shared_ptr<Object>> added, removed;
+    // The objects a write inserted (indices into added) that are not in their identity map yet:
+    // most are let go before the commit, and those never need an entry. Whatever looks into the
+    // maps during the write puts them there first (mapAdded); the commit keeps the ones still held.
+    std::vector<std::pair<TypeInfo*, size_t>> unmapped;
     // Every managed object seen during a write is held until it ends: the identity map only
     // watches, so a record changed and then let go before the commit would lose its change.
     std::vector<std::shared_ptr<Object>> pinned;
@@ -530,7 +535,13 @@ public:
     void remove(const std::shared_ptr<Object>& obj);
     void removeAllOf(TypeInfo& t);
     void detachLinksTo(TypeInfo& t, int64_t rowId);
-    void flush();
+    // Writes the changed objects. committing: the inserted objects not in their map yet are
+    // checked where they are, and stay out of it.
+    void flush(bool committing = false);
+    void mapAdded() {
+        for (auto& [t, i] : unmapped) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
+        unmapped.clear();
+    }
     void sweep(TypeInfo& t);
 
     // Loads the row's values into a new or existing object (its fingerprint too, for a type
@@ -770,10 +781,12 @@ void ObjectStore::Impl::prepareSchema() {
             s.step(db, ctx.c_str());
         }
         oldColumns.clear();
+        mapAdded();
         inWrite = false;
         pinned.clear();
         detail::exec(db, "COMMIT", ctx);
     } catch (...) {
+        mapAdded();
         inWrite = false;
         pinned.clear();
         oldColumns.clear();
@@ -866,6 +879,7 @@ void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o, const LinkRows& lin
 }
 
 std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending) {
+    mapAdded();
     int64_t row = sqlite3_column_int64(st, 0);
     ObjectStoreLiveMap::Slot* slot = t.live.find(row);
     if (slot) {
@@ -894,6 +908,7 @@ std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt
 }
 
 std::shared_ptr<Object> ObjectStore::Impl::objectByRowId(TypeInfo& t, int64_t rowId) {
+    mapAdded();
     if (auto* slot = t.live.find(rowId))
         if (auto o = slot->obj.lock()) return o;
     std::vector<PendingLinks> pending;
@@ -908,6 +923,7 @@ std::shared_ptr<Object> ObjectStore::Impl::objectByRowId(TypeInfo& t, int64_t ro
 }
 
 bool ObjectStore::Impl::reload(TypeInfo& t, const std::shared_ptr<Object>& o) {
+    mapAdded();
     auto& state = ObjectAccess::state(*o);
     bool found = false;
     LinkRows links;
@@ -930,6 +946,7 @@ bool ObjectStore::Impl::reload(TypeInfo& t, const std::shared_ptr<Object>& o) {
 }
 
 void ObjectStore::Impl::reloadAllLive() {
+    mapAdded();
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> all;
     for (auto& t : types)
         t->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
@@ -970,6 +987,7 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
         const Property& pk = t.columnProp(t.pkColumn);
         Value key = pk.access->get(t.schema->cast(*obj));
         if (int64_t row = lookupPrimaryKey(t, key)) {
+            mapAdded();
             std::shared_ptr<Object> live;
             if (auto* slot = t.live.find(row)) live = slot->obj.lock();
             if (live) {
@@ -1021,7 +1039,7 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
     state.hasFingerprint = true;
     state.listSnapshot.assign(t.lists.size(), {});
-    t.live.set(row, obj);
+    unmapped.emplace_back(&t, added.size());
     added.push_back(obj);
     ++version;
     if (t.hasLinks) {
@@ -1127,6 +1145,7 @@ void ObjectStore::Impl::writeLists(TypeInfo& t, Object& o) {
 }
 
 void ObjectStore::Impl::detachLinksTo(TypeInfo& t, int64_t rowId) {
+    mapAdded();
     // rowId 0: every object of the type. The removed objects are already invalidated.
     auto isRemoved = [&](const Object& target) {
         const auto& ts = ObjectAccess::state(target);
@@ -1188,6 +1207,7 @@ void ObjectStore::Impl::remove(const std::shared_ptr<Object>& obj) {
     if (!state.store) throwStoreError(StoreError::NotManaged, "this " + cls + " is not in a store");
     if (state.store != &self) throwStoreError(StoreError::WrongStore, "this " + cls + " belongs to another store");
     TypeInfo& t = infoOf(*obj);
+    mapAdded();
     {
         auto s = stmt("DELETE FROM " + t.table + " WHERE \"_id\" = ?");
         s.bind(1, state.rowId);
@@ -1208,6 +1228,7 @@ void ObjectStore::Impl::remove(const std::shared_ptr<Object>& obj) {
 
 void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
     requireWrite("removeAll");
+    mapAdded();
     detail::exec(db, "DELETE FROM " + t.table, "deleting " + t.schema->className());
     for (const auto& lt : t.listTables) detail::exec(db, "DELETE FROM " + lt, "deleting lists");
     t.live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
@@ -1223,12 +1244,15 @@ void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
     ++version;
 }
 
-void ObjectStore::Impl::flush() {
+void ObjectStore::Impl::flush(bool committing) {
+    if (!committing) mapAdded();
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
     for (auto& tp : types)
         tp->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
             if (!slot.obj.expired() && isChanged(*tp, *slot.raw)) changed.emplace_back(tp.get(), slot.obj.lock());
         });
+    for (auto& [t, i] : unmapped)
+        if (isChanged(*t, *added[i])) changed.emplace_back(t, added[i]);
     for (auto& [t, o] : changed)
         if (ObjectAccess::state(*o).store == &self) writeObject(*t, o, true);
 }
@@ -1238,6 +1262,7 @@ void ObjectStore::Impl::flush() {
 
 void ObjectStore::Impl::begin() {
     if (inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "a write transaction is already open");
+    mapAdded();
     // Managed objects may only change inside a write: find the ones changed since. The same walk
     // holds every live object for the write (see `pinned`) and forgets the dead ones.
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
@@ -1273,7 +1298,7 @@ void ObjectStore::Impl::begin() {
 void ObjectStore::Impl::commit() {
     if (!inWrite) throwStoreError(StoreError::NotInWriteTransaction, "commitWrite without a write transaction");
     try {
-        flush();
+        flush(true);
         auto s = stmt("COMMIT");
         s.step(db, "committing");
     } catch (...) {
@@ -1281,6 +1306,10 @@ void ObjectStore::Impl::commit() {
         throw;
     }
     inWrite = false;
+    // An inserted object only the write holds goes with it: nothing can fetch it any more.
+    for (auto& [t, i] : unmapped)
+        if (added[i].use_count() > 1) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
+    unmapped.clear();
     added.clear();
     removed.clear();
     pinned.clear();
@@ -1292,6 +1321,7 @@ void ObjectStore::Impl::commit() {
 
 void ObjectStore::Impl::rollback() {
     if (!inWrite) throwStoreError(StoreError::NotInWriteTransaction, "cancelWrite without a write transaction");
+    mapAdded();
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     inWrite = false;
     writeDepth = 0;

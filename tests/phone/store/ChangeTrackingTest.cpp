@@ -294,6 +294,56 @@ TEST_F(ChangeTrackingTest, OneObjectPerRowThroughGrowthDeletionsAndLetGoObjects)
 
 // Not change tracking, but the other half of a long write: the log SQLite writes first is copied
 // into the file beside the store, and what is left of it goes at the close.
+TEST_F(ChangeTrackingTest, RecordsAddedInAWriteStayOneObjectPerRowWhetherHeldOrLetGo) {
+    auto store = openStore();
+    std::shared_ptr<Sample> kept;
+    std::shared_ptr<Card> card;
+    store->write([&] {
+        auto changed = std::make_shared<Sample>();
+        changed->value = 1;
+        store->add(changed);
+        changed->label = "after the add";  // let go with a change that only the commit sees
+        kept = std::make_shared<Sample>();
+        kept->value = 2;
+        store->add(kept);
+        kept->label = "kept";
+        card = makeCard("1");
+        card->owner = std::make_shared<Person>();  // held only through the link
+        card->owner->personId = 7;
+        store->add(card);
+    });
+    EXPECT_EQ(store->objects<Sample>().where("value == 2").first(), kept);
+    EXPECT_EQ(store->objectForPrimaryKey<Person>(int64_t(7)), card->owner);
+    EXPECT_EQ(store->objects<Sample>().where("label == 'after the add'").count(), 1u);
+    EXPECT_EQ(store->objects<Sample>().where("label == 'kept'").count(), 1u);
+    // Inside the write, a record let go after its add is still the object its row gives.
+    store->write([&] {
+        auto s = std::make_shared<Sample>();
+        s->value = 3;
+        store->add(s);
+        const Sample* raw = s.get();
+        s.reset();
+        auto found = store->objects<Sample>().where("value == 3").first();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found.get(), raw);
+        found->label = "found";
+    });
+    EXPECT_EQ(store->objects<Sample>().where("label == 'found'").count(), 1u);
+    // A record added and then deleted or rolled back in the same write.
+    auto gone = std::make_shared<Sample>();
+    auto undone = std::make_shared<Sample>();
+    store->write([&] {
+        store->add(gone);
+        store->remove(gone);
+    });
+    EXPECT_TRUE(gone->isInvalidated());
+    store->beginWrite();
+    store->add(undone);
+    store->cancelWrite();
+    EXPECT_FALSE(undone->isManaged());
+    EXPECT_EQ(store->objects<Sample>().count(), 3u);
+}
+
 TEST_F(ChangeTrackingTest, ALongWriteAheadLogIsCopiedIntoTheFileAndEmptiedAtTheClose) {
     const std::string file = path("db.store");
     {
