@@ -86,6 +86,32 @@ Value readColumn(sqlite3_stmt* st, int col, const Property& p) {
 // The column as the property's loader takes it, in place: NULL in a column that is not optional
 // reads as the type's default, as readColumn does.
 void columnView(sqlite3_stmt* st, int col, const Property& p, ValueView& v) {
+    // Without the storage class asked first where NULL reads as the default anyway: SQLite gives
+    // 0 for a NULL number and no pointer for NULL text or bytes.
+    if (!p.optional) {
+        switch (p.type) {
+            case PropertyType::Bool:
+            case PropertyType::Int: v.setInt(sqlite3_column_int64(st, col)); return;
+            case PropertyType::Double:
+            case PropertyType::Date: v.setReal(sqlite3_column_double(st, col)); return;
+            case PropertyType::String:
+            case PropertyType::Json: {
+                auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                if (!s) {
+                    if (p.type == PropertyType::Json) v.setText("null", 4); else v.setText("", 0);
+                    return;
+                }
+                v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+                return;
+            }
+            case PropertyType::Data: {
+                const void* b = sqlite3_column_blob(st, col);
+                v.setBlob(b, b ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0);
+                return;
+            }
+            default: break;  // links: NULL is no link
+        }
+    }
     if (sqlite3_column_type(st, col) == SQLITE_NULL) {
         if (p.optional || p.type == PropertyType::Link) {
             v.setNull();
