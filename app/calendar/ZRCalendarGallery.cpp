@@ -82,6 +82,12 @@ void registerCalendarGalleryStates(ZRGallery& g) {
         Demo::logInDemoUser(30);
         calendarGalleryHome(w);
     });
+    // The check-in panel as GO opens it on the home screen: the buttons fan out from GO.
+    g.add("home", "punch-panel-open", [](phone::Window& w) {
+        Demo::logInDemoUser(30);
+        auto home = calendarGalleryHome(w);
+        home->calendarView().punchButton().sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    });
     g.add("home", "month-full-day", [](phone::Window& w) {
         Demo::logInDemoUser(30);
         calendarGalleryToday();
