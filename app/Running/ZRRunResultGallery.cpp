@@ -62,7 +62,9 @@ void runResultGalleryStoredRuns() {
         run->resultId = "gallery-run-" + std::to_string(n++);
         run->startTime += shift;
         run->endTime += shift;
+        // Longer runs at the sample's pace: the time grows with the distance.
         run->distance *= 1 + 0.1 * n;
+        run->totalTime *= 1 + 0.1 * n;
         ZRDataService::sharedService().addObject(run);
         for (auto& p : run->gpsRecords) p->resultId = run->resultId;
         ZRDataService::sharedService().addObjects(run->gpsRecords);
