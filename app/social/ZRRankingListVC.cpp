@@ -59,7 +59,7 @@ void ZRRankingListVC::loadNewData() {
         1,
         [weak](const ZRSNSRankResult& r) {
             phone::ProgressHUD::dismiss();
-            if (auto self = weak.lock()) self->applyFirstPage(r);
+            if (auto self = weak.lock()) self->applyRankPage(r);
         },
         [weak](const phone::Error&) {
             phone::ProgressHUD::dismiss();
@@ -67,7 +67,7 @@ void ZRRankingListVC::loadNewData() {
         });
 }
 
-void ZRRankingListVC::applyFirstPage(const ZRSNSRankResult& r) {
+void ZRRankingListVC::applyRankPage(const ZRSNSRankResult& r) {
     if (!r.users.empty()) {
         userList_ = r.users;
         tableView_->reloadData();

@@ -14,7 +14,8 @@ public:
     void viewDidLoad() override;
     void loadNewData() override;
 
-    void applyFirstPage(const ZRSNSRankResult& r);
+    // The ranking answers with its own result kind, so it does not override the base's first page.
+    void applyRankPage(const ZRSNSRankResult& r);
     void applyFirstPageFailure() override;
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     void tapHandleHeaderAction();

@@ -198,20 +198,20 @@ void registerSocialGalleryStates(ZRGallery& g) {
         for (int i = 0; i < 8; ++i) r.users.push_back(socialGalleryUser(i));
         r.mine = socialGalleryUser(5);
         r.allPageNumber = 3;
-        s->applyFirstPage(r);
+        s->applyRankPage(r);
     });
     socialGalleryAdd(g, "ranking", "unranked", [](phone::Window& w) {
         auto s = socialGalleryScreen<ZRRankingListVC>(w);
         ZRSNSRankResult r;
         for (int i = 0; i < 4; ++i) r.users.push_back(socialGalleryUser(i));
         r.message = "连续打卡15天才能上榜哦";
-        s->applyFirstPage(r);
+        s->applyRankPage(r);
     });
     socialGalleryAdd(g, "ranking", "empty", [](phone::Window& w) {
         auto s = socialGalleryScreen<ZRRankingListVC>(w);
         ZRSNSRankResult r;
         r.message = "暂无排名";
-        s->applyFirstPage(r);
+        s->applyRankPage(r);
         socialGalleryPoster(s->posterView(), 3);
     });
 }
