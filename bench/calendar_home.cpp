@@ -14,6 +14,7 @@
 #include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
@@ -32,20 +33,9 @@ struct HomeWorld {
     size_t checkIns = 0;
 
     HomeWorld() {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-home-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
+        root = zestrel::bench::startAppScreenBench("home");
         phone::UserDefaults::standard().setBool("ZRGoTips", true);
         phone::UserDefaults::standard().setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(1497499200);
-        phone::UiState::shared().reset();
-        phone::Logger::shared().removeAllSinks();
         ZRCalendarDemoData::logInDemoUser(3 * 365);
         checkIns = ZRCalendarDemoData::addHistory(3 * 365, 5);
         window = std::make_shared<phone::Window>(phone::Screen::main().bounds());

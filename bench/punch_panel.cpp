@@ -15,6 +15,7 @@
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
 #include "app/cards/ZRPunchCardView.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
@@ -35,18 +36,7 @@ struct PunchWorld {
     std::shared_ptr<phone::ViewController> home;
 
     explicit PunchWorld(int commonCards) {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-punch-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(1497499200);
-        phone::UiState::shared().reset();
-        phone::Logger::shared().removeAllSinks();
+        root = zestrel::bench::startAppScreenBench("punch");
         ZRCardService::installInDataService();
         ZRWalkService::installInDataService();
         auto user = std::make_shared<ZRUser>();

@@ -11,6 +11,7 @@
 #include "app/Running/ZRRunningResultMaMapView.h"
 #include "app/Running/ZRRunningResultShareView.h"
 #include "app/Running/ZRRunningResultWithMapView.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
@@ -30,19 +31,8 @@ struct RunResultWorld {
     std::shared_ptr<ZRRunningResult> marathon;
 
     RunResultWorld() {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-run-result-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
+        root = zestrel::bench::startAppScreenBench("run-result");
         phone::UserDefaults::standard().setBool(ZRRunningResultWithMapView::kMapTipsShownKey, true);
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(1497499200);
-        phone::UiState::shared().reset();
-        phone::Logger::shared().removeAllSinks();
         window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
         auto home = std::make_shared<phone::ViewController>();
         window->setRootViewController(home);

@@ -22,6 +22,7 @@
 #include "app/Running/ZRRunningResult.h"
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/Services/ZRCardService.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
@@ -55,18 +56,7 @@ struct RunScreenWorld {
     double t = 0;  // seconds of running so far
 
     RunScreenWorld() {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-runscreen-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(kT0);
-        phone::UiState::shared().reset();
-        phone::Logger::shared().removeAllSinks();
+        root = zestrel::bench::startAppScreenBench("runscreen", kT0);
         phone::LocationFeed::shared().reset();
         ZRDataService::sharedService().registerRecordTypes(ZRRunningResult::recordSchemas());
         ZRDataMigration::install();

@@ -21,6 +21,7 @@
 #include "app/social/ZRFriendsVC.h"
 #include "app/social/ZRSNSService.h"
 #include "app/social/ZRSearchFriendVC.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/Reachability.h"
@@ -46,18 +47,7 @@ struct SocialWorld {
     std::shared_ptr<phone::Window> window;
 
     explicit SocialWorld(int friends) {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-social-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(1497499200);
-        phone::UiState::shared().reset();
-        phone::Logger::shared().removeAllSinks();
+        root = zestrel::bench::startAppScreenBench("social");
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
 
         api.start();

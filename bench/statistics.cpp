@@ -15,6 +15,7 @@
 #include "app/stats/ZRCardStatisticalCollectionViewCell.h"
 #include "app/stats/ZRStatsDemoData.h"
 #include "app/stats/ZRWeightStatisticalCollectionViewCell.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
@@ -34,18 +35,7 @@ struct StatsWorld {
     std::shared_ptr<phone::ViewController> home;
 
     StatsWorld() {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-stats-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(1497499200);
-        phone::UiState::shared().reset();
-        phone::Logger::shared().removeAllSinks();
+        root = zestrel::bench::startAppScreenBench("stats");
         ZRStatsDemoData::logInDemoUser();
         ZRStatsDemoData::store({});
         window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
