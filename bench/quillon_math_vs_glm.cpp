@@ -85,9 +85,9 @@ void Mat4Multiply_glm(benchmark::State& state) {
 void Mat4Inverse_quillon(benchmark::State& state) {
     const Inputs& in = inputs();
     for (auto _ : state) {
+        // The inverted copy, as glm::inverse gives one.
         for (int i = 0; i < kCount; ++i) {
-            quillon::Mat4 m = in.ql[i];
-            benchmark::DoNotOptimize(m.inverse());
+            quillon::Mat4 m = in.ql[i].getInversed();
             benchmark::DoNotOptimize(m);
         }
     }

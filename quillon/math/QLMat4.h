@@ -54,7 +54,13 @@ public:
     // scene graph inverts per node, and a call would send the matrix through memory.
     bool inverse();
     // An inverted copy; a singular matrix comes back unchanged.
+#if QL_MATH_SSE
+    // Straight from this into the result: inverting a fresh copy in place would send the copy
+    // through memory first.
+    Mat4 getInversed() const { Mat4 mat(Uninitialised{}); inverseInto(m, mat.m); return mat; }
+#else
     Mat4 getInversed() const { Mat4 mat(*this); mat.inverse(); return mat; }
+#endif
 
     // Each output optional. False when a rotation is asked for and a scale is degenerate
     // (translation and scale already written then).
@@ -127,73 +133,89 @@ public:
 
     static const Mat4 ZERO;
     static const Mat4 IDENTITY;
+
+private:
+#if QL_MATH_SSE
+    struct Uninitialised {};
+    explicit Mat4(Uninitialised) {}
+    // dst = the inverse of src, or src itself when |determinant| <= 2e-37 (false then); src may be
+    // dst, as every element is read before the first is written.
+    static bool inverseInto(const float* src, float* dst);
+#endif
 };
 
 #if QL_MATH_SSE
 // Forced: at -O2 the compiler finds the body too long to inline on its own.
-__attribute__((always_inline)) inline bool Mat4::inverse() {
+__attribute__((always_inline)) inline bool Mat4::inverseInto(const float* src, float* dst) {
     // Minors, determinant and adjugate four elements at a time. Every lane evaluates exactly the
     // scalar cofactor expression of its element (products, then left-to-right sums, no fused
-    // operations), so the result is bit-identical to the scalar path in QLMat4.cpp.
-    const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
-    // (a0, a1, a2, a3) = (m0, m0, m0, m1)(m5, m6, m7, m6) - (m1, m2, m3, m2)(m4, m4, m4, m5); the
-    // b minors the same on the last two columns.
-    const auto lowMinors = [](__m128 p, __m128 q) {
-        const __m128 x = MathUtil::permute<_MM_SHUFFLE(1, 0, 0, 0)>(p);
-        const __m128 y = MathUtil::permute<_MM_SHUFFLE(2, 3, 2, 1)>(q);
-        const __m128 z = MathUtil::permute<_MM_SHUFFLE(2, 3, 2, 1)>(p);
-        const __m128 w = MathUtil::permute<_MM_SHUFFLE(1, 0, 0, 0)>(q);
-        return _mm_sub_ps(_mm_mul_ps(x, y), _mm_mul_ps(z, w));
+    // operations, signs on a factor before the sum), so the result is bit-identical to the scalar
+    // path in QLMat4.cpp. Shuffles and adds share two ports on current cores, so the layout is
+    // chosen for few shuffles: every minor comes out already spread the way the adjugate uses it.
+    const __m128 c0 = _mm_loadu_ps(src), c1 = _mm_loadu_ps(src + 4), c2 = _mm_loadu_ps(src + 8);
+    const __m128 c3 = _mm_loadu_ps(src + 12);
+    // e_j = (m[8+j], m[8+j], m[j], m[j]) and o_j = (m[12+j], m[12+j], m[4+j], m[4+j]) for row j.
+    const __m128 e0 = _mm_shuffle_ps(c2, c0, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 e1 = _mm_shuffle_ps(c2, c0, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 e2 = _mm_shuffle_ps(c2, c0, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 e3 = _mm_shuffle_ps(c2, c0, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 o0 = _mm_shuffle_ps(c3, c1, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 o1 = _mm_shuffle_ps(c3, c1, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 o2 = _mm_shuffle_ps(c3, c1, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 o3 = _mm_shuffle_ps(c3, c1, _MM_SHUFFLE(3, 3, 3, 3));
+    // f_k = (b_k, b_k, a_k, a_k) from the rows (i, j) of minor k: a0 from rows 0 and 1, a1 from 0
+    // and 2, a2 from 0 and 3, a3 from 1 and 2, a4 from 1 and 3, a5 from 2 and 3; b alike.
+    const auto minor = [](__m128 ei, __m128 oi, __m128 ej, __m128 oj) {
+        return _mm_sub_ps(_mm_mul_ps(ei, oj), _mm_mul_ps(oi, ej));
     };
-    const __m128 a03 = lowMinors(c0, c1);
-    const __m128 b03 = lowMinors(c2, c3);
-    // (a4, a5, b4, b5) = (m1, m2, m9, m10)(m7, m7, m15, m15) - (m3, m3, m11, m11)(m5, m6, m13, m14).
-    const __m128 x45 = _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(2, 1, 2, 1));
-    const __m128 y45 = _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 z45 = _mm_shuffle_ps(c0, c2, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 w45 = _mm_shuffle_ps(c1, c3, _MM_SHUFFLE(2, 1, 2, 1));
-    const __m128 ab45 = _mm_sub_ps(_mm_mul_ps(x45, y45), _mm_mul_ps(z45, w45));
-    // det = a0 b5 - a1 b4 + a2 b3 + a3 b2 - a4 b1 + a5 b0: the six products at once, summed in
-    // order in the low lane.
-    const __m128 p03 = _mm_mul_ps(a03, _mm_shuffle_ps(ab45, b03, _MM_SHUFFLE(2, 3, 2, 3)));  // a0b5 a1b4 a2b3 a3b2
-    const __m128 p45 = _mm_mul_ps(ab45, MathUtil::permute<_MM_SHUFFLE(0, 0, 0, 1)>(b03));  // a4b1 a5b0
-    __m128 det = _mm_sub_ss(p03, MathUtil::permute<_MM_SHUFFLE(1, 1, 1, 1)>(p03));
-    det = _mm_add_ss(det, MathUtil::permute<_MM_SHUFFLE(2, 2, 2, 2)>(p03));
-    det = _mm_add_ss(det, MathUtil::permute<_MM_SHUFFLE(3, 3, 3, 3)>(p03));
-    det = _mm_sub_ss(det, p45);
-    det = _mm_add_ss(det, MathUtil::permute<_MM_SHUFFLE(1, 1, 1, 1)>(p45));
+    const __m128 f0 = minor(e0, o0, e1, o1), f1 = minor(e0, o0, e2, o2), f2 = minor(e0, o0, e3, o3);
+    const __m128 f3 = minor(e1, o1, e2, o2), f4 = minor(e1, o1, e3, o3), f5 = minor(e2, o2, e3, o3);
+    // det = a0 b5 - a1 b4 + a2 b3 + a3 b2 - a4 b1 + a5 b0 in that order: the first three products
+    // sit in lane 2 of p, q, r, the last three in lane 0.
+    constexpr int kHalves = _MM_SHUFFLE(1, 0, 3, 2);
+    const __m128 p = _mm_mul_ps(f0, MathUtil::permute<kHalves>(f5));
+    const __m128 q = _mm_mul_ps(f1, MathUtil::permute<kHalves>(f4));
+    const __m128 r = _mm_mul_ps(f2, MathUtil::permute<kHalves>(f3));
+    __m128 det = MathUtil::permute<_MM_SHUFFLE(2, 2, 2, 2)>(_mm_add_ps(_mm_sub_ps(p, q), r));
+    det = _mm_add_ss(_mm_sub_ss(_mm_add_ss(det, r), q), p);
     if (std::fabs(_mm_cvtss_f32(det)) <= MATH_TOLERANCE) {
+        if (dst != src) {
+            _mm_storeu_ps(dst, c0);
+            _mm_storeu_ps(dst + 4, c1);
+            _mm_storeu_ps(dst + 8, c2);
+            _mm_storeu_ps(dst + 12, c3);
+        }
         return false;
     }
-    const __m128 r = _mm_div_ss(_mm_set_ss(1.0f), det);
-    const __m128 s = MathUtil::permute<_MM_SHUFFLE(0, 0, 0, 0)>(r);
-    // The rows (m[4+j], m[j], m[12+j], m[8+j]) for j = 0..3: the transpose of (c1, c0, c3, c2).
-    const __m128 t0 = _mm_unpacklo_ps(c1, c0), t1 = _mm_unpacklo_ps(c3, c2);
-    const __m128 t2 = _mm_unpackhi_ps(c1, c0), t3 = _mm_unpackhi_ps(c3, c2);
-    const __m128 d = _mm_movelh_ps(t0, t1), a = _mm_movehl_ps(t1, t0);
-    const __m128 b = _mm_movelh_ps(t2, t3), c = _mm_movehl_ps(t3, t2);
-    const __m128 pn = _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f);
-    const __m128 np = _mm_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f);
-    // f_i = (b_i, b_i, a_i, a_i).
-    const __m128 f0 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 f1 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 f2 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 f3 = _mm_shuffle_ps(b03, a03, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 f4 = MathUtil::permute<_MM_SHUFFLE(0, 0, 2, 2)>(ab45);
-    const __m128 f5 = MathUtil::permute<_MM_SHUFFLE(1, 1, 3, 3)>(ab45);
-    // Each product takes its sign on one factor, row or minor vector, chosen so that six
+    const __m128 scale = _mm_div_ps(_mm_set1_ps(1.0f), MathUtil::permute<_MM_SHUFFLE(0, 0, 0, 0)>(det));
+    // The rows s_j = (m[4+j], m[j], m[12+j], m[8+j]): the transpose of (c1, c0, c3, c2).
+    const __m128 t0 = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 t1 = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 t2 = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 t3 = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 s0 = _mm_shuffle_ps(t0, t1, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 s1 = _mm_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 s2 = _mm_shuffle_ps(t2, t3, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 s3 = _mm_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 1, 3, 1));
+    // Each cofactor product takes its sign on one factor, row or minor, chosen so that six
     // negations serve all twelve; a sign on either factor gives the same product.
-    const __m128 ap = _mm_xor_ps(a, pn), cp = _mm_xor_ps(c, pn), f4p = _mm_xor_ps(f4, pn);
-    const __m128 dn = _mm_xor_ps(d, np), bn = _mm_xor_ps(b, np), f1n = _mm_xor_ps(f1, np);
-    // Column = (t0 - t1) + t2, each term a signed row times a minor vector.
+    const __m128 odd = _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f), even = _mm_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f);
+    const __m128 f4o = _mm_xor_ps(f4, odd), f1e = _mm_xor_ps(f1, even);
+    const __m128 s1o = _mm_xor_ps(s1, odd), s3o = _mm_xor_ps(s3, odd);
+    const __m128 s0e = _mm_xor_ps(s0, even), s2e = _mm_xor_ps(s2, even);
+    // Column = (u0 g0 - u1 g1) + u2 g2.
     const auto column = [](__m128 u0, __m128 g0, __m128 u1, __m128 g1, __m128 u2, __m128 g2) {
         return _mm_add_ps(_mm_sub_ps(_mm_mul_ps(u0, g0), _mm_mul_ps(u1, g1)), _mm_mul_ps(u2, g2));
     };
-    _mm_storeu_ps(m, _mm_mul_ps(column(ap, f5, b, f4p, cp, f3), s));
-    _mm_storeu_ps(m + 4, _mm_mul_ps(column(dn, f5, bn, f2, c, f1n), s));
-    _mm_storeu_ps(m + 8, _mm_mul_ps(column(d, f4p, ap, f2, cp, f0), s));
-    _mm_storeu_ps(m + 12, _mm_mul_ps(column(dn, f3, a, f1n, bn, f0), s));
+    _mm_storeu_ps(dst, _mm_mul_ps(column(s1o, f5, s2, f4o, s3o, f3), scale));
+    _mm_storeu_ps(dst + 4, _mm_mul_ps(column(s0e, f5, s2e, f2, s3, f1e), scale));
+    _mm_storeu_ps(dst + 8, _mm_mul_ps(column(s0, f4o, s1o, f2, s3o, f0), scale));
+    _mm_storeu_ps(dst + 12, _mm_mul_ps(column(s0e, f3, s1, f1e, s2e, f0), scale));
     return true;
+}
+
+inline bool Mat4::inverse() {
+    return inverseInto(m, m);
 }
 #endif
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "quillon/math/QLMat4.h"
@@ -188,6 +190,14 @@ TEST(Mat4, InverseOfSingularMatrixFailsAndLeavesItUnchanged) {
     EXPECT_FALSE(zero.inverse());
     EXPECT_EQ(zero, Mat4::ZERO);
     EXPECT_EQ(Mat4::ZERO.getInversed(), Mat4::ZERO);
+    // Rank 3 (the last row repeats the first), and a determinant just under the threshold.
+    for (const Mat4& singular : {Mat4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 1, 2, 3, 4),
+                                 Mat4(1e-10f, 0, 0, 0, 0, 1e-10f, 0, 0, 0, 0, 1e-10f, 0, 0, 0, 0, 1e-10f)}) {
+        Mat4 inPlace = singular;
+        EXPECT_FALSE(inPlace.inverse());
+        EXPECT_EQ(inPlace, singular);
+        EXPECT_EQ(singular.getInversed(), singular);
+    }
 
     Mat4 s;
     Mat4::createScale(2, 4, 8, &s);
@@ -202,8 +212,18 @@ TEST(Mat4, InverseOfSingularMatrixFailsAndLeavesItUnchanged) {
     EXPECT_NEAR(a.determinant(), a.getTransposed().determinant(), 1e-3);
 }
 
+namespace {
+uint32_t floatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+}  // namespace
+
 // The vector inverse must give the scalar cofactor formula's floats exactly, element by element:
-// a lane picked wrongly shows as a large difference, a reordered sum as a last-bit one.
+// a lane picked wrongly shows as a large difference, a reordered sum as a last-bit one, and a
+// cofactor negated after its sum instead of before as the sign of a zero (small whole numbers
+// make many cofactors exactly zero).
 TEST(Mat4, InverseIsBitIdenticalToTheScalarCofactorFormula) {
     auto reference = [](const float* m, float* out) {
         const float a0 = m[0] * m[5] - m[1] * m[4], a1 = m[0] * m[6] - m[2] * m[4];
@@ -233,18 +253,24 @@ TEST(Mat4, InverseIsBitIdenticalToTheScalarCofactorFormula) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 8.0f - 4.0f;
     };
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 400; ++n) {
         Mat4 a;
         for (float& v : a.m) {
-            v = next();
+            v = n % 2 == 0 ? next() : std::round(next());
+        }
+        if (std::fabs(a.determinant()) <= MATH_TOLERANCE) {
+            continue;
         }
         float expected[16];
         const float det = reference(a.m, expected);
-        EXPECT_EQ(a.determinant(), det);
+        EXPECT_EQ(floatBits(a.determinant()), floatBits(det));
         Mat4 b = a;
         ASSERT_TRUE(b.inverse()) << "matrix " << n;
+        const Mat4 copy = a.getInversed();
         for (int i = 0; i < 16; ++i) {
-            ASSERT_EQ(b.m[i], expected[i]) << "matrix " << n << " element " << i;
+            ASSERT_EQ(floatBits(copy.m[i]), floatBits(b.m[i])) << "matrix " << n << " element " << i;
+            ASSERT_EQ(floatBits(b.m[i]), floatBits(expected[i]))
+                << "matrix " << n << " element " << i << ": " << b.m[i] << " for " << expected[i];
         }
     }
 }
