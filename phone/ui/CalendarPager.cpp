@@ -145,6 +145,11 @@ void CalendarPager::scrollViewDidEndScrollingAnimation(ScrollView&) { settle(); 
 bool CalendarPager::switchWeekMode(Date date, bool animated, std::function<void(bool finished)> completion) {
     auto page = std::dynamic_pointer_cast<CalendarPage>(centre_);
     if (!manager_ || !page) return false;  // a program's own pages: re-dated at once
+    // A switch still under way is turned back: it heads for the same day and goes on from what
+    // shows now, so nothing jumps.
+    const bool turning = switching_;
+    if (turning) date = switchDate_;
+    switchDate_ = date;
     const int generation = ++switchGeneration_;
     performWithoutAnimation([&] { layoutIfNeeded(); });
     const double names = page->weekDaysHeight(), rowHeight = page->rowHeight();
@@ -174,12 +179,14 @@ bool CalendarPager::switchWeekMode(Date date, bool animated, std::function<void(
             monthHeight_ > 0 ? monthHeight_ : names + rowHeight * CalendarPage::numberOfRowsForDate(*manager_, date);
         switchPageHeight_ = target.height();
         switching_ = true;
-        performWithoutAnimation([&] {
-            setDate(date);
-            layoutIfNeeded();
-            page->layoutIfNeeded();
-            page->setRowsOffset(page->rowHeight() * std::max(0, page->rowOfDate(date)));
-        });
+        if (!turning) {  // (else the month page still shows, its rows on their way up)
+            performWithoutAnimation([&] {
+                setDate(date);
+                layoutIfNeeded();
+                page->layoutIfNeeded();
+                page->setRowsOffset(page->rowHeight() * std::max(0, page->rowOfDate(date)));
+            });
+        }
         changes = [this, page, target] {
             setFrame(target);
             page->setRowsOffset(0);
@@ -200,7 +207,7 @@ bool CalendarPager::switchWeekMode(Date date, bool animated, std::function<void(
         self->placePages(true);
     };
     if (animated) {
-        animateWithDuration(kWeekModeSwitchDuration, 0, AnimationOptionCurveEaseInOut, changes,
+        animateWithDuration(kWeekModeSwitchDuration, 0, AnimationOptionCurveEaseInOut | AnimationOptionBeginFromCurrentState, changes,
                             [rest, completion](bool finished) {
                                 rest();
                                 if (completion) completion(finished);

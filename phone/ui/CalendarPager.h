@@ -74,6 +74,7 @@ private:
     Size lastSize_;
     // While the week mode switches, the pages keep this height.
     bool switching_ = false;
+    Date switchDate_;
     double switchPageHeight_ = 0;
     // The height as a month, kept for the way back from week mode (0 before the first switch).
     double monthHeight_ = 0;

@@ -267,6 +267,45 @@ TEST_F(CalendarWidgetTest, MonthCollapsesToTheSelectedWeekAndOpensBackOnTheAnima
     EXPECT_TRUE(todayDiscAt(*look("reopened"), cellCentre(2, 3)));
 }
 
+// Turned back half way, the switch goes on from where it is (nothing jumps); each call's
+// completion runs once.
+TEST_F(CalendarWidgetTest, ASwitchTurnedBackHalfWayGoesOnFromWhereItIs) {
+    manager.setSelectedDate(day("2017-06-20"));  // row 3
+    int completions = 0;
+    manager.setWeekModeEnabled(true, true, [&](bool) { ++completions; });
+    advance(phone::CalendarPager::kWeekModeSwitchDuration / 2);
+    const double midHeight = kNames + 3 * kRow;
+    const phone::Point midDisc{cellCentre(2, 3).x, cellCentre(2, 3).y - 1.5 * kRow};
+    ASSERT_TRUE(todayDiscAt(*look("turn_before"), midDisc));
+
+    manager.setWeekModeEnabled(false, true, [&](bool) { ++completions; });
+    auto turned = look("turn_after");
+    EXPECT_TRUE(todayDiscAt(*turned, midDisc)) << "the rows stay where they were";
+    EXPECT_TRUE(pixelIs(*turned, 5, int(midHeight + 3), phone::Color(1, 1, 1))) << "and the pager's edge";
+    advance(phone::CalendarPager::kWeekModeSwitchDuration * 2);
+    EXPECT_EQ(completions, 2);
+    EXPECT_DOUBLE_EQ(pager->frame().height(), kNames + 5 * kRow);
+    EXPECT_EQ(page().numberOfRows(), 5);
+    EXPECT_EQ(page().rowsOffset(), 0);
+    EXPECT_TRUE(todayDiscAt(*look("turn_end"), cellCentre(2, 3)));
+
+    // The other way: opening from the week, turned back half way.
+    manager.setWeekModeEnabled(true, false);
+    phone::RunLoop::main().runPending();
+    manager.setWeekModeEnabled(false, true, [&](bool) { ++completions; });
+    advance(phone::CalendarPager::kWeekModeSwitchDuration / 2);
+    ASSERT_TRUE(todayDiscAt(*look("turn_open_before"), midDisc));
+    manager.setWeekModeEnabled(true, true, [&](bool) { ++completions; });
+    auto closing = look("turn_open_after");
+    EXPECT_TRUE(todayDiscAt(*closing, midDisc));
+    EXPECT_TRUE(pixelIs(*closing, 5, int(midHeight + 3), phone::Color(1, 1, 1)));
+    advance(phone::CalendarPager::kWeekModeSwitchDuration * 2);
+    EXPECT_EQ(completions, 4);
+    EXPECT_DOUBLE_EQ(pager->frame().height(), kNames + kRow);
+    ASSERT_EQ(page().numberOfRows(), 1);
+    EXPECT_EQ(text(cell(0, 0).date()), "2017-06-19");
+}
+
 TEST_F(CalendarWidgetTest, SwitchFollowsThePageWhenTheSelectedDayIsElsewhereAndMayJumpAtOnce) {
     manager.setSelectedDate(day("2017-06-20"));
     pager->loadNextPage();  // July, six rows: the selected day is not on the page
