@@ -303,6 +303,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     } else {
         child->setName(name);
     }
+    linkChild(child);
+}
+
+void Node::linkChild(Node* child) {
     child->setParent(this);
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     if (_running) {
@@ -311,6 +315,15 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     }
     if (_cascadeColorEnabled) updateCascadeColor();
     if (_cascadeOpacityEnabled) updateCascadeOpacity();
+}
+
+void Node::unlinkChild(Node* child, bool cleanup) {
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -424,24 +437,12 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (doCleanup) child->cleanup();
-    child->setParent(nullptr);
+    unlinkChild(child, doCleanup);
     _children.erase(index);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    for (Node* child : _children) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (Node* child : _children) unlinkChild(child, cleanup);
     _children.clear();
 }
 

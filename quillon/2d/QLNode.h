@@ -279,6 +279,13 @@ protected:
     void insertChild(Node* child, int z);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, ssize_t index, bool doCleanup);
+    // A child joining or leaving one of this node's child lists (ordinary or protected); the
+    // caller puts it in the list first, or takes it out after. Linking sets this node as the
+    // parent and starts the child as this node runs (order of arrival, enter events, cascaded
+    // colour and opacity); unlinking sends the exit events while running, cleans up if asked and
+    // clears the parent.
+    void linkChild(Node* child);
+    void unlinkChild(Node* child, bool cleanup);
     bool doEnumerate(std::string name, std::function<bool(Node*)> callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }

@@ -38,14 +38,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     if (_protectedChildren.empty()) _protectedChildren.reserve(4);
     insertProtectedChild(child, localZOrder);
     child->setTag(tag);
-    child->setParent(this);
-    child->setOrderOfArrival(s_globalOrderOfArrival++);
-    if (_running) {
-        child->onEnter();
-        if (_transitionFinished) child->onEnterTransitionDidFinish();
-    }
-    if (_cascadeColorEnabled) updateCascadeColor();
-    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    linkChild(child);
 }
 
 void ProtectedNode::insertProtectedChild(Node* child, int z) {
@@ -67,12 +60,7 @@ void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
     if (_protectedChildren.empty()) return;
     const ssize_t index = _protectedChildren.getIndex(child);
     if (index == -1) return;
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->setParent(nullptr);
+    unlinkChild(child, cleanup);
     _protectedChildren.erase(index);
 }
 
@@ -89,14 +77,7 @@ void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup) {
 void ProtectedNode::removeAllProtectedChildren() { removeAllProtectedChildrenWithCleanup(true); }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
-    for (Node* child : _protectedChildren) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (Node* child : _protectedChildren) unlinkChild(child, cleanup);
     _protectedChildren.clear();
 }
 

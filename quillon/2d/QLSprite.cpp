@@ -599,35 +599,28 @@ void Sprite::ignoreAnchorPointForPosition(bool ignore) {
 
 // --- children ---
 
-void Sprite::addChild(Node* child, int localZOrder, int tag) {
+bool Sprite::joinBatchAsChild(Node* child, const char* textureMismatchMessage) {
     QLASSERT(child != nullptr, "Argument must be non-nullptr");
-    if (!child) return;
-    if (_batchNode && !child->getParent()) {
-        auto* childSprite = dynamic_cast<Sprite*>(child);
-        QLASSERT(childSprite, "QLSprite only supports Sprites as children when using SpriteBatchNode");
-        if (!childSprite) return;
-        QLASSERT(childSprite->getTexture()->getName() == _textureAtlas->getTexture()->getName(),
-                 "childSprite's texture name should be equal to _textureAtlas's texture name!");
-        if (childSprite->getTexture()->getName() != _textureAtlas->getTexture()->getName()) return;
-        _batchNode->appendChild(childSprite);
-        if (!_childOrderDirty) setReorderChildDirtyRecursively();
-    }
+    if (!child) return false;
+    if (!_batchNode || child->getParent()) return true;
+    auto* childSprite = dynamic_cast<Sprite*>(child);
+    QLASSERT(childSprite, "QLSprite only supports Sprites as children when using SpriteBatchNode");
+    if (!childSprite) return false;
+    const bool sameTexture = childSprite->getTexture()->getName() == _textureAtlas->getTexture()->getName();
+    QLASSERT(sameTexture, textureMismatchMessage);
+    if (!sameTexture) return false;
+    _batchNode->appendChild(childSprite);
+    if (!_childOrderDirty) setReorderChildDirtyRecursively();
+    return true;
+}
+
+void Sprite::addChild(Node* child, int localZOrder, int tag) {
+    if (!joinBatchAsChild(child, "childSprite's texture name should be equal to _textureAtlas's texture name!")) return;
     Node::addChild(child, localZOrder, tag);
 }
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
-    QLASSERT(child != nullptr, "Argument must be non-nullptr");
-    if (!child) return;
-    if (_batchNode && !child->getParent()) {
-        auto* childSprite = dynamic_cast<Sprite*>(child);
-        QLASSERT(childSprite, "QLSprite only supports Sprites as children when using SpriteBatchNode");
-        if (!childSprite) return;
-        QLASSERT(childSprite->getTexture()->getName() == _textureAtlas->getTexture()->getName(),
-                 "childSprite's texture name should be equal to _textureAtlas's texture name.");
-        if (childSprite->getTexture()->getName() != _textureAtlas->getTexture()->getName()) return;
-        _batchNode->appendChild(childSprite);
-        if (!_childOrderDirty) setReorderChildDirtyRecursively();
-    }
+    if (!joinBatchAsChild(child, "childSprite's texture name should be equal to _textureAtlas's texture name.")) return;
     Node::addChild(child, localZOrder, name);
 }
 

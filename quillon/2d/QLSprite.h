@@ -159,6 +159,10 @@ protected:
     // Places the quad's corners at the offset position, in the sprite's own space.
     void placeQuadVertices();
     void flipVertices(bool horizontal);
+    // The checks and the batch side of addChild: when batched, the child must be a sprite on the
+    // atlas texture (else the message is reported) and its quads join the atlas. False when the
+    // child must not be added.
+    bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
