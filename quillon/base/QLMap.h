@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "quillon/base/QLRef.h"
+#include "quillon/base/QLRefContainer.h"
 
 NS_QL_BEGIN
 
+// Copying retains every value; clear() and the destructor release them (RefContainer).
 template <class K, class V>
-class Map {
+class Map : public RefContainer<std::unordered_map<K, V>> {
 public:
     using RefMap = std::unordered_map<K, V>;
     using iterator = typename RefMap::iterator;
@@ -21,28 +23,6 @@ public:
 
     Map() { static_assert(std::is_convertible<V, Ref*>::value, "Map holds Ref pointers only"); }
     explicit Map(ssize_t capacity) : Map() { _data.reserve(static_cast<size_t>(capacity)); }
-    Map(const Map& other) : Map() {
-        _data = other._data;
-        addRefForAllObjects();
-    }
-    Map(Map&& other) noexcept : Map() { _data.swap(other._data); }
-    ~Map() { clear(); }
-
-    Map& operator=(const Map& other) {
-        if (this != &other) {
-            Map copy(other);
-            clear();
-            _data.swap(copy._data);
-        }
-        return *this;
-    }
-    Map& operator=(Map&& other) noexcept {
-        if (this != &other) {
-            clear();
-            _data.swap(other._data);
-        }
-        return *this;
-    }
 
     iterator begin() { return _data.begin(); }
     const_iterator begin() const { return _data.begin(); }
@@ -90,18 +70,9 @@ public:
         object->release();
         return 1;
     }
-    void clear() {
-        RefMap released;
-        released.swap(_data);
-        for (auto& entry : released) entry.second->release();
-    }
 
 protected:
-    void addRefForAllObjects() {
-        for (auto& entry : _data) entry.second->retain();
-    }
-
-    RefMap _data;
+    using RefContainer<std::unordered_map<K, V>>::_data;
 };
 
 NS_QL_END

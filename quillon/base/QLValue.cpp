@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "quillon/base/QLUtils.h"
 
@@ -87,30 +88,21 @@ Value::Value(const std::string& v) : Value() {
     _field.strVal = new std::string(v);
 }
 
-Value::Value(const ValueVector& v) : Value() {
-    _type = Type::VECTOR;
-    _field.vectorVal = new ValueVector(v);
-}
+Value::Value(const ValueVector& v) : Value(ValueVector(v)) {}
 
 Value::Value(ValueVector&& v) : Value() {
     _type = Type::VECTOR;
     _field.vectorVal = new ValueVector(std::move(v));
 }
 
-Value::Value(const ValueMap& v) : Value() {
-    _type = Type::MAP;
-    _field.mapVal = new ValueMap(v);
-}
+Value::Value(const ValueMap& v) : Value(ValueMap(v)) {}
 
 Value::Value(ValueMap&& v) : Value() {
     _type = Type::MAP;
     _field.mapVal = new ValueMap(std::move(v));
 }
 
-Value::Value(const ValueMapIntKey& v) : Value() {
-    _type = Type::INT_KEY_MAP;
-    _field.intKeyMapVal = new ValueMapIntKey(v);
-}
+Value::Value(const ValueMapIntKey& v) : Value(ValueMapIntKey(v)) {}
 
 Value::Value(ValueMapIntKey&& v) : Value() {
     _type = Type::INT_KEY_MAP;
@@ -334,30 +326,21 @@ std::string Value::asString() const {
     }
 }
 
-ValueVector& Value::asValueVector() {
-    QLREPORT(_type == Type::VECTOR, "The value type isn't Type::VECTOR");
-    return _type == Type::VECTOR ? *_field.vectorVal : emptyStandIn<ValueVector>();
-}
+ValueVector& Value::asValueVector() { return const_cast<ValueVector&>(std::as_const(*this).asValueVector()); }
 
 const ValueVector& Value::asValueVector() const {
     QLREPORT(_type == Type::VECTOR, "The value type isn't Type::VECTOR");
     return _type == Type::VECTOR ? *_field.vectorVal : emptyStandIn<ValueVector>();
 }
 
-ValueMap& Value::asValueMap() {
-    QLREPORT(_type == Type::MAP, "The value type isn't Type::MAP");
-    return _type == Type::MAP ? *_field.mapVal : emptyStandIn<ValueMap>();
-}
+ValueMap& Value::asValueMap() { return const_cast<ValueMap&>(std::as_const(*this).asValueMap()); }
 
 const ValueMap& Value::asValueMap() const {
     QLREPORT(_type == Type::MAP, "The value type isn't Type::MAP");
     return _type == Type::MAP ? *_field.mapVal : emptyStandIn<ValueMap>();
 }
 
-ValueMapIntKey& Value::asIntKeyMap() {
-    QLREPORT(_type == Type::INT_KEY_MAP, "The value type isn't Type::INT_KEY_MAP");
-    return _type == Type::INT_KEY_MAP ? *_field.intKeyMapVal : emptyStandIn<ValueMapIntKey>();
-}
+ValueMapIntKey& Value::asIntKeyMap() { return const_cast<ValueMapIntKey&>(std::as_const(*this).asIntKeyMap()); }
 
 const ValueMapIntKey& Value::asIntKeyMap() const {
     QLREPORT(_type == Type::INT_KEY_MAP, "The value type isn't Type::INT_KEY_MAP");

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "quillon/base/QLRef.h"
+#include "quillon/base/QLRefContainer.h"
 
 NS_QL_BEGIN
 
+// Copying retains every element; clear() and the destructor release them (RefContainer).
 template <class T>
-class Vector {
+class Vector : public RefContainer<std::vector<T>> {
 public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
@@ -22,28 +24,6 @@ public:
 
     Vector() { static_assert(std::is_convertible<T, Ref*>::value, "Vector holds Ref pointers only"); }
     explicit Vector(ssize_t capacity) : Vector() { reserve(capacity); }
-    Vector(const Vector& other) : Vector() {
-        _data = other._data;
-        retainAll();
-    }
-    Vector(Vector&& other) noexcept : Vector() { _data.swap(other._data); }
-    ~Vector() { clear(); }
-
-    Vector& operator=(const Vector& other) {
-        if (this != &other) {
-            Vector copy(other);
-            clear();
-            _data.swap(copy._data);
-        }
-        return *this;
-    }
-    Vector& operator=(Vector&& other) noexcept {
-        if (this != &other) {
-            clear();
-            _data.swap(other._data);
-        }
-        return *this;
-    }
 
     iterator begin() { return _data.begin(); }
     const_iterator begin() const { return _data.begin(); }
@@ -134,11 +114,6 @@ public:
         QLASSERT(!_data.empty() && index >= 0 && index < size(), "Invalid index!");
         return erase(_data.begin() + index);
     }
-    void clear() {
-        std::vector<T> released;
-        released.swap(_data);  // the sequence is already empty when a destructor looks at it
-        for (T object : released) object->release();
-    }
     void replace(ssize_t index, T object) {
         QLASSERT(index >= 0 && index < size(), "Invalid index!");
         QLASSERT(object != nullptr, "The object should not be nullptr");
@@ -155,11 +130,7 @@ public:
     bool equals(const Vector<T>& other) const { return _data == other._data; }
 
 protected:
-    void retainAll() {
-        for (T object : _data) object->retain();
-    }
-
-    std::vector<T> _data;
+    using RefContainer<std::vector<T>>::_data;
 };
 
 NS_QL_END
