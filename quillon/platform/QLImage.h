@@ -101,6 +101,14 @@ protected:
     void finishUnpacked(unsigned char* compressedCopy);
     // Frees what a failed container read left (payload and level buffers); returns false.
     bool discardLevels();
+    // Takes PVR level number _numberOfMipmaps, of w x h pixels, from _data + offset with
+    // `available` bytes left: kept as it is where the device samples the format, else decoded
+    // into a buffer of its own. Counts the level and gives its length in the data; false when
+    // the level cannot be read (the caller discards what was read).
+    bool readPVRLevel(Texture2D::PixelFormat format, int bpp, int w, int h, ssize_t offset, ssize_t available,
+                      int& packetLength);
+    // A decoded level's own buffer of len bytes; false when it cannot be had.
+    bool unpackLevel(MipmapInfo& level, int len);
 
     unsigned char* _data = nullptr;
     ssize_t _dataLen = 0;

@@ -127,6 +127,14 @@ int64_t pvrLevelSize(PF format, int bpp, int width, int height) {
     return blocks * perBlock;
 }
 
+// A malloc'd copy of a container's payload (at least one byte, so that an empty one is no
+// failure), or nullptr.
+unsigned char* payloadCopy(const unsigned char* bytes, ssize_t length) {
+    auto* copy = static_cast<unsigned char*>(std::malloc(size_t(length > 0 ? length : 1)));
+    if (copy) std::memcpy(copy, bytes, size_t(length));
+    return copy;
+}
+
 }  // namespace
 
 bool Image::isPvr3FormatSupported(unsigned long long format) {
@@ -171,6 +179,49 @@ bool Image::discardLevels() {
 
 #define PVR_FAIL() return discardLevels()
 
+bool Image::unpackLevel(MipmapInfo& level, int len) {
+    _unpacked = true;
+    level.len = len;
+    level.address = new (std::nothrow) unsigned char[size_t(len)];
+    return level.address != nullptr;
+}
+
+bool Image::readPVRLevel(PF format, int bpp, int w, int h, ssize_t offset, ssize_t available, int& packetLength) {
+    const int64_t dataSize = pvrLevelSize(format, bpp, w, h);
+    packetLength = int(std::min<int64_t>(available, dataSize));
+    MipmapInfo& level = _mipmaps[_numberOfMipmaps];
+    if (isPVRTC(format) && !supportsPVRTC()) {
+        // Software decoding needs the whole level and a power-of-two size.
+        if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h) || int64_t(w) * h * 4 > INT32_MAX) {
+            return false;
+        }
+        log("quillon: Hardware PVR decoder not present. Using software decoder");
+        if (!unpackLevel(level, w * h * 4)) return false;
+        decompressPVRTC(_data + offset, isPVRTC2(format), w, h, level.address);
+    } else if (format == PF::ETC && !supportsETC()) {
+        const ssize_t needed = ssize_t((w + 3) / 4) * ((h + 3) / 4) * 8;
+        if (packetLength < needed || int64_t(w) * h * 3 > INT32_MAX) return false;
+        log("quillon: Hardware ETC1 decoder not present. Using software decoder");
+        if (!unpackLevel(level, w * h * 3)) return false;
+        if (decodeEtc1Image(_data + offset, level.address, uint32_t(w), uint32_t(h), 3, uint32_t(w) * 3) != 0) {
+            delete[] level.address;
+            level = MipmapInfo();
+            return false;
+        }
+    } else if (format == PF::BGRA8888 && !supportsBGRA8888()) {
+        log("quillon: Image. BGRA8888 not supported on this device");
+        return false;
+    } else if (packetLength < dataSize && bpp > 0 && int64_t(packetLength) * 8 / bpp < int64_t(w) * h) {
+        // The upload reads the whole level: one that lies outside the input is refused.
+        return false;
+    } else {
+        level.address = _data + offset;
+        level.len = packetLength;
+    }
+    ++_numberOfMipmaps;
+    return true;
+}
+
 bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLen) {
     return initWithPVRv2Data(data, dataLen) || initWithPVRv3Data(data, dataLen);
 }
@@ -202,42 +253,16 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
     _width = width;
     _height = height;
     _dataLen = dataLen - kPVRHeaderSize;
-    _data = static_cast<unsigned char*>(std::malloc(size_t(_dataLen > 0 ? _dataLen : 1)));
+    _data = payloadCopy(data + kPVRHeaderSize, _dataLen);
     if (!_data) PVR_FAIL();
-    std::memcpy(_data, data + kPVRHeaderSize, size_t(_dataLen));
 
     const ssize_t dataLength = std::min<ssize_t>(le32(data + 20), _dataLen);
     ssize_t dataOffset = 0;
     int w = width, h = height;
     while (dataOffset < dataLength) {
         if (_numberOfMipmaps >= QL_MIPMAP_MAX) PVR_FAIL();
-        const int64_t dataSize = pvrLevelSize(format, bpp, w, h);
-        const int packetLength = int(std::min<int64_t>(dataLength - dataOffset, dataSize));
-        MipmapInfo& level = _mipmaps[_numberOfMipmaps];
-        if ((formatFlags == 0x18 || formatFlags == 0x19) && !supportsPVRTC()) {
-            // Software decoding needs the whole level and a power-of-two size.
-            if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h) || int64_t(w) * h * 4 > INT32_MAX) {
-                PVR_FAIL();
-            }
-            log("quillon: Hardware PVR decoder not present. Using software decoder");
-            _unpacked = true;
-            level.len = w * h * 4;
-            level.address = new (std::nothrow) unsigned char[size_t(level.len)];
-            if (!level.address) PVR_FAIL();
-            decompressPVRTC(_data + dataOffset, formatFlags == 0x18, w, h, level.address);
-        } else if (formatFlags == 0x1A && !supportsBGRA8888()) {
-            log("quillon: Image. BGRA8888 not supported on this device");
-            PVR_FAIL();
-        } else if (packetLength < dataSize &&
-                   bpp > 0 && int64_t(packetLength) * 8 / bpp < int64_t(w) * h) {
-            // The upload reads the whole level: one that lies outside the input is refused.
-            PVR_FAIL();
-        }
-        if (!_unpacked) {
-            level.address = _data + dataOffset;
-            level.len = packetLength;
-        }
-        ++_numberOfMipmaps;
+        int packetLength = 0;
+        if (!readPVRLevel(format, bpp, w, h, dataOffset, dataLength - dataOffset, packetLength)) PVR_FAIL();
         dataOffset += packetLength;
         w = std::max(w >> 1, 1);
         h = std::max(h >> 1, 1);
@@ -280,68 +305,15 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
     _height = height;
     const ssize_t dataOffset = kPVRHeaderSize + ssize_t(metadataLength);
     _dataLen = dataLen - dataOffset;
-    _data = static_cast<unsigned char*>(std::malloc(size_t(_dataLen > 0 ? _dataLen : 1)));
+    _data = payloadCopy(data + dataOffset, _dataLen);
     if (!_data) PVR_FAIL();
-    std::memcpy(_data, data + dataOffset, size_t(_dataLen));
-    _numberOfMipmaps = int(mipmaps);
+    _numberOfMipmaps = 0;
 
-    int levelsDone = 0;
     ssize_t offset = 0;
     int w = width, h = height;
-    for (int i = 0; i < _numberOfMipmaps; ++i) {
-        const int64_t dataSize = pvrLevelSize(format, bpp, w, h);
-        const int packetLength = int(std::min<int64_t>(_dataLen - offset, dataSize));
-        MipmapInfo& level = _mipmaps[i];
-        if (isPVRTC(format) && !supportsPVRTC()) {
-            if (packetLength < dataSize || !isPowerOfTwo(w) || !isPowerOfTwo(h) || int64_t(w) * h * 4 > INT32_MAX) {
-                _numberOfMipmaps = levelsDone;
-                PVR_FAIL();
-            }
-            log("quillon: Hardware PVR decoder not present. Using software decoder");
-            _unpacked = true;
-            level.len = w * h * 4;
-            level.address = new (std::nothrow) unsigned char[size_t(level.len)];
-            if (!level.address) {
-                _numberOfMipmaps = levelsDone;
-                PVR_FAIL();
-            }
-            ++levelsDone;
-            decompressPVRTC(_data + offset, isPVRTC2(format), w, h, level.address);
-        } else if (format == PF::ETC && !supportsETC()) {
-            const ssize_t needed = ssize_t((w + 3) / 4) * ((h + 3) / 4) * 8;
-            if (packetLength < needed || int64_t(w) * h * 3 > INT32_MAX) {
-                _numberOfMipmaps = levelsDone;
-                PVR_FAIL();
-            }
-            log("quillon: Hardware ETC1 decoder not present. Using software decoder");
-            _unpacked = true;
-            level.len = w * h * 3;
-            level.address = new (std::nothrow) unsigned char[size_t(level.len)];
-            if (!level.address) {
-                _numberOfMipmaps = levelsDone;
-                PVR_FAIL();
-            }
-            ++levelsDone;
-            if (decodeEtc1Image(_data + offset, level.address, uint32_t(w), uint32_t(h), 3, uint32_t(w) * 3) != 0) {
-                _numberOfMipmaps = levelsDone;
-                PVR_FAIL();
-            }
-        } else if (format == PF::BGRA8888 && !supportsBGRA8888()) {
-            log("quillon: Image. BGRA8888 not supported on this device");
-            _numberOfMipmaps = levelsDone;
-            PVR_FAIL();
-        } else if (packetLength < dataSize &&
-                   bpp > 0 && int64_t(packetLength) * 8 / bpp < int64_t(w) * h) {
-            // Compressed levels that lie outside the input are refused.
-            _numberOfMipmaps = levelsDone;
-            PVR_FAIL();
-        } else {
-            ++levelsDone;
-        }
-        if (!_unpacked) {
-            level.address = _data + offset;
-            level.len = packetLength;
-        }
+    for (uint32_t i = 0; i < mipmaps; ++i) {
+        int packetLength = 0;
+        if (!readPVRLevel(format, bpp, w, h, offset, _dataLen - offset, packetLength)) PVR_FAIL();
         offset += packetLength;
         w = std::max(w >> 1, 1);
         h = std::max(h >> 1, 1);
@@ -436,9 +408,8 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
     _numberOfMipmaps = numberOfMipmaps;
     if (hardware) {
         _dataLen = payloadLen;
-        _data = static_cast<unsigned char*>(std::malloc(size_t(_dataLen > 0 ? _dataLen : 1)));
+        _data = payloadCopy(payload, _dataLen);
         if (!_data) return false;
-        std::memcpy(_data, payload, size_t(_dataLen));
         _renderFormat = code == fourCC('D', 'X', 'T', '1') ? PF::S3TC_DXT1
                         : code == fourCC('D', 'X', 'T', '3') ? PF::S3TC_DXT3
                                                              : PF::S3TC_DXT5;
@@ -525,9 +496,8 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
     _numberOfMipmaps = numberOfMipmaps;
     if (hardware) {
         _dataLen = available;
-        _data = static_cast<unsigned char*>(std::malloc(size_t(_dataLen > 0 ? _dataLen : 1)));
+        _data = payloadCopy(firstLevel, _dataLen);
         if (!_data) return false;
-        std::memcpy(_data, firstLevel, size_t(_dataLen));
     } else {
         _dataLen = decodedTotal;
         _data = static_cast<unsigned char*>(std::calloc(size_t(_dataLen > 0 ? _dataLen : 1), 1));
