@@ -17,6 +17,15 @@ std::unordered_map<std::string, FontAtlas*>& fontAtlasCacheMap() {
     return atlasMap;
 }
 
+// The atlas cached under the name with one more reference for the caller, or nullptr.
+FontAtlas* fontAtlasCacheRetained(const std::string& atlasName) {
+    auto& map = fontAtlasCacheMap();
+    auto it = map.find(atlasName);
+    if (it == map.end()) return nullptr;
+    it->second->retain();
+    return it->second;
+}
+
 }  // namespace
 
 std::string FontAtlasCache::generateFontName(const std::string& fontFileName, float size, bool useDistanceField) {
@@ -38,12 +47,7 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig* config) {
     const bool useDistanceField = config->distanceFieldEnabled && config->outlineSize <= 0;
     const std::string atlasName = generateFontName(config->fontFilePath, config->fontSize, useDistanceField) +
                                   "_outline_" + std::to_string(config->outlineSize);
-    auto& map = fontAtlasCacheMap();
-    auto it = map.find(atlasName);
-    if (it != map.end()) {
-        it->second->retain();
-        return it->second;
-    }
+    if (FontAtlas* cached = fontAtlasCacheRetained(atlasName)) return cached;
     FontFreeType* font = FontFreeType::create(config->fontFilePath, config->fontSize, config->glyphs,
                                               config->customGlyphs, useDistanceField, config->outlineSize);
     if (!font) return nullptr;
@@ -53,12 +57,7 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig* config) {
 
 FontAtlas* FontAtlasCache::getFontAtlasFNT(const std::string& fontFileName, const Vec2& imageOffset) {
     const std::string atlasName = generateFontName(fontFileName, 0, false);
-    auto& map = fontAtlasCacheMap();
-    auto it = map.find(atlasName);
-    if (it != map.end()) {
-        it->second->retain();
-        return it->second;
-    }
+    if (FontAtlas* cached = fontAtlasCacheRetained(atlasName)) return cached;
     FontFNT* font = FontFNT::create(fontFileName, imageOffset);
     if (!font) return nullptr;
     return storeFontAtlas(atlasName, font->createFontAtlas());
@@ -66,12 +65,7 @@ FontAtlas* FontAtlasCache::getFontAtlasFNT(const std::string& fontFileName, cons
 
 FontAtlas* FontAtlasCache::getFontAtlasCharMap(const std::string& plistFile) {
     const std::string atlasName = generateFontName(plistFile, 0, false);
-    auto& map = fontAtlasCacheMap();
-    auto it = map.find(atlasName);
-    if (it != map.end()) {
-        it->second->retain();
-        return it->second;
-    }
+    if (FontAtlas* cached = fontAtlasCacheRetained(atlasName)) return cached;
     FontCharMap* font = FontCharMap::create(plistFile);
     if (!font) return nullptr;
     return storeFontAtlas(atlasName, font->createFontAtlas());
@@ -82,12 +76,7 @@ FontAtlas* FontAtlasCache::getFontAtlasCharMap(Texture2D* texture, int itemWidth
     char key[255];
     snprintf(key, sizeof key, "name:%u_%d_%d_%d", texture->getName(), itemWidth, itemHeight, startCharMap);
     const std::string atlasName = generateFontName(key, 0, false);
-    auto& map = fontAtlasCacheMap();
-    auto it = map.find(atlasName);
-    if (it != map.end()) {
-        it->second->retain();
-        return it->second;
-    }
+    if (FontAtlas* cached = fontAtlasCacheRetained(atlasName)) return cached;
     FontCharMap* font = FontCharMap::create(texture, itemWidth, itemHeight, startCharMap);
     if (!font) return nullptr;
     return storeFontAtlas(atlasName, font->createFontAtlas());
@@ -98,12 +87,7 @@ FontAtlas* FontAtlasCache::getFontAtlasCharMap(const std::string& charMapFile, i
     char key[250];
     snprintf(key, sizeof key, "name:%s_%d_%d_%d", charMapFile.c_str(), itemWidth, itemHeight, startCharMap);
     const std::string atlasName = generateFontName(key, 0, false);
-    auto& map = fontAtlasCacheMap();
-    auto it = map.find(atlasName);
-    if (it != map.end()) {
-        it->second->retain();
-        return it->second;
-    }
+    if (FontAtlas* cached = fontAtlasCacheRetained(atlasName)) return cached;
     FontCharMap* font = FontCharMap::create(charMapFile, itemWidth, itemHeight, startCharMap);
     if (!font) return nullptr;
     return storeFontAtlas(atlasName, font->createFontAtlas());

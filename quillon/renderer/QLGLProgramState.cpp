@@ -61,6 +61,12 @@ void UniformValue::apply() {
     }
 }
 
+void UniformValue::setFloatPointer(ssize_t size, const float* pointer) {
+    _value.floatv.pointer = pointer;
+    _value.floatv.size = static_cast<GLsizei>(size);
+    _type = Type::POINTER;
+}
+
 void UniformValue::setFloat(float value) {
     QLASSERT(_uniform->type == GL_FLOAT, "Wrong type: expecting GL_FLOAT");
     _value.floatValue = value;
@@ -69,9 +75,7 @@ void UniformValue::setFloat(float value) {
 
 void UniformValue::setFloatv(ssize_t size, const float* pointer) {
     QLASSERT(_uniform->type == GL_FLOAT, "Wrong type: expecting GL_FLOAT");
-    _value.floatv.pointer = pointer;
-    _value.floatv.size = static_cast<GLsizei>(size);
-    _type = Type::POINTER;
+    setFloatPointer(size, pointer);
 }
 
 void UniformValue::setVec3(const Vec3& value) {
@@ -84,9 +88,7 @@ void UniformValue::setVec3(const Vec3& value) {
 
 void UniformValue::setVec3v(ssize_t size, const Vec3* pointer) {
     QLASSERT(_uniform->type == GL_FLOAT_VEC3, "Wrong type: expecting GL_FLOAT_VEC3");
-    _value.floatv.pointer = reinterpret_cast<const float*>(pointer);
-    _value.floatv.size = static_cast<GLsizei>(size);
-    _type = Type::POINTER;
+    setFloatPointer(size, reinterpret_cast<const float*>(pointer));
 }
 
 void UniformValue::setVec4(const Vec4& value) {
@@ -100,9 +102,7 @@ void UniformValue::setVec4(const Vec4& value) {
 
 void UniformValue::setVec4v(ssize_t size, const Vec4* pointer) {
     QLASSERT(_uniform->type == GL_FLOAT_VEC4, "Wrong type: expecting GL_FLOAT_VEC4");
-    _value.floatv.pointer = reinterpret_cast<const float*>(pointer);
-    _value.floatv.size = static_cast<GLsizei>(size);
-    _type = Type::POINTER;
+    setFloatPointer(size, reinterpret_cast<const float*>(pointer));
 }
 
 void UniformValue::setMat4(const Mat4& value) {
@@ -274,27 +274,33 @@ void GLProgramState::setVertexAttribPointer(const std::string& name, GLint size,
     }
 }
 
-#define QL_SET_UNIFORM(call)                                         \
-    auto* v = getUniformValue(uniformName);                          \
-    if (v) {                                                         \
-        v->call;                                                     \
-    } else {                                                         \
-        log("quillon: warning: Uniform not found: %s", uniformName.c_str()); \
-    }
+UniformValue* GLProgramState::getUniformValueOrWarn(const std::string& uniformName) {
+    auto* v = getUniformValue(uniformName);
+    if (!v) log("quillon: warning: Uniform not found: %s", uniformName.c_str());
+    return v;
+}
 
-void GLProgramState::setUniformFloat(const std::string& uniformName, float value) { QL_SET_UNIFORM(setFloat(value)) }
+void GLProgramState::setUniformFloat(const std::string& uniformName, float value) {
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setFloat(value);
+}
 void GLProgramState::setUniformFloatv(const std::string& uniformName, ssize_t size, const float* pointer) {
-    QL_SET_UNIFORM(setFloatv(size, pointer))
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setFloatv(size, pointer);
 }
-void GLProgramState::setUniformVec3(const std::string& uniformName, const Vec3& value) { QL_SET_UNIFORM(setVec3(value)) }
+void GLProgramState::setUniformVec3(const std::string& uniformName, const Vec3& value) {
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setVec3(value);
+}
 void GLProgramState::setUniformVec3v(const std::string& uniformName, ssize_t size, const Vec3* pointer) {
-    QL_SET_UNIFORM(setVec3v(size, pointer))
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setVec3v(size, pointer);
 }
-void GLProgramState::setUniformVec4(const std::string& uniformName, const Vec4& value) { QL_SET_UNIFORM(setVec4(value)) }
+void GLProgramState::setUniformVec4(const std::string& uniformName, const Vec4& value) {
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setVec4(value);
+}
 void GLProgramState::setUniformVec4v(const std::string& uniformName, ssize_t size, const Vec4* pointer) {
-    QL_SET_UNIFORM(setVec4v(size, pointer))
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setVec4v(size, pointer);
 }
-void GLProgramState::setUniformMat4(const std::string& uniformName, const Mat4& value) { QL_SET_UNIFORM(setMat4(value)) }
+void GLProgramState::setUniformMat4(const std::string& uniformName, const Mat4& value) {
+    if (auto* v = getUniformValueOrWarn(uniformName)) v->setMat4(value);
+}
 
 void GLProgramState::setUniformTexture(const std::string& uniformName, Texture2D* texture) {
     QLASSERT(texture, "Invalid texture");
@@ -303,11 +309,8 @@ void GLProgramState::setUniformTexture(const std::string& uniformName, Texture2D
 }
 
 void GLProgramState::setUniformTexture(const std::string& uniformName, GLuint textureId) {
-    auto* v = getUniformValue(uniformName);
-    if (!v) {
-        log("quillon: warning: Uniform not found: %s", uniformName.c_str());
-        return;
-    }
+    auto* v = getUniformValueOrWarn(uniformName);
+    if (!v) return;
     auto it = _boundTextureUnits.find(uniformName);
     if (it != _boundTextureUnits.end()) {
         v->setTexture(textureId, it->second);

@@ -42,6 +42,8 @@ public:
 
 protected:
     enum class Type { VALUE, POINTER };
+    // Points the value at `size` floats (or vectors of them) that the caller keeps alive.
+    void setFloatPointer(ssize_t size, const float* pointer);
     Uniform* _uniform;
     GLProgram* _glprogram;
     Type _type;
@@ -140,6 +142,8 @@ protected:
     friend struct CreateAccess;
     GLProgramState();
     void resetGLProgram();
+    // The uniform's value, or nullptr after logging that the program has no such uniform.
+    UniformValue* getUniformValueOrWarn(const std::string& uniformName);
     void updateUniformsAndAttributes();
 
     bool _uniformAttributeValueDirty = true;
