@@ -401,6 +401,13 @@ public:
     // most are let go before the commit, and those never need an entry. Whatever looks into the
     // maps during the write puts them there first (mapAdded); the commit keeps the ones still held.
     std::vector<std::pair<TypeInfo*, size_t>> unmapped;
+    // An inserted object that nobody else holds can no longer change: once its members still
+    // match the row as inserted, the write lets go of it rather than keeping it to the commit, so
+    // a long batch of inserts keeps a few hundred objects alive, not all of them. Looked at in
+    // batches, each object once: added[letGoFrom..] are the ones not looked at yet.
+    static constexpr size_t kLetGoBatch = 256;
+    size_t letGoFrom = 0;
+    void letGoOfUnheld();
     // Every managed object seen during a write is held until it ends: the identity map only
     // watches, so a record changed and then let go before the commit would lose its change.
     std::vector<std::shared_ptr<Object>> pinned;
@@ -1270,6 +1277,29 @@ void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
     ++version;
 }
 
+void ObjectStore::Impl::letGoOfUnheld() {
+    if (added.size() < letGoFrom + kLetGoBatch) return;
+    // The unmapped entries of the batch: the last ones, their indices ascending.
+    size_t u = unmapped.size();
+    while (u > 0 && unmapped[u - 1].second >= letGoFrom) --u;
+    size_t kept = letGoFrom, keptUnmapped = u;
+    for (size_t i = letGoFrom; i < added.size(); ++i) {
+        if (u < unmapped.size() && unmapped[u].second == i) {
+            TypeInfo* t = unmapped[u++].first;
+            if (added[i].use_count() == 1 && !isChanged(*t, *added[i])) {
+                added[i].reset();
+                continue;
+            }
+            unmapped[keptUnmapped++] = {t, kept};
+        }
+        if (kept != i) added[kept] = std::move(added[i]);
+        ++kept;
+    }
+    added.resize(kept);
+    unmapped.resize(keptUnmapped);
+    letGoFrom = added.size();
+}
+
 void ObjectStore::Impl::flush(bool committing) {
     if (!committing) mapAdded();
     std::vector<std::pair<TypeInfo*, std::shared_ptr<Object>>> changed;
@@ -1317,6 +1347,7 @@ void ObjectStore::Impl::begin() {
     s.step(db, "beginning a write transaction");
     inWrite = true;
     added.clear();
+    letGoFrom = 0;
     removed.clear();
     pinned = std::move(held);
 }
@@ -1337,6 +1368,7 @@ void ObjectStore::Impl::commit() {
         if (added[i].use_count() > 1) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
     unmapped.clear();
     added.clear();
+    letGoFrom = 0;
     removed.clear();
     pinned.clear();
     ++version;
@@ -1369,6 +1401,7 @@ void ObjectStore::Impl::rollback() {
         st.listSnapshot.clear();
     }
     added.clear();
+    letGoFrom = 0;
     removed.clear();
     reloadAllLive();
     pinned.clear();
@@ -1413,7 +1446,9 @@ void ObjectStore::cancelWrite() { impl_->rollback(); }
 bool ObjectStore::isInWriteTransaction() const { return impl_->inWrite; }
 
 std::shared_ptr<Object> ObjectStore::addObject(const std::shared_ptr<Object>& obj, bool update) {
-    return impl_->add(obj, update);
+    auto result = impl_->add(obj, update);
+    impl_->letGoOfUnheld();  // here, where no walk over the write's objects is under way
+    return result;
 }
 
 void ObjectStore::removeObject(const std::shared_ptr<Object>& obj) { impl_->remove(obj); }

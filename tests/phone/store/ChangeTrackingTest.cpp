@@ -344,6 +344,68 @@ TEST_F(ChangeTrackingTest, RecordsAddedInAWriteStayOneObjectPerRowWhetherHeldOrL
     EXPECT_EQ(store->objects<Sample>().count(), 3u);
 }
 
+// A long batch of inserts does not keep every record alive to the commit: one nobody holds any
+// more, unchanged since its add, is let go during the write; every change still reaches its row.
+TEST_F(ChangeTrackingTest, ALongBatchLetsGoOfUnheldRecordsAndKeepsEveryChange) {
+    auto store = openStore();
+    auto addSamples = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto s = std::make_shared<Sample>();
+            s->value = i;
+            store->add(s);
+        }
+    };
+    std::shared_ptr<Sample> held;
+    std::weak_ptr<Sample> unchanged, changed;
+    std::weak_ptr<Person> owner;
+    store->write([&] {
+        auto c = std::make_shared<Sample>();
+        c->value = -1;
+        store->add(c);
+        c->label = "changed after the add";
+        changed = c;
+        auto u = std::make_shared<Sample>();
+        u->value = -2;
+        store->add(u);
+        unchanged = u;
+        held = std::make_shared<Sample>();
+        held->value = -3;
+        store->add(held);
+        // Its owner is held only through the link, and changed through it after the add.
+        auto card = makeCard("1");
+        card->owner = std::make_shared<Person>();
+        card->owner->personId = 7;
+        store->add(card);
+        card->owner->name = "renamed after the add";
+        owner = card->owner;
+        c.reset();
+        u.reset();
+        card.reset();
+        addSamples(1000);
+        EXPECT_TRUE(unchanged.expired());
+        EXPECT_FALSE(changed.expired()) << "kept for the commit, which writes its change";
+        EXPECT_FALSE(owner.expired());
+        held->label = "changed after the batch";
+        auto again = store->objects<Sample>().where("value == -2").first();
+        ASSERT_TRUE(again) << "a let-go record's row is there";
+        EXPECT_EQ(again->label, "");
+    });
+    EXPECT_EQ(store->objects<Sample>().where("label == 'changed after the add'").count(), 1u);
+    EXPECT_EQ(store->objects<Sample>().where("label == 'changed after the batch'").count(), 1u);
+    ASSERT_TRUE(store->objectForPrimaryKey<Person>(int64_t(7)));
+    EXPECT_EQ(store->objectForPrimaryKey<Person>(int64_t(7))->name, "renamed after the add");
+    EXPECT_EQ(store->objects<Card>().count(), 1u);
+    EXPECT_EQ(store->objects<Sample>().count(), 1003u);
+    // Cancelled, a long write leaves no row, and the record still held is unmanaged again.
+    auto kept = std::make_shared<Sample>();
+    store->beginWrite();
+    store->add(kept);
+    addSamples(1000);
+    store->cancelWrite();
+    EXPECT_FALSE(kept->isManaged());
+    EXPECT_EQ(store->objects<Sample>().count(), 1003u);
+}
+
 TEST_F(ChangeTrackingTest, ALongWriteAheadLogIsCopiedIntoTheFileAndEmptiedAtTheClose) {
     const std::string file = path("db.store");
     {
