@@ -127,17 +127,19 @@ std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text,
     return tip;
 }
 
-void hideTip(const std::shared_ptr<phone::View>& tip, std::function<void()> removed) {
+void hideTip(std::shared_ptr<phone::View>& tip, std::weak_ptr<bool> alive) {
+    auto shown = tip;
+    if (!shown) return;
     phone::animateWithDuration(
         kTipSeconds,
-        [tip] {
-            tip->setAlpha(0.7);
-            tip->setTransform(phone::AffineTransform::scale(0.7, 0.7));
+        [shown] {
+            shown->setAlpha(0.7);
+            shown->setTransform(phone::AffineTransform::scale(0.7, 0.7));
         },
-        [tip, removed](bool) {
-            tip->setHidden(true);
-            tip->removeFromSuperview();
-            if (removed) removed();
+        [&tip, alive, shown](bool) {
+            shown->setHidden(true);
+            shown->removeFromSuperview();
+            if (alive.lock() && tip == shown) tip.reset();
         });
 }
 
@@ -163,6 +165,15 @@ bool announcePause(bool automatic) {
     else
         voice.playPause();
     return !automatic;
+}
+
+void announceDistance(int metres, int frequency, double totalTime, std::vector<float>& said) {
+    const float km = float(metres / frequency * frequency) / 1000;
+    if (metres <= frequency) return;
+    if (!said.empty() && said.back() == km) return;
+    if (metres % frequency > 100) return;
+    ZRRunAVAudioPlayer::sharedAudioPlayer().playDistance(km, totalTime);
+    said.push_back(km);
 }
 
 void lockAfterStart(std::weak_ptr<bool> alive, std::function<void()> lock) {

@@ -59,13 +59,18 @@ void slideInPanels(const Panels& panels, double topHeight, double bottomHeight, 
 // The hint under the settings button: `text` on a white label below an arrow, at the host's
 // right edge `y` points down; it fades and grows in after kTipSeconds.
 std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text, double y, int tag);
-// Shrinks the hint away and takes it out; then `removed` runs.
-void hideTip(const std::shared_ptr<phone::View>& tip, std::function<void()> removed);
+// Shrinks the hint in `tip` away and takes it out; then, while the screen is there, empties
+// `tip` unless a newer hint has taken its place. Nothing happens when `tip` is empty.
+void hideTip(std::shared_ptr<phone::View>& tip, std::weak_ptr<bool> alive);
 
 // The bottom panel's buttons for a pause (or a resume), kept under the lock view while locked.
 void showPaused(ZRRunningButtomView& bottom, bool paused);
 // The voice of a pause, automatic or by hand; answers whether it was by hand.
 bool announcePause(bool automatic);
+// The voice of the run's distance: each multiple of `frequency` metres once (`said` keeps the
+// kilometres said), and only within 100 m past it: one passed by more between two updates is
+// not said.
+void announceDistance(int metres, int frequency, double totalTime, std::vector<float>& said);
 // With the lock setting on, `lock` runs kLockDelay seconds after the start while the screen is there.
 void lockAfterStart(std::weak_ptr<bool> alive, std::function<void()> lock);
 

@@ -192,14 +192,8 @@ void ZRRunningInDoorViewController::handlePedometerData(const phone::PedometerDa
     run.processDataWithPedometerData(data, runningTimer_ ? runningTimer_->totalTime() : 0, state);
     middleView_->updateUIByDistance(zrInDoorTwoDecimals(run.totalDistance / 1000), run.runPace());
 
-    const int m = static_cast<int>(run.totalDistance);
-    const int f = playerFrequency_;
-    const float k = float(m / f * f) / 1000;
-    if (m <= f) return;
-    if (!playDistanceArray_.empty() && playDistanceArray_.back() == k) return;
-    if (m % f > 100) return;  // passed by more than 100 m between two updates: not announced
-    ZRRunAVAudioPlayer::sharedAudioPlayer().playDistance(k, run.totalTime);
-    playDistanceArray_.push_back(k);
+    ZRRunScreenParts::announceDistance(static_cast<int>(run.totalDistance), playerFrequency_, run.totalTime,
+                                       playDistanceArray_);
 }
 
 void ZRRunningInDoorViewController::pauseSwitch(bool on) {
@@ -271,12 +265,7 @@ void ZRRunningInDoorViewController::showCloseAutoPauseTips(const std::string& te
 }
 
 void ZRRunningInDoorViewController::hideCloseAutoPauseTips() {
-    auto tip = closeAutoPauseTipsView_;
-    if (!tip) return;
-    std::weak_ptr<bool> alive = alive_;
-    ZRRunScreenParts::hideTip(tip, [this, alive, tip] {
-        if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
-    });
+    ZRRunScreenParts::hideTip(closeAutoPauseTipsView_, alive_);
 }
 
 void ZRRunningInDoorViewController::lockScreenAuto() { buttomView_->showLockView(); }

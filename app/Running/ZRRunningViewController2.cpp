@@ -219,12 +219,7 @@ void ZRRunningViewController2::showCloseAutoPauseTips(const std::string& text) {
 }
 
 void ZRRunningViewController2::hideCloseAutoPauseTips() {
-    auto tip = closeAutoPauseTipsView_;
-    if (!tip) return;
-    std::weak_ptr<bool> alive = alive_;
-    ZRRunScreenParts::hideTip(tip, [this, alive, tip] {
-        if (alive.lock() && closeAutoPauseTipsView_ == tip) closeAutoPauseTipsView_.reset();
-    });
+    ZRRunScreenParts::hideTip(closeAutoPauseTipsView_, alive_);
 }
 
 namespace {
@@ -404,16 +399,9 @@ void ZRRunningViewController2::updateGPSData(const ZRLocationPtr& point) {
     if (!point) return;
     auto& data = runData();
     data.addDataWithLocation(*point, runningTimer_ ? runningTimer_->totalTime() : 0);
-    int d = static_cast<int>(data.totalDistance);
-    int f = playerFrequency_;
-    float milestone = float(d / f * f) / 1000;
+    const int d = static_cast<int>(data.totalDistance);
     middleView_->updateUIByDistance(zrRunTwoDecimals(d / 1000.0), data.runPace());
-    if (d <= f) return;
-    if (!playDistanceArray_.empty() && playDistanceArray_.back() == milestone) return;
-    // Only within 100 m past the multiple: one passed by more between two points is not announced.
-    if (d % f > 100) return;
-    ZRRunAVAudioPlayer::sharedAudioPlayer().playDistance(milestone, data.totalTime);
-    playDistanceArray_.push_back(milestone);
+    ZRRunScreenParts::announceDistance(d, playerFrequency_, data.totalTime, playDistanceArray_);
 }
 
 void ZRRunningViewController2::tempSaveRunningResult(long seconds) {
