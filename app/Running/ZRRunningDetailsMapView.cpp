@@ -6,6 +6,7 @@
 #include "app/Category/StringHelper.h"
 #include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRExpandButton.h"
+#include "app/Running/ZRRunResultParts.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultMaMapView.h"
 #include "phone/ui/Animation.h"
@@ -16,19 +17,10 @@
 
 namespace {
 
-std::string detailsMapFormat(const char* fmt, double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
-
 // White panel text with the panel's soft shadow.
 std::shared_ptr<phone::Label> detailsMapLabel(const phone::Rect& frame, const std::string& text, const phone::Font& font,
                                               const phone::Color& colour, phone::TextAlignment alignment) {
-    auto label = std::make_shared<phone::Label>(frame);
-    label->setText(text);
-    label->setFont(font);
-    label->setTextColor(colour);
+    auto label = ZRRunResultParts::label(frame, text, font, colour);
     label->setTextAlignment(alignment);
     label->layer()->setShadowColor(phone::Color(0, 0, 0, 1));
     label->layer()->setShadowOpacity(0.1);
@@ -92,7 +84,7 @@ void ZRRunningDetailsMapView::commitInit() {
     if (result_) {
         values[0] = DateHelper::timeFormatFromSeconds(int64_t(result_->totalTime));
         values[1] = result_->runPace();
-        values[2] = detailsMapFormat("%.0f", result_->kcal);
+        values[2] = ZRRunResultParts::format("%.0f", result_->kcal);
     }
     for (int i = 0; i < 3; ++i) {
         panel->addSubview(detailsMapLabel(phone::Rect(w * i / 3, 185, w / 3, 12), titles[i], phone::Font::systemFont(12),
@@ -107,7 +99,7 @@ void ZRRunningDetailsMapView::commitInit() {
         line->setCenter(phone::Point(w * i / 3, (185.0 - 155.0) / 2 + 155 + 7));
         panel->addSubview(line);
     }
-    const std::string km = result_ ? detailsMapFormat("%.2f", result_->distance) : std::string("0.00");
+    const std::string km = result_ ? ZRRunResultParts::format("%.2f", result_->distance) : std::string("0.00");
     const phone::Font kmFont = FontHelper::customFontOfSize(50);
     const phone::Size kmSize = StringHelper::textSizeWithFont(km, kmFont).ceiled();
     auto distance = detailsMapLabel(phone::Rect(25, (kPanelHeight - kmSize.height) / 2, kmSize.width, kmSize.height), km,

@@ -1,50 +1,27 @@
 #include "app/Running/ZRRunningResultRunPage.h"
 
-#include <cstdio>
-
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DateHelper.h"
 #include "app/Category/DeviceHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Category/ViewHelper.h"
+#include "app/Running/ZRRunResultParts.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/calendar/ZRCalendarBackgroundView.h"
 #include "app/photo/ZRCalendarStyleService.h"
-#include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Screen.h"
 
-namespace {
-
-std::string runPageFormat(const char* fmt, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
+std::string ZRRunningResultRunPage::distanceText(const ZRRunningResult& r) {
+    return ZRRunResultParts::format("%.2f", r.distance);
 }
-
-std::shared_ptr<phone::Label> runPageLabel(const phone::Rect& frame, const std::string& text, const phone::Font& font,
-                                           const phone::Color& colour) {
-    auto l = std::make_shared<phone::Label>(frame);
-    l->setText(text);
-    l->setFont(font);
-    l->setTextColor(colour);
-    return l;
-}
-
-std::shared_ptr<phone::ImageView> runPageIcon(const phone::Rect& frame, const char* name) {
-    auto v = std::make_shared<phone::ImageView>(frame);
-    v->setImage(phone::imageNamed(name));
-    return v;
-}
-
-}  // namespace
-
-std::string ZRRunningResultRunPage::distanceText(const ZRRunningResult& r) { return runPageFormat("%.2f", r.distance); }
 std::string ZRRunningResultRunPage::durationText(const ZRRunningResult& r) {
     return DateHelper::timeFormatFromSeconds(int64_t(r.totalTime));
 }
-std::string ZRRunningResultRunPage::calorieText(const ZRRunningResult& r) { return runPageFormat("%.0f", r.kcal); }
+std::string ZRRunningResultRunPage::calorieText(const ZRRunningResult& r) {
+    return ZRRunResultParts::format("%.0f", r.kcal);
+}
 std::string ZRRunningResultRunPage::dateText(const ZRRunningResult& r) {
     return DateHelper::stringWithFormat(phone::Date(r.endTime / 1000), "MM月dd日 HH:mm");
 }
@@ -80,37 +57,40 @@ void ZRRunningResultRunPage::setUpSubViews(const std::shared_ptr<phone::View>& p
 
     auto strip = std::make_shared<phone::View>(phone::Rect(0, 0, pw, 40));
     strip->setBackgroundColor(phone::Color(44 / 255.0, 44 / 255.0, 44 / 255.0, 0.8));
-    auto paceIcon = runPageIcon(phone::Rect(15, 11, 19, 15), "run_result_speed");
+    auto paceIcon = ZRRunResultParts::icon(phone::Rect(15, 11, 19, 15), "run_result_speed");
     strip->addSubview(paceIcon);
-    paceLabel_ = runPageLabel(phone::Rect(paceIcon->frame().maxX() + 5, 0, 100, 40), r.runPace(),
-                              FontHelper::customFontOfSize(19), phone::Color::white());
+    paceLabel_ = ZRRunResultParts::label(phone::Rect(paceIcon->frame().maxX() + 5, 0, 100, 40), r.runPace(),
+                                         FontHelper::customFontOfSize(19), phone::Color::white());
     strip->addSubview(paceLabel_);
     const double timeX = DeviceHelper::iPhone5() ? pw / 2 - 35 : pw / 2 - 40;
-    timeIcon_ = runPageIcon(phone::Rect(timeX, 10, 16, 18), "run_result_time");
+    timeIcon_ = ZRRunResultParts::icon(phone::Rect(timeX, 10, 16, 18), "run_result_time");
     strip->addSubview(timeIcon_);
-    durationLabel_ = runPageLabel(phone::Rect(timeIcon_->frame().maxX() + 5, 0, 100, 40), durationText(r),
-                                  FontHelper::customFontOfSize(19), phone::Color::white());
+    durationLabel_ = ZRRunResultParts::label(phone::Rect(timeIcon_->frame().maxX() + 5, 0, 100, 40), durationText(r),
+                                             FontHelper::customFontOfSize(19), phone::Color::white());
     strip->addSubview(durationLabel_);
-    auto unit = runPageLabel(phone::Rect(pw - 35, 2, 28, 38), "大卡", FontHelper::customFontOfSize(12), phone::Color::white());
+    auto unit = ZRRunResultParts::label(phone::Rect(pw - 35, 2, 28, 38), "大卡", FontHelper::customFontOfSize(12),
+                                        phone::Color::white());
     strip->addSubview(unit);
     const std::string kcal = calorieText(r);
     const phone::Font numberFont = FontHelper::customFontOfSize(19);
     const double kcalWidth = std::min(100.0, StringHelper::textSizeWithFontConstrainedToSize(kcal, numberFont, phone::Size(100, 19)).ceiled().width);
-    calorieLabel_ = runPageLabel(phone::Rect(unit->frame().x() - 5 - kcalWidth, 0, kcalWidth, 40), kcal, numberFont,
-                                 phone::Color::white());
+    calorieLabel_ = ZRRunResultParts::label(phone::Rect(unit->frame().x() - 5 - kcalWidth, 0, kcalWidth, 40), kcal,
+                                            numberFont, phone::Color::white());
     strip->addSubview(calorieLabel_);
-    strip->addSubview(runPageIcon(phone::Rect(calorieLabel_->frame().x() - 23, 10, 16, 18), "run_result_calories"));
+    strip->addSubview(
+        ZRRunResultParts::icon(phone::Rect(calorieLabel_->frame().x() - 23, 10, 16, 18), "run_result_calories"));
     panel->addSubview(strip);
 
     const std::string km = distanceText(r);
     const phone::Font kmFont = FontHelper::customFontOfSize(45);
     const phone::Size kmSize = StringHelper::textSizeWithFont(km, kmFont).ceiled();
-    distanceLabel_ = runPageLabel(phone::Rect(0, 0, kmSize.width, kmSize.height), km, kmFont, ink);
+    distanceLabel_ = ZRRunResultParts::label(phone::Rect(0, 0, kmSize.width, kmSize.height), km, kmFont, ink);
     kmFrameA_ = phone::Rect(32, panel->frame().y() + 54, kmSize.width + 40, kmSize.height);
     kmFrameB_ = phone::Rect(25, 30, kmFrameA_.width(), kmFrameA_.height());
     kmView_ = std::make_shared<phone::View>(kmFrameA_);
     kmView_->addSubview(distanceLabel_);
-    kmView_->addSubview(runPageLabel(phone::Rect(kmSize.width, 23, 40, 18), "Km", phone::Font::boldSystemFont(18), ink));
+    kmView_->addSubview(
+        ZRRunResultParts::label(phone::Rect(kmSize.width, 23, 40, 18), "Km", phone::Font::boldSystemFont(18), ink));
     addSubview(kmView_);
 
     const std::string date = dateText(r);
@@ -118,13 +98,14 @@ void ZRRunningResultRunPage::setUpSubViews(const std::shared_ptr<phone::View>& p
     auto badge = std::make_shared<phone::View>(phone::Rect(pw - (t + 50) - 9, ph - 27, t + 50, 18));
     badge->setBackgroundColor(ColorHelper::colorWithHexString("222222", 0.5f));
     ViewHelper::setCornerRadius(*badge, 9);
-    kindLabel_ = runPageLabel(phone::Rect(2, 2, 40, 14), kind, phone::Font::systemFont(8), phone::Color::white());
+    kindLabel_ =
+        ZRRunResultParts::label(phone::Rect(2, 2, 40, 14), kind, phone::Font::systemFont(8), phone::Color::white());
     kindLabel_->setTextAlignment(phone::TextAlignment::Center);
     kindLabel_->setBackgroundColor(ColorHelper::colorWithHexString(kindColour));
     ViewHelper::setCornerRadius(*kindLabel_, 7);
     badge->addSubview(kindLabel_);
-    auto dateLabel = runPageLabel(phone::Rect(kindLabel_->frame().maxX() + 3, 0, t, 18), date, phone::Font::systemFont(9),
-                                  phone::Color::white());
+    auto dateLabel = ZRRunResultParts::label(phone::Rect(kindLabel_->frame().maxX() + 3, 0, t, 18), date,
+                                             phone::Font::systemFont(9), phone::Color::white());
     dateLabel->setTextAlignment(phone::TextAlignment::Center);
     badge->addSubview(dateLabel);
     panel->addSubview(badge);

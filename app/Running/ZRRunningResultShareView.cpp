@@ -8,6 +8,7 @@
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRScreenshotSheet.h"
 #include "app/Foundation/ZRThirdOperateService.h"
+#include "app/Running/ZRRunResultParts.h"
 #include "app/Services/ZRAnalysisService.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/ShareKit.h"
@@ -17,25 +18,6 @@
 #include "phone/ui/Label.h"
 #include "phone/ui/TapGestureRecognizer.h"
 #include "phone/ui/Window.h"
-
-namespace {
-
-std::shared_ptr<phone::Label> shareSheetLabel(const phone::Rect& frame, const std::string& text, const phone::Font& font,
-                                              const phone::Color& colour) {
-    auto l = std::make_shared<phone::Label>(frame);
-    l->setText(text);
-    l->setFont(font);
-    l->setTextColor(colour);
-    return l;
-}
-
-std::shared_ptr<phone::ImageView> shareSheetImage(const phone::Rect& frame, const char* name) {
-    auto v = std::make_shared<phone::ImageView>(frame);
-    v->setImage(phone::imageNamed(name));
-    return v;
-}
-
-}  // namespace
 
 ZRRunningResultShareView::ZRRunningResultShareView(const phone::Rect& frame, phone::ImagePtr runningResultImage,
                                                    const phone::Rect& imageFrame)
@@ -95,34 +77,35 @@ void ZRRunningResultShareView::setUpNormalFlagView() {
     const double W = bounds().width();
     normalFlagView_ = std::make_shared<phone::View>(footerFrame());
     normalFlagView_->setBackgroundColor(phone::Color::white());
-    auto logo = shareSheetImage(phone::Rect(15, 12, 64, 64), "logo");
+    auto logo = ZRRunResultParts::icon(phone::Rect(15, 12, 64, 64), "logo");
     normalFlagView_->addSubview(logo);
-    auto name = shareSheetLabel(phone::Rect(logo->frame().maxX() + 13, 25, 120, 20), "Zestrel",
-                                phone::Font::boldSystemFont(18), ColorHelper::colorWithHexString("69696f"));
+    auto name = ZRRunResultParts::label(phone::Rect(logo->frame().maxX() + 13, 25, 120, 20), "Zestrel",
+                                        phone::Font::boldSystemFont(18), ColorHelper::colorWithHexString("69696f"));
     normalFlagView_->addSubview(name);
-    normalFlagView_->addSubview(shareSheetLabel(phone::Rect(logo->frame().maxX() + 13, name->frame().maxY() + 2, 180, 20),
-                                                ZRAppConfig::settings().productSlogan, phone::Font::boldSystemFont(12),
-                                                phone::Color(0, 0, 0, 0.3)));
-    normalFlagView_->addSubview(shareSheetImage(phone::Rect(W - 15 - 64, 12, 64, 64), "QRCode"));
+    normalFlagView_->addSubview(ZRRunResultParts::label(
+        phone::Rect(logo->frame().maxX() + 13, name->frame().maxY() + 2, 180, 20),
+        ZRAppConfig::settings().productSlogan, phone::Font::boldSystemFont(12), phone::Color(0, 0, 0, 0.3)));
+    normalFlagView_->addSubview(ZRRunResultParts::icon(phone::Rect(W - 15 - 64, 12, 64, 64), "QRCode"));
     shareContentView_->addSubview(normalFlagView_);
 }
 
 void ZRRunningResultShareView::setUpSinaFlagView() {
     sinaFlagView_ = std::make_shared<phone::View>(footerFrame());
     sinaFlagView_->setBackgroundColor(phone::Color::white());
-    auto logo = shareSheetImage(phone::Rect(0, 0, 64, 64), "logo");
+    auto logo = ZRRunResultParts::icon(phone::Rect(0, 0, 64, 64), "logo");
     logo->setCenter(phone::Point(15 + 32, sinaFlagView_->bounds().height() / 2));
     sinaFlagView_->addSubview(logo);
     const double x = logo->frame().maxX() + 13;
-    auto name = shareSheetLabel(phone::Rect(x, logo->frame().y() + 2, 120, 20), "Zestrel", phone::Font::boldSystemFont(18),
-                                ColorHelper::colorWithHexString("69696f"));
+    auto name = ZRRunResultParts::label(phone::Rect(x, logo->frame().y() + 2, 120, 20), "Zestrel",
+                                        phone::Font::boldSystemFont(18), ColorHelper::colorWithHexString("69696f"));
     sinaFlagView_->addSubview(name);
-    auto slogan = shareSheetLabel(phone::Rect(x, name->frame().maxY() + 6, 180, 20), ZRAppConfig::settings().productSlogan,
-                                  phone::Font::boldSystemFont(12), phone::Color(0, 0, 0, 0.3));
+    auto slogan = ZRRunResultParts::label(phone::Rect(x, name->frame().maxY() + 6, 180, 20),
+                                          ZRAppConfig::settings().productSlogan, phone::Font::boldSystemFont(12),
+                                          phone::Color(0, 0, 0, 0.3));
     sinaFlagView_->addSubview(slogan);
-    sinaFlagView_->addSubview(shareSheetLabel(phone::Rect(x, slogan->frame().maxY() - 2, 180, 20),
-                                              ZRAppConfig::settings().productWebURL, phone::Font::boldSystemFont(12),
-                                              phone::Color(0, 0, 0, 0.3)));
+    sinaFlagView_->addSubview(ZRRunResultParts::label(phone::Rect(x, slogan->frame().maxY() - 2, 180, 20),
+                                                      ZRAppConfig::settings().productWebURL,
+                                                      phone::Font::boldSystemFont(12), phone::Color(0, 0, 0, 0.3)));
     sinaFlagView_->setHidden(true);
     shareContentView_->addSubview(sinaFlagView_);
 }
@@ -135,8 +118,8 @@ void ZRRunningResultShareView::setUpOperationView() {
     const double bw = operationView_->bounds().width(), bh = operationView_->bounds().height();
     const phone::Font font = phone::Font::systemFont(16);
     const phone::Size t = StringHelper::textSizeWithFont("分享到", font).ceiled();
-    auto title = shareSheetLabel(phone::Rect(15, (bh - t.height) / 2, t.width, t.height), "分享到", font,
-                                 ColorHelper::rgbColorWithRed(201, 201, 201));
+    auto title = ZRRunResultParts::label(phone::Rect(15, (bh - t.height) / 2, t.width, t.height), "分享到", font,
+                                         ColorHelper::rgbColorWithRed(201, 201, 201));
     operationView_->addSubview(title);
     const double x0 = title->frame().maxX() + 10;
     const float s = float((bw - x0 - 36) / 5);
