@@ -17,8 +17,8 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 
 namespace zestrel::testing {
 
@@ -54,17 +54,9 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    // Moves the clock and brings the animations' values to the present.
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
-    void tap(phone::Point p) {
-        window->touchDown(0, p);
-        advance(0.05);
-        window->touchUp(0, p);
-        advance(0);
-    }
+    static void advance(double seconds) { advanceUI(seconds); }
+    void tap(phone::Point p) { tapWindow(*window, p); }
+    void tapView(const phone::View& v) { tapWindow(*window, v); }
     // A logged-in user (no server needed) who registered on `createTime`.
     std::shared_ptr<ZRUser> logIn(const std::string& createTime = "") {
         auto user = std::make_shared<ZRUser>();

@@ -16,12 +16,12 @@
 #include "phone/media/MuteSwitch.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/ShareKit.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
 
@@ -54,20 +54,9 @@ protected:
         phone::MuteSwitch::shared().reset();
         BodyTest::TearDown();
     }
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
-    void tapAt(phone::Point p) {
-        window->touchDown(0, p);
-        advance(0.05);
-        window->touchUp(0, p);
-        advance(0);
-    }
-    void tapView(phone::View& v) {
-        auto f = v.convertRectToView(v.bounds(), nullptr);
-        tapAt({f.midX(), f.midY()});
-    }
+    static void advance(double seconds) { zestrel::testing::advanceUI(seconds); }
+    void tapAt(phone::Point p) { zestrel::testing::tapWindow(*window, p); }
+    void tapView(const phone::View& v) { zestrel::testing::tapWindow(*window, v); }
     static std::string toast() {
         auto* label = ZRHUD::sharedView()->statusLabel();
         return label ? label->text() : std::string();

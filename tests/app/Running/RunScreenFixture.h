@@ -19,10 +19,10 @@
 #include "phone/media/AudioSession.h"
 #include "phone/sensors/LocationManager.h"
 #include "phone/services/AnalyticsClient.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
 
@@ -74,10 +74,7 @@ protected:
         host->presentViewController(nav, false);
         advance(0);
     }
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
+    static void advance(double seconds) { zestrel::testing::advanceUI(seconds); }
     // Through the countdown to the started run.
     // Through the countdown, to within 0.05 s after the run's start.
     void countDown() {

@@ -49,10 +49,6 @@ protected:
     bool waitFor(const std::function<bool()>& pred, double seconds = 10) {
         return phone::RunLoop::main().runUntil(pred, seconds);
     }
-    void tapView(const phone::View& view) {
-        phone::Rect r = view.convertRectToView(view.bounds(), nullptr);
-        tap(phone::Point(r.midX(), r.midY()));
-    }
 
     ApiDouble api;
 };

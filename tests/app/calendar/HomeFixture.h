@@ -24,10 +24,10 @@
 #include "app/photo/ZRCalendarStyleService.h"
 #include "app/social/ZRSNSService.h"
 #include "phone/foundation/UserDefaults.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/GamePaths.h"
@@ -85,16 +85,8 @@ protected:
         return *home;
     }
 
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
-    void tap(phone::Point p) {
-        window->touchDown(0, p);
-        advance(0.05);
-        window->touchUp(0, p);
-        advance(0);
-    }
+    static void advance(double seconds) { advanceUI(seconds); }
+    void tap(phone::Point p) { tapWindow(*window, p); }
     // The centre of a view in window coordinates.
     static phone::Point centreOf(const phone::View& v) { return v.convertPointToView(v.bounds().center(), nullptr); }
 

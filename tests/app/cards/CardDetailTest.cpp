@@ -27,6 +27,7 @@
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
 using namespace zestrel::testing;
@@ -90,16 +91,8 @@ protected:
         advance(1);
         return detail;
     }
-    void tapAt(phone::Point p) {
-        window->touchDown(0, p);
-        advance(0.05);
-        window->touchUp(0, p);
-        advance(0);
-    }
-    void tapView(phone::View& v) {
-        auto f = v.convertRectToView(v.bounds(), nullptr);
-        tapAt({f.midX(), f.midY()});
-    }
+    void tapAt(phone::Point p) { tapWindow(*window, p); }
+    void tapView(const phone::View& v) { tapWindow(*window, v); }
     std::string hudText() {
         phone::RunLoop::main().runPending();
         auto* label = ZRHUD::sharedView()->statusLabel();

@@ -28,7 +28,6 @@
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "phone/foundation/NotificationCenter.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Keyboard.h"
@@ -37,6 +36,7 @@
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 #include "phone/foundation/UserDefaults.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/Services/WalkFixture.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/GamePaths.h"
@@ -150,11 +150,7 @@ protected:
         WalkTest::TearDown();
     }
 
-    // Moves the clock and brings the animations' values to the present.
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
+    static void advance(double seconds) { advanceUI(seconds); }
 
     // Stores these catalogue or custom cards as the user's common cards, in order.
     void storeCommonCards(const std::vector<std::string>& ids) {

@@ -101,10 +101,6 @@ protected:
         advance(0);
         return shown;
     }
-    void tapView(const phone::View& view) {
-        phone::Rect r = view.convertRectToView(view.bounds(), nullptr);
-        tap(phone::Point(r.midX(), r.midY()));
-    }
     void tapRow(phone::TableView& table, int row, int section = 0) {
         auto cell = table.cellForRowAtIndexPath(phone::IndexPath(row, section));
         ASSERT_TRUE(cell);

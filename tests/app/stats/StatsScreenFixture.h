@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/Foundation/ZRPopupQueue.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/TextLayer.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/Services/StatisticsFixture.h"
 
 namespace zestrel::testing {
@@ -31,20 +31,9 @@ protected:
         phone::UiState::shared().reset();
         StatisticsTest::TearDown();
     }
-    static void advance(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
-    }
-    void tap(phone::Point p) {
-        window->touchDown(0, p);
-        advance(0.05);
-        window->touchUp(0, p);
-        advance(0);
-    }
-    void tapView(phone::View& v) {
-        auto f = v.convertRectToView(v.bounds(), nullptr);
-        tap({f.midX(), f.midY()});
-    }
+    static void advance(double seconds) { advanceUI(seconds); }
+    void tap(phone::Point p) { tapWindow(*window, p); }
+    void tapView(const phone::View& v) { tapWindow(*window, v); }
 
     // Every view under `root` (itself included) that passes the test, depth first.
     static void collect(phone::View& root, const std::function<bool(phone::View&)>& test, std::vector<phone::View*>& out) {
