@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "FrameSceneFixture.h"
 #include "phone/graphics/Image.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLCameraBackgroundBrush.h"
@@ -24,34 +22,22 @@
 #include "quillon/renderer/QLTextureCube.h"
 
 using namespace quillon;
-using quillon::testing::GLFrame;
-using quillon::testing::near;
-using quillon::testing::SceneTest;
+using quillon::testing::FrameSceneTest;
 
 namespace {
 
-class CameraTest : public SceneTest {
+class CameraTest : public FrameSceneTest {
 protected:
+    CameraTest() : FrameSceneTest(32, 24, 10.0) {}
+
     void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(32, 24);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        quillon::testing::clockFrom(director, &now);
-        frame->install(director);
+        ASSERT_NO_FATAL_FAILURE(FrameSceneTest::SetUp());
         dir = std::filesystem::temp_directory_path() / ("ql-sky-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
+        FrameSceneTest::TearDown();
         std::filesystem::remove_all(dir);
-        SceneTest::TearDown();
-    }
-    void step() {
-        now += 1 / 60.0;
-        director->mainLoop();
     }
     // Six one-colour faces in the order +X, -X, +Y, -Y, +Z, -Z.
     std::vector<std::string> writeFaces() {
@@ -82,19 +68,8 @@ protected:
     }
     static constexpr uint32_t kFaceColours[6] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF,
                                                  0xFFFF00FF, 0xFF00FFFF, 0x00FFFFFF};
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
-    double now = 10.0;
     std::filesystem::path dir;
 };
-
-::testing::AssertionResult pixelIs(const GLFrame& frame, int x, int y, uint32_t expected) {
-    const uint32_t actual = frame.pixel(x, y);
-    if (near(actual, expected, 3)) return ::testing::AssertionSuccess();
-    char text[96];
-    snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
-    return ::testing::AssertionFailure() << text;
-}
 
 // A full-frame quad at clip depth z in one colour, through whatever depth state is set.
 void fillAtDepth(float z, const GLfloat* color) {
@@ -168,7 +143,7 @@ TEST_F(CameraTest, TheDepthBrushResetsOnlyDepthAndPutsBackTheStateItFound) {
     glDepthMask(GL_FALSE);
 
     CameraBackgroundBrush::createDepthBrush(1.0f)->drawBackground(nullptr);
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x0000FFFF));  // colour untouched
+    EXPECT_TRUE(pixelIs(16, 12, 0x0000FFFF, 3));  // colour untouched
     GLboolean colorMask[4];
     glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
     EXPECT_TRUE(colorMask[0] && colorMask[1] && colorMask[2]);
@@ -189,13 +164,13 @@ TEST_F(CameraTest, TheDepthBrushResetsOnlyDepthAndPutsBackTheStateItFound) {
     glDepthFunc(GL_LESS);
     const GLfloat red[] = {1, 0, 0, 1}, green[] = {0, 1, 0, 1};
     fillAtDepth(0.8f, red);
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0xFF0000FF));
+    EXPECT_TRUE(pixelIs(16, 12, 0xFF0000FF, 3));
     // A brush of depth 0 writes the middle of the range: behind it fails, in front passes.
     CameraBackgroundBrush::createDepthBrush(0.0f)->drawBackground(nullptr);
     fillAtDepth(0.5f, green);
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0xFF0000FF));
+    EXPECT_TRUE(pixelIs(16, 12, 0xFF0000FF, 3));
     fillAtDepth(-0.5f, green);
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x00FF00FF));
+    EXPECT_TRUE(pixelIs(16, 12, 0x00FF00FF, 3));
     glDisable(GL_DEPTH_TEST);
     glStencilMask(0xFFFFFFFF);
 }
@@ -224,9 +199,9 @@ TEST_F(CameraTest, TheSkyBoxFillsTheFrameWithTheFaceTheCameraLooksAt) {
     director->runWithScene(scene);
     step();
     // Straight ahead is -Z; every pixel samples near that direction, so the whole frame is that face.
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[5]));
-    EXPECT_TRUE(pixelIs(*frame, 6, 5, kFaceColours[5]));
-    EXPECT_TRUE(pixelIs(*frame, 26, 19, kFaceColours[5]));
+    EXPECT_TRUE(pixelIs(16, 12, kFaceColours[5], 3));
+    EXPECT_TRUE(pixelIs(6, 5, kFaceColours[5], 3));
+    EXPECT_TRUE(pixelIs(26, 19, kFaceColours[5], 3));
     EXPECT_GE(director->getRenderer()->getDrawnBatches(), 1);
     EXPECT_GE(director->getRenderer()->getDrawnVertices(), 8);
     // The state it leaves is what the default state block believes.
@@ -237,7 +212,7 @@ TEST_F(CameraTest, TheSkyBoxFillsTheFrameWithTheFaceTheCameraLooksAt) {
     // Moving without turning shows the same sky.
     camera->setPosition3D(Vec3(500, -300, 40));
     step();
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[5]));
+    EXPECT_TRUE(pixelIs(16, 12, kFaceColours[5], 3));
 
     // Turning shows the face the camera now faces.
     for (const Vec3& turn : {Vec3(0, 90, 0), Vec3(0, -90, 0), Vec3(90, 0, 0), Vec3(0, 180, 0)}) {
@@ -245,13 +220,13 @@ TEST_F(CameraTest, TheSkyBoxFillsTheFrameWithTheFaceTheCameraLooksAt) {
         step();
         const int face = faceSeenBy(camera);
         EXPECT_NE(face, 5);
-        EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[face])) << "turned " << turn.x << ", " << turn.y;
+        EXPECT_TRUE(pixelIs(16, 12, kFaceColours[face], 3)) << "turned " << turn.x << ", " << turn.y;
     }
 
     // An inactive sky box draws nothing: the clear colour shows.
     static_cast<CameraBackgroundSkyBoxBrush*>(camera->getBackgroundBrush())->setActived(false);
     step();
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, 0x000000FF));
+    EXPECT_TRUE(pixelIs(16, 12, 0x000000FF, 3));
 }
 
 TEST_F(CameraTest, TheSkyBoxDrawsFromPlainBuffersToo) {
@@ -264,6 +239,6 @@ TEST_F(CameraTest, TheSkyBoxDrawsFromPlainBuffersToo) {
     camera->setRotation3D(Vec3(0, 90, 0));
     director->runWithScene(scene);
     step();
-    EXPECT_TRUE(pixelIs(*frame, 16, 12, kFaceColours[faceSeenBy(camera)]));
+    EXPECT_TRUE(pixelIs(16, 12, kFaceColours[faceSeenBy(camera)], 3));
     Configuration::getInstance()->setPlainBuffersForced(false);
 }

@@ -2,12 +2,10 @@
 // does not), nesting by stencil bits, the alpha threshold of each node, and the GL state after.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <vector>
 
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "FrameSceneFixture.h"
 #include "SpriteTestSupport.h"
 #include "quillon/2d/QLClippingNode.h"
 #include "quillon/2d/QLLabelAtlas.h"
@@ -21,11 +19,9 @@
 #include "quillon/renderer/QLTexture2D.h"
 
 using namespace quillon;
-using quillon::testing::GLFrame;
+using quillon::testing::FlatFrameTest;
 using quillon::testing::kBlack;
 using quillon::testing::kRed;
-using quillon::testing::near;
-using quillon::testing::SceneTest;
 
 namespace {
 
@@ -79,36 +75,10 @@ struct StencilState {
     }
 };
 
-class ClippingTest : public SceneTest {
+class ClippingTest : public FlatFrameTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(40, 40);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        quillon::testing::clockFrom(director, &now);
-        frame->install(director);
-        director->setProjection(Director::Projection::_2D);
-        director->setClearColor(Color4F(0, 0, 0, 1));
-    }
-    void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        SceneTest::TearDown();
-    }
-    // Runs the scene for two frames (the first switches to it).
-    void show(Scene* scene) {
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-        } else {
-            director->runWithScene(scene);
-        }
-        for (int i = 0; i < 2; ++i) {
-            now += 1 / 60.0;
-            director->mainLoop();
-        }
-    }
+    ClippingTest() : FlatFrameTest(40, 40, 30.0) {}
+
     // A rectangle in points, drawn in a colour that must never reach the frame when used as a stencil.
     static LayerColor* rect(float x, float y, float w, float h, const Color4B& c = Color4B(0, 255, 0, 255)) {
         auto* layer = LayerColor::create(c, w, h);
@@ -140,16 +110,6 @@ protected:
         label->initWithString("01", texture, 12, 40, '0');
         return label;
     }
-    ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected) {
-        const uint32_t actual = frame->pixel(x, y);
-        if (near(actual, expected)) return ::testing::AssertionSuccess();
-        char text[96];
-        snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
-        return ::testing::AssertionFailure() << text;
-    }
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
-    double now = 30.0;
 };
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "FrameSceneFixture.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLAtlasNode.h"
 #include "quillon/2d/QLDrawingPrimitives.h"
@@ -15,44 +12,12 @@
 #include "quillon/renderer/QLTexture2D.h"
 
 using namespace quillon;
-using quillon::testing::GLFrame;
-using quillon::testing::near;
-using quillon::testing::SceneTest;
+using quillon::testing::FlatFrameTest;
 
 namespace {
-::testing::AssertionResult framePixelIs(const GLFrame& frame, int x, int y, uint32_t expected) {
-    const uint32_t actual = frame.pixel(x, y);
-    if (near(actual, expected)) return ::testing::AssertionSuccess();
-    char text[96];
-    snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
-    return ::testing::AssertionFailure() << text;
-}
-
-class FrameTest : public SceneTest {
+class FrameTest : public FlatFrameTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(64, 48);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        quillon::testing::clockFrom(director, &now);
-        frame->install(director);
-        director->setProjection(Director::Projection::_2D);
-        director->setClearColor(Color4F(0, 0, 0, 1));
-    }
-    void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        SceneTest::TearDown();
-    }
-    void step(double dt) {
-        now += dt;
-        director->mainLoop();
-    }
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
-    double now = 50.0;
+    FrameTest() : FlatFrameTest(64, 48, 50.0) {}
 };
 }  // namespace
 
@@ -74,20 +39,20 @@ TEST_F(FrameTest, LayersShapesAndAMovingNodeDrawFrameByFrame) {
 
     director->runWithScene(scene);
     step(0.1);  // zero time step; the scene enters and draws
-    EXPECT_TRUE(framePixelIs(*frame, 16, 24, 0x0000FFFF));  // the blue layer
-    EXPECT_TRUE(framePixelIs(*frame, 48, 46, 0xFA0500FF) || framePixelIs(*frame, 48, 46, 0xF50A00FF));
-    EXPECT_TRUE(framePixelIs(*frame, 48, 1, 0x05FA00FF) || framePixelIs(*frame, 48, 1, 0x0AF500FF));
-    EXPECT_TRUE(framePixelIs(*frame, 5, 5, 0xFFFFFFFF));  // the square at its start
-    EXPECT_TRUE(framePixelIs(*frame, 13, 5, 0x0000FFFF));
+    EXPECT_TRUE(pixelIs(16, 24, 0x0000FFFF));  // the blue layer
+    EXPECT_TRUE(pixelIs(48, 46, 0xFA0500FF) || pixelIs(48, 46, 0xF50A00FF));
+    EXPECT_TRUE(pixelIs(48, 1, 0x05FA00FF) || pixelIs(48, 1, 0x0AF500FF));
+    EXPECT_TRUE(pixelIs(5, 5, 0xFFFFFFFF));  // the square at its start
+    EXPECT_TRUE(pixelIs(13, 5, 0x0000FFFF));
 
     step(0.1);  // the move's first tick: t = 0
     for (int i = 0; i < 5; ++i) step(0.1);  // elapsed 0.5: moved by 8
     EXPECT_FLOAT_EQ(shapes->getPositionX(), 10);
-    EXPECT_TRUE(framePixelIs(*frame, 13, 5, 0xFFFFFFFF));
-    EXPECT_TRUE(framePixelIs(*frame, 5, 5, 0x0000FFFF));
+    EXPECT_TRUE(pixelIs(13, 5, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(5, 5, 0x0000FFFF));
     for (int i = 0; i < 5; ++i) step(0.1);
     EXPECT_FLOAT_EQ(shapes->getPositionX(), 18);
-    EXPECT_TRUE(framePixelIs(*frame, 21, 5, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(21, 5, 0xFFFFFFFF));
 }
 
 TEST_F(FrameTest, ABorderedPolygonIsDrawnOverItsFill) {
@@ -102,9 +67,9 @@ TEST_F(FrameTest, ABorderedPolygonIsDrawnOverItsFill) {
     scene->addChild(shapes);
     director->runWithScene(scene);
     step(0.1);
-    EXPECT_TRUE(framePixelIs(*frame, 25, 25, 0xFF0000FF));  // fill
-    EXPECT_TRUE(framePixelIs(*frame, 25, 10, 0x00FF00FF));  // on the border
-    EXPECT_TRUE(framePixelIs(*frame, 25, 4, 0x000000FF));   // outside
+    EXPECT_TRUE(pixelIs(25, 25, 0xFF0000FF));  // fill
+    EXPECT_TRUE(pixelIs(25, 10, 0x00FF00FF));  // on the border
+    EXPECT_TRUE(pixelIs(25, 4, 0x000000FF));   // outside
 }
 
 namespace {
@@ -158,8 +123,8 @@ TEST_F(FrameTest, PolylinesDrawOpaqueWhiteOutlines) {
     const Vec2 line[2] = {Vec2(4.5f, 20.5f), Vec2(60.5f, 20.5f)};
     DrawPrimitives::drawPolyline(line, 2, false);
     EXPECT_TRUE(DrawPrimitives::isReady());
-    EXPECT_TRUE(framePixelIs(*frame, 30, 20, 0xFFFFFFFF));
-    EXPECT_TRUE(framePixelIs(*frame, 30, 30, 0x000000FF));
+    EXPECT_TRUE(pixelIs(30, 20, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(30, 30, 0x000000FF));
     DrawPrimitives::releaseShader();
     EXPECT_FALSE(DrawPrimitives::isReady());
 }
@@ -189,15 +154,15 @@ TEST_P(DrawNodePaths, PolygonsDrawThroughVertexArraysOrPlainAttributesAndUploadW
     scene->addChild(right);
     director->runWithScene(scene);
     step(0.1);
-    EXPECT_TRUE(pixelIs(*frame, 16, 24, 0xFF0000FF));
-    EXPECT_TRUE(pixelIs(*frame, 48, 24, 0x00FF00FF));
-    EXPECT_TRUE(pixelIs(*frame, 2, 2, 0x0000FFFF));
+    EXPECT_TRUE(pixelIs(16, 24, 0xFF0000FF));
+    EXPECT_TRUE(pixelIs(48, 24, 0x00FF00FF));
+    EXPECT_TRUE(pixelIs(2, 2, 0x0000FFFF));
 
     right->clear();
     right->drawPolygon(b, 4, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
     step(0.1);
-    EXPECT_TRUE(pixelIs(*frame, 48, 24, 0xFFFFFFFF));
-    EXPECT_TRUE(pixelIs(*frame, 16, 24, 0xFF0000FF));
+    EXPECT_TRUE(pixelIs(48, 24, 0xFFFFFFFF));
+    EXPECT_TRUE(pixelIs(16, 24, 0xFF0000FF));
 }
 
 INSTANTIATE_TEST_SUITE_P(BufferPaths, DrawNodePaths, ::testing::Values(false, true),

@@ -1,21 +1,18 @@
 #pragma once
-// Shared set-up of the sprite tests: a 64 x 64 engine frame on the headless GL context, the
-// Director on a fixed clock, and a fresh temp folder that is the bundle the file utilities
-// search, where a test writes its sheets (plists as text, images drawn by ImageMagick).
+// Shared set-up of the sprite tests: a 64 x 64 flat frame (FrameSceneFixture.h), and a fresh temp
+// folder that is the bundle the file utilities search, where a test writes its sheets (plists as
+// text, images drawn by ImageMagick).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "FrameSceneFixture.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/gl/GLContext.h"
 #include "phone/graphics/Image.h"
-#include "quillon/2d/QLScene.h"
 #include "quillon/platform/QLFileUtils.h"
 
 namespace quillon::testing {
@@ -40,31 +37,24 @@ inline std::string integer(const std::string& k, long v) {
 inline std::string boolean(const std::string& k, bool v) { return "<key>" + k + "</key><" + (v ? "true" : "false") + "/>"; }
 inline std::string dict(const std::string& k, const std::string& body) { return "<key>" + k + "</key><dict>" + body + "</dict>"; }
 
-class SpriteSceneTest : public SceneTest {
+class SpriteSceneTest : public FlatFrameTest {
 protected:
+    SpriteSceneTest() : FlatFrameTest(64, 64, 30.0) {}
+
     void SetUp() override {
-        SceneTest::SetUp();
+        // The bundle folder is in place before the Director starts.
         char tmpl[] = "/tmp/ql-sprites-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         phone::AppFolders::setBundleRoots({dir});
         FileUtils::destroyInstance();
         FileUtils::getInstance();
-        frame = std::make_unique<GLFrame>(frameWidth, frameHeight);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        clockFrom(director, &now);
-        frame->install(director);
-        director->setProjection(Director::Projection::_2D);
-        director->setClearColor(Color4F(0, 0, 0, 1));
+        FlatFrameTest::SetUp();
     }
     void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
+        FlatFrameTest::TearDown();
         FileUtils::destroyInstance();
-        phone::AppFolders::removeItem(dir);
-        SceneTest::TearDown();
+        if (!dir.empty()) phone::AppFolders::removeItem(dir);
     }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
@@ -81,39 +71,17 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // Runs the scene for two frames (the first switches to it).
-    void show(Scene* scene) {
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-        } else {
-            director->runWithScene(scene);
-        }
-        step(2);
-    }
+    // Frames of 1/60 s (in place of the base's step by time).
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            now += 1 / 60.0;
-            static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        }
+        for (int i = 0; i < frames; ++i) FlatFrameTest::step();
     }
     // Writes the frame as a PNG, to look at what a test drew.
     void save(const std::string& file) const {
         frame->pixel(0, 0);  // binds the frame's buffer
         phone::GLContext::readFramebuffer(frame->width(), frame->height())->writeToFile(file);
     }
-    ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected, int tolerance = 2) {
-        const uint32_t actual = frame->pixel(x, y);
-        if (near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-        char text[96];
-        snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
-        return ::testing::AssertionFailure() << text;
-    }
 
     std::string dir;
-    int frameWidth = 64, frameHeight = 64;  // a derived fixture may set others before SetUp
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
-    double now = 30.0;
 };
 
 // Captures what the engine log writes (standard output) while it lives.

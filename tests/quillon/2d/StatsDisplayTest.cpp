@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "FrameSceneFixture.h"
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
@@ -17,33 +16,14 @@
 #include "quillon/renderer/QLTextureCache.h"
 
 using namespace quillon;
-using quillon::testing::GLFrame;
-using quillon::testing::SceneTest;
+using quillon::testing::FlatFrameTest;
 
 namespace {
 
-class StatsTest : public SceneTest {
+class StatsTest : public FlatFrameTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(160, 96);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        quillon::testing::clockFrom(director, &now);
-        frame->install(director);
-        director->setProjection(Director::Projection::_2D);
-        director->setClearColor(Color4F(0, 0, 0, 1));
-    }
-    void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        SceneTest::TearDown();
-    }
-    void step(double dt = 1 / 60.0) {
-        now += dt;
-        director->mainLoop();
-    }
+    StatsTest() : FlatFrameTest(160, 96, 20.0) {}
+
     // A blank texture of the given size in pixels.
     Texture2D* texture(int w, int h) {
         std::vector<unsigned char> px(static_cast<size_t>(w * h * 4), 255);
@@ -55,9 +35,6 @@ protected:
         t->autorelease();
         return t;
     }
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
-    double now = 20.0;
 };
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GLFrame.h"
-#include "SceneFixture.h"
+#include "FrameSceneFixture.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLTransition.h"
@@ -16,11 +15,10 @@
 #include "quillon/base/QLTouch.h"
 
 using namespace quillon;
-using quillon::testing::GLFrame;
+using quillon::testing::FrameSceneTest;
 using quillon::testing::kBlue;
 using quillon::testing::kGreen;
 using quillon::testing::kRed;
-using quillon::testing::SceneTest;
 
 namespace {
 
@@ -72,25 +70,10 @@ private:
     std::vector<std::string>* _trace = nullptr;
 };
 
-class TransitionTest : public SceneTest {
+class TransitionTest : public FrameSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(750, 8);
-        director = Director::getInstance();
-        quillon::testing::clockFrom(director, &now);
-        frame->install(director);
-    }
-    void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        SceneTest::TearDown();
-    }
-    void step(double dt) {
-        now += dt;
-        director->mainLoop();
-    }
+    TransitionTest() : FrameSceneTest(750, 8, 100.0) {}
+
     // Only the lifecycle calls of the trace, in order.
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
@@ -99,9 +82,6 @@ protected:
         }
         return out;
     }
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
-    double now = 100.0;
     std::vector<std::string> trace;
 };
 

@@ -12,23 +12,19 @@
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLStateCache.h"
-#include "tests/quillon/2d/GLFrame.h"
-#include "tests/quillon/2d/SceneFixture.h"
+#include "tests/quillon/2d/FrameSceneFixture.h"
 #include "tests/quillon/3d/ModelFilesTestSupport.h"
 
 namespace quillon::testing {
 
-class ModelFrameTest : public SceneTest {
+class ModelFrameTest : public FrameSceneTest {
 protected:
+    ModelFrameTest() : FrameSceneTest(64, 64, 20.0) {}
+
     void SetUp() override {
-        SceneTest::SetUp();
         // A new context: the state cache must not skip the calls this one needs.
         GL::resetStateCache();
-        frame = std::make_unique<GLFrame>(64, 64);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        clockFrom(director, &now);
-        frame->install(director);
+        ASSERT_NO_FATAL_FAILURE(FrameSceneTest::SetUp());
         director->setClearColor(Color4F(0, 0, 0, 1));
         scene = Scene::create();
         camera = Camera::createPerspective(40, 1, 0.1f, 100);
@@ -37,16 +33,6 @@ protected:
         camera->lookAt(Vec3(0, 0, 0));
         scene->addChild(camera);
         director->runWithScene(scene);
-    }
-    void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        SceneTest::TearDown();
-    }
-    void step(double dt = 1 / 60.0) {
-        now += dt;
-        director->mainLoop();
     }
     // Shows the node to the test camera only.
     void show(Node* node) {
@@ -79,11 +65,8 @@ protected:
     static int channel(uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
 
     TempFolder folder;
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
     Scene* scene = nullptr;
     Camera* camera = nullptr;
-    double now = 20.0;
 };
 
 }  // namespace quillon::testing

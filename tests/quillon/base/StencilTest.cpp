@@ -1,34 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "tests/quillon/2d/GLFrame.h"
-#include "tests/quillon/2d/SceneFixture.h"
+#include "tests/quillon/2d/FrameSceneFixture.h"
 #include "quillon/base/QLStencilStateManager.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
 
 using namespace quillon;
-using quillon::testing::GLFrame;
 using quillon::testing::near;
-using quillon::testing::SceneTest;
+using quillon::testing::FrameSceneTest;
 
 namespace {
-class StencilTest : public SceneTest {
+class StencilTest : public FrameSceneTest {
 protected:
+    StencilTest() : FrameSceneTest(40, 40, 10.0) {}
+
     void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(40, 40);
-        director = Director::getInstance();
-        frame->install(director);
+        ASSERT_NO_FATAL_FAILURE(FrameSceneTest::SetUp());
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-    void TearDown() override {
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        SceneTest::TearDown();
     }
     // Fills a rectangle given in clip coordinates with a colour, through the current stencil state.
     void fill(float x0, float y0, float x1, float y1, const GLfloat* color) {
@@ -48,8 +39,6 @@ protected:
         director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     }
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
 };
 const GLfloat kWhite[4] = {1, 1, 1, 1};
 const GLfloat kRed[4] = {1, 0, 0, 1};

@@ -19,8 +19,7 @@
 #include "phone/graphics/Image.h"
 #include "tests/phone/ui/Look.h"
 #include "quillon/platform/QLGLView.h"
-#include "tests/quillon/2d/GLFrame.h"
-#include "tests/quillon/2d/SceneFixture.h"
+#include "tests/quillon/2d/FrameSceneFixture.h"
 
 namespace quillon::testing {
 
@@ -40,18 +39,15 @@ inline ::testing::AssertionResult sizeIs(const Size& actual, float width, float 
                                          << width << " x " << height;
 }
 
-class UITest : public SceneTest {
+class UITest : public FrameSceneTest {
 protected:
     static constexpr int kWidth = 120;
     static constexpr int kHeight = 120;
 
+    UITest() : FrameSceneTest(kWidth, kHeight, 30.0) {}
+
     void SetUp() override {
-        SceneTest::SetUp();
-        frame = std::make_unique<GLFrame>(kWidth, kHeight);
-        ASSERT_TRUE(frame->complete());
-        director = Director::getInstance();
-        clockFrom(director, &now);
-        frame->install(director);
+        ASSERT_NO_FATAL_FAILURE(FrameSceneTest::SetUp());
         auto* view = new UITestGLView();
         view->setFrameSize(kWidth, kHeight);
         view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::EXACT_FIT);
@@ -70,18 +66,12 @@ protected:
     void TearDown() override {
         for (Touch* t : touches) t->release();
         touches.clear();
-        director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        frame.reset();
-        phone::AppFolders::removeItem(dir);
-        SceneTest::TearDown();
+        FrameSceneTest::TearDown();
+        if (!dir.empty()) phone::AppFolders::removeItem(dir);
     }
-    // One frame (update, visit, draw) on a 1/60 s step.
+    // Frames (update, visit, draw) of 1/60 s (in place of the base's step by time).
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            now += 1 / 60.0;
-            static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        }
+        for (int i = 0; i < frames; ++i) FrameSceneTest::step();
     }
 
     // Touch phases of finger 0 at a point in GL coordinates.
@@ -123,20 +113,10 @@ protected:
         }
         phone::testing::keepLook(phone::Image::fromRGBA(kWidth, kHeight, topDown.data()), name);
     }
-    ::testing::AssertionResult pixelIs(int x, int y, uint32_t expected, int tolerance = 2) const {
-        const uint32_t actual = frame->pixel(x, y);
-        if (near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-        char text[96];
-        snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
-        return ::testing::AssertionFailure() << text;
-    }
 
-    std::unique_ptr<GLFrame> frame;
-    Director* director = nullptr;
     Scene* scene = nullptr;
     std::vector<Touch*> touches;
     std::string dir;
-    double now = 30.0;
 };
 
 }  // namespace quillon::testing
