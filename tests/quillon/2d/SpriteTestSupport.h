@@ -13,6 +13,7 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/gl/GLContext.h"
 #include "phone/graphics/Image.h"
+#include "tests/quillon/base/LogTestSupport.h"
 #include "quillon/platform/QLFileUtils.h"
 
 namespace quillon::testing {
@@ -82,25 +83,6 @@ protected:
     }
 
     std::string dir;
-};
-
-// Captures what the engine log writes (standard output) while it lives.
-class LogLines {
-public:
-    LogLines() { ::testing::internal::CaptureStdout(); }
-    ~LogLines() { text(); }
-    const std::string& text() {
-        if (!_done) {
-            _text = ::testing::internal::GetCapturedStdout();
-            _done = true;
-        }
-        return _text;
-    }
-    bool has(const std::string& line) { return text().find(line) != std::string::npos; }
-
-private:
-    std::string _text;
-    bool _done = false;
 };
 
 }  // namespace quillon::testing

@@ -5,25 +5,12 @@
 #include "quillon/3d/QLBundle3D.h"
 #include "quillon/base/QLMacros.h"
 #include "tests/quillon/3d/ModelFilesTestSupport.h"
+#include "tests/quillon/base/LogTestSupport.h"
 
 using namespace quillon;
 using namespace quillon::testing;
 
 namespace {
-
-class CapturedLog {
-public:
-    CapturedLog() { ::testing::internal::CaptureStdout(); }
-    ~CapturedLog() { text(); }
-    std::string text() {
-        if (!_done) _text = ::testing::internal::GetCapturedStdout(), _done = true;
-        return _text;
-    }
-
-private:
-    bool _done = false;
-    std::string _text;
-};
 
 // Reports from model contents must not be fatal: the hook records them and lets the load go on.
 class BundleTest : public ::testing::Test {
@@ -54,7 +41,7 @@ TEST_F(BundleTest, ReaderCountsOnlyWholeElementsAndRefusesSeeksOutsideTheData) {
     EXPECT_TRUE(reader.read(&value));
     EXPECT_EQ(value, 1u);
     {
-        CapturedLog log;
+        LogLines log;
         // Two bytes left: a cut-off uint32 is a failed read, not a partly stale value.
         EXPECT_EQ(reader.read(&value, 4, 1), 0);
         EXPECT_NE(log.text().find("warning: bundle reader out of range"), std::string::npos);
@@ -71,7 +58,7 @@ TEST_F(BundleTest, ReaderCountsOnlyWholeElementsAndRefusesSeeksOutsideTheData) {
 }
 
 TEST_F(BundleTest, ContainerChecksExtensionIdentifierAndReferenceTable) {
-    CapturedLog log;
+    LogLines log;
     std::unique_ptr<Bundle3D> bundle(Bundle3D::createBundle());
     EXPECT_FALSE(bundle->load(""));
     EXPECT_FALSE(bundle->load(folder.write("model.q3bx", "x")));
@@ -186,7 +173,7 @@ TEST_P(BundleFormTest, IndicesBeyondTheVerticesFailTheMeshSection) {
     model.meshes[0].parts[0].indices.push_back(24);  // 24 vertices: indices 0..23
     auto bundle = openModel(model);
     ASSERT_TRUE(bundle);
-    CapturedLog log;
+    LogLines log;
     MeshDatas meshes;
     EXPECT_FALSE(bundle->loadMeshDatas(meshes));
     EXPECT_TRUE(meshes.meshes.empty());
@@ -201,7 +188,7 @@ TEST_P(BundleFormTest, BadNodesFailTheSectionInsteadOfReadingOn) {
     model.nodes.insert(model.nodes.begin(), broken);
     auto bundle = openModel(model);
     ASSERT_TRUE(bundle);
-    CapturedLog log;
+    LogLines log;
     NodeDatas nodes;
     EXPECT_FALSE(bundle->loadNodes(nodes));
     EXPECT_NE(log.text().find("Node broken part is missing meshPartId or materialId"), std::string::npos);
@@ -219,7 +206,7 @@ TEST_P(BundleFormTest, TextureNamesStayInsideTheModelFolder) {
     model.materials[0].textures.push_back({"ok", "maps/bump..png", "NORMAL", "REPEAT", "REPEAT"});
     auto bundle = openModelIn("m", model);
     ASSERT_TRUE(bundle);
-    CapturedLog log;
+    LogLines log;
     MaterialDatas materials;
     ASSERT_TRUE(bundle->loadMaterials(materials));
     const auto& textures = materials.materials[0].textures;
@@ -254,7 +241,7 @@ TEST_F(BundleTest, BinaryCountsLargerThanTheDataAreRefused) {
         model.raw.push_back({c.type == 3 ? "walkanimation" : "section", c.type, c.section});
         auto bundle = open("raw.q3b", binaryBundle(model));
         ASSERT_TRUE(bundle);
-        CapturedLog log;
+        LogLines log;
         if (c.type == 34) {
             MeshDatas meshes;
             EXPECT_FALSE(bundle->loadMeshDatas(meshes));
@@ -346,7 +333,7 @@ TEST_F(BundleTest, JsonFaultsFailTheirSectionWithoutWritingPastTheRecords) {
         SCOPED_TRACE(c.name);
         auto bundle = open("case.q3t", c.json);
         ASSERT_TRUE(bundle);
-        CapturedLog log;
+        LogLines log;
         MeshDatas meshes;
         NodeDatas nodes;
         SkinData skin;
@@ -411,11 +398,11 @@ TEST_F(BundleTest, ObjRefusesMaterialLibrariesOutsideItsFolderAndMissingFiles) {
     MaterialDatas materials;
     NodeDatas nodes;
     {
-        CapturedLog log;
+        LogLines log;
         Bundle3D::loadObj(meshes, materials, nodes, path);
         EXPECT_TRUE(materials.materials.empty());
     }
-    CapturedLog log;
+    LogLines log;
     meshes.meshes.push_back(new MeshData());
     EXPECT_FALSE(Bundle3D::loadObj(meshes, materials, nodes, folder.file("missing.obj")));
     EXPECT_TRUE(meshes.meshes.empty());

@@ -59,7 +59,7 @@ TEST_F(Lookup, CandidatesJoinSearchPathDirectoryAndResolution) {
 }
 
 TEST_F(Lookup, AbsoluteAndEmptyNames) {
-    LogCapture log;
+    LogLines log;
     EXPECT_EQ(fu->fullPathForFilename(""), "");
     EXPECT_EQ(fu->fullPathForFilename("/no/such/file.png"), "/no/such/file.png");
     EXPECT_FALSE(fu->isFileExist("/no/such/file.png"));
@@ -86,7 +86,7 @@ TEST_F(Lookup, HitsAreCachedAndMissesAreNot) {
 
     // A miss is searched again next time.
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_EQ(fu->fullPathForFilename("later.png"), "");
         EXPECT_NE(log.text().find("quillon: fullPathForFilename: No file found at later.png. Possible missing file."),
                   std::string::npos);
@@ -98,7 +98,7 @@ TEST_F(Lookup, HitsAreCachedAndMissesAreNot) {
 TEST_F(Lookup, PopupNotifyIsProcessWideAndOnlySilencesTheLookupLine) {
     fu->setPopupNotify(false);
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_FALSE(fu->isFileExist("missing.png"));
         EXPECT_EQ(log.text(), "");
     }
@@ -107,13 +107,13 @@ TEST_F(Lookup, PopupNotifyIsProcessWideAndOnlySilencesTheLookupLine) {
     EXPECT_FALSE(fresh->isPopupNotify());
     EXPECT_EQ(fresh->getSearchPaths(), Strings{""});
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_TRUE(fresh->getDataFromFile("missing.png").isNull());
         EXPECT_EQ(log.text(), "Get data from file missing.png failed\n");
     }
     fresh->setPopupNotify(true);
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_TRUE(fresh->getDataFromFile("missing.png").isNull());
         EXPECT_EQ(log.text(),
                   "quillon: fullPathForFilename: No file found at missing.png. Possible missing file.\n"
@@ -135,7 +135,7 @@ TEST_F(Lookup, LookupDictionaryAliasesAndKeepsTheAskedNameAsKey) {
         "<key>filenames</key><dict><key>a.png</key><string>c.png</string></dict></dict></plist>";
     writeFile(bundle + "/lookup2.plist", v2);
     {
-        LogCapture log;
+        LogLines log;
         fu->loadFilenameLookupDictionaryFromFile("lookup2.plist");
         EXPECT_NE(log.text().find("quillon: ERROR: Invalid filenameLookup dictionary version: 2. Filename: lookup2.plist"),
                   std::string::npos);
@@ -165,7 +165,7 @@ TEST_F(Lookup, DirectoriesShareTheCacheAndJoinWithoutSeparator) {
     EXPECT_TRUE(fu->isDirectoryExist("x"));   // S/ + x + R/
     EXPECT_FALSE(fu->isDirectoryExist("nothing"));
     EXPECT_TRUE(fu->isDirectoryExist(root));
-    LogCapture log;
+    LogLines log;
     EXPECT_FALSE(fu->isDirectoryExist(""));
     EXPECT_NE(log.text().find("Assert failed: Invalid path"), std::string::npos);
 }

@@ -58,12 +58,12 @@ TEST_F(ReadWrite, TextAndBytes) {
 
     writeFile(bundle + "/empty.txt", "");
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_TRUE(fu->getDataFromFile("empty.txt").isNull());
         EXPECT_EQ(log.text(), "Get data from file empty.txt failed\n");
     }
     {
-        LogCapture log;
+        LogLines log;
         ssize_t size = 99;
         unsigned char* buf = fu->getFileData("empty.txt", "rb", &size);
         EXPECT_NE(buf, nullptr);
@@ -73,7 +73,7 @@ TEST_F(ReadWrite, TextAndBytes) {
         EXPECT_EQ(log.text(), "");
     }
     {
-        LogCapture log;
+        LogLines log;
         ssize_t size = 5;
         EXPECT_EQ(fu->getFileData(root + "/missing", "rb", &size), nullptr);
         EXPECT_EQ(size, 0);
@@ -119,7 +119,7 @@ TEST_F(ReadWrite, ZipMembers) {
     bytes[at + 100] = 'X';
     writeFile(root + "/bad.zip", bytes);
     {
-        LogCapture log;
+        LogLines log;
         size = 7;
         EXPECT_EQ(fu->getFileDataFromZip(root + "/bad.zip", "dir/Member.txt", &size), nullptr);
         EXPECT_EQ(size, 0);
@@ -180,7 +180,7 @@ TEST_F(ReadWrite, ZipMembersGetNoMoreMemoryThanTheyHold) {
     ASSERT_GT(before, 0);
     ssize_t size = 7;
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_EQ(fu->getFileDataFromZip(root + "/claims.zip", name, &size), nullptr);
     }
     EXPECT_EQ(size, 0);
@@ -204,7 +204,7 @@ TEST_F(ReadWrite, WritesReplaceWholeFilesAndReportTheRealResult) {
     EXPECT_EQ(readFile(path), "short");
 
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_FALSE(fu->writeStringToFile("", path));
         EXPECT_FALSE(fu->writeDataToFile(Data(), ""));
         EXPECT_EQ(log.text(), "Assert failed: Invalid parameters.\nAssert failed: Invalid parameters.\n");
@@ -271,7 +271,7 @@ TEST_F(ReadWrite, CreateDirectory) {
     writeFile(root + "/file", "f");
     EXPECT_FALSE(fu->createDirectory(root + "/file/sub/"));
     EXPECT_TRUE(fu->createDirectory(root + "/file"));  // an existing entry is accepted
-    LogCapture log;
+    LogLines log;
     EXPECT_FALSE(fu->createDirectory(""));
     EXPECT_EQ(log.text(), "Assert failed: Invalid path\n");
 }
@@ -281,7 +281,7 @@ TEST_F(ReadWrite, RenameAndRemove) {
     EXPECT_TRUE(fu->renameFile(root + "/dir", "a.txt", "b.txt"));  // joins without a separator
     EXPECT_TRUE(exists(root + "/dirb.txt"));
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_FALSE(fu->renameFile(root + "/none", root + "/other"));
         EXPECT_EQ(log.text(), "Fail to rename file " + root + "/none to " + root + "/other !Error code is -1\n");
     }
@@ -293,7 +293,7 @@ TEST_F(ReadWrite, RenameAndRemove) {
     writeFile(root + "/target/keep.txt", "k");
     ASSERT_EQ(::symlink((root + "/target").c_str(), (root + "/tree/link").c_str()), 0);
     {
-        LogCapture log;
+        LogLines log;
         EXPECT_FALSE(fu->removeDirectory(root + "/tree"));
         EXPECT_EQ(log.text(), "Fail to remove directory, path must termniate with '/': " + root + "/tree\n");
     }

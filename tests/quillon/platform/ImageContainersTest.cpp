@@ -47,7 +47,7 @@ void etcBlock(Bytes& b, uint8_t r4, uint8_t g4, uint8_t bl4) {
 }
 
 bool decode(Image* img, const Bytes& bytes, std::string* logText = nullptr) {
-    LogCapture log;
+    LogLines log;
     const bool ok = img->initWithImageData(bytes.data(), ssize_t(bytes.size()));
     if (logText) *logText = log.text();
     return ok;

@@ -84,13 +84,13 @@ bool decode(Image* img, const std::string& bytes) {
 
 // Decodes a file or bytes with the engine log captured (gtest's own output is not).
 bool decodeFile(Image* img, const std::string& file, std::string* logText = nullptr) {
-    LogCapture log;
+    LogLines log;
     const bool ok = img->initWithImageFile(file);
     if (logText) *logText = log.text();
     return ok;
 }
 bool decodeQuietly(Image* img, const std::string& bytes) {
-    LogCapture log;
+    LogLines log;
     return decode(img, bytes);
 }
 
@@ -287,7 +287,7 @@ TEST_F(ImageFiles, WrappedInputAndDetection) {
     const unsigned char sig[9] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0};
     Image::Format eight;
     {
-        LogCapture log;
+        LogLines log;
         eight = Image::detectFormat(sig, 8);
     }
     EXPECT_EQ(eight, Image::Format::UNKNOWN);
@@ -297,7 +297,7 @@ TEST_F(ImageFiles, WrappedInputAndDetection) {
     unsigned char pvr3[51] = {0x50, 0x56, 0x52, 0x03};
     Image::Format short3;
     {
-        LogCapture log;
+        LogLines log;
         short3 = Image::detectFormat(pvr3, 51);
     }
     EXPECT_EQ(short3, Image::Format::UNKNOWN);

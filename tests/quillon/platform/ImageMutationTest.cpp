@@ -63,7 +63,7 @@ TEST_F(Mutations, ChangedBytesNeverBreakTheDecoders) {
             if (round % 5 == 0) bytes.resize(rng() % bytes.size() + 1);
             Image* img = new Image();
             {
-                LogCapture log;
+                LogLines log;
                 if (img->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size())))
                     ++decoded;
             }

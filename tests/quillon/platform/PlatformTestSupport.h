@@ -13,6 +13,7 @@
 #include "phone/foundation/AppFolders.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLImage.h"
+#include "tests/quillon/base/LogTestSupport.h"
 
 namespace platform_test {
 
@@ -76,22 +77,6 @@ protected:
     quillon::FileUtils* fu = nullptr;
 };
 
-// Captures what the engine log writes to standard output during a scope.
-class LogCapture {
-public:
-    LogCapture() { ::testing::internal::CaptureStdout(); }
-    std::string text() {
-        if (!_done) {
-            _text = ::testing::internal::GetCapturedStdout();
-            _done = true;
-        }
-        return _text;
-    }
-    ~LogCapture() { text(); }
-
-private:
-    bool _done = false;
-    std::string _text;
-};
+using quillon::testing::LogLines;
 
 }  // namespace platform_test

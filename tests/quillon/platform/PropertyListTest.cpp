@@ -168,7 +168,7 @@ TEST_F(PropertyLists, ChangedBytesNeverBreakTheReaders) {
             std::string bytes = original;
             for (int c = 0, n = 1 + int(rng() % 3); c < n; ++c) bytes[rng() % bytes.size()] = char(rng());
             if (round % 4 == 0) bytes.resize(rng() % bytes.size() + 1);
-            LogCapture log;
+            LogLines log;
             fu->getValueMapFromData(bytes.data(), int(bytes.size()));
         }
     }

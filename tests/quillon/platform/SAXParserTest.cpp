@@ -72,7 +72,7 @@ TEST_F(PlatformTest, SAXParserReadsFilesThroughTheSearchPaths) {
 
     Recorder none;
     parser.setDelegator(&none);
-    LogCapture log;
+    LogLines log;
     EXPECT_FALSE(parser.parse(std::string("maps/missing.tmx")));
     EXPECT_TRUE(none.events.empty());
 }

@@ -12,6 +12,7 @@
 #include "quillon/renderer/QLTechnique.h"
 #include "quillon/renderer/QLMeshCommand.h"
 #include "quillon/renderer/QLPrimitive.h"
+#include "tests/quillon/base/LogTestSupport.h"
 #include "quillon/renderer/QLPrimitiveCommand.h"
 #include "quillon/renderer/QLVertexAttribBinding.h"
 #include "quillon/renderer/QLVertexData.h"
@@ -19,6 +20,7 @@
 
 using namespace quillon;
 using namespace quillon::test;
+using quillon::testing::LogLines;
 
 namespace {
 
@@ -59,20 +61,6 @@ MeshIndexData* quadPart(float red, float green) {
     // The part does not hold its vertex data; the pool does until the frame ends.
     return MeshVertexData::create(mesh)->getMeshIndexDataById("quad");
 }
-
-class CapturedLog {
-public:
-    CapturedLog() { ::testing::internal::CaptureStdout(); }
-    std::string text() {
-        if (!done) text_ = ::testing::internal::GetCapturedStdout(), done = true;
-        return text_;
-    }
-    ~CapturedLog() { text(); }
-
-private:
-    bool done = false;
-    std::string text_;
-};
 
 }  // namespace
 
@@ -147,7 +135,7 @@ TEST_P(VertexPaths, PrimitivesDrawStreamsFromOneOrTwoBuffersIndexedOrNot) {
 }
 
 TEST_P(VertexPaths, APassDrawsAMeshPartThroughItsAttributeBinding) {
-    CapturedLog log;
+    LogLines log;
     MeshIndexData* part = quadPart(1.0f, 0.0f);
     GLProgramState* state = colourProgramState();
     VertexAttribBinding* binding = VertexAttribBinding::create(part, state);
@@ -188,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(BufferPaths, VertexPaths, ::testing::Values(false, true
 class AttributeBindings : public GLFrameTest {};
 
 TEST_F(AttributeBindings, OnePairSharesOneLiveBindingUntilItDies) {
-    CapturedLog log;
+    LogLines log;
     MeshIndexData* part = quadPart(0.0f, 1.0f);
     GLProgramState* state = colourProgramState();
     const size_t before = VertexAttribBinding::getLiveCount();

@@ -22,8 +22,10 @@
 #include "quillon/platform/QLGLView.h"
 #include "quillon/platform/ios/QLEAGLView.h"
 #include "quillon/platform/ios/QLGLViewImpl.h"
+#include "tests/quillon/base/LogTestSupport.h"
 
 using namespace quillon;
+using quillon::testing::LogLines;
 
 namespace {
 
@@ -52,20 +54,6 @@ public:
 phone::Json frame(double x, double y, double w, double h) {
     return phone::Json{{"x", x}, {"y", y}, {"width", w}, {"height", h}};
 }
-
-class CapturedLog {
-public:
-    CapturedLog() { ::testing::internal::CaptureStdout(); }
-    std::string text() {
-        if (!done) text_ = ::testing::internal::GetCapturedStdout(), done = true;
-        return text_;
-    }
-    ~CapturedLog() { text(); }
-
-private:
-    bool done = false;
-    std::string text_;
-};
 
 // A 375 x 667 point view at content scale 2 (750 x 1334 pixels) and its engine GL view.
 class TextInput : public ::testing::Test {
@@ -107,7 +95,7 @@ protected:
 }  // namespace
 
 TEST_F(TextInput, TypedAndComposedTextReachTheAttachedReceiverAsUTF8) {
-    CapturedLog log;
+    LogLines log;
     EXPECT_FALSE(view->canBecomeFirstResponder()) << "a native text field holds the keyboard at first";
     view->insertText("ab");
     view->insertText("中");
