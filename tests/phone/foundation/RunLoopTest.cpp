@@ -2,6 +2,7 @@
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
+#include "tests/phone/foundation/VirtualClockFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@
 using namespace phone;
 
 namespace {
-class RunLoopTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        loop().reset();
-        loop().useVirtualClock(1000);
-    }
-    void TearDown() override { loop().reset(); }
-    static RunLoop& loop() { return RunLoop::main(); }
-};
+class RunLoopTest : public phone::testing::VirtualClockTest {};
 }  // namespace
 
 TEST_F(RunLoopTest, PostedWorkRunsLaterInFifoOrderNeverInsideTheCaller) {

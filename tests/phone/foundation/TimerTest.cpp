@@ -2,6 +2,7 @@
 #include "phone/foundation/DisplayLink.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
+#include "tests/phone/foundation/VirtualClockFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@
 using namespace phone;
 
 namespace {
-class TimerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        loop().reset();
-        loop().useVirtualClock(1000);
-    }
-    void TearDown() override { loop().reset(); }
-    static RunLoop& loop() { return RunLoop::main(); }
-};
+class TimerTest : public phone::testing::VirtualClockTest {};
 }  // namespace
 
 TEST_F(TimerTest, OneShotFiresOnceThenIsInvalid) {
