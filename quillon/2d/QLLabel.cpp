@@ -207,33 +207,15 @@ Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string&
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    auto* ret = new (std::nothrow) Label();
-    if (ret && ret->setCharMapFromFile(charMapFile, itemWidth, itemHeight, startCharMap)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return createAutoreleased<Label>([&](Label* label) { return label->setCharMapFromFile(charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    auto* ret = new (std::nothrow) Label();
-    if (ret && ret->setCharMapFromTexture(texture, itemWidth, itemHeight, startCharMap)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return createAutoreleased<Label>([&](Label* label) { return label->setCharMapFromTexture(texture, itemWidth, itemHeight, startCharMap); });
 }
 
 Label* Label::createWithCharMap(const std::string& plistFile) {
-    auto* ret = new (std::nothrow) Label();
-    if (ret && ret->setCharMapFromPlist(plistFile)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return createAutoreleased<Label>([&](Label* label) { return label->setCharMapFromPlist(plistFile); });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
@@ -478,37 +460,26 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
     return true;
 }
 
-bool Label::setCharMapFromFile(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap);
-    if (!newAtlas) {
+bool Label::useCharMapAtlas(FontAtlas* atlas) {
+    if (!atlas) {
         reset();
         return false;
     }
     _currentLabelType = LabelType::CHARMAP;
-    setFontAtlas(newAtlas);
+    setFontAtlas(atlas);
     return true;
+}
+
+bool Label::setCharMapFromFile(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMapFromTexture(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap);
-    if (!newAtlas) {
-        reset();
-        return false;
-    }
-    _currentLabelType = LabelType::CHARMAP;
-    setFontAtlas(newAtlas);
-    return true;
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMapFromPlist(const std::string& plistFile) {
-    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(plistFile);
-    if (!newAtlas) {
-        reset();
-        return false;
-    }
-    _currentLabelType = LabelType::CHARMAP;
-    setFontAtlas(newAtlas);
-    return true;
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(plistFile));
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, bool distanceFont, bool useA8Shader) {

@@ -180,6 +180,8 @@ protected:
     void drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags);
     bool applyTTFConfig(const TTFConfig& ttfConfig);
     void reset();
+    // Shows the char-map atlas the cache gave, or resets the label when it gave none (false).
+    bool useCharMapAtlas(FontAtlas* atlas);
     bool computeKernings(const std::u16string& stringToRender);
     int refreshStringLength();
     bool layoutLines(int (*tokenLength)(const std::u16string&, int, int));
