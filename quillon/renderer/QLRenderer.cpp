@@ -18,6 +18,7 @@
 #include "quillon/renderer/QLMeshCommand.h"
 #include "quillon/renderer/QLPrimitiveCommand.h"
 #include "quillon/renderer/QLQuadCommand.h"
+#include "quillon/renderer/QLQuadLayout.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLTrianglesCommand.h"
 
@@ -31,24 +32,14 @@ void setDefaultState(void (RenderState::StateBlock::*setter)(bool), bool value) 
 
 void vertexLayoutPointers() {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, position)));
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, color)));
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
+    pointQuadVertexAttribs();
 }
 
 void plainVertexLayout() {
     GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, position)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, color)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
+    pointQuadVertexAttribs();
 }
 
 // Draws `quadCount` quads of the bound quad buffer from quad `firstQuad` on. The attribute
@@ -56,13 +47,7 @@ void plainVertexLayout() {
 // pattern: a software rasteriser then processes the run's vertices only, not every vertex
 // before it.
 void drawQuadRun(int firstQuad, int quadCount) {
-    const size_t base = static_cast<size_t>(firstQuad) * 4 * sizeof(ColoredTexturedVertex);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(base + offsetof(ColoredTexturedVertex, position)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(base + offsetof(ColoredTexturedVertex, color)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(base + offsetof(ColoredTexturedVertex, uv)));
+    pointQuadVertexAttribs(static_cast<size_t>(firstQuad) * 4 * sizeof(ColoredTexturedVertex));
     glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
@@ -172,14 +157,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::initGLView() {
-    for (int i = 0; i < VBO_SIZE / 4; i++) {
-        _quadIndices[i * 6 + 0] = static_cast<GLushort>(i * 4 + 0);
-        _quadIndices[i * 6 + 1] = static_cast<GLushort>(i * 4 + 1);
-        _quadIndices[i * 6 + 2] = static_cast<GLushort>(i * 4 + 2);
-        _quadIndices[i * 6 + 3] = static_cast<GLushort>(i * 4 + 3);
-        _quadIndices[i * 6 + 4] = static_cast<GLushort>(i * 4 + 2);
-        _quadIndices[i * 6 + 5] = static_cast<GLushort>(i * 4 + 1);
-    }
+    fillQuadIndices(_quadIndices, VBO_SIZE / 4);
     setupBuffer();
     _glViewAssigned = true;
 }

@@ -10,21 +10,11 @@
 #include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLStateCache.h"
+#include "quillon/renderer/QLQuadLayout.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
 
 NS_QL_BEGIN
-
-namespace {
-void atlasVertexPointers() {
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, position)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, color)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredTexturedVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(ColoredTexturedVertex, uv)));
-}
-}  // namespace
 
 TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
     return createAutoreleased<TextureAtlas>([&](TextureAtlas* atlas) {
@@ -95,15 +85,7 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
 }
 
 void TextureAtlas::setupIndices() {
-    if (_capacity == 0) return;
-    for (int i = 0; i < _capacity; i++) {
-        _indices[i * 6 + 0] = static_cast<GLushort>(i * 4 + 0);
-        _indices[i * 6 + 1] = static_cast<GLushort>(i * 4 + 1);
-        _indices[i * 6 + 2] = static_cast<GLushort>(i * 4 + 2);
-        _indices[i * 6 + 3] = static_cast<GLushort>(i * 4 + 3);
-        _indices[i * 6 + 4] = static_cast<GLushort>(i * 4 + 2);
-        _indices[i * 6 + 5] = static_cast<GLushort>(i * 4 + 1);
-    }
+    fillQuadIndices(_indices, _capacity);
 }
 
 void TextureAtlas::setupVBOandVAO() {
@@ -115,7 +97,7 @@ void TextureAtlas::setupVBOandVAO() {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    atlasVertexPointers();
+    pointQuadVertexAttribs();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
     GL::bindVAO(0);
@@ -245,7 +227,7 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
             _dirty = false;
         }
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        atlasVertexPointers();
+        pointQuadVertexAttribs();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
