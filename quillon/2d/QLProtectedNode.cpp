@@ -105,6 +105,11 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
+    visitChildrenAroundDraw(renderer, flags, isVisitableByVisitingCamera());
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void ProtectedNode::visitChildrenAroundDraw(Renderer* renderer, uint32_t flags, bool drawSelf) {
     sortAllChildren();
     sortAllProtectedChildren();
     ssize_t i = 0, j = 0;
@@ -118,11 +123,9 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         if (node->getLocalZOrder() >= 0) break;
         node->visit(renderer, _modelViewTransform, flags);
     }
-    if (isVisitableByVisitingCamera()) this->draw(renderer, _modelViewTransform, flags);
+    if (drawSelf) this->draw(renderer, _modelViewTransform, flags);
     for (; j < _protectedChildren.size(); ++j) _protectedChildren.at(j)->visit(renderer, _modelViewTransform, flags);
     for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
-
-    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 // --- lifecycle: the node and its ordinary children first, then the protected ones ---

@@ -45,6 +45,10 @@ protected:
     void disableCascadeOpacity() override;
     void disableCascadeColor() override;
     void insertProtectedChild(Node* child, int z);
+    // Visits the ordinary and the protected children in Z order around the node's own draw
+    // (those below zero first, ordinary before protected; the others after it, protected first).
+    // The caller has loaded the model-view transform.
+    void visitChildrenAroundDraw(Renderer* renderer, uint32_t flags, bool drawSelf);
 
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;

@@ -228,24 +228,7 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     _afterDrawStencilCmd.func = [manager] { manager->onAfterDrawStencil(); };
     renderer->addCommand(&_afterDrawStencilCmd);
 
-    sortAllChildren();
-    sortAllProtectedChildren();
-    ssize_t i = 0, j = 0;
-    const ssize_t childCount = static_cast<ssize_t>(_children.size());
-    const ssize_t protectedCount = static_cast<ssize_t>(_protectedChildren.size());
-    for (; i < childCount; ++i) {
-        Node* child = _children.at(i);
-        if (child->getLocalZOrder() >= 0) break;
-        child->visit(renderer, _modelViewTransform, flags);
-    }
-    for (; j < protectedCount; ++j) {
-        Node* child = _protectedChildren.at(j);
-        if (child->getLocalZOrder() >= 0) break;
-        child->visit(renderer, _modelViewTransform, flags);
-    }
-    draw(renderer, _modelViewTransform, flags);
-    for (; j < protectedCount; ++j) _protectedChildren.at(j)->visit(renderer, _modelViewTransform, flags);
-    for (; i < childCount; ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
+    visitChildrenAroundDraw(renderer, flags, true);
 
     _afterVisitCmdStencil.init(_globalZOrder);
     _afterVisitCmdStencil.func = [manager] { manager->onAfterVisit(); };
