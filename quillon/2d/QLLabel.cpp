@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLFontAtlas.h"
 #include "quillon/2d/QLFontFNT.h"
 #include "quillon/2d/QLSprite.h"
@@ -975,14 +974,7 @@ void Label::drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_batchNodes.empty() || _lengthOfString <= 0) return;
     const bool transformUpdated = (flags & VISIT_TRANSFORM_CHANGED) != 0;
-    const Camera* visiting = Camera::getVisitingCamera();
-    if (visiting == Camera::getDefaultCamera()) {
-        if (transformUpdated || (visiting && visiting->isViewProjectionUpdated())) {
-            _insideBounds = renderer->checkVisibility(transform, _contentSize);
-        }
-    } else {
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    }
+    if (isCullingStale(flags)) _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds) return;
 
     if (_shadowEnabled || (_currentLabelType != LabelType::BMFONT && _currentLabelType != LabelType::CHARMAP)) {

@@ -587,6 +587,12 @@ bool Node::isVisitableByVisitingCamera() const {
     return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
 }
 
+bool Node::isCullingStale(uint32_t flags) {
+    const Camera* visiting = Camera::getVisitingCamera();
+    if (visiting != Camera::getDefaultCamera()) return true;
+    return (flags & VISIT_TRANSFORM_CHANGED) || (visiting && visiting->isViewProjectionUpdated());
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);

@@ -289,6 +289,9 @@ protected:
     bool doEnumerate(std::string name, std::function<bool(Node*)> callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
+    // Whether a drawable must test its visibility again: its last result holds until the
+    // transform or the default camera moves, and is never kept for another camera.
+    static bool isCullingStale(uint32_t flags);
     void syncQuaternionFromAngles();
     void syncAnglesFromQuaternion();
 

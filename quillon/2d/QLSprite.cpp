@@ -8,7 +8,6 @@
 
 #include "quillon/2d/QLAnimation.h"
 #include "quillon/2d/QLAnimationCache.h"
-#include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLSpriteBatchNode.h"
 #include "quillon/2d/QLSpriteFrame.h"
 #include "quillon/2d/QLSpriteFrameCache.h"
@@ -420,16 +419,7 @@ void Sprite::setPolygonInfo(const PolygonInfo& info) { _polyInfo = info; }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_texture || !renderer) return;
-    const Camera* visiting = Camera::getVisitingCamera();
-    const Camera* defaultCamera = Camera::getDefaultCamera();
-    if (visiting == defaultCamera) {
-        // The last result holds until the transform or the camera moves.
-        if ((flags & VISIT_TRANSFORM_CHANGED) || (visiting && visiting->isViewProjectionUpdated())) {
-            _insideBounds = renderer->checkVisibility(transform, _contentSize);
-        }
-    } else {
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    }
+    if (isCullingStale(flags)) _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds) return;
     _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _polyInfo.triangles,
                            transform, flags);

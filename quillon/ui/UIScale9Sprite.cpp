@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLPolygonInfo.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/2d/QLSpriteBatchNode.h"
@@ -535,15 +534,7 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
     Texture2D* texture = _scale9Image->getTexture();
     const TrianglesCommand::Triangles& triangles = _scale9Image->getPolygonInfo().triangles;
     if (!texture || triangles.vertCount == 0) return;
-    const Camera* visiting = Camera::getVisitingCamera();
-    const Camera* defaultCamera = Camera::getDefaultCamera();
-    if (visiting == defaultCamera) {
-        if ((flags & VISIT_TRANSFORM_CHANGED) || (visiting && visiting->isViewProjectionUpdated())) {
-            _insideBounds = renderer->checkVisibility(transform, _contentSize);
-        }
-    } else {
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    }
+    if (isCullingStale(flags)) _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds) return;
     _trianglesCommand.init(_scale9Image->getGlobalZOrder(), texture->getName(), _scale9Image->getGLProgramState(),
                            _scale9Image->getBlendFunc(), triangles, transform, flags);
