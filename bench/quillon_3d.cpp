@@ -6,13 +6,11 @@
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
 
-#include <sys/time.h>
-
 #include <cmath>
 #include <memory>
 #include <sstream>
 
-#include "phone/gl/GLContext.h"
+#include "bench/EngineFrameBench.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"
@@ -23,7 +21,7 @@
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLRenderer.h"
-#include "quillon/renderer/QLGLStateCache.h"
+#include "tests/quillon/2d/GLFrame.h"
 #include "tests/quillon/3d/ModelFilesTestSupport.h"
 
 using namespace quillon;
@@ -135,38 +133,17 @@ TestModel manyBoneModel() {
     return model;
 }
 
+// A 256 x 256 frame with depth under the Director, on a clock the benchmark moves.
 struct GLSetup {
-    std::shared_ptr<phone::GLContext> context = phone::GLContext::create();
-    GLuint fbo = 0, rbo[2] = {0, 0};
-    Director* director = nullptr;
+    GLFrame frame{256, 256};
     double now = 0;
+    DisplayLinkDirector* director = zestrel::bench::benchDirector(&now);
     TempFolder folder;
 
-    GLSetup() {
-        GL::resetStateCache();
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(2, rbo);
-        glBindRenderbuffer(GL_RENDERBUFFER, rbo[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 256, 256);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbo[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rbo[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, 256, 256);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rbo[1]);
-        director = Director::getInstance();
-        director->setClock([this](struct timeval* tv) {
-            tv->tv_sec = static_cast<time_t>(now);
-            tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6);
-            return true;
-        });
-        director->setDefaultFrameBuffer(fbo);
-        director->setOpenGLView(Size(256, 256));
-    }
+    GLSetup() { frame.install(director); }
     ~GLSetup() {
         director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();
-        glDeleteRenderbuffers(2, rbo);
-        glDeleteFramebuffers(1, &fbo);
+        director->mainLoop();
     }
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/EngineFrameBench.h"
 #include "phone/gl/GLContext.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLConfiguration.h"
@@ -34,7 +35,7 @@ constexpr int kSize = 512;
 
 struct Frame {
     std::shared_ptr<phone::GLContext> context = phone::GLContext::create();
-    GLuint fbo = 0, rb = 0;
+    zestrel::bench::ColourTarget target{kSize, kSize};
     std::unique_ptr<Renderer> renderer;
     std::vector<Texture2D*> textures;
     std::vector<ColoredTexturedQuad> quads = std::vector<ColoredTexturedQuad>(kQuads);
@@ -45,13 +46,6 @@ struct Frame {
         // Each frame has a context of its own: what the state cache remembers of the previous
         // one would make it skip the program, texture and attribute calls this one needs.
         GL::resetStateCache();
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-        glViewport(0, 0, kSize, kSize);
         Configuration::getInstance()->gatherGPUInfo();
         Configuration::getInstance()->setPlainBuffersForced(plain);
         RenderState::initialize();
@@ -82,8 +76,6 @@ struct Frame {
         GLProgramCache::destroyInstance();
         RenderState::finalize();
         Configuration::getInstance()->setPlainBuffersForced(false);
-        glDeleteRenderbuffers(1, &rb);
-        glDeleteFramebuffers(1, &fbo);
     }
 };
 

@@ -18,9 +18,6 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
-#include <sys/time.h>
-
-#include <time.h>
 
 #include <chrono>
 #include <cstddef>
@@ -30,6 +27,7 @@
 #include <vector>
 
 #include "bench/AnchoredRatios.h"
+#include "bench/EngineFrameBench.h"
 #include "phone/gl/GLContext.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSprite.h"
@@ -39,11 +37,13 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLScheduler.h"
 #include "quillon/renderer/QLCustomCommand.h"
-#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
 
 using namespace quillon;
+using zestrel::bench::benchDirector;
+using zestrel::bench::ColourTarget;
+using zestrel::bench::threadSeconds;
 
 namespace {
 
@@ -52,12 +52,6 @@ constexpr int kSize = 512;
 constexpr int kSheet = 64;  // 4 frames of 32 x 32
 
 double g_handWrittenSeconds = 0;
-
-double threadSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 std::shared_ptr<phone::GLContext>& context() {
     static std::shared_ptr<phone::GLContext> shared = phone::GLContext::create();
@@ -84,23 +78,6 @@ std::vector<unsigned char> sheetPixels() {
 float baseX(int i) { return 4.0f + static_cast<float>(i % 100) * 5.0f; }
 float baseY(int i) { return 4.0f + static_cast<float>(i / 100) * 5.0f; }
 float shiftAt(int frame) { return static_cast<float>(frame % 20) * 0.25f; }
-
-struct Target {
-    GLuint fbo = 0, rb = 0;
-    Target() {
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-        glViewport(0, 0, kSize, kSize);
-    }
-    ~Target() {
-        glDeleteRenderbuffers(1, &rb);
-        glDeleteFramebuffers(1, &fbo);
-    }
-};
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -131,7 +108,7 @@ template <bool kSameGL>
 void runHandWritten(benchmark::State& st) {
     using Vertex = std::conditional_t<kSameGL, HandVertex3D, HandVertex2D>;
     context();
-    Target target;
+    ColourTarget target(kSize, kSize);
     const char* vs = kSameGL
         ? "attribute vec4 a_position; attribute vec2 a_uv; attribute vec4 a_color; uniform mat4 u_mvp;"
           "varying vec2 v_uv; varying vec4 v_color;"
@@ -341,17 +318,10 @@ private:
 // every sprite), visits the scene and renders it.
 void runEngine(benchmark::State& st, bool batched) {
     context();
-    Target target;
-    GL::resetStateCache();
+    ColourTarget target(kSize, kSize);
     static double now = 0;
-    Director* director = Director::getInstance();
-    director->setClock([](struct timeval* tv) {
-        tv->tv_sec = static_cast<time_t>(now);
-        tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6);
-        return true;
-    });
-    director->setDefaultFrameBuffer(target.fbo);
-    director->setOpenGLView(Size(kSize, kSize));
+    DisplayLinkDirector* director = benchDirector(&now);
+    target.install(director);
     director->setProjection(Director::Projection::_2D);
 
     const std::vector<unsigned char> pixels = sheetPixels();
@@ -394,16 +364,15 @@ void runEngine(benchmark::State& st, bool batched) {
         },
         &sprites, 0, false);
     director->runWithScene(scene);
-    auto* loop = static_cast<DisplayLinkDirector*>(director);
     now += 1 / 60.0;
-    loop->mainLoop();  // the switch to the scene
+    director->mainLoop();  // the switch to the scene
     glFinish();
 
     double rasterSeconds = 0, frameSeconds = 0, drawSeconds = 0, updateSeconds = 0, clearSeconds = 0, visitSeconds = 0;
     for (auto _ : st) {
         const double start = threadSeconds();
         now += 1 / 60.0;
-        loop->mainLoop();
+        director->mainLoop();
         const double seconds = threadSeconds() - start;
         drawSeconds += drawEnd - drawStart;
         updateSeconds += updateEnd - start;
@@ -427,7 +396,7 @@ void runEngine(benchmark::State& st, bool batched) {
 
     director->getScheduler()->unscheduleUpdate(&sprites);
     director->end();
-    loop->mainLoop();
+    director->mainLoop();
     for (SpriteFrame* f : frames) f->release();
     texture->release();
     PoolManager::getInstance()->getCurrentPool()->clear();

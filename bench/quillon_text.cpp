@@ -12,10 +12,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
-#include <sys/time.h>
 #include <unistd.h>
-
-#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/EngineFrameBench.h"
 #include "phone/gl/GLContext.h"
 #include "phone/graphics/Image.h"
 #include "quillon/2d/QLFontAtlasCache.h"
@@ -32,22 +30,16 @@
 #include "quillon/2d/QLTMXTiledMap.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLDirector.h"
-#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "tests/quillon/2d/TMXTestSupport.h"
 
 using namespace quillon;
+using zestrel::bench::threadSeconds;
 
 namespace {
 
 constexpr int kFrame = 512;
 const char* const kBenchCJKFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-
-double benchThreadSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 std::shared_ptr<phone::GLContext>& benchContext() {
     static std::shared_ptr<phone::GLContext> shared = phone::GLContext::create();
@@ -55,38 +47,18 @@ std::shared_ptr<phone::GLContext>& benchContext() {
 }
 
 struct BenchTarget {
-    GLuint fbo = 0, rb = 0;
-    BenchTarget() {
-        benchContext();  // the frame buffer belongs to the context: make it first
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kFrame, kFrame);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-    }
-    ~BenchTarget() {
-        glDeleteRenderbuffers(1, &rb);
-        glDeleteFramebuffers(1, &fbo);
-    }
+    std::shared_ptr<phone::GLContext> context = benchContext();  // the frame buffer belongs to it: made first
+    zestrel::bench::ColourTarget buffer{kFrame, kFrame};
 };
 
 double g_now = 0;
 
 // The Director on a fixed clock, drawing into the target.
-DisplayLinkDirector* benchDirector(const BenchTarget& target) {
-    benchContext();
-    GL::resetStateCache();
-    Director* director = Director::getInstance();
-    director->setClock([](struct timeval* tv) {
-        tv->tv_sec = static_cast<time_t>(g_now);
-        tv->tv_usec = static_cast<suseconds_t>((g_now - static_cast<double>(tv->tv_sec)) * 1e6);
-        return true;
-    });
-    director->setDefaultFrameBuffer(target.fbo);
-    director->setOpenGLView(Size(kFrame, kFrame));
+DisplayLinkDirector* textBenchDirector(const BenchTarget& target) {
+    DisplayLinkDirector* director = zestrel::bench::benchDirector(&g_now);
+    target.buffer.install(director);
     director->setProjection(Director::Projection::_2D);
-    return static_cast<DisplayLinkDirector*>(director);
+    return director;
 }
 
 void benchFinish(DisplayLinkDirector* loop) {
@@ -97,10 +69,10 @@ void benchFinish(DisplayLinkDirector* loop) {
 
 // One frame, timed: CPU until the GL calls are issued, then the raster time apart.
 double benchFrame(DisplayLinkDirector* loop, double& rasterSeconds) {
-    const double start = benchThreadSeconds();
+    const double start = threadSeconds();
     g_now += 1 / 60.0;
     loop->mainLoop();
-    const double seconds = benchThreadSeconds() - start;
+    const double seconds = threadSeconds() - start;
     const auto issued = std::chrono::steady_clock::now();
     glFinish();
     rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
@@ -127,7 +99,7 @@ std::string mixedText(int shift) {
 
 void BM_Label1000_FirstLayout(benchmark::State& st) {
     BenchTarget target;
-    DisplayLinkDirector* loop = benchDirector(target);
+    DisplayLinkDirector* loop = textBenchDirector(target);
     Scene* scene = Scene::create();
     loop->runWithScene(scene);
     g_now += 1 / 60.0;
@@ -140,9 +112,9 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
         Label* label = Label::createWithTTF(text, kBenchCJKFont, 14.0f + 0.01f * static_cast<float>(round++),
                                             Size(kFrame, 0));
         label->setPosition(kFrame / 2, kFrame / 2);
-        const double start = benchThreadSeconds();
+        const double start = threadSeconds();
         scene->addChild(label);
-        double seconds = benchThreadSeconds() - start;
+        double seconds = threadSeconds() - start;
         seconds += benchFrame(loop, rasterSeconds);
         st.SetIterationTime(seconds);
         scene->removeChild(label, true);
@@ -154,7 +126,7 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
 
 void BM_Label1000_Cached(benchmark::State& st) {
     BenchTarget target;
-    DisplayLinkDirector* loop = benchDirector(target);
+    DisplayLinkDirector* loop = textBenchDirector(target);
     Scene* scene = Scene::create();
     const std::string texts[2] = {mixedText(0), mixedText(7)};
     Label* label = Label::createWithTTF(texts[0], kBenchCJKFont, 14, Size(kFrame, 0));
@@ -166,9 +138,9 @@ void BM_Label1000_Cached(benchmark::State& st) {
     double rasterSeconds = 0;
     int round = 0;
     for (auto _ : st) {
-        const double start = benchThreadSeconds();
+        const double start = threadSeconds();
         label->setString(texts[++round % 2]);
-        const double seconds = benchThreadSeconds() - start + benchFrame(loop, rasterSeconds);
+        const double seconds = threadSeconds() - start + benchFrame(loop, rasterSeconds);
         st.SetIterationTime(seconds);
     }
     st.counters["glyphs"] = static_cast<double>(label->getStringLength());
@@ -201,13 +173,13 @@ std::string tileMapText(std::string& folder) {
 
 void BM_TileMap256_Load(benchmark::State& st) {
     BenchTarget target;
-    DisplayLinkDirector* loop = benchDirector(target);
+    DisplayLinkDirector* loop = textBenchDirector(target);
     std::string folder;
     const std::string text = tileMapText(folder);
     for (auto _ : st) {
-        const double start = benchThreadSeconds();
+        const double start = threadSeconds();
         TMXTiledMap* map = TMXTiledMap::createWithXML(text, folder);
-        st.SetIterationTime(benchThreadSeconds() - start);
+        st.SetIterationTime(threadSeconds() - start);
         benchmark::DoNotOptimize(map);
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
@@ -218,7 +190,7 @@ void BM_TileMap256_Load(benchmark::State& st) {
 // game shows a map; otherwise the whole map is scaled into the frame.
 void runTileMapFrame(benchmark::State& st, bool wholeMap) {
     BenchTarget target;
-    DisplayLinkDirector* loop = benchDirector(target);
+    DisplayLinkDirector* loop = textBenchDirector(target);
     std::string folder;
     TMXTiledMap* map = TMXTiledMap::createWithXML(tileMapText(folder), folder);
     Scene* scene = Scene::create();
@@ -243,7 +215,7 @@ void BM_TileMap256_WholeMapInView(benchmark::State& st) { runTileMapFrame(st, tr
 
 void BM_Particles10000_Frame(benchmark::State& st) {
     BenchTarget target;
-    DisplayLinkDirector* loop = benchDirector(target);
+    DisplayLinkDirector* loop = textBenchDirector(target);
     std::vector<unsigned char> white(8 * 8 * 4, 255);
     auto* texture = new Texture2D();
     texture->initWithData(white.data(), static_cast<ssize_t>(white.size()), Texture2D::PixelFormat::RGBA8888, 8, 8,

@@ -8,24 +8,21 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
-#include <sys/time.h>
-
-#include <time.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "phone/gl/GLContext.h"
+#include "bench/EngineFrameBench.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLDirector.h"
-#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/ui/UIListView.h"
 #include "quillon/ui/UIText.h"
+#include "tests/quillon/2d/GLFrame.h"
 
 using namespace quillon;
 
@@ -35,33 +32,6 @@ constexpr int kWidth = 375;
 constexpr int kHeight = 667;
 constexpr int kItems = 1000;
 constexpr float kRowHeight = 60;
-
-double uiListThreadSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-struct UiListTarget {
-    std::shared_ptr<phone::GLContext> context = phone::GLContext::create();
-    GLuint fbo = 0, rb[2] = {0, 0};
-    UiListTarget() {
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(2, rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-    }
-    ~UiListTarget() {
-        glDeleteRenderbuffers(2, rb);
-        glDeleteFramebuffers(1, &fbo);
-    }
-};
 
 // A 24 x 24 icon texture, one colour per row kind.
 Texture2D* uiListIcon() {
@@ -95,17 +65,10 @@ ui::Layout* uiListRow(Texture2D* icon, ui::Text** textOut) {
 }
 
 void uiListFling(benchmark::State& state, bool reuse) {
-    UiListTarget target;
-    GL::resetStateCache();
+    quillon::testing::GLFrame target(kWidth, kHeight);
     static double now = 0;
-    Director* director = Director::getInstance();
-    director->setClock([](struct timeval* tv) {
-        tv->tv_sec = static_cast<time_t>(now);
-        tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6);
-        return true;
-    });
-    director->setDefaultFrameBuffer(target.fbo);
-    director->setOpenGLView(Size(kWidth, kHeight));
+    DisplayLinkDirector* director = zestrel::bench::benchDirector(&now);
+    target.install(director);
     director->setProjection(Director::Projection::_2D);
 
     Texture2D* icon = uiListIcon();
@@ -143,10 +106,9 @@ void uiListFling(benchmark::State& state, bool reuse) {
     }
     scene->addChild(list);
     director->runWithScene(scene);
-    auto* loop = static_cast<DisplayLinkDirector*>(director);
     for (int i = 0; i < 3; ++i) {  // the switch to the scene and the first layout
         now += 1 / 60.0;
-        loop->mainLoop();
+        director->mainLoop();
     }
     glFinish();
 
@@ -160,10 +122,10 @@ void uiListFling(benchmark::State& state, bool reuse) {
             list->startAutoScroll(Vec2(0, down ? 2100.0f : -2100.0f), 2.0f, true);
             down = !down;
         }
-        const double start = uiListThreadSeconds();
+        const double start = zestrel::bench::threadSeconds();
         now += 1 / 60.0;
-        loop->mainLoop();
-        const double seconds = uiListThreadSeconds() - start;
+        director->mainLoop();
+        const double seconds = zestrel::bench::threadSeconds() - start;
         draws += static_cast<double>(director->getRenderer()->getDrawnBatches());
         live += static_cast<double>(list->getItems().size());
         glFinish();
@@ -175,7 +137,7 @@ void uiListFling(benchmark::State& state, bool reuse) {
     state.counters["cpu_ms"] = frameSeconds * 1000 / iterations;
     state.counters["live"] = live / iterations;
     director->end();
-    loop->mainLoop();
+    director->mainLoop();
     icon->release();
 }
 

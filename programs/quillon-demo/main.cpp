@@ -7,8 +7,6 @@
 // --scene text shows the text scene instead: a label of each kind, a text field, a small tile
 // map and a particle effect. --scene widgets shows the widget scene: a list in a scroll view and
 // a page view with its dots.
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -42,6 +40,7 @@
 #include "Demo3D.h"
 #include "DemoText.h"
 #include "DemoWidgets.h"
+#include "GLFrame.h"
 
 using namespace quillon;
 
@@ -258,19 +257,8 @@ int main(int argc, char** argv) {
     }
     mkdir(out.c_str(), 0755);
 
-    auto context = phone::GLContext::create();
-    GLuint fbo = 0, rbo[2] = {0, 0};
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(2, rbo);
-    glBindRenderbuffer(GL_RENDERBUFFER, rbo[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbo[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, rbo[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rbo[1]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rbo[1]);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    quillon::testing::GLFrame frame(width, height);
+    if (!frame.complete()) {
         fprintf(stderr, "quillon-demo: no frame buffer of %dx%d\n", width, height);
         return 1;
     }
@@ -283,9 +271,8 @@ int main(int argc, char** argv) {
         tv->tv_usec = static_cast<suseconds_t>((now - static_cast<double>(tv->tv_sec)) * 1e6 + 0.5);
         return true;
     });
-    director->setDefaultFrameBuffer(fbo);
+    frame.install(director);
     const Size size(static_cast<float>(width), static_cast<float>(height));
-    director->setOpenGLView(size);
     director->setDisplayStats(stats);
     const std::string sheet = makeSheet(out);
     if (sheet.empty()) {
@@ -307,7 +294,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         now += 1 / 60.0;
         loop->mainLoop();
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        frame.bind();
         phone::ImagePtr image = phone::GLContext::readFramebuffer(width, height);
         char name[64];
         snprintf(name, sizeof name, "/frame-%04d.png", i);
@@ -315,8 +302,6 @@ int main(int argc, char** argv) {
     }
     director->end();
     loop->mainLoop();
-    glDeleteRenderbuffers(2, rbo);
-    glDeleteFramebuffers(1, &fbo);
     printf("quillon-demo: %d frames of %dx%d written to %s\n", frames, width, height, out.c_str());
     return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// An off-screen frame for the engine: a GL ES 2 context with a frame buffer of an exact pixel
-// size, installed as the Director's view; pixels are read back bottom row first.
+// An off-screen frame for the engine (its tests, benchmarks and demo): a GL ES 2 context with a
+// frame buffer of an exact pixel size (colour, depth and stencil), installed as the Director's
+// view; pixels are read back bottom row first.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "phone/gl/GLContext.h"
@@ -19,8 +21,9 @@ inline constexpr uint32_t kBlack = 0x000000FF, kWhite = 0xFFFFFFFF, kRed = 0xFF0
 
 class GLFrame {
 public:
-    GLFrame(int width, int height) : width_(width), height_(height) {
-        context_ = phone::GLContext::create();
+    // On a context of its own, or on `context` (current) that others draw on too.
+    GLFrame(int width, int height, std::shared_ptr<phone::GLContext> context = phone::GLContext::create())
+        : context_(std::move(context)), width_(width), height_(height) {
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glGenRenderbuffers(2, rbo_);
@@ -44,16 +47,18 @@ public:
         director->setOpenGLView(Size(static_cast<float>(width_), static_cast<float>(height_)));
     }
 
+    // Makes the frame GL's frame buffer again, to read it.
+    void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
     // RGBA of the pixel at (x, y), origin bottom left.
     uint32_t pixel(int x, int y) const {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        bind();
         uint8_t rgba[4] = {0, 0, 0, 0};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return (uint32_t(rgba[0]) << 24) | (uint32_t(rgba[1]) << 16) | (uint32_t(rgba[2]) << 8) | rgba[3];
     }
     std::vector<uint8_t> pixels() const {
         std::vector<uint8_t> data(static_cast<size_t>(width_ * height_ * 4));
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        bind();
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
         return data;
     }

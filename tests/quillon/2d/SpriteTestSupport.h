@@ -78,7 +78,7 @@ protected:
     }
     // Writes the frame as a PNG, to look at what a test drew.
     void save(const std::string& file) const {
-        frame->pixel(0, 0);  // binds the frame's buffer
+        frame->bind();
         phone::GLContext::readFramebuffer(frame->width(), frame->height())->writeToFile(file);
     }
 

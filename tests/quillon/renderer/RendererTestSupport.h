@@ -24,6 +24,7 @@
 #include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLRenderer.h"
+#include "tests/quillon/2d/GLFrame.h"
 
 namespace quillon {
 namespace test {
@@ -45,10 +46,13 @@ public:
     std::string message;
 };
 
-inline phone::GLContext& sharedContext() {
+inline const std::shared_ptr<phone::GLContext>& sharedContextHandle() {
     static std::shared_ptr<phone::GLContext> context = phone::GLContext::create();  // throws: fails loudly
-    context->makeCurrent();
-    return *context;
+    return context;
+}
+inline phone::GLContext& sharedContext() {
+    sharedContextHandle()->makeCurrent();
+    return *sharedContextHandle();
 }
 
 using RGBA = std::array<int, 4>;
@@ -80,17 +84,8 @@ protected:
         GL::resetStateCache();
         RenderState::initialize();
 
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(2, rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        frame = std::make_unique<quillon::testing::GLFrame>(kSize, kSize, sharedContextHandle());
+        ASSERT_TRUE(frame->complete());
         glViewport(0, 0, kSize, kSize);
 
         renderer = new Renderer();
@@ -103,8 +98,7 @@ protected:
         GLProgramStateCache::destroyInstance();
         GLProgramCache::destroyInstance();
         RenderState::finalize();
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteRenderbuffers(2, rb);
+        frame.reset();
         GL::resetStateCache();
         Configuration::getInstance()->setPlainBuffersForced(false);
         scheduler->release();
@@ -120,8 +114,7 @@ protected:
 
     Scheduler* scheduler = nullptr;
     Renderer* renderer = nullptr;
-    GLuint fbo = 0;
-    GLuint rb[2] = {0, 0};
+    std::unique_ptr<quillon::testing::GLFrame> frame;
 };
 
 // Frame pixels (0..64) to clip space.
