@@ -38,22 +38,13 @@ void demoWidgetsWriteBox(const std::string& path, phone::Size size, phone::Color
     g.makeImage()->writeToFile(path);
 }
 
-// The page dots the indicator looks up by name: a dim ring and a bright disc, 10 points; and
-// the button's and the slider's images.
+// The button's and the slider's images (the page dots are the engine's own resources).
 void demoWidgetsWriteImages(const std::string& folder) {
     demoWidgetsWriteBox(folder + "/demo-button.png", phone::Size(40, 40), phone::Color(0.25, 0.55, 0.95), 8);
     demoWidgetsWriteBox(folder + "/demo-button-pressed.png", phone::Size(40, 40), phone::Color(0.15, 0.35, 0.7), 8);
     demoWidgetsWriteBox(folder + "/demo-bar.png", phone::Size(40, 8), phone::Color(0.35, 0.38, 0.45), 4);
     demoWidgetsWriteBox(folder + "/demo-progress.png", phone::Size(40, 8), phone::Color(0.95, 0.65, 0.2), 4);
     demoWidgetsWriteBox(folder + "/demo-ball.png", phone::Size(20, 20), phone::Color(1, 1, 1), 10);
-    phone::GraphicsContext normal(phone::Size(10, 10), 1.0, false);
-    normal.setFillColor(phone::Color(1, 1, 1, 0.35));
-    normal.fillEllipse(phone::Rect(1, 1, 8, 8));
-    normal.makeImage()->writeToFile(folder + "/choose_indicator_normal.png");
-    phone::GraphicsContext selected(phone::Size(10, 10), 1.0, false);
-    selected.setFillColor(phone::Color(1, 1, 1, 1));
-    selected.fillEllipse(phone::Rect(0, 0, 10, 10));
-    selected.makeImage()->writeToFile(folder + "/choose_indicator_seleted.png");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "phone/foundation/AppFolders.h"
 #include "phone/gl/GLContext.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/graphics/Image.h"
@@ -256,6 +257,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdir(out.c_str(), 0755);
+#ifdef ZESTREL_BINARY_DIR
+    // Run from the build tree: the engine's images (the page dots) are in its generated resources.
+    if (!std::getenv("ZESTREL_BUNDLE_ROOT"))
+        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources"});
+#endif
 
     quillon::testing::GLFrame frame(width, height);
     if (!frame.complete()) {
