@@ -207,41 +207,53 @@ std::shared_ptr<ZRCalendarCard> cardsGalleryPunched(const std::string& cardId) {
     return card;
 }
 
-void cardsGalleryDetail(const std::shared_ptr<ZRCalendarCard>& card) {
+std::shared_ptr<ZRCardDetailViewController> cardsGalleryDetail(const std::shared_ptr<ZRCalendarCard>& card) {
     auto detail = std::make_shared<ZRCardDetailViewController>();
     detail->card = card;
     ZRPopupQueue::sharedQueue().addView(detail);
+    return detail;
 }
 
+namespace {
+
+// The demo day under a detail screen: the user with six common cards, on the stand-in home.
+void cardsGalleryDetailDay(phone::Window& w) {
+    cardsGalleryLogIn(6);
+    cardsGalleryHome(w);
+}
+
+// The card's result: `value` in `unit`.
+void cardsGallerySetResult(ZRCalendarCard& card, double value, const std::string& unit) {
+    card.cardResult = std::make_shared<ZRCardResult>();
+    card.cardResult->value = value;
+    card.cardResult->unit = unit;
+}
+
+}  // namespace
+
 void registerCardDetailGalleryStates(ZRGallery& g) {
-    auto walk = [](int64_t steps, double daysAgo) {
-        auto card = cardsGalleryPunched("1");
-        auto r = std::make_shared<ZRWalkResult>();
-        r->currentValue = steps;
-        r->targetValue = 10000;
-        r->setBeginDate(phone::Date::now().addingTimeInterval(-daysAgo * 86400));
-        card->walkResult = r;
-        cardsGalleryDetail(card);
+    struct WalkState {
+        const char* state;
+        int64_t steps;
+        double daysAgo;
     };
-    g.add("card-detail", "walk-today-below-target", [walk](phone::Window& w) {
-        cardsGalleryLogIn(6);
-        cardsGalleryHome(w);
-        walk(6345, 0);
-    });
-    g.add("card-detail", "walk-earlier-day-below-target", [walk](phone::Window& w) {
-        cardsGalleryLogIn(6);
-        cardsGalleryHome(w);
-        walk(6345, 2);
-    });
-    g.add("card-detail", "walk-complete", [walk](phone::Window& w) {
-        cardsGalleryLogIn(6);
-        cardsGalleryHome(w);
-        walk(12800, 0);
-    });
+    for (const WalkState& c : {WalkState{"walk-today-below-target", 6345, 0},
+                               WalkState{"walk-earlier-day-below-target", 6345, 2},
+                               WalkState{"walk-complete", 12800, 0}}) {
+        g.add("card-detail", c.state, [c](phone::Window& w) {
+            cardsGalleryDetailDay(w);
+            auto card = cardsGalleryPunched("1");
+            auto r = std::make_shared<ZRWalkResult>();
+            r->currentValue = c.steps;
+            r->targetValue = 10000;
+            r->setBeginDate(phone::Date::now().addingTimeInterval(-c.daysAgo * 86400));
+            card->walkResult = r;
+            cardsGalleryDetail(card);
+        });
+    }
     for (bool indoor : {false, true}) {
         g.add("card-detail", indoor ? "run-indoor" : "run", [indoor](phone::Window& w) {
-            cardsGalleryLogIn(6);
-            cardsGalleryHome(w);
+            cardsGalleryDetailDay(w);
             auto card = cardsGalleryPunched("2");
             auto run = std::make_shared<ZRRunningResult>();
             run->type = indoor ? ZRRunningResult::kIndoor : ZRRunningResult::kOutdoor;
@@ -262,33 +274,22 @@ void registerCardDetailGalleryStates(ZRGallery& g) {
         cardsGalleryDetail(card);
     });
     g.add("card-detail", "custom", [](phone::Window& w) {
-        cardsGalleryLogIn(6);
-        cardsGalleryHome(w);
+        cardsGalleryDetailDay(w);
         auto card = cardsGalleryPunched("10001");
-        card->cardResult = std::make_shared<ZRCardResult>();
-        card->cardResult->value = 45.9;
-        card->cardResult->unit = "分钟";
+        cardsGallerySetResult(*card, 45.9, "分钟");
         cardsGalleryDetail(card);
     });
     g.add("card-detail", "other", [](phone::Window& w) {
-        cardsGalleryLogIn(6);
-        cardsGalleryHome(w);
+        cardsGalleryDetailDay(w);
         auto card = cardsGalleryPunched("104");
-        card->cardResult = std::make_shared<ZRCardResult>();
-        card->cardResult->value = 40;
-        card->cardResult->unit = card->unit;
+        cardsGallerySetResult(*card, 40, card->unit);
         cardsGalleryDetail(card);
     });
     g.add("card-detail", "sharing", [](phone::Window& w) {
-        cardsGalleryLogIn(6);
-        cardsGalleryHome(w);
+        cardsGalleryDetailDay(w);
         auto card = cardsGalleryPunched("104");
-        card->cardResult = std::make_shared<ZRCardResult>();
-        card->cardResult->value = 40;
-        card->cardResult->unit = card->unit;
-        auto detail = std::make_shared<ZRCardDetailViewController>();
-        detail->card = card;
-        ZRPopupQueue::sharedQueue().addView(detail);
+        cardsGallerySetResult(*card, 40, card->unit);
+        auto detail = cardsGalleryDetail(card);
         phone::RunLoop::main().advance(1);
         detail->share();
     });
