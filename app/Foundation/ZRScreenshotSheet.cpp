@@ -4,6 +4,7 @@
 #include "app/Category/PNGCompression.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "phone/foundation/DispatchQueue.h"
+#include "phone/services/ShareKit.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
@@ -54,6 +55,16 @@ std::shared_ptr<phone::View> makeShareBar(const phone::Rect& frame, std::functio
     return bar;
 }
 
+int platformOfTag(int tag) {
+    switch (tag) {
+        case 0: return static_cast<int>(phone::SharePlatform::WechatTimeline);
+        case 1: return static_cast<int>(phone::SharePlatform::WechatSession);
+        case 2: return static_cast<int>(phone::SharePlatform::SinaWeibo);
+        case 3: return static_cast<int>(phone::SharePlatform::QQFriend);
+        default: return 0;
+    }
+}
+
 void show(const std::shared_ptr<phone::View>& sheet, std::weak_ptr<phone::Control> backdrop) {
     auto* window = phone::Window::keyWindow();
     if (!window) return;
@@ -75,16 +86,23 @@ void hide(std::weak_ptr<phone::View> sheet) {
     });
 }
 
-void compressForSharing(std::weak_ptr<phone::View> owner, phone::ImagePtr shot, std::function<void(phone::ImagePtr)> done) {
+void compressBehindHUD(std::weak_ptr<phone::View> owner, std::function<phone::ImagePtr()> make,
+                       std::function<void(phone::ImagePtr)> done) {
     phone::ProgressHUD::show();
-    phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([owner, shot, done] {
-        phone::DispatchQueue::main().after(0.0002, [owner, shot, done] {
+    phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([owner, make, done] {
+        phone::DispatchQueue::main().after(0.0002, [owner, make, done] {
             if (owner.expired()) return phone::ProgressHUD::dismiss();
-            phone::ImagePtr compressed = shot ? compressPNGImage(*shot) : nullptr;
+            const phone::ImagePtr picture = make();
+            phone::ImagePtr compressed = picture ? compressPNGImage(*picture) : nullptr;
             phone::ProgressHUD::dismiss();
-            done(compressed ? compressed : shot);
+            done(compressed);
         });
     });
+}
+
+void compressForSharing(std::weak_ptr<phone::View> owner, phone::ImagePtr shot, std::function<void(phone::ImagePtr)> done) {
+    compressBehindHUD(
+        owner, [shot] { return shot; }, [shot, done](phone::ImagePtr compressed) { done(compressed ? compressed : shot); });
 }
 
 }  // namespace ZRScreenshotSheet

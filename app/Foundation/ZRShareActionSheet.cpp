@@ -4,18 +4,16 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
-#include "app/Category/PNGCompression.h"
 #include "app/Category/ViewHelper.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRScreenshotSheet.h"
 #include "app/Foundation/ZRThirdOperateService.h"
-#include "phone/foundation/DispatchQueue.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/ShareKit.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
-#include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Screen.h"
 
 namespace zr_share_action_sheet {
@@ -109,26 +107,24 @@ void ZRShareActionSheet::buttonClick(phone::Button& button) {
 }
 
 void ZRShareActionSheet::share(int tag) {
-    phone::ProgressHUD::show();
     std::weak_ptr<ZRShareActionSheet> weak = std::static_pointer_cast<ZRShareActionSheet>(shared_from_this());
-    // A short hop off the main queue lets the HUD reach the screen before the picture is built.
-    phone::DispatchQueue::global(phone::DispatchQueue::Priority::High).async([weak, tag] {
-        phone::DispatchQueue::main().after(0.0002, [weak, tag] {
+    ZRScreenshotSheet::compressBehindHUD(
+        weak,
+        [weak, tag] {
             auto self = weak.lock();
-            if (!self) return phone::ProgressHUD::dismiss();
-            auto picture = self->shareImageWithType(tag == TagWeibo ? 1 : 0);
-            self->compressShareImage_ = picture ? compressPNGImage(*picture) : nullptr;
-            phone::ProgressHUD::dismiss();
+            return self ? self->shareImageWithType(tag == TagWeibo ? 1 : 0) : nullptr;
+        },
+        [weak, tag](phone::ImagePtr compressed) {
+            if (auto self = weak.lock()) self->compressShareImage_ = compressed;
             auto done = [weak](const std::string& message) {
                 ZRHUD::showWithStatus(message);
                 if (auto sheet = weak.lock()) sheet->hide();
             };
             std::vector<phone::ImagePtr> images;
-            if (self->compressShareImage_) images.push_back(self->compressShareImage_);
+            if (compressed) images.push_back(compressed);
             ZRThirdOperateService::shareNeedImageDescriptionPlatformType(images, std::string(), platformOfTag(tag),
                                                                          done, done);
         });
-    });
 }
 
 void ZRShareActionSheet::save() {

@@ -11,7 +11,6 @@
 #include "app/Running/ZRRunResultParts.h"
 #include "app/Services/ZRAnalysisService.h"
 #include "phone/media/PhotoLibrary.h"
-#include "phone/services/ShareKit.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -25,15 +24,7 @@ ZRRunningResultShareView::ZRRunningResultShareView(const phone::Rect& frame, pho
     setUpSubviews();
 }
 
-int ZRRunningResultShareView::platformOfTag(int tag) {
-    switch (tag) {
-        case 0: return static_cast<int>(phone::SharePlatform::WechatTimeline);
-        case 1: return static_cast<int>(phone::SharePlatform::WechatSession);
-        case 2: return static_cast<int>(phone::SharePlatform::SinaWeibo);
-        case 3: return static_cast<int>(phone::SharePlatform::QQFriend);
-        default: return 0;
-    }
-}
+int ZRRunningResultShareView::platformOfTag(int tag) { return ZRScreenshotSheet::platformOfTag(tag); }
 
 phone::Rect ZRRunningResultShareView::footerFrame() const {
     return phone::Rect(0, imageFrame_.height(), imageFrame_.width(), bounds().height() - imageFrame_.height());

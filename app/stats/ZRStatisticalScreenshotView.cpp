@@ -9,7 +9,6 @@
 #include "app/Services/ZRAnalysisService.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoLibrary.h"
-#include "phone/services/ShareKit.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -21,15 +20,7 @@ ZRStatisticalScreenshotView::ZRStatisticalScreenshotView(const phone::ImagePtr& 
     setupUI();
 }
 
-int ZRStatisticalScreenshotView::platformOfTag(int tag) {
-    switch (tag) {
-        case 0: return static_cast<int>(phone::SharePlatform::WechatTimeline);
-        case 1: return static_cast<int>(phone::SharePlatform::WechatSession);
-        case 2: return static_cast<int>(phone::SharePlatform::SinaWeibo);
-        case 3: return static_cast<int>(phone::SharePlatform::QQFriend);
-        default: return 0;
-    }
-}
+int ZRStatisticalScreenshotView::platformOfTag(int tag) { return ZRScreenshotSheet::platformOfTag(tag); }
 
 void ZRStatisticalScreenshotView::setupUI() {
     const double w = bounds().width(), hs = phone::Screen::main().bounds().size.height;
