@@ -316,27 +316,38 @@ int GraphicsContext::pixelWidth() const { return cairo_image_surface_get_width(i
 int GraphicsContext::pixelHeight() const { return cairo_image_surface_get_height(impl_->surface); }
 bool GraphicsContext::isOpaque() const { return impl_->opaque; }
 
-std::shared_ptr<Image> GraphicsContext::makeImage() const {
-    cairo_surface_flush(impl_->surface);
-    int w = pixelWidth(), h = pixelHeight();
+namespace {
+
+// The w x h pixels at (x0, y0) of a flushed bitmap as a new ARGB32 surface, or nullptr when none
+// can be made. An opaque bitmap's pixels get a full alpha byte: RGB24 leaves it undefined.
+cairo_surface_t* graphicsContextCopyPixels(cairo_surface_t* from, int x0, int y0, int w, int h, bool opaque) {
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         return nullptr;
     }
     cairo_surface_flush(copy);
-    const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
+    const unsigned char* src = cairo_image_surface_get_data(from);
     unsigned char* dst = cairo_image_surface_get_data(copy);
-    int ss = cairo_image_surface_get_stride(impl_->surface), ds = cairo_image_surface_get_stride(copy);
+    int ss = cairo_image_surface_get_stride(from), ds = cairo_image_surface_get_stride(copy);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * ss);
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(y0 + y) * ss) + x0;
         uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * ds);
-        if (impl_->opaque)
-            for (int x = 0; x < w; ++x) d[x] = s[x] | 0xff000000u;  // RGB24 leaves the alpha byte undefined
+        if (opaque)
+            for (int x = 0; x < w; ++x) d[x] = s[x] | 0xff000000u;
         else
             std::copy(s, s + w, d);
     }
     cairo_surface_mark_dirty(copy);
+    return copy;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> GraphicsContext::makeImage() const {
+    cairo_surface_flush(impl_->surface);
+    cairo_surface_t* copy = graphicsContextCopyPixels(impl_->surface, 0, 0, pixelWidth(), pixelHeight(), impl_->opaque);
+    if (!copy) return nullptr;
     return ImageAccess::adopt(copy, impl_->scale, impl_->opaque);
 }
 
@@ -599,21 +610,8 @@ std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect, double p
         cairo_surface_flush(small);
         return ImageAccess::adopt(small, impl_->scale * double(sw) / w, impl_->opaque);
     }
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    cairo_surface_flush(copy);
-    const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
-    unsigned char* dst = cairo_image_surface_get_data(copy);
-    int ss = cairo_image_surface_get_stride(impl_->surface), ds = cairo_image_surface_get_stride(copy);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(py0 + y) * ss) + px0;
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * ds);
-        for (int x = 0; x < w; ++x) d[x] = impl_->opaque ? (s[x] | 0xff000000u) : s[x];
-    }
-    cairo_surface_mark_dirty(copy);
+    cairo_surface_t* copy = graphicsContextCopyPixels(impl_->surface, px0, py0, w, h, impl_->opaque);
+    if (!copy) return nullptr;
     return ImageAccess::adopt(copy, impl_->scale, impl_->opaque);
 }
 
