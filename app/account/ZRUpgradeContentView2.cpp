@@ -1,12 +1,8 @@
 #include "app/account/ZRUpgradeContentView2.h"
 
 #include "app/Category/ImageHelper.h"
-#include "app/Foundation/ZRAlertView.h"
-#include "app/Foundation/ZRPopupQueue.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "app/calendar/ZRCalendarRecordBaseView.h"
-#include "phone/foundation/NotificationCenter.h"
-#include "phone/foundation/UserDefaults.h"
+#include "app/calendar/ZRCalendarModeTips.h"
 
 ZRUpgradeContentView2::ZRUpgradeContentView2() {
     titleLabel()->setText("卡片太多了怎么办?");
@@ -29,18 +25,6 @@ ZRUpgradeContentView2::ZRUpgradeContentView2() {
 
 void ZRUpgradeContentView2::buttonClick() {
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarUpgradeFlipModelSwitchoverClick);
-    auto& defaults = phone::UserDefaults::standard();
-    defaults.setInteger("ZRCalendarMode", 1);
-    defaults.synchronize();
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
-    if (!defaults.objectForKey("ZRWeekModeSettingTipsKey").is_null()) return;
-    ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRAlertView>(
-        "在设置里可以设置周历/日历模式", "切换月历", std::string("我知道了"), [] {
-            auto& d = phone::UserDefaults::standard();
-            d.setInteger("ZRCalendarMode", 0);
-            d.synchronize();
-            phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
-        }));
-    defaults.setBool("ZRWeekModeSettingTipsKey", true);
-    defaults.synchronize();
+    ZRCalendarModeTips::setCalendarMode(1);
+    if (!ZRCalendarModeTips::settingTipShown()) ZRCalendarModeTips::showSettingTip();
 }

@@ -6,7 +6,7 @@
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "phone/foundation/NotificationCenter.h"
+#include "app/calendar/ZRCalendarModeTips.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"
@@ -216,19 +216,7 @@ void ZRCalendarRecordView::showWeekModeTipsIfNeed() {
     defaults.setInteger("ZRWeekModeTipsKey", 1);
     defaults.synchronize();
     ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRAlertView>("卡片太多了？换个模式管理卡片", "换周历", std::nullopt, [] {
-        auto& d = phone::UserDefaults::standard();
-        d.setInteger("ZRCalendarMode", 1);
-        d.synchronize();
-        phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
-        if (!phone::UserDefaults::standard().objectForKey("ZRWeekModeSettingTipsKey").is_null()) return;
-        ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRAlertView>(
-            "在设置里可以设置周历/日历模式", "切换月历", std::string("我知道了"), [] {
-                auto& dd = phone::UserDefaults::standard();
-                dd.setInteger("ZRCalendarMode", 0);
-                dd.synchronize();
-                phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
-            }));
-        d.setBool("ZRWeekModeSettingTipsKey", true);
-        d.synchronize();
+        ZRCalendarModeTips::setCalendarMode(1);
+        if (!ZRCalendarModeTips::settingTipShown()) ZRCalendarModeTips::showSettingTip();
     }));
 }

@@ -29,6 +29,7 @@
 #include "app/Services/ZRWalkService.h"
 #include "app/Services/ZRWeightService.h"
 #include "app/account/ZRUpgradeTipsView.h"
+#include "app/calendar/ZRCalendarModeTips.h"
 #include "app/calendar/ZRHomeRouter.h"
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRCardSchedule.h"
@@ -757,20 +758,14 @@ void ZRCalendarViewController::calendarModeChange(const phone::Notification& not
     calendarView_->setMode(defaults.integerForKey("ZRCalendarMode") != 0 ? 1 : 0);
     calendarView_->setDateSelected(phone::Date::now());
     reloadData();
-    if (!defaults.objectForKey("ZRWeekModeSettingTipsKey").is_null()) return;
+    if (ZRCalendarModeTips::settingTipShown()) return;
     const auto* text = note.objectAs<std::string>();
     const auto* ctext = note.objectAs<const char*>();
     const bool fromSettings = (text && *text == "set_model") || (ctext && std::string(*ctext) == "set_model");
-    if (!fromSettings)
-        ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRAlertView>(
-            "在设置里可以设置周历/日历模式", "切换月历", std::string("我知道了"), [] {
-                auto& d = phone::UserDefaults::standard();
-                d.setInteger("ZRCalendarMode", 0);
-                d.synchronize();
-                phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
-            }));
-    defaults.setBool("ZRWeekModeSettingTipsKey", true);
-    defaults.synchronize();
+    if (fromSettings)
+        ZRCalendarModeTips::markSettingTipShown();
+    else
+        ZRCalendarModeTips::showSettingTip();
 }
 
 void ZRCalendarViewController::energyAchievementNotification(const phone::Notification& note) {
