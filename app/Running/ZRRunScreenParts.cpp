@@ -4,6 +4,7 @@
 #include "app/Category/DateHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRExpandButton.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Running/ZRRunAVAudioPlayer.h"
 #include "app/Running/ZRRunConfigService.h"
@@ -96,6 +97,17 @@ void slideInPanels(const Panels& p, double topHeight, double bottomHeight, std::
             background->setFrame({0, 0, w, h - bottomHeight});
             if (settled) settled();
         });
+}
+
+std::shared_ptr<ZRExpandButton> addSettingButton(phone::View& top, std::function<void(phone::Button&)> tap) {
+    auto button = std::make_shared<ZRExpandButton>(phone::Rect{top.bounds().width() - 40, 15, 20, 20});
+    button->setExpandMargin(10);
+    button->setImage(phone::imageNamed("running_setting"));
+    button->setAccessibilityLabel("设置");
+    ZRExpandButton* raw = button.get();
+    button->addAction(phone::ControlEventTouchUpInside, [raw, tap](phone::Control&) { tap(*raw); });
+    top.addSubview(button);
+    return button;
 }
 
 std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text, double y, int tag) {

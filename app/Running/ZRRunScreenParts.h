@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "phone/ui/Button.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/ViewController.h"
 
+class ZRExpandButton;
 class ZRRunningButtomView;
 class ZRRunningResult;
 
@@ -56,6 +58,9 @@ struct Panels {
 void slideInPanels(const Panels& panels, double topHeight, double bottomHeight, std::weak_ptr<bool> alive,
                    std::function<void()> alsoAnimate, std::function<void()> settled);
 
+// The settings button at the top right of a run screen's top panel, added to `top`; a tap runs
+// `tap` with it.
+std::shared_ptr<ZRExpandButton> addSettingButton(phone::View& top, std::function<void(phone::Button&)> tap);
 // The hint under the settings button: `text` on a white label below an arrow, at the host's
 // right edge `y` points down; it fades and grows in after kTipSeconds.
 std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text, double y, int tag);

@@ -306,21 +306,14 @@ void ZRRunService::getRunDetailWithCard(const std::shared_ptr<ZRCalendarCard>& c
 
 void ZRRunService::getRunDetailWithResult(const std::shared_ptr<ZRRunningResult>& result, ResultSuccess success,
                                           Failure failure) {
+    std::shared_ptr<ZRCalendarCard> card;
     if (!result || result->serverResultId.empty()) {
         // A run the server does not know yet may still have its samples here.
-        auto card = result ? ZRCardService::sharedService().getCardWithResultId(result->resultId) : nullptr;
-        if (!card) {
-            phone::Logger::shared().info(kZRRunDetailNoServerId);
-            if (failure) failure(std::nullopt);
-            return;
-        }
-        card->runResult = result;
-        getRunDetailWithCard(card, [success](const std::shared_ptr<ZRCalendarCard>& c) {
-            if (success) success(c->runResult);
-        }, failure);
-        return;
+        card = result ? ZRCardService::sharedService().getCardWithResultId(result->resultId) : nullptr;
+        if (!card) phone::Logger::shared().info(kZRRunDetailNoServerId);
+    } else {
+        card = ZRCardService::sharedService().getCardWithServerResultId(result->serverResultId);
     }
-    auto card = ZRCardService::sharedService().getCardWithServerResultId(result->serverResultId);
     if (!card) {
         if (failure) failure(std::nullopt);
         return;

@@ -2,7 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/StringHelper.h"
-#include "phone/ui/ImageNamed.h"
+#include "app/Running/ZRRunScreenParts.h"
 
 ZRRunningInDoorTopView::ZRRunningInDoorTopView(const phone::Rect& frame) : phone::View(frame) { setUpSubviews(); }
 
@@ -12,13 +12,7 @@ ZRRunningInDoorTopView::~ZRRunningInDoorTopView() {
 
 void ZRRunningInDoorTopView::setUpSubviews() {
     setBackgroundColor(phone::Color::clear());
-    const double w = bounds().width();
-    settingBtn_ = std::make_shared<ZRExpandButton>(phone::Rect{w - 40, 15, 20, 20});
-    settingBtn_->setExpandMargin(10);
-    settingBtn_->setImage(phone::imageNamed("running_setting"));
-    settingBtn_->setAccessibilityLabel("设置");
-    settingBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { settingBtnClick(*settingBtn_); });
-    addSubview(settingBtn_);
+    settingBtn_ = ZRRunScreenParts::addSettingButton(*this, [this](phone::Button& b) { settingBtnClick(b); });
 
     const phone::Font font = phone::Font::systemFont(13);
     const phone::Size longest = StringHelper::textSizeWithFont(std::string(kText) + "...", font);

@@ -1,6 +1,7 @@
 #include "app/Running/ZRRunningTopView.h"
 
 #include "app/Category/StringHelper.h"
+#include "app/Running/ZRRunScreenParts.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
 
@@ -33,12 +34,7 @@ void ZRRunningTopView::setUpSubviews() {
     gpsImageView_->setImage(phone::imageNamed("gps_1"));  // weak until the first refresh
     addSubview(gpsImageView_);
 
-    settingBtn_ = std::make_shared<ZRExpandButton>(phone::Rect{w - 40, 15, 20, 20});
-    settingBtn_->setExpandMargin(10);
-    settingBtn_->setImage(phone::imageNamed("running_setting"));
-    settingBtn_->setAccessibilityLabel("设置");
-    settingBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { settingBtnClick(*settingBtn_); });
-    addSubview(settingBtn_);
+    settingBtn_ = ZRRunScreenParts::addSettingButton(*this, [this](phone::Button& b) { settingBtnClick(b); });
 }
 
 void ZRRunningTopView::goToMapView(phone::Button& sender) {
