@@ -320,15 +320,20 @@ private:
     M T::*member_;
 };
 
-template <class T, class U>
-class LinkAccess final : public PropertyAccess {
+// Links and lists keep no value in the record's own row: they read as NULL and take no value.
+class RelationAccess : public PropertyAccess {
 public:
-    explicit LinkAccess(std::shared_ptr<U> T::*member) : member_(member) {}
     Value get(const void*) const override { return Value(); }
     void set(void*, const Value&) const override {}
     bool equals(const void*, const Value&) const override { return true; }
     void view(const void*, ValueView& out) const override { out.setNull(); }
     void load(void*, const ValueView&) const override {}
+};
+
+template <class T, class U>
+class LinkAccess final : public RelationAccess {
+public:
+    explicit LinkAccess(std::shared_ptr<U> T::*member) : member_(member) {}
     void copy(void* dst, const void* src) const override { ref(dst) = ref(src); }
     Json toJson(const void* o, const std::string&, int depth) const override {
         const auto& p = ref(o);
@@ -349,15 +354,10 @@ private:
 };
 
 template <class T, class U>
-class ListAccess final : public PropertyAccess {
+class ListAccess final : public RelationAccess {
 public:
     using Vec = std::vector<std::shared_ptr<U>>;
     explicit ListAccess(Vec T::*member) : member_(member) {}
-    Value get(const void*) const override { return Value(); }
-    void set(void*, const Value&) const override {}
-    bool equals(const void*, const Value&) const override { return true; }
-    void view(const void*, ValueView& out) const override { out.setNull(); }
-    void load(void*, const ValueView&) const override {}
     void copy(void* dst, const void* src) const override { ref(dst) = ref(src); }
     Json toJson(const void* o, const std::string&, int depth) const override {
         Json a = Json::array();
