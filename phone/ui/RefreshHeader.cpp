@@ -11,7 +11,6 @@ namespace phone {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-const Color kRefreshInk = Color::white(0.35);
 }  // namespace
 
 RefreshHeader::RefreshHeader(std::function<void()> refreshing)
@@ -21,7 +20,7 @@ RefreshHeader::RefreshHeader(std::function<void()> refreshing)
     arrow_->setUserInteractionEnabled(false);
     arrowShape_ = std::make_shared<ShapeLayer>();
     arrowShape_->setFillColor(Color::clear());
-    arrowShape_->setStrokeColor(kRefreshInk);
+    arrowShape_->setStrokeColor(ink());
     arrowShape_->setLineWidth(2);
     arrowShape_->setLineCap(LineCap::Round);
     arrowShape_->setLineJoin(LineJoin::Round);

@@ -6,24 +6,22 @@
 
 namespace phone {
 
-namespace {
-const Color kRefreshStripInk = Color::white(0.35);
-}  // namespace
-
 RefreshStrip::RefreshStrip(const Rect& frame, std::function<void()> refreshing)
     : View(frame), refreshing_(std::move(refreshing)) {
     setOpaque(false);
     label_ = std::make_shared<Label>();
     label_->setFont(Font::systemFont(14));
-    label_->setTextColor(kRefreshStripInk);
+    label_->setTextColor(ink());
     label_->setTextAlignment(TextAlignment::Center);
     addSubview(label_);
     spinner_ = std::make_shared<SpinnerView>(9, 2);
-    spinner_->setColor(kRefreshStripInk);
+    spinner_->setColor(ink());
     addSubview(spinner_);
 }
 
 RefreshStrip::~RefreshStrip() { *alive_ = false; }
+
+Color RefreshStrip::ink() { return Color::white(0.35); }
 
 void RefreshStrip::runRefreshingSoon() {
     std::weak_ptr<bool> alive = alive_;

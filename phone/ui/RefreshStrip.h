@@ -24,6 +24,8 @@ public:
 protected:
     // The label and then the spinner as subviews, in the strip's grey.
     RefreshStrip(const Rect& frame, std::function<void()> refreshing);
+    // The strip's grey, for what a strip draws of its own.
+    static Color ink();
 
     // The block, on the main run loop: not when the strip is gone or has stopped refreshing by then.
     void runRefreshingSoon();
