@@ -1,18 +1,11 @@
 #include "app/Running/ZRRunResultParts.h"
 
-#include <cstdio>
-
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
 
 namespace ZRRunResultParts {
 
-std::string format(const char* fmt, double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
 
 std::shared_ptr<phone::Label> label(const phone::Rect& frame, const std::string& text, const phone::Font& font,
                                     const phone::Color& colour) {

@@ -1,5 +1,5 @@
 #pragma once
-// What the run result's pages and its share sheet build their texts and views from.
+// What the run result's pages and its share sheet build their views from.
 #include <memory>
 #include <string>
 
@@ -14,8 +14,6 @@ class Label;
 
 namespace ZRRunResultParts {
 
-// `value` through a printf format taking one double ("%.2f").
-std::string format(const char* fmt, double value);
 // A label showing `text` in `font` and `colour`.
 std::shared_ptr<phone::Label> label(const phone::Rect& frame, const std::string& text, const phone::Font& font,
                                     const phone::Color& colour);

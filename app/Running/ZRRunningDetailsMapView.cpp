@@ -4,6 +4,7 @@
 #include "app/Category/DateHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Running/ZRRunResultParts.h"
@@ -84,7 +85,7 @@ void ZRRunningDetailsMapView::commitInit() {
     if (result_) {
         values[0] = DateHelper::timeFormatFromSeconds(int64_t(result_->totalTime));
         values[1] = result_->runPace();
-        values[2] = ZRRunResultParts::format("%.0f", result_->kcal);
+        values[2] = zrTextFormat("%.0f", result_->kcal);
     }
     for (int i = 0; i < 3; ++i) {
         panel->addSubview(detailsMapLabel(phone::Rect(w * i / 3, 185, w / 3, 12), titles[i], phone::Font::systemFont(12),
@@ -99,7 +100,7 @@ void ZRRunningDetailsMapView::commitInit() {
         line->setCenter(phone::Point(w * i / 3, (185.0 - 155.0) / 2 + 155 + 7));
         panel->addSubview(line);
     }
-    const std::string km = result_ ? ZRRunResultParts::format("%.2f", result_->distance) : std::string("0.00");
+    const std::string km = result_ ? zrTextFormat("%.2f", result_->distance) : std::string("0.00");
     const phone::Font kmFont = FontHelper::customFontOfSize(50);
     const phone::Size kmSize = StringHelper::textSizeWithFont(km, kmFont).ceiled();
     auto distance = detailsMapLabel(phone::Rect(25, (kPanelHeight - kmSize.height) / 2, kmSize.width, kmSize.height), km,

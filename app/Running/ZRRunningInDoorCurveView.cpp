@@ -1,11 +1,11 @@
 #include "app/Running/ZRRunningInDoorCurveView.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Running/ZRRunningInDoorInfo.h"
 #include "app/Running/ZRRunningResult.h"
 #include "phone/ui/GradientLayer.h"
@@ -14,12 +14,6 @@
 #include "phone/ui/ShapeLayer.h"
 
 namespace {
-
-std::string zrCurveFormat(const char* format, double value) {
-    char text[48];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 std::shared_ptr<phone::Label> zrCurveLabel(const std::string& text, const phone::Font& font) {
     auto l = std::make_shared<phone::Label>();
@@ -68,7 +62,7 @@ std::vector<size_t> ZRRunningInDoorCurveView::sampleIndexes(size_t n) {
 void ZRRunningInDoorCurveView::initData() {
     if (!runningResult_) return;
     const double d = runningResult_->distance;
-    for (int k = 0; k < 5; ++k) distanceList_.push_back(zrCurveFormat("%0.2fkm", d * 0.25 * k));
+    for (int k = 0; k < 5; ++k) distanceList_.push_back(zrTextFormat("%0.2fkm", d * 0.25 * k));
 
     const auto& records = runningResult_->indoorRecords;
     std::vector<std::shared_ptr<ZRRunningInDoorInfo>> samples;
@@ -133,7 +127,7 @@ void ZRRunningInDoorCurveView::setUpCurveViewSubviews() {
     auto fastest = zrCurveLabel("最快", phone::Font::systemFont(11));
     fastest->setFrame({3, 0, fastest->bounds().width(), fastest->bounds().height()});
     curveView_->addSubview(fastest);
-    auto top = zrCurveLabel(zrCurveFormat("%0.2fm/s", runningResult_ ? runningResult_->maxSpeed : 0),
+    auto top = zrCurveLabel(zrTextFormat("%0.2fm/s", runningResult_ ? runningResult_->maxSpeed : 0),
                             FontHelper::customFontOfSize(12));
     top->setFrame({3, fastest->frame().maxY() + 2, top->bounds().width(), top->bounds().height()});
     curveView_->addSubview(top);

@@ -1,8 +1,8 @@
 #include "app/Running/ZRRunningInDoorViewController.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "app/Category/ZRTextFormat.h"
 #include "app/Running/ZRRunAVAudioPlayer.h"
 #include "app/Running/ZRRunConfigService.h"
 #include "app/Running/ZRRunConfigView.h"
@@ -23,16 +23,6 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
-
-namespace {
-
-std::string zrInDoorTwoDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.2f", value);
-    return text;
-}
-
-}  // namespace
 
 ZRRunningInDoorViewController::ZRRunningInDoorViewController() = default;
 
@@ -190,7 +180,7 @@ void ZRRunningInDoorViewController::handlePedometerData(const phone::PedometerDa
                                          : ZRRunningInDoorData::kPausedAutomatically;
     auto& run = runningInDoorData();
     run.processDataWithPedometerData(data, runningTimer_ ? runningTimer_->totalTime() : 0, state);
-    middleView_->updateUIByDistance(zrInDoorTwoDecimals(run.totalDistance / 1000), run.runPace());
+    middleView_->updateUIByDistance(zrTextFormat("%0.2f", run.totalDistance / 1000), run.runPace());
 
     ZRRunScreenParts::announceDistance(static_cast<int>(run.totalDistance), playerFrequency_, run.totalTime,
                                        playDistanceArray_);
@@ -290,7 +280,6 @@ void ZRRunningInDoorViewController::overRun() {
     if (result) return ZRRunScreenParts::openResult(*this, result);
     ZRRunScreenParts::endTooShort(*this, kTooShortText, nullptr);
 }
-
 
 void ZRRunningInDoorViewController::applicationWillResignActive() {
     if (!countdown_.digits.empty() && !runningTimer_) endCountdown();

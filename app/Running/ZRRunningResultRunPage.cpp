@@ -6,6 +6,7 @@
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Category/ViewHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Running/ZRRunResultParts.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/calendar/ZRCalendarBackgroundView.h"
@@ -14,13 +15,13 @@
 #include "phone/ui/Screen.h"
 
 std::string ZRRunningResultRunPage::distanceText(const ZRRunningResult& r) {
-    return ZRRunResultParts::format("%.2f", r.distance);
+    return zrTextFormat("%.2f", r.distance);
 }
 std::string ZRRunningResultRunPage::durationText(const ZRRunningResult& r) {
     return DateHelper::timeFormatFromSeconds(int64_t(r.totalTime));
 }
 std::string ZRRunningResultRunPage::calorieText(const ZRRunningResult& r) {
-    return ZRRunResultParts::format("%.0f", r.kcal);
+    return zrTextFormat("%.0f", r.kcal);
 }
 std::string ZRRunningResultRunPage::dateText(const ZRRunningResult& r) {
     return DateHelper::stringWithFormat(phone::Date(r.endTime / 1000), "MM月dd日 HH:mm");

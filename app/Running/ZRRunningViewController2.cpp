@@ -1,10 +1,10 @@
 #include "app/Running/ZRRunningViewController2.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/StringHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Running/ZRRunAVAudioPlayer.h"
 #include "app/Running/ZRRunConfigService.h"
@@ -29,16 +29,6 @@
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
-
-namespace {
-
-std::string zrRunTwoDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
-}  // namespace
 
 bool ZRRunningViewController2::gpsServiceEnabled() {
     auto& app = phone::Application::shared();
@@ -105,7 +95,7 @@ void ZRRunningViewController2::viewDidLoad() {
     view()->insertSubviewAboveSubview(middleView_, buttomView_.get());
     view()->insertSubviewAboveSubview(topView_, middleView_.get());
     if (tempRunningResult)
-        middleView_->updateUIByDistance(zrRunTwoDecimals(runData().totalDistance / 1000), runData().runPace());
+        middleView_->updateUIByDistance(zrTextFormat("%.2f", runData().totalDistance / 1000), runData().runPace());
     else
         middleView_->updateUIByDistance("0.00", "00'00\"");
 
@@ -400,7 +390,7 @@ void ZRRunningViewController2::updateGPSData(const ZRLocationPtr& point) {
     auto& data = runData();
     data.addDataWithLocation(*point, runningTimer_ ? runningTimer_->totalTime() : 0);
     const int d = static_cast<int>(data.totalDistance);
-    middleView_->updateUIByDistance(zrRunTwoDecimals(d / 1000.0), data.runPace());
+    middleView_->updateUIByDistance(zrTextFormat("%.2f", d / 1000.0), data.runPace());
     ZRRunScreenParts::announceDistance(d, playerFrequency_, data.totalTime, playDistanceArray_);
 }
 
@@ -440,7 +430,6 @@ void ZRRunningViewController2::overRun() {
     if (result) return ZRRunScreenParts::openResult(*this, result);
     ZRRunScreenParts::endTooShort(*this, kTooShortText, [] { phone::NotificationCenter::defaultCenter().post(kDidDismissNotification); });
 }
-
 
 void ZRRunningViewController2::lockScreenAuto() { buttomView_->showLockView(); }
 

@@ -10,7 +10,7 @@
 #include "app/cards/ZRCardResult.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/stats/ZREnergyAchievement.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/foundation/NotificationCenter.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
 #include "app/Running/ZRRunningResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"

@@ -14,7 +14,7 @@
 #include "app/Services/ZRStatisticalService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/stats/ZRWeightTarget.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"

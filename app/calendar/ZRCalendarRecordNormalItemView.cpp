@@ -6,7 +6,7 @@
 #include "app/Services/ZRCardService.h"
 #include "app/cards/ZRCardResult.h"
 #include "phone/foundation/NotificationCenter.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRCalendarRecordNormalItemView::ZRCalendarRecordNormalItemView() {
     progressView_->setBackgroundColor(ColorHelper::colorWithHexString("babdc2"));

@@ -6,7 +6,7 @@
 #include "app/Running/ZRRunningResult.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/NotificationCenter.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRCalendarRecordRunItemView::ZRCalendarRecordRunItemView() {
     progressView_->setBackgroundColor(ColorHelper::colorWithHexString("babdc2"));

@@ -3,7 +3,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/cards/ZRWalkResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/ui/ImageNamed.h"
 
 ZRCalendarRecordWalkItemView::ZRCalendarRecordWalkItemView() {

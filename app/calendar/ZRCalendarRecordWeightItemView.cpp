@@ -2,7 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRCalendarRecordWeightItemView::ZRCalendarRecordWeightItemView() {
     progressView_->setBackgroundColor(ColorHelper::colorWithHexString("babdc2"));

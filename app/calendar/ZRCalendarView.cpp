@@ -10,7 +10,7 @@
 #include "app/calendar/ZRCalendarWeekRecordView.h"
 #include "app/calendar/ZRCalendarWeekView.h"
 #include "app/photo/ZRCalendarStyleService.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/ImageNamed.h"

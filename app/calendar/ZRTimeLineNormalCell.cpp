@@ -2,7 +2,7 @@
 
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRCardResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineNormalCell::ZRTimeLineNormalCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }
 

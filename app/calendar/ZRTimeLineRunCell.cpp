@@ -2,7 +2,7 @@
 
 #include "app/Running/ZRRunningResult.h"
 #include "app/cards/ZRCalendarCard.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineRunCell::ZRTimeLineRunCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }
 

@@ -15,7 +15,7 @@
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRWalkResult.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/foundation/DateFormatter.h"
 #include "phone/ui/ImageNamed.h"
 

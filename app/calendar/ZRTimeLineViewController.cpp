@@ -16,7 +16,7 @@
 #include "app/calendar/ZRTimeLineWalkCell.h"
 #include "app/calendar/ZRTimeLineWeightCell.h"
 #include "app/cards/ZRCalendarCard.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/ImageNamed.h"

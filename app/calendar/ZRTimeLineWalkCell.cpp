@@ -2,7 +2,7 @@
 
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRWalkResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineWalkCell::ZRTimeLineWalkCell(const std::string& identifier) : ZRTimeLineCell(identifier) {}
 

@@ -2,7 +2,7 @@
 
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineWeightCell::ZRTimeLineWeightCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }
 

@@ -1,8 +1,6 @@
 #include "app/cards/ZRCardDetailViewController.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DateHelper.h"
@@ -11,6 +9,7 @@
 #include "app/Category/StringHelper.h"
 #include "app/Category/ViewHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRAlphaAnimatedTransition.h"
 #include "app/Foundation/ZRHUD.h"
@@ -46,16 +45,6 @@
 #include "phone/ui/Window.h"
 
 namespace {
-
-std::string cardDetailFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string cardDetailFormat(const char* format, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 void cardDetailRemoveAll(std::string& text, const std::string& what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
@@ -171,9 +160,9 @@ const char* ZRCardDetailViewController::shareEventOfKind(Kind kind) {
 
 std::string ZRCardDetailViewController::headlineText(const ZRCalendarCard& c) {
     switch (kindOfCard(c)) {
-        case Kind::Walk: return cardDetailFormat("走路%lld步", (long long)(c.walkResult ? c.walkResult->currentValue : 0));
-        case Kind::Run: return cardDetailFormat("跑步%.2f公里", c.runResult ? c.runResult->distance : 0.0);
-        case Kind::Weight: return cardDetailFormat("体重%.1fkg", c.weightResult ? c.weightResult->currentValue : 0.0);
+        case Kind::Walk: return zrTextFormat("走路%lld步", (long long)(c.walkResult ? c.walkResult->currentValue : 0));
+        case Kind::Run: return zrTextFormat("跑步%.2f公里", c.runResult ? c.runResult->distance : 0.0);
+        case Kind::Weight: return zrTextFormat("体重%.1fkg", c.weightResult ? c.weightResult->currentValue : 0.0);
         default: {
             // The value without decimals, cut toward zero.
             const double value = c.cardResult ? c.cardResult->value : 0;
@@ -194,14 +183,14 @@ std::string ZRCardDetailViewController::comparisonText(const ZRCalendarCard& c) 
         case Kind::Weight: {
             auto& weight = ZRWeightService::sharedService();
             const float bmi = float(weight.counterBMIWithWeight(c.weightResult ? c.weightResult->currentValue : 0));
-            return cardDetailFormat("BMI=%.1f %s", double(bmi), weight.getDesByBMI(bmi).value_or("").c_str());
+            return zrTextFormat("BMI=%.1f %s", double(bmi), weight.getDesByBMI(bmi).value_or("").c_str());
         }
         case Kind::Custom: return "";
         default: {
             std::string food = match.calorieMatchDescriptionWithCalorie(c.calories);
             cardDetailRemoveAll(food, "约等于");
             cardDetailRemoveAll(food, "没被干掉");
-            return cardDetailFormat("消耗%lld大卡≈%s", (long long)c.calories, food.c_str());
+            return zrTextFormat("消耗%lld大卡≈%s", (long long)c.calories, food.c_str());
         }
     }
 }
@@ -266,7 +255,7 @@ void ZRCardDetailViewController::viewDidLoad() {
         if (ZRDateHelper::sharedHelper().dateIsTheSameDayThan(walk.beginDate, phone::Date::now()))
             tipLabel_->setText(std::string(kWalkTodayTip));
         else
-            tipLabel_->setText(cardDetailFormat("距离目标差了%lld步", (long long)(walk.targetValue - walk.currentValue)));
+            tipLabel_->setText(zrTextFormat("距离目标差了%lld步", (long long)(walk.targetValue - walk.currentValue)));
         band->addSubview(tipLabel_);
     }
 
@@ -403,9 +392,9 @@ void ZRCardDetailViewController::enterPhotoOrCamera() {
     if (card && card->isRunCard() && card->runResult) {
         const auto& run = *card->runResult;
         ZRShareRunningData data;
-        data.distance = cardDetailFormat("%.2f", run.distance);
+        data.distance = zrTextFormat("%.2f", run.distance);
         data.totalTimeCost = DateHelper::timeFormatFromSeconds(int64_t(run.totalTime));
-        data.calorie = cardDetailFormat("%.0f", run.kcal);
+        data.calorie = zrTextFormat("%.0f", run.kcal);
         data.speed = run.runPace();
         info["shareRunningData"] = data;
     }

@@ -1,9 +1,8 @@
 #include "app/cards/ZRPunchCardDetailView.h"
 
-#include <cstdio>
-
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/cards/ZRCalendarCard.h"
@@ -22,12 +21,6 @@
 #include "phone/ui/VisualEffectView.h"
 
 namespace {
-
-std::string punchDetailFormat(const char* format, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 void punchDetailReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -138,13 +131,13 @@ std::string ZRPunchCardDetailView::descriptionFor(const ZRCalendarCard& card, co
         // Single precision, as the value is read for the conversion.
         const float v = std::stof(value);
         if (card.unit == "分钟") {
-            std::string text = punchDetailFormat("相当于%.2f小时", double(v / 60.0f));
-            if (text.find(".00") != std::string::npos) text = punchDetailFormat("相当于%.0f小时", double(v / 60.0f));
+            std::string text = zrTextFormat("相当于%.2f小时", double(v / 60.0f));
+            if (text.find(".00") != std::string::npos) text = zrTextFormat("相当于%.0f小时", double(v / 60.0f));
             return text;
         }
         if (card.unit == "米") {
-            std::string text = punchDetailFormat("相当于%.3f公里", double(v / 1000.0f));
-            if (text.find(".000") != std::string::npos) text = punchDetailFormat("相当于%.0f公里", double(v / 1000.0f));
+            std::string text = zrTextFormat("相当于%.3f公里", double(v / 1000.0f));
+            if (text.find(".000") != std::string::npos) text = zrTextFormat("相当于%.0f公里", double(v / 1000.0f));
             return text;
         }
         // "个", and the units no conversion fits ("次"): the plain encouragement.

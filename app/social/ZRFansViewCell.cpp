@@ -2,21 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/Category/StringHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/social/ZRAvatarLoader.h"
 #include "phone/ui/ImageNamed.h"
-
-namespace {
-std::string fansCellNumber(const char* format, int64_t n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, static_cast<long long>(n));
-    return buf;
-}
-}  // namespace
 
 ZRFansViewCell::ZRFansViewCell(const std::string& reuseIdentifier) : phone::TableViewCell(reuseIdentifier) {
     phone::View& c = *contentView();
@@ -84,12 +76,12 @@ void ZRFansViewCell::layoutSubviews() {
         siteLab_->setText(u.cityName);
         placeLab_->setText("");
     } else {
-        siteLab_->setText(fansCellNumber("第%lld站", u.cityId));
+        siteLab_->setText(zrTextFormat("第%lld站", static_cast<long long>(u.cityId)));
         placeLab_->setText(u.cityName);
     }
     if (u.sex == 1) sexIV_->setImage(phone::imageNamed("man"));
     if (u.sex == 2) sexIV_->setImage(phone::imageNamed("women"));
-    punchCardNumLab_->setText(fansCellNumber("打卡%lld张", u.cardCount));
+    punchCardNumLab_->setText(zrTextFormat("打卡%lld张", static_cast<long long>(u.cardCount)));
 
     // Station, city and count follow one another on the second line.
     const phone::Font small = phone::Font::systemFont(12);

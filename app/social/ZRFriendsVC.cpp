@@ -1,10 +1,10 @@
 #include "app/social/ZRFriendsVC.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/Category/DeviceHelper.h"
 #include "app/Category/DictionaryHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/social/ZRAddFriendVC.h"
 #include "app/social/ZRAttentionViewController.h"
 #include "app/social/ZRFansViewCell.h"
@@ -14,14 +14,6 @@
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/RefreshHeader.h"
-
-namespace {
-std::string friendsNumber(const char* format, int64_t n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, static_cast<long long>(n));
-    return buf;
-}
-}  // namespace
 
 ZRFriendsVC::~ZRFriendsVC() {
     if (posterView_) posterView_->setDelegate(nullptr);
@@ -58,7 +50,7 @@ void ZRFriendsVC::initWithUI() {
     const int64_t unread = ZRSNSService::sharedService().unreadMessagCounteWithType("follow");
     if (unread > 0) {
         fansBtn_->whiteDotLab()->setHidden(false);
-        fansBtn_->whiteDotLab()->setText(friendsNumber("%lld", unread));
+        fansBtn_->whiteDotLab()->setText(zrTextFormat("%lld", static_cast<long long>(unread)));
     }
     view()->addSubview(fansBtn_);
 }
@@ -102,7 +94,7 @@ void ZRFriendsVC::applyFirstPage(const ZRSNSSearchResult& r) {
     auto number = [&](const char* key) {
         if (!r.userInfo.is_object() || !r.userInfo.contains(key)) return std::string();
         const int64_t n = DictionaryHelper::zr_intForKey(r.userInfo, key);
-        return n == 0 ? std::string() : friendsNumber("%lld", n);
+        return n == 0 ? std::string() : zrTextFormat("%lld", static_cast<long long>(n));
     };
     attentionBtn_->numLabel()->setText(number("followCount"));
     fansBtn_->numLabel()->setText(number("fansCount"));
@@ -126,7 +118,9 @@ void ZRFriendsVC::applyFirstPageFailure() {
     posterView_->setHidden(false);
 }
 
-void ZRFriendsVC::showHeaderCount() { headTitleLab_->setText(friendsNumber("%lld个相互关注", allUserCount_)); }
+void ZRFriendsVC::showHeaderCount() {
+    headTitleLab_->setText(zrTextFormat("%lld个相互关注", static_cast<long long>(allUserCount_)));
+}
 
 std::shared_ptr<ZRSNSUser> ZRFriendsVC::containsObjectSnUser(const ZRSNSUser& user) const {
     for (const auto& u : userList_) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Category/StringHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRHTTPManager.h"
@@ -25,11 +26,6 @@ const phone::Color kUserPopupGrey = phone::Color::fromRGB255(131, 131, 131);
 const phone::Color kUserPopupYellow = phone::Color::fromRGB255(254, 212, 89);
 const phone::Color kUserPopupRing = phone::Color::fromRGB255(238, 238, 238);
 
-std::string userPopupNumber(const char* format, int64_t n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, static_cast<long long>(n));
-    return buf;
-}
 
 std::shared_ptr<phone::Label> userPopupLabel(const phone::Rect& frame, double fontSize) {
     auto l = std::make_shared<phone::Label>(frame);
@@ -187,12 +183,12 @@ void ZRUserPopupView::loadDataWithForSnUser(ZRSNSUser& u) {
     }
     timeLab_->setTitle(transformTimeOfBirthday(u.birthday));
     if (u.fansCount < 0) u.fansCount = 0;
-    fansNumLab_->setText(userPopupNumber("粉丝  %lld", u.fansCount));
+    fansNumLab_->setText(zrTextFormat("粉丝  %lld", static_cast<long long>(u.fansCount)));
     const std::string nick = StringHelper::trim(u.nickName);
     nickNameLab_->setText(nick.empty() ? kNoNickName : nick);
 
     const std::string site =
-        u.cityId < 1 ? u.cityName : userPopupNumber("第%lld站", u.cityId) + u.cityName;
+        u.cityId < 1 ? u.cityName : zrTextFormat("第%lld站", static_cast<long long>(u.cityId)) + u.cityName;
     siteLab_->setText(site);
     const double w = StringHelper::textSizeWithFont(site, phone::Font::systemFont(12)).width;
     phone::Rect s = siteLab_->frame();
@@ -200,12 +196,12 @@ void ZRUserPopupView::loadDataWithForSnUser(ZRSNSUser& u) {
     phone::Rect p = positionIV_->frame();
     positionIV_->setFrame(phone::Rect(siteLab_->frame().minX() - 7.5 - 13, p.y(), p.width(), p.height()));
 
-    punchCardNumLab_->setText(userPopupNumber("累计打卡%lld张", u.cardCount));
+    punchCardNumLab_->setText(zrTextFormat("累计打卡%lld张", static_cast<long long>(u.cardCount)));
     if (u.isLike) {
         praiseBtn_->setSelected(true);
         likedLook();
     }
-    praiseBtn_->setTitle(userPopupNumber("%lld", u.likedCount));
+    praiseBtn_->setTitle(zrTextFormat("%lld", static_cast<long long>(u.likedCount)));
     openedStatus_ = u.followStatus;
     openedFans_ = u.fansCount;
 }
@@ -263,7 +259,7 @@ void ZRUserPopupView::attentionAction() {
         });
         snUser_->fansCount += 1;
     }
-    fansNumLab_->setText(userPopupNumber("粉丝  %lld", snUser_->fansCount));
+    fansNumLab_->setText(zrTextFormat("粉丝  %lld", static_cast<long long>(snUser_->fansCount)));
     postChange();
 }
 
@@ -279,7 +275,7 @@ void ZRUserPopupView::praiseBtnAction() {
         snUser_,
         [self](int64_t n) {
             self->likedLook();
-            self->praiseBtn_->setTitle(userPopupNumber("%lld", n));
+            self->praiseBtn_->setTitle(zrTextFormat("%lld", static_cast<long long>(n)));
             self->snUser_->isLike = true;
             if (self->otherSnUser_) self->otherSnUser_->isLike = true;
             self->postChange();

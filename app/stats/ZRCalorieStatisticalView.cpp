@@ -5,7 +5,7 @@
 #include "app/Category/ViewHelper.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/stats/ZRChartParts.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/ui/Screen.h"
 
 ZRCalorieStatisticalView::ZRCalorieStatisticalView(const phone::Rect& frame) : ZRCardStatisticalBaseView(frame) {

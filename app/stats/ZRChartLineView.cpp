@@ -1,9 +1,9 @@
 #include "app/stats/ZRChartLineView.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/Category/ColorHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Services/ZRStatisticalService.h"
 #include "app/stats/ZRChartParts.h"
@@ -12,16 +12,6 @@
 #include "phone/ui/Screen.h"
 
 namespace {
-std::string chartLineFormat(const char* format, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
-std::string chartLineFormatInt(const char* format, long v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 double chartLineEntry(const phone::Json& list, size_t i) {
     return list.is_array() && i < list.size() ? static_cast<float>(ZRStatisticalService::valueOf(list[i])) : 0.0;
 }
@@ -163,7 +153,7 @@ void ZRChartLineView::drawAvgLineWithType(int type, const phone::Json& values) {
     drawTargetLineWithStartPoint({0, y}, {w / 7 * 6 + 10, y});
     drawTextWithFrame(phone::Rect(w - 50, y - 10, 50, 12), "平均");
     drawTextWithFrame(phone::Rect(w - 50, y, 50, 12),
-                      type == 1 ? chartLineFormat("%.2lfkm", avgDistance) : chartLineFormat("%.0lf大卡", avgCalorie));
+                      type == 1 ? zrTextFormat("%.2lfkm", avgDistance) : zrTextFormat("%.0lf大卡", avgCalorie));
 }
 
 void ZRChartLineView::drawTargetLine(const phone::Json& values) {
@@ -210,13 +200,13 @@ void ZRChartLineView::drawTextWithFrame(const phone::Rect& frame, const std::str
 
 std::string ZRChartLineView::valueTextAt(size_t index) const {
     double v = chartLineEntry(dataArr_, index);
-    return v > 0 ? chartLineFormat("%.2f", v) : "0";
+    return v > 0 ? zrTextFormat("%.2f", v) : "0";
 }
 
 std::string ZRChartLineView::bubbleText(const std::string& value) const {
     if (statisticalType == 1) return value + "km";
     long n = static_cast<long>(std::trunc(std::atof(value.c_str())));
-    return chartLineFormatInt(statisticalType == 2 ? "%ld步" : "%ld大卡", n);
+    return zrTextFormat(statisticalType == 2 ? "%ld步" : "%ld大卡", n);
 }
 
 void ZRChartLineView::showDetailsDistance(phone::View& button) {

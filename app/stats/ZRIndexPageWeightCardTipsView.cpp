@@ -8,7 +8,7 @@
 #include "app/Category/StringHelper.h"
 #include "app/Services/ZRWeightService.h"
 #include "app/cards/ZRWeightResult.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"

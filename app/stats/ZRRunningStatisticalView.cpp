@@ -6,7 +6,7 @@
 #include "app/Category/ViewHelper.h"
 #include "app/Running/ZRRunningResult.h"
 #include "app/stats/ZRChartParts.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
 

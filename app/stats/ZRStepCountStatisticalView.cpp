@@ -3,7 +3,7 @@
 #include "app/Services/ZRStepCountStatisticalService.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/stats/ZRChartParts.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
 

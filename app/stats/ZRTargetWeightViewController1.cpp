@@ -17,7 +17,7 @@
 #include "app/cards/ZRCardNotifications.h"
 #include "app/cards/ZRWeightResult.h"
 #include "app/stats/ZRRuleView.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/stats/ZRWeightTarget.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Animation.h"

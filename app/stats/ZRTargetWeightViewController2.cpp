@@ -8,7 +8,7 @@
 #include "app/Services/ZRWeightService.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/stats/ZRWeightTarget.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"

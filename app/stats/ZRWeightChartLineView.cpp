@@ -1,11 +1,11 @@
 #include "app/stats/ZRWeightChartLineView.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRWeightService.h"
@@ -16,11 +16,6 @@
 #include "phone/ui/Screen.h"
 
 namespace {
-std::string weightChartFormat(const char* format, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 // "MM.dd" of a date.
 std::string weightChartDay(phone::Date d) {
     std::string day = ZRDateHelper::sharedHelper().dayStringWithDate(d);  // yyyy-MM-dd
@@ -139,7 +134,7 @@ void ZRWeightChartLineView::drawTargetRelateLine() {
     double a = sum / static_cast<double>(cards.size());
     double y = s * (maxWeightValue - a) + 40;
     drawTargetLineWithStartPoint({0, y}, {w, y});
-    std::string value = weightChartFormat("%.1fkg", a);
+    std::string value = zrTextFormat("%.1fkg", a);
     double tw = StringHelper::textSizeWithFont(value, phone::Font::systemFont(9)).ceiled().width;
     drawDateTextWithFrame(phone::Rect(w - tw, y - 12, tw, 12), "平均");
     drawDateTextWithFrame(phone::Rect(w - tw, y + 1, tw, 12), value);
@@ -153,7 +148,7 @@ void ZRWeightChartLineView::showDetailsDistance(phone::View& marker) {
     int64_t entry = marker.tag() - kMarkerTagBase;
     if (entry < 0 || entry >= static_cast<int64_t>(dataArr_.size())) return;
     double v = dataArr_[static_cast<size_t>(entry)]->currentValue;
-    showDetailsValue(marker, v > 0 ? weightChartFormat("%.2f", v) : "0");
+    showDetailsValue(marker, v > 0 ? zrTextFormat("%.2f", v) : "0");
 }
 
 void ZRWeightChartLineView::showDefaultDetailsDistance() {
@@ -167,7 +162,7 @@ void ZRWeightChartLineView::showDefaultDetailsDistance() {
 
 void ZRWeightChartLineView::showDetailsValue(phone::View& marker, const std::string& value) {
     removeOtherLabelWithTag(ZRChartParts::kBubbleTag);
-    addSubview(ZRChartParts::bubble(weightChartFormat("%.1fkg", std::atof(value.c_str())), marker.center(), phone::Color::white()));
+    addSubview(ZRChartParts::bubble(zrTextFormat("%.1fkg", std::atof(value.c_str())), marker.center(), phone::Color::white()));
 }
 
 void ZRWeightChartLineView::removeOtherLabelWithTag(int tag) { ZRChartParts::removeSubviewsWithTag(*this, tag); }

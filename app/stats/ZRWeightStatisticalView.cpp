@@ -12,7 +12,7 @@
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRWeightResult.h"
 #include "app/stats/ZRChartParts.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/stats/ZRWeightTarget.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"

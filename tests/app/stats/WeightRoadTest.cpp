@@ -8,7 +8,7 @@
 #include "app/stats/ZRTargetWeightViewController2.h"
 #include "app/stats/ZRWeightStatisticalView.h"
 #include "app/stats/ZRWeightTarget.h"
-#include "app/stats/ZRTextFormat.h"
+#include "app/Category/ZRTextFormat.h"
 #include "app/stats/ZRWeightView.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "tests/app/stats/StatsScreenFixture.h"

@@ -1,5 +1,5 @@
 #pragma once
-// printf-style texts for the statistics and energy services (UTF-8 arguments as %s).
+// printf-style texts (UTF-8 arguments as %s), whatever their length.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
