@@ -88,6 +88,21 @@ void removeFile(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }
 
+// The plain side's insert of one row: its text bound in place, so `d` outlives the step.
+const char* const kInsertPlainRow =
+    "INSERT INTO BenchRow (resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)";
+
+void bindPlainRow(sqlite3_stmt* ins, const PlainRow& d) {
+    sqlite3_bind_text(ins, 1, d.resultId.c_str(), static_cast<int>(d.resultId.size()), SQLITE_STATIC);
+    sqlite3_bind_text(ins, 2, d.cardId.c_str(), static_cast<int>(d.cardId.size()), SQLITE_STATIC);
+    sqlite3_bind_text(ins, 3, d.name.c_str(), static_cast<int>(d.name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(ins, 4, d.type);
+    sqlite3_bind_double(ins, 5, d.value);
+    sqlite3_bind_double(ins, 6, d.time);
+    sqlite3_bind_int64(ins, 7, d.punchSucceed ? 1 : 0);
+}
+
 sqlite3* openRaw(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -140,19 +155,10 @@ void BM_SQLiteInsert(benchmark::State& state) {
         for (int i = 0; i < rows; ++i) data.push_back(rowData(i));
         state.ResumeTiming();
         sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO BenchRow (resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           -1, &ins, nullptr);
+        sqlite3_prepare_v2(db, kInsertPlainRow, -1, &ins, nullptr);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const auto& d : data) {
-            sqlite3_bind_text(ins, 1, d.resultId.c_str(), static_cast<int>(d.resultId.size()), SQLITE_STATIC);
-            sqlite3_bind_text(ins, 2, d.cardId.c_str(), static_cast<int>(d.cardId.size()), SQLITE_STATIC);
-            sqlite3_bind_text(ins, 3, d.name.c_str(), static_cast<int>(d.name.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(ins, 4, d.type);
-            sqlite3_bind_double(ins, 5, d.value);
-            sqlite3_bind_double(ins, 6, d.time);
-            sqlite3_bind_int64(ins, 7, d.punchSucceed ? 1 : 0);
+            bindPlainRow(ins, d);
             if (sqlite3_step(ins) != SQLITE_DONE) state.SkipWithError("insert failed");
             sqlite3_reset(ins);
         }
@@ -174,20 +180,11 @@ const std::string& queryFile(int rows) {
     phone::ObjectStore::open(c);
     sqlite3* db = openRaw(c.path);
     sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO BenchRow (resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       -1, &ins, nullptr);
+    sqlite3_prepare_v2(db, kInsertPlainRow, -1, &ins, nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (int i = 0; i < rows; ++i) {
-        PlainRow d = rowData(i);
-        sqlite3_bind_text(ins, 1, d.resultId.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, d.cardId.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, d.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(ins, 4, d.type);
-        sqlite3_bind_double(ins, 5, d.value);
-        sqlite3_bind_double(ins, 6, d.time);
-        sqlite3_bind_int64(ins, 7, d.punchSucceed ? 1 : 0);
+        const PlainRow d = rowData(i);
+        bindPlainRow(ins, d);
         sqlite3_step(ins);
         sqlite3_reset(ins);
     }
@@ -196,6 +193,29 @@ const std::string& queryFile(int rows) {
     sqlite3_close(db);
     path = c.path;
     return path;
+}
+
+// The plain side of a query: every match of the bound statement read into a PlainRow, then the
+// statement reset; the values summed as the store's side sums them. Answers the matches.
+size_t readPlainRows(sqlite3_stmt* q) {
+    std::vector<PlainRow> rows;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        PlainRow r;
+        r.id = sqlite3_column_int64(q, 0);
+        r.resultId = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        r.cardId = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+        r.name = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
+        r.type = sqlite3_column_int64(q, 4);
+        r.value = sqlite3_column_double(q, 5);
+        r.time = sqlite3_column_double(q, 6);
+        r.punchSucceed = sqlite3_column_int64(q, 7) != 0;
+        rows.push_back(std::move(r));
+    }
+    sqlite3_reset(q);
+    double sum = 0;
+    for (const auto& r : rows) sum += r.value;
+    benchmark::DoNotOptimize(sum);
+    return rows.size();
 }
 
 const double kFrom = 1.5e9 + 20000 * 60.0, kTo = 1.5e9 + 70000 * 60.0;
@@ -228,27 +248,10 @@ void BM_SQLiteQueryIndexed(benchmark::State& state) {
                        -1, &q, nullptr);
     size_t matches = 0;
     for (auto _ : state) {
-        std::vector<PlainRow> rows;
         sqlite3_bind_text(q, 1, "7", 1, SQLITE_STATIC);
         sqlite3_bind_double(q, 2, kFrom);
         sqlite3_bind_double(q, 3, kTo);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            PlainRow r;
-            r.id = sqlite3_column_int64(q, 0);
-            r.resultId = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-            r.cardId = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-            r.name = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
-            r.type = sqlite3_column_int64(q, 4);
-            r.value = sqlite3_column_double(q, 5);
-            r.time = sqlite3_column_double(q, 6);
-            r.punchSucceed = sqlite3_column_int64(q, 7) != 0;
-            rows.push_back(std::move(r));
-        }
-        sqlite3_reset(q);
-        double sum = 0;
-        for (const auto& r : rows) sum += r.value;
-        benchmark::DoNotOptimize(sum);
-        matches = rows.size();
+        matches = readPlainRows(q);
     }
     sqlite3_finalize(q);
     sqlite3_close(db);
@@ -281,25 +284,8 @@ void BM_SQLiteQueryScan(benchmark::State& state) {
                        -1, &q, nullptr);
     size_t matches = 0;
     for (auto _ : state) {
-        std::vector<PlainRow> rows;
         sqlite3_bind_double(q, 1, 450.0);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            PlainRow r;
-            r.id = sqlite3_column_int64(q, 0);
-            r.resultId = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-            r.cardId = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-            r.name = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
-            r.type = sqlite3_column_int64(q, 4);
-            r.value = sqlite3_column_double(q, 5);
-            r.time = sqlite3_column_double(q, 6);
-            r.punchSucceed = sqlite3_column_int64(q, 7) != 0;
-            rows.push_back(std::move(r));
-        }
-        sqlite3_reset(q);
-        double sum = 0;
-        for (const auto& r : rows) sum += r.value;
-        benchmark::DoNotOptimize(sum);
-        matches = rows.size();
+        matches = readPlainRows(q);
     }
     sqlite3_finalize(q);
     sqlite3_close(db);
