@@ -3,9 +3,6 @@
 // week switch at @2x (goal: every frame under 16 ms), and the timeline scrolled with cell reuse
 // (goal: each frame under 16 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRNavigationController.h"
@@ -15,39 +12,22 @@
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "bench/AppScreenBench.h"
-#include "phone/foundation/AppFolders.h"
-#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Screen.h"
-#include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
 
 namespace {
 
-struct HomeWorld {
-    std::string root;
-    std::shared_ptr<phone::Window> window;
+struct HomeWorld : zestrel::bench::AppScreenWorld {
     size_t checkIns = 0;
 
-    HomeWorld() {
-        root = zestrel::bench::startAppScreenBench("home");
+    HomeWorld() : AppScreenWorld("home") {
         phone::UserDefaults::standard().setBool("ZRGoTips", true);
         phone::UserDefaults::standard().setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
         ZRCalendarDemoData::logInDemoUser(3 * 365);
         checkIns = ZRCalendarDemoData::addHistory(3 * 365, 5);
-        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
-        window->makeKeyAndVisible();
-    }
-    ~HomeWorld() {
-        window.reset();
-        phone::UiState::shared().reset();
-        ZRDataService::sharedService().setUser(nullptr);
-        phone::RunLoop::main().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        openWindow();
     }
     std::shared_ptr<ZRCalendarViewController> showHome() {
         auto home = std::make_shared<ZRCalendarViewController>();
@@ -55,9 +35,9 @@ struct HomeWorld {
         phone::RunLoop::main().runPending();
         return home;
     }
+    // A frame as the screen shows it: the clock's and the animations' step, then the picture.
     static void frame(double seconds) {
-        phone::RunLoop::main().advance(seconds);
-        phone::AnimationDriver::shared().update();
+        AppScreenWorld::frame(seconds);
         benchmark::DoNotOptimize(phone::Window::renderScreen(2));
     }
 };

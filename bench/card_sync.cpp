@@ -3,7 +3,6 @@
 // month over three years of history. Goals: time linear in the check-ins (see "per_checkin"),
 // 30 years under 1 s, a month query under 5 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,13 +14,10 @@
 #include "app/Services/ZRWalkService.h"
 #include "app/cards/ZRCalendarCard.h"
 #include "app/cards/ZRSyncInfo.h"
-#include "phone/foundation/AppFolders.h"
-#include "phone/foundation/Logger.h"
+#include "bench/AppScreenBench.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/Reachability.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/foundation/TimeZone.h"
-#include "phone/foundation/UserDefaults.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/CardPaths.h"
 
@@ -38,18 +34,8 @@ struct World {
     int run = 0;
 
     World() {
-        root = (std::filesystem::temp_directory_path() / ("zr-bench-cards-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        phone::AppFolders::setDataRoot(root);
-        phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
-                                           std::string(ZESTREL_SOURCE_DIR) + "/resources"});
-        phone::UserDefaults::resetStandard(root + "/prefs");
-        phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
-        phone::RunLoop::main().reset();
-        phone::RunLoop::main().useVirtualClock(kNow);
+        root = zestrel::bench::startAppScreenBench("cards", kNow);
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
-        phone::Logger::shared().removeAllSinks();
         api.start();
         ZRAppSettings settings;
         settings.productionServer = api.baseURL();

@@ -2,9 +2,6 @@
 // rendered at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
 // with 40 cards (goal: under 5 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
@@ -16,27 +13,18 @@
 #include "app/cards/ZRPunchCardDetailView.h"
 #include "app/cards/ZRPunchCardView.h"
 #include "bench/AppScreenBench.h"
-#include "phone/foundation/AppFolders.h"
-#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/foundation/TimeZone.h"
-#include "phone/foundation/UserDefaults.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/Screen.h"
-#include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 
 namespace {
 
-struct PunchWorld {
-    std::string root;
-    std::shared_ptr<phone::Window> window;
+struct PunchWorld : zestrel::bench::AppScreenWorld {
     std::shared_ptr<phone::ViewController> home;
 
-    explicit PunchWorld(int commonCards) {
-        root = zestrel::bench::startAppScreenBench("punch");
+    explicit PunchWorld(int commonCards) : AppScreenWorld("punch") {
         ZRCardService::installInDataService();
         ZRWalkService::installInDataService();
         auto user = std::make_shared<ZRUser>();
@@ -52,19 +40,7 @@ struct PunchWorld {
             list.push_back(c);
         }
         ZRDataService::sharedService().addObjects(list);
-        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
-        home = std::make_shared<phone::ViewController>();
-        home->view()->setBackgroundColor(phone::Color::white());
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
-    }
-    ~PunchWorld() {
-        window.reset();
-        phone::UiState::shared().reset();
-        ZRDataService::sharedService().setUser(nullptr);
-        phone::RunLoop::main().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        home = openWindowOnWhiteHome();
     }
     std::shared_ptr<ZRPunchCardView> open() {
         auto p = std::make_shared<ZRPunchCardView>(window->bounds(), std::vector<std::shared_ptr<ZRCalendarCard>>{},
@@ -72,10 +48,6 @@ struct PunchWorld {
         p->punchButtonCenter = {187.5, 560};
         p->showInView(*home->view());
         return p;
-    }
-    static void frame() {
-        phone::RunLoop::main().advance(1.0 / 60);
-        phone::AnimationDriver::shared().update();
     }
 };
 

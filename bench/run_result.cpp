@@ -2,9 +2,6 @@
 // map loaded and drawn at 345 x 508 @2x, grouping, speed colours and zoom fit included (goal:
 // under 50 ms), and the share picture of the map page composed (goal: under 300 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/Running/ZRRunResultDemoData.h"
 #include "app/Running/ZRRunningResult.h"
@@ -12,39 +9,22 @@
 #include "app/Running/ZRRunningResultShareView.h"
 #include "app/Running/ZRRunningResultWithMapView.h"
 #include "bench/AppScreenBench.h"
-#include "phone/foundation/AppFolders.h"
-#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Screen.h"
-#include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 
 namespace {
 
-struct RunResultWorld {
-    std::string root;
-    std::shared_ptr<phone::Window> window;
+struct RunResultWorld : zestrel::bench::AppScreenWorld {
     std::shared_ptr<ZRRunningResult> marathon;
 
-    RunResultWorld() {
-        root = zestrel::bench::startAppScreenBench("run-result");
+    RunResultWorld() : AppScreenWorld("run-result") {
         phone::UserDefaults::standard().setBool(ZRRunningResultWithMapView::kMapTipsShownKey, true);
-        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
-        auto home = std::make_shared<phone::ViewController>();
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
+        openWindow(std::make_shared<phone::ViewController>());
         marathon = ZRRunResultDemoData::resultFromFixes(ZRRunResultDemoData::marathonFixes(), "bench-marathon", 6000, 6060);
-    }
-    ~RunResultWorld() {
-        window.reset();
-        phone::UiState::shared().reset();
-        phone::RunLoop::main().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 

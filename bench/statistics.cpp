@@ -2,9 +2,6 @@
 // scratch (goal: under 50 ms a card), a week chart page laid out and drawn at 375 x 667 @2x
 // (goal: under 16 ms) and one frame of its growing line, likewise the weight chart.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/Services/ZRCalorieStatisticalService.h"
 #include "app/Services/ZRRunningStatisticalService.h"
@@ -16,45 +13,20 @@
 #include "app/stats/ZRStatsDemoData.h"
 #include "app/stats/ZRWeightStatisticalCollectionViewCell.h"
 #include "bench/AppScreenBench.h"
-#include "phone/foundation/AppFolders.h"
-#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
-#include "phone/foundation/TimeZone.h"
-#include "phone/foundation/UserDefaults.h"
-#include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Screen.h"
-#include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
 
 namespace {
 
-struct StatsWorld {
-    std::string root;
-    std::shared_ptr<phone::Window> window;
+struct StatsWorld : zestrel::bench::AppScreenWorld {
     std::shared_ptr<phone::ViewController> home;
 
-    StatsWorld() {
-        root = zestrel::bench::startAppScreenBench("stats");
+    StatsWorld() : AppScreenWorld("stats") {
         ZRStatsDemoData::logInDemoUser();
         ZRStatsDemoData::store({});
-        window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
-        home = std::make_shared<phone::ViewController>();
-        home->view()->setBackgroundColor(phone::Color::white());
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
-    }
-    ~StatsWorld() {
-        window.reset();
-        phone::UiState::shared().reset();
-        ZRDataService::sharedService().setUser(nullptr);
-        phone::RunLoop::main().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    static void frame() {
-        phone::RunLoop::main().advance(1.0 / 60);
-        phone::AnimationDriver::shared().update();
+        home = openWindowOnWhiteHome();
     }
 };
 
