@@ -4,6 +4,7 @@
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRInputRule.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 
 using zestrel::testing::ShellTest;
 
@@ -12,7 +13,7 @@ protected:
     // The text the toast shows once its queued work ran (empty when nothing was shown).
     std::string toast() {
         advance(0);
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return zestrel::testing::shownToastText();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/VisualEffectView.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/support/ApiDouble.h"
 
 using zestrel::testing::ApiDouble;
@@ -67,8 +68,7 @@ protected:
         return ok;
     }
     std::string toast() const {
-        auto* label = ZRHUD::sharedView()->statusLabel();
-        return label && ZRHUD::sharedView()->superview() ? label->text() : std::string();
+        return zestrel::testing::shownToastText();
     }
     void tapElement(const std::string& selector) {
         phone::WebView* web = screen->webView();

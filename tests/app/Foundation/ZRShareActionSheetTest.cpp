@@ -13,6 +13,7 @@
 #include "phone/services/ShareKit.h"
 #include "phone/ui/ProgressHUD.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 
 using phone::SharePlatform;
 using zestrel::testing::ShellTest;
@@ -63,7 +64,7 @@ protected:
         advance(0.1);
     }
     std::string toast() const {
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return zestrel::testing::shownToastText();
     }
 
     std::shared_ptr<ZRShareActionSheet> sheet;

@@ -21,6 +21,7 @@
 #include "phone/ui/UiState.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
@@ -38,7 +39,7 @@ protected:
         phone::PhotoLibrary::shared().reset();
         phone::MuteSwitch::shared().reset();
         // The shared toast keeps its last text (its label is made on its first show).
-        if (auto* label = ZRHUD::sharedView()->statusLabel()) label->setText("");
+        zestrel::testing::forgetToastText();
         window = std::make_shared<phone::Window>();
         window->makeKeyAndVisible();
         host = std::make_shared<phone::ViewController>();
@@ -58,8 +59,7 @@ protected:
     void tapAt(phone::Point p) { zestrel::testing::tapWindow(*window, p); }
     void tapView(const phone::View& v) { zestrel::testing::tapWindow(*window, v); }
     static std::string toast() {
-        auto* label = ZRHUD::sharedView()->statusLabel();
-        return label ? label->text() : std::string();
+        return zestrel::testing::lastToastText();
     }
 
     // A run east along fixAt(): one fix every `step` metres at 3 m/s.

@@ -17,6 +17,7 @@
 #include "app/Running/ZRTempRunningGPSInfo.h"
 #include "app/Services/ZRCardService.h"
 #include "phone/sensors/GpxTrack.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
 
@@ -168,10 +169,9 @@ TEST_F(RunData, TheTotalDistanceAddsInDoublePrecision) {
 TEST_F(RunData, UploadStoresTheServerIdAndAFailedRetrySaysSo) {
     auto hudText = [] {
         phone::RunLoop::main().runPending();  // the toast is shown from the main queue
-        auto* label = ZRHUD::sharedView()->statusLabel();
-        return label ? label->text() : std::string();
+        return zestrel::testing::lastToastText();
     };
-    if (auto* label = ZRHUD::sharedView()->statusLabel()) label->setText("");
+    zestrel::testing::forgetToastText();
     auto data = runOf(150);
     auto result = data->getLastResult();
     ASSERT_TRUE(result);

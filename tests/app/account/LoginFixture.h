@@ -16,6 +16,7 @@
 #include "phone/media/ImagePickerController.h"
 #include "phone/services/ShareKit.h"
 #include "phone/ui/Keyboard.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/account/AccountFixture.h"
 
 namespace zestrel::testing {
@@ -49,8 +50,7 @@ protected:
     // The status toast's text once its queued show has run (empty before any).
     std::string hudText() {
         advance(0);
-        phone::Label* label = ZRHUD::sharedView()->statusLabel();
-        return label ? label->text() : std::string();
+        return lastToastText();
     }
     // Lets the shown tip and the HUDs go, so that the next one is seen.
     void settle() { advance(2.5); }

@@ -27,6 +27,7 @@
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/UiState.h"
 #include "phone/ui/Window.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/AccountPaths.h"
@@ -93,8 +94,7 @@ protected:
     // The toast's text while it is on screen (showWithStatus goes through the main queue).
     static std::string toastText() {
         phone::RunLoop::main().runPending();
-        auto& hud = *ZRHUD::sharedView();
-        return hud.superview() && hud.statusLabel() ? hud.statusLabel()->text() : std::string();
+        return shownToastText();
     }
 
     // Records what a router entry was opened with.

@@ -27,6 +27,7 @@
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Foundation/WindowTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
@@ -95,8 +96,7 @@ protected:
     void tapView(const phone::View& v) { tapWindow(*window, v); }
     std::string hudText() {
         phone::RunLoop::main().runPending();
-        auto* label = ZRHUD::sharedView()->statusLabel();
-        return label ? label->text() : std::string();
+        return lastToastText();
     }
     template <typename T>
     T* find() {
@@ -315,7 +315,7 @@ TEST_F(CardDetailTest, TheRunDetailOpensFromLocalSamplesOrFetchesThemAndAFailure
     } cases[] = {{"local samples", true, false, 0, true}, {"fetched", false, false, 1, true}, {"server error", false, true, 2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (auto* label = ZRHUD::sharedView()->statusLabel()) label->setText("");
+        forgetToastText();
         if (c.fail) api.failWithServerError(ApiDouble::api("/card/run/detail"), 1);
         auto card = runCard(ZRRunningResult::kOutdoor, c.samples);
         card->serverResultId = "run-77";

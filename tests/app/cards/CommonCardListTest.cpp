@@ -8,6 +8,7 @@
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
 using namespace zestrel::testing;
@@ -33,7 +34,7 @@ protected:
     }
     std::vector<std::string> stored() { return ids(ZRCardService::sharedService().commondCards()); }
     std::string toast() {
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return shownToastText();
     }
 };
 

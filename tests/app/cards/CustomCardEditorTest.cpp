@@ -12,6 +12,7 @@
 #include "app/cards/ZRTimePickerView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
 using namespace zestrel::testing;
@@ -35,7 +36,7 @@ protected:
     }
     phone::TextField& field() { return *screen->cardNameTF(); }
     std::string toast() {
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return shownToastText();
     }
     void clearToast() { ZRHUD::sharedView()->removeFromSuperview(); }
     void typeEach(const std::vector<std::string>& keys) {

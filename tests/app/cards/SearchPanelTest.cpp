@@ -13,6 +13,7 @@
 #include "app/cards/ZRSearchCardView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
 using namespace zestrel::testing;
@@ -38,7 +39,7 @@ protected:
         return top<ZRSearchCardView>();
     }
     std::string toast() {
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return shownToastText();
     }
     std::shared_ptr<ZRCustomCard> customCard(const std::string& id, const std::string& name) {
         auto c = std::make_shared<ZRCustomCard>();

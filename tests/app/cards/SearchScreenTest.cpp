@@ -16,6 +16,7 @@
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
 #include "phone/ui/Label.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
 using namespace zestrel::testing;
@@ -40,7 +41,7 @@ protected:
         screen->textDidChange();
     }
     std::string toast() {
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return shownToastText();
     }
 };
 

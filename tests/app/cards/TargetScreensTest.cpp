@@ -18,6 +18,7 @@
 #include "app/cards/ZRTargetSettingViewController.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/cards/CardScreenFixture.h"
 
 using namespace zestrel::testing;
@@ -59,7 +60,7 @@ protected:
         return nullptr;
     }
     std::string toast() {
-        return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string();
+        return shownToastText();
     }
     phone::Json lastPlan(const char* path) { return api.lastRequest(ApiDouble::api(path)).params; }
 };

@@ -21,6 +21,7 @@
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/TableView.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/SocialPaths.h"
 
@@ -40,7 +41,7 @@ protected:
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
         phone::ProgressHUD::reset();
         // The toast is one view for the process: forget an earlier test's text.
-        if (auto* label = ZRHUD::sharedView()->statusLabel()) label->setText("");
+        forgetToastText();
         ZRSNSService::installInDataService();
         ZRSNSService::sharedService().reset();
         api.addToken("tok-me", "me");
@@ -125,8 +126,7 @@ protected:
     }
     // The toast's text ("" before the first toast).
     std::string toast() {
-        auto* label = ZRHUD::sharedView()->statusLabel();
-        return label ? label->text() : std::string();
+        return lastToastText();
     }
     // Records the objects posted under the name.
     std::vector<std::shared_ptr<ZRSNSUser>>& watch(const char* name) {

@@ -24,6 +24,7 @@
 #include "phone/services/ShareKit.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ProgressHUD.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/stats/StatsScreenFixture.h"
 #include "tests/support/FullDisk.h"
 
@@ -69,7 +70,7 @@ protected:
         p.scrollViewDidEndDecelerating(*p.collectionView());
     }
     static std::string text(const std::shared_ptr<phone::Label>& l) { return l->isHidden() ? "<hidden>" : l->text(); }
-    std::string toast() const { return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string(); }
+    std::string toast() const { return shownToastText(); }
     std::shared_ptr<ZRWeightTarget> storeTarget(double init, double goal, int beginOffset, int endOffset) {
         auto t = std::make_shared<ZRWeightTarget>();
         t->initValue = init;

@@ -16,6 +16,7 @@
 #include "app/Category/ColorHelper.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Screen.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/stats/StatsScreenFixture.h"
 
 namespace zestrel::testing {
@@ -51,7 +52,7 @@ protected:
         advance(1);
         return screen;
     }
-    std::string toast() const { return ZRHUD::sharedView()->superview() ? ZRHUD::sharedView()->statusLabel()->text() : std::string(); }
+    std::string toast() const { return shownToastText(); }
     static std::string plain(const phone::Label& l) { return l.attributedText() ? l.attributedText()->string() : l.text(); }
 
     std::vector<phone::ObserverToken> observers;
