@@ -28,6 +28,23 @@ bool upload(GLenum target, GLuint vbo, const void* data, int count, int begin, i
     return true;
 }
 
+// A new GL buffer of `size` bytes (contents undefined) on the target, left unbound.
+GLuint vertexIndexBufferMake(GLenum target, GLsizeiptr size, GLenum usage) {
+    GLuint vbo = 0;
+    glGenBuffers(1, &vbo);
+    glBindBuffer(target, vbo);
+    glBufferData(target, size, nullptr, usage);
+    glBindBuffer(target, 0);
+    return vbo;
+}
+
+void vertexIndexBufferDelete(GLuint& vbo) {
+    if (glIsBuffer(vbo)) {
+        glDeleteBuffers(1, &vbo);
+        vbo = 0;
+    }
+}
+
 }  // namespace
 
 VertexBuffer* VertexBuffer::create(int sizePerVertex, int vertexNumber, GLenum usage) {
@@ -36,22 +53,14 @@ VertexBuffer* VertexBuffer::create(int sizePerVertex, int vertexNumber, GLenum u
     });
 }
 
-VertexBuffer::~VertexBuffer() {
-    if (glIsBuffer(_vbo)) {
-        glDeleteBuffers(1, &_vbo);
-        _vbo = 0;
-    }
-}
+VertexBuffer::~VertexBuffer() { vertexIndexBufferDelete(_vbo); }
 
 bool VertexBuffer::init(int sizePerVertex, int vertexNumber, GLenum usage) {
     if (sizePerVertex <= 0 || vertexNumber <= 0) return false;
     _sizePerVertex = sizePerVertex;
     _vertexNumber = vertexNumber;
     _usage = usage;
-    glGenBuffers(1, &_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, getSize(), nullptr, _usage);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _vbo = vertexIndexBufferMake(GL_ARRAY_BUFFER, getSize(), _usage);
     return true;
 }
 
@@ -65,22 +74,14 @@ IndexBuffer* IndexBuffer::create(IndexType type, int number, GLenum usage) {
     return createAutoreleased<IndexBuffer>([&](IndexBuffer* result) { return result->init(type, number, usage); });
 }
 
-IndexBuffer::~IndexBuffer() {
-    if (glIsBuffer(_vbo)) {
-        glDeleteBuffers(1, &_vbo);
-        _vbo = 0;
-    }
-}
+IndexBuffer::~IndexBuffer() { vertexIndexBufferDelete(_vbo); }
 
 bool IndexBuffer::init(IndexType type, int number, GLenum usage) {
     if (number <= 0) return false;
     _type = type;
     _indexNumber = number;
     _usage = usage;
-    glGenBuffers(1, &_vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, getSize(), nullptr, _usage);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    _vbo = vertexIndexBufferMake(GL_ELEMENT_ARRAY_BUFFER, getSize(), _usage);
     return true;
 }
 
