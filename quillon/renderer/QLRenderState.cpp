@@ -6,6 +6,18 @@
 
 NS_QL_BEGIN
 
+namespace {
+
+void renderStateSetBit(uint64_t& bits, uint64_t bit, bool on) {
+    if (on) {
+        bits |= bit;
+    } else {
+        bits &= ~bit;
+    }
+}
+
+}  // namespace
+
 RenderState::StateBlock* RenderState::StateBlock::_defaultState = nullptr;
 
 void RenderState::initialize() {
@@ -203,19 +215,11 @@ void RenderState::StateBlock::cloneInto(StateBlock* state) const {
 
 void RenderState::StateBlock::setBlend(bool enabled) {
     _blendEnabled = enabled;
-    if (enabled) {
-        _bits &= ~RS_BLEND;
-    } else {
-        _bits |= RS_BLEND;
-    }
+    renderStateSetBit(_bits, RS_BLEND, !enabled);
 }
 
 void RenderState::StateBlock::updateBlendBit() {
-    if (_blendSrc == GL_ONE && _blendDst == GL_ZERO) {
-        _bits &= ~RS_BLEND_FUNC;
-    } else {
-        _bits |= RS_BLEND_FUNC;
-    }
+    renderStateSetBit(_bits, RS_BLEND_FUNC, !(_blendSrc == GL_ONE && _blendDst == GL_ZERO));
 }
 
 void RenderState::StateBlock::setBlendSrc(GLenum blend) {
@@ -235,47 +239,27 @@ void RenderState::StateBlock::setBlendFunc(const BlendFunc& blendFunc) {
 
 void RenderState::StateBlock::setCullFace(bool enabled) {
     _cullFaceEnabled = enabled;
-    if (enabled) {
-        _bits |= RS_CULL_FACE;
-    } else {
-        _bits &= ~RS_CULL_FACE;
-    }
+    renderStateSetBit(_bits, RS_CULL_FACE, enabled);
 }
 
 void RenderState::StateBlock::setCullFaceSide(GLenum side) {
     _cullFaceSide = side;
-    if (side == GL_BACK) {
-        _bits &= ~RS_CULL_FACE_SIDE;
-    } else {
-        _bits |= RS_CULL_FACE_SIDE;
-    }
+    renderStateSetBit(_bits, RS_CULL_FACE_SIDE, side != GL_BACK);
 }
 
 void RenderState::StateBlock::setDepthTest(bool enabled) {
     _depthTestEnabled = enabled;
-    if (enabled) {
-        _bits &= ~RS_DEPTH_TEST;
-    } else {
-        _bits |= RS_DEPTH_TEST;
-    }
+    renderStateSetBit(_bits, RS_DEPTH_TEST, !enabled);
 }
 
 void RenderState::StateBlock::setDepthWrite(bool enabled) {
     _depthWriteEnabled = enabled;
-    if (enabled) {
-        _bits |= RS_DEPTH_WRITE;
-    } else {
-        _bits &= ~RS_DEPTH_WRITE;
-    }
+    renderStateSetBit(_bits, RS_DEPTH_WRITE, enabled);
 }
 
 void RenderState::StateBlock::setDepthFunction(GLenum func) {
     _depthFunction = func;
-    if (func == GL_LESS) {
-        _bits &= ~RS_DEPTH_FUNC;
-    } else {
-        _bits |= RS_DEPTH_FUNC;
-    }
+    renderStateSetBit(_bits, RS_DEPTH_FUNC, func != GL_LESS);
 }
 
 NS_QL_END
