@@ -234,6 +234,19 @@ public:
     }
 };
 
+// Starts the transition's animation: the controller's own animator, else the cover-vertical slide
+// when animated. Answers false when there is none (the caller completes the transition at once).
+bool viewControllerAnimateTransition(TransitionContext& ctx, AnimatedTransitioning* animator, bool animated) {
+    static CoverVertical cover;
+    if (animator)
+        animator->animateTransition(ctx);
+    else if (animated)
+        cover.animateTransition(ctx);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 void ViewController::presentViewController(std::shared_ptr<ViewController> vc, bool animated,
@@ -295,12 +308,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
             ctxHolder->reset();  // the context lives until here
         });
     *ctxHolder = ctx;
-    if (animator) {
-        animator->animateTransition(*ctx);
-    } else if (animated) {
-        static CoverVertical cover;
-        cover.animateTransition(*ctx);
-    } else {
+    if (!viewControllerAnimateTransition(*ctx, animator.get(), animated)) {
         const ViewPtr& v = vc->view();
         v->setFrame(container->bounds());
         container->addSubview(v);
@@ -364,14 +372,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
             ctxHolder->reset();
         });
     *ctxHolder = ctx;
-    if (animator) {
-        animator->animateTransition(*ctx);
-    } else if (animated) {
-        static CoverVertical cover;
-        cover.animateTransition(*ctx);
-    } else {
-        ctx->completeTransition(true);
-    }
+    if (!viewControllerAnimateTransition(*ctx, animator.get(), animated)) ctx->completeTransition(true);
 }
 
 Responder* ViewController::nextResponder() const {
