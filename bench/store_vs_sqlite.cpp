@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,12 +219,36 @@ size_t readPlainRows(sqlite3_stmt* q) {
     return rows.size();
 }
 
+// The plain side's query over the query file of `rows` rows: the columns a PlainRow takes, the
+// rows that match `where`; the statement and its connection close at the end.
+struct PlainQuery {
+    sqlite3* db;
+    sqlite3_stmt* q = nullptr;
+
+    PlainQuery(int rows, const std::string& where) : db(openRaw(queryFile(rows))) {
+        const std::string sql =
+            "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow WHERE " +
+            where;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr);
+    }
+    ~PlainQuery() {
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+    }
+    PlainQuery(const PlainQuery&) = delete;
+    PlainQuery& operator=(const PlainQuery&) = delete;
+};
+
+// The store over the same file.
+std::shared_ptr<phone::ObjectStore> queryStore(int rows) {
+    queryFile(rows);
+    return phone::ObjectStore::open(config("query-" + std::to_string(rows) + ".db"));
+}
+
 const double kFrom = 1.5e9 + 20000 * 60.0, kTo = 1.5e9 + 70000 * 60.0;
 
 void BM_StoreQueryIndexed(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    queryFile(rows);
-    auto store = phone::ObjectStore::open(config("query-" + std::to_string(rows) + ".db"));
+    auto store = queryStore(static_cast<int>(state.range(0)));
     size_t matches = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -240,28 +265,19 @@ void BM_StoreQueryIndexed(benchmark::State& state) {
 }
 
 void BM_SQLiteQueryIndexed(benchmark::State& state) {
-    sqlite3* db = openRaw(queryFile(static_cast<int>(state.range(0))));
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow "
-                       "WHERE cardId = ? AND timeIntervalSince1970 BETWEEN ? AND ?",
-                       -1, &q, nullptr);
+    PlainQuery query(static_cast<int>(state.range(0)), "cardId = ? AND timeIntervalSince1970 BETWEEN ? AND ?");
     size_t matches = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(q, 1, "7", 1, SQLITE_STATIC);
-        sqlite3_bind_double(q, 2, kFrom);
-        sqlite3_bind_double(q, 3, kTo);
-        matches = readPlainRows(q);
+        sqlite3_bind_text(query.q, 1, "7", 1, SQLITE_STATIC);
+        sqlite3_bind_double(query.q, 2, kFrom);
+        sqlite3_bind_double(query.q, 3, kTo);
+        matches = readPlainRows(query.q);
     }
-    sqlite3_finalize(q);
-    sqlite3_close(db);
     state.counters["matches"] = double(matches);
 }
 
 void BM_StoreQueryScan(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    queryFile(rows);
-    auto store = phone::ObjectStore::open(config("query-" + std::to_string(rows) + ".db"));
+    auto store = queryStore(static_cast<int>(state.range(0)));
     size_t matches = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -276,19 +292,12 @@ void BM_StoreQueryScan(benchmark::State& state) {
 }
 
 void BM_SQLiteQueryScan(benchmark::State& state) {
-    sqlite3* db = openRaw(queryFile(static_cast<int>(state.range(0))));
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT _id, resultId, cardId, name, type, value, timeIntervalSince1970, punchSucceed FROM BenchRow "
-                       "WHERE value >= ? AND punchSucceed = 1",
-                       -1, &q, nullptr);
+    PlainQuery query(static_cast<int>(state.range(0)), "value >= ? AND punchSucceed = 1");
     size_t matches = 0;
     for (auto _ : state) {
-        sqlite3_bind_double(q, 1, 450.0);
-        matches = readPlainRows(q);
+        sqlite3_bind_double(query.q, 1, 450.0);
+        matches = readPlainRows(query.q);
     }
-    sqlite3_finalize(q);
-    sqlite3_close(db);
     state.counters["matches"] = double(matches);
 }
 
