@@ -52,7 +52,7 @@ TEST_F(GLStateCache, TexturesAreCachedPerUnitAndDeletingForgetsEveryUnit) {
 
     ThrowingAssertions assertions;
     EXPECT_THROW(GL::bindTexture2DN(16, 1), AssertionFailure);
-    EXPECT_EQ(assertions.message, "textureUnit is too big");
+    EXPECT_EQ(assertions.lastMessage(), "textureUnit is too big");
 }
 
 TEST_F(GLStateCache, AttributeMasksSwitchOnlyTheChangedArrays) {
@@ -320,7 +320,7 @@ TEST_F(ProgramStates, UniformValuesReachTheProgramWhenApplied) {
 
     ThrowingAssertions assertions;
     EXPECT_THROW(state->setUniformFloat("u_color", 1), AssertionFailure);
-    EXPECT_EQ(assertions.message, "Wrong type: expecting GL_FLOAT");
+    EXPECT_EQ(assertions.lastMessage(), "Wrong type: expecting GL_FLOAT");
 }
 
 class Buffers : public GLFrameTest {};

@@ -208,7 +208,7 @@ TEST_F(RendererQueues, RefusesQueueIdsItNeverHandedOutAndCommandsAddedWhileRende
     bool ran = false;
     cmd.func = [&] { ran = true; };
     EXPECT_THROW(renderer->addCommand(&cmd, 7), AssertionFailure);
-    EXPECT_EQ(assertions.message, "Invalid render queue");
+    EXPECT_EQ(assertions.lastMessage(), "Invalid render queue");
     renderer->render();
     EXPECT_FALSE(ran);
 
@@ -216,7 +216,7 @@ TEST_F(RendererQueues, RefusesQueueIdsItNeverHandedOutAndCommandsAddedWhileRende
     adder.func = [&] { renderer->addCommand(&cmd); };
     renderer->addCommand(&adder);
     EXPECT_THROW(renderer->render(), AssertionFailure);
-    EXPECT_EQ(assertions.message, "Cannot add command while rendering");
+    EXPECT_EQ(assertions.lastMessage(), "Cannot add command while rendering");
 }
 
 TEST_F(RendererQueues, SkipBatchingAndUniformStatesCostADrawEach) {

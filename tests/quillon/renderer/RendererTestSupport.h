@@ -2,14 +2,13 @@
 // A real GL frame for renderer tests: one headless ES 2 context for the test program, a
 // 64 x 64 frame buffer with depth and stencil, a renderer and a scheduler. No Director runs, so
 // the projection is the identity: tests place geometry in clip space, through ndc(). EGL failing
-// to start fails the test loudly.
+// to start fails the test loudly. Assertions throw through ThrowingAssertions (MathTestSupport.h).
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "phone/gl/GLContext.h"
@@ -25,26 +24,10 @@
 #include "quillon/renderer/QLRenderState.h"
 #include "quillon/renderer/QLRenderer.h"
 #include "tests/quillon/2d/GLFrame.h"
+#include "tests/quillon/math/MathTestSupport.h"
 
 namespace quillon {
 namespace test {
-
-struct AssertionFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The engine's assertion stop becomes an exception for the test's duration.
-class ThrowingAssertions {
-public:
-    ThrowingAssertions() {
-        setAssertionHook([this](const AssertionInfo& info) {
-            message = info.message ? info.message : "";
-            if (info.fatal) throw AssertionFailure(message);
-        });
-    }
-    ~ThrowingAssertions() { setAssertionHook(nullptr); }
-    std::string message;
-};
 
 inline const std::shared_ptr<phone::GLContext>& sharedContextHandle() {
     static std::shared_ptr<phone::GLContext> context = phone::GLContext::create();  // throws: fails loudly

@@ -215,7 +215,7 @@ TEST_F(AttributeBindings, OnePairSharesOneLiveBindingUntilItDies) {
 TEST_F(AttributeBindings, NullPartsOrStatesAreContractViolations) {
     ThrowingAssertions assertions;
     EXPECT_THROW(VertexAttribBinding::create(nullptr, colourProgramState()), AssertionFailure);
-    EXPECT_EQ(assertions.message, "Invalid MeshIndexData and/or GLProgramState");
+    EXPECT_EQ(assertions.lastMessage(), "Invalid MeshIndexData and/or GLProgramState");
 }
 
 TEST_F(AttributeBindings, APassTargetsItsMaterialsNodeAndNeedsATechniqueAndAMaterial) {
@@ -225,7 +225,7 @@ TEST_F(AttributeBindings, APassTargetsItsMaterialsNodeAndNeedsATechniqueAndAMate
     Technique* orphan = Technique::createWithGLProgramState(nullptr, colourProgramState());
     ThrowingAssertions assertions;
     EXPECT_THROW(orphan->getPassByIndex(0)->getTarget(), AssertionFailure);
-    EXPECT_EQ(assertions.message, "Pass must have a Technique and Material");
+    EXPECT_EQ(assertions.lastMessage(), "Pass must have a Technique and Material");
 }
 
 TEST_F(AttributeBindings, ReplacingAStreamReleasesTheOldBuffer) {
