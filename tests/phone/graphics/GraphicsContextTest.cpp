@@ -114,31 +114,24 @@ TEST(GraphicsContext, DashedLineAlternatesAndCapsExtendEnds) {
 }
 
 TEST(GraphicsContext, LinearGradientEndColoursAndExtension) {
-    Gradient g({kRed, kBlue});
-    {
+    // Red to blue from x 20 to x 80 across a 100 x 4 bitmap.
+    const auto drawn = [](unsigned options) {
         GraphicsContext ctx(Size(100, 4));
-        ctx.drawLinearGradient(g, Point(20, 0), Point(80, 0));
-        auto img = ctx.makeImage();
-        EXPECT_TRUE(pixelIs(*img, 20, 1, kRed, 8));
-        EXPECT_TRUE(pixelIs(*img, 79, 1, kBlue, 8));
-        EXPECT_TRUE(pixelIs(*img, 50, 1, Color(0.5, 0, 0.5, 1), 8));
-        EXPECT_TRUE(pixelIs(*img, 5, 1, kClear));   // nothing before the start
-        EXPECT_TRUE(pixelIs(*img, 95, 1, kClear));  // nor after the end
-    }
-    {
-        GraphicsContext ctx(Size(100, 4));
-        ctx.drawLinearGradient(g, Point(20, 0), Point(80, 0), GradientDrawsAfterEnd);
-        auto img = ctx.makeImage();
-        EXPECT_TRUE(pixelIs(*img, 5, 1, kClear));
-        EXPECT_TRUE(pixelIs(*img, 95, 1, kBlue));
-    }
-    {
-        GraphicsContext ctx(Size(100, 4));
-        ctx.drawLinearGradient(g, Point(20, 0), Point(80, 0), GradientDrawsBoth);
-        auto img = ctx.makeImage();
-        EXPECT_TRUE(pixelIs(*img, 5, 1, kRed));
-        EXPECT_TRUE(pixelIs(*img, 95, 1, kBlue));
-    }
+        ctx.drawLinearGradient(Gradient({kRed, kBlue}), Point(20, 0), Point(80, 0), options);
+        return ctx.makeImage();
+    };
+    auto img = drawn(GradientDrawsNeither);
+    EXPECT_TRUE(pixelIs(*img, 20, 1, kRed, 8));
+    EXPECT_TRUE(pixelIs(*img, 79, 1, kBlue, 8));
+    EXPECT_TRUE(pixelIs(*img, 50, 1, Color(0.5, 0, 0.5, 1), 8));
+    EXPECT_TRUE(pixelIs(*img, 5, 1, kClear));   // nothing before the start
+    EXPECT_TRUE(pixelIs(*img, 95, 1, kClear));  // nor after the end
+    img = drawn(GradientDrawsAfterEnd);
+    EXPECT_TRUE(pixelIs(*img, 5, 1, kClear));
+    EXPECT_TRUE(pixelIs(*img, 95, 1, kBlue));
+    img = drawn(GradientDrawsBoth);
+    EXPECT_TRUE(pixelIs(*img, 5, 1, kRed));
+    EXPECT_TRUE(pixelIs(*img, 95, 1, kBlue));
 }
 
 TEST(GraphicsContext, RadialGradientRunsFromCentreToRim) {
