@@ -24,6 +24,19 @@ namespace {
 // and y = bit 2k; reversed, x = bit 7-2k and y = bit 6-2k.
 constexpr unsigned char kCornerBits = 0x4B;
 constexpr float kTwoPi = 6.2831855f;
+
+// Slides the span [lo, hi] of one axis, keeping its width, so that it starts at 0 or above and
+// ends at 1 or below (the end wins when it is wider than 1).
+void progressTimerShiftIntoUnit(float& lo, float& hi) {
+    if (lo < 0.f) {
+        hi += -lo;
+        lo = 0.f;
+    }
+    if (hi > 1.f) {
+        lo -= hi - 1.f;
+        hi = 1.f;
+    }
+}
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
@@ -225,22 +238,8 @@ void ProgressTimer::updateBar() {
                              0.5f;
     Vec2 min = _midpoint - alphaOffset;
     Vec2 max = _midpoint + alphaOffset;
-    if (min.x < 0.f) {
-        max.x += -min.x;
-        min.x = 0.f;
-    }
-    if (max.x > 1.f) {
-        min.x -= max.x - 1.f;
-        max.x = 1.f;
-    }
-    if (min.y < 0.f) {
-        max.y += -min.y;
-        min.y = 0.f;
-    }
-    if (max.y > 1.f) {
-        min.y -= max.y - 1.f;
-        max.y = 1.f;
-    }
+    progressTimerShiftIntoUnit(min.x, max.x);
+    progressTimerShiftIntoUnit(min.y, max.y);
 
     if (!_reverseDirection) {
         if (!_vertexData && !allocateVertexData(4)) return;
