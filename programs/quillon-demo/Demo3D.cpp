@@ -13,7 +13,7 @@
 #include "quillon/3d/QLAnimate3D.h"
 #include "quillon/3d/QLAnimation3D.h"
 #include "quillon/3d/QLSprite3D.h"
-#include "ModelFilesTestSupport.h"
+#include "tests/quillon/3d/ModelFilesTestSupport.h"
 
 using namespace quillon;
 

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "BitmapFontTestSupport.h"
-#include "TMXTestSupport.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/graphics/Image.h"
 #include "quillon/2d/QLActionInterval.h"
@@ -14,6 +12,8 @@
 #include "quillon/2d/QLTMXTiledMap.h"
 #include "quillon/2d/QLTextFieldTTF.h"
 #include "quillon/base/QLIMEDispatcher.h"
+#include "tests/quillon/2d/BitmapFontTestSupport.h"
+#include "tests/quillon/2d/TMXTestSupport.h"
 
 using namespace quillon;
 

@@ -37,11 +37,11 @@
 #include "quillon/2d/QLSpriteFrame.h"
 #include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/base/QLDirector.h"
+#include "tests/quillon/2d/GLFrame.h"
 
 #include "Demo3D.h"
 #include "DemoText.h"
 #include "DemoWidgets.h"
-#include "GLFrame.h"
 
 using namespace quillon;
 

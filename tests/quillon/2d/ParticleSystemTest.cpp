@@ -113,7 +113,7 @@ TEST_F(ParticleTest, EmbeddedImagesAreDecodedAndCachedPerPlist) {
         std::ifstream in(path("fx/spark.png"), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
-    const std::string embedded = tmxBase64(tmxDeflate(png, 31));
+    const std::string embedded = tmxBase64(deflated(png, 31));
     ParticleSystemQuad* a = systemFrom("one/a.plist", gravityPlist(str("textureFileName", "x.png") +
                                                                    str("textureImageData", embedded)));
     ParticleSystemQuad* b = systemFrom("two/b.plist", gravityPlist(str("textureFileName", "x.png") +
@@ -127,7 +127,7 @@ TEST_F(ParticleTest, EmbeddedImagesAreDecodedAndCachedPerPlist) {
     EXPECT_EQ(systemFrom("c.plist", gravityPlist(str("textureImageData", tmxBase64("not compressed")))), nullptr);
     EXPECT_EQ(reports, std::vector<std::string>{"QLParticleSystem: error ungzipping textureImageData"});
     reports.clear();
-    EXPECT_EQ(systemFrom("d.plist", gravityPlist(str("textureImageData", tmxBase64(tmxDeflate("no image", 15))))),
+    EXPECT_EQ(systemFrom("d.plist", gravityPlist(str("textureImageData", tmxBase64(deflated("no image", 15))))),
               nullptr);
     EXPECT_EQ(reports, std::vector<std::string>{"QLParticleSystem: error init image with Data"});
 }

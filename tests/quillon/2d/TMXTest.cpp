@@ -44,7 +44,7 @@ TEST_F(TMXTest, DataThatIsNotExactlyTheLayersTilesGivesNoTileArray) {
         "<layer name=\"short\" width=\"3\" height=\"2\"><data encoding=\"base64\">" + tmxBase64(tmxBytes({1, 2})) +
         "</data></layer>";
     const std::string longInflate = "<layer name=\"long\" width=\"1\" height=\"1\"><data encoding=\"base64\" "
-                                    "compression=\"zlib\">" + tmxBase64(tmxDeflate(tmxBytes({1, 2, 3}), 15)) +
+                                    "compression=\"zlib\">" + tmxBase64(deflated(tmxBytes({1, 2, 3}), 15)) +
                                     "</data></layer>";
     const std::string badCompression = "<layer name=\"lzma\" width=\"1\" height=\"1\"><data encoding=\"base64\" "
                                        "compression=\"lzma\">AQAAAA==</data></layer>";

@@ -2,11 +2,11 @@
 // TMX fixtures written as text: maps of any orientation with layers whose GIDs are given as
 // numbers and written as XML tiles or base64 (plain, zlib or gzip), and tileset images drawn
 // with ImageMagick.
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/quillon/base/DeflateTestSupport.h"
 
 namespace quillon::testing {
 
@@ -41,21 +41,6 @@ inline std::string tmxBase64(const std::string& bytes) {
     return out;
 }
 
-// windowBits 15: zlib, 31: gzip.
-inline std::string tmxDeflate(const std::string& bytes, int windowBits) {
-    z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(bytes.size() + 64, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    zs.avail_in = static_cast<uInt>(bytes.size());
-    zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
 enum class TMXData { XML, Base64, Zlib, Gzip };
 
 inline std::string tmxLayer(const std::string& name, int w, int h, const std::vector<uint32_t>& gids,
@@ -69,10 +54,10 @@ inline std::string tmxLayer(const std::string& name, int w, int h, const std::ve
             break;
         case TMXData::Base64: s += "<data encoding=\"base64\">\n   " + tmxBase64(tmxBytes(gids)) + "\n  "; break;
         case TMXData::Zlib:
-            s += "<data encoding=\"base64\" compression=\"zlib\">" + tmxBase64(tmxDeflate(tmxBytes(gids), 15));
+            s += "<data encoding=\"base64\" compression=\"zlib\">" + tmxBase64(deflated(tmxBytes(gids), 15));
             break;
         case TMXData::Gzip:
-            s += "<data encoding=\"base64\" compression=\"gzip\">" + tmxBase64(tmxDeflate(tmxBytes(gids), 31));
+            s += "<data encoding=\"base64\" compression=\"gzip\">" + tmxBase64(deflated(tmxBytes(gids), 31));
             break;
     }
     return s + "</data></layer>";

@@ -12,21 +12,9 @@
 #include <string>
 #include <thread>
 
-namespace quillon_test {
+#include "tests/quillon/base/DeflateTestSupport.h"
 
-inline std::string gzipText(const std::string& text) {
-    z_stream zs{};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(compressBound(text.size()) + 32, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
+namespace quillon_test {
 
 class HttpTestServer {
 public:
@@ -60,7 +48,8 @@ public:
         server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         // 4 MiB of zeros that travel as a few kilobytes.
         server.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
-            static const std::string bomb = gzipText(std::string(4u << 20, '\0'));
+            static const std::string bomb =
+                quillon::testing::deflated(std::string(4u << 20, '\0'), 31, Z_DEFAULT_COMPRESSION);
             res.set_content(bomb, "application/octet-stream");
             res.set_header("Content-Encoding", "gzip");
         });
@@ -77,7 +66,8 @@ public:
         });
         server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
         server.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(gzipText(std::string(1000, 'z')), "text/plain");
+            res.set_content(quillon::testing::deflated(std::string(1000, 'z'), 31, Z_DEFAULT_COMPRESSION),
+                            "text/plain");
             res.set_header("Content-Encoding", "gzip");
         });
         server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {

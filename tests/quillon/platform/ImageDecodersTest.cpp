@@ -10,6 +10,7 @@
 
 #include "PlatformTestSupport.h"
 #include "quillon/platform/QLImage.h"
+#include "tests/quillon/base/DeflateTestSupport.h"
 
 using namespace quillon;
 using namespace platform_test;
@@ -62,20 +63,6 @@ std::string premultiplied(std::string rgba) {
         for (int c = 0; c < 3; ++c) rgba[i + c] = char((uint8_t(rgba[i + c]) * a) >> 8);
     }
     return rgba;
-}
-
-std::string gzipped(const std::string& bytes) {
-    z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(bytes.size() + 1024, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    zs.avail_in = uInt(bytes.size());
-    zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
 }
 
 bool decode(Image* img, const std::string& bytes) {
@@ -266,7 +253,7 @@ TEST_F(ImageFiles, DdsLevelsMatchTheTool) {
 TEST_F(ImageFiles, WrappedInputAndDetection) {
     const std::string png = readFile(make("w.png", "PNG32:"));
     ImageRef img;
-    ASSERT_TRUE(decode(img.p, gzipped(png)));
+    ASSERT_TRUE(decode(img.p, quillon::testing::deflated(png, 31)));
     EXPECT_EQ(img->getFileType(), Image::Format::PNG);
     EXPECT_EQ(img->getWidth(), 37);
 
