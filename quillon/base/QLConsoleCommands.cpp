@@ -76,6 +76,20 @@ bool isReservedNameByte(char c) {
     }
 }
 
+using ConsoleTouchStep = void (GLView::*)(int, intptr_t[], float[], float[]);
+
+// Hands one step of a typed touch (begin, move or end) to the GL view on the engine thread.
+void consoleTouch(ConsoleTouchStep step, intptr_t id, float x, float y) {
+    performInEngine([step, id, x, y] {
+        Director* d = Director::getInstanceIfExists();
+        if (GLView* v = d ? d->getOpenGLView() : nullptr) {
+            intptr_t ids[1] = {id};
+            float xs[1] = {x}, ys[1] = {y};
+            (v->*step)(1, ids, xs, ys);
+        }
+    });
+}
+
 }  // namespace
 
 void Console::commandConfig(int fd, const std::string&) {
@@ -319,36 +333,6 @@ void Console::commandTouch(int fd, const std::string& args) {
         _touchId = static_cast<intptr_t>(std::rand());
         return _touchId;
     };
-    auto begin = [](intptr_t id, float x, float y) {
-        performInEngine([id, x, y] {
-            Director* d = Director::getInstanceIfExists();
-            if (GLView* v = d ? d->getOpenGLView() : nullptr) {
-                intptr_t ids[1] = {id};
-                float xs[1] = {x}, ys[1] = {y};
-                v->handleTouchesBegin(1, ids, xs, ys);
-            }
-        });
-    };
-    auto move = [](intptr_t id, float x, float y) {
-        performInEngine([id, x, y] {
-            Director* d = Director::getInstanceIfExists();
-            if (GLView* v = d ? d->getOpenGLView() : nullptr) {
-                intptr_t ids[1] = {id};
-                float xs[1] = {x}, ys[1] = {y};
-                v->handleTouchesMove(1, ids, xs, ys);
-            }
-        });
-    };
-    auto end = [](intptr_t id, float x, float y) {
-        performInEngine([id, x, y] {
-            Director* d = Director::getInstanceIfExists();
-            if (GLView* v = d ? d->getOpenGLView() : nullptr) {
-                intptr_t ids[1] = {id};
-                float xs[1] = {x}, ys[1] = {y};
-                v->handleTouchesEnd(1, ids, xs, ys);
-            }
-        });
-    };
     if (pieces[0] == "tap") {
         if (pieces.size() != 3 || !parsesAsFloat(pieces[1]) || !parsesAsFloat(pieces[2])) {
             send(fd, invalid, sizeof invalid - 1, MSG_NOSIGNAL);
@@ -357,8 +341,8 @@ void Console::commandTouch(int fd, const std::string& args) {
         float x = static_cast<float>(utils::atof(pieces[1].c_str()));
         float y = static_cast<float>(utils::atof(pieces[2].c_str()));
         intptr_t id = drawId();
-        begin(id, x, y);
-        end(id, x, y);
+        consoleTouch(&GLView::handleTouchesBegin, id, x, y);
+        consoleTouch(&GLView::handleTouchesEnd, id, x, y);
     } else if (pieces[0] == "swipe") {
         if (pieces.size() != 5 || !parsesAsFloat(pieces[1]) || !parsesAsFloat(pieces[2]) ||
             !parsesAsFloat(pieces[3]) || !parsesAsFloat(pieces[4])) {
@@ -370,9 +354,9 @@ void Console::commandTouch(int fd, const std::string& args) {
         float x2 = static_cast<float>(utils::atof(pieces[3].c_str()));
         float y2 = static_cast<float>(utils::atof(pieces[4].c_str()));
         intptr_t id = drawId();
-        begin(id, x1, y1);
-        for (const Vec2& p : swipeMoves(x1, y1, x2, y2)) move(id, p.x, p.y);
-        end(id, x2, y2);
+        consoleTouch(&GLView::handleTouchesBegin, id, x1, y1);
+        for (const Vec2& p : swipeMoves(x1, y1, x2, y2)) consoleTouch(&GLView::handleTouchesMove, id, p.x, p.y);
+        consoleTouch(&GLView::handleTouchesEnd, id, x2, y2);
     }
 }
 
