@@ -5,6 +5,31 @@
 
 NS_QL_BEGIN
 
+namespace {
+
+void animation3DAppendValue(std::vector<float>& values, const Vec3& v) { values.insert(values.end(), {v.x, v.y, v.z}); }
+void animation3DAppendValue(std::vector<float>& values, const Quaternion& q) {
+    values.insert(values.end(), {q.x, q.y, q.z, q.w});
+}
+
+// One bone's curve through its keyframes, retained for the bone; `times` and `values` are
+// scratch buffers the caller reuses.
+template <class Curve, class Keyframe>
+Curve* animation3DRetainedCurve(const std::vector<Keyframe>& keys, std::vector<float>& times,
+                                std::vector<float>& values) {
+    times.clear();
+    values.clear();
+    for (const Keyframe& key : keys) {
+        times.push_back(key.time);
+        animation3DAppendValue(values, key.value);
+    }
+    Curve* curve = Curve::create(times.data(), values.data(), static_cast<int>(times.size()));
+    QL_SAFE_RETAIN(curve);
+    return curve;
+}
+
+}  // namespace
+
 Animation3D::BoneCurves::~BoneCurves() {
     QL_SAFE_RELEASE(translation);
     QL_SAFE_RELEASE(rotation);
@@ -42,38 +67,17 @@ bool Animation3D::init(const Animation3DData& data) {
     for (const auto& entry : data.translationKeys) {
         BoneCurves* curve = curvesOf(entry.first);
         if (entry.second.empty() || curve->translation) continue;
-        times.clear();
-        values.clear();
-        for (const auto& key : entry.second) {
-            times.push_back(key.time);
-            values.insert(values.end(), {key.value.x, key.value.y, key.value.z});
-        }
-        curve->translation = BoneCurves::AnimationCurveVec3::create(times.data(), values.data(), static_cast<int>(times.size()));
-        QL_SAFE_RETAIN(curve->translation);
+        curve->translation = animation3DRetainedCurve<BoneCurves::AnimationCurveVec3>(entry.second, times, values);
     }
     for (const auto& entry : data.rotationKeys) {
         BoneCurves* curve = curvesOf(entry.first);
         if (entry.second.empty() || curve->rotation) continue;
-        times.clear();
-        values.clear();
-        for (const auto& key : entry.second) {
-            times.push_back(key.time);
-            values.insert(values.end(), {key.value.x, key.value.y, key.value.z, key.value.w});
-        }
-        curve->rotation = BoneCurves::AnimationCurveQuat::create(times.data(), values.data(), static_cast<int>(times.size()));
-        QL_SAFE_RETAIN(curve->rotation);
+        curve->rotation = animation3DRetainedCurve<BoneCurves::AnimationCurveQuat>(entry.second, times, values);
     }
     for (const auto& entry : data.scaleKeys) {
         BoneCurves* curve = curvesOf(entry.first);
         if (entry.second.empty() || curve->scale) continue;
-        times.clear();
-        values.clear();
-        for (const auto& key : entry.second) {
-            times.push_back(key.time);
-            values.insert(values.end(), {key.value.x, key.value.y, key.value.z});
-        }
-        curve->scale = BoneCurves::AnimationCurveVec3::create(times.data(), values.data(), static_cast<int>(times.size()));
-        QL_SAFE_RETAIN(curve->scale);
+        curve->scale = animation3DRetainedCurve<BoneCurves::AnimationCurveVec3>(entry.second, times, values);
     }
     return true;
 }
