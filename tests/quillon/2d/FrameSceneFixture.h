@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "quillon/2d/QLScene.h"
 #include "tests/quillon/2d/GLFrame.h"
@@ -22,6 +24,14 @@ inline ::testing::AssertionResult framePixelIs(const GLFrame& frame, int x, int 
     char text[96];
     snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X", x, y, actual, expected);
     return ::testing::AssertionFailure() << text;
+}
+
+// Draws an RGBA PNG of w x h pixels at `path` with ImageMagick: `draw` are its drawing arguments
+// on a transparent canvas (y down, as ImageMagick counts).
+inline void drawPng(const std::string& path, int w, int h, const std::string& draw) {
+    const std::string command = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:none " + draw +
+                                " PNG32:'" + path + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 class FrameSceneTest : public SceneTest {

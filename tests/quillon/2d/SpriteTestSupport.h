@@ -63,13 +63,10 @@ protected:
         phone::AppFolders::createDirectories(path(name).substr(0, path(name).find_last_of('/')));
         std::ofstream(path(name), std::ios::binary | std::ios::trunc) << text;
     }
-    // Draws an RGBA PNG in the temp folder with ImageMagick: `draw` are its drawing arguments
-    // on a transparent canvas of w x h pixels.
+    // An RGBA PNG of w x h pixels in the temp folder, its folders made first (drawPng).
     void image(const std::string& name, int w, int h, const std::string& draw) const {
         phone::AppFolders::createDirectories(path(name).substr(0, path(name).find_last_of('/')));
-        const std::string command = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:none " + draw +
-                                    " PNG32:'" + path(name) + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        drawPng(path(name), w, h, draw);
     }
 
     // Frames of 1/60 s (in place of the base's step by time).

@@ -94,12 +94,9 @@ protected:
     }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    // Draws an RGBA PNG of w x h pixels in the test's folder with ImageMagick: `draw` are its
-    // drawing arguments on a transparent canvas (y down, as ImageMagick counts).
+    // An RGBA PNG of w x h pixels in the test's folder (drawPng).
     void image(const std::string& name, int w, int h, const std::string& draw) const {
-        const std::string command = "convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:none " + draw +
-                                    " PNG32:'" + path(name) + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        drawPng(path(name), w, h, draw);
     }
 
     uint32_t pixel(int x, int y) const { return frame->pixel(x, y); }
