@@ -55,7 +55,10 @@ TEST_F(ZRSNSListsTest, EmptyListsShowTheirOwnPosterWithoutAnAddButton) {
         EXPECT_TRUE(screen->posterView()->addFriendBtn()->isHidden());
     }
     EXPECT_EQ(last("userfollowList.shtml").params["type"], 1);  // the fans list asks for fans
-    EXPECT_EQ(requests("usernewfollowlikeList.shtml"), 1u);     // the likes list's new likes; no fans, no new fans
+    // The likes list's new likes (no fans, no new fans), asked once its first page is there.
+    EXPECT_TRUE(waitFor([&] { return requests("usernewfollowlikeList.shtml") >= 1; }));
+    settle();
+    EXPECT_EQ(requests("usernewfollowlikeList.shtml"), 1u);
 }
 
 TEST_F(ZRSNSListsTest, UnfollowingInTheCardTakesTheRowOutAndFollowingAgainPutsItBackInPlace) {
