@@ -12,7 +12,9 @@ set(expected
   "phone/ui/View.h: includes \"quillon/base/QLRef.h\": phone may not include quillon"
   "quillon/2d/Node.cpp: includes \"phone/ui/View.h\": only quillon/platform/ios may include phone"
   "quillon/base/Director.cpp: includes \"quillon/platform/ios/QLApplication.h\": the engine reaches quillon/platform/ios only through interfaces"
-  "quillon/platform/ios/Application.cpp: includes \"app/Services/Game.h\": quillon may not include app")
+  "quillon/platform/ios/Application.cpp: includes \"app/Services/Game.h\": quillon may not include app"
+  "quillon/3d/Sprite3D.cpp: includes \"quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h\": the 3D particles sit above the core, 2d, ui and 3d"
+  "quillon/extensions/Particle3D/PU/QLPURender.cpp: includes \"quillon/editor-support/quillwork/QWLoader.h\": the editor-data readers sit above the rest of the engine")
 
 string(REGEX MATCHALL "[^\n]+: includes [^\n]+" reported "${out}${err}")
 list(SORT reported)

@@ -1,0 +1,2 @@
+#include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
+#include "quillon/ui/UIWidget.h"
