@@ -1,0 +1,22 @@
+#pragma once
+// quillon::PUAffectorManager: makes affectors by their type name (the names the particle scripts
+// use); copying a system re-creates its components this way.
+#include <string>
+
+#include "quillon/base/QLMacros.h"
+
+NS_QL_BEGIN
+
+class PUAffector;
+
+class PUAffectorManager {
+public:
+    static PUAffectorManager* getInstance();
+    // A new autoreleased affector of the kind, its type name set; null for an unknown name.
+    PUAffector* createAffector(const std::string& type);
+
+private:
+    PUAffectorManager() = default;
+};
+
+NS_QL_END
