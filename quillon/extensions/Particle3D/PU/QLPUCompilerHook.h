@@ -1,0 +1,34 @@
+#pragma once
+// quillon::PUCompilerHook: what the particle runtime asks of the particle-script compiler. The
+// compiler installs itself here; until one is installed, loading a script or a material file
+// logs that no compiler is installed and fails.
+#include <string>
+
+#include "quillon/base/QLMacros.h"
+
+NS_QL_BEGIN
+
+class PUMaterialCache;
+class PUParticleSystem3D;
+
+class PUCompilerHook {
+public:
+    virtual ~PUCompilerHook() = default;
+
+    // Compiles the script at the full path (once per path per process) and translates it into
+    // the system; false when the script gives no nodes.
+    virtual bool translateParticleSystem(PUParticleSystem3D* system, const std::string& fullPath) = 0;
+    // Compiles a material script; its materials go into the cache only on the first compile of
+    // the path. True when the script gives nodes (also when they came from the compiler's cache).
+    virtual bool translateMaterials(PUMaterialCache* cache, const std::string& fullPath) = 0;
+
+    // Not owned; null uninstalls.
+    static void install(PUCompilerHook* hook);
+    static PUCompilerHook* installed();
+
+    // Through the installed compiler, or false after the "no compiler" log line.
+    static bool compileParticleSystem(PUParticleSystem3D* system, const std::string& fullPath);
+    static bool compileMaterials(PUMaterialCache* cache, const std::string& fullPath);
+};
+
+NS_QL_END

@@ -1,0 +1,83 @@
+#pragma once
+// quillon::PUParticle3D: the record every part of the script-driven particle runtime reads and
+// writes. It can stand for a drawn particle, a whole emitter or a whole technique system
+// (`carriedObject`). Plain data owned by its pool; not reference counted.
+#include <cstdint>
+#include <vector>
+
+#include "quillon/3d/QLParticle3D.h"
+#include "quillon/base/QLRef.h"
+
+NS_QL_BEGIN
+
+class PUBehaviour;
+class PUEmitter;
+
+struct PUParticle3D : public Particle3D {
+    static constexpr float defaultTimeToLive = 10.0f;
+    static constexpr float defaultMass = 1.0f;
+
+    enum ParticleType {
+        PT_VISUAL = 0,
+        PT_TECHNIQUE = 1,
+        PT_EMITTER = 2,
+        PT_AFFECTOR = 3,
+        PT_SYSTEM = 4,
+    };
+    enum ReservedParticleEventFlags : uint32_t {
+        PEF_EXPIRED = 1 << 0,
+        PEF_EMITTED = 1 << 1,
+        PEF_COLLIDED = 1 << 2,
+    };
+
+    PUParticle3D() = default;
+    // Releases the behaviours; the carried object is the system's to release.
+    ~PUParticle3D() override;
+
+    void initForEmission();
+    void initForExpiration(float timeElapsed);
+    void process(float timeElapsed);
+    float calculateVelocity() const;
+    void setOwnDimensions(float newWidth, float newHeight, float newDepth);
+    void calculateBoundingSphereRadius();
+    void copyBehaviours(const std::vector<PUBehaviour*>& templates);
+
+    void addEventFlags(uint32_t flags) { eventFlags |= flags; }
+    void setEventFlags(uint32_t flags) { eventFlags = flags; }
+    bool hasEventFlags(uint32_t flags) const { return (eventFlags & flags) != 0; }
+    bool isFrozen() const { return frozen; }
+    void setFrozen(bool f) { frozen = f; }
+
+    Ref* carriedObject = nullptr;  // one reference, taken when the pools are built
+    PUEmitter* parentEmitter = nullptr;
+    Ref* visualData = nullptr;  // the render's, valid while that render stays prepared
+    ParticleType particleType = PT_VISUAL;
+    Vec3 emissionPosition;
+    Vec3 latestPosition;
+    Vec3 direction;
+    Vec3 emissionDirection;
+    float emissionDirectionLength = 0;
+    float emissionVelocity = 0;
+    float emissionScaledDirectionLength = 0;
+    Vec3 rotationAxis = Vec3(0, 0, 1);
+    Vec4 emissionColor = Vec4(1, 1, 1, 1);
+    float zRotationSpeed = 0;
+    Quaternion emissionOrientation;
+    float rotationSpeed = 0;
+    float radius = 0.87f;
+    std::vector<PUBehaviour*> behaviours;  // each retained
+    bool ownDimensions = false;
+    uint32_t eventFlags = 0;
+    bool frozen = false;
+    float timeToLive = defaultTimeToLive;
+    float totalTimeToLive = defaultTimeToLive;
+    float timeFraction = 0;
+    float mass = defaultMass;
+    float textureAnimationTimeStep = 0.1f;
+    float textureAnimationTimeStepCount = 0;
+    uint16_t textureCoordsCurrent = 0;
+    bool textureAnimationDirectionUp = true;
+    float zRotation = 0;
+};
+
+NS_QL_END

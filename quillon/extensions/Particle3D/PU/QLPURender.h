@@ -1,0 +1,35 @@
+#pragma once
+// quillon::PURender: the base of every render of a script-driven particle system: the hooks the
+// system calls (prepare, per-particle update, clone) on top of the engine's particle render.
+#include <string>
+
+#include "quillon/3d/QLParticle3DRender.h"
+
+NS_QL_BEGIN
+
+struct PUParticle3D;
+class PUParticleSystem3D;
+
+class PURender : public Particle3DRender {
+public:
+    ~PURender() override = default;
+
+    virtual void prepare() {}
+    virtual void unPrepare() {}
+    virtual void updateRender(PUParticle3D* /*particle*/, float /*deltaTime*/, bool /*firstParticle*/) {}
+    virtual PURender* clone() = 0;
+    void copyAttributesTo(PURender* render);
+
+    const std::string& getRenderType() const { return _renderType; }
+    void setRenderType(const std::string& type) { _renderType = type; }
+    bool rotatesWithSystem() const { return _rotatesWithSystem; }
+
+protected:
+    PURender() = default;
+    PUParticleSystem3D* ownerSystem() const;
+
+    bool _rotatesWithSystem = false;
+    std::string _renderType;
+};
+
+NS_QL_END

@@ -1,0 +1,74 @@
+#pragma once
+// quillon::PURibbonTrail: a billboard chain set whose chains follow scene-graph nodes, laying
+// elements at a fixed spacing behind each node and fading the older ones.
+#include <map>
+#include <vector>
+
+#include "quillon/extensions/Particle3D/PU/QLPUBillboardChain.h"
+
+NS_QL_BEGIN
+
+class Node;
+
+class PURibbonTrail : public PUBillboardChain {
+public:
+    using NodeList = std::vector<Node*>;
+    using IndexVector = std::vector<size_t>;
+
+    PURibbonTrail(const std::string& name, const std::string& texFile = "", size_t maxElements = 20,
+                  size_t numberOfChains = 1, bool useTextureCoords = true, bool useColours = true);
+    ~PURibbonTrail() override;
+
+    // Refuses 0 (the spacing would be zero and a moving node would lay elements without end).
+    void setMaxChainElements(size_t maxElements) override;
+    void setNumberOfChains(size_t numChains) override;
+    void clearChain(size_t chainIndex) override;
+
+    virtual void addNode(Node* n);
+    virtual void removeNode(Node* n);
+    virtual size_t getChainIndexForNode(const Node* n);
+    // Refuses a length of 0 or less, for the same reason.
+    virtual void setTrailLength(float len);
+    virtual float getTrailLength() const { return _trailLength; }
+    virtual void setInitialColour(size_t chainIndex, const Vec4& col);
+    virtual void setInitialColour(size_t chainIndex, float r, float g, float b, float a = 1.0f);
+    virtual const Vec4& getInitialColour(size_t chainIndex) const;
+    virtual void setColourChange(size_t chainIndex, const Vec4& valuePerSecond);
+    virtual void setInitialWidth(size_t chainIndex, float width);
+    virtual float getInitialWidth(size_t chainIndex) const;
+    virtual void setWidthChange(size_t chainIndex, float widthDeltaPerSecond);
+    virtual float getWidthChange(size_t chainIndex) const;
+    virtual void setColourChange(size_t chainIndex, float r, float g, float b, float a);
+    virtual const Vec4& getColourChange(size_t chainIndex) const;
+
+    void setParentNode(Node* parent) { _parentNode = parent; }
+    void timeUpdate(float deltaTime);
+    const NodeList& getNodes() const { return _nodeList; }
+
+    // The change timer shared by every trail of the process (tests reset it).
+    static float& sharedChangeTimer();
+
+protected:
+    void resetTrail(size_t index, Node* node);
+    void resetAllTrails();
+    void updateTrail(size_t index, const Node* node);
+    void applyColourAndWidthChange(float time);
+    void checkNeedTimeUpdate();
+    Vec3 trackedPosition(const Node* node) const;
+
+    NodeList _nodeList;
+    IndexVector _nodeIndexList;
+    IndexVector _freeChains;
+    std::map<const Node*, size_t> _nodeToChainIndex;
+    float _trailLength = 100;
+    float _elemLength = 0;
+    float _squaredElemLength = 0;
+    std::vector<Vec4> _initialColour;
+    std::vector<Vec4> _deltaColour;
+    std::vector<float> _initialWidth;
+    std::vector<float> _deltaWidth;
+    Node* _parentNode = nullptr;
+    bool _needTimeUpdate = false;
+};
+
+NS_QL_END
