@@ -1,0 +1,209 @@
+// What the renders draw, as pixels of a headless GL frame seen by a camera at (0, 0, 5): quads
+// in their orientations and grid cells, boxes and spheres, models, a ribbon behind a moving
+// particle, and a beam; and the limits that keep their meshes sound.
+#include <gtest/gtest.h>
+
+#include "quillon/3d/QLSprite3D.h"
+#include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DBoxRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DModelRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUSphereRender.h"
+#include "tests/quillon/extensions/Particle3D/PU/PUFrameFixture.h"
+
+using namespace quillon;
+using namespace quillon::testing;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FF;
+
+class PURenderFrameTest : public PUFrameTest {
+protected:
+    // One particle of size (w, h, d) and colour red, still at `at`, drawn by `render`.
+    PUParticleSystem3D* oneParticle(PURender* render, Vec3 at = Vec3(0, 0, 0), Vec3 size = Vec3(1, 1, 1),
+                                    Vec3 direction = Vec3(0, 1, 0), float speed = 0) {
+        PUParticleSystem3D* system = PUParticleSystem3D::create();
+        system->setParticleQuota(1);
+        system->setDefaultWidth(size.x);
+        system->setDefaultHeight(size.y);
+        system->setDefaultDepth(size.z);
+        auto* e = PUPointEmitter::create();
+        system->addEmitter(e);
+        e->setPosition(at);
+        e->setDynEmissionRate(fixedValue(100));
+        e->setDynTotalTimeToLive(fixedValue(100));
+        e->setDynVelocity(fixedValue(speed));
+        e->setDynAngle(fixedValue(0));
+        e->setParticleDirection(direction);
+        e->setParticleColor(Vec4(1, 0, 0, 1));
+        system->setRender(render);
+        show(system);
+        system->startParticleSystem();
+        return system;
+    }
+    bool lit(int x, int y) const {
+        const uint32_t p = frame->pixel(x, y);
+        return channel(p, 24) > 60 || channel(p, 16) > 60 || channel(p, 8) > 60;
+    }
+};
+
+TEST_F(PURenderFrameTest, BillboardsFaceTheCameraOrLieAlongTheirDirection) {
+    oneParticle(PUParticle3DQuadRender::create());
+    step();
+    step();
+    keepFrame("billboard-point");
+    // a unit quad at the origin: about 18 pixels across, red in the middle
+    EXPECT_TRUE(pixelIs(32, 32, kRed, 8));
+    EXPECT_TRUE(lit(32 + 7, 32 + 7));
+    EXPECT_FALSE(lit(32 + 11, 32));
+    EXPECT_TRUE(pixelIs(2, 2, 0x000000FF));
+}
+
+TEST_F(PURenderFrameTest, AnOrientedCommonBillboardLiesAlongItsDirection) {
+    auto* render = PUParticle3DQuadRender::create();
+    render->setType(PUParticle3DQuadRender::ORIENTED_COMMON);
+    render->setCommonDirection(Vec3(1, 0, 0));
+    oneParticle(render, Vec3(0, 0, 0), Vec3(0.2f, 2, 1));
+    step();
+    step();
+    keepFrame("billboard-oriented");
+    // its height (2) runs along x, its width (0.2) along y: a horizontal bar
+    EXPECT_TRUE(lit(32 + 14, 32));
+    EXPECT_TRUE(lit(32 - 14, 32));
+    EXPECT_FALSE(lit(32, 32 + 6));
+}
+
+TEST_F(PURenderFrameTest, APerpendicularBillboardSeenEdgeOnDrawsAlmostNothing) {
+    auto* render = PUParticle3DQuadRender::create();
+    render->setType(PUParticle3DQuadRender::PERPENDICULAR_COMMON);
+    render->setCommonDirection(Vec3(0, 1, 0));  // facing up: the camera sees its edge
+    render->setCommonUpVector(Vec3(0, 0, 1));
+    oneParticle(render, Vec3(0, 0, 0), Vec3(2, 2, 1));
+    step();
+    step();
+    EXPECT_LT(litPixels(), 70);  // a line at most, where a facing quad of this size lights ~1,200
+}
+
+TEST_F(PURenderFrameTest, BillboardsDrawOneCellOfATextureGrid) {
+    // a texture of four quadrants: top left red, top right green, bottom left blue, bottom right white
+    std::vector<unsigned char> px(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t c = y < 8 ? (x < 8 ? 0xFF0000FFu : 0x00FF00FFu) : (x < 8 ? 0x0000FFFFu : 0xFFFFFFFFu);
+            for (int k = 0; k < 4; ++k) px[(y * 16 + x) * 4 + k] = static_cast<unsigned char>(c >> (24 - 8 * k));
+        }
+    }
+    phone::Image::fromRGBA(16, 16, px.data())->writeToFile(folder.file("grid.png"));
+    auto* render = PUParticle3DQuadRender::create(folder.file("grid.png"));
+    render->setTextureCoordsRows(2);
+    render->setTextureCoordsColumns(2);
+    render->setTextureCoordsRows(0);  // refused: a grid needs a row
+    EXPECT_EQ(render->getTextureCoordsRows(), 2);
+    PUParticleSystem3D* system = oneParticle(render);
+    static_cast<PUPointEmitter*>(system->getEmitters()[0])->setParticleColor(Vec4(1, 1, 1, 1));
+    static_cast<PUPointEmitter*>(system->getEmitters()[0])->setParticleTextureCoords(1);
+    step();
+    step();
+    keepFrame("billboard-grid");
+    // cell 1 is the top row's second cell: green
+    EXPECT_TRUE(pixelIs(32, 32, 0x00FF00FF, 12));
+}
+
+TEST_F(PURenderFrameTest, BoxesAndSpheresHaveTheirShapes) {
+    // a box fills its square to the corners; a sphere of the same width leaves them dark
+    oneParticle(PUParticle3DBoxRender::create(), Vec3(-0.9f, 0, 0), Vec3(1.2f, 1.2f, 1.2f));
+    PUParticleSystem3D* sphere = oneParticle(PUSphereRender::create(), Vec3(0.9f, 0, 0), Vec3(1.2f, 1.2f, 1.2f));
+    static_cast<PUPointEmitter*>(sphere->getEmitters()[0])->setParticleColor(Vec4(0, 1, 0, 1));
+    step();
+    step();
+    keepFrame("box-sphere");
+    const int boxX = 32 - 16, sphereX = 32 + 16;
+    EXPECT_TRUE(pixelIs(boxX, 32, kRed, 8));
+    EXPECT_TRUE(pixelIs(sphereX, 32, 0x00FF00FF, 8));
+    // the front face's corner region (about 11 pixels from the centre along both axes)
+    EXPECT_TRUE(lit(boxX + 9, 32 + 9));
+    EXPECT_FALSE(lit(sphereX + 9, 32 + 9));
+    EXPECT_TRUE(lit(sphereX + 8, 32));
+}
+
+TEST_F(PURenderFrameTest, SpheresPastTheSixteenBitIndexRangeStayWhole) {
+    // 41 slots of 289 vertices: the 41st sphere's indices must name its own vertices, not wrap
+    // over the first one's
+    auto* render = PUSphereRender::create();
+    PUParticleSystem3D* system = oneParticle(render);
+    system->setParticleQuota(300);  // before the first draw: the buffers follow it
+    step();
+    step();
+    const std::vector<uint16_t>& indices = render->getIndices();
+    const size_t perSphere = 16 * 17 * 6;
+    ASSERT_GE(indices.size(), 41 * perSphere);
+    EXPECT_EQ(indices[40 * perSphere + 1], 40 * 289);
+    EXPECT_LE(*std::max_element(indices.begin(), indices.end()), 65535);
+    EXPECT_EQ(indices.size(), (65536 / 289) * perSphere);  // the slots one mesh can hold
+}
+
+TEST_F(PURenderFrameTest, ModelsAreDrawnAtTheirParticles) {
+    const std::string model = folder.write("cube.q3t", jsonBundle(cubeModel("cube.png")));
+    writeImage("cube.png", 0xFFFFFFFF);
+    auto* render = PUParticle3DModelRender::create(model, folder.file("cube.png"));
+    oneParticle(render, Vec3(0.8f, 0, 0), Vec3(1, 1, 1));
+    step();
+    step();
+    keepFrame("model");
+    ASSERT_EQ(render->getSprites().size(), 1u);
+    EXPECT_GT(render->getSpriteSize().x, 0);
+    // the red-tinted cube sits right of the centre
+    const uint32_t at = frame->pixel(32 + 14, 32);
+    EXPECT_GT(channel(at, 24), 100) << std::hex << at;
+    EXPECT_LT(channel(at, 16), 40) << std::hex << at;
+    EXPECT_FALSE(lit(32 - 14, 32));
+
+    // a model name too short for the model node fails like a missing file
+    auto* none = PUParticle3DModelRender::create("a.c");
+    const std::string out = capturedParticleLog([&] {
+        oneParticle(none);
+        step();
+    });
+    EXPECT_NE(out.find("failed to load file a.c"), std::string::npos);
+    EXPECT_FALSE(none->isVisible());
+}
+
+TEST_F(PURenderFrameTest, ARibbonTrailsBehindAMovingParticle) {
+    auto* render = PURibbonTrailRender::create();
+    render->setRandomInitialColour(false);
+    render->setInitialColour(Vec4(0, 1, 0, 1));
+    render->setColourChange(Vec4(0, 0, 0, 0));
+    render->setTrailLength(3);
+    render->setTrailWidth(0.3f);
+    // the particle starts left and moves right at one unit per second
+    oneParticle(render, Vec3(-1.5f, 0, 0), Vec3(0.3f, 0.3f, 0.3f), Vec3(1, 0, 0), 1);
+    for (int i = 0; i < 90; ++i) step();
+    keepFrame("ribbon");
+    // after 1.5 s the particle is near the centre; its ribbon runs back to the left, not right
+    EXPECT_TRUE(lit(32 - 6, 32));
+    EXPECT_TRUE(lit(32 - 16, 32));
+    EXPECT_FALSE(lit(32 + 14, 32));
+    EXPECT_FALSE(lit(32 - 16, 32 + 10));
+    ASSERT_NE(render->getTrail(), nullptr);
+    EXPECT_EQ(render->getTrail()->getNodes().size(), 1u);
+}
+
+TEST_F(PURenderFrameTest, ABeamRunsFromTheOriginToItsParticle) {
+    auto* render = PUBeamRender::create();
+    render->setUseVertexColours(true);
+    render->setDeviation(0.05f);
+    render->setNumberOfSegments(1000);  // the beam holds 100 points at most
+    EXPECT_EQ(render->getNumberOfSegments(), 100u);
+    render->setNumberOfSegments(2);
+    oneParticle(render, Vec3(1.5f, 0, 0), Vec3(0.2f, 0.2f, 0.2f));
+    for (int i = 0; i < 10; ++i) step();
+    keepFrame("beam");
+    EXPECT_TRUE(lit(32 + 4, 32));
+    EXPECT_TRUE(lit(32 + 16, 32));  // the last element sits at nine tenths of the curve
+    EXPECT_FALSE(lit(32 - 8, 32));
+    EXPECT_FALSE(lit(32 + 12, 32 + 12));
+}
+
+}  // namespace
