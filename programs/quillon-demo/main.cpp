@@ -6,7 +6,8 @@
 // --stats shows the engine's statistics (frame rate, draw calls, vertices) bottom left.
 // --scene text shows the text scene instead: a label of each kind, a text field, a small tile
 // map and a particle effect. --scene widgets shows the widget scene: a list in a scroll view and
-// a page view with its dots.
+// a page view with its dots. --scene particles3d shows 3D particle effects built in code: a
+// fire, a circling smoke trail and beams.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -40,6 +41,7 @@
 #include "tests/quillon/2d/GLFrame.h"
 
 #include "Demo3D.h"
+#include "DemoParticles.h"
 #include "DemoText.h"
 #include "DemoWidgets.h"
 
@@ -243,12 +245,13 @@ int main(int argc, char** argv) {
             stats = true;
         } else if (!strcmp(argv[i], "--scene") && i + 1 < argc) {
             sceneName = argv[++i];
-            if (sceneName != "default" && sceneName != "text" && sceneName != "widgets") {
-                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text or widgets)\n", sceneName.c_str());
+            if (sceneName != "default" && sceneName != "text" && sceneName != "widgets" && sceneName != "particles3d") {
+                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text, widgets or particles3d)\n",
+                        sceneName.c_str());
                 return 2;
             }
         } else {
-            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets]\n");
+            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets|particles3d]\n");
             return 2;
         }
     }
@@ -291,6 +294,8 @@ int main(int argc, char** argv) {
         scene = makeTextDemoScene(size, out);
     } else if (sceneName == "widgets") {
         scene = makeWidgetDemoScene(size, out);
+    } else if (sceneName == "particles3d") {
+        scene = makeParticleDemoScene(size, out);
     } else {
         scene = makeDemoScene(size);
         addModelDemo(scene, size, out);

@@ -59,6 +59,11 @@ std::string resolveParticleScriptPath(const std::string& filePath) {
 
 PUParticleSystem3D::PUParticleSystem3D() { _particleQuota = 500; }
 
+Vector<Node*> PUParticleSystem3D::techniqueNodes() const {
+    // A retained copy: un-preparing a technique can take a ribbon's node out of these children.
+    return getChildren();
+}
+
 PUParticleSystem3D* PUParticleSystem3D::create() {
     return createAutoreleased<PUParticleSystem3D>([](PUParticleSystem3D* system) { return system->init(); });
 }
@@ -66,7 +71,7 @@ PUParticleSystem3D* PUParticleSystem3D::create() {
 PUParticleSystem3D::~PUParticleSystem3D() {
     // Slave emitters and listening handlers of the techniques deregister from their siblings
     // while all of them are still whole.
-    for (Node* child : getChildren()) {
+    for (Node* child : techniqueNodes()) {
         if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) technique->unPrepareSystem();
     }
     stopParticleSystem();
@@ -594,7 +599,7 @@ void PUParticleSystem3D::startParticleSystem() {
         scheduleUpdate();
         _state = State::Running;
     }
-    for (Node* child : getChildren()) {
+    for (Node* child : techniqueNodes()) {
         if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) {
             technique->_parentParticleSystem = this;
             technique->startParticleSystem();
@@ -604,7 +609,7 @@ void PUParticleSystem3D::startParticleSystem() {
 
 void PUParticleSystem3D::stopParticleSystem() {
     if (_state != State::Stopped) _state = State::Stopped;
-    for (Node* child : getChildren()) {
+    for (Node* child : techniqueNodes()) {
         if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) technique->stopParticleSystem();
     }
 }
@@ -615,7 +620,7 @@ void PUParticleSystem3D::pauseParticleSystem() {
         for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyPause();
         _state = State::Paused;
     }
-    for (Node* child : getChildren()) {
+    for (Node* child : techniqueNodes()) {
         if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) technique->pauseParticleSystem();
     }
 }
@@ -626,7 +631,7 @@ void PUParticleSystem3D::resumeParticleSystem() {
         for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyResume();
         _state = State::Running;
     }
-    for (Node* child : getChildren()) {
+    for (Node* child : techniqueNodes()) {
         if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) technique->resumeParticleSystem();
     }
 }
@@ -645,7 +650,7 @@ void PUParticleSystem3D::forceStopParticleSystem() {
 PUParticleSystem3D* PUParticleSystem3D::clone() {
     PUParticleSystem3D* copy = create();
     copyAttributesTo(copy);
-    for (Node* child : getChildren()) {
+    for (Node* child : techniqueNodes()) {
         if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) copy->addChild(technique->clone());
     }
     return copy;

@@ -126,6 +126,7 @@ protected:
     void updateRotationOffset();
     void buildPools();
     void clearVisualData();
+    Vector<Node*> techniqueNodes() const;
 
     std::vector<PUEmitter*> _emitters;
     std::vector<PUObserver*> _observers;

@@ -190,6 +190,29 @@ TEST_F(PURenderFrameTest, ARibbonTrailsBehindAMovingParticle) {
     EXPECT_EQ(render->getTrail()->getNodes().size(), 1u);
 }
 
+TEST_F(PURenderFrameTest, AnEffectWithARibbonTechniqueGoesAwayWhole) {
+    // the ribbon keeps its nodes under the effect node: un-preparing the technique takes them
+    // out of the effect's children while the effect walks them
+    PUParticleSystem3D* effect = PUParticleSystem3D::create();
+    PUParticleSystem3D* ribbon = PUParticleSystem3D::create();
+    ribbon->setParticleQuota(3);
+    auto* e = PUPointEmitter::create();
+    ribbon->addEmitter(e);
+    ribbon->setRender(PURibbonTrailRender::create());
+    effect->addChild(ribbon);
+    show(effect);
+    effect->startParticleSystem();
+    step();
+    step();
+    EXPECT_EQ(effect->getChildren().size(), 2u);  // the technique and the ribbon's node
+    effect->startParticleSystem();                 // a restart takes the node down and back
+    step();
+    EXPECT_EQ(effect->getChildren().size(), 2u);
+    effect->removeFromParent();
+    step();
+    SUCCEED();
+}
+
 TEST_F(PURenderFrameTest, ABeamRunsFromTheOriginToItsParticle) {
     auto* render = PUBeamRender::create();
     render->setUseVertexColours(true);
