@@ -161,9 +161,13 @@ void PURibbonTrail::checkNeedTimeUpdate() {
     }
 }
 
-Vec3 PURibbonTrail::trackedPosition(const Node* node) const {
+Vec3 PURibbonTrail::trackedPosition(const Node* node, const Mat4* parentWorldToNode) const {
     Vec3 position = node->getPosition3D();
-    if (_parentNode) _parentNode->getWorldToNodeTransform().transformPoint(&position);
+    if (parentWorldToNode) {
+        parentWorldToNode->transformPoint(&position);
+    } else if (_parentNode) {
+        _parentNode->getWorldToNodeTransform().transformPoint(&position);
+    }
     return position;
 }
 
@@ -181,7 +185,7 @@ void PURibbonTrail::resetAllTrails() {
     for (size_t i = 0; i < _nodeList.size(); ++i) resetTrail(_nodeIndexList[i], _nodeList[i]);
 }
 
-void PURibbonTrail::updateTrail(size_t index, const Node* node) {
+void PURibbonTrail::updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode) {
     if (index >= _chainCount || _maxElementsPerChain == 0 || !(_squaredElemLength > 0)) return;
     ChainSegment& seg = _chainSegmentList[index];
     if (seg.head == SEGMENT_EMPTY) return;
@@ -191,7 +195,7 @@ void PURibbonTrail::updateTrail(size_t index, const Node* node) {
         size_t nextElemIdx = seg.head + 1;
         if (nextElemIdx == _maxElementsPerChain) nextElemIdx = 0;
         Element& nextElem = _chainElementList[seg.start + nextElemIdx];
-        const Vec3 newPos = trackedPosition(node);
+        const Vec3 newPos = trackedPosition(node, parentWorldToNode);
         Vec3 diff = newPos - nextElem.position;
         const float sqlen = diff.lengthSquared();
         if (sqlen >= _squaredElemLength) {
@@ -239,18 +243,43 @@ void PURibbonTrail::applyColourAndWidthChange(float time) {
 }
 
 void PURibbonTrail::timeUpdate(float deltaTime) {
+    advanceChangeTimer(deltaTime);
+    followNodes();
+}
+
+void PURibbonTrail::applyPendingChange() {
+    if (_pendingChangeTime == 0) return;
+    applyColourAndWidthChange(_pendingChangeTime);
+    _pendingChangeTime = 0;
+}
+
+void PURibbonTrail::updateVertexBuffer(const Mat4& cameraWorld) {
+    applyPendingChange();
+    PUBillboardChain::updateVertexBuffer(cameraWorld);
+}
+
+void PURibbonTrail::advanceChangeTimer(float deltaTime) {
     if (_needTimeUpdate) {
         // Kept as the trails have always faded: the timer is one for the process and every call
         // adds to it (one per particle of every ribbon-trail render), so the fade speed follows
         // the particle count.
         float& timer = sharedChangeTimer();
         if (timer > 0.5f) {
-            applyColourAndWidthChange(deltaTime);
+            _pendingChangeTime += deltaTime;
+            _vertexContentDirty = true;
             timer = 0;
         }
         timer += deltaTime;
     }
-    for (const auto& entry : _nodeToChainIndex) updateTrail(entry.second, entry.first);
+}
+
+void PURibbonTrail::followNodes() {
+    applyPendingChange();
+    // the parent's transform once for all nodes, not an inverse per node
+    Mat4 parentWorldToNode;
+    if (_parentNode) parentWorldToNode = _parentNode->getWorldToNodeTransform();
+    const Mat4* parent = _parentNode ? &parentWorldToNode : nullptr;
+    for (const auto& entry : _nodeToChainIndex) updateTrail(entry.second, entry.first, parent);
 }
 
 NS_QL_END

@@ -21,6 +21,7 @@ public:
 
     // Refuses 0 (the spacing would be zero and a moving node would lay elements without end).
     void setMaxChainElements(size_t maxElements) override;
+    void updateVertexBuffer(const Mat4& cameraWorld) override;
     void setNumberOfChains(size_t numChains) override;
     void clearChain(size_t chainIndex) override;
 
@@ -42,7 +43,14 @@ public:
     virtual const Vec4& getColourChange(size_t chainIndex) const;
 
     void setParentNode(Node* parent) { _parentNode = parent; }
+    // advanceChangeTimer, then followNodes.
     void timeUpdate(float deltaTime);
+    // The fading step of a time update (on the shared timer). The fade it owes is applied before
+    // the chains are next followed or drawn: fading is monotone and clamped, so several steps at
+    // once give what they give one by one.
+    void advanceChangeTimer(float deltaTime);
+    // Every tracked node's chain follows its node.
+    void followNodes();
     const NodeList& getNodes() const { return _nodeList; }
 
     // The change timer shared by every trail of the process (tests reset it).
@@ -51,10 +59,11 @@ public:
 protected:
     void resetTrail(size_t index, Node* node);
     void resetAllTrails();
-    void updateTrail(size_t index, const Node* node);
+    void updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode);
     void applyColourAndWidthChange(float time);
+    void applyPendingChange();
     void checkNeedTimeUpdate();
-    Vec3 trackedPosition(const Node* node) const;
+    Vec3 trackedPosition(const Node* node, const Mat4* parentWorldToNode = nullptr) const;
 
     NodeList _nodeList;
     IndexVector _nodeIndexList;
@@ -69,6 +78,7 @@ protected:
     std::vector<float> _deltaWidth;
     Node* _parentNode = nullptr;
     bool _needTimeUpdate = false;
+    float _pendingChangeTime = 0;
 };
 
 NS_QL_END

@@ -103,8 +103,13 @@ void PURibbonTrailRender::tearDown() {
     _childNode = nullptr;
 }
 
-void PURibbonTrailRender::updateRender(PUParticle3D* /*particle*/, float deltaTime, bool /*firstParticle*/) {
-    if (_trail) _trail->timeUpdate(deltaTime);
+void PURibbonTrailRender::updateRender(PUParticle3D* /*particle*/, float deltaTime, bool firstParticle) {
+    if (!_trail) return;
+    // Kept as trails have always faded: the shared timer advances once per particle. The nodes
+    // only move in render, so the chains follow them once a frame (on the first particle), not
+    // once per particle over every node, which grows with the square of the count.
+    _trail->advanceChangeTimer(deltaTime);
+    if (firstParticle) _trail->followNodes();
 }
 
 void PURibbonTrailRender::updateParticles(ParticlePool& pool) {

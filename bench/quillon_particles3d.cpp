@@ -1,0 +1,298 @@
+// The 3D particle runtime: ten systems of 2,000 billboards each, every particle moved by a
+// force, coloured along its life and grown, updated and drawn on the headless ES 2 context; and
+// the same with one of the ten drawn as ribbon trails. The anchor is a minimal hand-written loop
+// doing the same maths over plain arrays and uploading and drawing one billboard buffer per
+// system. CPU time is the main thread's. Goal: under 4 ms per frame, at most 1.3 x the anchor.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AnchoredRatios.h"
+#include "EngineFrameBench.h"
+#include "quillon/2d/QLCamera.h"
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLRandom.h"
+#include "quillon/extensions/Particle3D/PU/QLPUAffector.h"
+#include "quillon/extensions/Particle3D/PU/QLPUBoxEmitter.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
+#include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
+#include "tests/quillon/2d/GLFrame.h"
+
+using namespace quillon;
+using namespace quillon::testing;
+
+namespace {
+
+constexpr int kSystems = 10;
+constexpr int kParticles = 2000;
+constexpr float kLife = 2.0f;
+constexpr float kDt = 1 / 60.0f;
+const Vec3 kForce(0, -0.8f, 0.1f);
+const Vec4 kBirthColour(1, 0.8f, 0.2f, 1);
+const Vec4 kDeathColour(0.4f, 0.1f, 0.05f, 0);
+constexpr float kGrowth = 0.05f;
+
+// The affector maths both sides do: a force on the direction, a colour from birth to death
+// along the particle's life, a steady growth.
+struct BenchForce : PUAffector {
+    void updatePUAffector(PUParticle3D* p, float dt) override { p->direction += kForce * dt; }
+};
+struct BenchColour : PUAffector {
+    void updatePUAffector(PUParticle3D* p, float) override {
+        p->color = kBirthColour + (kDeathColour - kBirthColour) * p->timeFraction;
+    }
+};
+struct BenchScale : PUAffector {
+    void updatePUAffector(PUParticle3D* p, float dt) override {
+        p->width += kGrowth * dt;
+        p->height += kGrowth * dt;
+    }
+};
+
+template <typename A>
+void addBenchAffector(PUParticleSystem3D* system) {
+    auto* affector = new A();
+    system->addAffector(affector);
+    affector->release();
+}
+
+PUDynamicAttributeFixed* benchValue(float v) {
+    auto* a = new PUDynamicAttributeFixed();
+    a->setValue(v);
+    return a;
+}
+
+struct GLSetup {
+    GLFrame frame{256, 256};
+    double now = 0;
+    DisplayLinkDirector* director = zestrel::bench::benchDirector(&now);
+    GLSetup() { frame.install(director); }
+};
+
+GLSetup& setup() {
+    static GLSetup* s = new GLSetup();
+    return *s;
+}
+
+Scene* benchScene(bool withRibbon) {
+    srand(3);
+    RandomHelper::getEngine().seed(3);
+    Scene* scene = Scene::create();
+    Camera* camera = Camera::createPerspective(60, 1, 0.1f, 100);
+    camera->setCameraFlag(CameraFlag::USER1);
+    camera->setPosition3D(Vec3(0, 0, 14));
+    camera->lookAt(Vec3(0, 0, 0));
+    scene->addChild(camera);
+    PUParticleSystem3D* effect = PUParticleSystem3D::create();
+    for (int s = 0; s < kSystems; ++s) {
+        PUParticleSystem3D* system = PUParticleSystem3D::create();
+        system->setParticleQuota(kParticles);
+        system->setDefaultWidth(0.1f);
+        system->setDefaultHeight(0.1f);
+        QLPUBoxEmitter* box = PUBoxEmitter::create();
+        system->addEmitter(box);
+        box->setPosition(Vec3((s % 5) * 2.0f - 4, (s / 5) * 3.0f - 1.5f, 0));
+        box->setBoxWidth(1);
+        box->setBoxHeight(1);
+        box->setBoxDepth(1);
+        box->setDynEmissionRate(benchValue(kParticles / kLife));
+        box->setDynTotalTimeToLive(benchValue(kLife));
+        box->setDynVelocity(benchValue(0.5f));
+        addBenchAffector<BenchForce>(system);
+        addBenchAffector<BenchColour>(system);
+        addBenchAffector<BenchScale>(system);
+        if (withRibbon && s == 0) {
+            auto* ribbon = PURibbonTrailRender::create();
+            ribbon->setMaxChainElements(8);
+            ribbon->setTrailLength(0.5f);
+            ribbon->setTrailWidth(0.03f);
+            system->setRender(ribbon);
+        } else {
+            system->setRender(PUParticle3DQuadRender::create());
+        }
+        effect->addChild(system);
+    }
+    effect->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1), true);
+    scene->addChild(effect);
+    effect->startParticleSystem();
+    return scene;
+}
+
+void runFrames(benchmark::State& state, bool withRibbon) {
+    GLSetup& gl = setup();
+    Scene* scene = benchScene(withRibbon);
+    if (gl.director->getRunningScene())
+        gl.director->replaceScene(scene);
+    else
+        gl.director->runWithScene(scene);
+    // fill the systems: after one life every pool is at its quota
+    for (int i = 0; i < 150; ++i) {
+        gl.now += kDt;
+        gl.director->mainLoop();
+    }
+    glFinish();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = zestrel::bench::threadSeconds();
+        gl.now += kDt;
+        gl.director->mainLoop();
+        cpu += zestrel::bench::threadSeconds() - start;
+    }
+    glFinish();
+    state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+void BM_TenBillboardSystems(benchmark::State& state) { runFrames(state, false); }
+BENCHMARK(BM_TenBillboardSystems)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NineBillboardsAndARibbon(benchmark::State& state) { runFrames(state, true); }
+BENCHMARK(BM_NineBillboardsAndARibbon)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the anchor: plain arrays, the same maths, one buffer upload and one draw per system
+
+struct PlainParticle {
+    Vec3 position, direction;
+    Vec4 colour;
+    float size, life, total;
+};
+
+struct PlainVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+const char* kPlainVertexShader =
+    "attribute vec3 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; uniform mat4 u_mvp;"
+    "varying vec4 v_color; void main() { v_color = a_color; gl_Position = u_mvp * vec4(a_position, 1.0); }";
+const char* kPlainFragmentShader = "precision mediump float; varying vec4 v_color; void main() { gl_FragColor = v_color; }";
+
+struct PlainWorld {
+    std::vector<std::vector<PlainParticle>> systems;
+    std::vector<PlainVertex> vertices;
+    std::vector<uint16_t> indices;
+    GLuint program = 0, vbo = 0, ibo = 0;
+    GLint mvp = -1;
+    Mat4 viewProjection;
+    Vec3 right, up;
+
+    PlainWorld() {
+        srand(3);
+        Camera* c = Camera::createPerspective(60, 1, 0.1f, 100);
+        c->setPosition3D(Vec3(0, 0, 14));
+        c->lookAt(Vec3(0, 0, 0));
+        const Mat4 world = c->getNodeToWorldTransform();
+        right = Vec3(world.m[0], world.m[1], world.m[2]);
+        up = Vec3(world.m[4], world.m[5], world.m[6]);
+        viewProjection = c->getViewProjectionMatrix();
+        systems.assign(kSystems, std::vector<PlainParticle>(kParticles));
+        for (int s = 0; s < kSystems; ++s) {
+            for (int i = 0; i < kParticles; ++i) spawn(s, systems[s][i], kLife * i / kParticles);
+        }
+        vertices.resize(4 * kParticles);
+        indices.resize(6 * kParticles);
+        for (int i = 0; i < kParticles; ++i) {
+            const uint16_t v = static_cast<uint16_t>(4 * i);
+            const uint16_t quad[6] = {v, uint16_t(v + 1), uint16_t(v + 3), v, uint16_t(v + 3), uint16_t(v + 2)};
+            std::copy(quad, quad + 6, indices.begin() + 6 * i);
+        }
+        program = link();
+        mvp = glGetUniformLocation(program, "u_mvp");
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(PlainVertex), nullptr, GL_STATIC_DRAW);
+    }
+    static GLuint compile(GLenum type, const char* source) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+    static GLuint link() {
+        const GLuint p = glCreateProgram();
+        glAttachShader(p, compile(GL_VERTEX_SHADER, kPlainVertexShader));
+        glAttachShader(p, compile(GL_FRAGMENT_SHADER, kPlainFragmentShader));
+        glBindAttribLocation(p, 0, "a_position");
+        glBindAttribLocation(p, 1, "a_texCoord");
+        glBindAttribLocation(p, 2, "a_color");
+        glLinkProgram(p);
+        return p;
+    }
+    void spawn(int s, PlainParticle& p, float age) {
+        const Vec3 origin((s % 5) * 2.0f - 4, (s / 5) * 3.0f - 1.5f, 0);
+        p.position = origin + Vec3(randomSignedUnitFloat() * 0.5f, randomSignedUnitFloat() * 0.5f,
+                                   randomSignedUnitFloat() * 0.5f);
+        p.direction = Vec3(0, 0.5f, 0);
+        p.colour = kBirthColour;
+        p.size = 0.1f;
+        p.total = kLife;
+        p.life = kLife - age;
+    }
+    void frame() {
+        glUseProgram(program);
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, viewProjection.m);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)0);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)12);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)20);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (int s = 0; s < kSystems; ++s) {
+            size_t v = 0;
+            for (PlainParticle& p : systems[s]) {
+                if (p.life < kDt) spawn(s, p, 0);
+                const float fraction = (p.total - p.life) / p.total;
+                p.direction += kForce * kDt;
+                p.colour = kBirthColour + (kDeathColour - kBirthColour) * fraction;
+                p.size += kGrowth * kDt;
+                p.position += p.direction * kDt;
+                p.life -= kDt;
+                const Vec3 h = right * (p.size * 0.5f), w = up * (p.size * 0.5f);
+                const Vec3 corners[4] = {p.position - h - w, p.position + h - w, p.position - h + w, p.position + h + w};
+                static const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+                for (int c = 0; c < 4; ++c) {
+                    vertices[v++] = {corners[c].x, corners[c].y, corners[c].z, uv[c][0], uv[c][1],
+                                     p.colour.x,   p.colour.y,   p.colour.z,   p.colour.w};
+                }
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, v * sizeof(PlainVertex), vertices.data());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * kParticles), GL_UNSIGNED_SHORT, nullptr);
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+void BM_HandWrittenLoop(benchmark::State& state) {
+    GLSetup& gl = setup();
+    gl.frame.bind();
+    GL::resetStateCache();  // the hand loop sets GL state behind the engine's cache
+    static PlainWorld* world = new PlainWorld();
+    world->frame();
+    glFinish();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = zestrel::bench::threadSeconds();
+        world->frame();
+        cpu += zestrel::bench::threadSeconds() - start;
+    }
+    glFinish();
+    GL::resetStateCache();
+    state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HandWrittenLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return zestrel::bench::runAnchored(
+        argc, argv, "3D particles, ten systems of 2,000 billboards, runtime / hand-written loop (goal <= 1.3, < 4 ms)",
+        {{"BM_TenBillboardSystems", "BM_HandWrittenLoop", "ten billboard systems"},
+         {"BM_NineBillboardsAndARibbon", "BM_HandWrittenLoop", "nine billboard systems and a ribbon"}});
+}
