@@ -8,6 +8,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUCompilerHook.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPURender.h"
+#include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSlaveEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSlaveBehaviour.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -358,6 +359,17 @@ TEST_F(PUParticleSystemTest, SlaveFollowsEveryMasterParticleAndLeavesItsMasterWh
     EXPECT_TRUE(master->getListeners().empty());
     master->update(0.1f);
     effect->release();
+}
+
+TEST_F(PUParticleSystemTest, ARibbonRenderWithoutAParentNodeLeavesNoListenerBehind) {
+    PUParticleSystem3D* system = technique(5, 10);
+    system->setRender(PURibbonTrailRender::create());
+    system->startParticleSystem();
+    system->update(0.1f);  // prepared: it listens, but has nowhere to keep its nodes
+    EXPECT_EQ(system->getListeners().size(), 1u);
+    EXPECT_EQ(static_cast<PURibbonTrailRender*>(system->getRender())->getTrail(), nullptr);
+    system->forceStopParticleSystem();
+    EXPECT_TRUE(system->getListeners().empty());
 }
 
 TEST_F(PUParticleSystemTest, ScriptsResolveUnderTheResourcesAndNeedAnInstalledCompiler) {
