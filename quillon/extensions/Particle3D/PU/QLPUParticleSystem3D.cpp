@@ -91,6 +91,7 @@ PUParticleSystem3D::~PUParticleSystem3D() {
     removeAllEmitters();
     removeAllObservers();
     removeAllBehaviourTemplates();
+    if (_render) static_cast<PURender*>(_render)->forgetParticleSystem();
 }
 
 std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {

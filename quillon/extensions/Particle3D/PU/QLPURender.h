@@ -23,6 +23,9 @@ public:
     const std::string& getRenderType() const { return _renderType; }
     void setRenderType(const std::string& type) { _renderType = type; }
     bool rotatesWithSystem() const { return _rotatesWithSystem; }
+    // The owning system is going: the render must not reach back into it afterwards (it may
+    // outlive it through another reference).
+    void forgetParticleSystem() { _particleSystem = nullptr; }
 
 protected:
     PURender() = default;
