@@ -27,7 +27,8 @@ bool parseTime(const char* text, double& out) {
     double s;
     int n = 0;
     if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%lf%n", &y, &mo, &d, &h, &mi, &s, &n) != 6) return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s < 0 || s >= 61) return false;
+    // Written so that "nan" seconds (which %lf reads) fail too.
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || !(s >= 0 && s < 61)) return false;
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
@@ -54,11 +55,14 @@ bool parseTime(const char* text, double& out) {
     return false;
 }
 
-bool childDouble(const tinyxml2::XMLElement* e, const char* name, double& out) {
+// An absent or unparsable child reads as absent; "nan", "inf" or a value whose metres overflow
+// is a malformed point, not a default.
+bool childDouble(const tinyxml2::XMLElement* e, const char* name, double& out, double scale = 1) {
     const tinyxml2::XMLElement* c = e->FirstChildElement(name);
     if (!c || !c->GetText()) return false;
     double v = 0;
-    if (c->QueryDoubleText(&v) != tinyxml2::XML_SUCCESS || !std::isfinite(v)) return false;
+    if (c->QueryDoubleText(&v) != tinyxml2::XML_SUCCESS) return false;
+    if (!std::isfinite(v * scale)) fail(GpxTrack::Malformed, std::string("a <") + name + "> that is not a finite number");
     out = v;
     return true;
 }
@@ -80,8 +84,8 @@ RawPoint readPoint(const tinyxml2::XMLElement* e) {
     double ele = 0, hdop = 0, vdop = 0;
     bool hasEle = childDouble(e, "ele", ele);
     p.fix.altitude = hasEle ? ele : 0;
-    p.fix.horizontalAccuracy = childDouble(e, "hdop", hdop) && hdop > 0 ? hdop * kMetresPerDop : kMetresPerDop;
-    if (childDouble(e, "vdop", vdop) && vdop > 0 && hasEle) {
+    p.fix.horizontalAccuracy = childDouble(e, "hdop", hdop, kMetresPerDop) && hdop > 0 ? hdop * kMetresPerDop : kMetresPerDop;
+    if (childDouble(e, "vdop", vdop, kMetresPerDop) && vdop > 0 && hasEle) {
         p.fix.verticalAccuracy = vdop * kMetresPerDop;
     } else {
         p.fix.verticalAccuracy = hasEle ? 1.5 * kMetresPerDop : -1;

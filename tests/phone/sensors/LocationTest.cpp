@@ -68,6 +68,15 @@ TEST(GpxTrackTest, RefusesWhatIsNotATrack) {
         {"<gpx><trk><trkseg><trkpt lat='95' lon='1'/></trkseg></trk></gpx>", GpxTrack::Malformed},
         {"<gpx><trk><trkseg><trkpt lat='1' lon='1'><time>yesterday</time></trkpt></trkseg></trk></gpx>",
          GpxTrack::Malformed},
+        // sscanf reads "nan" seconds and tinyxml2 reads "inf"; 1e308 m overflows once scaled.
+        {"<gpx><trk><trkseg><trkpt lat='1' lon='1'><time>2026-05-03T06:30:nanZ</time></trkpt></trkseg></trk></gpx>",
+         GpxTrack::Malformed},
+        {"<gpx><trk><trkseg><trkpt lat='1' lon='1'><hdop>1e308</hdop></trkpt></trkseg></trk></gpx>",
+         GpxTrack::Malformed},
+        {"<gpx><trk><trkseg><trkpt lat='1' lon='1'><ele>3</ele><vdop>inf</vdop></trkpt></trkseg></trk></gpx>",
+         GpxTrack::Malformed},
+        {"<gpx><trk><trkseg><trkpt lat='1' lon='1'><ele>nan</ele></trkpt></trkseg></trk></gpx>",
+         GpxTrack::Malformed},
         {"<gpx><trk><trkseg/></trk></gpx>", GpxTrack::NoPoints},
     };
     for (const Case& c : cases) {
