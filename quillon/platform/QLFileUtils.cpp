@@ -37,14 +37,38 @@ void splitAtLastSlash(const std::string& name, std::string& dir, std::string& fi
     }
 }
 
+// Opens a regular file and measures it. A folder opens too, and its end offset is whatever
+// the file system makes up (2^63 - 1 on ext4), so only a regular file whose length ftell gives
+// and the stat agrees with is read; anything else is closed, logged and refused (-1).
+long openForWholeRead(const std::string& path, const char* mode, FILE*& fp) {
+    fp = std::fopen(path.c_str(), mode);
+    if (!fp) return -1;
+    struct stat st;
+    long size = -1;
+    if (::fstat(::fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("%s is not a regular file", path.c_str());
+    } else if (std::fseek(fp, 0, SEEK_END) == 0) {
+        size = std::ftell(fp);
+        if (size < 0 || static_cast<unsigned long long>(size) != static_cast<unsigned long long>(st.st_size) ||
+            std::fseek(fp, 0, SEEK_SET) != 0) {
+            log("%s has no size that can be read", path.c_str());
+            size = -1;
+        }
+    }
+    if (size < 0) {
+        std::fclose(fp);
+        fp = nullptr;
+    }
+    return size;
+}
+
 // Reads the whole file. Text mode adds a terminating zero after the bytes read.
 Data readWholeFile(const std::string& path, bool text) {
     Data ret;
-    FILE* fp = std::fopen(path.c_str(), text ? "rt" : "rb");
+    FILE* fp = nullptr;
+    const long size = openForWholeRead(path, text ? "rt" : "rb", fp);
     if (!fp) return ret;
-    long size = -1;
-    if (std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
-    if (size <= 0 || std::fseek(fp, 0, SEEK_SET) != 0) {
+    if (size == 0) {
         std::fclose(fp);
         return ret;
     }
@@ -175,14 +199,11 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
     *size = 0;
     unsigned char* buffer = nullptr;
     const std::string path = getSuitableFOpen(fullPathForFilename(filename));
-    FILE* fp = std::fopen(path.c_str(), mode);
+    FILE* fp = nullptr;
+    const long len = openForWholeRead(path, mode, fp);
     if (fp) {
-        long len = -1;
-        if (std::fseek(fp, 0, SEEK_END) == 0) len = std::ftell(fp);
-        if (len >= 0 && std::fseek(fp, 0, SEEK_SET) == 0) {
-            buffer = static_cast<unsigned char*>(std::malloc(len > 0 ? size_t(len) : 1));
-            if (buffer) *size = ssize_t(std::fread(buffer, 1, size_t(len), fp));
-        }
+        buffer = static_cast<unsigned char*>(std::malloc(len > 0 ? size_t(len) : 1));
+        if (buffer) *size = ssize_t(std::fread(buffer, 1, size_t(len), fp));
         std::fclose(fp);
     }
     if (!buffer) {
@@ -388,6 +409,13 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
         _searchPathArray.push_back(path);
     }
     if (!existDefaultRootPath) _searchPathArray.push_back(_defaultResRootPath);
+}
+
+std::vector<std::string> FileUtils::getResourceFolders() const {
+    std::vector<std::string> folders;
+    for (const std::string& path : _searchPathArray)
+        if (!path.empty() && path[0] == '/') folders.push_back(path.back() == '/' ? path : path + "/");
+    return folders;
 }
 
 void FileUtils::addSearchPath(const std::string& searchpath, const bool front) {

@@ -82,6 +82,22 @@ TEST_F(ReadWrite, TextAndBytes) {
     }
 }
 
+// A folder opens like a file and its end offset is 2^63 - 1 on ext4: each reader refuses it
+// as what it is, before any buffer is sized from that offset.
+TEST_F(ReadWrite, AFolderIsNotReadAsAFile) {
+    ASSERT_TRUE(fu->createDirectory(bundle + "/folder"));
+    LogLines log;
+    EXPECT_TRUE(fu->getDataFromFile("folder").isNull());
+    EXPECT_EQ(fu->getStringFromFile("folder"), "");
+    ssize_t size = 5;
+    EXPECT_EQ(fu->getFileData("folder", "rb", &size), nullptr);
+    EXPECT_EQ(size, 0);
+    const std::string refused = bundle + "/folder is not a regular file\n";
+    EXPECT_EQ(log.text(), refused + "Get data from file folder failed\n" + refused +
+                              "Get data from file folder failed\n" + refused +
+                              "Get data from file(folder) failed!\n");
+}
+
 TEST_F(ReadWrite, FileSize) {
     writeFile(bundle + "/five.bin", "12345");
     EXPECT_EQ(fu->getFileSize("five.bin"), 5);
