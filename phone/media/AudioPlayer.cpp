@@ -9,6 +9,7 @@
 
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"
+#include "phone/media/SoundDevice.h"
 
 namespace phone {
 
@@ -22,11 +23,8 @@ bool closed = false;
 // when the machine has none (the players then only keep time).
 ALCcontext* context() {
     static bool opened = [] {
-        ALCdevice* device = alcOpenDevice(nullptr);
-        if (!device) {
-            Logger::shared().info("audio: no sound device, clips are timed but not heard");
-            return false;
-        }
+        ALCdevice* device = SoundDevice::openDefault();
+        if (!device) return false;
         openContext = alcCreateContext(device, nullptr);
         if (!openContext) {
             alcCloseDevice(device);

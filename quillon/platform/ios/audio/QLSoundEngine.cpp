@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/media/SoundDevice.h"
 #include "quillon/platform/ios/audio/QLAsynchBufferLoader.h"
 #include "quillon/audio/QLAudioDecoding.h"
 #include "quillon/platform/ios/audio/QLSoundSource.h"
@@ -28,7 +29,7 @@ void QCSoundEngine::setMixerSampleRate(float hertz) {
 QCSoundEngine::QCSoundEngine() {
     _buffers.resize(kInitialBufferTotal);
     if (!s_mixerSampleRateSet) s_mixerSampleRate = 44100.0f;
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = phone::SoundDevice::openDefault();
     if (!device) return;
     // The mixer's output rate is a context attribute here.
     const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(s_mixerSampleRate), 0};
