@@ -2,6 +2,7 @@
 // their own camera over the 2D scene. The models are written by the demo itself (the same
 // writer the 3D tests use) into the output folder, then loaded like any model file.
 #include "Demo3D.h"
+#include "DemoAssets.h"
 
 #include <vector>
 
@@ -82,20 +83,20 @@ void addModelDemo(Scene* scene, const Size& size, const std::string& folder) {
     scene->addChild(AmbientLight::create(Color3B(60, 60, 70)));
     const auto mask = static_cast<unsigned short>(CameraFlag::USER1);
 
-    if (Sprite3D* cube = Sprite3D::create(cubePath)) {
+    if (Sprite3D* cube = demoAsset(Sprite3D::create(cubePath), "the cube model")) {
         cube->setPosition3D(Vec3(-1.3f, 0, 0));
         cube->setColor(Color3B(90, 170, 255));
         cube->setCameraMask(mask);
         cube->runAction(RepeatForever::create(Turn3D::create(4)));
         scene->addChild(cube);
     }
-    if (Sprite3D* walker = Sprite3D::create(walkerPath)) {
+    if (Sprite3D* walker = demoAsset(Sprite3D::create(walkerPath), "the walker model")) {
         walker->setPosition3D(Vec3(1.3f, 0.2f, 0));
         walker->setRotation3D(Vec3(0, -60, 0));
         walker->setScale(1.6f);
         walker->setColor(Color3B(255, 190, 90));
         walker->setCameraMask(mask);
-        if (Animation3D* walk = Animation3D::create(walkerPath, "walk")) {
+        if (Animation3D* walk = demoAsset(Animation3D::create(walkerPath, "walk"), "the walker's animation")) {
             auto* action = Animate3D::create(walk);
             action->setQuality(Animate3D::Quality::HIGH);
             walker->runAction(RepeatForever::create(action));

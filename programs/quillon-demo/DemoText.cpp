@@ -1,4 +1,5 @@
 #include "DemoText.h"
+#include "DemoAssets.h"
 
 #include <cstdio>
 #include <vector>
@@ -103,7 +104,7 @@ Scene* makeTextDemoScene(const Size& size, const std::string& folder) {
     scene->addChild(LayerColor::create(Color4B(20, 24, 40, 255)));
     const float h = size.height;
 
-    TMXTiledMap* map = TMXTiledMap::createWithXML(writeTileMap(folder), folder);
+    TMXTiledMap* map = demoAsset(TMXTiledMap::createWithXML(writeTileMap(folder), folder), "the tile map");
     if (map) {
         map->setPosition(size.width - 168, 8);
         scene->addChild(map);
@@ -128,14 +129,14 @@ Scene* makeTextDemoScene(const Size& size, const std::string& folder) {
         scene->addChild(system);
     }
     testing::writeBitmapFont(folder, "demo-bitmap", "Bitmap font 0123456789", 18, false, kDemoLatinFont);
-    if (Label* bitmap = Label::createWithBMFont(folder + "/demo-bitmap.fnt", "Bitmap font 2017")) {
+    if (Label* bitmap = demoAsset(Label::createWithBMFont(folder + "/demo-bitmap.fnt", "Bitmap font 2017"), "the bitmap font")) {
         bitmap->setColor(Color3B(255, 220, 120));
         bitmap->setAnchorPoint(Vec2(0, 1));
         bitmap->setPosition(10, h - 66);
         scene->addChild(bitmap);
     }
     writeCharMap(folder + "/demo-digits.png");
-    if (Label* digits = Label::createWithCharMap(folder + "/demo-digits.png", 12, 16, '0')) {
+    if (Label* digits = demoAsset(Label::createWithCharMap(folder + "/demo-digits.png", 12, 16, '0'), "the character map")) {
         digits->setString("0123456789");
         digits->setAnchorPoint(Vec2(0, 1));
         digits->setPosition(10, h - 92);
@@ -153,7 +154,7 @@ Scene* makeTextDemoScene(const Size& size, const std::string& folder) {
         IMEDispatcher::getInstance()->dispatchInsertText(typed.c_str(), typed.size());
         IMEDispatcher::getInstance()->dispatchInsertText("\n", 1);
     }
-    if (ParticleSystemQuad* fire = ParticleSystemQuad::create(writeSparks(folder))) {
+    if (ParticleSystemQuad* fire = demoAsset(ParticleSystemQuad::create(writeSparks(folder)), "the particle effect")) {
         fire->setPosition(60, 24);
         scene->addChild(fire);
     }

@@ -1,4 +1,5 @@
 #include "DemoWidgets.h"
+#include "DemoAssets.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ void demoWidgetsWriteImages(const std::string& folder) {
 Scene* makeWidgetDemoScene(const Size& size, const std::string& folder) {
     demoWidgetsWriteImages(folder);
     FileUtils::getInstance()->addSearchPath(folder);
+    for (const char* image : {"demo-button.png", "demo-button-pressed.png", "demo-bar.png", "demo-progress.png", "demo-ball.png"})
+        demoAsset(FileUtils::getInstance()->isFileExist(image) ? image : nullptr, image);
     Scene* scene = Scene::create();
     ui::Layout* background = ui::Layout::create();
     background->setContentSize(size);

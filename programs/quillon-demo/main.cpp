@@ -41,6 +41,7 @@
 #include "tests/quillon/2d/GLFrame.h"
 
 #include "Demo3D.h"
+#include "DemoAssets.h"
 #include "DemoParticles.h"
 #include "DemoText.h"
 #include "DemoWidgets.h"
@@ -130,7 +131,7 @@ std::string makeSheet(const std::string& dir) {
 // and the energy orb and the bar filling as progress timers.
 void addSheetSprites(Scene* scene, const Size& size) {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    SpriteFrame* gemFrame = frames->getSpriteFrameByName("gem.png");
+    SpriteFrame* gemFrame = demoAsset(frames->getSpriteFrameByName("gem.png"), "the sprite sheet's gem");
     if (!gemFrame) return;
     SpriteBatchNode* gems = SpriteBatchNode::createWithTexture(gemFrame->getTexture());
     for (int i = 0; i < 7; ++i) {
@@ -145,7 +146,11 @@ void addSheetSprites(Scene* scene, const Size& size) {
     scene->addChild(gems);
 
     Vector<SpriteFrame*> chomp;
-    for (int i = 0; i < 4; ++i) chomp.pushBack(frames->getSpriteFrameByName("chomp-" + std::to_string(i) + ".png"));
+    for (int i = 0; i < 4; ++i) {
+        SpriteFrame* cell = demoAsset(frames->getSpriteFrameByName("chomp-" + std::to_string(i) + ".png"), "the sprite sheet's face");
+        if (!cell) return;
+        chomp.pushBack(cell);
+    }
     AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(chomp, 0.1f), "chomp");
     Sprite* face = Sprite::createWithSpriteFrameName("chomp-0.png");
     face->setPosition(-20, size.height * 0.45f);
@@ -260,6 +265,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdir(out.c_str(), 0755);
+    // The files written here are looked up again through the search paths, which know nothing of
+    // the working folder: the folder is made absolute first.
+    if (char* real = realpath(out.c_str(), nullptr)) {
+        out = real;
+        free(real);
+    } else {
+        fprintf(stderr, "quillon-demo: cannot make the folder %s\n", out.c_str());
+        return 1;
+    }
 #ifdef ZESTREL_BINARY_DIR
     // Run from the build tree: the engine's images (the page dots) are in its generated resources.
     if (!std::getenv("ZESTREL_BUNDLE_ROOT"))
@@ -300,6 +314,7 @@ int main(int argc, char** argv) {
         scene = makeDemoScene(size);
         addModelDemo(scene, size, out);
     }
+    if (!scene || demoAssetMissing()) return 1;
     director->runWithScene(scene);
     auto* loop = static_cast<DisplayLinkDirector*>(director);
     for (int i = 0; i < frames; ++i) {
