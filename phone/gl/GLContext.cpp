@@ -159,7 +159,9 @@ ImagePtr GLContext::readFramebuffer(int width, int height, double scale) {
         memcpy(a, b, stride);
         memcpy(b, row.data(), stride);
     }
-    // The engine draws premultiplied colour.
+    // A screen shows the frame opaque: the premultiplied colour over black, whatever alpha the
+    // blending left behind (translucent drawing leaves it below 255).
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return Image::fromRGBA(width, height, pixels.data(), stride, true, scale);
 }
 

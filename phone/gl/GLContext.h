@@ -50,7 +50,8 @@ public:
     // hands the frame, rows top first, to the drawable that gave the renderbuffer its storage.
     // False when that renderbuffer has no drawable.
     bool presentRenderbuffer(unsigned target);
-    // Reads the bound frame buffer's pixels: width * height * 4 RGBA bytes, rows top first.
+    // Reads the bound frame buffer's pixels, rows top first, as a screen shows them: opaque,
+    // each pixel's premultiplied colour over black.
     static ImagePtr readFramebuffer(int width, int height, double scale = 1.0);
 
     // "surfaceless" or "pbuffer".

@@ -58,3 +58,29 @@ TEST(GLDrawable, PresentsTheBoundFrameTopRowFirstInTheRequestedFormat) {
     EXPECT_FALSE(context->presentRenderbuffer(GL_RENDERBUFFER));
     glDeleteRenderbuffers(1, &stray);
 }
+
+// Translucent drawing leaves alpha below 255 in the frame buffer; the frame read back (for a
+// PNG or a present) is what a screen shows, opaque, and presenting reads the same.
+TEST(GLDrawable, FramesReadBackOpaqueAsAScreenShowsThem) {
+    auto context = phone::GLContext::create();
+    auto drawable = std::make_shared<phone::GLDrawable>(4, 4);
+    GLuint fbo = 0, rb = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    ASSERT_TRUE(context->renderbufferStorage(GL_RENDERBUFFER, drawable));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    glClearColor(0.25f, 0, 0, 0.5f);  // premultiplied: half-transparent half red
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context->presentRenderbuffer(GL_RENDERBUFFER));
+    for (const phone::ImagePtr& frame : {phone::GLContext::readFramebuffer(4, 4), drawable->contents()}) {
+        ASSERT_NE(frame, nullptr);
+        const auto c = frame->pixelColor(1, 1);
+        EXPECT_DOUBLE_EQ(c.alpha, 1.0);
+        EXPECT_NEAR(c.red, 0.25, 0.01);
+        EXPECT_NEAR(c.green, 0, 0.01);
+    }
+    glDeleteRenderbuffers(1, &rb);
+    glDeleteFramebuffers(1, &fbo);
+}
