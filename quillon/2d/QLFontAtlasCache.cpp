@@ -63,7 +63,7 @@ FontAtlas* FontAtlasCache::getFontAtlasFNT(const std::string& fontFileName, cons
     return storeFontAtlas(atlasName, font->createFontAtlas());
 }
 
-FontAtlas* FontAtlasCache::getFontAtlasCharMap(const std::string& plistFile) {
+FontAtlas* FontAtlasCache::getFontAtlasCharMapFromPlist(const std::string& plistFile) {
     const std::string atlasName = generateFontName(plistFile, 0, false);
     if (FontAtlas* cached = fontAtlasCacheRetained(atlasName)) return cached;
     FontCharMap* font = FontCharMap::create(plistFile);
@@ -71,7 +71,7 @@ FontAtlas* FontAtlasCache::getFontAtlasCharMap(const std::string& plistFile) {
     return storeFontAtlas(atlasName, font->createFontAtlas());
 }
 
-FontAtlas* FontAtlasCache::getFontAtlasCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
+FontAtlas* FontAtlasCache::getFontAtlasCharMapFromTexture(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
     if (!texture) return nullptr;
     char key[255];
     snprintf(key, sizeof key, "name:%u_%d_%d_%d", texture->getName(), itemWidth, itemHeight, startCharMap);
@@ -82,8 +82,8 @@ FontAtlas* FontAtlasCache::getFontAtlasCharMap(Texture2D* texture, int itemWidth
     return storeFontAtlas(atlasName, font->createFontAtlas());
 }
 
-FontAtlas* FontAtlasCache::getFontAtlasCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
-                                               int startCharMap) {
+FontAtlas* FontAtlasCache::getFontAtlasCharMapFromFile(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                                   int startCharMap) {
     char key[250];
     snprintf(key, sizeof key, "name:%s_%d_%d_%d", charMapFile.c_str(), itemWidth, itemHeight, startCharMap);
     const std::string atlasName = generateFontName(key, 0, false);

@@ -33,10 +33,10 @@ class FontAtlasCache {
 public:
     static FontAtlas* getFontAtlasTTF(const TTFConfig* config);
     static FontAtlas* getFontAtlasFNT(const std::string& fontFileName, const Vec2& imageOffset = Vec2::ZERO);
-    static FontAtlas* getFontAtlasCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
-                                          int startCharMap);
-    static FontAtlas* getFontAtlasCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
-    static FontAtlas* getFontAtlasCharMap(const std::string& plistFile);
+    static FontAtlas* getFontAtlasCharMapFromFile(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                                  int startCharMap);
+    static FontAtlas* getFontAtlasCharMapFromTexture(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    static FontAtlas* getFontAtlasCharMapFromPlist(const std::string& plistFile);
 
     // Gives one reference back; the entry goes with the last. False for null or an atlas the
     // cache does not hold.

@@ -50,7 +50,7 @@ bool fontFNTPageFits(int size) {
 
 }  // namespace
 
-BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile) {
+BMFontConfiguration* loadCachedConfiguration(const std::string& fntFile) {
     if (!s_FontFNTConfigurations) s_FontFNTConfigurations = new Map<std::string, BMFontConfiguration*>();
     BMFontConfiguration* ret = s_FontFNTConfigurations->at(fntFile);
     if (!ret) {
@@ -344,7 +344,7 @@ void BMFontConfiguration::parseKerningEntry(const char* line) {
 // --- FontFNT ---
 
 FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset) {
-    BMFontConfiguration* newConf = FNTConfigLoadFile(fntFilePath);
+    BMFontConfiguration* newConf = loadCachedConfiguration(fntFilePath);
     if (!newConf) return nullptr;
     Texture2D* tempTexture = Director::getInstance()->getTextureCache()->addImage(newConf->getPageImagePath());
     if (!tempTexture) return nullptr;

@@ -88,7 +88,7 @@ protected:
 };
 
 // The cached configuration of the file, made on first use; null when it cannot be read.
-BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile);
+BMFontConfiguration* loadCachedConfiguration(const std::string& fntFile);
 
 class FontFNT : public Font {
 public:

@@ -470,15 +470,15 @@ bool Label::useCharMapAtlas(FontAtlas* atlas) {
 }
 
 bool Label::setCharMapFromFile(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMapFromFile(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMapFromTexture(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap));
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMapFromTexture(texture, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMapFromPlist(const std::string& plistFile) {
-    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(plistFile));
+    return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMapFromPlist(plistFile));
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, bool distanceFont, bool useA8Shader) {

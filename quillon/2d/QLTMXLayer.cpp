@@ -25,7 +25,7 @@ NS_QL_BEGIN
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
     return createAutoreleased<TMXLayer>(
-        [&](TMXLayer* layer) { return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo); });
+        [&](TMXLayer* layer) { return layer->initWithLayerInfo(tilesetInfo, layerInfo, mapInfo); });
 }
 
 TMXLayer::TMXLayer() = default;
@@ -42,7 +42,7 @@ TMXLayer::~TMXLayer() {
     _tiles = nullptr;
 }
 
-bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+bool TMXLayer::initWithLayerInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
     if (!layerInfo || !mapInfo) return false;
     const Size size = layerInfo->_layerSize;
     const float totalNumberOfTiles = size.width * size.height;

@@ -26,7 +26,7 @@ class TMXLayer : public SpriteBatchNode {
 public:
     // Null when there is no tileset or its image does not load.
     static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
-    bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    bool initWithLayerInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
 
     // Builds every tile quad; the map calls it once after creation.
     void buildTiles();

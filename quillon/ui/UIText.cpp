@@ -57,7 +57,7 @@ const std::string& Text::getString() const { return _labelRenderer->getString();
 ssize_t Text::getStringLength() const { return _labelRenderer->getStringLength(); }
 
 void Text::setFontSize(float size) {
-    if (_type == Type::SYSTEM) {
+    if (_fontKind == FontKind::SYSTEM) {
         _labelRenderer->setSystemFontSize(size);
     } else {
         TTFConfig config = _labelRenderer->getTTFConfig();
@@ -75,11 +75,11 @@ void Text::setFontName(const std::string& name) {
         config.fontFilePath = name;
         config.fontSize = _fontSize;
         _labelRenderer->setTTFConfig(config);
-        _type = Type::TTF;
+        _fontKind = FontKind::TTF;
     } else {
         _labelRenderer->setSystemFontName(name);
-        if (_type == Type::TTF) _labelRenderer->requestSystemFontRefresh();
-        _type = Type::SYSTEM;
+        if (_fontKind == FontKind::TTF) _labelRenderer->requestSystemFontRefresh();
+        _fontKind = FontKind::SYSTEM;
     }
     _fontName = name;
     updateContentSizeWithTextureSize(_labelRenderer->getContentSize());
@@ -178,7 +178,7 @@ void Text::enableOutline(const Color4B& outlineColor, int outlineSize) {
 }
 
 void Text::enableGlow(const Color4B& glowColor) {
-    if (_type == Type::TTF) _labelRenderer->enableGlow(glowColor);
+    if (_fontKind == FontKind::TTF) _labelRenderer->enableGlow(glowColor);
 }
 
 void Text::disableEffect() { _labelRenderer->disableAllEffects(); }

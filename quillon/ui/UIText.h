@@ -10,7 +10,7 @@ namespace quillon::ui {
 
 class Text : public Widget {
 public:
-    enum class Type { SYSTEM = 0, TTF = 1 };
+    enum class FontKind { SYSTEM = 0, TTF = 1 };
 
     static Text* create();
     static Text* create(const std::string& textContent, const std::string& fontName, float fontSize);
@@ -27,7 +27,7 @@ public:
     float getFontSize() const { return _fontSize; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return _fontName; }
-    Type getType() const { return _type; }
+    FontKind getType() const { return _fontKind; }
 
     void setTouchScaleChangeEnabled(bool enabled) { _touchScaleChangeEnabled = enabled; }
     bool isTouchScaleChangeEnabled() const { return _touchScaleChangeEnabled; }
@@ -84,7 +84,7 @@ protected:
     float _onSelectedScaleOffset = 0.5f;
     Label* _labelRenderer = nullptr;  // protected child
     bool _labelRendererAdaptDirty = true;
-    Type _type = Type::SYSTEM;
+    FontKind _fontKind = FontKind::SYSTEM;
 };
 
 }  // namespace quillon::ui

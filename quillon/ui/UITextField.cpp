@@ -37,23 +37,23 @@ UIQLTextField* UIQLTextField::create(const std::string& placeholder, const std::
 void UIQLTextField::onEnter() { TextFieldTTF::setDelegate(this); }
 
 bool UIQLTextField::onAttachWithIME(TextFieldTTF*) {
-    _attachWithIME = true;
+    _attachPending = true;
     return false;
 }
 
 bool UIQLTextField::onDetachWithIME(TextFieldTTF*) {
-    _detachWithIME = true;
+    _detachPending = true;
     return false;
 }
 
 bool UIQLTextField::onInsertText(TextFieldTTF*, const char* text, size_t nLen) {
     if (nLen == 1 && std::string(text, nLen) == "\n") return false;
-    _insertText = true;
+    _insertPending = true;
     return _maxLengthEnabled && getCharCount() >= _maxLength;
 }
 
 bool UIQLTextField::onDeleteBackward(TextFieldTTF*, const char*, size_t) {
-    _deleteBackward = true;
+    _deletePending = true;
     return false;
 }
 
@@ -245,25 +245,25 @@ bool TextField::onTouchBegan(Touch* touch, Event* unusedEvent) {
 }
 
 void TextField::update(float /*dt*/) {
-    if (_textFieldRenderer->getDetachWithIME()) {
-        raiseEvent(EventType::DETACH_WITH_IME);
-        _textFieldRenderer->setDetachWithIME(false);
+    if (_textFieldRenderer->isDetachPending()) {
+        raiseEvent(EventType::KEYBOARD_DETACHED);
+        _textFieldRenderer->setDetachPending(false);
     }
-    if (_textFieldRenderer->getAttachWithIME()) {
-        raiseEvent(EventType::ATTACH_WITH_IME);
-        _textFieldRenderer->setAttachWithIME(false);
+    if (_textFieldRenderer->isAttachPending()) {
+        raiseEvent(EventType::KEYBOARD_ATTACHED);
+        _textFieldRenderer->setAttachPending(false);
     }
-    if (_textFieldRenderer->getDeleteBackward()) {
+    if (_textFieldRenderer->isDeletePending()) {
         _textFieldRendererAdaptDirty = true;
         updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
-        raiseEvent(EventType::DELETE_BACKWARD);
-        _textFieldRenderer->setDeleteBackward(false);
+        raiseEvent(EventType::TEXT_DELETED);
+        _textFieldRenderer->setDeletePending(false);
     }
-    if (_textFieldRenderer->getInsertText()) {
+    if (_textFieldRenderer->isInsertPending()) {
         _textFieldRendererAdaptDirty = true;
         updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
-        raiseEvent(EventType::INSERT_TEXT);
-        _textFieldRenderer->setInsertText(false);
+        raiseEvent(EventType::TEXT_INSERTED);
+        _textFieldRenderer->setInsertPending(false);
     }
 }
 
@@ -317,10 +317,10 @@ void TextField::copySpecialProperties(Widget* widget) {
     setMaxLength(textField->getMaxLength());
     setPasswordEnabled(textField->isPasswordEnabled());
     setPasswordStyleText(textField->_passwordStyleText.c_str());
-    _textFieldRenderer->setAttachWithIME(textField->_textFieldRenderer->getAttachWithIME());
-    _textFieldRenderer->setDetachWithIME(textField->_textFieldRenderer->getDetachWithIME());
-    _textFieldRenderer->setInsertText(textField->_textFieldRenderer->getInsertText());
-    _textFieldRenderer->setDeleteBackward(textField->_textFieldRenderer->getDeleteBackward());
+    _textFieldRenderer->setAttachPending(textField->_textFieldRenderer->isAttachPending());
+    _textFieldRenderer->setDetachPending(textField->_textFieldRenderer->isDetachPending());
+    _textFieldRenderer->setInsertPending(textField->_textFieldRenderer->isInsertPending());
+    _textFieldRenderer->setDeletePending(textField->_textFieldRenderer->isDeletePending());
     _eventCallback = textField->_eventCallback;
     _ccEventCallback = textField->_ccEventCallback;
     _textFieldEventListener = textField->_textFieldEventListener;

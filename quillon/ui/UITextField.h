@@ -39,14 +39,14 @@ public:
     // Shows the mask for `text` without changing the typed text.
     void setPasswordText(const std::string& text);
 
-    void setAttachWithIME(bool attach) { _attachWithIME = attach; }
-    bool getAttachWithIME() const { return _attachWithIME; }
-    void setDetachWithIME(bool detach) { _detachWithIME = detach; }
-    bool getDetachWithIME() const { return _detachWithIME; }
-    void setInsertText(bool insert) { _insertText = insert; }
-    bool getInsertText() const { return _insertText; }
-    void setDeleteBackward(bool deleteBackward) { _deleteBackward = deleteBackward; }
-    bool getDeleteBackward() const { return _deleteBackward; }
+    void setAttachPending(bool attach) { _attachPending = attach; }
+    bool isAttachPending() const { return _attachPending; }
+    void setDetachPending(bool detach) { _detachPending = detach; }
+    bool isDetachPending() const { return _detachPending; }
+    void setInsertPending(bool insert) { _insertPending = insert; }
+    bool isInsertPending() const { return _insertPending; }
+    void setDeletePending(bool deleteBackward) { _deletePending = deleteBackward; }
+    bool isDeletePending() const { return _deletePending; }
 
 protected:
     friend struct quillon::CreateAccess;
@@ -56,15 +56,15 @@ protected:
     int _maxLength = 0;
     bool _passwordEnabled = false;
     std::string _passwordStyleText = "*";
-    bool _attachWithIME = false;
-    bool _detachWithIME = false;
-    bool _insertText = false;
-    bool _deleteBackward = false;
+    bool _attachPending = false;
+    bool _detachPending = false;
+    bool _insertPending = false;
+    bool _deletePending = false;
 };
 
 class TextField : public Widget {
 public:
-    enum class EventType { ATTACH_WITH_IME = 0, DETACH_WITH_IME = 1, INSERT_TEXT = 2, DELETE_BACKWARD = 3 };
+    enum class EventType { KEYBOARD_ATTACHED = 0, KEYBOARD_DETACHED = 1, TEXT_INSERTED = 2, TEXT_DELETED = 3 };
     using ccTextFieldCallback = std::function<void(Ref*, EventType)>;
     using SEL_TextFieldEvent = void (Ref::*)(Ref*, int);
 

@@ -32,11 +32,11 @@ TEST_F(BitmapFontTest, TextAndBinaryFilesGiveTheSameFontAndBothDraw) {
     const auto glyphs = writeBitmapFont(dir, "text", "AVWa Tg", 24, false);
     writeBitmapFont(dir, "binary", "AVWa Tg", 24, true);
     ASSERT_EQ(glyphs.size(), 7u);
-    BMFontConfiguration* text = FNTConfigLoadFile(path("text.fnt"));
-    BMFontConfiguration* binary = FNTConfigLoadFile(path("binary.fnt"));
+    BMFontConfiguration* text = loadCachedConfiguration(path("text.fnt"));
+    BMFontConfiguration* binary = loadCachedConfiguration(path("binary.fnt"));
     ASSERT_NE(text, nullptr);
     ASSERT_NE(binary, nullptr);
-    EXPECT_EQ(FNTConfigLoadFile(path("text.fnt")), text);  // parsed once
+    EXPECT_EQ(loadCachedConfiguration(path("text.fnt")), text);  // parsed once
     EXPECT_EQ(text->getFontSize(), 24);
     EXPECT_EQ(binary->getFontSize(), 0);  // the binary format has no size
     EXPECT_EQ(text->getCommonHeight(), binary->getCommonHeight());
@@ -106,7 +106,7 @@ TEST_F(BitmapFontTest, TextLinesAreReadByTheirBeginnings) {
     EXPECT_EQ(c->getKerning('B', 'A'), 0);
 
     // Ids above 65535 land in the atlas under their low 16 bits.
-    FNTConfigLoadFile(path("f.fnt"));
+    loadCachedConfiguration(path("f.fnt"));
     write("f.fnt", "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"f.png\"\n"
                    "char id=65601 x=0 y=0 width=5 height=5 xoffset=0 yoffset=0 xadvance=6\n");
     FontFNT::purgeCachedData();
@@ -187,7 +187,7 @@ TEST_F(BitmapFontTest, CharacterMapsFillTheGridRowByRow) {
 
     // Empty cells would make an unbounded grid: no font comes of them.
     EXPECT_EQ(FontCharMap::create(texture, 0, 32, 32)->createFontAtlas(), nullptr);
-    EXPECT_EQ(FontAtlasCache::getFontAtlasCharMap(texture, 16, 0, 32), nullptr);
+    EXPECT_EQ(FontAtlasCache::getFontAtlasCharMapFromTexture(texture, 16, 0, 32), nullptr);
 
     write("map.plist", plist(integer("version", 1) + str("textureFilename", "grid.png") + integer("itemWidth", 16) +
                              integer("itemHeight", 32) + integer("firstChar", 32)));
@@ -196,6 +196,14 @@ TEST_F(BitmapFontTest, CharacterMapsFillTheGridRowByRow) {
                                 integer("itemWidth", 16) + integer("itemHeight", 32)));
     EXPECT_NE(FontCharMap::create(path("map.plist")), nullptr);
     EXPECT_EQ(FontCharMap::create(path("escape.plist")), nullptr);
+    // The cache's three roads to a character map, each handing out one reference.
+    for (FontAtlas* cached : {FontAtlasCache::getFontAtlasCharMapFromPlist(path("map.plist")),
+                              FontAtlasCache::getFontAtlasCharMapFromFile(path("grid.png"), 16, 32, 32),
+                              FontAtlasCache::getFontAtlasCharMapFromTexture(texture, 16, 32, 32)}) {
+        ASSERT_NE(cached, nullptr);
+        EXPECT_TRUE(cached->getLetterDefinition(33, d));
+        EXPECT_TRUE(FontAtlasCache::releaseFontAtlas(cached));
+    }
     reports.clear();
     EXPECT_EQ(FontCharMap::create(path("bad.plist")), nullptr);
     ASSERT_EQ(reports.size(), 1u);

@@ -71,7 +71,7 @@ TEST_F(TextFieldWidgetTest, FlagsAreReportedFromTheNextUpdateDetachFirst) {
     TextField* field = makeField();
     UIQLTextField* inner = field->getTextFieldRenderer();
     type(field, "\n");  // a lone newline raises no insert flag (it ends the editing)
-    EXPECT_FALSE(inner->getInsertText());
+    EXPECT_FALSE(inner->isInsertPending());
     step();
     events.clear();
     type(field, "a");
@@ -80,10 +80,17 @@ TEST_F(TextFieldWidgetTest, FlagsAreReportedFromTheNextUpdateDetachFirst) {
     step();
     EXPECT_EQ(events, (std::vector<int>{3, 2}));  // deleted, then inserted
     events.clear();
-    inner->setAttachWithIME(true);
-    inner->setDetachWithIME(true);
+    inner->setAttachPending(true);
+    inner->setDetachPending(true);
     step();
     EXPECT_EQ(events, (std::vector<int>{1, 0}));
+    // The events' names and values, as scripts and editor data use them.
+    using E = TextField::EventType;
+    EXPECT_EQ((std::vector<int>{int(E::KEYBOARD_ATTACHED), int(E::KEYBOARD_DETACHED), int(E::TEXT_INSERTED),
+                                int(E::TEXT_DELETED)}),
+              (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(inner->isAttachPending() || inner->isDetachPending() || inner->isInsertPending() ||
+                 inner->isDeletePending());
 }
 
 TEST_F(TextFieldWidgetTest, TheTouchAreaReplacesTheContentRectangleWhenOn) {

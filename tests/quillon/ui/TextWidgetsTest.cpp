@@ -86,7 +86,7 @@ TEST_F(TextWidgetsTest, TheFontKindFollowsWhetherTheNameIsAFile) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getLabelRenderer()->getLabelType(), Label::LabelType::TTF);
     EXPECT_EQ(text->getDescription(), "Label");
-    EXPECT_EQ(text->getType(), Text::Type::TTF);
+    EXPECT_EQ(text->getType(), Text::FontKind::TTF);
     EXPECT_EQ(text->getLabelRenderer()->getTTFConfig().fontSize, 20);
     text->setFontSize(30);
     EXPECT_EQ(text->getLabelRenderer()->getTTFConfig().fontSize, 30);
@@ -94,10 +94,10 @@ TEST_F(TextWidgetsTest, TheFontKindFollowsWhetherTheNameIsAFile) {
     EXPECT_EQ(text->getLabelEffectType(), LabelEffect::GLOW);
 
     text->setFontName("Thonburi");
-    EXPECT_EQ(text->getType(), Text::Type::SYSTEM);
+    EXPECT_EQ(text->getType(), Text::FontKind::SYSTEM);
     EXPECT_EQ(text->getLabelRenderer()->getLabelType(), Label::LabelType::STRING_TEXTURE) << "a system-font label again";
     Text* system = Text::create("Hi", "", 18);  // the game's empty name: the system font
-    EXPECT_EQ(system->getType(), Text::Type::SYSTEM);
+    EXPECT_EQ(system->getType(), Text::FontKind::SYSTEM);
     system->enableGlow(Color4B::RED);
     EXPECT_EQ(system->getLabelEffectType(), LabelEffect::NORMAL) << "only TrueType text glows";
 }
