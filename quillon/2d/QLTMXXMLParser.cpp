@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "quillon/base/QLBase64.h"
 #include "quillon/base/QLConsole.h"
@@ -71,6 +72,39 @@ int tmxTruncated(float v) {
     return static_cast<int>(v);
 }
 
+// Joins a name read from a map or tileset file to the folder it is relative to ("" or ending in
+// "/"). Map editor projects keep shared tilesets and images beside the map's folder, so "../" may
+// climb out of that folder, but the result must stay inside the resource root or a search path
+// (for a relative folder: inside the lookup, never above it). Empty when it does not, or when
+// the name is absolute.
+std::string tmxConfinedPath(const std::string& folder, const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return std::string();
+    if (utils::isSafeRelativePath(name)) return folder + name;
+    const std::string joined = folder + name;
+    const bool absolute = joined[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= joined.size()) {
+        size_t end = joined.find('/', start);
+        if (end == std::string::npos) end = joined.size();
+        const std::string part = joined.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return std::string();
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string path = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) path += (i ? "/" : "") + parts[i];
+    if (!absolute) return path;
+    for (const std::string& root : FileUtils::getInstance()->getResourceFolders()) {
+        if (root.size() > 1 && root.back() == '/' && path.compare(0, root.size(), root) == 0) return path;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 // --- records ---
@@ -134,12 +168,19 @@ void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string&
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     internalInit(tmxFile, "");
-    return parseXMLFile(_TMXFileName);
+    return parseXMLFile(_TMXFileName) && !_infiniteRefused;
 }
 
 bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
     internalInit("", resourcePath);
-    return parseXMLString(tmxString);
+    return parseXMLString(tmxString) && !_infiniteRefused;
+}
+
+void TMXMapInfo::refuseInfiniteMap() {
+    if (_infiniteRefused) return;
+    log("quillon: TMX: infinite maps (layer data in chunks) are not supported");
+    _infiniteRefused = true;
+    _storingCharacters = false;
 }
 
 bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
@@ -168,6 +209,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
     if (atts && atts[0]) {
         for (int i = 0; atts[i] && atts[i + 1]; i += 2) attributeDict.emplace(atts[i], Value(std::string(atts[i + 1])));
     }
+    if (_infiniteRefused) return;  // the map is refused: nothing more of it is read
     const std::string elementName = name ? name : "";
     const float contentScale = tmxContentScale();
 
@@ -186,6 +228,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         } else {
             log("quillon: TMXFomat: Unsupported orientation: %d", _orientation);
         }
+        if (tmxInt(attributeDict, "infinite") != 0) refuseInfiniteMap();
         _mapSize = Size(tmxFloat(attributeDict, "width"), tmxFloat(attributeDict, "height"));
         _tileSize = Size(tmxFloat(attributeDict, "tilewidth"), tmxFloat(attributeDict, "tileheight"));
         _parentElement = TMXPropertyMap;
@@ -194,24 +237,23 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         if (!externalTilesetFilename.empty()) {
             if (_externalTilesetDepth > 0) return;  // a reference inside a tileset file is not followed
             _externalTilesetFilename = externalTilesetFilename;
-            if (!utils::isSafeRelativePath(externalTilesetFilename)) {
-                log("quillon: TMX: tileset \"%s\" is outside the map's folder", externalTilesetFilename.c_str());
+            // Without a map file the name is looked up through the search paths, not at "/".
+            std::string path = tmxConfinedPath(documentFolder(), externalTilesetFilename);
+            if (path.empty()) {
+                log("quillon: TMX: tileset \"%s\" is outside the resource folders", externalTilesetFilename.c_str());
                 return;
             }
-            std::string path;
-            if (_TMXFileName.find_last_of('/') == std::string::npos) {
-                // Without a folder the name is looked up through the search paths, not at "/".
-                path = _resources.empty() ? externalTilesetFilename : _resources + "/" + externalTilesetFilename;
-            } else {
-                path = _TMXFileName.substr(0, _TMXFileName.find_last_of('/') + 1) + externalTilesetFilename;
-            }
             path = FileUtils::getInstance()->fullPathForFilename(path);
+            if (path.empty()) return;
             const int64_t firstGid = tmxSigned(attributeDict, "firstgid");
             _currentFirstGID = firstGid < 0 ? 0 : static_cast<int>(std::min<int64_t>(firstGid, INT32_MAX));
             _recordFirstGID = false;
+            // The tileset's own names (its image) are relative to its file.
+            _externalTilesetFolder = path.substr(0, path.find_last_of('/') + 1);
             ++_externalTilesetDepth;
             parseXMLFile(path);
             --_externalTilesetDepth;
+            _externalTilesetFolder.clear();
         } else {
             auto* tileset = new (std::nothrow) TMXTilesetInfo();
             if (!tileset) return;
@@ -272,17 +314,15 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
         TMXTilesetInfo* tileset = _tilesets.back();
         const std::string imagename = tmxText(attributeDict, "source");
         tileset->_originSourceImage = imagename;
-        if (!utils::isSafeRelativePath(imagename)) {
+        tileset->_sourceImage =
+            tmxConfinedPath(_externalTilesetDepth > 0 ? _externalTilesetFolder : documentFolder(), imagename);
+        if (tileset->_sourceImage.empty()) {
             // The layer then finds no image and is left out.
-            log("quillon: TMX: image \"%s\" is outside the map's folder", imagename.c_str());
-            tileset->_sourceImage.clear();
+            log("quillon: TMX: image \"%s\" is outside the resource folders", imagename.c_str());
             return;
         }
-        if (_TMXFileName.find_last_of('/') == std::string::npos) {
-            tileset->_sourceImage = _resources + (_resources.empty() ? "" : "/") + imagename;
-        } else {
-            tileset->_sourceImage = _TMXFileName.substr(0, _TMXFileName.find_last_of('/') + 1) + imagename;
-        }
+    } else if (elementName == "chunk") {
+        refuseInfiniteMap();
     } else if (elementName == "data") {
         if (_layers.empty()) return;
         TMXLayerInfo* layer = _layers.back();
@@ -437,6 +477,7 @@ void TMXMapInfo::finishLayerData() {
 }
 
 void TMXMapInfo::endElement(void*, const char* name) {
+    if (_infiniteRefused) return;
     const std::string elementName = name ? name : "";
     if (elementName == "data") {
         if (_layerAttribs & TMXLayerAttribBase64) {
@@ -456,7 +497,7 @@ void TMXMapInfo::endElement(void*, const char* name) {
 }
 
 void TMXMapInfo::textHandler(void*, const char* ch, int len) {
-    if (!_storingCharacters || !ch || len <= 0) return;
+    if (!_storingCharacters || _infiniteRefused || !ch || len <= 0) return;
     const size_t n = strnlen(ch, static_cast<size_t>(len));
     _currentString.append(ch, n);
 }

@@ -129,6 +129,8 @@ protected:
     // The folder that names in the document are relative to, with its "/" (or empty).
     std::string documentFolder() const;
     void finishLayerData();
+    // Layer data in chunks (an infinite map) is not read: the map fails to load, said once.
+    void refuseInfiniteMap();
 
     int _orientation = 0;
     Size _mapSize;
@@ -152,6 +154,9 @@ protected:
     // An external tileset file is read inside the map's parse; a tileset reference within it
     // is not followed, so a file naming itself cannot recurse.
     int _externalTilesetDepth = 0;
+    // The folder of the external tileset file being read, with its "/".
+    std::string _externalTilesetFolder;
+    bool _infiniteRefused = false;
 };
 
 NS_QL_END

@@ -53,6 +53,10 @@ public:
     virtual const std::vector<std::string>& getSearchResolutionsOrder() const;
     virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
     virtual const std::vector<std::string>& getSearchPaths() const;
+    // The absolute folders (each ending in "/") that names are looked up in: the absolute search
+    // paths, and where the platform keeps the relative ones. A reader confines a name that climbs
+    // with ".." to these.
+    virtual std::vector<std::string> getResourceFolders() const;
 
     // --- writable folder and property lists ---
     virtual std::string getWritablePath() const = 0;

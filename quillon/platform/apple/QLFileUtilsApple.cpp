@@ -59,6 +59,17 @@ std::string FileUtilsApple::pathForResource(const std::string& name, const std::
     return std::string();
 }
 
+std::vector<std::string> FileUtilsApple::getResourceFolders() const {
+    std::vector<std::string> folders = FileUtils::getResourceFolders();
+    for (std::string root : bundleRoots()) {
+        if (root.empty() || root[0] != '/') continue;
+        if (root.back() != '/') root += '/';
+        for (const std::string& path : getSearchPaths())
+            if (path.empty() || path[0] != '/') folders.push_back(root + path + (path.empty() || path.back() == '/' ? "" : "/"));
+    }
+    return folders;
+}
+
 bool FileUtilsApple::isFileExistInternal(const std::string& filePath) const {
     if (filePath.empty()) return false;
     if (filePath[0] == '/') return entryExists(filePath);

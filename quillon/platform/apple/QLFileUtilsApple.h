@@ -25,6 +25,8 @@ public:
 
     // Depth-first removal that never follows symbolic links; the path must end with "/".
     bool removeDirectory(const std::string& dirPath) override;
+    // The absolute search paths, and each relative one under every bundle root.
+    std::vector<std::string> getResourceFolders() const override;
 
 protected:
     // The bundle's resource roots, in lookup order, and the app's Documents folder.

@@ -219,7 +219,7 @@ TEST_F(TMXTest, ObjectsPropertiesAndPointsAreReadInEnginePoints) {
               std::string::npos);
 }
 
-TEST_F(TMXTest, ExternalTilesetsAreReadOneLevelDeepAndOnlyBelowTheMap) {
+TEST_F(TMXTest, ExternalTilesetsAreReadOneLevelDeepAndOnlyInsideTheResources) {
     write("maps/ext.tsx", "<tileset name=\"outside\" tilewidth=\"8\" tileheight=\"8\" spacing=\"2\">"
                           "<tileset source=\"ext.tsx\"/>"
                           "<image source=\"tiles.png\"/>"
@@ -228,7 +228,7 @@ TEST_F(TMXTest, ExternalTilesetsAreReadOneLevelDeepAndOnlyBelowTheMap) {
     image("maps/tiles.png", 16, 8, "-fill red -draw 'rectangle 0,0 15,7'");
     write("maps/m.tmx", tmxMap("orthogonal", 2, 1, 8, 8,
                                "<tileset firstgid=\"100\" source=\"ext.tsx\"/>"
-                               "<tileset firstgid=\"200\" source=\"../escape.tsx\"/>" +
+                               "<tileset firstgid=\"200\" source=\"../../escape.tsx\"/>" +
                                    tmxLayer("L", 2, 1, {100, 101})));
     auto* log = new LogLines();
     TMXMapInfo* info = TMXMapInfo::create(path("maps/m.tmx"));
@@ -242,9 +242,64 @@ TEST_F(TMXTest, ExternalTilesetsAreReadOneLevelDeepAndOnlyBelowTheMap) {
     EXPECT_EQ(ts->_spacing, 2);
     EXPECT_EQ(ts->_sourceImage, path("maps/tiles.png"));
     EXPECT_EQ(info->getTileProperties().at(101).asValueMap().at("solid").asString(), "yes");
-    EXPECT_NE(logged.find("outside the map's folder"), std::string::npos);
+    EXPECT_NE(logged.find("tileset \"../../escape.tsx\" is outside the resource folders"), std::string::npos);
     EXPECT_NE(TMXTiledMap::create(path("maps/m.tmx")), nullptr);
     EXPECT_EQ(TMXTiledMap::create(path("maps/none.tmx")), nullptr);
+}
+
+// The layout of map editor projects: maps in one folder, the tilesets and images they share in
+// a sibling. A tileset file's image is relative to that file; nothing resolves above the resource
+// root, and the names kept hold no "..".
+TEST_F(TMXTest, TilesetsAndImagesFromAParentFolderStayInsideTheResources) {
+    image("shared/red.png", 16, 8, "-fill red -draw 'rectangle 0,0 15,7'");
+    image("shared/tiles/blue.png", 16, 8, "-fill blue -draw 'rectangle 0,0 15,7'");
+    write("shared/tiles/blue.tsx", "<tileset name=\"blue\" tilewidth=\"8\" tileheight=\"8\"><image source=\"blue.png\"/>"
+                                   "</tileset>");
+    write("maps/level/m.tmx", tmxMap("orthogonal", 2, 1, 8, 8,
+                                     tmxTileset("../../shared/red.png", 1, 8, 8) +
+                                         "<tileset firstgid=\"3\" source=\"../../shared/tiles/blue.tsx\"/>" +
+                                         tmxTileset("./../../../outside.png", 5, 8, 8) + tmxLayer("L", 2, 1, {3, 3})));
+    auto* log = new LogLines();
+    TMXMapInfo* info = TMXMapInfo::create(path("maps/level/m.tmx"));
+    const std::string logged = log->text();
+    delete log;
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 3) << logged;
+    EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, path("shared/red.png"));
+    EXPECT_EQ(info->getTilesets().at(1)->_sourceImage, path("shared/tiles/blue.png"));
+    EXPECT_EQ(info->getTilesets().at(2)->_sourceImage, "");
+    EXPECT_NE(logged.find("image \"./../../../outside.png\" is outside the resource folders"), std::string::npos);
+
+    TMXTiledMap* map = TMXTiledMap::create(path("maps/level/m.tmx"));
+    ASSERT_NE(map, nullptr);
+    map->setScale(4);
+    map->setAnchorPoint(Vec2::ZERO);
+    Scene* scene = Scene::create();
+    scene->addChild(map);
+    show(scene);
+    EXPECT_TRUE(pixelIs(16, 16, kBlue));  // drawn from the shared tileset file's own image
+}
+
+// An infinite map keeps its layers in chunks, which the reader does not take: the map is refused
+// in one log line, without the inflate check's report.
+TEST_F(TMXTest, AnInfiniteMapIsRefusedClearly) {
+    const std::string chunked =
+        "<layer name=\"c\" width=\"2\" height=\"1\"><data encoding=\"base64\" compression=\"zlib\">"
+        "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">" + tmxBase64(deflated(tmxBytes({1}), 15)) +
+        "</chunk><chunk x=\"16\" y=\"0\" width=\"16\" height=\"16\">" + tmxBase64(deflated(tmxBytes({2}), 15)) +
+        "</chunk></data></layer>";
+    std::string infinite = tmxMap("orthogonal", 2, 1, 8, 8, tmxTileset("tiles.png", 1, 8, 8) + chunked);
+    const std::string withoutFlag = infinite;
+    infinite.replace(infinite.find("<map "), 5, "<map infinite=\"1\" ");
+    for (const std::string& text : {infinite, withoutFlag}) {
+        reports.clear();
+        auto* log = new LogLines();
+        EXPECT_EQ(TMXTiledMap::createWithXML(text, dir), nullptr);
+        const std::string logged = log->text();
+        delete log;
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        EXPECT_EQ(logged, "quillon: TMX: infinite maps (layer data in chunks) are not supported\n");
+    }
 }
 
 TEST_F(TMXTest, TileRectanglesNeverDivideByZero) {
