@@ -375,6 +375,28 @@ def jscalls():
     put(t, "other.txt", "javascript:alert(1)")
 
 
+def gpx():
+    t = "phone_gpx"
+    head = '<?xml version="1.0"?>\n<gpx version="1.1" creator="zestrel"><trk><trkseg>'
+    tail = "</trkseg></trk></gpx>"
+    put(t, "track.gpx", head +
+        '<trkpt lat="31.2304" lon="121.4737"><ele>4.5</ele><time>2026-05-03T06:30:00Z</time><hdop>1.2</hdop>'
+        '<vdop>2</vdop></trkpt><trkpt lat="31.2305" lon="121.4739"><time>2026-05-03T14:30:01.5+08:00</time>'
+        "</trkpt>" + tail)
+    put(t, "route.gpx", '<gpx><rte><rtept lat="1" lon="2"/><rtept lat="1.001" lon="2"/></rte></gpx>')
+    put(t, "nan-seconds.gpx", head + '<trkpt lat="1" lon="1"><time>2026-05-03T06:30:nanZ</time></trkpt>' + tail)
+    put(t, "overflowing-hdop.gpx", head + '<trkpt lat="1" lon="1"><hdop>1e308</hdop></trkpt>' + tail)
+
+
+def obj():
+    t = "quillon_obj"
+    model = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nusemtl red\nf 1/1/1 2/1/1 3/1/1\n"
+    put(t, "triangle-with-material.obj", model.encode() + b"\0newmtl red\nKd 1 0 0\nmap_Kd red.png\n")
+    put(t, "quad-negative-indices.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf -4 -3 -2 -1\n")
+    put(t, "material-library-is-a-folder.obj", "mtllib .\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
+    put(t, "index-outside.obj", "v 0 0 0\nf 1 2 9\n")
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -395,6 +417,8 @@ def main():
     tmx()
     particles()
     jscalls()
+    gpx()
+    obj()
 
 
 if __name__ == "__main__":
