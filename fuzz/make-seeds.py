@@ -397,6 +397,19 @@ def obj():
     put(t, "index-outside.obj", "v 0 0 0\nf 1 2 9\n")
 
 
+def pu_scripts():
+    t = "quillon_pu_script"
+    put(t, "system.pu", "// a fire\nsystem fire\n{\n    technique\n    {\n        visual_particle_quota 500\n"
+        "        material \"Fire\"\n        renderer Billboard { billboard_type oriented_self }\n"
+        "        emitter Box emitter1 : base {\n            emission_rate dyn_random { min 10 max 20 }\n"
+        "            box_width 2 /* wide */ box_height 1\n        }\n    }\n}\n")
+    put(t, "directives.pu", "import * from \"common.pu\"\nset $rate 10\nsystem s { technique { emission_rate $rate } }\n")
+    put(t, "material.material", "material Fire\n{\n technique\n {\n  pass\n  {\n   texture_unit { texture flare.png }\n"
+        "  }\n }\n}\n")
+    put(t, "unfinished.pu", "system s {\n technique { quota \"open\n")
+    put(t, "directive-at-end.pu", "set $x 1\nimport a")
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -419,6 +432,7 @@ def main():
     jscalls()
     gpx()
     obj()
+    pu_scripts()
 
 
 if __name__ == "__main__":

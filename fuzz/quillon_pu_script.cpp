@@ -1,0 +1,75 @@
+// The particle script compiler over any text: lexer, parser and the conversion into abstract
+// nodes, through a compiler of its own per input (the shared one caches every file for good).
+// The tree it keeps must hang together: each node's parent is the node that holds it, and a
+// clone is the same tree.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUScriptCompiler.h"
+
+using namespace quillon;
+
+namespace {
+
+struct FuzzScriptCompiler : PUScriptCompiler {};
+
+// The nodes of a tree in order, as text, checking each one's parent on the way.
+std::string puFuzzShape(const PUAbstractNode* node, const PUAbstractNode* parent) {
+    FUZZ_CHECK(node->parent == parent);
+    std::string out = std::to_string(int(node->type)) + ":" + node->getValue() + "@" + std::to_string(node->line) + "(";
+    auto list = [&](const PUAbstractNodeList& nodes) {
+        for (const PUAbstractNode* n : nodes) out += puFuzzShape(n, node) + ",";
+        out += ";";
+    };
+    if (node->type == PUAbstractNodeType::Object) {
+        const auto* object = dynamic_cast<const PUObjectAbstractNode*>(node);
+        FUZZ_CHECK(object);
+        out += object->name + ";";
+        list(object->values);
+        list(object->children);
+    } else if (node->type == PUAbstractNodeType::Property) {
+        const auto* property = dynamic_cast<const PUPropertyAbstractNode*>(node);
+        FUZZ_CHECK(property);
+        list(property->values);
+    } else {
+        FUZZ_CHECK(node->type == PUAbstractNodeType::Atom && dynamic_cast<const PUAtomAbstractNode*>(node));
+    }
+    return out + ")";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/zestrel-fuzz-pu-" + std::to_string(::getpid()) + ".pu";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return 0;
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    {
+        FuzzScriptCompiler compiler;
+        bool first = false;
+        const PUAbstractNodeList* nodes = compiler.compile(path, first);
+        FUZZ_CHECK(first);
+        if (nodes) {
+            FUZZ_CHECK(!nodes->empty());
+            for (const PUAbstractNode* node : *nodes) {
+                FUZZ_CHECK(node->file == path);
+                PUAbstractNode* copy = node->clone();
+                FUZZ_CHECK(puFuzzShape(copy, nullptr) == puFuzzShape(node, nullptr));
+                delete copy;
+            }
+            bool again = true;
+            FUZZ_CHECK(compiler.compile(path, again) == nodes && !again);
+        }
+    }
+    std::remove(path.c_str());
+    return 0;
+}
