@@ -1,9 +1,13 @@
 #include "quillon/extensions/Particle3D/PU/QLPUEventHandlerManager.h"
 
-#include <cstring>
-
 #include "quillon/extensions/Particle3D/PU/QLPUEventHandler.h"
-// KINDS-INCLUDES
+#include "quillon/extensions/Particle3D/PU/QLPUDoAffectorEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDoEnableComponentEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDoExpireEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDoFreezeEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDoPlacementParticleEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDoScaleEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDoStopSystemEventHandler.h"
 
 NS_QL_BEGIN
 
@@ -15,8 +19,13 @@ struct EventHandlerKind {
 };
 
 const EventHandlerKind kEventHandlerKinds[] = {
-    // KINDS-TABLE
-    {nullptr, nullptr},
+    {"DoAffector", []() -> PUEventHandler* { return PUDoAffectorEventHandler::create(); }},
+    {"DoEnableComponent", []() -> PUEventHandler* { return PUDoEnableComponentEventHandler::create(); }},
+    {"DoExpire", []() -> PUEventHandler* { return PUDoExpireEventHandler::create(); }},
+    {"DoFreeze", []() -> PUEventHandler* { return PUDoFreezeEventHandler::create(); }},
+    {"DoPlacementParticle", []() -> PUEventHandler* { return PUDoPlacementParticleEventHandler::create(); }},
+    {"DoScale", []() -> PUEventHandler* { return PUDoScaleEventHandler::create(); }},
+    {"DoStopSystem", []() -> PUEventHandler* { return PUDoStopSystemEventHandler::create(); }},
 };
 
 }  // namespace
@@ -28,7 +37,7 @@ PUEventHandlerManager* PUEventHandlerManager::getInstance() {
 
 PUEventHandler* PUEventHandlerManager::createEventHandler(const std::string& type) {
     for (const EventHandlerKind& kind : kEventHandlerKinds) {
-        if (kind.type && type == kind.type) return kind.create();
+        if (type == kind.type) return kind.create();
     }
     return nullptr;
 }

@@ -1,9 +1,17 @@
 #include "quillon/extensions/Particle3D/PU/QLPUObserverManager.h"
 
-#include <cstring>
-
 #include "quillon/extensions/Particle3D/PU/QLPUObserver.h"
-// KINDS-INCLUDES
+#include "quillon/extensions/Particle3D/PU/QLPUOnClearObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnCollisionObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnCountObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnEmissionObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnEventFlagObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnExpireObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnPositionObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnQuotaObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnRandomObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnTimeObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUOnVelocityObserver.h"
 
 NS_QL_BEGIN
 
@@ -15,8 +23,17 @@ struct ObserverKind {
 };
 
 const ObserverKind kObserverKinds[] = {
-    // KINDS-TABLE
-    {nullptr, nullptr},
+    {"OnClear", []() -> PUObserver* { return PUOnClearObserver::create(); }},
+    {"OnCollision", []() -> PUObserver* { return PUOnCollisionObserver::create(); }},
+    {"OnCount", []() -> PUObserver* { return PUOnCountObserver::create(); }},
+    {"OnEmission", []() -> PUObserver* { return PUOnEmissionObserver::create(); }},
+    {"OnEventFlag", []() -> PUObserver* { return PUOnEventFlagObserver::create(); }},
+    {"OnExpire", []() -> PUObserver* { return PUOnExpireObserver::create(); }},
+    {"OnPosition", []() -> PUObserver* { return PUOnPositionObserver::create(); }},
+    {"OnQuota", []() -> PUObserver* { return PUOnQuotaObserver::create(); }},
+    {"OnRandom", []() -> PUObserver* { return PUOnRandomObserver::create(); }},
+    {"OnTime", []() -> PUObserver* { return PUOnTimeObserver::create(); }},
+    {"OnVelocity", []() -> PUObserver* { return PUOnVelocityObserver::create(); }},
 };
 
 }  // namespace
@@ -28,7 +45,7 @@ PUObserverManager* PUObserverManager::getInstance() {
 
 PUObserver* PUObserverManager::createObserver(const std::string& type) {
     for (const ObserverKind& kind : kObserverKinds) {
-        if (kind.type && type == kind.type) return kind.create();
+        if (type == kind.type) return kind.create();
     }
     return nullptr;
 }

@@ -1,0 +1,25 @@
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DInterParticleCollider.h"
+
+#include "quillon/base/QLCreate.h"
+
+NS_QL_BEGIN
+
+const float PUParticle3DInterParticleCollider::DEFAULT_ADJUSTMENT = 1.0f;
+const PUParticle3DInterParticleCollider::InterParticleCollisionResponse
+    PUParticle3DInterParticleCollider::DEFAULT_COLLISION_RESPONSE = PUParticle3DInterParticleCollider::IPCR_AVERAGE_VELOCITY;
+
+PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::create() {
+    auto* collider = createAutoreleased<PUParticle3DInterParticleCollider>(
+        [](PUParticle3DInterParticleCollider*) { return true; });
+    if (collider) collider->setAffectorType("InterParticleCollider");
+    return collider;
+}
+
+void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector) {
+    PUBaseCollider::copyAttributesTo(affector);
+    auto* collider = static_cast<PUParticle3DInterParticleCollider*>(affector);
+    collider->_adjustment = _adjustment;
+    collider->_interParticleCollisionResponse = _interParticleCollisionResponse;
+}
+
+NS_QL_END

@@ -1,0 +1,36 @@
+#pragma once
+// quillon::PUParticle3DInterParticleCollider: carries the settings of particle-to-particle
+// collisions (adjustment, interaction); it collides nothing itself.
+#include "quillon/extensions/Particle3D/PU/QLPUBaseCollider.h"
+
+NS_QL_BEGIN
+
+class PUParticle3DInterParticleCollider : public PUBaseCollider {
+public:
+    enum InterParticleCollisionResponse { IPCR_AVERAGE_VELOCITY = 0, IPCR_ANGLE_BASED_VELOCITY = 1 };
+
+    static const float DEFAULT_ADJUSTMENT;
+    static const InterParticleCollisionResponse DEFAULT_COLLISION_RESPONSE;
+
+    static PUParticle3DInterParticleCollider* create();
+
+    void prepare() override {}
+    void unPrepare() override {}
+    void updatePUAffector(PUParticle3D* /*particle*/, float /*deltaTime*/) override {}
+    void copyAttributesTo(PUAffector* affector) override;
+
+    float getAdjustment() const { return _adjustment; }
+    void setAdjustment(float adjustment) { _adjustment = adjustment; }
+    InterParticleCollisionResponse getInterParticleCollisionResponse() const { return _interParticleCollisionResponse; }
+    void setInterParticleCollisionResponse(InterParticleCollisionResponse response) {
+        _interParticleCollisionResponse = response;
+    }
+
+    PUParticle3DInterParticleCollider() = default;
+
+protected:
+    float _adjustment = 1.0f;
+    InterParticleCollisionResponse _interParticleCollisionResponse = IPCR_AVERAGE_VELOCITY;
+};
+
+NS_QL_END
