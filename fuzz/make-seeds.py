@@ -281,6 +281,16 @@ def phone_images():
     put(t, "rotated.jpg", tool_image(["convert", "-size", "4x2", "xc:blue", "-orient", "RightTop"], ".jpg"))
 
 
+def photo_images():
+    t = "phone_photo_image"
+    put(t, "photo.jpg", tool_image(["convert", "-size", "8x8", "plasma:fractal", "-seed", "2", "-quality", "40"], ".jpg"))
+    put(t, "exif-right.jpg", tool_image(["convert", "-size", "6x4", "xc:blue", "-orient", "RightTop",
+                                         "-set", "exif:DateTimeOriginal", "2026:03:03 08:00:00"], ".jpg"))
+    put(t, "progressive.jpg", tool_image(["convert", "-size", "16x12", "gradient:red-blue", "-interlace", "JPEG"], ".jpg"))
+    put(t, "cmyk.jpg", tool_image(["convert", "-size", "4x4", "xc:green", "-colorspace", "CMYK"], ".jpg"))
+    put(t, "rgba.png", tool_image(["convert", "-size", "2x2", "xc:#00ff0080", "-define", "png:color-type=6"], ".png"))
+
+
 def replies():
     t = "app_reply"
     put(t, "checkin.json", '{"result": {"status": 1, "msg": "ok"}, "data": {"card_result_id": 7, "token": "secret"}}')
@@ -424,6 +434,7 @@ def main():
     text()
     json_mapper()
     phone_images()
+    photo_images()
     replies()
     spritesheets()
     fnt()

@@ -6,6 +6,7 @@
 //           [--gallery DIR]
 //           [--demo --server URL]
 //           [--location-track FILE.gpx [--track-rate N]]
+//           [--photos DIR]
 //
 // Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds.
 // --scenario starts the app on the virtual clock (from the home-screen shortcut TYPE or opened
@@ -18,6 +19,8 @@
 // --location-track replays the GPX track as the device's location from the launch on (with the
 // app or a scenario), at its own pace or N times faster (--track-rate); resources/tracks has a
 // sample 5 km run.
+// --photos serves the photo library from DIR (a folder per album; photos saved by the app go into
+// its camera roll); without it, a copy of the build's sample library in the data folder.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +36,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
+#include "phone/media/PhotoLibrary.h"
 #include "phone/sensors/LocationManager.h"
 #include "phone/services/ScenarioSteps.h"
 #include "phone/ui/Application.h"
@@ -58,6 +62,7 @@ struct Options {
     std::string server;
     std::string locationTrack;
     double trackRate = 1;
+    std::string photos;
 };
 
 void usage() {
@@ -65,7 +70,7 @@ void usage() {
                  "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
                  "               [--gallery DIR] [--demo --server URL]\n"
-                 "               [--location-track FILE.gpx [--track-rate N]]\n");
+                 "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -100,6 +105,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.url)) return false;
         } else if (a == "--gallery") {
             if (!value(o.gallery)) return false;
+        } else if (a == "--photos") {
+            if (!value(o.photos)) return false;
         } else if (a == "--location-track") {
             if (!value(o.locationTrack)) return false;
         } else if (a == "--track-rate") {
@@ -194,6 +201,30 @@ int runApp(const Options& o) {
 
 }  // namespace
 
+// The library the user chose, else the sample one copied into the data folder (so that saving
+// never writes into the build tree).
+void usePhotoLibrary(const Options& o) {
+    namespace fs = std::filesystem;
+    if (!o.photos.empty()) {
+        if (!fs::is_directory(o.photos))
+            throw phone::Exception("zestrel", 2, "--photos " + o.photos + " is not a folder");
+        phone::PhotoLibrary::shared().setLibraryRoot(o.photos);
+        return;
+    }
+#if defined(ZESTREL_BINARY_DIR)
+    const fs::path sample = fs::path(ZESTREL_BINARY_DIR) / "sample-photos";
+    const fs::path copy = fs::path(phone::AppFolders::dataRoot()) / "Media" / "Photos";
+    std::error_code ec;
+    if (!fs::is_directory(sample, ec)) return;
+    if (!fs::exists(copy, ec)) {
+        fs::create_directories(copy.parent_path(), ec);
+        fs::copy(sample, copy, fs::copy_options::recursive, ec);
+        if (ec) return;
+    }
+    phone::PhotoLibrary::shared().setLibraryRoot(copy.string());
+#endif
+}
+
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
@@ -209,6 +240,7 @@ int main(int argc, char** argv) {
             phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
                                                std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
+        usePhotoLibrary(options);
         if (options.demo && !options.server.empty()) return runDemo(options.server);
         if (!options.server.empty()) {
             ZRAppSettings settings = ZRAppConfig::settingsFromEnvironment();

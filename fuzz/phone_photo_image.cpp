@@ -1,0 +1,31 @@
+// The photo library's picture reading (JPEG with EXIF through libexif, PNG) over any bytes: the
+// header facts and the decode, whole and shrunk, must agree.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "phone/media/PhotoImageReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using phone::PhotoImageReader::decode;
+    using phone::PhotoImageReader::readInfo;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const auto info = readInfo(bytes);
+    if (!info) {
+        FUZZ_CHECK(decode(bytes) == nullptr);
+        return 0;
+    }
+    FUZZ_CHECK(info->pixelWidth > 0 && info->pixelHeight > 0);
+    FUZZ_CHECK(int64_t(info->pixelWidth) * info->pixelHeight <= phone::PhotoImageReader::kMaxPixels);
+    // Large pictures cost time, not coverage.
+    if (int64_t(info->pixelWidth) * info->pixelHeight > 512 * 512) return 0;
+    const phone::ImagePtr whole = decode(bytes);
+    if (!whole) return 0;
+    FUZZ_CHECK(whole->pixelWidth() == info->pixelWidth && whole->pixelHeight() == info->pixelHeight);
+    FUZZ_CHECK(whole->orientation() == info->orientation || phone::PhotoImageReader::looksLikePNG(bytes));
+    const phone::ImagePtr small = decode(bytes, phone::Size(1, 1));
+    FUZZ_CHECK(small != nullptr);
+    FUZZ_CHECK(small->pixelWidth() >= 1 && small->pixelWidth() <= whole->pixelWidth());
+    return 0;
+}

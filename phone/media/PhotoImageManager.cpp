@@ -1,0 +1,179 @@
+#include "phone/media/PhotoImageManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/media/PhotoImageReader.h"
+
+namespace phone {
+namespace {
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+bool sideways(ImageOrientation o) {
+    return o == ImageOrientation::Left || o == ImageOrientation::Right || o == ImageOrientation::LeftMirrored ||
+           o == ImageOrientation::RightMirrored;
+}
+
+// The decoded picture brought to the target (upright sizes), keeping its orientation.
+ImagePtr fitToTarget(const ImagePtr& decoded, Size target, PhotoImageContentMode mode) {
+    if (!decoded || target.width <= 0 || target.height <= 0) return decoded;
+    double w = decoded->pixelWidth(), h = decoded->pixelHeight();
+    bool turn = sideways(decoded->orientation());
+    double tw = turn ? target.height : target.width, th = turn ? target.width : target.height;
+    double f = mode == PhotoImageContentMode::AspectFill ? std::max(tw / w, th / h) : std::min(tw / w, th / h);
+    if (f >= 1) return decoded;
+    Size stored(std::max(1.0, std::round(w * f)), std::max(1.0, std::round(h * f)));
+    auto scaled = decoded->withOrientation(ImageOrientation::Up)->scaledTo(stored, 1.0);
+    return scaled ? scaled->withOrientation(decoded->orientation()) : nullptr;
+}
+
+// How large the decode must be (stored orientation) for the target; empty for the whole picture.
+Size decodeSizeFor(const PhotoAsset& asset, Size target, PhotoImageContentMode mode) {
+    if (target.width <= 0 || target.height <= 0 || asset.pixelWidth <= 0 || asset.pixelHeight <= 0) return Size();
+    double w = asset.pixelWidth, h = asset.pixelHeight;
+    double f = mode == PhotoImageContentMode::AspectFill ? std::max(target.width / w, target.height / h)
+                                                         : std::min(target.width / w, target.height / h);
+    if (f >= 1) return Size();
+    // Upright sizes; the reader works in stored ones, so ask for the larger side on both.
+    double need = std::ceil(std::max(w, h) * f);
+    double other = std::ceil(std::min(w, h) * f);
+    return w >= h ? Size(need, other) : Size(other, need);
+}
+
+}  // namespace
+
+PhotoImageManager& PhotoImageManager::defaultManager() {
+    static PhotoImageManager* manager = new PhotoImageManager();
+    return *manager;
+}
+
+bool PhotoImageManager::takeCancelled(PhotoImageRequestID id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cancelled_.find(id);
+    return it == cancelled_.end() || it->second;
+}
+
+void PhotoImageManager::finish(PhotoImageRequestID id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_.erase(id);
+    --pending_;
+}
+
+void PhotoImageManager::cancelImageRequest(PhotoImageRequestID request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cancelled_.find(request);
+    if (it != cancelled_.end()) it->second = true;
+}
+
+PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, Size targetSize,
+                                                    PhotoImageContentMode mode, const PhotoImageRequestOptions& options,
+                                                    std::function<void(ImagePtr, const PhotoImageInfo&)> handler) {
+    PhotoImageRequestID id = nextId_++;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_[id] = false;
+    }
+    ++pending_;
+    auto answer = [this, id, handler](ImagePtr image, PhotoImageInfo info, bool last) {
+        RunLoop::main().post([this, id, handler, image, info, last]() mutable {
+            if (takeCancelled(id)) {
+                if (last) {
+                    finish(id);
+                    PhotoImageInfo cancelled;
+                    cancelled.cancelled = true;
+                    cancelled.fileURL = info.fileURL;
+                    if (handler) handler(nullptr, cancelled);
+                }
+                return;
+            }
+            if (last) finish(id);
+            if (handler) handler(image, info);
+        });
+    };
+    DispatchQueue::global().async([this, id, asset, targetSize, mode, options, answer] {
+        PhotoImageInfo info;
+        if (!asset) {
+            info.error = Error(kErrorDomain, Unreadable, "没有这张照片");
+            return answer(nullptr, info, true);
+        }
+        info.fileURL = "file://" + asset->filePath;
+        if (asset->mediaType != PhotoMediaType::Image) {
+            info.error = Error(kErrorDomain, NotAPicture, "这一项不是照片");
+            return answer(nullptr, info, true);
+        }
+        std::string bytes;
+        if (!readWholeFile(asset->filePath, bytes)) {
+            info.error = Error(kErrorDomain, Unreadable, "照片读取失败");
+            return answer(nullptr, info, true);
+        }
+        bool whole = targetSize.width < 0 || targetSize.height < 0;
+        Size target = whole ? Size() : targetSize;
+        Size decodeSize = whole ? Size() : decodeSizeFor(*asset, target, mode);
+        // A quick eighth first when the final picture is much larger, as the opportunistic mode does.
+        bool quickFirst = options.deliveryMode == PhotoImageDeliveryMode::Opportunistic && asset->pixelWidth > 0 &&
+                          (decodeSize.width <= 0 || std::max(decodeSize.width, decodeSize.height) >
+                                                        std::max(asset->pixelWidth, asset->pixelHeight) / 4.0);
+        if (quickFirst && !takeCancelled(id)) {
+            Size eighth(std::ceil(asset->pixelWidth / 8.0), std::ceil(asset->pixelHeight / 8.0));
+            if (auto quick = PhotoImageReader::decode(bytes, eighth)) {
+                PhotoImageInfo degraded = info;
+                degraded.degraded = true;
+                answer(quick, degraded, false);
+            }
+        }
+        if (takeCancelled(id)) return answer(nullptr, info, true);
+        ImagePtr image = PhotoImageReader::decode(bytes, decodeSize);
+        if (!image) {
+            info.error = Error(kErrorDomain, NotAPicture, "照片无法解码");
+            return answer(nullptr, info, true);
+        }
+        if (!whole) image = fitToTarget(image, target, mode);
+        answer(image, info, true);
+    });
+    return id;
+}
+
+PhotoImageRequestID PhotoImageManager::requestImageData(
+    const PhotoAssetPtr& asset, const PhotoImageRequestOptions&,
+    std::function<void(const std::string& data, const PhotoImageInfo& info)> handler) {
+    PhotoImageRequestID id = nextId_++;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_[id] = false;
+    }
+    ++pending_;
+    DispatchQueue::global().async([this, id, asset, handler] {
+        PhotoImageInfo info;
+        std::string bytes;
+        if (!asset || !readWholeFile(asset->filePath, bytes)) {
+            info.error = Error(kErrorDomain, Unreadable, "照片读取失败");
+            bytes.clear();
+        } else {
+            info.fileURL = "file://" + asset->filePath;
+        }
+        RunLoop::main().post([this, id, handler, bytes, info]() mutable {
+            if (takeCancelled(id)) {
+                info = PhotoImageInfo();
+                info.cancelled = true;
+                bytes.clear();
+            }
+            finish(id);
+            if (handler) handler(bytes, info);
+        });
+    });
+    return id;
+}
+
+}  // namespace phone

@@ -1,0 +1,159 @@
+// Pictures of library items by size: shrink-on-decode, orientation, async answers, cancelling,
+// files that do not decode.
+#include "phone/media/PhotoImageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/media/PhotoImageReader.h"
+#include "tests/phone/media/PhotoFileTestSupport.h"
+
+using namespace phone;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Answer {
+    ImagePtr image;
+    PhotoImageInfo info;
+};
+
+class PhotoImageManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::main().reset();
+        RunLoop::main().useVirtualClock(1'000'000);
+        base = fs::temp_directory_path() / ("zestrel-photo-images-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base);
+        fs::create_directories(base / "Camera Roll");
+        PhotoLibrary::shared().reset();
+        PhotoLibrary::shared().setLibraryRoot(base.string());
+    }
+    void TearDown() override {
+        RunLoop::main().runUntil([] { return PhotoImageManager::defaultManager().pendingRequests() == 0; }, 10);
+        PhotoLibrary::shared().reset();
+        fs::remove_all(base);
+        RunLoop::main().reset();
+    }
+    PhotoAssetPtr photo(const std::string& name, int w, int h, int orientation) {
+        EXPECT_TRUE(zestrel::testing::writeJpegFile((base / "Camera Roll" / name).string(), w, h, orientation,
+                                                    "2026:03:03 08:00:00"));
+        return PhotoLibrary::shared().fetchAsset("Camera Roll/" + name);
+    }
+    std::vector<Answer> request(const PhotoAssetPtr& asset, Size target, PhotoImageContentMode mode = PhotoImageContentMode::AspectFill,
+                                PhotoImageRequestOptions options = {}) {
+        auto answers = std::make_shared<std::vector<Answer>>();
+        auto& manager = PhotoImageManager::defaultManager();
+        manager.requestImage(asset, target, mode, options,
+                             [answers](ImagePtr image, const PhotoImageInfo& info) { answers->push_back({image, info}); });
+        EXPECT_TRUE(answers->empty()) << "never inside the call";
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return manager.pendingRequests() == 0; }, 20));
+        return *answers;
+    }
+    fs::path base;
+};
+
+TEST_F(PhotoImageManagerTest, TheDecoderShrinksToTheSmallestEighthThatCovers) {
+    std::string bytes = zestrel::testing::jpegBytes(1600, 1200, 1, "2026:03:03 08:00:00", {100, 150, 200}, 0);
+    struct Case {
+        Size min;
+        int w, h;
+    } cases[] = {
+        {Size(100, 100), 200, 150},    // 1/8
+        {Size(201, 10), 400, 300},     // 2/8: 1/8 is one pixel short
+        {Size(700, 700), 1000, 750},   // 5/8
+        {Size(1600, 1200), 1600, 1200},
+        {Size(5000, 5000), 1600, 1200},  // never larger than the file
+        {Size(), 1600, 1200},            // the whole picture
+    };
+    for (const auto& c : cases) {
+        auto image = PhotoImageReader::decode(bytes, c.min);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.w) << c.min.width;
+        EXPECT_EQ(image->pixelHeight(), c.h) << c.min.width;
+    }
+    auto info = PhotoImageReader::readInfo(bytes);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pixelWidth, 1600);
+    ASSERT_TRUE(info->creationDate);
+    EXPECT_EQ(info->creationDate->timeIntervalSince1970(), 1772524800.0);  // 2026-03-03 08:00:00 UTC
+}
+
+TEST_F(PhotoImageManagerTest, BytesThatDoNotDecodeGiveNoPicture) {
+    std::string good = zestrel::testing::jpegBytes(64, 48, 6, "2026:03:03 08:00:00", {100, 150, 200}, 0);
+    std::string png = Image::withColor(Color(1, 0, 0, 1), Size(5, 3))->pngData();
+    EXPECT_EQ(PhotoImageReader::readInfo(png)->pixelWidth, 5);
+    EXPECT_TRUE(PhotoImageReader::decode(png));
+    std::string hugePng = png;
+    hugePng[16] = '\x7f';  // a header that claims two thousand million columns
+    for (const std::string& bad : {good.substr(0, good.size() - 40), good.substr(0, 300), std::string("\xFF\xD8\xFF"),
+                                   std::string("GIF89a"), hugePng, std::string()}) {
+        EXPECT_FALSE(PhotoImageReader::decode(bad)) << bad.size();
+    }
+    EXPECT_FALSE(PhotoImageReader::readInfo(hugePng));
+}
+
+TEST_F(PhotoImageManagerTest, AThumbnailCoversItsTargetAndKeepsTheOrientation) {
+    auto upright = photo("turned.jpg", 1600, 1200, 6);  // shown 1200 wide, 1600 high
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->pixelWidth, 1200);
+    auto answers = request(upright, Size(150, 150));
+    ASSERT_EQ(answers.size(), 1u) << "a small target needs no quick picture first";
+    const Answer& a = answers[0];
+    ASSERT_TRUE(a.image);
+    EXPECT_FALSE(a.info.degraded);
+    EXPECT_FALSE(a.info.error);
+    EXPECT_EQ(a.info.fileURL, "file://" + upright->filePath);
+    EXPECT_EQ(a.image->orientation(), ImageOrientation::Right);
+    EXPECT_EQ(a.image->size().width, 150);  // the shorter upright side meets the target
+    EXPECT_EQ(a.image->size().height, 200);
+
+    auto fit = request(upright, Size(150, 150), PhotoImageContentMode::AspectFit);
+    ASSERT_TRUE(fit.back().image);
+    EXPECT_EQ(fit.back().image->size().height, 150);
+}
+
+TEST_F(PhotoImageManagerTest, TheWholePictureFollowsAQuickOne) {
+    auto asset = photo("big.jpg", 1600, 1200, 1);
+    auto answers = request(asset, PhotoImageManager::kMaximumSize, PhotoImageContentMode::AspectFit);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[0].info.degraded);
+    EXPECT_EQ(answers[0].image->pixelWidth(), 200);
+    EXPECT_FALSE(answers[1].info.degraded);
+    EXPECT_EQ(answers[1].image->pixelWidth(), 1600);
+    PhotoImageRequestOptions high;
+    high.deliveryMode = PhotoImageDeliveryMode::HighQualityFormat;
+    EXPECT_EQ(request(asset, PhotoImageManager::kMaximumSize, PhotoImageContentMode::AspectFit, high).size(), 1u);
+}
+
+TEST_F(PhotoImageManagerTest, ACancelledRequestAnswersOnceWithoutAPicture) {
+    auto asset = photo("a.jpg", 800, 600, 1);
+    auto& manager = PhotoImageManager::defaultManager();
+    std::vector<Answer> answers;
+    auto id = manager.requestImage(asset, Size(100, 100), PhotoImageContentMode::AspectFill, {},
+                                   [&](ImagePtr image, const PhotoImageInfo& info) { answers.push_back({image, info}); });
+    manager.cancelImageRequest(id);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return manager.pendingRequests() == 0; }, 20));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].info.cancelled);
+    EXPECT_FALSE(answers[0].image);
+}
+
+TEST_F(PhotoImageManagerTest, AFileThatDoesNotDecodeAnswersAnError) {
+    std::ofstream(base / "Camera Roll" / "broken.jpg") << "\xFF\xD8\xFF\xE0 this is no picture";
+    auto asset = PhotoLibrary::shared().fetchAsset("Camera Roll/broken.jpg");
+    ASSERT_TRUE(asset) << "listed: the library cannot tell before it decodes";
+    auto answers = request(asset, Size(100, 100));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].image);
+    ASSERT_TRUE(answers[0].info.error);
+    EXPECT_EQ(answers[0].info.error->code, PhotoImageManager::NotAPicture);
+    EXPECT_FALSE(answers[0].info.error->message.empty());
+}
+
+}  // namespace
