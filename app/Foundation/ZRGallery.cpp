@@ -16,6 +16,7 @@
 #include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/media/ImagePickerController.h"
+#include "phone/media/CaptureSession.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/AnalyticsClient.h"
 #include "phone/services/Pasteboard.h"
@@ -133,6 +134,7 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     phone::Pasteboard::general().reset();
     phone::PhotoLibrary::shared().reset();
     phone::ImagePickerController::reset();
+    phone::CaptureDevice::reset();
     // Texts picked at random repeat from picture to picture and run to run.
     ZRValueMatchDescriptionService::setPickSource([engine = std::minstd_rand(1)](size_t count) mutable {
         return static_cast<size_t>(engine() % count);

@@ -250,9 +250,9 @@ void ZRRunningResultViewController2::enterPhotoOrCamera() {
         alert->present();
         return;
     }
-    // The photo screens come with the photo subsystem; until then the run's data waits here.
-    (void)shareRunningData();
-    ZRHUD::showWithStatus(ZRHomeRouter::kNotAvailableText);
+    phone::UserInfo info{{"shareRunningData", shareRunningData()}};
+    info["presenter"] = static_cast<phone::ViewController*>(this);
+    ZRHomeRouter::shared().open(ZRHomeRouter::kObtainImage, info);
 }
 
 phone::View* ZRRunningResultViewController2::currentPageView() const {

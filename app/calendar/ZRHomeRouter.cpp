@@ -12,6 +12,7 @@
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRWechatAlertView.h"
 #include "app/cards/ZRCardDetailViewController.h"
+#include "app/photo/ZRObtainImageVC.h"
 #include "app/social/ZRUserPopupView.h"
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "app/cards/ZRSelectedCardViewController.h"
@@ -133,6 +134,21 @@ void ZRHomeRouter::installDefaultEntries() {
         else if (!ZRRunningViewController2::gpsServiceEnabled())
             return;
         w->rootViewController()->presentViewController(std::make_shared<ZRNavigationController>(run), true);
+    };
+    // The photo screens: pushed on the card detail's navigation, or presented in a navigation of
+    // their own over the run result.
+    entries_[kObtainImage] = [](const phone::UserInfo& info) {
+        auto obtain = std::make_shared<ZRObtainImageVC>();
+        if (const auto* card = phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(info, "card")) obtain->calendarCard = *card;
+        if (const auto* run = phone::userInfoValue<ZRShareRunningData>(info, "shareRunningData")) obtain->shareRunningData = *run;
+        if (auto* const* nav = phone::userInfoValue<phone::NavigationController*>(info, "navigation"); nav && *nav) {
+            (*nav)->pushViewController(obtain, true);
+        } else if (auto* const* presenter = phone::userInfoValue<phone::ViewController*>(info, "presenter");
+                   presenter && *presenter) {
+            auto navigation = std::make_shared<phone::NavigationController>(obtain);
+            navigation->setNavigationBarHidden(true);
+            (*presenter)->presentViewController(navigation, true);
+        }
     };
     entries_[kUserPopup] = [](const phone::UserInfo& info) {
         const auto* user = phone::userInfoValue<std::shared_ptr<ZRSNSUser>>(info, "user");

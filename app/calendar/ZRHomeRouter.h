@@ -34,8 +34,9 @@ public:
     static constexpr const char* kStepCountSetting = "stepCountSetting";
     static constexpr const char* kWechatAlert = "wechatAlert";
     static constexpr const char* kWeightTarget = "weightTarget";   // "isSetTarget" (bool)
-    // The photo screen of a card: "card", "navigation" (phone::NavigationController* to push on),
-    // "shareRunningData" (ZRShareRunningData, run cards).
+    // The photo screen of a card or a run: "card", "navigation" (phone::NavigationController* to
+    // push on) or else "presenter" (phone::ViewController* that presents it in a navigation of
+    // its own), "shareRunningData" (ZRShareRunningData, runs).
     static constexpr const char* kObtainImage = "obtainImage";
     // The profile popup of an invitation's user: "user" (std::shared_ptr<ZRSNSUser>), "view"
     // (phone::View* to add it to).

@@ -15,6 +15,7 @@ namespace phone {
 namespace {
 
 constexpr double kFramesPerSecond = 10;
+std::atomic<int> gPendingCaptures{0};
 
 struct CaptureDeviceState {
     CaptureFrameSource source = CaptureFrameSource::testPattern();
@@ -284,6 +285,8 @@ ImagePtr CaptureSession::currentFrame() const {
     return st.source.frameAt(Date::now().timeIntervalSince1970() - started_, inputs_.front()->device()->position());
 }
 
+int CaptureStillImageOutput::pendingCaptures() { return gPendingCaptures.load(); }
+
 std::shared_ptr<CaptureConnection> CaptureStillImageOutput::connectionWithVideo() const {
     return session_ && !session_->inputs().empty() ? connection_ : nullptr;
 }
@@ -294,6 +297,7 @@ void CaptureStillImageOutput::captureStillImageAsynchronously(
     double factor = connection_->videoScaleAndCropFactor();
     auto capturing = capturing_;
     *capturing = true;
+    ++gPendingCaptures;
     DispatchQueue::global().async([capturing, frame, factor, handler] {
         std::string jpeg;
         std::optional<Error> error;
@@ -310,6 +314,7 @@ void CaptureStillImageOutput::captureStillImageAsynchronously(
         }
         *capturing = false;
         if (handler) handler(jpeg, error ? &*error : nullptr);
+        --gPendingCaptures;
     });
 }
 

@@ -149,6 +149,8 @@ public:
     // thread.
     void captureStillImageAsynchronously(std::function<void(const std::string& jpeg, const Error* error)> handler);
     bool isCapturingStillImage() const { return *capturing_; }
+    // Captures of every output not yet answered (scenarios wait on it).
+    static int pendingCaptures();
 
 private:
     friend class CaptureSession;

@@ -2,7 +2,15 @@
 
 
 #include "phone/foundation/Json.h"
+#include <filesystem>
+
+#include "phone/foundation/RunLoop.h"
+#include "phone/media/CaptureSession.h"
+#include "phone/media/ImagePickerController.h"
+#include "phone/media/PhotoImageManager.h"
 #include "phone/media/PhotoLibrary.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/Window.h"
 #include "phone/services/PushClient.h"
 #include "phone/services/ShareKit.h"
 #include "phone/services/WebView.h"
@@ -70,6 +78,67 @@ void installScenarioSteps() {
         // Asked before: the user changes it in the system settings instead.
         if (library.authorizationStatus() != PhotoAuthorizationStatus::NotDetermined)
             library.setAuthorizationStatus(choice);
+    });
+    ScenarioRunner::addStep("camera-access", [](ScenarioRunner&, const Args& a) {
+        arity(a, 1, 1, "camera-access granted|denied");
+        if (a[0] != "granted" && a[0] != "denied") throw ScenarioFailure("expected granted or denied");
+        auto choice = a[0] == "granted" ? CameraAuthorizationStatus::Authorized : CameraAuthorizationStatus::Denied;
+        ImagePickerController::setCameraUserAnswer(choice);
+        if (ImagePickerController::cameraAuthorizationStatus() != CameraAuthorizationStatus::NotDetermined)
+            ImagePickerController::setCameraAuthorizationStatus(choice);
+    });
+    ScenarioRunner::addStep("photos", [](ScenarioRunner&, const Args& a) {
+        arity(a, 1, 1, "photos \"DIR\"");
+        std::string dir = ScenarioRunner::textArgument(a[0]);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) throw ScenarioFailure("not a folder: " + dir);
+        PhotoLibrary::shared().setLibraryRoot(dir);
+    });
+    ScenarioRunner::addStep("camera", [](ScenarioRunner&, const Args& a) {
+        arity(a, 1, 1, "camera \"FILE\"|\"DIR\"|pattern");
+        if (a[0] == "pattern") return CaptureDevice::setFrameSource(CaptureFrameSource::testPattern());
+        std::string path = ScenarioRunner::textArgument(a[0]);
+        std::error_code ec;
+        auto source = std::filesystem::is_directory(path, ec) ? CaptureFrameSource::folder(path)
+                                                              : CaptureFrameSource::stillFile(path);
+        if (!source) throw ScenarioFailure("no picture in " + path);
+        CaptureDevice::setFrameSource(*source);
+    });
+    ScenarioRunner::addStep("wait-photos", [](ScenarioRunner& runner, const Args& a) {
+        arity(a, 0, 1, "wait-photos [SECONDS]");
+        double seconds = a.empty() ? 0.5 : ScenarioRunner::numberArgument(a[0]);
+        auto idle = [] {
+            return PhotoImageManager::defaultManager().pendingRequests() == 0 &&
+                   CaptureStillImageOutput::pendingCaptures() == 0;
+        };
+        // A delivery may ask for more (a thumbnail after a list): wait until a pass stays idle.
+        for (int i = 0; i < 4; ++i) {
+            if (!RunLoop::main().runUntil(idle, 30)) throw ScenarioFailure("pictures still loading after 30 s");
+            RunLoop::main().runPending();
+        }
+        runner.wait(seconds);
+    });
+    ScenarioRunner::addStep("pinch", [](ScenarioRunner& runner, const Args& a) {
+        arity(a, 5, 5, "pinch X Y FROM TO SECONDS");
+        double x = ScenarioRunner::numberArgument(a[0]), y = ScenarioRunner::numberArgument(a[1]);
+        double from = ScenarioRunner::numberArgument(a[2]), to = ScenarioRunner::numberArgument(a[3]);
+        double seconds = ScenarioRunner::numberArgument(a[4]);
+        Window* w = Window::keyWindow();
+        if (!w) throw ScenarioFailure("no window to pinch");
+        if (from <= 0 || to <= 0) throw ScenarioFailure("the fingers must stay apart");
+        const Point o = w->frame().origin;
+        auto fingers = [&](double gap, TouchPhase phase) {
+            w->sendTouches({TouchChange{0, Point(x - gap / 2, y) - o, phase}, TouchChange{1, Point(x + gap / 2, y) - o, phase}});
+        };
+        runner.wait(0);
+        fingers(from, TouchPhase::Began);
+        int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
+        for (int i = 1; i <= steps; ++i) {
+            RunLoop::main().advance(seconds / steps);
+            fingers(from + (to - from) * double(i) / steps, TouchPhase::Moved);
+        }
+        fingers(to, TouchPhase::Ended);
+        runner.wait(0);
     });
 }
 

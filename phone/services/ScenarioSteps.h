@@ -12,6 +12,12 @@
 //   share-result success|fail|cancel    the outcome of the next share
 //   login-result success|fail|cancel    the outcome of the next platform login
 //   photo-access granted|denied         how the user answers the photo library's question
+//   camera-access granted|denied        how the user answers the camera's question
+//   photos "DIR"                        the photo library is served from DIR from now on
+//   camera "FILE"|"DIR"|pattern         what the camera sees: a picture, a folder of frames, bars
+//   wait-photos [SECONDS]               waits until pictures and captures asked for have come
+//                                       (real time), then SECONDS (0.5) on the clock
+//   pinch X Y FROM TO SECONDS           two fingers about (X, Y), FROM points apart, to TO apart
 namespace phone {
 
 void installScenarioSteps();

@@ -1,0 +1,416 @@
+#include "app/photo/ZRObtainImageByPhoneVC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DeviceHelper.h"
+#include "app/Category/StringHelper.h"
+#include "app/Foundation/ZRExpandButton.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/photo/TZImageManager.h"
+#include "app/photo/ZRBeautifyImageViewController.h"
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/ui/Animation.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/NavigationController.h"
+#include "phone/ui/PanGestureRecognizer.h"
+#include "phone/ui/PinchGestureRecognizer.h"
+#include "phone/ui/Screen.h"
+
+namespace {
+
+// Shared by every screen: the finger position of the previous pan callback.
+phone::Point gObtainLastPanPoint;
+
+double screenW() { return phone::Screen::main().bounds().size.width; }
+double screenH() { return phone::Screen::main().bounds().size.height; }
+
+phone::Rect boxOf(const phone::View& v) { return v.frame(); }
+
+void moveBox(phone::View& v, double dx, double dy) {
+    phone::Point c = v.center();
+    v.setCenter(phone::Point(c.x + dx, c.y + dy));
+}
+
+}  // namespace
+
+phone::Point ZRObtainImageByPhoneVC::lastPanPoint() { return gObtainLastPanPoint; }
+
+double ZRObtainImageByPhoneVC::barHeight() const { return DeviceHelper::iPhone4() || DeviceHelper::iPad() ? 40 : 50; }
+
+void ZRObtainImageByPhoneVC::viewDidLoad() {
+    view()->setBackgroundColor(phone::Color(0, 0, 0, 1));
+    // Back to front: picture view (inserted at 0 later), top bar, grid host, tab bar, guide
+    // grid, next button, rotate button.
+    setUpNaviagtionView();
+    setUpGridView();
+    setUpOperateBtns();
+    setUpPhotoCameraView();
+    setUpPhotoSelectView();
+}
+
+void ZRObtainImageByPhoneVC::setUpNaviagtionView() {
+    navView_ = std::make_shared<ZRNavigationView>(phone::Rect(0, 0, screenW(), kTopBarHeight), "",
+                                                  ColorHelper::colorWithHexString("ffffff", 0.6f), nullptr);
+    navView_->backImageView()->setBackgroundColor(phone::Color(0, 0, 0, 1));
+    navView_->leftBarBtn()->setImage(phone::imageNamed("revise_back"));
+    navView_->leftBarBtn()->setAccessibilityLabel("返回");
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    navView_->leftBarBtn()->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->backBtnClick();
+    });
+    titleButton_ = std::make_shared<phone::Button>(phone::Rect(0, 0, 0, 20));
+    titleButton_->titleLabel()->setFont(phone::Font::systemFont(18));
+    titleButton_->setTitleColor(phone::Color(1, 1, 1, 1));
+    titleButton_->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->selectedAlbumAction();
+    });
+    navView_->addSubview(titleButton_);
+    view()->addSubview(navView_);
+}
+
+void ZRObtainImageByPhoneVC::settitleButtonView(const std::string& title) {
+    titleButton_->setTitle(title);
+    double w = StringHelper::textSizeWithFont(title, phone::Font::systemFont(18)).width;
+    titleButton_->setFrame(phone::Rect(0, 0, w, 20));
+    titleButton_->setCenter(phone::Point(navView_->bounds().size.width / 2, navView_->bounds().size.height / 2));
+}
+
+void ZRObtainImageByPhoneVC::setUpGridView() {
+    const double w = screenW();
+    gridView_ = std::make_shared<phone::View>(phone::Rect(0, kTopBarHeight, w, w));
+    gridView_->setBackgroundColor(phone::Color(0, 0, 0, 0));
+    gridView_->setUserInteractionEnabled(false);
+    const phone::Color line(1, 1, 1, 0.8);
+    auto add = [&](phone::Rect r) {
+        auto l = std::make_shared<phone::View>(r);
+        l->setBackgroundColor(line);
+        gridView_->addSubview(l);
+    };
+    add(phone::Rect(w / 3, 0, 0.5, w));
+    add(phone::Rect(2 * w / 3, 0, 0.5, w));
+    for (double y : {0.0, w / 3, 2 * w / 3, w}) add(phone::Rect(0, y, w, 0.5));
+}
+
+void ZRObtainImageByPhoneVC::setUpOperateBtns() {
+    const double w = screenW();
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    auto next = std::make_shared<ZRExpandButton>(phone::Rect(w - 95, 0, 80, 60));
+    next->setTitle("下一步");
+    next->setTitleColor(ColorHelper::colorWithHexString("#ffba42"));
+    next->titleLabel()->setFont(phone::Font::systemFont(15));
+    next->setContentHorizontalAlignment(phone::ContentHorizontalAlignment::Right);
+    next->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->nextStepClick();
+    });
+    nextBtn_ = next;
+    revolveBtn_ = std::make_shared<phone::Button>(phone::Rect(w - 52, w + 8, 40, 40));
+    revolveBtn_->setImage(phone::imageNamed("revolve"));
+    revolveBtn_->setAccessibilityLabel("旋转");
+    revolveBtn_->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->revolveClick();
+    });
+}
+
+void ZRObtainImageByPhoneVC::setUpPhotoCameraView() {
+    const double w = screenW(), h = screenH(), b = barHeight();
+    const double fontSize = b == 40 ? 14 : 18;
+    tabBar_ = std::make_shared<phone::View>(phone::Rect(0, h - b, w, b));
+    tabBar_->setBackgroundColor(ColorHelper::colorWithHexString("#191a1c"));
+    auto camera = std::make_shared<phone::Button>(phone::Rect(0, 0, w / 2, b));
+    camera->setTitle("拍照");
+    camera->setTitleColor(ColorHelper::colorWithHexString("ffffff", 0.6f));
+    camera->titleLabel()->setFont(phone::Font::systemFont(fontSize));
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    camera->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->cameraBtnClick();
+    });
+    auto album = std::make_shared<phone::Button>(phone::Rect(w / 2, 0, w / 2, b));
+    album->setTitle("相册");
+    album->setTitleColor(ColorHelper::colorWithHexString("ffaf23", 1));
+    album->titleLabel()->setFont(phone::Font::systemFont(fontSize));
+    auto indicator = std::make_shared<phone::View>(phone::Rect(w / 2, b - 4, w / 2, 3));
+    indicator->setBackgroundColor(ColorHelper::colorWithHexString("#feb022"));
+    tabBar_->addSubview(camera);
+    tabBar_->addSubview(album);
+    tabBar_->addSubview(indicator);
+}
+
+void ZRObtainImageByPhoneVC::setUpPhotoSelectView() {
+    const double w = screenW(), h = screenH(), b = barHeight();
+    photoSelectView_ = std::make_shared<phone::View>(phone::Rect(0, kTopBarHeight + w, w, h - kTopBarHeight - w - b));
+    photoSelectView_->setBackgroundColor(phone::Color(1, 0, 0, 1));
+    // The order of the Part's table: top bar, grid host, tab bar, guide grid, next, rotate.
+    view()->addSubview(photoSelectView_);
+    view()->addSubview(tabBar_);
+    view()->addSubview(gridView_);
+    view()->addSubview(nextBtn_);
+    view()->addSubview(revolveBtn_);
+
+    albumPhotoVC_ = std::make_shared<ZRAlbumPhotoViewController>();
+    albumPhotoVC_->setDelegate(this);
+    addChildViewController(albumPhotoVC_);
+    albumPhotoVC_->view()->setFrame(photoSelectView_->bounds());
+    photoSelectView_->addSubview(albumPhotoVC_->view());
+    albumPhotoVC_->didMoveToParentViewController(this);
+    loadAlbums();
+}
+
+void ZRObtainImageByPhoneVC::loadAlbums() {
+    auto& manager = TZImageManager::manager();
+    if (!manager.authorizationStatusAuthorized()) {
+        accessAlert_ = phone::AlertView::create("Zestrel提示", "您没有打开相册访问权限，是否打开？", this, std::string("取消"),
+                                                {"打开"});
+        accessAlert_->setTag(kAccessAlertTag);
+        accessAlert_->show();
+        return;
+    }
+    manager.getAllAlbums(false, true, [this](std::vector<TZAlbumModelPtr> albums) { setalbumGroups(std::move(albums)); });
+}
+
+void ZRObtainImageByPhoneVC::alertViewClickedButtonAtIndex(phone::AlertView& alert, int buttonIndex) {
+    if (alert.tag() == kAccessAlertTag && buttonIndex == 1)
+        phone::Application::shared().openURL(phone::Application::kOpenSettingsURLString);
+}
+
+void ZRObtainImageByPhoneVC::setalbumGroups(std::vector<TZAlbumModelPtr> groups) {
+    albumGroups_ = std::move(groups);
+    if (albumGroups_.empty()) return;
+    settitleButtonView(albumGroups_.front()->name);
+    arrowIV_ = std::make_shared<phone::ImageView>(phone::Rect(titleButton_->frame().maxX() + 6, 0, 14, 8));
+    arrowIV_->setImage(phone::imageNamed("album_arrow_down"));
+    arrowIV_->setCenter(phone::Point(arrowIV_->center().x, titleButton_->center().y));
+    navView_->addSubview(arrowIV_);
+    TZImageManager::manager().getAssetsFromFetchResult(albumGroups_.front()->result(), false, true,
+                                                       [this](std::vector<TZAssetModelPtr> m) { setupAssetModels(std::move(m)); });
+}
+
+void ZRObtainImageByPhoneVC::setupAssetModels(std::vector<TZAssetModelPtr> models) {
+    std::reverse(models.begin(), models.end());
+    const TZAssetModelPtr first = models.empty() ? nullptr : models.front();
+    albumPhotoVC_->setPhotoList(std::move(models));
+    // An empty album shows an empty grid and keeps no picture of another album.
+    if (!first) {
+        if (originalImageView_) originalImageView_->removeFromSuperview();
+        originalImageView_.reset();
+        return;
+    }
+    showOriginalOf(first);
+}
+
+void ZRObtainImageByPhoneVC::showOriginalOf(const TZAssetModelPtr& model) {
+    if (!model) return;
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    TZImageManager::manager().getOriginalPhotoWithAsset(
+        model->asset,
+        [weak](phone::ImagePtr photo, const phone::PhotoImageInfo&) {
+            if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->setUpOriginalImageView(photo);
+        },
+        [](const phone::Error&) { ZRHUD::showWithStatus("这张照片无法打开"); });
+}
+
+void ZRObtainImageByPhoneVC::selectedAlbumGroup(const TZAlbumModelPtr& album, const std::string& albumName) {
+    titleButton_->setTitle(albumName);
+    phone::Rect f = titleButton_->frame();
+    f.size.width = StringHelper::textSizeWithFont(albumName, phone::Font::systemFont(18)).width;
+    titleButton_->setFrame(f);
+    titleButton_->setCenter(phone::Point(view()->bounds().size.width / 2 - 14, 30));
+    if (arrowIV_) {
+        phone::Rect a = arrowIV_->frame();
+        a.origin.x = titleButton_->frame().maxX() + 6;
+        arrowIV_->setFrame(a);
+    }
+    if (!album) return;
+    TZImageManager::manager().getAssetsFromFetchResult(album->result(), false, true,
+                                                       [this](std::vector<TZAssetModelPtr> m) { setupAssetModels(std::move(m)); });
+}
+
+void ZRObtainImageByPhoneVC::selectedAlbumPhotoViewCell(ZRAlbumPhotoCell&, const TZAssetModelPtr& asset) {
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    phone::DispatchQueue::main().async([weak, asset] {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->showOriginalOf(asset);
+    });
+}
+
+void ZRObtainImageByPhoneVC::selectedAlbumAction() {
+    auto albums = std::make_shared<ZRAlbumsViewController>();
+    albums->delegate = this;
+    albums->albumName = titleButton_->titleForState(phone::ControlStateNormal).value_or("");
+    albums->albumGroups = albumGroups_;
+    if (auto* nav = navigationController()) nav->pushViewController(albums, true);
+}
+
+void ZRObtainImageByPhoneVC::setUpOriginalImageView(const phone::ImagePtr& image) {
+    if (!image) return;
+    if (originalImageView_) {
+        originalImageView_->removeFromSuperview();
+        originalImageView_.reset();
+        gObtainLastPanPoint = phone::Point(0, 0);
+    }
+    const double w = screenW();
+    const double iw = image->size().width, ih = image->size().height;
+    if (iw <= 0 || ih <= 0) return;
+    revolveCount_ = 0;
+    kImageWHScale_ = iw / ih;
+    phone::Size size(w, ih * (w / iw));
+    if (size.height < w) size = phone::Size(iw * (w / ih), w);
+    originalImageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, size.width, size.height));
+    originalImageView_->setCenter(phone::Point(w / 2, w / 2 + kTopBarHeight));
+    originalImageView_->setImage(image);
+    originalImageView_->setUserInteractionEnabled(true);
+    view()->insertSubviewAtIndex(originalImageView_, 0);
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    auto pinch = std::make_shared<phone::PinchGestureRecognizer>([weak](phone::GestureRecognizer& g) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->pinchOperating(g);
+    });
+    auto pan = std::make_shared<phone::PanGestureRecognizer>([weak](phone::GestureRecognizer& g) {
+        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->panOperating(g);
+    });
+    pan->setMaximumNumberOfTouches(1);
+    phone::addGestureRecognizer(*originalImageView_, pinch);
+    phone::addGestureRecognizer(*originalImageView_, pan);
+}
+
+void ZRObtainImageByPhoneVC::panOperating(phone::GestureRecognizer& g) {
+    auto& pan = static_cast<phone::PanGestureRecognizer&>(g);
+    phone::View* target = pan.view();
+    if (!target) return;
+    phone::Point p = pan.locationInView(target->superview());
+    // A new drag starts from where the finger is, not from where the last one ended.
+    if (pan.state() == phone::GestureRecognizerState::Began) gObtainLastPanPoint = p;
+    if (pan.state() == phone::GestureRecognizerState::Changed)
+        moveBox(*target, p.x - gObtainLastPanPoint.x, p.y - gObtainLastPanPoint.y);
+    if (pan.state() == phone::GestureRecognizerState::Ended) limitImageViewBorder(*target);
+    gObtainLastPanPoint = p;
+    pan.setTranslation(phone::Point(0, 0), target->superview());
+}
+
+void ZRObtainImageByPhoneVC::pinchOperating(phone::GestureRecognizer& g) {
+    auto& pinch = static_cast<phone::PinchGestureRecognizer&>(g);
+    phone::View* target = pinch.view();
+    if (!target) return;
+    target->setTransform(target->transform().scaledBy(pinch.scale(), pinch.scale()));
+    if (pinch.state() == phone::GestureRecognizerState::Ended) {
+        limitMinImageView(*target);
+        limitImageViewBorder(*target);
+    }
+    pinch.setScale(1);
+}
+
+void ZRObtainImageByPhoneVC::revolveClick() {
+    if (!originalImageView_) return;
+    phone::View& v = *originalImageView_;
+    const phone::Rect f = v.frame();
+    const phone::Point c = v.center();
+    v.setTransform(phone::AffineTransform::rotation(double(revolveCount_ % 4 + 1) * M_PI / 2));
+    v.setFrame(phone::Rect(f.origin.x, f.origin.y, f.size.height, f.size.width));
+    v.setCenter(c);
+    limitImageViewBorder(v);
+    limitMinImageView(v);
+    ++revolveCount_;
+    const phone::Rect nf = v.frame();
+    if (nf.size.height > 0) kImageWHScale_ = nf.size.width / nf.size.height;
+}
+
+void ZRObtainImageByPhoneVC::limitMinImageView(phone::View& v) {
+    const double w = screenW();
+    const double r = kImageWHScale_;
+    const phone::Rect box = boxOf(v);
+    std::optional<phone::Size> to;
+    if (r > 1 && box.size.height < w) to = phone::Size(w * r, w);
+    else if (r <= 1 && box.size.width < w) to = phone::Size(w, w / r);
+    if (!to) return;
+    const phone::Point c = v.center();
+    phone::View* view = &v;
+    const phone::Size size = *to;
+    phone::animateWithDuration(kLimitSeconds, [view, c, size] {
+        view->setFrame(phone::Rect(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height));
+        view->setCenter(c);
+    });
+}
+
+void ZRObtainImageByPhoneVC::limitImageViewBorder(phone::View& v) {
+    const double w = screenW(), top = kTopBarHeight;
+    const phone::Rect square(0, top, w, w);
+    auto inside = [&](phone::Point p) { return square.contains(p); };
+    phone::Rect b = boxOf(v);
+    double dx = 0, dy = 0;
+    // Corner stage: the first corner inside the square goes to that corner of the square.
+    if (inside(phone::Point(b.minX(), b.minY()))) {
+        dx = 0 - b.minX();
+        dy = top - b.minY();
+    } else if (inside(phone::Point(b.maxX(), b.minY()))) {
+        dx = w - b.maxX();
+        dy = top - b.minY();
+    } else if (inside(phone::Point(b.maxX(), b.maxY()))) {
+        dx = w - b.maxX();
+        dy = top + w - b.maxY();
+    } else if (inside(phone::Point(b.minX(), b.maxY()))) {
+        dx = 0 - b.minX();
+        dy = top + w - b.maxY();
+    }
+    b.origin.x += dx;
+    b.origin.y += dy;
+    // Edge stage on the box as it then stands.
+    if (b.minY() > top) dy += top - b.minY();
+    else if (b.maxY() < top + w) dy += top + w - b.maxY();
+    else if (b.minX() > 0) dx += 0 - b.minX();
+    else if (b.maxX() < w) dx += w - b.maxX();
+    if (dx == 0 && dy == 0) return;
+    phone::View* view = &v;
+    phone::animateWithDuration(kLimitSeconds, [view, dx, dy] { moveBox(*view, dx, dy); });
+}
+
+void ZRObtainImageByPhoneVC::clampToSquare(phone::View& v) {
+    const double w = screenW(), top = kTopBarHeight;
+    const phone::Rect b = boxOf(v);
+    double dx = 0, dy = 0;
+    // Only a box that covers the square along an axis can be moved to cover it there.
+    if (b.size.width >= w) dx = std::clamp(b.minX(), w - b.size.width, 0.0) - b.minX();
+    if (b.size.height >= w) dy = std::clamp(b.minY(), top + w - b.size.height, top) - b.minY();
+    if (dx != 0 || dy != 0) moveBox(v, dx, dy);
+}
+
+void ZRObtainImageByPhoneVC::nextStepClick() {
+    const double w = screenW();
+    if (originalImageView_) clampToSquare(*originalImageView_);
+    gridView_->setHidden(true);
+    revolveBtn_->setHidden(true);
+    phone::ImagePtr shot = view()->snapshotImage(2.0, false);
+    gridView_->setHidden(false);
+    revolveBtn_->setHidden(false);
+    if (!shot) return;
+    phone::ImagePtr cut = shot->cropped(phone::Rect(0, 2 * kTopBarHeight, 2 * w, 2 * w));
+    if (!cut) return;
+    cut = cut->withScale(1.0);
+    lastCut_ = cut;
+    auto beautify = std::make_shared<ZRBeautifyImageViewController>();
+    beautify->shareRunningData = shareRunningData;
+    beautify->calendarCard = calendarCard;
+    beautify->tailoredImage = cut;
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    beautify->imageBlock = [weak](phone::ImagePtr image) {
+        auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock());
+        if (s && s->getImage) s->getImage(image);
+    };
+    phone::ViewController* parent = parentViewController() ? parentViewController() : this;
+    if (auto* nav = parent->navigationController()) nav->pushViewController(beautify, true);
+}
+
+void ZRObtainImageByPhoneVC::cameraBtnClick() {
+    if (changeToCamera) changeToCamera();
+}
+
+void ZRObtainImageByPhoneVC::backBtnClick() {
+    phone::ViewController* holder = parentViewController() ? parentViewController() : this;
+    auto* nav = holder->navigationController();
+    if (!nav) {
+        holder->dismissViewControllerAnimated(true);
+    } else if (nav->viewControllers().size() == 1) {
+        nav->dismissViewControllerAnimated(true);
+    } else {
+        nav->popViewControllerAnimated(true);
+    }
+}
