@@ -91,6 +91,7 @@ void ZRGallery::registerAll() {
     registerSocialGalleryStates(*this);
     registerRunResultGalleryStates(*this);
     registerRunAchievementGalleryStates(*this);
+    registerPhotoGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -78,3 +78,5 @@ void registerSocialGalleryStates(ZRGallery& gallery);
 void registerRunResultGalleryStates(ZRGallery& gallery);
 // The run result's stand-alone views: energy popup, mascot frames, page dots (app/Running).
 void registerRunAchievementGalleryStates(ZRGallery& gallery);
+// The photo screens: album and crop, album list, camera, permission alerts (app/photo).
+void registerPhotoGalleryStates(ZRGallery& gallery);

@@ -70,8 +70,35 @@ inline void setAscii(ExifData* ed, ExifIfd ifd, ExifTag tag, const std::string& 
     std::memcpy(e->data, text.c_str(), e->size);
 }
 
+// The pixels to store for an EXIF orientation, so that the picture shows upright: `w` × `h` are
+// the stored sizes (a turned one is shown `h` wide).
+inline std::vector<unsigned char> storedScene(int w, int h, int orientation, Rgb tint, int seed) {
+    const bool turned = orientation >= 5 && orientation <= 8;
+    const int dw = turned ? h : w, dh = turned ? w : h;
+    std::vector<unsigned char> shown = drawScene(dw, dh, tint, seed);
+    if (orientation <= 1) return shown;
+    std::vector<unsigned char> px(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sx = x, sy = y;  // where the stored pixel (x, y) is shown
+            switch (orientation) {
+                case 2: sx = w - 1 - x; break;
+                case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+                case 4: sy = h - 1 - y; break;
+                case 5: sx = y; sy = x; break;
+                case 6: sx = h - 1 - y; sy = x; break;
+                case 7: sx = h - 1 - y; sy = w - 1 - x; break;
+                case 8: sx = y; sy = w - 1 - x; break;
+                default: break;
+            }
+            const unsigned char* from = shown.data() + (size_t(sy) * dw + sx) * 3;
+            std::copy(from, from + 3, px.data() + (size_t(y) * w + x) * 3);
+        }
+    return px;
+}
+
 inline std::string jpegBytes(int w, int h, int orientation, const std::string& date, Rgb tint, int seed) {
-    std::vector<unsigned char> px = drawScene(w, h, tint, seed);
+    std::vector<unsigned char> px = storedScene(w, h, orientation, tint, seed);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_compress_struct c;
