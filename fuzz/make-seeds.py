@@ -420,6 +420,101 @@ def pu_scripts():
     put(t, "directive-at-end.pu", "set $x 1\nimport a")
 
 
+def binary_json_document(root, compress=True):
+    """A binary JSON-like document: object descriptors, attribute descriptors, 16-byte nodes laid
+    out breadth first and a string pool, behind the 88-byte header."""
+    pool = bytearray(b"\0")
+    offsets = {"": 0}
+
+    def text(s):
+        if s not in offsets:
+            offsets[s] = len(pool)
+            pool.extend(s.encode("utf-8") + b"\0")
+        return offsets[s]
+
+    objects, attributes, nodes = [], bytearray(), []
+
+    def type_char(v):
+        if v is None:
+            return "N"
+        if isinstance(v, bool):
+            return "P" if v else "O"
+        if isinstance(v, dict):
+            return "Q"
+        if isinstance(v, list):
+            return "R"
+        if isinstance(v, str):
+            return "S"
+        return "T"
+
+    def value_text(v):
+        if isinstance(v, bool):
+            return "1" if v else "0"
+        if v is None or isinstance(v, (dict, list)):
+            return ""
+        return v if isinstance(v, str) else repr(v)
+
+    def describe(obj):
+        objects.append((text(""), len(attributes)))
+        for k, v in obj.items():
+            attributes.extend(type_char(v).encode() + b"\0\0\0" + le32(text(k)))
+        return len(objects) - 1
+
+    def node(obj_index=-1, attr=-1, count=0, value=0, children=0):
+        nodes.append([obj_index, attr, count, value, children])
+        return len(nodes) - 1
+
+    pending = [(node(describe(root), -1, 0, text("")), root, len(objects) - 1)]
+    i = 0
+    while i < len(pending):
+        index, content, desc = pending[i]
+        i += 1
+        nodes[index][2] = len(content)
+        nodes[index][4] = len(nodes) * 16
+        if isinstance(content, dict):
+            for a, (k, v) in enumerate(content.items()):
+                n = node(desc, a, 0, text(value_text(v)))
+                if isinstance(v, dict):
+                    pending.append((n, v, describe(v)))
+                elif isinstance(v, list):
+                    pending.append((n, v, -1))
+        else:
+            for v in content:
+                if isinstance(v, dict):
+                    d = describe(v)
+                    pending.append((node(d, -1, 0, text("")), v, d))
+                elif isinstance(v, list):
+                    pending.append((node(-1, -1, 0, text("")), v, -1))
+                else:
+                    node(-1, 0, ord(type_char(v)) - ord("N"), text(value_text(v)), text(""))
+    body = bytearray()
+    for name, run in objects:
+        body += le32(0, name, run)
+    attribute_area = len(body)
+    body += attributes
+    node_area = len(body)
+    for o, a, count, value, children in nodes:
+        body += struct.pack("<hhB3xII", o, a, count, value, children)
+    string_pool = len(body)
+    body += pool
+    stream = zlib.compress(bytes(body)) if compress else bytes(body)
+    header = bytes(64) + le32(len(body), len(stream) if compress else 0, 0, attribute_area, node_area,
+                              string_pool)
+    return header + stream
+
+
+def binary_json():
+    doc = {"name": "walker", "version": 1.2, "loop": True, "none": None,
+           "bones": [{"name": "hip", "x": 1.5, "tags": ["a", 2, False]}, {"name": "leg"}],
+           "nested": {"inner": {"k": "v"}, "list": [[1, 2], []]}}
+    put("quillon_binary_json", "document.bin", binary_json_document(doc))
+    put("quillon_binary_json", "stored.bin", binary_json_document(doc, compress=False))
+    damaged = bytearray(binary_json_document(doc, compress=False))
+    struct.pack_into("<I", damaged, 88 + struct.unpack_from("<I", damaged, 80)[0] + 12, 0)
+    put("quillon_binary_json", "children-before-parent.bin", bytes(damaged))
+    put("quillon_binary_json", "header-only.bin", bytes(88))
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -444,6 +539,7 @@ def main():
     gpx()
     obj()
     pu_scripts()
+    binary_json()
 
 
 if __name__ == "__main__":
