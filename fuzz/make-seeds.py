@@ -515,6 +515,33 @@ def binary_json():
     put("quillon_binary_json", "header-only.bin", bytes(88))
 
 
+def armature_reader():
+    """The walking figure in its three forms (form byte first: 0 XML, 1 JSON, 2 binary), and a
+    few small documents of each."""
+    import json as json_module
+    folder = os.path.join(HERE, "..", "resources", "armature")
+    with open(os.path.join(folder, "walker.json"), "rb") as f:
+        walker_json = f.read()
+    with open(os.path.join(folder, "walker.xml"), "rb") as f:
+        walker_xml = f.read()
+    put("quillon_armature_reader", "walker-xml", b"\0" + walker_xml)
+    put("quillon_armature_reader", "walker-json", b"\1" + walker_json)
+    put("quillon_armature_reader", "walker-binary", b"\2" + binary_json_document(json_module.loads(walker_json)))
+    small = {"armature_data": [{"t": 0, "version": 0.2, "name": "a", "bone_data": [
+                 {"name": "b", "parent": "c", "display_data": [{"name": "x.png", "displayType": 0}]}]}],
+             "animation_data": [{"name": "a", "mov_data": [{"name": "m", "dr": 3, "mov_bone_data": [
+                 {"name": "b", "frame_data": [{"dr": 2, "kX": 3}, {"dr": 1, "kX": -3, "twEP": [1, 2]}]}]}]}],
+             "texture_data": [{"name": "x", "contour_data": [{"vertex": [{"x": 1, "y": 2}]}]}]}
+    put("quillon_armature_reader", "small-json", b"\1" + json_module.dumps(small).encode())
+    put("quillon_armature_reader", "small-binary", b"\2" + binary_json_document(small))
+    put("quillon_armature_reader", "small-xml",
+        b'\0<s><armatures><armature name="a"><b name="p"/><b name="c" parent="p"><d name="x.png"/></b></armature>'
+        b'</armatures><animations><animation name="a"><mov name="m" dr="4"><b name="p"><f dr="2"/><f dr="2"/></b>'
+        b'<b name="c"><f dr="1" kX="170"/><f dr="3" kX="-170"><colorTransform aM="50"/></f></b><b name="c"/>'
+        b'</mov></animation></animations><TextureAtlas><SubTexture name="x" width="0"><con><con_vt x="1"/></con>'
+        b'</SubTexture></TextureAtlas></s>')
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -540,6 +567,7 @@ def main():
     obj()
     pu_scripts()
     binary_json()
+    armature_reader()
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@
 // --scene text shows the text scene instead: a label of each kind, a text field, a small tile
 // map and a particle effect. --scene widgets shows the widget scene: a list in a scroll view and
 // a page view with its dots. --scene particles3d shows 3D particle effects built in code: a
-// fire, a circling smoke trail and beams.
+// fire, a circling smoke trail and beams. --scene armature shows the walking figure, a puff of
+// dust at each step.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -41,6 +42,7 @@
 #include "tests/quillon/2d/GLFrame.h"
 
 #include "Demo3D.h"
+#include "DemoArmature.h"
 #include "DemoAssets.h"
 #include "DemoParticles.h"
 #include "DemoText.h"
@@ -250,13 +252,14 @@ int main(int argc, char** argv) {
             stats = true;
         } else if (!strcmp(argv[i], "--scene") && i + 1 < argc) {
             sceneName = argv[++i];
-            if (sceneName != "default" && sceneName != "text" && sceneName != "widgets" && sceneName != "particles3d") {
-                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text, widgets or particles3d)\n",
+            if (sceneName != "default" && sceneName != "text" && sceneName != "widgets" && sceneName != "particles3d" &&
+                sceneName != "armature") {
+                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text, widgets, particles3d or armature)\n",
                         sceneName.c_str());
                 return 2;
             }
         } else {
-            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets|particles3d]\n");
+            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets|particles3d|armature]\n");
             return 2;
         }
     }
@@ -310,6 +313,8 @@ int main(int argc, char** argv) {
         scene = makeWidgetDemoScene(size, out);
     } else if (sceneName == "particles3d") {
         scene = makeParticleDemoScene(size, out);
+    } else if (sceneName == "armature") {
+        scene = makeArmatureDemoScene(size, out);
     } else {
         scene = makeDemoScene(size);
         addModelDemo(scene, size, out);

@@ -7,9 +7,9 @@
 namespace quillwork {
 
 namespace {
-constexpr uint64_t kObjectDescriptorSize = 12;
-constexpr uint64_t kAttributeDescriptorSize = 8;
-constexpr uint64_t kNodeSize = sizeof(BinaryJsonNode);
+constexpr uint64_t kBinaryJsonObjectSize = 12;
+constexpr uint64_t kBinaryJsonAttributeSize = 8;
+constexpr uint64_t kBinaryJsonNodeBytes = sizeof(BinaryJsonNode);
 
 uint32_t readHeaderU32(const unsigned char* bytes, size_t at) {
     uint32_t v;
@@ -79,12 +79,12 @@ const unsigned char* BinaryJsonLoader::getNodeArea() const {
 }
 
 const char* BinaryJsonLoader::objectName(int objectIndex) const {
-    return stringAt(u32(_objectDescriptors + kObjectDescriptorSize * objectIndex + 4));
+    return stringAt(u32(_objectDescriptors + kBinaryJsonObjectSize * objectIndex + 4));
 }
 
 uint32_t BinaryJsonLoader::attributeEntry(int objectIndex, int attributeIndex) const {
-    const uint32_t run = u32(_objectDescriptors + kObjectDescriptorSize * objectIndex + 8);
-    return run + static_cast<uint32_t>(kAttributeDescriptorSize * attributeIndex);
+    const uint32_t run = u32(_objectDescriptors + kBinaryJsonObjectSize * objectIndex + 8);
+    return run + static_cast<uint32_t>(kBinaryJsonAttributeSize * attributeIndex);
 }
 
 char BinaryJsonLoader::attributeType(int objectIndex, int attributeIndex) const {
@@ -100,9 +100,9 @@ bool BinaryJsonLoader::validate() {
     const uint64_t nodeStart = _nodeAreaOffset;
     const uint64_t poolStart = _stringPoolOffset;
     if (!(attrStart <= nodeStart && nodeStart <= poolStart && poolStart < _bodySize)) return false;
-    const uint64_t objectCount = attrStart / kObjectDescriptorSize;
+    const uint64_t objectCount = attrStart / kBinaryJsonObjectSize;
     const uint64_t attributeAreaSize = nodeStart - attrStart;
-    const uint64_t nodeCount = (poolStart - nodeStart) / kNodeSize;
+    const uint64_t nodeCount = (poolStart - nodeStart) / kBinaryJsonNodeBytes;
     const uint64_t poolSize = _bodySize - poolStart;
     if (nodeCount == 0) return false;
     const unsigned char* pool = _body.data() + poolStart;
@@ -116,18 +116,18 @@ bool BinaryJsonLoader::validate() {
     while (!pending.empty()) {
         const uint64_t index = pending.back();
         pending.pop_back();
-        const auto* node = reinterpret_cast<const BinaryJsonNode*>(nodes + index * kNodeSize);
+        const auto* node = reinterpret_cast<const BinaryJsonNode*>(nodes + index * kBinaryJsonNodeBytes);
         const int obj = node->objectIndex();
         const int attr = node->attributeIndex();
         if (!stringOk(node->valueOffset())) return false;
         if (obj >= 0) {
             if (static_cast<uint64_t>(obj) >= objectCount) return false;
-            const unsigned char* desc = _objectDescriptors + kObjectDescriptorSize * obj;
+            const unsigned char* desc = _objectDescriptors + kBinaryJsonObjectSize * obj;
             if (!stringOk(u32(desc + 4))) return false;
             if (attr >= 0) {
                 const uint64_t entry = static_cast<uint64_t>(u32(desc + 8)) +
-                                       kAttributeDescriptorSize * static_cast<uint64_t>(attr);
-                if (entry + kAttributeDescriptorSize > attributeAreaSize) return false;
+                                       kBinaryJsonAttributeSize * static_cast<uint64_t>(attr);
+                if (entry + kBinaryJsonAttributeSize > attributeAreaSize) return false;
                 const unsigned char* a = _body.data() + attrStart + entry;
                 if (a[0] < 'N' || a[0] > 'T') return false;
                 if (!stringOk(u32(a + 4))) return false;
@@ -141,8 +141,8 @@ bool BinaryJsonLoader::validate() {
         const uint64_t count = static_cast<uint64_t>(node->getChildCount());
         if (count == 0) continue;
         const uint64_t childrenOffset = node->childrenOffset();
-        if (childrenOffset % kNodeSize != 0) return false;
-        const uint64_t first = childrenOffset / kNodeSize;
+        if (childrenOffset % kBinaryJsonNodeBytes != 0) return false;
+        const uint64_t first = childrenOffset / kBinaryJsonNodeBytes;
         // Children lie after their parent and belong to one parent: the tree has no cycles and
         // no shared runs, so a reader's walk visits each node once.
         if (first <= index || first + count > nodeCount) return false;

@@ -1,0 +1,123 @@
+#include "quillon/editor-support/quillwork/QLDisplayFactory.h"
+
+#include "quillon/2d/QLParticleSystemQuad.h"
+#include "quillon/editor-support/quillwork/QLArmature.h"
+#include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
+#include "quillon/editor-support/quillwork/QLBone.h"
+#include "quillon/editor-support/quillwork/QLDecorativeDisplay.h"
+#include "quillon/editor-support/quillwork/QLDisplayManager.h"
+#include "quillon/editor-support/quillwork/QLSkin.h"
+#include "quillon/editor-support/quillwork/QLSpriteDisplayData.h"
+#include "quillon/editor-support/quillwork/QLTransformUtils.h"
+#include "quillon/math/QLAffineTransform.h"
+
+namespace quillwork {
+
+std::string DisplayFactory::cutExtension(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void DisplayFactory::createDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
+    switch (decoDisplay->getDisplayData()->displayType) {
+        case QL_DISPLAY_SPRITE: createSpriteDisplay(bone, decoDisplay); break;
+        case QL_DISPLAY_PARTICLE: createParticleDisplay(bone, decoDisplay); break;
+        case QL_DISPLAY_ARMATURE: createArmatureDisplay(bone, decoDisplay); break;
+        default: break;
+    }
+}
+
+void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty) {
+    quillon::Node* display = bone->getDisplayRenderNode();
+    if (display == nullptr) return;
+    switch (bone->getDisplayRenderNodeType()) {
+        case QL_DISPLAY_SPRITE:
+            if (dirty) static_cast<Skin*>(display)->updateArmatureTransform();
+            break;
+        case QL_DISPLAY_PARTICLE: updateParticleDisplay(bone, display, dt); break;
+        case QL_DISPLAY_ARMATURE: updateArmatureDisplay(bone, display, dt); break;
+        default: {
+            const quillon::Mat4 transform = bone->getNodeToArmatureTransform();
+            display->setAdditionalTransform(&transform);
+            break;
+        }
+    }
+
+    DecorativeDisplay* deco = bone->getDisplayManager()->getCurrentDecorativeDisplay();
+    if (dirty && deco != nullptr && deco->getColliderDetector() != nullptr) {
+        quillon::Mat4 t = display->getNodeToParentTransform();
+        const quillon::Vec2 anchor = quillon::PointApplyTransform(display->getAnchorPointInPoints(), t);
+        t.m[12] = anchor.x;
+        t.m[13] = anchor.y;
+        const quillon::Mat4 armatureTransform =
+            bone->getArmature() ? bone->getArmature()->getNodeToParentTransform() : quillon::Mat4::IDENTITY;
+        deco->getColliderDetector()->updateTransform(quillon::TransformConcat(armatureTransform, t));
+    }
+}
+
+void DisplayFactory::createSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
+    auto* displayData = static_cast<SpriteDisplayData*>(decoDisplay->getDisplayData());
+    const std::string textureName = cutExtension(displayData->displayName);
+    Skin* skin = textureName.empty() ? Skin::create() : Skin::createWithSpriteFrameName(textureName + ".png");
+    decoDisplay->setDisplay(skin);
+    if (skin == nullptr) return;
+    skin->setBone(bone);
+    initSpriteDisplay(bone, decoDisplay, displayData->displayName.c_str(), skin);
+    Armature* armature = bone->getArmature();
+    if (armature != nullptr) {
+        if (armature->getArmatureData() != nullptr && armature->getArmatureData()->dataVersion >= 0.3f) {
+            skin->setSkinData(displayData->skinData);
+        } else {
+            skin->setSkinData(*bone->getBoneData());
+        }
+    }
+}
+
+void DisplayFactory::initSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay, const char* displayName,
+                                       Skin* skin) {
+    const std::string textureName = cutExtension(displayName);
+    TextureData* textureData = ArmatureDataManager::getInstance()->getTextureData(textureName);
+    if (textureData == nullptr) return;
+    skin->setAnchorPoint(quillon::Vec2(textureData->pivotX, textureData->pivotY));
+    if (!textureData->contourDataList.empty()) {
+        ColliderDetector* detector = ColliderDetector::create(bone);
+        detector->addContourDataList(textureData->contourDataList);
+        decoDisplay->setColliderDetector(detector);
+    }
+}
+
+void DisplayFactory::createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
+    Armature* armature = Armature::create(decoDisplay->getDisplayData()->displayName, bone);
+    decoDisplay->setDisplay(armature);
+}
+
+void DisplayFactory::updateArmatureDisplay(Bone*, quillon::Node* display, float dt) {
+    if (auto* armature = dynamic_cast<Armature*>(display)) {
+        armature->sortAllChildren();
+        armature->update(dt);
+    }
+}
+
+void DisplayFactory::createParticleDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
+    const std::string& plist = decoDisplay->getDisplayData()->displayName;
+    // A plist refused as outside the data folder has no name left: no system.
+    quillon::ParticleSystemQuad* system = plist.empty() ? nullptr : quillon::ParticleSystemQuad::create(plist);
+    if (system != nullptr) {
+        system->removeFromParent();
+        system->cleanup();
+        if (Armature* armature = bone->getArmature()) system->setParent(armature);
+    }
+    decoDisplay->setDisplay(system);
+}
+
+void DisplayFactory::updateParticleDisplay(Bone* bone, quillon::Node* display, float dt) {
+    auto* system = static_cast<quillon::ParticleSystem*>(display);
+    BaseData values;
+    TransformUtils::matrixToData(bone->getNodeToArmatureTransform(), values);
+    system->setPosition(values.x, values.y);
+    system->setScaleX(values.scaleX);
+    system->setScaleY(values.scaleY);
+    system->update(dt);
+}
+
+}  // namespace quillwork

@@ -1,0 +1,18 @@
+#pragma once
+#include "quillon/editor-support/quillwork/QLBaseData.h"
+#include "quillon/editor-support/quillwork/QLDisplayData.h"
+
+namespace quillwork {
+
+class SpriteDisplayData : public DisplayData {
+public:
+    static SpriteDisplayData* create();
+    SpriteDisplayData() { displayType = QL_DISPLAY_SPRITE; }
+
+    void copy(DisplayData* other) override;
+
+    // The skin's transform relative to its bone.
+    BaseData skinData;
+};
+
+}  // namespace quillwork

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "quillon/2d/QLScene.h"
+#include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/editor-support/quillwork/QLArmature.h"
+#include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
+#include "quillon/editor-support/quillwork/QLColliderDetector.h"
+#include "quillon/editor-support/quillwork/QLDisplayManager.h"
+#include "quillon/editor-support/quillwork/QLSkin.h"
+#include "tests/quillon/base/LogTestSupport.h"
+#include "tests/quillon/editor-support/quillwork/ArmatureTestSupport.h"
+
+using namespace quillwork;
+
+namespace {
+
+struct WalkerEvent {
+    std::string bone;
+    std::string name;
+    int origin;
+    int current;
+};
+
+class WalkerTest : public quillwork::testing::ArmatureFrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ArmatureFrameTest::SetUp());
+        load("walker.json");
+        scene = quillon::Scene::create();
+        walker = Armature::create("walker");
+        ASSERT_NE(walker, nullptr);
+        walker->setPosition(80, 20);
+        scene->addChild(walker);
+        show(scene);
+        animation = walker->getAnimation();
+        animation->setFrameEventCallFunc([this](Bone* bone, const std::string& name, int origin, int current) {
+            frameEvents.push_back({bone->getName(), name, origin, current});
+        });
+        animation->setMovementEventCallFunc([this](Armature*, int kind, const std::string& id) {
+            movementEvents.push_back(id + ":" + std::to_string(kind));
+        });
+    }
+
+    int displayOf(const char* bone) const {
+        return walker->getBone(bone)->getDisplayManager()->getCurrentDisplayIndex();
+    }
+
+    quillon::Scene* scene = nullptr;
+    Armature* walker = nullptr;
+    ArmatureAnimation* animation = nullptr;
+    std::vector<WalkerEvent> frameEvents;
+    std::vector<std::string> movementEvents;
+};
+
+}  // namespace
+
+TEST_F(WalkerTest, BuildsTheBoneTreeWithFirstPoses) {
+    EXPECT_EQ(walker->getName(), "walker");
+    EXPECT_EQ(walker->getBoneDic().size(), 12u);
+    EXPECT_EQ(walker->getTopBones().size(), 1);
+    Bone* foot = walker->getBone("legL_lower");
+    ASSERT_NE(foot, nullptr);
+    EXPECT_EQ(foot->getParentBone(), walker->getBone("legL_upper"));
+    EXPECT_EQ(foot->getParent(), walker);
+    // The first movement's first key frame chose the stepping foot.
+    EXPECT_EQ(displayOf("legL_lower"), 1);
+    EXPECT_EQ(walker->getBone("dust")->getDisplayRenderNodeType(), QL_DISPLAY_PARTICLE);
+    auto* skin = dynamic_cast<Skin*>(walker->getBone("head")->getDisplayRenderNode());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->getDisplayName(), "head.png");
+    EXPECT_EQ(skin->getAnchorPoint(), quillon::Vec2(0.5f, 0.0f));
+}
+
+TEST_F(WalkerTest, WalkingDeliversStepsLoopsAndChangesTheFoot) {
+    animation->play("walk");
+    EXPECT_EQ(animation->getCurrentMovementID(), "walk");
+    std::vector<int> feet;
+    for (int i = 0; i < 6 + 30 + 20; ++i) {
+        step();
+        feet.push_back(displayOf("legL_lower"));
+    }
+    ASSERT_GE(frameEvents.size(), 3u);
+    EXPECT_EQ(frameEvents[0].bone, "legL_lower");
+    EXPECT_EQ(frameEvents[0].name, "step");
+    EXPECT_EQ(frameEvents[0].origin, 0);
+    EXPECT_EQ(frameEvents[1].origin, 15);
+    EXPECT_GE(frameEvents[1].current, 15);
+    EXPECT_EQ(frameEvents[2].origin, 0);
+    ASSERT_GE(movementEvents.size(), 2u);
+    EXPECT_EQ(movementEvents[0], "walk:0");
+    EXPECT_EQ(movementEvents[1], "walk:2");
+    // Frame 0 shows the stepping foot, frame 15 the plain one.
+    EXPECT_NE(std::find(feet.begin(), feet.end(), 0), feet.end());
+    EXPECT_EQ(feet.back() == 0 || feet.back() == 1, true);
+}
+
+TEST_F(WalkerTest, PlayOnceQueuesAndCrossFades) {
+    animation->play("idle");
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_EQ(movementEvents, (std::vector<std::string>{"idle:0", "idle:1"}));
+    EXPECT_TRUE(animation->isComplete());
+    // "rest" fires on the first key frame of the body only.
+    ASSERT_EQ(frameEvents.size(), 1u);
+    EXPECT_EQ(frameEvents[0].name, "rest");
+
+    movementEvents.clear();
+    animation->playMovementList({"idle", "walk"}, -1, false);
+    for (int i = 0; i < 10 + 20 + 4; ++i) step();
+    EXPECT_EQ(animation->getCurrentMovementID(), "walk");
+    ASSERT_GE(movementEvents.size(), 2u);
+    EXPECT_EQ(movementEvents[1], "idle:1");
+    // Cross-fading into walk: during its blend-in the foot pose lies between the two movements.
+    const float skewAtBlend = walker->getBone("legL_upper")->getTweenData()->skewY;
+    EXPECT_GT(std::fabs(skewAtBlend), 0.0f);
+    EXPECT_LT(std::fabs(skewAtBlend), 0.45f + 1e-4f);
+}
+
+TEST_F(WalkerTest, MidStrideFrameShowsTheLegsApart) {
+    animation->play("walk");
+    animation->gotoAndPause(15);
+    step();
+    step();
+    // The hip dips by 2 at frame 15: the upper legs hang from (74, 56) and (86, 56), turned by
+    // -0.45 and 0.45 radians; their middles lie 10 points down the leg.
+    const uint32_t leg = 0x8B4513FF, head = 0xF4C27AFF, black = 0x000000FF;
+    EXPECT_TRUE(pixelIs(70, 47, leg, 8));
+    EXPECT_TRUE(pixelIs(90, 47, leg, 8));
+    EXPECT_TRUE(pixelIs(80, 47, black, 8));
+    // The torso rises from the hip; the head sits on it.
+    EXPECT_TRUE(pixelIs(78, 104, head, 8));
+    animation->gotoAndPause(0);
+    step();
+    // At frame 0 the left leg swings forward, past the right.
+    EXPECT_TRUE(pixelIs(78, 49, leg, 8));
+    EXPECT_TRUE(pixelIs(70, 47, black, 8));
+}
+
+TEST_F(WalkerTest, TheTorsoColliderFollowsTheArmature) {
+    animation->play("walk");
+    animation->gotoAndPause(0);
+    ColliderDetector* detector = walker->getBone("torso")->getColliderDetector();
+    ASSERT_NE(detector, nullptr);
+    ASSERT_EQ(detector->getColliderBodyList().size(), 1);
+    const std::vector<quillon::Vec2> before = detector->getColliderBodyList().at(0)->getCalculatedVertexList();
+    ASSERT_EQ(before.size(), 4u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& p : before) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // The torso's 20 x 34 picture from its bone at (80, 64), turned by 0.05: the contour's
+    // origin sits at the skin's anchor.
+    EXPECT_NEAR(minX, 80 - 34 * std::sin(0.05f), 0.5f);
+    EXPECT_NEAR(maxX, 80 + 20 * std::cos(0.05f), 0.5f);
+    EXPECT_NEAR(minY, 64, 0.5f);
+    EXPECT_NEAR(maxY, 64 + 34 * std::cos(0.05f) + 20 * std::sin(0.05f), 0.5f);
+    // Moved, the armature's transform reaches the bodies with the next update after a visit.
+    walker->setPosition(100, 30);
+    step();
+    step();
+    const std::vector<quillon::Vec2>& after = detector->getColliderBodyList().at(0)->getCalculatedVertexList();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].x - before[i].x, 20, 1e-3);
+        EXPECT_NEAR(after[i].y - before[i].y, 10, 1e-3);
+    }
+}
+
+TEST_F(WalkerTest, BadRequestsAreRefusedWithAReport) {
+    animation->play("walk");
+    reports.clear();
+    animation->playWithIndex(5);
+    animation->playMovementListByIndex({1, 9}, -1, false);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(animation->getCurrentMovementID(), "walk");
+    {
+        quillon::testing::LogLines log;
+        animation->play("run");
+        animation->gotoAndPlay(99);
+        EXPECT_TRUE(log.has("_movementData can not be null"));
+    }
+    EXPECT_EQ(Armature::create("nobody"), nullptr);
+    EXPECT_NE(std::find(reports.begin(), reports.end(), "AnimationData not exist! "), reports.end());
+
+    // A movement of one frame: a jump to frame 0 gives progress 0, not NaN.
+    loadText("one.json", R"({"armature_data":[{"name":"one","version":1.2,"bone_data":[{"name":"b"}]}],
+        "animation_data":[{"name":"one","mov_data":[{"name":"m","dr":1,"mov_bone_data":[{"name":"b",
+        "frame_data":[{"fi":0,"x":3},{"fi":1,"x":5}]}]}]}]})");
+    Armature* one = Armature::create("one");
+    ASSERT_NE(one, nullptr);
+    one->getAnimation()->play("m");
+    one->getAnimation()->gotoAndPause(0);
+    EXPECT_EQ(one->getAnimation()->getCurrentPercent(), 0.0f);
+    EXPECT_FLOAT_EQ(one->getBone("b")->getTweenData()->x, 3);
+}
+
+TEST_F(WalkerTest, AnEmptyArmatureAndOneOwnerForItsAnimation) {
+    Armature* empty = Armature::create();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getName(), "new_armature");
+    EXPECT_TRUE(empty->getBoneDic().empty());
+    EXPECT_NE(ArmatureDataManager::getInstance()->getArmatureData("new_armature"), nullptr);
+    EXPECT_NE(ArmatureDataManager::getInstance()->getAnimationData("new_armature"), nullptr);
+    // The armature keeps one animation: the replaced one is deleted (the sanitizer run would see
+    // a leak or a second delete otherwise).
+    auto* fresh = new ArmatureAnimation();
+    fresh->init(empty);
+    empty->setAnimation(fresh);
+    EXPECT_EQ(empty->getAnimation(), fresh);
+    EXPECT_TRUE(empty->init("walker"));
+    EXPECT_EQ(empty->getBoneDic().size(), 12u);
+}
+
+TEST_F(WalkerTest, DisplayManagersHoldExactlyTheirReferences) {
+    drain();
+    Bone* foot = walker->getBone("legL_lower");
+    DisplayManager* displays = foot->getDisplayManager();
+    quillon::Node* stepping = displays->getDecorativeDisplayByIndex(1)->getDisplay();
+    quillon::Node* plain = displays->getDecorativeDisplayByIndex(0)->getDisplay();
+    ASSERT_EQ(displays->getCurrentDisplayIndex(), 1);
+    EXPECT_EQ(stepping->getReferenceCount(), 2u);  // its decorative display, and shown
+    EXPECT_EQ(plain->getReferenceCount(), 1u);
+    foot->changeDisplayWithIndex(0, true);
+    EXPECT_EQ(stepping->getReferenceCount(), 1u);
+    EXPECT_EQ(plain->getReferenceCount(), 2u);
+    foot->changeDisplayWithIndex(-1, false);
+    EXPECT_EQ(plain->getReferenceCount(), 1u);
+    EXPECT_EQ(foot->getDisplayRenderNode(), nullptr);
+    reports.clear();
+    foot->changeDisplayWithIndex(2, false);
+    EXPECT_EQ(reports, std::vector<std::string>{"the _index value is out of range"});
+    foot->changeDisplayWithIndex(1, false);
+    plain->retain();
+    walker->removeBone(foot, true);
+    drain();
+    EXPECT_EQ(plain->getReferenceCount(), 1u);  // the bone and its displays are gone
+    plain->release();
+}
