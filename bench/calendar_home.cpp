@@ -6,7 +6,7 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/calendar/ZRCalendarDemoData.h"
+#include "app/Shell/ZRCalendarDemoData.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"

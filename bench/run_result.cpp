@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Running/ZRRunResultDemoData.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultMaMapView.h"
 #include "app/Running/ZRRunningResultShareView.h"
 #include "app/Running/ZRRunningResultWithMapView.h"

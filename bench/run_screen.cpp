@@ -12,14 +12,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/DataCenter/ZRDataMigration.h"
+#include "app/Shell/ZRDataMigration.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/Running/ZRMaMapRecord.h"
+#include "app/Services/ZRMaMapRecord.h"
 #include "app/Running/ZRRunMaMapData.h"
 #include "app/Running/ZRRunningAMapView.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/Services/ZRCardService.h"
 #include "bench/AppScreenBench.h"

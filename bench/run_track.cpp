@@ -13,10 +13,10 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
-#include "app/Running/ZRMaMapRecord.h"
+#include "app/Services/ZRMaMapRecord.h"
 #include "app/Running/ZRRunMaMapData.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"

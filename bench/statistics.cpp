@@ -10,7 +10,7 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRCardStatisticalCollectionViewCell.h"
-#include "app/stats/ZRStatsDemoData.h"
+#include "app/Shell/ZRStatsDemoData.h"
 #include "app/stats/ZRWeightStatisticalCollectionViewCell.h"
 #include "bench/AppScreenBench.h"
 #include "phone/foundation/RunLoop.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "app/Running/ZRCoordinateGroup.h"
+#include "app/Records/ZRCoordinateGroup.h"
 
 namespace phone {
 class MapView;

@@ -3,7 +3,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Foundation/ZRResponderView.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "phone/foundation/LenientJson.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"

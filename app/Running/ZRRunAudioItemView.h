@@ -5,7 +5,7 @@
 // hosts select it on a tap. Main thread only.
 #include <memory>
 
-#include "app/Running/ZRRunAudioConfig.h"
+#include "app/Records/ZRRunAudioConfig.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/ImageView.h"

@@ -5,7 +5,7 @@
 // sample stops the one playing. Owned by its chooser; main thread only.
 #include <memory>
 
-#include "app/Running/ZRRunAudioConfig.h"
+#include "app/Records/ZRRunAudioConfig.h"
 #include "phone/media/AudioPlayer.h"
 
 class ZRRunAudioSamplePlayer : public phone::AudioPlayerDelegate {

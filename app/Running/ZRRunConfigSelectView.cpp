@@ -3,7 +3,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Running/ZRRunConfigSelectCell.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"

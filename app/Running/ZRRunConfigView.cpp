@@ -6,7 +6,7 @@
 #include "app/Category/StringHelper.h"
 #include "app/Running/ZRRunAudioConfigView.h"
 #include "app/Running/ZRRunConfigSelectView.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"

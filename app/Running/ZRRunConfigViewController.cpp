@@ -4,7 +4,7 @@
 #include "app/Foundation/ZRResponderView.h"
 #include "app/Running/ZRRunAudioConfigView.h"
 #include "app/Running/ZRRunConfigSelectCell.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"

@@ -3,11 +3,11 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRUploadStatus.h"
-#include "app/Running/ZRConvertGPSData.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningGPSInfo.h"
-#include "app/Running/ZRRunningPerKMInfo.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRConvertGPSData.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningGPSInfo.h"
+#include "app/Records/ZRRunningPerKMInfo.h"
+#include "app/Records/ZRRunningResult.h"
 
 ZRRunMaMapData::ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& r) {
     if (r) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Running/ZRLocation.h"
+#include "app/Records/ZRLocation.h"
 
 class ZRRunningGPSInfo;
 class ZRRunningPerKMInfo;

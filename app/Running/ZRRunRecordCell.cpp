@@ -6,7 +6,7 @@
 #include "app/Category/DateHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/ui/Screen.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/Category/FontHelper.h"
 #include "app/Category/ViewHelper.h"
 #include "app/Category/ZRDateHelper.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 
 ZRRunRecordHeaderView::ZRRunRecordHeaderView(const phone::Rect& frame) : phone::View(frame) {
     setBackgroundColor(phone::Color::white());

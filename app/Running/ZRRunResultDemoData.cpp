@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Running/ZRConvertGPSData.h"
-#include "app/Running/ZRLocation.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRConvertGPSData.h"
+#include "app/Records/ZRLocation.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
 #include "app/Running/ZRRunMaMapData.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/sensors/GpxTrack.h"

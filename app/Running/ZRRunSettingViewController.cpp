@@ -1,10 +1,10 @@
 #include "app/Running/ZRRunSettingViewController.h"
 
 #include "app/Category/ColorHelper.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "app/Running/ZRRunConfigViewController.h"
 #include "app/Services/ZRHealthDataService.h"
-#include "app/cards/ZRCardNotifications.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Application.h"

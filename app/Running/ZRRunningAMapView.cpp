@@ -5,7 +5,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "phone/foundation/Logger.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"

@@ -8,7 +8,7 @@
 #include "app/Category/DeviceHelper.h"
 #include "app/Category/ImageHelper.h"
 #include "app/Foundation/VKArcProgressBar.h"
-#include "app/stats/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyAchievement.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/BasicAnimation.h"
 #include "phone/ui/ImageNamed.h"

@@ -8,7 +8,7 @@
 #include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Running/ZRRunResultParts.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultMaMapView.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"

@@ -4,10 +4,10 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
-#include "app/Running/ZRConvertGPSData.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRConvertGPSData.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRRunningResult.h"
 
 ZRRunningInDoorData::ZRRunningInDoorData() : resultId(ZRDataService::newObjectUDID()) {}
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/Category/ZRTextFormat.h"
-#include "app/Running/ZRRunAVAudioPlayer.h"
-#include "app/Running/ZRRunConfigService.h"
+#include "app/Services/ZRRunAVAudioPlayer.h"
+#include "app/Services/ZRRunConfigService.h"
 #include "app/Running/ZRRunConfigView.h"
 #include "app/Running/ZRRunScreenParts.h"
 #include "app/Running/ZRRunningBackgroundView.h"
@@ -12,7 +12,7 @@
 #include "app/Running/ZRRunningInDoorData.h"
 #include "app/Running/ZRRunningInDoorTopView.h"
 #include "app/Running/ZRRunningMiddleView.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningTimer.h"
 #include "app/Services/ZRHealthDataService.h"
 #include "phone/foundation/DispatchQueue.h"

@@ -8,7 +8,7 @@
 #include "app/Category/ViewHelper.h"
 #include "app/Category/ZRTextFormat.h"
 #include "app/Running/ZRRunResultParts.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/calendar/ZRCalendarBackgroundView.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "phone/ui/ImageView.h"

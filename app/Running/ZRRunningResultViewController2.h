@@ -8,7 +8,7 @@
 // Main thread only.
 #include <memory>
 
-#include "app/Running/ZRShareRunningData.h"
+#include "app/Records/ZRShareRunningData.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ScrollView.h"

@@ -7,7 +7,7 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRColorGradientView.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultRunPage.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "phone/foundation/AppFolders.h"

@@ -5,7 +5,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/FontHelper.h"
 #include "app/Category/StringHelper.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningResultRunPage.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 
 ZRRunningTimer::ZRRunningTimer(std::shared_ptr<ZRRunningResult> temRunningResult)
     : timerLabel_(std::make_shared<phone::StopwatchLabel>()) {

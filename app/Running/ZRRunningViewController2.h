@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Running/ZRRunScreenParts.h"
-#include "app/Running/ZRRunningLocationManager.h"
+#include "app/Services/ZRRunningLocationManager.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/Timer.h"
 #include "phone/ui/ImageView.h"

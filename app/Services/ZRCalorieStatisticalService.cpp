@@ -4,7 +4,7 @@
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRCalendarCard.h"
 
 ZRCalorieStatisticalService& ZRCalorieStatisticalService::shareInstance() {
     static ZRCalorieStatisticalService service;

@@ -7,7 +7,7 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRHTTPManager.h"
-#include "app/cards/ZRCommonCard.h"
+#include "app/Records/ZRCommonCard.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
 

@@ -6,10 +6,10 @@
 #include "app/Category/ZRDateHelper.h"
 #include "app/Services/ZRCardService+Internal.h"
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardSchedule.h"
-#include "app/cards/ZRCardTarget.h"
-#include "app/cards/ZRCardTargetRecord.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardSchedule.h"
+#include "app/Records/ZRCardTarget.h"
+#include "app/Records/ZRCardTargetRecord.h"
 #include "phone/foundation/NotificationCenter.h"
 
 using zrcards::db;

@@ -1,8 +1,8 @@
 #include "app/Services/ZRRunningStatisticalService.h"
 
 #include "app/Category/ZRDateHelper.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningResult.h"
 
 ZRRunningStatisticalService& ZRRunningStatisticalService::shareInstance() {
     static ZRRunningStatisticalService service;

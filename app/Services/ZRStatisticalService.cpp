@@ -9,7 +9,7 @@
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Logger.h"
 #include "phone/ui/Screen.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRWalkResult.h"
 
 namespace {
 constexpr int64_t kStepDefaultTarget = 10000;

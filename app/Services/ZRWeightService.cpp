@@ -12,10 +12,10 @@
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRStatisticalService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Category/ZRTextFormat.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/stats/ZRWeightTipsParam.h"
+#include "app/Records/ZRWeightTipsParam.h"
 #include "phone/foundation/Json.h"
 
 class ZRCalendarCard;

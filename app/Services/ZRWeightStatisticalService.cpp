@@ -7,9 +7,9 @@
 #include "app/DataCenter/ZRUser.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRWeightService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRWeightResult.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRWeightResult.h"
+#include "app/Records/ZRWeightTarget.h"
 
 ZRWeightStatisticalService& ZRWeightStatisticalService::shareInstance() {
     static ZRWeightStatisticalService service;

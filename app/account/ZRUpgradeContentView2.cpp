@@ -2,7 +2,7 @@
 
 #include "app/Category/ImageHelper.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "app/calendar/ZRCalendarModeTips.h"
+#include "app/Foundation/ZRCalendarModeTips.h"
 
 ZRUpgradeContentView2::ZRUpgradeContentView2() {
     titleLabel()->setText("卡片太多了怎么办?");

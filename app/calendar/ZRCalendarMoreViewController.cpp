@@ -5,7 +5,7 @@
 #include "app/Foundation/ZRBlurEffectAnimatedTransition.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "app/social/ZRSNSService.h"
 #include "phone/foundation/NotificationCenter.h"

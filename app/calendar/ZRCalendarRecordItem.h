@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Date.h"
 
 struct ZRCalendarRecordItem {

@@ -4,7 +4,7 @@
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCardResult.h"
+#include "app/Records/ZRCardResult.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "app/Category/ZRTextFormat.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRUploadStatus.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "app/Category/ZRTextFormat.h"

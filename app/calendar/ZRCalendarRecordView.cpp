@@ -6,7 +6,7 @@
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Services/ZRAnalysisService.h"
-#include "app/calendar/ZRCalendarModeTips.h"
+#include "app/Foundation/ZRCalendarModeTips.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"

@@ -2,7 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Services/ZRWalkService.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRWalkResult.h"
 #include "app/Category/ZRTextFormat.h"
 #include "phone/ui/ImageNamed.h"
 

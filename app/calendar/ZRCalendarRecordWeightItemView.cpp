@@ -1,7 +1,7 @@
 #include "app/calendar/ZRCalendarRecordWeightItemView.h"
 
 #include "app/Category/ColorHelper.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Category/ZRTextFormat.h"
 
 ZRCalendarRecordWeightItemView::ZRCalendarRecordWeightItemView() {

@@ -13,7 +13,7 @@
 #include "app/calendar/ZRCalendarBackgroundView.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
 #include "app/calendar/ZRCalendarView.h"
-#include "app/cards/ZRCardNotifications.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ViewController.h"

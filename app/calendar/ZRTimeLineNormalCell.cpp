@@ -1,7 +1,7 @@
 #include "app/calendar/ZRTimeLineNormalCell.h"
 
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardResult.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardResult.h"
 #include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineNormalCell::ZRTimeLineNormalCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }

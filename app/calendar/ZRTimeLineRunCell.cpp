@@ -1,7 +1,7 @@
 #include "app/calendar/ZRTimeLineRunCell.h"
 
-#include "app/Running/ZRRunningResult.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRRunningResult.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineRunCell::ZRTimeLineRunCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }

@@ -1,7 +1,7 @@
 #include "app/calendar/ZRTimeLineWalkCell.h"
 
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRWalkResult.h"
 #include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineWalkCell::ZRTimeLineWalkCell(const std::string& identifier) : ZRTimeLineCell(identifier) {}

@@ -1,7 +1,7 @@
 #include "app/calendar/ZRTimeLineWeightCell.h"
 
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Category/ZRTextFormat.h"
 
 ZRTimeLineWeightCell::ZRTimeLineWeightCell(const std::string& identifier) : ZRTimeLineCell(identifier) { addTimeViews(); }

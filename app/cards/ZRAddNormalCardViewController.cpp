@@ -2,7 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRNavigationView.h"
-#include "app/cards/ZRCommonCard.h"
+#include "app/Records/ZRCommonCard.h"
 #include "app/cards/ZRNormalCardTableViewCell.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"

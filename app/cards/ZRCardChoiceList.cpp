@@ -2,7 +2,7 @@
 
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/cards/ZRCardTableViewCell.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRScreenCard.h"

@@ -10,7 +10,7 @@
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/NavigationController.h"

@@ -1,6 +1,6 @@
 #include "app/cards/ZRCardStyleViewController.h"
 
-#include "app/cards/ZRReadWritePlistData.h"
+#include "app/Services/ZRReadWritePlistData.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "app/cards/ZRCardTableViewCell.h"
 
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/cards/ZRScreenCard.h"
 #include "phone/ui/Label.h"
 

@@ -1,8 +1,8 @@
 #include "app/cards/ZRManageClockViewController.h"
 
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardTarget.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardTarget.h"
 #include "app/cards/ZRTargetSettingViewController.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"

@@ -8,7 +8,7 @@
 #include "app/Foundation/ZRNavigationView.h"
 #include "app/Services/ZRCardService.h"
 #include "app/cards/ZRAddNormalCardViewController.h"
-#include "app/cards/ZRCommonCard.h"
+#include "app/Records/ZRCommonCard.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Label.h"

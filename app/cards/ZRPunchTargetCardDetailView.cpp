@@ -2,8 +2,8 @@
 
 #include "app/Category/DeviceHelper.h"
 #include "app/Foundation/ZRExpandButton.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardNotifications.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "app/cards/ZRPunchCardItemView.h"
 #include "app/cards/ZRPunchCardKeyboardView.h"
 #include "phone/foundation/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "app/cards/ZRScreenCard.h"
 
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCommonCard.h"
-#include "app/cards/ZRCustomCard.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCommonCard.h"
+#include "app/Records/ZRCustomCard.h"
 
 namespace {
 

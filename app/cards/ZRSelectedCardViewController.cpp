@@ -5,7 +5,7 @@
 #include "app/Foundation/ZRSearchView.h"
 #include "app/Services/ZRCardService.h"
 #include "app/calendar/ZRCalendarViewController.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/cards/ZRCardChoiceList.h"
 #include "app/cards/ZRCardTableViewCell.h"
 #include "app/cards/ZRCreateBacklogViewController.h"

@@ -1,9 +1,9 @@
 #include "app/cards/ZRTargetCardView.h"
 
 #include "app/Services/ZRCardService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardTarget.h"
-#include "app/cards/ZRCustomCard.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardTarget.h"
+#include "app/Records/ZRCustomCard.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"

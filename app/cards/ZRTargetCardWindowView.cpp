@@ -2,8 +2,8 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardTarget.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardTarget.h"
 #include "app/cards/ZRTargetCardWindowOperationView.h"
 #include "app/cards/ZRTargetCardWindowProgressView.h"
 #include "phone/ui/ImageNamed.h"

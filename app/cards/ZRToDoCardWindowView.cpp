@@ -2,8 +2,8 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRCardSchedule.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardSchedule.h"
 #include "app/cards/ZRTargetCardWindowOperationView.h"
 #include "app/cards/ZRToDoCardLabel.h"
 #include "phone/ui/ImageNamed.h"

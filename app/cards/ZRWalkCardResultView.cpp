@@ -7,7 +7,7 @@
 #include "app/Category/ImageHelper.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRWalkResult.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Button.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Foundation/ZRNavigationViewController.h"
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/ui/TableView.h"
 
 class ZRUser;

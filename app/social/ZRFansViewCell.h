@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/net/ImageLoader.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageView.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/View.h"

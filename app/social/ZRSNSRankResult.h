@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 
 struct ZRSNSRankResult {
     std::vector<std::shared_ptr<ZRSNSUser>> users;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/foundation/Json.h"
 
 struct ZRSNSSearchResult {

@@ -6,7 +6,7 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
-#include "app/social/ZRUnreadMessage.h"
+#include "app/Records/ZRUnreadMessage.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"

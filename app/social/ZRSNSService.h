@@ -15,7 +15,7 @@
 
 #include "app/social/ZRSNSRankResult.h"
 #include "app/social/ZRSNSSearchResult.h"
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "app/social/ZRSNSUserCache.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"

@@ -2,7 +2,7 @@
 // One entry of the social service's profile cache.
 #include <memory>
 
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/foundation/Date.h"
 
 struct ZRSNSUserCache {

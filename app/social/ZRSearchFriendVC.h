@@ -12,7 +12,7 @@
 #include "app/Foundation/ZRSearchView.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
 #include "app/social/ZRSNSSearchResult.h"
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/TableView.h"
 #include "phone/ui/TextField.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/social/ZRSNSUser.h"
+#include "app/Records/ZRSNSUser.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"

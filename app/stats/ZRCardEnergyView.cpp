@@ -2,7 +2,7 @@
 
 #include "app/Category/DeviceHelper.h"
 #include "app/Services/ZREnergyService.h"
-#include "app/stats/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyAchievement.h"
 #include "app/stats/ZREnergyContentView.h"
 #include "app/stats/ZREnergyLabel.h"
 #include "phone/ui/Animation.h"

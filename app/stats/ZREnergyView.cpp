@@ -3,7 +3,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ImageHelper.h"
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/stats/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyAchievement.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/Window.h"

@@ -7,7 +7,7 @@
 #include "app/Category/ImageHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Services/ZRWeightService.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Category/ZRTextFormat.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"

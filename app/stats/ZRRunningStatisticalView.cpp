@@ -4,7 +4,7 @@
 
 #include "app/Category/DeviceHelper.h"
 #include "app/Category/ViewHelper.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/stats/ZRChartParts.h"
 #include "app/Category/ZRTextFormat.h"
 #include "phone/ui/ImageNamed.h"

@@ -9,7 +9,7 @@
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/Category/ZRTextFormat.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/NavigationController.h"

@@ -9,10 +9,10 @@
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRWeightService.h"
-#include "app/cards/ZRCalendarCard.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/stats/ZRChartParts.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "phone/ui/Screen.h"
 
 namespace {

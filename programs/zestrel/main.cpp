@@ -30,8 +30,8 @@
 #include <string>
 
 #include "app/Foundation/ZRAppConfig.h"
-#include "app/Foundation/ZRAppDelegate.h"
-#include "app/Foundation/ZRGallery.h"
+#include "app/Shell/ZRAppDelegate.h"
+#include "app/Shell/ZRGallery.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"

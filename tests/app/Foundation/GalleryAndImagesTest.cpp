@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Foundation/ZRGallery.h"
+#include "app/Shell/ZRGallery.h"
 #include "phone/ui/ImageNamed.h"
 #include "tests/app/Foundation/ShellFixture.h"
 

@@ -7,7 +7,7 @@
 #include "app/Foundation/ZRIntroductionAnimateView3.h"
 #include "app/Foundation/ZRIntroductionAnimateView4.h"
 #include "app/Foundation/ZRIntroductionView.h"
-#include "app/Foundation/ZRLaunchScreenView.h"
+#include "app/Shell/ZRLaunchScreenView.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"

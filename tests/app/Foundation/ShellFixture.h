@@ -11,7 +11,7 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
-#include "app/Foundation/ZRGallery.h"
+#include "app/Shell/ZRGallery.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "phone/foundation/AppFolders.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Running/ZRRunningInDoorData.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/foundation/RunLoop.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/Running/ZRRunRecordHeaderView.h"
 #include "app/Running/ZRRunRecordViewController.h"
 #include "app/Running/ZRRunningResultViewController2.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "tests/app/Running/RunResultFixture.h"
 

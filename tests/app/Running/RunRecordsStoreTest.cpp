@@ -6,11 +6,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Running/ZRRunningGPSInfo.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
-#include "app/Running/ZRRunningPerKMInfo.h"
-#include "app/Running/ZRRunningResult.h"
-#include "app/Running/ZRTempRunningGPSInfo.h"
+#include "app/Records/ZRRunningGPSInfo.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRRunningPerKMInfo.h"
+#include "app/Records/ZRRunningResult.h"
+#include "app/Records/ZRTempRunningGPSInfo.h"
 #include "phone/store/ObjectStore.h"
 
 namespace {

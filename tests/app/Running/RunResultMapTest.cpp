@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/Category/ColorHelper.h"
-#include "app/Running/ZRRunningPerKMInfo.h"
+#include "app/Records/ZRRunningPerKMInfo.h"
 #include "app/Running/ZRRunningResultMaMapView.h"
 #include "phone/graphics/Image.h"
 #include "tests/app/Running/RunResultFixture.h"

@@ -14,7 +14,7 @@
 #include "app/Running/ZRRunningResultWithMapView.h"
 #include "app/Running/ZRRunningResultWithMonkeyView.h"
 #include "app/Services/ZREnergyService.h"
-#include "app/stats/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyAchievement.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/media/ImagePickerController.h"
 #include "phone/ui/Application.h"

@@ -9,7 +9,7 @@
 #include "app/Running/ZRRunningImageView.h"
 #include "app/Running/ZRRunningResultPageControl.h"
 #include "app/Services/ZRGameMapService.h"
-#include "app/stats/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyAchievement.h"
 #include "phone/ui/BasicAnimation.h"
 #include "phone/ui/ImageNamed.h"
 #include "tests/app/Running/RunResultFixture.h"

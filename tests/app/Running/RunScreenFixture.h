@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/Running/ZRMaMapRecord.h"
-#include "app/Running/ZRRunAVAudioPlayer.h"
-#include "app/Running/ZRRunConfigService.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningGPSInfo.h"
+#include "app/Services/ZRMaMapRecord.h"
+#include "app/Services/ZRRunAVAudioPlayer.h"
+#include "app/Services/ZRRunConfigService.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Running/ZRRunningViewController2.h"
 #include "phone/media/AudioSession.h"
 #include "phone/sensors/LocationManager.h"

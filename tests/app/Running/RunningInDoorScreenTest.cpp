@@ -11,7 +11,7 @@
 #include "app/Running/ZRRunningButtomView.h"
 #include "app/Running/ZRRunningInDoorCurveView.h"
 #include "app/Running/ZRRunningInDoorData.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
 #include "app/Running/ZRRunningInDoorTipView.h"
 #include "app/Running/ZRRunningInDoorTopView.h"
 #include "app/Running/ZRRunningInDoorViewController.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/Category/JSONAdapter.h"
-#include "app/Running/ZRRunningGPSInfo.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
-#include "app/Running/ZRRunningPerKMInfo.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningGPSInfo.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRRunningPerKMInfo.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/foundation/TimeZone.h"
 #include "phone/store/JsonMapper.h"
 

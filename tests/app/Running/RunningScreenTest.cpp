@@ -15,7 +15,7 @@
 #include "app/Running/ZRRunningInDoorTipView.h"
 #include "app/Running/ZRRunningInDoorViewController.h"
 #include "app/Running/ZRRunningResultViewController2.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/sensors/GpxTrack.h"

@@ -1,7 +1,7 @@
 // The run's clock: pauses left out, a resumed run's time counted on, the texts of the time.
 #include <gtest/gtest.h>
 
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningTimer.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/UiState.h"

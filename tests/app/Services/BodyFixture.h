@@ -6,9 +6,9 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Services/ZRWeightService.h"
-#include "app/cards/ZRWalkResult.h"
-#include "app/cards/ZRWeightResult.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRWalkResult.h"
+#include "app/Records/ZRWeightResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/BodyPaths.h"
 

@@ -2,7 +2,7 @@
 // ranking, the step chart's joints and the weight pages. Today is Thursday 2017-06-15.
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRUser.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "tests/app/Services/StatisticsFixture.h"
 
 namespace zestrel::testing {

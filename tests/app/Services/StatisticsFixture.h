@@ -3,7 +3,7 @@
 // and a fresh start for the four statistics services' caches.
 #include <string>
 
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Services/ZRCalorieStatisticalService.h"
 #include "app/Services/ZRRunningStatisticalService.h"
 #include "app/Services/ZRStepCountStatisticalService.h"

@@ -7,8 +7,8 @@
 
 #include "app/Services/ZRHealthDataService.h"
 #include "app/Services/ZRWalkService.h"
-#include "app/cards/ZRDailyCard.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRDailyCard.h"
+#include "app/Records/ZRWalkResult.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/sensors/Pedometer.h"
 #include "tests/app/cards/CardFixture.h"

@@ -1,7 +1,7 @@
 // The road's last step: an upload reply's "game_result" becomes an achievement with its
 // headline, lines and description, posted as ZREnergyAchievementNotification.
 #include "app/Services/ZRGameMapService.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRWalkResult.h"
 #include "tests/app/Services/BodyFixture.h"
 
 namespace zestrel::testing {

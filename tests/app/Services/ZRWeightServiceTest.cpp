@@ -4,7 +4,7 @@
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRAPICache.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "tests/app/Services/BodyFixture.h"
 
 namespace zestrel::testing {

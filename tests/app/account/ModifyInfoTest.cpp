@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "app/DataCenter/ZRDataService.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRWeightService.h"
 #include "app/account/ZRModifyInfoCell.h"
 #include "app/account/ZRModifyInfoViewController.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/graphics/GraphicsContext.h"

@@ -8,7 +8,7 @@
 #include "app/account/ZRModifyInfoViewController.h"
 #include "app/account/ZRSettingViewController.h"
 #include "app/calendar/ZRCalendarRecordBaseView.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "app/cards/ZRCardManageViewController.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/services/Pasteboard.h"

@@ -9,7 +9,7 @@
 #include "app/account/ZRPhoneLoginViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRWechatAlertView.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "phone/ui/Application.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/AnimationDriver.h"

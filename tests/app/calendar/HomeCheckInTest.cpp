@@ -2,9 +2,9 @@
 // parameters of each kind, the walking card's step target, and the day list afterwards.
 #include <gtest/gtest.h>
 
-#include "app/cards/ZRCardResult.h"
-#include "app/cards/ZRWalkResult.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRCardResult.h"
+#include "app/Records/ZRWalkResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Services/ZRHealthDataService.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/sensors/Pedometer.h"

@@ -6,7 +6,7 @@
 #include "app/Services/ZRWalkService.h"
 #include "app/calendar/ZRCalendarDayView.h"
 #include "app/calendar/ZRCalendarRecordWalkItemView.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "phone/sensors/Pedometer.h"
 #include "tests/app/calendar/HomeFixture.h"
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/DataCenter/ZRDataMigration.h"
-#include "app/Foundation/ZRGallery.h"
+#include "app/Shell/ZRDataMigration.h"
+#include "app/Shell/ZRGallery.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Services/ZRWeightService.h"
-#include "app/calendar/ZRCalendarDemoData.h"
+#include "app/Shell/ZRCalendarDemoData.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "app/Services/ZRUserService.h"
 #include "app/Services/ZRGameMapService.h"
 #include "app/photo/ZRCalendarStyleService.h"

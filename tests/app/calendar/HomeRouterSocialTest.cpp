@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/calendar/ZRHomeRouter.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "app/social/ZRFriendsVC.h"
 #include "app/social/ZRGainPraiseVC.h"
 #include "app/social/ZRRankingListVC.h"

@@ -6,7 +6,7 @@
 #include "app/account/ZRWechatAlertView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
-#include "app/social/ZRUnreadMessage.h"
+#include "app/Records/ZRUnreadMessage.h"
 #include "phone/services/Pasteboard.h"
 #include "phone/ui/Application.h"
 #include "tests/app/calendar/HomeFixture.h"

@@ -3,10 +3,10 @@
 
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/Services/ZRWalkService.h"
-#include "app/cards/ZRCardTarget.h"
-#include "app/cards/ZRCardTargetRecord.h"
-#include "app/cards/ZRWalkResult.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRCardTarget.h"
+#include "app/Records/ZRCardTargetRecord.h"
+#include "app/Records/ZRWalkResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/FullDisk.h"
 

@@ -4,7 +4,7 @@
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/cards/ZRAddNormalCardViewController.h"
-#include "app/cards/ZRCustomCard.h"
+#include "app/Records/ZRCustomCard.h"
 #include "app/cards/ZRNormalCardListViewController.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"

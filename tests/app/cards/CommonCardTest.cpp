@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "app/cards/ZRCardTarget.h"
-#include "app/cards/ZRCommonCard.h"
-#include "app/cards/ZRCustomCard.h"
-#include "app/cards/ZRCardSchedule.h"
+#include "app/Records/ZRCardTarget.h"
+#include "app/Records/ZRCommonCard.h"
+#include "app/Records/ZRCustomCard.h"
+#include "app/Records/ZRCardSchedule.h"
 #include "tests/app/cards/CardFixture.h"
 
 using namespace zestrel::testing;

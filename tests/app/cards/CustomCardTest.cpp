@@ -2,8 +2,8 @@
 // deleted from the calendar.
 #include <gtest/gtest.h>
 
-#include "app/cards/ZRCommonCard.h"
-#include "app/cards/ZRCustomCard.h"
+#include "app/Records/ZRCommonCard.h"
+#include "app/Records/ZRCustomCard.h"
 #include "tests/app/cards/CardFixture.h"
 
 using namespace zestrel::testing;

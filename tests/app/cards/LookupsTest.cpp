@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/DataCenter/ZRAPICache.h"
-#include "app/Running/ZRRunningGPSInfo.h"
-#include "app/Running/ZRRunningInDoorInfo.h"
-#include "app/Running/ZRRunningPerKMInfo.h"
-#include "app/Running/ZRRunningResult.h"
-#include "app/cards/ZRCustomCard.h"
-#include "app/cards/ZRWalkResult.h"
+#include "app/Records/ZRRunningGPSInfo.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
+#include "app/Records/ZRRunningPerKMInfo.h"
+#include "app/Records/ZRRunningResult.h"
+#include "app/Records/ZRCustomCard.h"
+#include "app/Records/ZRWalkResult.h"
 #include "phone/sensors/Pedometer.h"
 #include "tests/app/cards/CardFixture.h"
 

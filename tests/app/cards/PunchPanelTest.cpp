@@ -7,7 +7,7 @@
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/VisualEffectView.h"
 #include "tests/app/cards/CardScreenFixture.h"

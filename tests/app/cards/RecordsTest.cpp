@@ -4,17 +4,17 @@
 #include <fstream>
 
 #include "app/cards/ZRCard.h"
-#include "app/cards/ZRCardCalorie.h"
-#include "app/cards/ZRCardSchedule.h"
-#include "app/cards/ZRCardTarget.h"
-#include "app/cards/ZRCommonCard.h"
-#include "app/cards/ZRCustomCard.h"
-#include "app/cards/ZRReadWritePlistData.h"
+#include "app/Records/ZRCardCalorie.h"
+#include "app/Records/ZRCardSchedule.h"
+#include "app/Records/ZRCardTarget.h"
+#include "app/Records/ZRCommonCard.h"
+#include "app/Records/ZRCustomCard.h"
+#include "app/Services/ZRReadWritePlistData.h"
 #include "app/cards/ZRScreenCard.h"
 #include "phone/store/JsonMapper.h"
-#include "app/cards/ZRCardTargetRecord.h"
-#include "app/cards/ZRWalkResult.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRCardTargetRecord.h"
+#include "app/Records/ZRWalkResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
 
 using namespace zestrel::testing;

@@ -6,7 +6,7 @@
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/cards/ZRAddCustomCardView.h"
-#include "app/cards/ZRCustomCard.h"
+#include "app/Records/ZRCustomCard.h"
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
 #include "app/cards/ZRPunchCardItemView.h"

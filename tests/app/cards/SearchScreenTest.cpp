@@ -6,7 +6,7 @@
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRSearchView.h"
 #include "app/cards/ZRCardTableViewCell.h"
-#include "app/cards/ZRCardTarget.h"
+#include "app/Records/ZRCardTarget.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRCreateNewCardViewController.h"
 #include "app/cards/ZRManageClockViewController.h"

@@ -5,7 +5,7 @@
 
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/cards/ZRCardTarget.h"
+#include "app/Records/ZRCardTarget.h"
 #include "app/cards/ZRCardTableViewCell.h"
 #include "app/cards/ZRSegmentView.h"
 #include "app/cards/ZRSelectedCardViewController.h"

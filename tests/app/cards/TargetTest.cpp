@@ -2,10 +2,10 @@
 // what a check-in or a deletion does to them.
 #include <gtest/gtest.h>
 
-#include "app/cards/ZRCardSchedule.h"
-#include "app/cards/ZRCardTarget.h"
-#include "app/cards/ZRCardTargetRecord.h"
-#include "app/cards/ZRCustomCard.h"
+#include "app/Records/ZRCardSchedule.h"
+#include "app/Records/ZRCardTarget.h"
+#include "app/Records/ZRCardTargetRecord.h"
+#include "app/Records/ZRCustomCard.h"
 #include "tests/app/cards/CardFixture.h"
 
 using namespace zestrel::testing;

@@ -4,7 +4,7 @@
 
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/cards/ZRCardSchedule.h"
+#include "app/Records/ZRCardSchedule.h"
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "phone/foundation/Reachability.h"
 #include "phone/foundation/Unicode.h"

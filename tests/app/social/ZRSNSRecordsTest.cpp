@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/social/ZRSNSUser.h"
-#include "app/social/ZRUnreadMessage.h"
+#include "app/Records/ZRSNSUser.h"
+#include "app/Records/ZRUnreadMessage.h"
 
 using phone::Json;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/social/ZRSNSService.h"
-#include "app/social/ZRUnreadMessage.h"
+#include "app/Records/ZRUnreadMessage.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"

@@ -7,11 +7,11 @@
 #include "app/Category/ColorHelper.h"
 
 #include "app/Foundation/ZRExpandButton.h"
-#include "app/cards/ZRWeightResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/stats/ZRChartLineView.h"
 #include "app/stats/ZRChartParts.h"
 #include "app/stats/ZRWeightChartLineView.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "phone/ui/BasicAnimation.h"
 #include "phone/ui/ShapeLayer.h"
 #include "tests/app/stats/StatsScreenFixture.h"

@@ -5,7 +5,7 @@
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZREnergyService.h"
 #include "app/stats/ZRCardEnergyView.h"
-#include "app/stats/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyAchievement.h"
 #include "app/stats/ZREnergyContentView.h"
 #include "app/stats/ZREnergyLabel.h"
 #include "app/stats/ZREnergyStarView.h"

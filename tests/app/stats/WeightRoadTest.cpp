@@ -1,13 +1,13 @@
 // The weight road by taps and drags only: set a target on the two rulers, weigh in through the
 // entry panel, then see the weight page and the overview.
 #include "app/Foundation/ZRNavigationController.h"
-#include "app/cards/ZRCardNotifications.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRRuleView.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
 #include "app/stats/ZRTargetWeightViewController2.h"
 #include "app/stats/ZRWeightStatisticalView.h"
-#include "app/stats/ZRWeightTarget.h"
+#include "app/Records/ZRWeightTarget.h"
 #include "app/Category/ZRTextFormat.h"
 #include "app/stats/ZRWeightView.h"
 #include "phone/foundation/NotificationCenter.h"

@@ -1,0 +1,17 @@
+#include "app/Records/ZRSyncInfo.h"
+
+#include "app/DataCenter/ZRDataService.h"
+
+ZRSyncInfo::ZRSyncInfo() : syncId(ZRDataService::newObjectUDID()) {}
+
+const phone::Schema& ZRSyncInfo::schema() {
+    static const phone::Schema s = phone::SchemaBuilder<ZRSyncInfo>("ZRSyncInfo")
+                                       .property("syncId", &ZRSyncInfo::syncId)
+                                       .property("month", &ZRSyncInfo::month)
+                                       .property("startDate", &ZRSyncInfo::startDate)
+                                       .property("endDate", &ZRSyncInfo::endDate)
+                                       .property("succeed", &ZRSyncInfo::succeed)
+                                       .primaryKey("syncId")
+                                       .build();
+    return s;
+}

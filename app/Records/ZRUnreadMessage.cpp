@@ -1,0 +1,16 @@
+#include "app/Records/ZRUnreadMessage.h"
+
+#include "app/DataCenter/ZRDataService.h"
+
+ZRUnreadMessage::ZRUnreadMessage() : messageId(ZRDataService::newObjectUDID()) {}
+
+const phone::Schema& ZRUnreadMessage::schema() {
+    static const phone::Schema s = phone::SchemaBuilder<ZRUnreadMessage>("ZRUnreadMessage")
+                                       .property("messageId", &ZRUnreadMessage::messageId)
+                                       .property("type", &ZRUnreadMessage::type)
+                                       .property("count", &ZRUnreadMessage::count)
+                                       .property("date", &ZRUnreadMessage::date)
+                                       .primaryKey("messageId")
+                                       .build();
+    return s;
+}

@@ -1,0 +1,201 @@
+#include "app/Shell/ZRGallery.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
+#include "phone/foundation/Reachability.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/media/ImagePickerController.h"
+#include "phone/media/CaptureSession.h"
+#include "phone/media/PhotoLibrary.h"
+#include "phone/services/AnalyticsClient.h"
+#include "phone/services/Pasteboard.h"
+#include "phone/services/PushClient.h"
+#include "phone/services/ShareKit.h"
+#include "phone/services/UserNotificationCenter.h"
+#include "phone/ui/AnimationDriver.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/ImageNamed.h"
+#include "phone/ui/Screen.h"
+#include "phone/ui/StatusBar.h"
+#include "phone/ui/UiState.h"
+#include "phone/ui/ViewController.h"
+#include "phone/ui/Window.h"
+
+namespace {
+
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void writeIndex(const std::string& folder, const std::vector<ZRGallery::Outcome>& outcomes) {
+    std::ofstream html(phone::AppFolders::join(folder, "index.html"), std::ios::binary | std::ios::trunc);
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Zestrel gallery</title>\n"
+            "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
+            "figure{display:inline-block;vertical-align:top;margin:8px;width:200px}"
+            "img{width:188px;border:1px solid #999;background:#fff}"
+            "figcaption{font-size:12px}.bad{color:#c00}</style></head><body>\n"
+         << "<h1>Zestrel gallery</h1><p>" << outcomes.size() << " pictures, 375 &times; 667 points @2x</p>\n";
+    for (const auto& o : outcomes) {
+        html << "<figure>";
+        if (!o.file.empty()) html << "<a href=\"" << htmlEscaped(o.name) << ".png\"><img src=\"" << htmlEscaped(o.name) << ".png\"></a>";
+        html << "<figcaption>" << htmlEscaped(o.name);
+        if (o.blank) html << "<div class=\"bad\">blank picture</div>";
+        for (const auto& e : o.errors) html << "<div class=\"bad\">" << htmlEscaped(e) << "</div>";
+        html << "</figcaption></figure>\n";
+    }
+    html << "</body></html>\n";
+}
+
+}  // namespace
+
+ZRGallery& ZRGallery::shared() {
+    static ZRGallery gallery;
+    return gallery;
+}
+
+void ZRGallery::add(std::string screen, std::string state, std::function<void(phone::Window&)> build,
+                    double settleSeconds) {
+    states_.push_back({std::move(screen), std::move(state), std::move(build), settleSeconds});
+}
+
+void ZRGallery::registerAll() {
+    if (registered_) return;
+    registered_ = true;
+    registerShellGalleryStates(*this);
+    registerCardGalleryStates(*this);
+    registerStatsGalleryStates(*this);
+    registerRunningGalleryStates(*this);
+    registerAccountGalleryStates(*this);
+    registerCalendarGalleryStates(*this);
+    registerSocialGalleryStates(*this);
+    registerRunResultGalleryStates(*this);
+    registerRunAchievementGalleryStates(*this);
+    registerPhotoGalleryStates(*this);
+}
+
+bool ZRGallery::isBlank(const phone::Image& image) {
+    const std::vector<uint8_t> px = image.rgbaPixels();
+    // The system's status bar is drawn over every screen: a screen is blank when all below it is
+    // one colour.
+    const size_t width = static_cast<size_t>(image.pixelWidth());
+    const size_t barRows = static_cast<size_t>(phone::kStatusBarHeight * image.scale() + 0.5);
+    const size_t start = std::min(px.size(), barRows * width * 4);
+    for (size_t i = start + 4; i + 3 < px.size(); i += 4) {
+        if (px[i] != px[start] || px[i + 1] != px[start + 1] || px[i + 2] != px[start + 2] ||
+            px[i + 3] != px[start + 3])
+            return false;
+    }
+    return true;
+}
+
+void ZRGallery::resetEnvironment(const std::string& dataFolder) {
+    phone::RunLoop& loop = phone::RunLoop::main();
+    loop.reset();
+    loop.useVirtualClock(kTime);
+    phone::UiState::shared().reset();
+    phone::resetImageNamedCache();
+    ZRPopupQueue::sharedQueue().reset();
+    ZRHUD::sharedView()->removeFromSuperview();
+    ZRHUD::sharedView()->setAlpha(1);
+    phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+    phone::Reachability::shared().setStatus(std::nullopt);
+    ZRDataService::sharedService().setUser(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
+    std::filesystem::create_directories(dataFolder, ec);
+    phone::AppFolders::setDataRoot(dataFolder);
+    phone::UserDefaults::resetStandard(phone::AppFolders::join(dataFolder, "prefs"));
+    // The outside services start over too: no registration, analytics, shares, pushes or copied
+    // text (an analytics log left in an earlier data folder would fail to write).
+    phone::AnalyticsClient::shared().reset();
+    phone::ShareKit::shared().reset();
+    phone::PushClient::shared().reset();
+    phone::UserNotificationCenter::current().reset();
+    phone::Pasteboard::general().reset();
+    phone::PhotoLibrary::shared().reset();
+    phone::ImagePickerController::reset();
+    phone::CaptureDevice::reset();
+    // Texts picked at random repeat from picture to picture and run to run.
+    ZRValueMatchDescriptionService::setPickSource([engine = std::minstd_rand(1)](size_t count) mutable {
+        return static_cast<size_t>(engine() % count);
+    });
+}
+
+phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFolder, std::vector<std::string>& errors) {
+    resetEnvironment(dataFolder);
+    auto& logger = phone::Logger::shared();
+    logger.removeAllSinks();
+    logger.addCallbackSink([&errors](phone::Logger::Level level, const std::string& message) {
+        if (level >= phone::Logger::Level::Error) errors.push_back(message);
+    });
+    phone::ImagePtr picture;
+    {
+        auto window = std::make_shared<phone::Window>(phone::Screen::main().bounds());
+        auto root = std::make_shared<phone::ViewController>();
+        root->view()->setBackgroundColor(phone::Color::white());
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        try {
+            state.build(*window);
+            phone::RunLoop::main().runPending();
+            if (state.settleSeconds > 0) phone::RunLoop::main().advance(state.settleSeconds);
+            phone::AnimationDriver::shared().update();
+            picture = phone::Window::renderScreen(kScale);
+        } catch (const std::exception& e) {
+            errors.push_back(std::string("exception: ") + e.what());
+        }
+        ZRHUD::sharedView()->removeFromSuperview();
+    }
+    logger.removeAllSinks();
+    logger.addConsoleSink();
+    return picture;
+}
+
+std::vector<ZRGallery::Outcome> ZRGallery::renderAll(const std::string& folder) {
+    registerAll();
+    phone::AppFolders::createDirectories(folder);
+    const std::string data = phone::AppFolders::join(folder, ".data");
+    std::vector<Outcome> outcomes;
+    for (const State& s : states_) {
+        Outcome o;
+        o.name = s.name();
+        auto picture = render(s, data, o.errors);
+        if (picture) {
+            o.blank = isBlank(*picture);
+            o.file = phone::AppFolders::join(folder, o.name + ".png");
+            try {
+                picture->writeToFile(o.file);
+            } catch (const std::exception& e) {
+                o.errors.push_back(e.what());
+                o.file.clear();
+            }
+        }
+        outcomes.push_back(std::move(o));
+    }
+    resetEnvironment(data);
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    writeIndex(folder, outcomes);
+    return outcomes;
+}

@@ -1,5 +1,0 @@
-#include "app/stats/ZREnergyAchievement.h"
-
-#include "app/Services/ZRGameMapService.h"
-
-int64_t ZREnergyAchievement::maxEnergy() const { return ZRGameMapService::sharedService().maxEnergy(); }

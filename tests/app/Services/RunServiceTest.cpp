@@ -1,0 +1,296 @@
+// A run's bookkeeping and its service: points, totals and splits as the fixes come; the saves of
+// a run under way, its end under the one 100 m rule; storing with the run card, the upload and its
+// retry; deletion of every record of a run; the total distance; samples found on the device first.
+// The whole road once, from the recorded 5 km sample run replayed through the location source
+// to the stored run and its card.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Foundation/ZRHUD.h"
+#include "app/Running/ZRRunMaMapData.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningGPSInfo.h"
+#include "app/Records/ZRRunningInDoorInfo.h"
+#include "app/Services/ZRRunningLocationManager.h"
+#include "app/Records/ZRRunningPerKMInfo.h"
+#include "app/Records/ZRTempRunningGPSInfo.h"
+#include "app/Services/ZRCardService.h"
+#include "phone/sensors/GpxTrack.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
+#include "tests/app/Running/RunTrackTestSupport.h"
+#include "tests/app/Services/BodyFixture.h"
+
+namespace {
+
+using zrtest::fixAt;
+
+ZRLocation keptFix(double east, double t, bool dashed = false) {
+    ZRLocation l(fixAt(east, t));
+    l.lineDash = dashed;
+    return l;
+}
+
+class RunData : public zestrel::testing::BodyTest {
+protected:
+    ZRRunService& service = ZRRunService::sharedService();
+    // A finished run of `metres` straight east, saved once while it ran.
+    std::shared_ptr<ZRRunMaMapData> runOf(double metres) {
+        auto data = std::make_shared<ZRRunMaMapData>();
+        double t = 0;
+        for (double m = 0; m <= metres + 1e-9; m += 10, t += 4) data->addDataWithLocation(keptFix(m, t), t);
+        service.addTempRunningResultToDB(data->getRunResult(true));
+        data->updateRunResult(false);
+        return data;
+    }
+    size_t stored(const std::string& resultId) {
+        auto s = store();
+        return s->objects<ZRRunningResult>().where("resultId == %@", resultId).count() +
+               s->objects<ZRRunningGPSInfo>().where("resultId == %@", resultId).count() +
+               s->objects<ZRRunningPerKMInfo>().where("resultId == %@", resultId).count() +
+               s->objects<ZRRunningInDoorInfo>().where("resultId == %@", resultId).count() +
+               s->objects<ZRTempRunningGPSInfo>().where("resultId == %@", resultId).count();
+    }
+};
+
+TEST_F(RunData, CountedStepsAddUpAndDashedOnesOnlyMoveTheTrack) {
+    ZRRunMaMapData data;
+    // 15 m in 5 s, a 40 m dashed step while paused, then 12 m: the totals of the counted steps.
+    data.addDataWithLocation(keptFix(0, 0), 0);
+    data.addDataWithLocation(keptFix(15, 5), 5);
+    data.addDataWithLocation(keptFix(55, 20, true), 5);
+    data.addDataWithLocation(keptFix(67, 27), 12);
+    ASSERT_EQ(data.gpsArray.size(), 4u);
+    EXPECT_NEAR(data.totalDistance, 27, 0.01);
+    EXPECT_EQ(data.totalTime, 12);
+    const auto& p = data.gpsArray;
+    EXPECT_EQ(p[0]->toStartDistance, 0);
+    EXPECT_EQ(p[0]->currentSpeed, 0);
+    EXPECT_NEAR(p[1]->currentSpeed, 3, 0.01);
+    EXPECT_FALSE(p[2]->isGPSEnable);
+    EXPECT_NEAR(p[2]->toStartDistance, 15, 0.01);
+    EXPECT_EQ(p[2]->toStartCostTime, 5);
+    EXPECT_NEAR(p[3]->currentSpeed, 12.0 / 7, 0.01);
+    EXPECT_NEAR(p[3]->toStartDistance, 27, 0.01);
+    EXPECT_NEAR(data.maxSpeed, 3, 0.01);  // the dashed step's 40 m "in 0 s" is no speed
+    EXPECT_GT(data.kcal, 0);  // the fixture's user weighs something
+    EXPECT_EQ(data.endTime, zrtest::kRunT0 + 27);
+    EXPECT_EQ(data.lastLocation->coordinate, fixAt(67, 27).coordinate);
+}
+
+TEST_F(RunData, SplitsComeAtEveryWholeKilometre) {
+    ZRRunMaMapData data;
+    data.addDataWithLocation(keptFix(0, 0), 0);
+    data.addDataWithLocation(keptFix(999.9, 300), 300);
+    EXPECT_TRUE(data.kmArray.empty());
+    data.addDataWithLocation(keptFix(1000.05, 301), 301);
+    ASSERT_EQ(data.kmArray.size(), 1u);
+    EXPECT_EQ(data.kmArray[0]->kmNumber, 1000);
+    EXPECT_EQ(data.kmArray[0]->costTime, 301);
+    data.addDataWithLocation(keptFix(2000.1, 650), 650);
+    ASSERT_EQ(data.kmArray.size(), 2u);
+    EXPECT_EQ(data.kmArray[1]->costTime, 650 - 301);
+    EXPECT_NEAR(data.kmArray[1]->speedPerKM, 2000.1 / 650, 0.01);
+    EXPECT_EQ(data.kmArray[1]->startTime, data.startTime * 1000);
+    EXPECT_EQ(data.kmArray[1]->endTime, (zrtest::kRunT0 + 650) * 1000);
+    EXPECT_EQ(data.runPace(), "05'24\"");  // 650 s for 2.0001 km
+    EXPECT_FALSE(ZRRunMaMapData::splitSubArrayFrom(2, data.kmArray));
+    EXPECT_EQ(ZRRunMaMapData::splitSubArrayFrom(1, data.kmArray)->size(), 1u);
+}
+
+TEST_F(RunData, SavesWriteOnlyNewPointsAndAResumedRunGoesOnFromItsTotals) {
+    ZRRunMaMapData data;
+    for (int i = 0; i < 5; ++i) data.addDataWithLocation(keptFix(i * 10, i * 4), i * 4);
+    auto first = data.getRunResult(true);
+    EXPECT_EQ(first->uploadStatus, ZRUploadStatus::kUploading);
+    EXPECT_EQ(first->gpsRecords.size(), 5u);
+    service.addTempRunningResultToDB(first);
+    for (int i = 5; i < 8; ++i) data.addDataWithLocation(keptFix(i * 10, i * 4), i * 4);
+    data.updateRunResult(true);
+    EXPECT_EQ(store()->objects<ZRRunningGPSInfo>().where("resultId == %@", data.resultId).count(), 8u);
+
+    // The app ends; the home screen finds the unfinished run and the run goes on from it.
+    auto temp = service.getTempRunningResult();
+    ASSERT_TRUE(temp);
+    EXPECT_EQ(temp->resultId, data.resultId);
+    EXPECT_NEAR(temp->distance, 0.07, 1e-6);
+    ZRRunMaMapData resumed(temp);
+    EXPECT_EQ(resumed.gpsIndex, 8);
+    resumed.addDataWithLocation(keptFix(500, 100), 40);  // the first fix after resuming adds nothing
+    EXPECT_NEAR(resumed.totalDistance, 70, 0.01);
+    EXPECT_EQ(resumed.totalTime, 28);
+    resumed.addDataWithLocation(keptFix(510, 104), 44);
+    EXPECT_NEAR(resumed.totalDistance, 80, 0.01);
+}
+
+TEST_F(RunData, OneHundredMetresIsTheOneRuleForARunThatCounts) {
+    struct Case {
+        double metres;
+        bool counts;
+    } cases[] = {{90, false}, {100, false}, {150, true}};
+    for (const Case& c : cases) {
+        auto data = runOf(c.metres);
+        auto last = data->getLastResult();
+        EXPECT_EQ(bool(last), c.counts) << c.metres;
+        EXPECT_EQ(stored(data->resultId) > 0, c.counts) << c.metres << " m: kept records";
+        EXPECT_EQ(ZRRunService::isLongEnough(c.metres), c.counts);
+    }
+}
+
+TEST_F(RunData, DeletingARunDeletesEveryRecordOfIt) {
+    auto data = runOf(150);
+    auto id = data->resultId;
+    auto fix = std::make_shared<ZRTempRunningGPSInfo>();
+    fix->resultId = id;
+    auto sample = std::make_shared<ZRRunningInDoorInfo>();
+    sample->resultId = id;
+    ZRDataService::sharedService().addObjects(std::vector<std::shared_ptr<phone::Object>>{fix, sample});
+    auto other = runOf(150);
+    auto result = service.getRunningResultByResultId(id);
+    result->gpsRecords.clear();  // loaded or not, the records go
+    service.deleteRunningResult(result);
+    EXPECT_EQ(stored(id), 0u);
+    EXPECT_GT(stored(other->resultId), 0u);
+    service.deleteTempRunningResult(other->resultId);
+    EXPECT_EQ(stored(other->resultId), 0u);
+}
+
+TEST_F(RunData, TheTotalDistanceAddsInDoublePrecision) {
+    EXPECT_EQ(service.totalRunningKM(), "0.00");
+    for (double km : {1.0, 1.195}) {
+        auto r = std::make_shared<ZRRunningResult>();
+        r->resultId = ZRDataService::newObjectUDID();
+        r->distance = km;
+        ZRDataService::sharedService().addObject(r);
+    }
+    EXPECT_EQ(service.totalRunningKM(), "2.20");
+}
+
+TEST_F(RunData, UploadStoresTheServerIdAndAFailedRetrySaysSo) {
+    auto hudText = [] {
+        phone::RunLoop::main().runPending();  // the toast is shown from the main queue
+        return zestrel::testing::lastToastText();
+    };
+    zestrel::testing::forgetToastText();
+    auto data = runOf(150);
+    auto result = data->getLastResult();
+    ASSERT_TRUE(result);
+    api.failWithServerError(zestrel::testing::ApiDouble::api("card/result/run"), 2);
+    std::vector<std::shared_ptr<ZRRunningResult>> finished;
+    tokens.push_back(phone::NotificationCenter::defaultCenter().addObserver(
+        ZRRunService::kRetryUploadFinishNotification, [&](const phone::Notification& n) {
+            if (auto r = n.objectAs<std::shared_ptr<ZRRunningResult>>()) finished.push_back(*r);
+        }));
+    service.addRunningResult(result);
+    ASSERT_TRUE(waitFor([&] { return finished.size() == 1; }));
+    EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kFailed);
+    EXPECT_EQ(hudText(), "");  // the first upload fails silently
+    auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
+    ASSERT_TRUE(card);
+    card->runResult = result;
+    service.uploadRunResultWithCard(card);
+    ASSERT_TRUE(waitFor([&] { return finished.size() == 2; }));
+    EXPECT_EQ(hudText(), ZRRunService::kRetryFailedText);
+    service.uploadRunResultWithCard(card);
+    ASSERT_TRUE(waitFor([&] { return finished.size() == 3; }));
+    EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
+    EXPECT_FALSE(result->serverResultId.empty());
+    EXPECT_TRUE(card->punchSucceed);
+    EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::api("card/result/run")).size(), 3u);
+}
+
+TEST_F(RunData, ARunTheServerNeverSawOpensFromItsLocalSamples) {
+    auto r = std::make_shared<ZRRunningResult>();
+    r->resultId = ZRDataService::newObjectUDID();
+    r->type = ZRRunningResult::kIndoor;
+    r->distance = 1;
+    auto s = std::make_shared<ZRRunningInDoorInfo>();
+    s->resultId = r->resultId;
+    s->currentSteps = 1200;
+    ZRDataService::sharedService().addObjects(std::vector<std::shared_ptr<phone::Object>>{r, s});
+    auto card = std::make_shared<ZRCalendarCard>();
+    card->cardId = "2";
+    card->resultId = r->resultId;
+    card->runResult = r;
+    bool ok = false;
+    service.getRunDetailWithCard(card, [&](const auto&) { ok = true; }, [](const auto&) {});
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(r->indoorRecords.size(), 1u);
+    EXPECT_EQ(r->indoorRecords[0]->currentSteps, 1200);
+    EXPECT_TRUE(api.requestsTo(zestrel::testing::ApiDouble::api("/card/run/detail")).empty());
+}
+
+// The recorded sample run, replayed through the location source, the filter and the bookkeeping
+// as the run screen wires them, saved every 10 counted seconds, ended, stored and uploaded.
+struct SampleRunScreen : ZRRunningLocationManagerDelegate {
+    ZRRunMaMapData data;
+    double clock = 0;  // the run clock's counted seconds (no pauses in this replay)
+    void updateGPSData(const ZRLocationPtr& p) override { data.addDataWithLocation(*p, clock); }
+};
+
+TEST_F(RunData, TheSampleFiveKilometreRunFromFixToItsCard) {
+    ZRMaMapRecord::resetProcessState();
+    auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
+    phone::LocationFeed::shared().reset();
+    ZRRunningLocationManager location;
+    SampleRunScreen screen;
+    location.setDelegate(&screen);
+    location.startLocation();
+    double start = phone::RunLoop::main().now();
+    phone::LocationFeed::shared().replay(track, 20);
+    bool savedOnce = false;
+    double lastSave = 0;
+    double span = track.back().timestamp.timeIntervalSince(track.front().timestamp);
+    for (double t = 0; t <= span / 20 + 1; t += 0.05) {
+        phone::RunLoop::main().advance(0.05);
+        screen.clock = (phone::RunLoop::main().now() - start) * 20;
+        if (screen.clock - lastSave >= 10) {
+            lastSave = screen.clock;
+            if (!savedOnce) {
+                service.addTempRunningResultToDB(screen.data.getRunResult(true));
+                savedOnce = true;
+            } else {
+                screen.data.updateRunResult(true);
+            }
+        }
+    }
+    location.stopLocation();
+    screen.data.updateRunResult(false);
+    auto result = screen.data.getLastResult();
+    ASSERT_TRUE(result);
+    // 5 km less the dropped first fix and the filter's rejections; the 300 m throw-off is not in.
+    EXPECT_NEAR(result->distance, 5.0, 0.08);
+    EXPECT_EQ(result->perKMRecords.size(), 4u + (result->distance >= 5 ? 1u : 0u));
+    EXPECT_LT(result->maxSpeed, 6);  // no teleport speeds
+    EXPECT_FALSE(result->isTempResult);
+    size_t pointsStored = store()->objects<ZRRunningGPSInfo>().where("resultId == %@", result->resultId).count();
+    EXPECT_EQ(pointsStored, screen.data.gpsArray.size());
+
+    // Stored with its card on today's page (its upload: the run control's test of this run).
+    service.addRunningResult(result);
+    errors.clear();
+    auto cards = ZRCardService::sharedService().todayCalendarCards();
+    bool runCardToday = false;
+    for (auto& c : cards) runCardToday |= c->isRunCard() && c->resultId == result->resultId;
+    EXPECT_TRUE(runCardToday);
+}
+
+TEST_F(RunData, AMarathonsUploadReachesTheServerWhole) {
+    // 42.2 km at one point a second: about 15,000 points, several MiB of form body.
+    ZRRunMaMapData data;
+    const int points = 15000;
+    for (int i = 0; i < points; ++i) data.addDataWithLocation(keptFix(i * 2.8133, i), i);
+    auto result = data.getRunResult(false);
+    ASSERT_EQ(result->gpsRecords.size(), size_t(points));
+    ASSERT_EQ(result->perKMRecords.size(), 42u);
+    service.addRunningResult(result);
+    ASSERT_TRUE(waitFor([&] { return result->uploadStatus != ZRUploadStatus::kUploading; }, 60));
+    EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
+    auto sent = api.lastRequest(zestrel::testing::ApiDouble::api("card/result/run"));
+    EXPECT_GT(sent.body.size(), size_t(2) << 20);
+    auto track = phone::Json::parse(sent.params.value("track_data", std::string("{}")));
+    EXPECT_EQ(track["gps_data"].size(), size_t(points));
+    EXPECT_EQ(track["per_kilometer_pace_data"].size(), 42u);
+}
+
+}  // namespace

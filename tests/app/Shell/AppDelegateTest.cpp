@@ -1,0 +1,310 @@
+// Start-up through the real screens, and the application delegate's life-cycle callbacks.
+#include <gtest/gtest.h>
+
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Shell/ZRAppDelegate.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRBaseViewController.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRIntroductionView.h"
+#include "app/Shell/ZRLaunchScreenView.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRShellNotifications.h"
+#include "app/Foundation/ZRHUD.h"
+#include "app/calendar/ZRCalendarViewController.h"
+#include "app/social/ZRSNSService.h"
+#include "app/Records/ZRUnreadMessage.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/services/AnalyticsClient.h"
+#include "phone/services/CrashReporter.h"
+#include "phone/services/PushClient.h"
+#include "phone/services/ShareKit.h"
+#include "phone/services/UserNotificationCenter.h"
+#include "phone/ui/ProgressHUD.h"
+#include "phone/ui/ScenarioRunner.h"
+#include "tests/app/Foundation/ShellFixture.h"
+#include "tests/support/ApiDouble.h"
+#include "tests/support/UserPaths.h"
+
+using zestrel::testing::ShellTest;
+
+class AppDelegateTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        window.reset();  // the app makes its own
+        // The server is the API double: the push id of a logged-in user is uploaded to it.
+        api.start();
+        zestrel::testing::installUserPaths(api);
+        api.addToken("tok", "u2001");
+        savedSettings = ZRAppConfig::settings();
+        ZRAppSettings s = savedSettings;
+        s.productionServer = api.baseURL();
+        ZRAppConfig::setSettings(s);
+        auto& nc = phone::NotificationCenter::defaultCenter();
+        for (const char* name : {kZRGoToRunNotification, kZRSNSInvitationNotification, ZRSNSService::kNewMessageNotification})
+            tokens.push_back(nc.addObserver(name, [this](const phone::Notification& n) { posted.push_back(n.name); }));
+        ZRSNSService::sharedService().setInvitationAccountID(std::nullopt);
+    }
+    void TearDown() override {
+        for (auto t : tokens) phone::NotificationCenter::defaultCenter().removeObserver(t);
+        delegate.reset();
+        api.stop();
+        ZRAppConfig::setSettings(savedSettings);
+        ShellTest::TearDown();
+    }
+    phone::Window& launch(const phone::LaunchOptions& options = {}) {
+        delegate = std::make_shared<ZRAppDelegate>();
+        phone::Application::shared().setURLSchemes({ZRAppDelegate::kScheme});
+        phone::Application::shared().launch(delegate, options);
+        // The delegate's logger sinks write to the console and files: collect errors only.
+        phone::Logger::shared().removeAllSinks();
+        phone::Logger::shared().addCallbackSink([this](phone::Logger::Level level, const std::string& m) {
+            if (level >= phone::Logger::Level::Error) errors.push_back(m);
+        });
+        return *delegate->window();
+    }
+    std::shared_ptr<ZRAppDelegate> delegate;
+    zestrel::testing::ApiDouble api;
+    ZRAppSettings savedSettings;
+    std::vector<phone::ObserverToken> tokens;
+    std::vector<std::string> posted;
+};
+
+TEST_F(AppDelegateTest, AFirstStartShowsLaunchAndIntroductionThenHomeALaterStartSkipsThem) {
+    phone::Window& w = launch();
+    EXPECT_TRUE(phone::AnalyticsClient::shared().isStarted());
+    EXPECT_EQ(phone::AnalyticsClient::shared().configuration().reportPolicy, 1);
+    EXPECT_FALSE(phone::UserDefaults::standard().boolForKey(ZRAppDelegate::kTestEnvironmentKey));
+    EXPECT_EQ(phone::Application::shared().minimumBackgroundFetchInterval(),
+              phone::Application::kBackgroundFetchIntervalMinimum);
+    EXPECT_TRUE(dynamic_cast<ZRBaseViewController*>(w.rootViewController().get()));
+    EXPECT_TRUE(w.isKeyWindow());
+
+    // The road by taps: the launch view's second, the pages swiped through, the last button.
+    phone::ScenarioRunner runner;
+    auto result = runner.runScript(R"(
+expect "与你邂逅的第1天"
+wait 1.2
+expect "Zestrel全新风格登场"
+drag 300 300 40 300 0.2
+wait 1
+expect "环游世界解锁丰富皮肤"
+drag 300 300 40 300 0.2
+wait 1
+drag 300 300 40 300 0.2
+wait 1
+tap "开启我的打卡之旅"
+wait 0.5
+expect-not "开启我的打卡之旅"
+)",
+                                   "first start");
+    ASSERT_TRUE(result.passed) << result.describe();
+    auto* nav = dynamic_cast<ZRNavigationController*>(w.rootViewController().get());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->topViewController()));
+    // Only the root's view is left (and the toast of the login screen, not built yet).
+    EXPECT_EQ(w.subviews().size() - (ZRHUD::sharedView()->superview() == &w ? 1 : 0), 1u);
+
+    // A later start: the launch view alone, then the home screen.
+    delegate.reset();
+    phone::Application::shared().reset();
+    phone::Window& again = launch();
+    phone::RunLoop::main().advance(1);
+    EXPECT_TRUE(dynamic_cast<ZRNavigationController*>(again.rootViewController().get()));
+    EXPECT_EQ(again.subviews().size() - (ZRHUD::sharedView()->superview() == &again ? 1 : 0), 1u);
+}
+
+TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    logIn("2017-06-01");  // as the stored login would have opened it
+    phone::LaunchOptions options;
+    options.shortcutItem = phone::ShortcutItem{"Run", "跑步", nullptr};
+    launch(options);
+    advance(1);
+    EXPECT_TRUE(posted.empty());
+    advance(0.31);
+    advance(0);
+    EXPECT_EQ(posted, std::vector<std::string>{kZRGoToRunNotification});
+
+    bool handled = false;
+    phone::Application::shared().performShortcutItem({"Run", "", nullptr}, [&](bool h) { handled = h; });
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(posted.size(), 2u);
+    phone::Application::shared().performShortcutItem({"Search", "", nullptr}, [&](bool h) { handled = h; });
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(posted.size(), 2u);
+    advance(1);  // the run screen's presentation ends, so no transition outlives the test
+}
+
+TEST_F(AppDelegateTest, OnlyTheAppsOwnSchemeAndPlainInvitationIdsAreTaken) {
+    launch();
+    const struct {
+        const char* url;
+        bool accepted;
+        const char* stored;  // nullptr: nothing stored
+    } cases[] = {
+        {"zestrelapp://invitation?from=web&accId=u%2D42", true, "u-42"},
+        {"zestrelapp://invitation?accId=", true, nullptr},
+        {"zestrelapp://invitation?accId=..%2Fetc", true, nullptr},
+        {"zestrelapp://invitation?accId=a%20b", true, nullptr},
+        {"zestrelapp://card?accId=u7", true, nullptr},
+        {"zestrelappx://invitation?accId=u7", false, nullptr},
+        {"https://zestrelapp/invitation?accId=u7", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        ZRSNSService::sharedService().setInvitationAccountID(std::nullopt);
+        posted.clear();
+        EXPECT_EQ(phone::Application::shared().handleOpenURL(c.url), c.accepted);
+        EXPECT_EQ(ZRSNSService::sharedService().invitationAccountID(),
+                  c.stored ? std::optional<std::string>(c.stored) : std::nullopt);
+        EXPECT_EQ(posted.size(), c.stored ? 1u : 0u);
+    }
+}
+
+TEST_F(AppDelegateTest, TokensPushesAndTheBackground) {
+    launch();
+    auto& app = phone::Application::shared();
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(app, "<1a2b3c4d 5e6f7081 92a3b4c5>");
+    EXPECT_EQ(phone::UserDefaults::standard().stringForKey(ZRAppDelegate::kDeviceTokenKey),
+              std::optional<std::string>("1a2b3c4d5e6f708192a3b4c5"));
+
+    // A remote notification while running shows its alert text; without "aps" nothing.
+    delegate->didReceiveRemoteNotification(app, {{"aps", {{"alert", "有人赞了你"}}}});
+    advance(0);
+    auto alerts = [&] {
+        int n = 0;
+        for (const auto& v : delegate->window()->subviews()) n += dynamic_cast<ZRAlertView*>(v.get()) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(alerts(), 1);
+    delegate->didReceiveRemoteNotification(app, {{"title", "x"}});
+    EXPECT_EQ(alerts(), 1);
+
+    // Custom messages: "like" and "follow" reach the social service, others do nothing.
+    logIn();
+    delegate->receiveJPushMessage({{"extras", {{"type", "comment"}, {"allNew", 3}}}});
+    EXPECT_TRUE(posted.empty());
+    delegate->receiveJPushMessage({{"extras", {{"type", "like"}, {"allNew", 3}}}});
+    EXPECT_EQ(posted, std::vector<std::string>{ZRSNSService::kNewMessageNotification});
+    auto stored = ZRDataService::sharedService().database()->objects<ZRUnreadMessage>().first();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->count, 3);
+
+    // Two moves to the background: the first task ends before the second begins.
+    app.enterBackground();
+    const auto first = delegate->backgroundTaskId();
+    EXPECT_TRUE(app.isBackgroundTaskRunning(first));
+    EXPECT_TRUE(app.isReceivingRemoteControlEvents());
+    app.enterForeground();
+    EXPECT_FALSE(app.isReceivingRemoteControlEvents());
+    EXPECT_TRUE(app.isBackgroundTaskRunning(first));  // left to its expiry or the next move
+    app.enterBackground();
+    EXPECT_FALSE(app.isBackgroundTaskRunning(first));
+    EXPECT_NE(delegate->backgroundTaskId(), first);
+    advance(phone::Application::kDefaultBackgroundTimeAllowed + 1);
+    EXPECT_EQ(delegate->backgroundTaskId(), phone::kInvalidBackgroundTask);
+}
+
+namespace {
+
+// A popup of another kind that is up when a push arrives (the new-version tip's priority).
+struct TipPopup : ZRPopupViewProtocal {
+    unsigned long priority() const override { return 3; }
+    unsigned popupOperations() const override { return OperationShow; }
+    void show() override { shown = true; }
+    bool shown = false;
+};
+
+}  // namespace
+
+TEST_F(AppDelegateTest, LaunchStartsTheServicesAndPushIsSetUpWhenTheLaunchViewIsDone) {
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto facts = ZRHTTPManager::sharedManager().deviceFacts();
+    ZRHTTPManager::DeviceFacts tenth = facts;
+    tenth.systemVersion = "10.3.1";
+    ZRHTTPManager::sharedManager().setDeviceFacts(tenth);
+    std::string allLines;
+    launch();
+    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { allLines += m + "\n"; });
+
+    auto& push = phone::PushClient::shared();
+    EXPECT_TRUE(phone::CrashReporter::shared().isStarted());
+    EXPECT_TRUE(phone::ShareKit::shared().isRegistered());
+    EXPECT_EQ(phone::ProgressHUD::defaultMaskType(), phone::ProgressHUDMaskType::Black);
+    EXPECT_EQ(phone::ProgressHUD::ringThickness(), 4);
+    EXPECT_EQ(phone::ProgressHUD::minimumDismissTimeInterval(), 1);
+    EXPECT_EQ(phone::ProgressHUD::font().pointSize(), 18);
+    EXPECT_FALSE(push.isSetUp());  // not before the launch view is done
+    EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), nullptr);
+
+    advance(1.5);
+    EXPECT_TRUE(push.isSetUp());
+    EXPECT_EQ(push.channel(), "AppStore");
+    EXPECT_TRUE(push.isProduction());
+    EXPECT_EQ(push.registeredTypes(), 7u);
+    EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), delegate.get());
+    advance(0.1);
+    // The client logged in and the device token came: both are stored, the token as hex digits.
+    ASSERT_FALSE(push.registrationID().empty());
+    EXPECT_EQ(phone::UserDefaults::standard().stringForKey(ZRAppDelegate::kRegIdKey),
+              std::optional<std::string>(push.registrationID()));
+    auto token = phone::UserDefaults::standard().stringForKey(ZRAppDelegate::kDeviceTokenKey);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos) << *token;
+    EXPECT_EQ(push.deviceToken().empty(), false);
+
+    // A push while running waits for the popup on screen, then shows its alert.
+    auto tip = std::make_shared<TipPopup>();
+    ZRPopupQueue::sharedQueue().addView(tip);
+    advance(0);
+    ASSERT_TRUE(tip->shown);
+    push.deliverRemoteNotification({{"aps", {{"alert", "有人赞了你"}}}});
+    advance(0.5);
+    auto alertText = [&]() -> std::string {
+        for (const auto& v : delegate->window()->subviews())
+            if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a->messageLabel()->text();
+        return "";
+    };
+    EXPECT_EQ(alertText(), "");
+    ZRPopupQueue::sharedQueue().removeView(tip.get());
+    advance(0.5);
+    EXPECT_EQ(alertText(), "有人赞了你");
+    phone::ScenarioRunner runner;
+    ASSERT_TRUE(runner.runScript("tap \"我知道了\"\nwait 0.5\n").passed);
+    EXPECT_EQ(alertText(), "");
+
+    // A custom message of the social kind reaches the social service.
+    logIn();
+    push.deliverCustomMessage("有新消息", {{"type", "follow"}, {"allNew", 2}});
+    advance(0.1);
+    EXPECT_EQ(posted, std::vector<std::string>{ZRSNSService::kNewMessageNotification});
+
+    // None of the outside services' keys reached a log.
+    const ZRAppSettings s = ZRAppConfig::settings();
+    std::string pushLog;
+    for (const auto& e : push.loggedEvents()) pushLog += e.dump();
+    for (const std::string* key : {&s.pushAppKey, &s.shareAppKey, &s.analyticsAppKey, &s.weiboAppSecret})
+        EXPECT_EQ((allLines + pushLog).find(*key), std::string::npos) << *key;
+    ZRHTTPManager::sharedManager().setDeviceFacts(facts);
+}
+
+TEST_F(AppDelegateTest, BeforeSystemTenTheCentreHasNoDelegateAndPushIsStillSetUp) {
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto facts = ZRHTTPManager::sharedManager().deviceFacts();
+    ZRHTTPManager::DeviceFacts ninth = facts;
+    ninth.systemVersion = "9.3";
+    ZRHTTPManager::sharedManager().setDeviceFacts(ninth);
+    launch();
+    advance(1.6);
+    EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), nullptr);
+    EXPECT_TRUE(phone::PushClient::shared().isSetUp());
+    // The push then reaches the app delegate, which shows it the same way.
+    phone::PushClient::shared().deliverRemoteNotification({{"aps", {{"alert", "你有一条新评论"}}}});
+    advance(0.5);
+    phone::ScenarioRunner runner;
+    EXPECT_TRUE(runner.runScript("expect \"你有一条新评论\"\n").passed);
+    ZRHTTPManager::sharedManager().setDeviceFacts(facts);
+}
