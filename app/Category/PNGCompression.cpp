@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/Category/UUIDString.h"
-#include "app/Foundation/ZRPath.h"
 #include "app/pngcompress/pngcompress.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Date.h"
@@ -54,7 +53,7 @@ bool encodeRGBA(const std::vector<uint8_t>& pixels, int width, int height, std::
 
 }  // namespace
 
-phone::ImagePtr compressPNGImage(const phone::Image& image) {
+phone::ImagePtr compressPNGImage(const phone::Image& image, const std::string& tempFolder) {
     std::string compact;
     for (char c : newUUIDString()) {
         if (c != '-') compact += c;
@@ -63,7 +62,7 @@ phone::ImagePtr compressPNGImage(const phone::Image& image) {
     std::string inputPath, outputPath;
     phone::ImagePtr result;
     try {
-        inputPath = phone::AppFolders::join(ZRPath::tempPath(), compact + stamp + ".png");
+        inputPath = phone::AppFolders::join(tempFolder, compact + stamp + ".png");
         outputPath = inputPath.substr(0, inputPath.size() - 4) + "-fs8.png";
         auto upright = image.normalized();
         std::string encoded;

@@ -232,38 +232,6 @@ std::optional<std::string> ZRDataService::runningResultCustomImagePath() const {
     return path;
 }
 
-std::string ZRDataService::newObjectUDID() {
-    // Every record built from a database row gets a default id, so the formatter is made once
-    // per thread (formatters are not thread-safe) and again only when the default zone changes.
-    // A merge of years of history makes tens of thousands in a row: the time text is formatted
-    // again only when the millisecond changes.
-    struct Stamp {
-        std::string zone;
-        std::optional<phone::DateFormatter> formatter;
-        double millisecond = -1;
-        std::string text;
-    };
-    thread_local Stamp stamp;
-    const phone::TimeZone zone = phone::TimeZone::defaultTimeZone();
-    if (!stamp.formatter || stamp.zone != zone.identifier()) {
-        stamp.formatter.emplace("yyyyMMddHHmmssSSS");
-        stamp.zone = zone.identifier();
-        stamp.millisecond = -1;
-    }
-    const phone::Date now = phone::Date::now();
-    const double millisecond = std::floor(now.timeIntervalSince1970() * 1000);
-    if (millisecond != stamp.millisecond) {
-        stamp.text = stamp.formatter->stringFromDate(now);
-        stamp.millisecond = millisecond;
-    }
-    std::string id;
-    id.reserve(49);
-    for (char c : newUUIDString()) {
-        if (c != '-') id += c;
-    }
-    return id + stamp.text;
-}
-
 bool ZRDataService::usable(const std::shared_ptr<phone::Object>& object) {
     return object && !object->isInvalidated();
 }

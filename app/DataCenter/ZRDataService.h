@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "phone/foundation/Json.h"
@@ -57,8 +58,8 @@ public:
     std::optional<std::string> currentUserPath() const;
     std::optional<std::string> runningResultCustomImagePath() const;
 
-    // 32 upper-case hex digits of a new UUID and the local time "yyyyMMddHHmmssSSS" (49 characters).
-    static std::string newObjectUDID();
+    // A new record's id (app/Category/UUIDString.h, where records below the data service take it).
+    static std::string newObjectUDID() { return ::newObjectUDID(); }
 
     // Each write answers true when its transaction committed; false when no database is open,
     // the record to store is nil or deleted, or the transaction failed (logged; nothing of it is

@@ -1,8 +1,8 @@
 #include "app/Foundation/ZRAPIDebugInfo.h"
 
-#include "app/DataCenter/ZRDataService.h"
+#include "app/Category/UUIDString.h"
 
-ZRAPIDebugInfo::ZRAPIDebugInfo() : resultId(ZRDataService::newObjectUDID()), date(phone::Date::now()) {}
+ZRAPIDebugInfo::ZRAPIDebugInfo() : resultId(newObjectUDID()), date(phone::Date::now()) {}
 
 const phone::Schema& ZRAPIDebugInfo::schema() {
     static const phone::Schema s = phone::SchemaBuilder<ZRAPIDebugInfo>("ZRAPIDebugInfo")

@@ -11,4 +11,7 @@ public:
     // Dismisses this screen when it was presented, animated.
     void dismiss();
     bool prefersStatusBarHidden() const override { return true; }
+    // Whether this is the home screen, for the screens that go back to it through the stack
+    // without knowing its class.
+    virtual bool isHomeScreen() const { return false; }
 };

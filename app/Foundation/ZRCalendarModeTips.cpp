@@ -5,7 +5,7 @@
 
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRPopupQueue.h"
-#include "app/calendar/ZRCalendarRecordBaseView.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The home screen's road to the screens it opens: one table from a name to the code that opens
-// the screen. A name without an entry (a screen not built yet) shows the "not available yet"
-// toast instead. Entries are installed in installDefaultEntries(), the one table to extend when
-// a screen lands. Main thread only.
+// The screens' road to the screens they open: one table from a name to the code that opens
+// the screen, so that a screen never includes the screens it opens. A name without an entry (a
+// screen not built yet) shows the "not available yet" toast instead. The table's entries are
+// the shell's (ZRHomeRoutes, app/Shell), the one place to extend when a screen lands; it hands
+// them over with setDefaultEntries. Main thread only.
 #include <functional>
 #include <map>
 #include <string>
@@ -41,9 +42,17 @@ public:
     // The profile popup of an invitation's user: "user" (std::shared_ptr<ZRSNSUser>), "view"
     // (phone::View* to add it to).
     static constexpr const char* kUserPopup = "userPopup";
+    // The result screen of a run card: "card" (std::shared_ptr<ZRCalendarCard> with its run
+    // result), presented on "navigation" (phone::NavigationController*).
+    static constexpr const char* kRunResult = "runResult";
+    // The settings' card screens, pushed on "navigation" (phone::NavigationController*).
+    static constexpr const char* kCardManage = "cardManage";
+    static constexpr const char* kManageClock = "manageClock";
     static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
 
     using Opener = std::function<void(const phone::UserInfo& info)>;
+    // Puts the default entries into a cleared table.
+    using Installer = std::function<void(ZRHomeRouter& router)>;
 
     static ZRHomeRouter& shared();
 
@@ -52,11 +61,13 @@ public:
     bool hasEntry(const std::string& name) const { return entries_.count(name) != 0; }
     // Opens the screen; without an entry shows kNotAvailableText. Returns whether it had one.
     bool open(const std::string& name, const phone::UserInfo& info = {});
-    // Back to the built-in table.
+    // The default entries from now on, and the table back to them.
+    void setDefaultEntries(Installer installer);
+    // Back to the default table (empty until the shell gave one).
     void reset();
 
 private:
-    ZRHomeRouter() { reset(); }
-    void installDefaultEntries();
+    ZRHomeRouter() = default;
+    Installer installer_;
     std::map<std::string, Opener> entries_;
 };

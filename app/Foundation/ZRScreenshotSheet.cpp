@@ -3,6 +3,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/PNGCompression.h"
 #include "app/Foundation/ZRExpandButton.h"
+#include "app/Foundation/ZRPath.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/services/ShareKit.h"
 #include "phone/ui/Animation.h"
@@ -93,7 +94,7 @@ void compressBehindHUD(std::weak_ptr<phone::View> owner, std::function<phone::Im
         phone::DispatchQueue::main().after(0.0002, [owner, make, done] {
             if (owner.expired()) return phone::ProgressHUD::dismiss();
             const phone::ImagePtr picture = make();
-            phone::ImagePtr compressed = picture ? compressPNGImage(*picture) : nullptr;
+            phone::ImagePtr compressed = picture ? compressPNGImage(*picture, ZRPath::tempPath()) : nullptr;
             phone::ProgressHUD::dismiss();
             done(compressed);
         });

@@ -1,6 +1,6 @@
 #pragma once
-// Notifications of the app's shell (start-up, launch and introduction), by the names the
-// observers use.
+// Notifications of the app's shell (start-up, launch, introduction and the login session), by
+// the names the observers use.
 
 // Posted (no object) when a run is to start: the "Run" shortcut, at once while the app runs or
 // after the launch view has faded on a cold start with a logged-in user.
@@ -10,3 +10,13 @@ inline constexpr const char* kZRGoToRunNotification = "ZRGoToRunNotification";
 inline constexpr const char* kZRThirdLoginMonkeyJumpNotification = "ZRThirdLoginMonkeyJumpNotification";
 // Posted (no object) after an invitation link stored its account id in ZRSNSService.
 inline constexpr const char* kZRSNSInvitationNotification = "ZRSNSInvitationNotification";
+
+// The login session (no object; the token's invalidation carries the message text): posted by
+// the login and profile screens and the user service, observed by the home screen.
+inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotification";
+inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
+inline constexpr const char* kZRTokenInvalidateNotification = "ZRTokenInvalidateNotification";
+inline constexpr const char* kZRUpdateHeadImageSucceedNotification = "ZRUpdateHeadImageSucceedNotification";
+
+// The home calendar switched between month and week (no object).
+inline constexpr const char* kZRCalendarModeChangeNotification = "ZRCalendarModeChangeNotification";

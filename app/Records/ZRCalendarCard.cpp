@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/Category/ZRDateHelper.h"
-#include "app/DataCenter/ZRDataService.h"
+#include "app/Category/UUIDString.h"
 #include "app/Records/ZRCardTarget.h"
 #include "phone/foundation/LenientJson.h"
 #include "phone/foundation/TimeZone.h"
@@ -29,7 +29,7 @@ std::string todayString(phone::Date now) {
 }
 }  // namespace
 
-ZRCalendarCard::ZRCalendarCard() : resultId(ZRDataService::newObjectUDID()) {
+ZRCalendarCard::ZRCalendarCard() : resultId(newObjectUDID()) {
     auto now = phone::Date::now();
     date = todayString(now);
     timeIntervalSince1970 = now.timeIntervalSince1970();

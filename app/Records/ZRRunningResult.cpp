@@ -5,6 +5,7 @@
 #include "app/Category/DateHelper.h"
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/JSONAdapter.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRConvertGPSData.h"
 #include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Records/ZRRunningInDoorInfo.h"
@@ -46,7 +47,7 @@ std::optional<std::string> ZRRunningResult::uploadURL() const { return std::stri
 
 std::optional<phone::Json> ZRRunningResult::uploadParams() const {
     phone::Json params = phone::Json::object();
-    params["card_id"] = "2";
+    params["card_id"] = ZRCalendarCard::kRunCardId;
     params["start_time"] = timeText(startTime);
     params["end_time"] = timeText(endTime);
     double ms = std::ceil(totalTime * 1000);

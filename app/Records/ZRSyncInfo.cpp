@@ -1,8 +1,8 @@
 #include "app/Records/ZRSyncInfo.h"
 
-#include "app/DataCenter/ZRDataService.h"
+#include "app/Category/UUIDString.h"
 
-ZRSyncInfo::ZRSyncInfo() : syncId(ZRDataService::newObjectUDID()) {}
+ZRSyncInfo::ZRSyncInfo() : syncId(newObjectUDID()) {}
 
 const phone::Schema& ZRSyncInfo::schema() {
     static const phone::Schema s = phone::SchemaBuilder<ZRSyncInfo>("ZRSyncInfo")

@@ -1,8 +1,8 @@
 #include "app/Records/ZRUnreadMessage.h"
 
-#include "app/DataCenter/ZRDataService.h"
+#include "app/Category/UUIDString.h"
 
-ZRUnreadMessage::ZRUnreadMessage() : messageId(ZRDataService::newObjectUDID()) {}
+ZRUnreadMessage::ZRUnreadMessage() : messageId(newObjectUDID()) {}
 
 const phone::Schema& ZRUnreadMessage::schema() {
     static const phone::Schema s = phone::SchemaBuilder<ZRUnreadMessage>("ZRUnreadMessage")

@@ -1,5 +1,6 @@
 #include "app/Running/ZRRunMaMapData.h"
 
+#include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRUploadStatus.h"
@@ -26,7 +27,7 @@ ZRRunMaMapData::ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& r) {
         maxSpeed = r->maxSpeed;
         altitudeRangeEmpty_ = gpsArray.empty();
     } else {
-        resultId = ZRDataService::newObjectUDID();
+        resultId = newObjectUDID();
         startTime = phone::Date::now().timeIntervalSince1970();
         endTime = startTime;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Records/ZRConvertGPSData.h"
@@ -9,7 +10,7 @@
 #include "app/Records/ZRRunningInDoorInfo.h"
 #include "app/Records/ZRRunningResult.h"
 
-ZRRunningInDoorData::ZRRunningInDoorData() : resultId(ZRDataService::newObjectUDID()) {}
+ZRRunningInDoorData::ZRRunningInDoorData() : resultId(newObjectUDID()) {}
 
 void ZRRunningInDoorData::processDataWithPedometerData(const phone::PedometerData& u, double t, int32_t pauseType) {
     if (u.numberOfSteps == lastSteps) return;

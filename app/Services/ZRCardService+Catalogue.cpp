@@ -232,7 +232,7 @@ std::vector<CardPtr> ZRCardService::allWalkCards() {
     std::vector<CardPtr> out;
     auto store = db();
     if (!store) return out;
-    for (auto c : store->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1")) {
+    for (auto c : store->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", ZRCalendarCard::kWalkCardId)) {
         attachResults(c);
         if (c->walkResult) out.push_back(c);
     }
@@ -243,7 +243,7 @@ std::vector<CardPtr> ZRCardService::allWeightCards() {
     std::vector<CardPtr> out;
     auto store = db();
     if (!store) return out;
-    for (auto c : store->objects<ZRCalendarCard>().where("cardId == %@", "50").sorted("timeIntervalSince1970")) {
+    for (auto c : store->objects<ZRCalendarCard>().where("cardId == %@", ZRCalendarCard::kWeightCardId).sorted("timeIntervalSince1970")) {
         attachResults(c);
         if (c->weightResult) out.push_back(c);
     }

@@ -85,7 +85,7 @@ bool ZRCardService::deleteCalendarCard(const CardPtr& card) {
         if (!card->walkResult) attachResults(card);
         const std::string resultId = card->resultId;
         const bool today = card->date == zrcards::today();
-        if (today) requests.push_back({resultId, "card/delete", {{"card_id", "1"}}, kDeleteWalkCardFailedLog});
+        if (today) requests.push_back({resultId, "card/delete", {{"card_id", ZRCalendarCard::kWalkCardId}}, kDeleteWalkCardFailedLog});
         if (card->walkResult && !card->walkResult->serverResultId.empty()) {
             requests.push_back({resultId, "card/result/delete",
                                 {{"card_id", card->cardId}, {"card_result_id", card->walkResult->serverResultId}},

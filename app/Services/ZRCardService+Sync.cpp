@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "app/Category/UUIDString.h"
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/JSONAdapter.h"
 #include "app/Category/ZRDateHelper.h"
@@ -272,7 +273,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         auto it = catalogue.find(id);
         if (it == catalogue.end()) return nullptr;
         auto card = std::make_shared<ZRCalendarCard>(*it->second);
-        card->resultId = ZRDataService::newObjectUDID();
+        card->resultId = newObjectUDID();
         return card;
     };
 

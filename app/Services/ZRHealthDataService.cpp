@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "app/Category/ZRDateHelper.h"
-#include "app/Foundation/ZRAlertView.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/Logger.h"
 #include "phone/ui/Application.h"
@@ -49,15 +48,15 @@ ZRHealthDataService::Answer ZRHealthDataService::waitForAnswer(phone::Date from,
 
 void ZRHealthDataService::showAuthorizeM7Alert() {
     const bool supported = isDeviceSupportM7();
-    phone::DispatchQueue::main().async([supported] {
+    phone::DispatchQueue::main().async([this, supported] {
+        if (!alertHook_) return;
         if (!supported) {
-            ZRAlertView::showWithMessage("您的设备不支持计步哦~", "我知道了");
+            alertHook_({"您的设备不支持计步哦~", "我知道了", std::nullopt, nullptr});
             return;
         }
-        auto alert = std::make_shared<ZRAlertView>("打开运动与健身权限才能正常使用哟~", "前往设置", std::string("我知道了"), [] {
-            phone::Application::shared().openURL(phone::Application::kOpenSettingsURLString);
-        });
-        alert->present();
+        alertHook_({"打开运动与健身权限才能正常使用哟~", "前往设置", std::string("我知道了"), [] {
+                        phone::Application::shared().openURL(phone::Application::kOpenSettingsURLString);
+                    }});
     });
 }
 

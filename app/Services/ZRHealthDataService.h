@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Foundation/ZRServiceAlert.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 #include "phone/sensors/Pedometer.h"
@@ -36,6 +37,8 @@ public:
     // step counting; otherwise the hint to allow motion data, whose "前往设置" opens the app's
     // page in the system settings.
     void showAuthorizeM7Alert();
+    // Where the alert goes (the shell's alert view); without a hook no alert shows.
+    void setAlertHook(ZRServiceAlertHook hook) { alertHook_ = std::move(hook); }
 
     // One query from 00:00:00 to 23:59:59 of the date's day.
     void requestCMPedometerDataWithDate(phone::Date date, DataHandler handler);
@@ -71,4 +74,5 @@ private:
     Answer waitForAnswer(phone::Date from, phone::Date to);
 
     double answerWait_ = kDefaultAnswerWaitSeconds;
+    ZRServiceAlertHook alertHook_;
 };

@@ -1,6 +1,5 @@
 #include "app/Services/ZRRunningLocationManager.h"
 
-#include "app/Foundation/ZRAlertView.h"
 #include "phone/ui/Application.h"
 
 ZRRunningLocationManager::ZRRunningLocationManager() : manager_(std::make_unique<phone::LocationManager>()) {
@@ -89,15 +88,25 @@ void ZRRunningLocationManager::handleFix(const phone::Location& fix) {
     isPause_ = false;
 }
 
+namespace {
+ZRServiceAlertHook& runningLocationAlertHook() {
+    static ZRServiceAlertHook hook;
+    return hook;
+}
+}  // namespace
+
 void ZRRunningLocationManager::didFailWithError(phone::LocationManager&, const phone::Error& error) {
     if (error.code != phone::LocationError::Denied) return;  // the service keeps trying
-    auto alert = std::make_shared<ZRAlertView>(kDeniedMessage, "设置", std::string("取消"), [] {
-        auto& app = phone::Application::shared();
-        if (app.canOpenURL(phone::Application::kOpenSettingsURLString))
-            app.openURL(phone::Application::kOpenSettingsURLString);
-    });
-    alert->present();
+    const auto& hook = runningLocationAlertHook();
+    if (!hook) return;
+    hook({kDeniedMessage, "设置", std::string("取消"), [] {
+              auto& app = phone::Application::shared();
+              if (app.canOpenURL(phone::Application::kOpenSettingsURLString))
+                  app.openURL(phone::Application::kOpenSettingsURLString);
+          }});
 }
+
+void ZRRunningLocationManager::setAlertHook(ZRServiceAlertHook hook) { runningLocationAlertHook() = std::move(hook); }
 
 void ZRRunningLocationManager::applicationWillResignActive() {
     if (centerTimer_) centerTimer_->setFireDate(phone::Date::distantFuture());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Foundation/ZRServiceAlert.h"
 #include "app/Services/ZRMaMapRecord.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -41,6 +42,9 @@ public:
     void restartLocation();
     // Keeps at most 4 moving fixes, oldest first (a fix without speed only makes room).
     void addAutoResumeLocationArray(const phone::Location& fix);
+
+    // Where the denied-access alert goes (the shell's alert view); without a hook none shows.
+    static void setAlertHook(ZRServiceAlertHook hook);
 
     // Not retained.
     void setDelegate(ZRRunningLocationManagerDelegate* d) { delegate_ = d; }

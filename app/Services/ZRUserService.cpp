@@ -5,9 +5,6 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
-#include "app/Foundation/ZRPopupQueue.h"
-#include "app/account/ZRFeedbackTipsView.h"
-#include "app/account/ZRNewVersionTipsView.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
@@ -87,7 +84,7 @@ void ZRUserService::checkVersion() {
     phone::Json params = {{"token", ZRHTTPManager::sharedManager().token()}, {"version", build}};
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::userAPIWithString("versionCheck.shtml"), params,
-        [](const phone::Json& reply) {
+        [this](const phone::Json& reply) {
             if (!reply.is_object() || !reply.contains("version") || !reply["version"].is_object()) return;
             const phone::Json& version = reply["version"];
             std::string versionId;
@@ -98,9 +95,7 @@ void ZRUserService::checkVersion() {
             auto& defaults = phone::UserDefaults::standard();
             defaults.setString(kAppNewVersionKey, versionId);
             defaults.synchronize();
-            if (ZRNewVersionTipsView::needToShow()) {
-                ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRNewVersionTipsView>(version));
-            }
+            if (newVersionHook_) newVersionHook_(version);
         },
         [](const phone::Error&) {});
 }
@@ -123,5 +118,5 @@ void ZRUserService::showFeedbackAlertIfNeed() {
     }
     defaults.setInteger(kLastFeedbackOverRunTimeKey, count);
     defaults.synchronize();
-    if (count == 3) ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRFeedbackTipsView>());
+    if (count == 3 && feedbackHook_) feedbackHook_();
 }

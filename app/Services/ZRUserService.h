@@ -1,11 +1,13 @@
 #pragma once
 // The account's background duties that belong to no screen: the token check, the push id
 // upload, the version check and the feedback prompt's count. Main thread only.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/Json.h"
 
 class ZRUserService {
 public:
@@ -52,11 +54,19 @@ public:
     // "ZRJPushRegIdUploadSucceedKey-<accountId>".
     static std::string uploadSucceedKey(const std::string& accountId);
 
+    // The popups the service asks for, shown by the shell: the new-version popup with the
+    // reply's "version" dictionary, and the feedback prompt. Without a hook nothing shows.
+    using NewVersionHook = std::function<void(const phone::Json& version)>;
+    void setNewVersionHook(NewVersionHook hook) { newVersionHook_ = std::move(hook); }
+    void setFeedbackHook(std::function<void()> hook) { feedbackHook_ = std::move(hook); }
+
     // Forgets the last check and checks versions again, as in a new process (tests).
     void reset();
 
 private:
     ZRUserService() = default;
     std::optional<phone::Date> lastTokenCheckDate_;
+    NewVersionHook newVersionHook_;
+    std::function<void()> feedbackHook_;
     bool shouldCheckNewVersion_ = true;
 };

@@ -126,7 +126,7 @@ void ZRWalkService::updateDailyWalkCardWithTargetValue(int64_t target) {
     setCurrentTargetValue(target);
     // The reply and a failure are both ignored.
     ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString("card/updateplan"),
-                                               phone::Json{{"card_id", "1"}, {"plan_result", target}},
+                                               phone::Json{{"card_id", ZRCalendarCard::kWalkCardId}, {"plan_result", target}},
                                                [](const phone::Json&) {}, [](const phone::Error&) {});
 }
 
@@ -336,7 +336,7 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
         return;
     }
     auto result = card->walkResult;
-    phone::Json params = {{"card_id", "1"},
+    phone::Json params = {{"card_id", ZRCalendarCard::kWalkCardId},
                           {"result", result->currentValue},
                           {"plan_result", result->targetValue},
                           {"kcal", 0},

@@ -135,7 +135,7 @@ void ZRWeightService::updateTarget(const std::shared_ptr<ZRWeightTarget>& target
     if (!target) return;
     ZRDataService::sharedService().updateObject(target, configBlock ? configBlock : [] {});
     auto& helper = ZRDateHelper::sharedHelper();
-    sendPlan({{"card_id", "50"},
+    sendPlan({{"card_id", ZRCalendarCard::kWeightCardId},
               {"plan_result", target->targetValue},
               {"before_result", target->initValue},
               {"start_date", helper.dayStringWithDate(target->beginTime)},
@@ -173,7 +173,7 @@ void ZRWeightService::getWeightTargetValue() {
 
 void ZRWeightService::reset() {
     if (auto target = currentTarget()) ZRDataService::sharedService().deleteObject(target);
-    sendPlan({{"card_id", "50"}, {"plan_result", 0}});
+    sendPlan({{"card_id", ZRCalendarCard::kWeightCardId}, {"plan_result", 0}});
 }
 
 double ZRWeightService::counterBMIWithWeight(double weight) {

@@ -6,6 +6,7 @@
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Shell/ZRDataMigration.h"
+#include "app/Shell/ZRShellWiring.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/cards/ZRCardDetailViewController.h"
@@ -89,6 +90,7 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     ZRDataService::sharedService().loadUserInfo();
 
     ZRThirdOperateService::registerShareApps();
+    ZRShellWiring::install();
     ZRCardDetailViewController::installInEnergyView();
     ZRRunAVAudioPlayer::sharedAudioPlayer();
     phone::NotificationCenter::defaultCenter().addObserver(

@@ -1,4 +1,5 @@
 #include "app/Shell/ZRGallery.h"
+#include "app/Shell/ZRShellWiring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -137,6 +138,8 @@ void ZRGallery::resetEnvironment(const std::string& dataFolder) {
     phone::ImagePickerController::reset();
     phone::CaptureDevice::reset();
     // Texts picked at random repeat from picture to picture and run to run.
+    // The shell's routes and hooks, as at start-up.
+    ZRShellWiring::install();
     ZRValueMatchDescriptionService::setPickSource([engine = std::minstd_rand(1)](size_t count) mutable {
         return static_cast<size_t>(engine() % count);
     });

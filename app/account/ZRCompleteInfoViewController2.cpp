@@ -12,7 +12,7 @@
 #include "app/account/ZRAccountParts.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
-#include "app/calendar/ZRCalendarViewController.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/NavigationController.h"

@@ -9,10 +9,8 @@
 #include "app/account/ZRContactViewController.h"
 #include "app/account/ZRFeedbackViewController.h"
 #include "app/account/ZRModifyInfoViewController.h"
-#include "app/calendar/ZRCalendarRecordBaseView.h"
-#include "app/calendar/ZRCalendarViewController.h"
-#include "app/cards/ZRCardManageViewController.h"
-#include "app/cards/ZRManageClockViewController.h"
+#include "app/Foundation/ZRHomeRouter.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Application.h"
@@ -132,8 +130,8 @@ void ZRSettingViewController::didSelectRowAtIndexPath(phone::TableView& table, c
 void ZRSettingViewController::clickCellSupportStep(const phone::IndexPath& p) {
     switch (p.section * 10 + p.row) {
         case 10: push(std::make_shared<ZRModifyInfoViewController>()); break;
-        case 20: push(std::make_shared<ZRCardManageViewController>()); break;
-        case 21: push(std::make_shared<ZRManageClockViewController>()); break;
+        case 20: openByRoute(ZRHomeRouter::kCardManage); break;
+        case 21: openByRoute(ZRHomeRouter::kManageClock); break;
         case 30: normalQuestions(); break;
         case 31: push(std::make_shared<ZRFeedbackViewController>()); break;
         case 32: evaluation(); break;
@@ -145,6 +143,10 @@ void ZRSettingViewController::clickCellSupportStep(const phone::IndexPath& p) {
 
 void ZRSettingViewController::push(std::shared_ptr<phone::ViewController> screen) {
     if (auto* nav = navigationController()) nav->pushViewController(std::move(screen), true);
+}
+
+void ZRSettingViewController::openByRoute(const char* route) {
+    if (auto* nav = navigationController()) ZRHomeRouter::shared().open(route, {{"navigation", nav}});
 }
 
 void ZRSettingViewController::normalQuestions() {

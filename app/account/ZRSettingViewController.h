@@ -48,6 +48,8 @@ public:
 private:
     void setUpTableview();
     void push(std::shared_ptr<phone::ViewController> screen);
+    // The settings' screens of other parts of the app, pushed on this stack through the router.
+    void openByRoute(const char* route);
 
     std::shared_ptr<phone::TableView> tableview_;
     std::shared_ptr<ZRExpandButton> backBtn_;

@@ -14,7 +14,7 @@
 #include "app/account/ZRCompleteInfoViewController1.h"
 #include "app/account/ZRPhoneLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
-#include "app/calendar/ZRCalendarViewController.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ProgressHUD.h"

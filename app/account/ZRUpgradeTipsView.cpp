@@ -3,7 +3,7 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/account/ZRUpgradeContentView1.h"
 #include "app/account/ZRUpgradeContentView2.h"
-#include "app/calendar/ZRCalendarRecordBaseView.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"

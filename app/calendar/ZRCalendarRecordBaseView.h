@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Foundation/ZRShellNotifications.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
 #include "app/calendar/ZRCalendarRecordItemView.h"
 #include "phone/ui/Button.h"
@@ -17,7 +18,6 @@
 #include "phone/ui/View.h"
 
 inline constexpr const char* kZRDeleteCanlendarCardNotification = "ZRDeleteCanlendarCardNotification";
-inline constexpr const char* kZRCalendarModeChangeNotification = "ZRCalendarModeChangeNotification";
 
 class ZRPunchCardView;
 

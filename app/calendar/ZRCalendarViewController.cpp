@@ -31,6 +31,7 @@
 #include "app/account/ZRUpgradeTipsView.h"
 #include "app/Foundation/ZRCalendarModeTips.h"
 #include "app/Foundation/ZRHomeRouter.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
 #include "app/Records/ZRCardSchedule.h"
 #include "app/Records/ZRWalkResult.h"
@@ -402,7 +403,7 @@ phone::Json ZRCalendarViewController::weightCardParams(const ZRCalendarCard& car
 
 phone::Json ZRCalendarViewController::walkCardParams() {
     const std::string time = calendarHomeTimeText();
-    return {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", time}, {"end_date", time}};
+    return {{"card_id", ZRCalendarCard::kWalkCardId}, {"is_day_card", 1}, {"start_date", time}, {"end_date", time}};
 }
 
 void ZRCalendarViewController::addCardsNotification(const phone::Notification& note) {

@@ -13,20 +13,17 @@
 #include "app/calendar/ZRCalendarBackgroundView.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
 #include "app/calendar/ZRCalendarView.h"
+#include "app/Foundation/ZRBaseViewController.h"
 #include "app/Foundation/ZRCardNotifications.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ViewController.h"
 
-inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotification";
-inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
-inline constexpr const char* kZRTokenInvalidateNotification = "ZRTokenInvalidateNotification";
-inline constexpr const char* kZRUpdateHeadImageSucceedNotification = "ZRUpdateHeadImageSucceedNotification";
-
 struct ZRCalendarStyle;
 struct ZRGameRunRouteInfo;
 
-class ZRCalendarViewController : public phone::ViewController, public ZRCalendarViewDelegate {
+class ZRCalendarViewController : public ZRBaseViewController, public ZRCalendarViewDelegate {
 public:
     ZRCalendarViewController();
     ~ZRCalendarViewController() override;
@@ -36,6 +33,7 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool prefersStatusBarHidden() const override { return true; }
+    bool isHomeScreen() const override { return true; }
 
     // The layout factor of the home screen from the main screen's pixel size.
     static double screenScale(phone::Size pixels);

@@ -17,7 +17,6 @@
 #include "app/Foundation/ZRShareActionSheet.h"
 #include "app/Services/ZRRunService.h"
 #include "app/Records/ZRRunningResult.h"
-#include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Records/ZRShareRunningData.h"
 #include "app/Services/ZRAnalysisService.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
@@ -415,10 +414,7 @@ void ZRCardDetailViewController::openStepSetting() {
 void ZRCardDetailViewController::presentRunResult(const std::shared_ptr<ZRCalendarCard>& withCard) {
     auto* nav = detailNavigation();
     if (!nav || !withCard) return;
-    auto result = std::make_shared<ZRRunningResultViewController2>();
-    result->setResult(withCard->runResult);
-    result->setCalendarCard(withCard);
-    nav->presentViewController(result, true);
+    ZRHomeRouter::shared().open(ZRHomeRouter::kRunResult, {{"card", withCard}, {"navigation", nav}});
 }
 
 void ZRCardDetailViewController::openRunDetail() {

@@ -1,12 +1,12 @@
 #include "app/cards/ZRCreateBacklogViewController.h"
 
+#include "app/Foundation/ZRBaseViewController.h"
 #include "app/Category/ColorHelper.h"
 #include "app/Category/StringHelper.h"
 #include "app/Category/ZRDateDefault.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Services/ZRCardService.h"
-#include "app/calendar/ZRCalendarViewController.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardSchedule.h"
 #include "app/Records/ZRCustomCard.h"
@@ -209,7 +209,7 @@ void ZRCreateBacklogViewController::saveCardShow() {
                 }
                 const auto& stack = nav->viewControllers();
                 for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-                    if (dynamic_cast<ZRCalendarViewController*>(it->get())) {
+                    if (auto* screen = dynamic_cast<ZRBaseViewController*>(it->get()); screen && screen->isHomeScreen()) {
                         nav->popToViewController(it->get(), true);
                         return;
                     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/Foundation/ZRBaseViewController.h"
 #include "app/Foundation/ZRSearchView.h"
 #include "app/Services/ZRCardService.h"
-#include "app/calendar/ZRCalendarViewController.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/cards/ZRCardChoiceList.h"
 #include "app/cards/ZRCardTableViewCell.h"
@@ -32,7 +32,10 @@ void ZRSelectedCardViewController::viewDidLoad() {
         popToLast([](const phone::ViewController* vc) { return dynamic_cast<const ZRTargetManageViewController*>(vc) != nullptr; });
     }));
     observers_.push_back(nc.addObserver(ZRCreateBacklogViewController::kSaveSuccessNotification, [this](const phone::Notification&) {
-        popToLast([](const phone::ViewController* vc) { return dynamic_cast<const ZRCalendarViewController*>(vc) != nullptr; });
+        popToLast([](const phone::ViewController* vc) {
+            const auto* screen = dynamic_cast<const ZRBaseViewController*>(vc);
+            return screen && screen->isHomeScreen();
+        });
     }));
     setTitleString("选择一张卡片");
     setTextColor(phone::Color::fromRGB255(34, 34, 34, 0.8));

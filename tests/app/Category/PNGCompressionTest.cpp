@@ -51,7 +51,7 @@ phone::ImagePtr flatPicture() {
 TEST_F(PNGCompressionTest, GivesThePaletteVersionOfThePictureAndLeavesNoFileBehind) {
     auto picture = flatPicture();
     ASSERT_TRUE(picture);
-    phone::ImagePtr out = compressPNGImage(*picture);
+    phone::ImagePtr out = compressPNGImage(*picture, phone::AppFolders::tmp());
     ASSERT_TRUE(out);
     EXPECT_EQ(out->pixelWidth(), 40);
     EXPECT_EQ(out->pixelHeight(), 30);
@@ -66,6 +66,6 @@ TEST_F(PNGCompressionTest, WithoutAUsableTemporaryFolderGivesNothing) {
     // A file where the temporary folder should be: nothing can be written.
     std::ofstream(root_ / "tmp") << "in the way";
     auto picture = flatPicture();
-    EXPECT_EQ(compressPNGImage(*picture), nullptr);
+    EXPECT_EQ(compressPNGImage(*picture, (root_ / "tmp").string()), nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(root_ / "tmp"));
 }

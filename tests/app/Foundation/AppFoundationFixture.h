@@ -1,6 +1,7 @@
 #pragma once
 // The app foundation under test: a fresh data root (folders, user defaults, protected storage),
-// the virtual clock, Wi-Fi, no user, and the API double as the server.
+// the virtual clock, Wi-Fi, no user, the shell's routes and hooks, and the API double as the
+// server.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
+#include "app/Shell/ZRShellWiring.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/Reachability.h"
@@ -37,6 +39,7 @@ protected:
         phone::AppFolders::setDataRoot(root);
         phone::UserDefaults::resetStandard(root + "/prefs");
         phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+        ZRShellWiring::install();  // the router's table and the services' hooks, as at start-up
         phone::RunLoop::main().reset();
         phone::RunLoop::main().useVirtualClock(kStart);
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);

@@ -5,6 +5,7 @@
 
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Services/ZRRunningLocationManager.h"
+#include "app/Shell/ZRShellWiring.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/sensors/LocationManager.h"
 #include "phone/ui/Window.h"
@@ -33,6 +34,7 @@ protected:
         phone::UiState::shared().reset();
         phone::LocationFeed::shared().reset();
         ZRMaMapRecord::resetProcessState();
+        ZRShellWiring::install();  // the shell shows the service's alert
         window = std::make_shared<phone::Window>();
         window->makeKeyAndVisible();
         manager = std::make_unique<ZRRunningLocationManager>();
