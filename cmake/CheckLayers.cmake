@@ -1,4 +1,7 @@
-# Fails on any include that runs up the layers: phone < quillon < app, and inside the engine only
+# Fails on any include that runs up the layers: phone < quillon < app; inside the app helpers
+# (pngcompress, then Category) < foundation < data (DataCenter) < records < services < screens <
+# shell, and among the screens' folders photo < stats < cards < social < account < calendar <
+# Running < game, so that no two app folders include each other; inside the engine only
 # quillon/platform/ios may use phone (and nothing else in the engine includes platform/ios); the
 # widgets (quillon/ui) stand on quillon/2d, base, renderer, math and platform, which never include them. The include roots stop such an include from compiling; this
 # names every one at once, and also sees includes written relative to the including file.
@@ -21,6 +24,36 @@ function(layer_of path out)
     string(REGEX REPLACE "/$" "" m "${m}")
   endif()
   set(${out} "${m}" PARENT_SCOPE)
+endfunction()
+
+# The app's folders, lowest first: a file includes only its own folder and those before it.
+set(app_order pngcompress:helpers Category:helpers Foundation:foundation DataCenter:data
+  Records:records Services:services photo:screens stats:screens cards:screens social:screens
+  account:screens calendar:screens Running:screens game:screens Shell:shell)
+set(app_rank 0)
+set(app_kind_rank 0)
+set(previous_kind "")
+foreach(entry IN LISTS app_order)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 folder)
+  list(GET parts 1 kind)
+  if(NOT kind STREQUAL previous_kind AND NOT previous_kind STREQUAL "")
+    math(EXPR app_kind_rank "${app_kind_rank} + 1")
+  endif()
+  set(previous_kind "${kind}")
+  set(app_rank_${folder} ${app_rank})
+  set(app_kind_${folder} ${kind})
+  set(app_kind_rank_${folder} ${app_kind_rank})
+  math(EXPR app_rank "${app_rank} + 1")
+endforeach()
+
+# The app folder of a ROOT-relative path under app/, empty for a file directly in app/.
+function(app_folder_of path out)
+  set(folder "")
+  if(path MATCHES "^app/([^/]+)/")
+    set(folder "${CMAKE_MATCH_1}")
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
 set(found 0)
@@ -62,6 +95,22 @@ foreach(layer phone quillon app)
         set(why "the editor-data readers sit above the rest of the engine")
       elseif(inc MATCHES "^quillon/extensions/" AND NOT rel MATCHES "^quillon/(extensions|editor-support)/")
         set(why "the 3D particles sit above the core, 2d, ui and 3d")
+      elseif(layer STREQUAL "app" AND to STREQUAL "app")
+        app_folder_of("${rel}" from_folder)
+        app_folder_of("${inc}" to_folder)
+        if(from_folder AND to_folder AND NOT from_folder STREQUAL to_folder)
+          if(NOT DEFINED app_rank_${from_folder})
+            set(why "app/${from_folder} has no place in the app's order (cmake/CheckLayers.cmake)")
+          elseif(NOT DEFINED app_rank_${to_folder})
+            set(why "app/${to_folder} has no place in the app's order (cmake/CheckLayers.cmake)")
+          elseif(app_rank_${to_folder} GREATER app_rank_${from_folder})
+            if(app_kind_${from_folder} STREQUAL app_kind_${to_folder})
+              set(why "app/${from_folder} sits below app/${to_folder} among the ${app_kind_${to_folder}}")
+            elseif(app_kind_rank_${to_folder} GREATER app_kind_rank_${from_folder})
+              set(why "the ${app_kind_${from_folder}} (app/${from_folder}) may not include the ${app_kind_${to_folder}}")
+            endif()
+          endif()
+        endif()
       endif()
       if(why)
         message("${rel}: includes \"${inc}\": ${why}")

@@ -46,12 +46,17 @@ function(zestrel_include_root target)
   endif()
 endfunction()
 
-# zestrel_library(NAME DIR dir [DEPS ...] [EXCLUDE sub ...] [EXPOSE path ...])
-# A static library of every source under DIR. An empty folder still gives a library. It sees
-# (and shows to those that link it) the ROOT-relative paths in EXPOSE, by default DIR itself.
+# zestrel_library(NAME DIR dir [DIRS dir ...] [DEPS ...] [EXCLUDE sub ...] [EXPOSE path ...])
+# A static library of every source under DIR (and the DIRS beside it). An empty folder still
+# gives a library. It sees (and shows to those that link it) the ROOT-relative paths in EXPOSE,
+# by default its folders themselves.
 function(zestrel_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE;EXPOSE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE;EXPOSE" ${ARGN})
   zestrel_collect(srcs ${ARG_DIR} EXCLUDE ${ARG_EXCLUDE})
+  foreach(dir IN LISTS ARG_DIRS)
+    zestrel_collect(more ${dir} EXCLUDE ${ARG_EXCLUDE})
+    list(APPEND srcs ${more})
+  endforeach()
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     if(NOT EXISTS ${stub})
@@ -61,7 +66,10 @@ function(zestrel_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   if(NOT ARG_EXPOSE)
-    file(RELATIVE_PATH ARG_EXPOSE ${ZESTREL_ROOT} ${ARG_DIR})
+    foreach(dir IN LISTS ARG_DIR ARG_DIRS)
+      file(RELATIVE_PATH rel ${ZESTREL_ROOT} ${dir})
+      list(APPEND ARG_EXPOSE ${rel})
+    endforeach()
   endif()
   zestrel_include_root(${name} PATHS ${ARG_EXPOSE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

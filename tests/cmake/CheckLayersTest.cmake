@@ -1,4 +1,5 @@
-# Runs the layer check on a small tree with one upward include of each kind beside allowed ones,
+# Runs the layer check on a small tree with one upward include of each kind beside allowed ones
+# (the app's layers and its screens' order included),
 # and expects exactly those to be reported.
 #   cmake -DCHECKER=cmake/CheckLayers.cmake -DFIXTURE=tests/cmake/layers-fixture -P <this file>
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${FIXTURE} -P ${CHECKER}
@@ -14,7 +15,10 @@ set(expected
   "quillon/base/Director.cpp: includes \"quillon/platform/ios/QLApplication.h\": the engine reaches quillon/platform/ios only through interfaces"
   "quillon/platform/ios/Application.cpp: includes \"app/Services/Game.h\": quillon may not include app"
   "quillon/3d/Sprite3D.cpp: includes \"quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h\": the 3D particles sit above the core, 2d, ui and 3d"
-  "quillon/extensions/Particle3D/PU/QLPURender.cpp: includes \"quillon/editor-support/quillwork/QWLoader.h\": the editor-data readers sit above the rest of the engine")
+  "quillon/extensions/Particle3D/PU/QLPURender.cpp: includes \"quillon/editor-support/quillwork/QWLoader.h\": the editor-data readers sit above the rest of the engine"
+  "app/DataCenter/Store.cpp: includes \"app/Services/CardService.h\": the data (app/DataCenter) may not include the services"
+  "app/cards/CardView.cpp: includes \"app/calendar/HomeScreen.h\": app/cards sits below app/calendar among the screens"
+  "app/Services/CardService.h: includes \"app/Shell/Routes.h\": the services (app/Services) may not include the shell")
 
 string(REGEX MATCHALL "[^\n]+: includes [^\n]+" reported "${out}${err}")
 list(SORT reported)

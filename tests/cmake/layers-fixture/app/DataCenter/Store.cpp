@@ -1,0 +1,2 @@
+#include "app/Foundation/Config.h"
+#include "app/Services/CardService.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "../Records/Card.h"
+#include "app/Shell/Routes.h"

@@ -1,0 +1,3 @@
+#include "app/Services/CardService.h"
+#include "app/stats/WeightView.h"
+#include "app/calendar/HomeScreen.h"
