@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Running/ZRShareRunningData.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRShareRunningData.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/photo/SCCaptureSessionManager.h"
 #include "app/photo/SCSlider.h"
 #include "phone/ui/Button.h"

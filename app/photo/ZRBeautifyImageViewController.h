@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Running/ZRShareRunningData.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRShareRunningData.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/Foundation/ZRNavigationView.h"
-#include "app/Running/ZRShareRunningData.h"
-#include "app/cards/ZRCalendarCard.h"
+#include "app/Records/ZRShareRunningData.h"
+#include "app/Records/ZRCalendarCard.h"
 #include "app/photo/TZAlbumModel.h"
 #include "app/photo/ZRAlbumPhotoViewController.h"
 #include "app/photo/ZRAlbumsViewController.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Foundation/ZRAlertView.h"
-#include "app/Foundation/ZRGallery.h"
+#include "app/Shell/ZRGallery.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/TZImageManager.h"
