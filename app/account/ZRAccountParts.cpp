@@ -7,6 +7,7 @@
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/account/ZRTopTipsView.h"
 #include "app/stats/ZRRuleView.h"
+#include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ProgressHUD.h"
