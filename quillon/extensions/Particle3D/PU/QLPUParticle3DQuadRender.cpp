@@ -152,6 +152,9 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
             Mat4 rotMat;
             Mat4::createRotation(backward, -particle->zRotation, &rotMat);
             for (int c = 0; c < 4; ++c) fillVertex(vertexIndex + c, position + rotMat * corners[c], particle->color, uvs[c]);
+        } else if (particle->zRotation == 0) {
+            // unturned: the texture coordinates as they are, without two trigonometric calls
+            for (int c = 0; c < 4; ++c) fillVertex(vertexIndex + c, position + corners[c], particle->color, uvs[c]);
         } else {
             const float angle = -particle->zRotation;
             const float cosA = std::cos(angle);
