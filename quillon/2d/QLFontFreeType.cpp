@@ -4,7 +4,12 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_STROKER_H
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +37,86 @@ bool s_FontFreeTypeInitialized = false;
 int s_FontFreeTypeLiving = 0;
 bool s_FontFreeTypeShutdownPending = false;
 
-struct FontFreeTypeDataRef {
-    Data data;
-    int referenceCount = 0;
+// A font file, kept for the life of the process once a font used it: its bytes (the file mapped,
+// or read where it cannot be mapped) and one face, which every font object of the file shares
+// with a size of its own. A label's first layout then opens nothing; the face goes when the
+// library does, the bytes stay.
+struct FontFreeTypeFile {
+    Data data;                            // read: a file that cannot be mapped
+    void* mapped = nullptr;               // or mapped read-only
+    size_t mappedSize = 0;
+    FT_Face face = nullptr;
+    int encoding = FT_ENCODING_UNICODE;   // the face's character map
+    int users = 0;                        // font objects of the file alive
+
+    const unsigned char* bytes() const {
+        return mapped ? static_cast<const unsigned char*>(mapped) : data.getBytes();
+    }
+    size_t size() const { return mapped ? mappedSize : static_cast<size_t>(data.getSize()); }
+    // The file's bytes; false when there are none.
+    bool load(const std::string& fontName, const std::string& fullPath) {
+        const int fd = fullPath.empty() ? -1 : ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    mapped = p;
+                    mappedSize = static_cast<size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+        if (!mapped) data = FileUtils::getInstance()->getDataFromFile(fontName);
+        return size() > 0;
+    }
+    void unload() {
+        if (mapped) ::munmap(mapped, mappedSize);
+        mapped = nullptr;
+        mappedSize = 0;
+        data.clear();
+    }
 };
-std::unordered_map<std::string, FontFreeTypeDataRef>& fontFreeTypeDataCache() {
-    static std::unordered_map<std::string, FontFreeTypeDataRef> cache;
-    return cache;
+// By full path: one file found through two search paths is one entry, and two files of one
+// name in different folders are two.
+std::unordered_map<std::string, FontFreeTypeFile>& fontFreeTypeFiles() {
+    static std::unordered_map<std::string, FontFreeTypeFile> files;
+    return files;
+}
+
+// The file's path as the file utilities find it, quietly (a missing file is the caller's to report).
+std::string fontFreeTypeFullPath(const std::string& fontName) {
+    FileUtils* fu = FileUtils::getInstance();
+    const bool wasNotify = fu->isPopupNotify();
+    fu->setPopupNotify(false);
+    std::string path = fu->fullPathForFilename(fontName);
+    fu->setPopupNotify(wasNotify);
+    return path;
+}
+
+// The face of a loaded file, opened on first use with a Unicode character map (else the first
+// one with an encoding); null when the bytes hold no usable face.
+FT_Face fontFreeTypeFaceOf(FontFreeTypeFile& file, FT_Library library) {
+    if (file.face) return file.face;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, file.bytes(), static_cast<FT_Long>(file.size()), 0, &face)) return nullptr;
+    file.encoding = FT_ENCODING_UNICODE;
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE)) {
+        int foundIndex = -1;
+        for (int i = 0; i < face->num_charmaps; ++i) {
+            if (face->charmaps[i]->encoding != FT_ENCODING_NONE) {
+                foundIndex = i;
+                break;
+            }
+        }
+        if (foundIndex == -1 || FT_Select_Charmap(face, face->charmaps[foundIndex]->encoding)) {
+            FT_Done_Face(face);
+            return nullptr;
+        }
+        file.encoding = face->charmaps[foundIndex]->encoding;
+    }
+    file.face = face;
+    return face;
 }
 
 const char* const kFontFreeTypeGlyphNEHE =
@@ -82,6 +160,10 @@ void FontFreeType::shutdownFreeType() {
         s_FontFreeTypeShutdownPending = true;
         return;
     }
+    for (auto& entry : fontFreeTypeFiles()) {
+        if (entry.second.face) FT_Done_Face(entry.second.face);
+        entry.second.face = nullptr;
+    }
     FT_Done_FreeType(s_FontFreeTypeLibrary);
     s_FontFreeTypeLibrary = nullptr;
     s_FontFreeTypeInitialized = false;
@@ -94,9 +176,10 @@ FT_Library FontFreeType::getFTLibrary() {
 }
 
 int FontFreeType::cachedFontDataUsers(const std::string& fontName) {
-    auto& cache = fontFreeTypeDataCache();
-    auto it = cache.find(fontName);
-    return it == cache.end() ? 0 : it->second.referenceCount;
+    auto& files = fontFreeTypeFiles();
+    const std::string path = fontFreeTypeFullPath(fontName);
+    auto it = files.find(path.empty() ? fontName : path);
+    return it == files.end() ? 0 : it->second.users;
 }
 
 FontFreeType* FontFreeType::create(const std::string& fontName, float fontSize, GlyphCollection glyphs,
@@ -128,12 +211,12 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
 FontFreeType::~FontFreeType() {
     if (s_FontFreeTypeInitialized) {
         if (_stroker) FT_Stroker_Done(_stroker);
-        if (_fontRef) FT_Done_Face(_fontRef);
+        if (_size) FT_Done_Size(_size);
     }
-    if (_holdsFontData) {
-        auto& cache = fontFreeTypeDataCache();
-        auto it = cache.find(_fontName);
-        if (it != cache.end() && --it->second.referenceCount <= 0) cache.erase(it);
+    if (!_fileKey.empty()) {
+        auto& files = fontFreeTypeFiles();
+        auto it = files.find(_fileKey);
+        if (it != files.end()) --it->second.users;
     }
     if (--s_FontFreeTypeLiving == 0 && s_FontFreeTypeShutdownPending) shutdownFreeType();
 }
@@ -155,46 +238,43 @@ const char* FontFreeType::getGlyphCollection() const {
 
 bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
     _fontName = fontName;
-    auto& cache = fontFreeTypeDataCache();
-    auto it = cache.find(fontName);
-    if (it != cache.end()) {
-        ++it->second.referenceCount;
-    } else {
-        FontFreeTypeDataRef entry;
-        entry.referenceCount = 1;
-        entry.data = FileUtils::getInstance()->getDataFromFile(fontName);
-        it = cache.emplace(fontName, std::move(entry)).first;
+    const std::string path = fontFreeTypeFullPath(fontName);
+    const std::string key = path.empty() ? fontName : path;
+    auto& files = fontFreeTypeFiles();
+    auto it = files.find(key);
+    if (it == files.end()) {
+        FontFreeTypeFile file;
+        if (!file.load(fontName, path)) return false;  // nothing kept: the file may come later
+        it = files.emplace(key, std::move(file)).first;
     }
-    _holdsFontData = true;
-    if (it->second.data.isNull()) return false;
-
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(getFTLibrary(), it->second.data.getBytes(), static_cast<FT_Long>(it->second.data.getSize()),
-                           0, &face)) {
+    FontFreeTypeFile& file = it->second;
+    FT_Face face = fontFreeTypeFaceOf(file, getFTLibrary());
+    if (!face) {
+        // No font in these bytes: they are not kept, unless a font of the file lives on them.
+        if (file.users == 0) {
+            file.unload();
+            files.erase(it);
+        }
         return false;
     }
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE)) {
-        int foundIndex = -1;
-        for (int i = 0; i < face->num_charmaps; ++i) {
-            if (face->charmaps[i]->encoding != FT_ENCODING_NONE) {
-                foundIndex = i;
-                break;
-            }
-        }
-        if (foundIndex == -1 || FT_Select_Charmap(face, face->charmaps[foundIndex]->encoding)) {
-            FT_Done_Face(face);
-            return false;
-        }
-        _encoding = face->charmaps[foundIndex]->encoding;
+    ++file.users;
+    _fileKey = key;
+    _encoding = file.encoding;
+    if (FT_New_Size(face, &_size)) {
+        _size = nullptr;
+        return false;
     }
+    FT_Activate_Size(_size);
     const auto size = static_cast<FT_F26Dot6>(64.0f * fontSize * fontFreeTypeContentScale());
-    if (FT_Set_Char_Size(face, size, size, 72, 72)) {
-        FT_Done_Face(face);
-        return false;
-    }
+    if (FT_Set_Char_Size(face, size, size, 72, 72)) return false;
     _fontRef = face;
-    _lineHeight = static_cast<int>(_fontRef->size->metrics.height >> 6);
+    _lineHeight = static_cast<int>(_size->metrics.height >> 6);
     return true;
+}
+
+FT_Face FontFreeType::activeFace() const {
+    if (_fontRef) FT_Activate_Size(_size);
+    return _fontRef;
 }
 
 FontAtlas* FontFreeType::createFontAtlas() {
@@ -211,7 +291,7 @@ FontAtlas* FontFreeType::createFontAtlas() {
 }
 
 int FontFreeType::getFontAscender() const {
-    return _fontRef ? static_cast<int>(_fontRef->size->metrics.ascender >> 6) : 0;
+    return _fontRef ? static_cast<int>(_size->metrics.ascender >> 6) : 0;
 }
 
 int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const {
@@ -228,13 +308,14 @@ int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, 
 }
 
 int FontFreeType::getHorizontalKerningForChars(char16_t firstChar, char16_t secondChar) const {
-    if (!_fontRef) return 0;
-    const FT_UInt glyphIndex1 = FT_Get_Char_Index(_fontRef, firstChar);
+    FT_Face face = activeFace();
+    if (!face) return 0;
+    const FT_UInt glyphIndex1 = FT_Get_Char_Index(face, firstChar);
     if (!glyphIndex1) return 0;
-    const FT_UInt glyphIndex2 = FT_Get_Char_Index(_fontRef, secondChar);
+    const FT_UInt glyphIndex2 = FT_Get_Char_Index(face, secondChar);
     if (!glyphIndex2) return 0;
     FT_Vector kerning;
-    if (FT_Get_Kerning(_fontRef, glyphIndex1, glyphIndex2, FT_KERNING_DEFAULT, &kerning)) return 0;
+    if (FT_Get_Kerning(face, glyphIndex1, glyphIndex2, FT_KERNING_DEFAULT, &kerning)) return 0;
     return static_cast<int>(kerning.x >> 6);
 }
 
@@ -246,7 +327,7 @@ unsigned char* FontFreeType::getGlyphBitmap(unsigned short theChar, long& outWid
         xAdvance = 0;
         return nullptr;
     };
-    if (!_fontRef) return invalid();
+    if (!activeFace()) return invalid();
     FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT;
     if (_distanceFieldEnabled) flags |= FT_LOAD_NO_HINTING;
     if (FT_Load_Char(_fontRef, theChar, flags)) return invalid();
@@ -320,7 +401,7 @@ unsigned char* FontFreeType::getGlyphBitmap(unsigned short theChar, long& outWid
 
 unsigned char* FontFreeType::renderOutlineBitmap(unsigned short theChar, long& xMin, long& xMax, long& yMin,
                                                  long& yMax, long& outWidth, long& outRows) {
-    if (!_stroker || FT_Load_Char(_fontRef, theChar, FT_LOAD_NO_BITMAP)) return nullptr;
+    if (!_stroker || !activeFace() || FT_Load_Char(_fontRef, theChar, FT_LOAD_NO_BITMAP)) return nullptr;
     if (_fontRef->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(_fontRef->glyph, &glyph)) return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // quillon::FontFreeType: a TrueType/OpenType file as glyph bitmaps for a font atlas: plain
 // coverage, coverage plus a stroked outline in a second channel, or distance fields; and the
-// pair kerning of a text. One FreeType library serves every font; the bytes of a font file are
-// read once and shared by every font object of that file. Engine thread only.
+// pair kerning of a text. One FreeType library serves every font; a font file is mapped (or read)
+// once per process and its face shared by every font object of that file, each with a size of its
+// own. Engine thread only.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 typedef struct FT_StrokerRec_* FT_Stroker;
+typedef struct FT_SizeRec_* FT_Size;
 
 NS_QL_BEGIN
 
@@ -31,7 +33,7 @@ public:
     // the library stays until the last of them goes.
     static void shutdownFreeType();
     static FT_Library getFTLibrary();
-    // How many font objects of the file hold its bytes (0: not cached).
+    // How many font objects of the file are alive (its bytes stay loaded after the last).
     static int cachedFontDataUsers(const std::string& fontName);
 
     FontAtlas* createFontAtlas() override;
@@ -65,8 +67,11 @@ protected:
                                        long& outWidth, long& outRows);
 
     static bool initFreeType();
+    // The shared face with this font's size made the active one; null without a face.
+    FT_Face activeFace() const;
 
-    FT_Face _fontRef = nullptr;
+    FT_Face _fontRef = nullptr;  // shared by the fonts of the file
+    FT_Size _size = nullptr;     // this font's own
     FT_Stroker _stroker = nullptr;
     int _encoding;
     std::string _fontName;
@@ -76,7 +81,7 @@ protected:
     FontAtlas* _fontAtlas = nullptr;
     GlyphCollection _usedGlyphs = GlyphCollection::Latin1;
     std::string _customGlyphs;
-    bool _holdsFontData = false;
+    std::string _fileKey;  // the file's entry this font counts in; empty until loaded
     std::vector<unsigned char> _glyphScratch;  // the compacted bitmap of the last glyph
 };
 

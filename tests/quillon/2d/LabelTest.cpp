@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "TextTestSupport.h"
 #include "quillon/2d/QLDistanceField.h"
@@ -64,17 +67,40 @@ TEST_F(LabelTest, AtlasCacheSharesOneAtlasPerFontAndSettings) {
     EXPECT_EQ(FontAtlasCache::count(), before);
 }
 
-TEST_F(LabelTest, FontFileBytesAreReadOnceAndDroppedWithTheLastFont) {
-    FontFreeType* small = FontFreeType::create(kLatinFont, 10, GlyphCollection::Dynamic, nullptr);
-    FontFreeType* large = FontFreeType::create(kLatinFont, 40, GlyphCollection::Dynamic, nullptr);
+TEST_F(LabelTest, FontFileIsLoadedOncePerProcessAndSharedAcrossSizes) {
+    // A copy of its own, so that the file can be taken away below.
+    {
+        std::ifstream in(kLatinFont, std::ios::binary);
+        write("kept.ttf", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    const std::string kept = path("kept.ttf");
+    FontFreeType* small = FontFreeType::create(kept, 10, GlyphCollection::Dynamic, nullptr);
+    FontFreeType* large = FontFreeType::create(kept, 40, GlyphCollection::Dynamic, nullptr);
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
-    EXPECT_EQ(FontFreeType::cachedFontDataUsers(kLatinFont), 2);
-    small->release();
-    EXPECT_EQ(FontFreeType::cachedFontDataUsers(kLatinFont), 1);
+    EXPECT_EQ(FontFreeType::cachedFontDataUsers(kept), 2);
+    // One face, a size each: each font keeps its own metrics and glyphs whatever the other did last.
+    long w = 0, h = 0;
+    Rect rect;
+    int smallAdvance = 0, largeAdvance = 0;
+    large->getGlyphBitmap(u'M', w, h, rect, largeAdvance);
+    small->getGlyphBitmap(u'M', w, h, rect, smallAdvance);
+    EXPECT_LT(small->getFontMaxHeight(), 20);
     EXPECT_GT(large->getFontMaxHeight(), 40);
+    EXPECT_LT(large->getFontAscender(), large->getFontMaxHeight());
+    EXPECT_GT(large->getFontAscender(), 30);
+    EXPECT_GT(largeAdvance, 3 * smallAdvance);
+    EXPECT_LT(large->getHorizontalKerningForChars(u'A', u'V'), small->getHorizontalKerningForChars(u'A', u'V'));
+    small->release();
+    EXPECT_EQ(FontFreeType::cachedFontDataUsers(kept), 1);
     large->release();
-    EXPECT_EQ(FontFreeType::cachedFontDataUsers(kLatinFont), 0);
+    EXPECT_EQ(FontFreeType::cachedFontDataUsers(kept), 0);
+    // The bytes outlive the last font: the next one reads nothing.
+    std::remove(kept.c_str());
+    FontFreeType* again = FontFreeType::create(kept, 20, GlyphCollection::Dynamic, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(again->getFontMaxHeight(), 20);
+    again->release();
     EXPECT_EQ(FontFreeType::create(path("missing.ttf"), 10, GlyphCollection::Dynamic, nullptr), nullptr);
 }
 
