@@ -1,9 +1,13 @@
 // Bundle3D::loadObj: the OBJ library's result turned into the model records.
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <istream>
 #include <map>
-#include <sstream>
-#include <tuple>
+#include <streambuf>
+#include <vector>
 
 #include "quillon/3d/QLBundle3D.h"
 #include "quillon/base/QLConsole.h"
@@ -13,11 +17,53 @@ NS_QL_BEGIN
 
 namespace bundle3d_obj {
 
-std::string readText(const std::string& path) {
-    Data data = FileUtils::getInstance()->getDataFromFile(path);
-    if (data.isNull()) return std::string();
-    return std::string(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
-}
+// The file's bytes read in place by the parser's stream, without a copy into a string.
+class DataStreamBuffer : public std::streambuf {
+public:
+    explicit DataStreamBuffer(const Data& data) {
+        char* begin = reinterpret_cast<char*>(data.getBytes());
+        setg(begin, begin, begin + data.getSize());
+    }
+};
+
+// One vertex per distinct (position, normal, texture coordinate) corner: an open-addressing table
+// sized for the shape's corners (no more than the 65,536 vertices a shape may have), so that the
+// look-up is one probe or a few.
+class CornerVertexTable {
+public:
+    explicit CornerVertexTable(size_t corners) {
+        size_t capacity = 16;
+        while (capacity < 2 * std::min<size_t>(corners, 65537)) capacity <<= 1;
+        _slots.assign(capacity, Slot{INT_MIN, 0, 0, 0});
+        _mask = capacity - 1;
+    }
+    // The vertex of the corner; a new one numbered `next` when the corner is new (`added` set).
+    unsigned int find(int v, int n, int t, unsigned int next, bool* added) {
+        uint32_t h = static_cast<uint32_t>(v) * 0x9E3779B1u ^ static_cast<uint32_t>(n) * 0x85EBCA77u ^
+                     static_cast<uint32_t>(t) * 0xC2B2AE3Du;
+        h ^= h >> 15;
+        for (size_t i = h & _mask;; i = (i + 1) & _mask) {
+            Slot& s = _slots[i];
+            if (s.v == INT_MIN) {
+                s = Slot{v, n, t, next};
+                *added = true;
+                return next;
+            }
+            if (s.v == v && s.n == n && s.t == t) {
+                *added = false;
+                return s.vertex;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        int v, n, t;
+        unsigned int vertex;
+    };
+    std::vector<Slot> _slots;
+    size_t _mask = 0;
+};
 
 // Opens the material libraries an OBJ file names, through the file utilities and only inside
 // the base folder: an absolute name or one with a ".." segment is refused.
@@ -30,12 +76,13 @@ public:
             if (err) *err += "material library '" + matId + "' is outside the model folder\n";
             return false;
         }
-        const std::string text = readText(_baseDir + matId);
-        if (text.empty()) {
+        const Data text = FileUtils::getInstance()->getDataFromFile(_baseDir + matId);
+        if (text.isNull()) {
             if (warn) *warn += "material library '" + matId + "' not found\n";
             return false;
         }
-        std::istringstream stream(text);
+        DataStreamBuffer buffer(text);
+        std::istream stream(&buffer);
         tinyobj::LoadMtl(matMap, materials, &stream, warn, err);
         return true;
     }
@@ -64,12 +111,13 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn, err;
-    const std::string text = bundle3d_obj::readText(fullPath);
+    const Data text = FileUtils::getInstance()->getDataFromFile(fullPath);
     bool ok = false;
-    if (text.empty()) {
+    if (text.isNull()) {
         err = "Cannot open file [" + fullPath + "]";
     } else {
-        std::istringstream stream(text);
+        bundle3d_obj::DataStreamBuffer buffer(text);
+        std::istream stream(&buffer);
         bundle3d_obj::FolderMaterialReader materialReader(mtlPath);
         ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, true, false);
     }
@@ -126,16 +174,17 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         if (hasTexcoords) meshData->attributes.push_back({2, GL_FLOAT, 2, 8});
 
         // One vertex per distinct (position, normal, texture coordinate) corner.
-        std::map<std::tuple<int, int, int>, unsigned int> vertexOf;
+        bundle3d_obj::CornerVertexTable vertexOf(corners.size());
+        unsigned int vertexCount = 0;
         std::vector<unsigned int> cornerVertex;
         cornerVertex.reserve(corners.size());
         for (const tinyobj::index_t& c : corners) {
-            const auto key = std::make_tuple(c.vertex_index, hasNormals ? c.normal_index : -1,
-                                             hasTexcoords ? c.texcoord_index : -1);
-            auto it = vertexOf.find(key);
-            if (it == vertexOf.end()) {
-                if (vertexOf.size() >= 65536) return fail("a shape has more than 65536 vertices");
-                it = vertexOf.emplace(key, static_cast<unsigned int>(vertexOf.size())).first;
+            bool added = false;
+            const unsigned int vertex = vertexOf.find(c.vertex_index, hasNormals ? c.normal_index : -1,
+                                                      hasTexcoords ? c.texcoord_index : -1, vertexCount, &added);
+            if (added) {
+                if (vertexCount >= 65536) return fail("a shape has more than 65536 vertices");
+                ++vertexCount;
                 const size_t v = static_cast<size_t>(c.vertex_index) * 3;
                 meshData->vertices.insert(meshData->vertices.end(), {attrib.vertices[v], attrib.vertices[v + 1],
                                                                      attrib.vertices[v + 2]});
@@ -150,7 +199,7 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
                                               {attrib.texcoords[t], attrib.texcoords[t + 1]});
                 }
             }
-            cornerVertex.push_back(it->second);
+            cornerVertex.push_back(vertex);
         }
 
         std::map<int, MeshData::IndexArray> groups;
