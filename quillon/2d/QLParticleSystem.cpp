@@ -512,15 +512,19 @@ void ParticleSystem::update(float dt) {
         if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
     }
 
+    // One pass: each slot's life runs down, a dead particle is replaced by the last live one (the
+    // dead slots at the end go first, down to this slot and no further), and the particle then in
+    // the slot moves, changes colour, size and rotation. Slots past this one are not yet stepped,
+    // so their lives are read as they will be after this frame's step.
     ParticleData& p = _particleData;
-    for (int i = 0; i < _particleCount; ++i) p.timeToLive[i] -= dt;
-
+    const bool gravity = _emitterMode == Mode::GRAVITY;
+    const Vec2 g = modeA.gravity;
+    const float flip = _yCoordFlipped;
     for (int i = 0; i < _particleCount; ++i) {
+        p.timeToLive[i] -= dt;
         if (p.timeToLive[i] <= 0.0f) {
-            // Dead slots at the end go first, down to slot i and no further: the copy below
-            // then takes a live particle (or i itself is the last).
             int j = _particleCount - 1;
-            while (j > i && p.timeToLive[j] <= 0) {
+            while (j > i && p.timeToLive[j] - dt <= 0) {
                 _particleCount--;
                 j--;
             }
@@ -531,40 +535,37 @@ void ParticleSystem::update(float dt) {
                 if (_parent) _parent->removeChild(this, true);
                 return;
             }
+            if (i >= _particleCount) break;
+            p.timeToLive[i] -= dt;  // the last live particle, now here, steps too
         }
-    }
-
-    if (_emitterMode == Mode::GRAVITY) {
-        for (int i = 0; i < _particleCount; ++i) {
-            Vec2 radial;
+        if (gravity) {
+            float rx = 0, ry = 0;
             const float x = p.posx[i], y = p.posy[i];
             if (x || y) {
                 const float length = std::sqrt(x * x + y * y);
-                if (length >= 2e-37f) radial = Vec2(x / length, y / length);
+                if (length >= 2e-37f) rx = x / length, ry = y / length;
             }
-            Vec2 tangential(-radial.y, radial.x);
-            tangential *= p.modeA.tangentialAccel[i];
-            radial *= p.modeA.radialAccel[i];
-            const Vec2 acceleration = radial + tangential + modeA.gravity;
-            p.modeA.dirX[i] += acceleration.x * dt;
-            p.modeA.dirY[i] += acceleration.y * dt;
-            p.posx[i] += p.modeA.dirX[i] * dt * _yCoordFlipped;
-            p.posy[i] += p.modeA.dirY[i] * dt * _yCoordFlipped;
+            const float tangential = p.modeA.tangentialAccel[i], radial = p.modeA.radialAccel[i];
+            // (radial + tangential) + gravity, in the order the vector sums make it.
+            const float ax = (rx * radial + -ry * tangential) + g.x;
+            const float ay = (ry * radial + rx * tangential) + g.y;
+            p.modeA.dirX[i] += ax * dt;
+            p.modeA.dirY[i] += ay * dt;
+            p.posx[i] += p.modeA.dirX[i] * dt * flip;
+            p.posy[i] += p.modeA.dirY[i] * dt * flip;
+        } else {
+            p.modeB.angle[i] += p.modeB.degreesPerSecond[i] * dt;
+            p.modeB.radius[i] += p.modeB.deltaRadius[i] * dt;
+            p.posx[i] = -std::cos(p.modeB.angle[i]) * p.modeB.radius[i];
+            p.posy[i] = -std::sin(p.modeB.angle[i]) * p.modeB.radius[i] * flip;
         }
-    } else {
-        for (int i = 0; i < _particleCount; ++i) p.modeB.angle[i] += p.modeB.degreesPerSecond[i] * dt;
-        for (int i = 0; i < _particleCount; ++i) p.modeB.radius[i] += p.modeB.deltaRadius[i] * dt;
-        for (int i = 0; i < _particleCount; ++i) p.posx[i] = -std::cos(p.modeB.angle[i]) * p.modeB.radius[i];
-        for (int i = 0; i < _particleCount; ++i) {
-            p.posy[i] = -std::sin(p.modeB.angle[i]) * p.modeB.radius[i] * _yCoordFlipped;
-        }
+        p.colorR[i] += p.deltaColorR[i] * dt;
+        p.colorG[i] += p.deltaColorG[i] * dt;
+        p.colorB[i] += p.deltaColorB[i] * dt;
+        p.colorA[i] += p.deltaColorA[i] * dt;
+        p.size[i] = std::max(0.0f, p.size[i] + p.deltaSize[i] * dt);
+        p.rotation[i] += p.deltaRotation[i] * dt;
     }
-    for (int i = 0; i < _particleCount; ++i) p.colorR[i] += p.deltaColorR[i] * dt;
-    for (int i = 0; i < _particleCount; ++i) p.colorG[i] += p.deltaColorG[i] * dt;
-    for (int i = 0; i < _particleCount; ++i) p.colorB[i] += p.deltaColorB[i] * dt;
-    for (int i = 0; i < _particleCount; ++i) p.colorA[i] += p.deltaColorA[i] * dt;
-    for (int i = 0; i < _particleCount; ++i) p.size[i] = std::max(0.0f, p.size[i] + p.deltaSize[i] * dt);
-    for (int i = 0; i < _particleCount; ++i) p.rotation[i] += p.deltaRotation[i] * dt;
 
     updateParticleQuads();
     if (_visible) postStep();

@@ -135,6 +135,21 @@ void ParticleSystemQuad::updateParticleQuads() {
     }
     const ParticleData& p = _particleData;
     ColoredTexturedQuad* quadStart = _quads;
+    const bool opacityModifyRGB = _opacityModifyRGB;
+    // Each quad's corners and colour in one pass over the particles.
+    auto colour = [&p, opacityModifyRGB](ColoredTexturedQuad& quad, int i) {
+        float r = p.colorR[i] * 255, g = p.colorG[i] * 255, b = p.colorB[i] * 255;
+        const float a = p.colorA[i] * 255;
+        if (opacityModifyRGB) {
+            r *= p.colorA[i];
+            g *= p.colorA[i];
+            b *= p.colorA[i];
+        }
+        // Colours step without clamping, and a particle born with no life divides by zero: the
+        // bytes are clamped (NaN reads as 0) rather than converted out of range.
+        const Color4B color(particleQuadByte(r), particleQuadByte(g), particleQuadByte(b), particleQuadByte(a));
+        quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = color;
+    };
     if (_positionType == PositionType::WORLD) {
         const Mat4 worldToNode = getWorldToNodeTransform();
         Vec3 p1(currentPosition.x, currentPosition.y, 0);
@@ -144,31 +159,20 @@ void ParticleSystemQuad::updateParticleQuads() {
             worldToNode.transformPoint(&p2);
             const Vec2 newPos(p.posx[i] - (p1.x - p2.x), p.posy[i] - (p1.y - p2.y));
             updatePosWithParticle(quadStart + i, newPos, p.size[i], p.rotation[i]);
+            colour(quadStart[i], i);
         }
     } else if (_positionType == PositionType::PARENT) {
         for (int i = 0; i < _particleCount; ++i) {
             const Vec2 newPos(p.posx[i] - (currentPosition.x - p.startPosX[i]),
                               p.posy[i] - (currentPosition.y - p.startPosY[i]));
             updatePosWithParticle(quadStart + i, newPos, p.size[i], p.rotation[i]);
+            colour(quadStart[i], i);
         }
     } else {
         for (int i = 0; i < _particleCount; ++i) {
             updatePosWithParticle(quadStart + i, Vec2(p.posx[i], p.posy[i]), p.size[i], p.rotation[i]);
+            colour(quadStart[i], i);
         }
-    }
-    for (int i = 0; i < _particleCount; ++i) {
-        float r = p.colorR[i] * 255, g = p.colorG[i] * 255, b = p.colorB[i] * 255;
-        const float a = p.colorA[i] * 255;
-        if (_opacityModifyRGB) {
-            r *= p.colorA[i];
-            g *= p.colorA[i];
-            b *= p.colorA[i];
-        }
-        // Colours step without clamping, and a particle born with no life divides by zero: the
-        // bytes are clamped (NaN reads as 0) rather than converted out of range.
-        const Color4B color(particleQuadByte(r), particleQuadByte(g), particleQuadByte(b), particleQuadByte(a));
-        ColoredTexturedQuad& quad = quadStart[i];
-        quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = color;
     }
 }
 
