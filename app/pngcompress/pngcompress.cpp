@@ -228,12 +228,14 @@ struct RunState {
 // processors the machine's load leaves free (OpenMP's dynamic adjustment). A full team on a busy
 // machine spends its time at barriers waiting for members that are not running: a run took ten
 // times as long as with one thread. The result does not depend on the team's size. The calls are
-// looked up at run time, so nothing changes when the library has no OpenMP.
+// looked up at run time, so nothing changes when the library has no OpenMP. An OMP_DYNAMIC in the
+// environment is the caller's choice and is left as it is (a benchmark asks for a fixed team).
 class LoadSizedThreadTeam {
 public:
     LoadSizedThreadTeam()
         : set_(reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"))),
           get_(reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_dynamic"))) {
+        if (std::getenv("OMP_DYNAMIC")) set_ = nullptr;
         if (!set_ || !get_) return;
         previous_ = get_();
         set_(1);

@@ -5,10 +5,12 @@
 // error path is reachable from the image or from pointers fixed before setjmp.
 #include "app/pngcompress/pngio.h"
 
+#include <dlfcn.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -158,6 +160,15 @@ struct Strip {
     bool ok;
 };
 
+// The threads a write may use: the OpenMP team's size when the quantiser's runtime is loaded
+// (it follows OMP_NUM_THREADS), else the machine's processors.
+size_t stripThreadBudget() {
+    using MaxThreads = int (*)();
+    static const auto maxThreads = reinterpret_cast<MaxThreads>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    const int team = maxThreads ? maxThreads() : int(std::thread::hardware_concurrency());
+    return size_t(std::max(1, team));
+}
+
 void deflateStrip(Strip* strip, int level, int memLevel) {
     strip->ok = false;
     z_stream z{};
@@ -238,15 +249,22 @@ bool compressScanlines(const PngIndexedImage* image, int bitDepth, unsigned char
             const size_t dict = std::min(begin, kWindow);
             strips[i] = Strip{raw.data() + begin, end - begin, raw.data() + begin - dict, dict, i + 1 == count, {}, 0, false};
         }
+        // The strips go to as many threads as the quantiser's team may have (OMP_NUM_THREADS),
+        // this one included: a one-thread run stays on one thread.
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < count;) deflateStrip(&strips[i], level, memLevel);
+        };
         std::vector<std::thread> workers;
-        for (size_t i = 1; i < count; ++i) {
+        const size_t helpers = std::min(count, stripThreadBudget()) - 1;
+        for (size_t i = 0; i < helpers; ++i) {
             try {
-                workers.emplace_back(deflateStrip, &strips[i], level, memLevel);
+                workers.emplace_back(work);
             } catch (const std::exception&) {
-                deflateStrip(&strips[i], level, memLevel);  // no thread to spare: do it here
+                break;  // no thread to spare: the others and this one share the strips
             }
         }
-        deflateStrip(&strips[0], level, memLevel);
+        work();
         for (std::thread& t : workers) t.join();
 
         size_t total = 2 + 4;
