@@ -32,6 +32,8 @@ constexpr const char* kCpuCounter = "cpu_s";
 
 struct AnchorPair {
     std::string subject;  // a benchmark's name, with its arguments: "BM_Scan/100000"
+    // The anchor's name; several names parted by '|' are the anchor's setups, and the one with
+    // the lowest median CPU time in this run is the anchor (its name is printed after the line).
     std::string anchor;
     std::string label;    // what the line compares; empty: the subject's name
 };
@@ -71,6 +73,7 @@ public:
             auto counted = run.counters.find(kCpuCounter);
             s.cpu.push_back(counted != run.counters.end() ? double(counted->second)
                                                           : run.cpu_accumulated_time / static_cast<double>(run.iterations));
+            for (const auto& c : run.counters) s.counters[c.first].push_back(double(c.second));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -78,6 +81,13 @@ public:
     // Seconds per iteration, the median of the repetitions; 0 when the benchmark did not run.
     double wall(const std::string& key) const { return medianIn(key, &Samples::wall); }
     double cpu(const std::string& key) const { return medianIn(key, &Samples::cpu); }
+    // A counter's median over the repetitions (as the run reported it); 0 when it has none.
+    double counter(const std::string& key, const std::string& name) const {
+        auto it = samples_.find(key);
+        if (it == samples_.end()) return 0;
+        auto c = it->second.counters.find(name);
+        return c == it->second.counters.end() ? 0 : medianOf(c->second);
+    }
     size_t repetitions(const std::string& key) const {
         auto it = samples_.find(key);
         return it == samples_.end() ? 0 : it->second.wall.size();
@@ -90,21 +100,37 @@ public:
         std::printf("  %-34s %4s %12s %12s %8s %12s %12s %8s\n", "what", "reps", "wall", "anchor", "ratio", "cpu",
                     "anchor cpu", "ratio");
         for (const auto& p : pairs_) {
-            const double sw = wall(p.subject), aw = wall(p.anchor);
+            const std::string anchor = fastestSetup(p.anchor);
+            const double sw = wall(p.subject), aw = wall(anchor);
             if (sw <= 0 || aw <= 0) continue;
-            const double sc = cpu(p.subject), ac = cpu(p.anchor);
-            std::printf("  %-34s %4zu %12s %12s %8.3f %12s %12s %8s\n",
+            const double sc = cpu(p.subject), ac = cpu(anchor);
+            std::printf("  %-34s %4zu %12s %12s %8.3f %12s %12s %8s%s\n",
                         (p.label.empty() ? p.subject : p.label).c_str(),
-                        std::min(repetitions(p.subject), repetitions(p.anchor)), duration(sw).c_str(),
+                        std::min(repetitions(p.subject), repetitions(anchor)), duration(sw).c_str(),
                         duration(aw).c_str(), sw / aw, duration(sc).c_str(), duration(ac).c_str(),
-                        ac > 0 ? format("%.3f", sc / ac).c_str() : "-");
+                        ac > 0 ? format("%.3f", sc / ac).c_str() : "-",
+                        anchor == p.anchor ? "" : ("  (" + anchor + ")").c_str());
         }
         std::fflush(stdout);
+    }
+
+    // Of the anchor's setups ("A|B"), the one with the lowest median CPU time that ran.
+    std::string fastestSetup(const std::string& anchor) const {
+        std::string best;
+        for (size_t begin = 0; begin <= anchor.size();) {
+            size_t end = anchor.find('|', begin);
+            if (end == std::string::npos) end = anchor.size();
+            const std::string name = anchor.substr(begin, end - begin);
+            if (repetitions(name) > 0 && (best.empty() || cpu(name) < cpu(best))) best = name;
+            begin = end + 1;
+        }
+        return best.empty() ? anchor : best;
     }
 
 private:
     struct Samples {
         std::vector<double> wall, cpu;
+        std::map<std::string, std::vector<double>> counters;
     };
 
     double medianIn(const std::string& key, std::vector<double> Samples::*which) const {

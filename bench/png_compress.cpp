@@ -1,8 +1,9 @@
 // The app's palette compressor against Debian's pngquant, process to process: both are commands
 // (ours is programs/pngcompress, the app's compressor behind its own front end), started the same
 // way with the same options (speed 3, full dithering, 256 colours) and the same thread policy:
-// one thread, and all the machine's threads with the team sized to the load (OMP_DYNAMIC) for
-// both. Three 1080 x 1920 pictures: photo-like, screenshot-like and flat. Printed: wall time and
+// one thread, and a fixed team of kTeam threads (OMP_NUM_THREADS, OMP_DYNAMIC=false: no sizing
+// from the load, so the row does not move with the machine's load) for both; our side deflates on
+// no more threads than its team. Three 1080 x 1920 pictures: photo-like, screenshot-like and flat. Printed: wall time and
 // the command's CPU time (medians of interleaved repetitions), and the file's size and PSNR
 // against the original for both. Goal: no slower, a file no larger, the same quality.
 // The commands are started with posix_spawn and an argv array (no shell) and only here.
@@ -206,14 +207,14 @@ Setup& setup() {
     return s;
 }
 
-// Runs the command with OMP_NUM_THREADS and OMP_DYNAMIC set and waits for it. False when it
+// Runs the command with OMP_NUM_THREADS set and OMP_DYNAMIC off, and waits for it. False when it
 // cannot be started or fails; `cpuSeconds` gets its user and system time.
 bool runCommand(const std::vector<std::string>& args, int threads, double& cpuSeconds) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "OMP_NUM_THREADS=", 16) != 0 && std::strncmp(*e, "OMP_DYNAMIC=", 12) != 0) env.push_back(*e);
     env.push_back("OMP_NUM_THREADS=" + std::to_string(threads));
-    env.push_back("OMP_DYNAMIC=true");
+    env.push_back("OMP_DYNAMIC=false");
     std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -281,7 +282,8 @@ int main(int argc, char** argv) {
         writePlainPng(p.path, p.pixels);
     }
 
-    const int all = int(std::max(1u, std::thread::hardware_concurrency()));
+    constexpr int kTeam = 4;
+    const int all = std::min(kTeam, int(std::max(1u, std::thread::hardware_concurrency())));
     std::vector<zestrel::bench::AnchorPair> pairs;
     for (size_t i = 0; i < s.pictures.size(); ++i) {
         for (int threads : {1, all}) {

@@ -1,15 +1,21 @@
 // The engine's 3D: loading a 50,000-triangle model (binary bundle, JSON bundle, OBJ) and one
 // frame of 100 skinned models of 50 bones each, animated: the actions' update, the visit and
 // the renderer's work on the headless ES 2 context. Goal: under 4 ms per frame for the skinned
-// instances' update + visit + render.
+// instances' update + visit + render. The OBJ load has an anchor: the OBJ library's own loader on
+// the file, then the same de-duplication of corners into vertices (a hash map), 16-bit indices
+// and the bounds, written the plain way (goal: at most 1.0).
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
 
+#include <tiny_obj_loader.h>
+
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
+#include "bench/AnchoredRatios.h"
 #include "bench/EngineFrameBench.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLCamera.h"
@@ -178,6 +184,63 @@ void BM_LoadModel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The anchor of the OBJ load: the library on the file, one vertex per distinct corner through a
+// hash map, the triangles' 16-bit indices and the bounds of the positions.
+void BM_LoadObjPlain(benchmark::State& state) {
+    GLSetup& gl = setup();
+    const std::string path = gl.folder.write("big-plain.obj", bigObj());
+    struct Corner {
+        int v, n, t;
+        bool operator==(const Corner& o) const { return v == o.v && n == o.n && t == o.t; }
+    };
+    struct CornerHash {
+        size_t operator()(const Corner& c) const {
+            return (size_t(uint32_t(c.v)) * 73856093u) ^ (size_t(uint32_t(c.n)) * 19349663u) ^
+                   (size_t(uint32_t(c.t)) * 83492791u);
+        }
+    };
+    for (auto _ : state) {
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warn, err;
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), nullptr, true, false)) {
+            state.SkipWithError("model did not load");
+            break;
+        }
+        for (const tinyobj::shape_t& shape : shapes) {
+            std::unordered_map<Corner, unsigned short, CornerHash> vertexOf;
+            vertexOf.reserve(shape.mesh.indices.size());
+            std::vector<float> vertices;
+            std::vector<unsigned short> indices;
+            indices.reserve(shape.mesh.indices.size());
+            float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+            for (const tinyobj::index_t& c : shape.mesh.indices) {
+                auto [it, added] = vertexOf.emplace(Corner{c.vertex_index, c.normal_index, c.texcoord_index},
+                                                    static_cast<unsigned short>(vertexOf.size()));
+                if (added) {
+                    const float* p = &attrib.vertices[size_t(c.vertex_index) * 3];
+                    const float* n = &attrib.normals[size_t(c.normal_index) * 3];
+                    const float* t = &attrib.texcoords[size_t(c.texcoord_index) * 2];
+                    vertices.insert(vertices.end(), {p[0], p[1], p[2], n[0], n[1], n[2], t[0], t[1]});
+                }
+                indices.push_back(it->second);
+            }
+            for (unsigned short i : indices) {
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], vertices[size_t(i) * 8 + k]);
+                    hi[k] = std::max(hi[k], vertices[size_t(i) * 8 + k]);
+                }
+            }
+            benchmark::DoNotOptimize(vertices.data());
+            benchmark::DoNotOptimize(indices.data());
+            benchmark::DoNotOptimize(lo);
+            benchmark::DoNotOptimize(hi);
+        }
+    }
+}
+BENCHMARK(BM_LoadObjPlain)->Unit(benchmark::kMillisecond);
+
 void BM_SkinnedInstancesFrame(benchmark::State& state) {
     GLSetup& gl = setup();
     // One orange pixel is the figures' texture.
@@ -223,4 +286,7 @@ BENCHMARK(BM_SkinnedInstancesFrame)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zestrel::bench::runAnchored(argc, argv, "engine 3D / the plain way",
+                                       {{"BM_LoadModel/2", "BM_LoadObjPlain", "OBJ load, 50,000 triangles"}});
+}

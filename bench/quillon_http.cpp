@@ -1,12 +1,12 @@
 // 200 sequential small requests through the engine's HTTP client against a loopback server, side
 // by side with 200 through a plain libcurl easy handle. The engine client performs on its own
 // thread and hands the reply to the engine's thread through the scheduler, which the waiting
-// thread runs in a loop (a game's frame loop does the same). So that both sides pay the same
-// hand-off and the same wait, libcurl runs twice: on the calling thread (the plain figure), and
-// on a worker thread handing its result back through the same scheduler to the same loop. Both
-// ask for the same compressed encodings as the engine does (the server then compresses its
-// replies, which costs both alike). Every figure is wall time with the process's CPU time (all
-// threads) beside it.
+// thread runs in a loop (a game's frame loop does the same). Each pair does the same work on both
+// sides: the client against libcurl on a worker thread handing its result back through the same
+// scheduler to the same loop, and the client's exchange alone (one connection, on the calling
+// thread) against libcurl on the calling thread. Both ask for the same compressed encodings as
+// the engine does (the server then compresses its replies, which costs both alike). Every figure
+// is wall time with the process's CPU time (all threads) beside it.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -211,7 +211,6 @@ int main(int argc, char** argv) {
     return zestrel::bench::runAnchored(
         argc, argv, "200 loopback requests, engine vs libcurl (goal <= 1.05)",
         {{"BM_EngineClient200", "BM_CurlHandedOff200", "client / curl, same hand-off+wait"},
-         {"BM_EngineClient200", "BM_PlainCurl200", "client / curl on this thread"},
          {"BM_Connection200", "BM_PlainCurl200", "exchange alone / curl"},
          {"BM_PlainCurl200", "BM_PlainCurlDefaults200", "curl gzip asked / curl defaults"}});
 }

@@ -7,13 +7,18 @@
 //                      brush after the clear): the anchor for the engine's own work;
 //   BatchNode          the sprites in one SpriteBatchNode;
 //   AutoBatched        the sprites as plain children of the scene, batched by the renderer.
-// The benchmark's time is the main thread's CPU time of a frame until its GL calls are issued
-// (Mesa's vertex stage included, which runs there); the wall time Mesa then needs to finish
-// rasterising on its own threads is reported apart as "raster_ms". Counters: the draw calls per
-// frame, "draw_ms" (from the first render command to the last: upload and draw), and for the
-// engine runs "upd_ms" (scheduler: every sprite moved), "clr_ms" (clear and background brush up
-// to the visit), "vis_ms" (visit: transforms and quads) and "vs_handwritten".
-// Goal: at most 1.3 x the hand-written time and one draw call per texture run.
+// Each frame is timed from its start until its GL calls are issued (Mesa's vertex stage included,
+// which runs on this thread): the "wall" column is that span by the clock, the "cpu" column the
+// main thread's CPU time in it; the ratios are taken from the medians of both. The wall time Mesa
+// then needs to finish rasterising on its own threads is the counter "raster_wall_ms". Counters
+// (main thread's CPU time, ms a frame): "render_cpu_ms" (from the first render command to the
+// last: upload and draw), and for the engine runs "update_cpu_ms" (scheduler: every sprite
+// moved), "clear_cpu_ms" (clear and background brush up to the visit), "visit_cpu_ms" (visit:
+// transforms and quads); the hand-written runs' "gl_cpu_ms" is the part spent in GL calls. After
+// the summary a table sets the engine's own main-thread work (its CPU time less the GL driver's
+// for the same GL sequence, HandWrittenSameGL's "gl_cpu_ms") beside the driver's.
+// Goal: batch node at most 1.15 x and auto-batched at most 1.4 x the hand-written CPU time, one
+// draw call per texture run.
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -50,8 +55,6 @@ namespace {
 constexpr int kSprites = 10000;
 constexpr int kSize = 512;
 constexpr int kSheet = 64;  // 4 frames of 32 x 32
-
-double g_handWrittenSeconds = 0;
 
 std::shared_ptr<phone::GLContext>& context() {
     static std::shared_ptr<phone::GLContext> shared = phone::GLContext::create();
@@ -211,8 +214,9 @@ void runHandWritten(benchmark::State& st) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     int frame = 0;
-    double rasterSeconds = 0, frameSeconds = 0, drawSeconds = 0;
+    double rasterSeconds = 0, cpuSeconds = 0, drawSeconds = 0, glSeconds = 0;
     for (auto _ : st) {
+        const auto wallStart = std::chrono::steady_clock::now();
         const double start = threadSeconds();
         const float shift = shiftAt(frame++);
         for (int i = 0; i < kSprites; ++i) {
@@ -223,6 +227,7 @@ void runHandWritten(benchmark::State& st) {
             q[2].x = x + h, q[2].y = y + h;
             q[3].x = x + h, q[3].y = y - h;
         }
+        const double glStart = threadSeconds();
         if (kSameGL) {
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -261,18 +266,20 @@ void runHandWritten(benchmark::State& st) {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
         }
         const double end = threadSeconds();
-        const double seconds = end - start;
-        drawSeconds += end - drawStart;
         const auto issued = std::chrono::steady_clock::now();
+        cpuSeconds += end - start;
+        drawSeconds += end - drawStart;
+        glSeconds += end - glStart;
         glFinish();
         rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
-        frameSeconds += seconds;
-        st.SetIterationTime(seconds);
+        st.SetIterationTime(std::chrono::duration<double>(issued - wallStart).count());
     }
-    if (!kSameGL) g_handWrittenSeconds = frameSeconds / static_cast<double>(st.iterations());
+    const double frames = static_cast<double>(st.iterations());
+    st.counters[zestrel::bench::kCpuCounter] = cpuSeconds / frames;
     st.counters["draw_calls"] = 1;
-    st.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1000 / static_cast<double>(st.iterations()));
-    st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
+    st.counters["render_cpu_ms"] = drawSeconds * 1000 / frames;
+    st.counters["gl_cpu_ms"] = glSeconds * 1000 / frames;
+    st.counters["raster_wall_ms"] = rasterSeconds * 1000 / frames;
 
     if (vao) deleteVertexArrays(1, &vao);
     glDeleteBuffers(2, buffers);
@@ -368,31 +375,30 @@ void runEngine(benchmark::State& st, bool batched) {
     director->mainLoop();  // the switch to the scene
     glFinish();
 
-    double rasterSeconds = 0, frameSeconds = 0, drawSeconds = 0, updateSeconds = 0, clearSeconds = 0, visitSeconds = 0;
+    double rasterSeconds = 0, cpuSeconds = 0, drawSeconds = 0, updateSeconds = 0, clearSeconds = 0, visitSeconds = 0;
     for (auto _ : st) {
+        const auto wallStart = std::chrono::steady_clock::now();
         const double start = threadSeconds();
         now += 1 / 60.0;
         director->mainLoop();
-        const double seconds = threadSeconds() - start;
+        cpuSeconds += threadSeconds() - start;
+        const auto issued = std::chrono::steady_clock::now();
         drawSeconds += drawEnd - drawStart;
         updateSeconds += updateEnd - start;
         clearSeconds += visitStart - updateEnd;
         visitSeconds += drawStart - visitStart;
-        const auto issued = std::chrono::steady_clock::now();
         glFinish();
         rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
-        frameSeconds += seconds;
-        st.SetIterationTime(seconds);
+        st.SetIterationTime(std::chrono::duration<double>(issued - wallStart).count());
     }
-    if (g_handWrittenSeconds > 0) {
-        st.counters["vs_handwritten"] = frameSeconds / static_cast<double>(st.iterations()) / g_handWrittenSeconds;
-    }
+    const double timed = static_cast<double>(st.iterations());
+    st.counters[zestrel::bench::kCpuCounter] = cpuSeconds / timed;
     st.counters["draw_calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
-    st.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1000 / static_cast<double>(st.iterations()));
-    st.counters["upd_ms"] = benchmark::Counter(updateSeconds * 1000 / static_cast<double>(st.iterations()));
-    st.counters["clr_ms"] = benchmark::Counter(clearSeconds * 1000 / static_cast<double>(st.iterations()));
-    st.counters["vis_ms"] = benchmark::Counter(visitSeconds * 1000 / static_cast<double>(st.iterations()));
-    st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
+    st.counters["render_cpu_ms"] = drawSeconds * 1000 / timed;
+    st.counters["update_cpu_ms"] = updateSeconds * 1000 / timed;
+    st.counters["clear_cpu_ms"] = clearSeconds * 1000 / timed;
+    st.counters["visit_cpu_ms"] = visitSeconds * 1000 / timed;
+    st.counters["raster_wall_ms"] = rasterSeconds * 1000 / timed;
 
     director->getScheduler()->unscheduleUpdate(&sprites);
     director->end();
@@ -412,13 +418,31 @@ BENCHMARK(BM_Sprites10000_HandWrittenSameGL)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(BM_Sprites10000_BatchNode)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites10000_AutoBatched)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
-    return zestrel::bench::runAnchored(argc, argv, "10,000 sprites per frame, engine / hand-written GLES 2",
-                                       {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten", "batch node"},
-                                        {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten", "auto-batched"},
-                                        {"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWrittenSameGL",
-                                         "batch node, same GL work"},
-                                        {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWrittenSameGL",
-                                         "auto-batched, same GL work"},
-                                        {"BM_Sprites10000_HandWrittenSameGL", "BM_Sprites10000_HandWritten",
-                                         "the engine's GL sequence by hand"}});
+    zestrel::bench::AnchorReporter reporter(
+        "10,000 sprites per frame, engine / hand-written GLES 2",
+        {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten", "batch node"},
+         {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten", "auto-batched"},
+         {"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWrittenSameGL", "batch node, same GL work"},
+         {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWrittenSameGL", "auto-batched, same GL work"},
+         {"BM_Sprites10000_HandWrittenSameGL", "BM_Sprites10000_HandWritten", "the engine's GL sequence by hand"}});
+    const int rc = zestrel::bench::runWith(reporter, argc, argv);
+    // The main thread's CPU time split: the GL driver's part is what the same GL sequence costs
+    // by hand; the rest is the engine's own work (or, by hand, moving the quads).
+    const double driver = reporter.counter("BM_Sprites10000_HandWrittenSameGL", "gl_cpu_ms");
+    if (driver > 0) {
+        std::printf("\nmain thread's CPU time a frame (medians, ms): own work beside the GL driver's\n");
+        std::printf("  %-34s %10s %10s %10s\n", "what", "total", "own", "GL driver");
+        const char* rows[][2] = {{"BM_Sprites10000_HandWritten", "hand-written"},
+                                 {"BM_Sprites10000_HandWrittenSameGL", "hand-written, engine's GL work"},
+                                 {"BM_Sprites10000_BatchNode", "batch node"},
+                                 {"BM_Sprites10000_AutoBatched", "auto-batched"}};
+        for (const auto& row : rows) {
+            const double total = reporter.cpu(row[0]) * 1000;
+            if (total <= 0) continue;
+            const double gl = reporter.counter(row[0], "gl_cpu_ms");
+            const double ownDriver = gl > 0 ? gl : driver;
+            std::printf("  %-34s %10.3f %10.3f %10.3f\n", row[1], total, total - ownDriver, ownDriver);
+        }
+    }
+    return rc;
 }

@@ -1,25 +1,41 @@
 // Engine text, tile maps and particles, per frame on a headless ES 2 frame buffer (Mesa):
 //   Label1000_FirstLayout  a label of 1,000 mixed Chinese and Latin glyphs laid out and drawn
-//                          for the first time, its glyphs rendered and packed into a new atlas;
+//                          for the first time, its glyphs rendered and packed into a new atlas,
+//                          against FreeType and HarfBuzz doing the same with the font in memory
+//                          (FirstLayoutFreeTypeHarfBuzz; goal: at most 1.0);
 //   Label1000_Cached       the same label's text changed to another order of the same glyphs,
 //                          laid out and drawn again from the atlas (goal: under 1 ms);
 //   TileMap256_Load        a 256 x 256 orthogonal map (zlib data) read and built;
 //   TileMap256_Frame       one frame of that map scrolling under a 512-point view (goal: under
 //                          4 ms); TileMap256_WholeMapInView the same with all 65,536 tiles in view;
-//   Particles10000_Frame   10,000 live particles updated and drawn (goal: under 4 ms).
+//   Particles10000_Frame   10,000 live particles updated and drawn (goal: under 4 ms);
+//   Particles10000_Update  their step alone (life, motion, colour, size, rotation, the quads
+//                          written), against Particles10000_FusedLoop, the same maths in one
+//                          hand-written loop (goal: at most 1.0).
 // Times are the main thread's CPU time until the frame's GL calls are issued; Mesa's own
 // rasterising afterwards is reported apart as "raster_ms".
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/AnchoredRatios.h"
 #include "bench/EngineFrameBench.h"
 #include "phone/gl/GLContext.h"
 #include "phone/graphics/Image.h"
@@ -108,11 +124,12 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
     double rasterSeconds = 0;
     int round = 0;
     for (auto _ : st) {
-        // A size of its own each round: a new atlas, every glyph rendered and packed again.
+        // A size of its own each round: a new atlas, every glyph rendered and packed again. The
+        // label's making is timed too: it opens the font.
+        const double start = threadSeconds();
         Label* label = Label::createWithTTF(text, kBenchCJKFont, 14.0f + 0.01f * static_cast<float>(round++),
                                             Size(kFrame, 0));
         label->setPosition(kFrame / 2, kFrame / 2);
-        const double start = threadSeconds();
         scene->addChild(label);
         double seconds = threadSeconds() - start;
         seconds += benchFrame(loop, rasterSeconds);
@@ -122,6 +139,157 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
     }
     st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
     benchFinish(loop);
+}
+
+// The anchor of the first layout: FreeType and HarfBuzz with the font file already in memory and
+// its face open, as a program that keeps them would. Each round, at its own size as the engine's
+// round: the text shaped, each distinct glyph rendered and packed into a 512 x 512 alpha page,
+// the lines broken at the label's width, one quad a glyph written, the page uploaded and the
+// quads drawn by one hand-written GLES 2 program.
+void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
+    BenchTarget target;
+    static std::vector<unsigned char> fontBytes = [] {
+        std::vector<unsigned char> bytes;
+        if (FILE* f = std::fopen(kBenchCJKFont, "rb")) {
+            unsigned char chunk[1 << 16];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+            std::fclose(f);
+        }
+        return bytes;
+    }();
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) ||
+        FT_New_Memory_Face(library, fontBytes.data(), static_cast<FT_Long>(fontBytes.size()), 0, &face)) {
+        st.SkipWithError("the font did not load");
+        return;
+    }
+    auto compileShader = [](GLenum type, const char* source) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compileShader(GL_VERTEX_SHADER,
+                                          "attribute vec2 a_position; attribute vec2 a_uv; uniform mat4 u_mvp;"
+                                          "varying vec2 v_uv;"
+                                          "void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); v_uv = a_uv; }"));
+    glAttachShader(program, compileShader(GL_FRAGMENT_SHADER,
+                                          "precision mediump float; varying vec2 v_uv; uniform sampler2D u_texture;"
+                                          "void main() { gl_FragColor = vec4(1.0) * texture2D(u_texture, v_uv).a; }"));
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_uv");
+    glLinkProgram(program);
+    glUseProgram(program);
+    const float mvp[16] = {2.0f / kFrame, 0, 0, 0, 0, 2.0f / kFrame, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, mvp);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GLuint texture = 0, buffer = 0;
+    glGenTextures(1, &texture);
+    glGenBuffers(1, &buffer);
+
+    struct Glyph {
+        float u0, v0, u1, v1;
+        int left, top, width, height;
+    };
+    struct Vertex {
+        float x, y, u, v;
+    };
+    const std::string text = mixedText(0);
+    constexpr int kPage = 512;
+    std::vector<unsigned char> page(kPage * kPage);
+    std::vector<Vertex> vertices;
+    std::vector<GLushort> indices;
+    double rasterSeconds = 0;
+    int round = 0;
+    for (auto _ : st) {
+        const double start = threadSeconds();
+        const float size = 14.0f + 0.01f * static_cast<float>(round++);
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * 64), 72, 72);
+        hb_font_t* font = hb_ft_font_create_referenced(face);
+        hb_buffer_t* run = hb_buffer_create();
+        hb_buffer_add_utf8(run, text.c_str(), static_cast<int>(text.size()), 0, -1);
+        hb_buffer_guess_segment_properties(run);
+        hb_shape(font, run, nullptr, 0);
+        unsigned int count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(run, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(run, &count);
+
+        std::fill(page.begin(), page.end(), 0);
+        std::unordered_map<unsigned int, Glyph> glyphs;
+        int penX = 0, penY = 0, rowHeight = 0;
+        vertices.clear();
+        indices.clear();
+        const float lineHeight = static_cast<float>(face->size->metrics.height) / 64;
+        float x = 0, y = kFrame - lineHeight;
+        for (unsigned int i = 0; i < count; ++i) {
+            auto found = glyphs.find(infos[i].codepoint);
+            if (found == glyphs.end()) {
+                Glyph g{};
+                if (FT_Load_Glyph(face, infos[i].codepoint, FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT) == 0) {
+                    const FT_Bitmap& bitmap = face->glyph->bitmap;
+                    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+                    if (penX + w + 2 > kPage) penX = 0, penY += rowHeight + 2, rowHeight = 0;
+                    for (int row = 0; row < h && penY + row < kPage; ++row)
+                        std::memcpy(&page[static_cast<size_t>((penY + row) * kPage + penX)],
+                                    bitmap.buffer + row * bitmap.pitch, static_cast<size_t>(w));
+                    g = Glyph{float(penX) / kPage, float(penY) / kPage, float(penX + w) / kPage, float(penY + h) / kPage,
+                              face->glyph->bitmap_left, face->glyph->bitmap_top, w, h};
+                    penX += w + 2;
+                    rowHeight = std::max(rowHeight, h);
+                }
+                found = glyphs.emplace(infos[i].codepoint, g).first;
+            }
+            const float advance = static_cast<float>(positions[i].x_advance) / 64;
+            if (x + advance > kFrame) x = 0, y -= lineHeight;
+            const Glyph& g = found->second;
+            if (g.width > 0) {
+                const float x0 = x + static_cast<float>(g.left), y1 = y + static_cast<float>(g.top);
+                const float x1 = x0 + static_cast<float>(g.width), y0 = y1 - static_cast<float>(g.height);
+                const GLushort first = static_cast<GLushort>(vertices.size());
+                vertices.insert(vertices.end(), {{x0, y1, g.u0, g.v0}, {x0, y0, g.u0, g.v1}, {x1, y1, g.u1, g.v0},
+                                                 {x1, y0, g.u1, g.v1}});
+                indices.insert(indices.end(), {first, GLushort(first + 1), GLushort(first + 2), GLushort(first + 3),
+                                               GLushort(first + 2), GLushort(first + 1)});
+            }
+            x += advance;
+        }
+        hb_buffer_destroy(run);
+        hb_font_destroy(font);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kPage, kPage, 0, GL_ALPHA, GL_UNSIGNED_BYTE, page.data());
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        const double seconds = threadSeconds() - start;
+        const auto issued = std::chrono::steady_clock::now();
+        glFinish();
+        rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
+        st.SetIterationTime(seconds);
+    }
+    st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteTextures(1, &texture);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 void BM_Label1000_Cached(benchmark::State& st) {
@@ -246,12 +414,119 @@ void BM_Particles10000_Frame(benchmark::State& st) {
     texture->release();
 }
 
+// The particles' step alone, the engine's update of the same 10,000 particles as the frame above
+// (no emission: every particle lives through the run), its quads written.
+void BM_Particles10000_Update(benchmark::State& st) {
+    ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(10000);
+    system->retain();
+    system->setDuration(ParticleSystem::DURATION_INFINITY);
+    system->setLife(1000);
+    system->setEmissionRate(0);
+    system->setSpeed(20);
+    system->setAngleVar(180);
+    system->setStartSize(4);
+    system->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    system->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
+    system->setEndColor(Color4F(1, 0.2f, 0.1f, 0.5f));
+    system->setPosition(kFrame / 2, kFrame / 2);
+    system->addParticles(10000);
+    for (auto _ : st) system->update(1 / 60.0f);
+    st.counters["particles"] = system->getParticleCount();
+    system->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// The anchor: the same maths written as one loop over plain per-particle records: life, gravity
+// mode's radial and tangential acceleration, colour, size and rotation stepped, and the quad's
+// corners (rotated) and colour bytes written.
+void BM_Particles10000_FusedLoop(benchmark::State& st) {
+    struct Particle {
+        float x, y, dirX, dirY, radialAccel, tangentialAccel;
+        float r, g, b, a, dr, dg, db, da, size, dsize, rotation, drotation, life;
+    };
+    struct Vertex {
+        float x, y, z;
+        unsigned char rgba[4];
+        float u, v;
+    };
+    std::vector<Particle> particles(10000);
+    std::vector<Vertex> quads(particles.size() * 4);
+    uint32_t seed = 7;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
+    };
+    for (Particle& p : particles) {
+        const float angle = random() * 3.14159265f, speed = 20;
+        p = Particle{0, 0, std::cos(angle) * speed, std::sin(angle) * speed, 0, 0, 1, 0.6f, 0.2f, 1,
+                     0, -0.4f / 1000, -0.1f / 1000, -0.5f / 1000, 4, 0, 0, 0, 1000};
+    }
+    const float gx = 0, gy = 0, flip = 1;
+    int count = static_cast<int>(particles.size());
+    auto byte = [](float v) -> unsigned char {
+        if (!(v > 0.0f)) return 0;
+        if (v >= 255.0f) return 255;
+        return static_cast<unsigned char>(static_cast<int>(v));
+    };
+    for (auto _ : st) {
+        const float dt = 1 / 60.0f;
+        for (int i = 0; i < count; ++i) {
+            Particle& p = particles[static_cast<size_t>(i)];
+            p.life -= dt;
+            if (p.life <= 0) {
+                p = particles[static_cast<size_t>(--count)];
+                --i;
+                continue;
+            }
+            float rx = 0, ry = 0;
+            if (p.x || p.y) {
+                const float length = std::sqrt(p.x * p.x + p.y * p.y);
+                if (length >= 2e-37f) rx = p.x / length, ry = p.y / length;
+            }
+            p.dirX += ((rx * p.radialAccel + -ry * p.tangentialAccel) + gx) * dt;
+            p.dirY += ((ry * p.radialAccel + rx * p.tangentialAccel) + gy) * dt;
+            p.x += p.dirX * dt * flip;
+            p.y += p.dirY * dt * flip;
+            p.r += p.dr * dt;
+            p.g += p.dg * dt;
+            p.b += p.db * dt;
+            p.a += p.da * dt;
+            p.size = std::max(0.0f, p.size + p.dsize * dt);
+            p.rotation += p.drotation * dt;
+
+            const float h = p.size / 2, angle = -(p.rotation * 0.01745329238474369f);
+            const float cr = std::cos(angle), sr = std::sin(angle);
+            const float x = p.x + kFrame / 2, y = p.y + kFrame / 2;
+            Vertex* q = &quads[static_cast<size_t>(i) * 4];
+            const float corners[4][2] = {{-h, -h}, {h, -h}, {-h, h}, {h, h}};
+            const unsigned char rgba[4] = {byte(p.r * 255), byte(p.g * 255), byte(p.b * 255), byte(p.a * 255)};
+            for (int k = 0; k < 4; ++k) {
+                q[k].x = corners[k][0] * cr - corners[k][1] * sr + x;
+                q[k].y = corners[k][0] * sr + corners[k][1] * cr + y;
+                std::memcpy(q[k].rgba, rgba, 4);
+            }
+        }
+        benchmark::DoNotOptimize(quads.data());
+    }
+    st.counters["particles"] = count;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Label1000_FirstLayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Label1000_FirstLayoutFreeTypeHarfBuzz)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Label1000_Cached)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileMap256_Load)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileMap256_Frame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileMap256_WholeMapInView)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles10000_Frame)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_Particles10000_Update)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles10000_FusedLoop)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return zestrel::bench::runAnchored(argc, argv, "engine text and particles / the plain way",
+                                       {{"BM_Label1000_FirstLayout", "BM_Label1000_FirstLayoutFreeTypeHarfBuzz",
+                                         "label, first layout of 1,000 glyphs"},
+                                        {"BM_Particles10000_Update", "BM_Particles10000_FusedLoop",
+                                         "2D particles, 10,000 stepped"}});
+}
