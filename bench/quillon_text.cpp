@@ -417,6 +417,7 @@ void BM_Particles10000_Frame(benchmark::State& st) {
 // The particles' step alone, the engine's update of the same 10,000 particles as the frame above
 // (no emission: every particle lives through the run), its quads written.
 void BM_Particles10000_Update(benchmark::State& st) {
+    BenchTarget target;  // the system's shader is made on the context
     ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(10000);
     system->retain();
     system->setDuration(ParticleSystem::DURATION_INFINITY);

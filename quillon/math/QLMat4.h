@@ -106,10 +106,11 @@ public:
     // A point (w = 1), moved by the translation; no perspective division.
     void transformPoint(Vec3* point) const {
         QLASSERT(point, "");
-        transformVector(point->x, point->y, point->z, 1.0f, point);
+        MathUtil::transformPoint(m, point->x, point->y, point->z, &point->x);
     }
     void transformPoint(const Vec3& point, Vec3* dst) const {
-        transformVector(point.x, point.y, point.z, 1.0f, dst);
+        QLASSERT(dst, "");
+        MathUtil::transformPoint(m, point.x, point.y, point.z, &dst->x);
     }
     // All four rows; dst may be the input. Contract: vector / dst must be given.
     void transformVector(Vec4* vector) const;

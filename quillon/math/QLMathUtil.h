@@ -30,6 +30,9 @@ public:
     static inline void transposeMatrix(const float* m, float* dst);
     // dst (3 floats) = rows 0..2 of m x (x, y, z, w).
     static inline void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
+    // dst (3 floats) = rows 0..2 of m x (x, y, z, 1): the same sums as transformVec4 with w = 1,
+    // whose product with the last column is exact and so is left out.
+    static inline void transformPoint(const float* m, float x, float y, float z, float* dst);
     // dst (4 floats) = m x v.
     static inline void transformVec4(const float* m, const float* v, float* dst);
     static inline void crossVec3(const float* v1, const float* v2, float* dst);
@@ -146,6 +149,25 @@ inline void MathUtil::transformVec4(const float* m, float x, float y, float z, f
     const float rx = m[0] * x + m[4] * y + m[8] * z + m[12] * w;
     const float ry = m[1] * x + m[5] * y + m[9] * z + m[13] * w;
     const float rz = m[2] * x + m[6] * y + m[10] * z + m[14] * w;
+    dst[0] = rx;
+    dst[1] = ry;
+    dst[2] = rz;
+#endif
+}
+
+inline void MathUtil::transformPoint(const float* m, float x, float y, float z, float* dst) {
+#if QL_MATH_SSE
+    __m128 r = _mm_mul_ps(_mm_loadu_ps(m), _mm_set1_ps(x));
+    r = madd(_mm_loadu_ps(m + 4), _mm_set1_ps(y), r);
+    r = madd(_mm_loadu_ps(m + 8), _mm_set1_ps(z), r);
+    r = _mm_add_ps(_mm_loadu_ps(m + 12), r);
+    // x and y in one 8-byte store, z in one more: nothing through the stack.
+    _mm_storel_pi(reinterpret_cast<__m64*>(dst), r);
+    _mm_store_ss(dst + 2, _mm_movehl_ps(r, r));
+#else
+    const float rx = m[0] * x + m[4] * y + m[8] * z + m[12];
+    const float ry = m[1] * x + m[5] * y + m[9] * z + m[13];
+    const float rz = m[2] * x + m[6] * y + m[10] * z + m[14];
     dst[0] = rx;
     dst[1] = ry;
     dst[2] = rz;
