@@ -413,9 +413,16 @@ void Renderer::setDepthTest(bool enable) {
 }
 
 void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
-    memcpy(&_verts[_filledVertex], cmd->getVertices(), sizeof(ColoredTexturedVertex) * cmd->getVertexCount());
+    // Each vertex written once: its colour and coordinates copied, its position transformed from
+    // the command's (no copy first and transform in place after).
     const Mat4& modelView = cmd->getModelView();
-    for (ssize_t i = 0; i < cmd->getVertexCount(); ++i) modelView.transformPoint(&_verts[i + _filledVertex].position);
+    const ColoredTexturedVertex* source = cmd->getVertices();
+    ColoredTexturedVertex* target = &_verts[_filledVertex];
+    for (ssize_t i = 0; i < cmd->getVertexCount(); ++i) {
+        target[i].color = source[i].color;
+        target[i].uv = source[i].uv;
+        modelView.transformPoint(source[i].position, &target[i].position);
+    }
     const unsigned short* indices = cmd->getIndices();
     for (ssize_t i = 0; i < cmd->getIndexCount(); ++i)
         _indices[_filledIndex + i] = static_cast<GLushort>(_filledVertex + indices[i]);
