@@ -108,8 +108,11 @@ void ParticleSystemQuad::setTexture(Texture2D* texture) {
     setTextureWithRect(texture, Rect(0, 0, s.width, s.height));
 }
 
-void ParticleSystemQuad::updatePosWithParticle(ColoredTexturedQuad* quad, const Vec2& newPosition, float size,
-                                               float rotation) {
+namespace {
+
+// The quad's corners around the particle, turned by its rotation: inlined into the loop over the
+// particles, where a call for each would cost as much as the sums.
+inline void particleQuadCorners(ColoredTexturedQuad* quad, const Vec2& newPosition, float size, float rotation) {
     const float size_2 = size / 2;
     const float x1 = -size_2, y1 = -size_2, x2 = size_2, y2 = size_2;
     const float x = newPosition.x, y = newPosition.y;
@@ -123,6 +126,13 @@ void ParticleSystemQuad::updatePosWithParticle(ColoredTexturedQuad* quad, const 
     quad->topRight.position.y = x2 * sr + y2 * cr + y;
     quad->topLeft.position.x = x1 * cr - y2 * sr + x;
     quad->topLeft.position.y = x1 * sr + y2 * cr + y;
+}
+
+}  // namespace
+
+void ParticleSystemQuad::updatePosWithParticle(ColoredTexturedQuad* quad, const Vec2& newPosition, float size,
+                                               float rotation) {
+    particleQuadCorners(quad, newPosition, size, rotation);
 }
 
 void ParticleSystemQuad::updateParticleQuads() {
@@ -158,19 +168,19 @@ void ParticleSystemQuad::updateParticleQuads() {
             Vec3 p2(p.startPosX[i], p.startPosY[i], 0);
             worldToNode.transformPoint(&p2);
             const Vec2 newPos(p.posx[i] - (p1.x - p2.x), p.posy[i] - (p1.y - p2.y));
-            updatePosWithParticle(quadStart + i, newPos, p.size[i], p.rotation[i]);
+            particleQuadCorners(quadStart + i, newPos, p.size[i], p.rotation[i]);
             colour(quadStart[i], i);
         }
     } else if (_positionType == PositionType::PARENT) {
         for (int i = 0; i < _particleCount; ++i) {
             const Vec2 newPos(p.posx[i] - (currentPosition.x - p.startPosX[i]),
                               p.posy[i] - (currentPosition.y - p.startPosY[i]));
-            updatePosWithParticle(quadStart + i, newPos, p.size[i], p.rotation[i]);
+            particleQuadCorners(quadStart + i, newPos, p.size[i], p.rotation[i]);
             colour(quadStart[i], i);
         }
     } else {
         for (int i = 0; i < _particleCount; ++i) {
-            updatePosWithParticle(quadStart + i, Vec2(p.posx[i], p.posy[i]), p.size[i], p.rotation[i]);
+            particleQuadCorners(quadStart + i, Vec2(p.posx[i], p.posy[i]), p.size[i], p.rotation[i]);
             colour(quadStart[i], i);
         }
     }
