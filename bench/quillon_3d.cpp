@@ -232,6 +232,8 @@ void BM_LoadObjPlain(benchmark::State& state) {
                     hi[k] = std::max(hi[k], vertices[size_t(i) * 8 + k]);
                 }
             }
+            state.counters["vertices"] = static_cast<double>(vertices.size() / 8);
+            state.counters["indices"] = static_cast<double>(indices.size());
             benchmark::DoNotOptimize(vertices.data());
             benchmark::DoNotOptimize(indices.data());
             benchmark::DoNotOptimize(lo);
