@@ -65,7 +65,8 @@ ZRAlertView::ZRAlertView(const std::string& message, const std::string& confirmT
     messageLabel_->setTextAlignment(phone::TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
     messageLabel_->setText(message);
-    phone::Size text = StringHelper::textSizeWithFontConstrainedToSize(message, font, {W - 40 * f, 9999});
+    // Measured as the label lays its lines out (its own wrapping), so the last line is not cut.
+    phone::Size text = messageLabel_->sizeThatFits({W - 40 * f, 9999}).ceiled();
     messageLabel_->setFrame({(W - text.width) / 2, 40, text.width, text.height});
     containerView_->addSubview(messageLabel_);
     const double messageBottom = messageLabel_->frame().maxY();

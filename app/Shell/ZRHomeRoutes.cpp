@@ -57,8 +57,11 @@ void homeRoutesPushOn(const phone::UserInfo& info, std::shared_ptr<phone::ViewCo
 void installHomeRoutes(ZRHomeRouter& router) {
     // The login screen, pushed without animation (once: a second request while it is on top
     // changes nothing).
-    router.setEntry(ZRHomeRouter::kLogin, [](const phone::UserInfo&) {
-        auto* nav = homeRoutesNavigation();
+    // "home" (the home screen): its own stack, which during the launch is not yet the key
+    // window's root.
+    router.setEntry(ZRHomeRouter::kLogin, [](const phone::UserInfo& info) {
+        auto* const* home = phone::userInfoValue<phone::ViewController*>(info, "home");
+        auto* nav = home && *home && (*home)->navigationController() ? (*home)->navigationController() : homeRoutesNavigation();
         if (!nav || dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController())) return;
         nav->pushViewController(std::make_shared<ZRThirdLoginViewController>(), false);
     });
@@ -146,7 +149,12 @@ void installHomeRoutes(ZRHomeRouter& router) {
         detail->card = *card;
         ZRPopupQueue::sharedQueue().addView(detail);
     });
-    router.setEntry(ZRHomeRouter::kStatistics, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRCardStatisticalViewController>()); });
+    // "type" (int): the tab to open with (0 when absent).
+    router.setEntry(ZRHomeRouter::kStatistics, [](const phone::UserInfo& info) {
+        auto stats = std::make_shared<ZRCardStatisticalViewController>();
+        if (const auto* type = phone::userInfoValue<int>(info, "type")) stats->setDefaultSelectStatisticalType(*type);
+        homeRoutesPush(stats);
+    });
     // "isSetTarget" (bool): the target screen of a set target, else the first target screen.
     router.setEntry(ZRHomeRouter::kWeightTarget, [](const phone::UserInfo& info) {
         const bool* set = phone::userInfoValue<bool>(info, "isSetTarget");

@@ -74,6 +74,7 @@ ZRCalendarViewController::~ZRCalendarViewController() {
     *alive_ = false;
     phone::NotificationCenter::defaultCenter().removeObserver(this);
     if (calendarView_) calendarView_->setDelegate(nullptr);
+    if (locationManager_) locationManager_->setDelegate(nullptr);
 }
 
 double ZRCalendarViewController::screenScale(phone::Size px) {
@@ -165,6 +166,8 @@ void ZRCalendarViewController::registerObservers() {
     on(ZREnergyService::kAchievementNotification,
        [this](const phone::Notification& n) { energyAchievementNotification(n); });
     on(kZRGoToRunNotification, [this](const phone::Notification&) { goToRun(); });
+    on(kZRGoToStatisticalPageNotification,
+       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRHomeRouter::kStatistics, {{"type", 3}}); });
     on(ZRSNSService::kNewMessageNotification, [this](const phone::Notification&) { receiveSNSNewMessage(); });
     on(kZRGotoTargetManageViewController, [this](const phone::Notification&) {
         calendarView_->recordView().finishEditing();
@@ -198,7 +201,9 @@ bool ZRCalendarViewController::userMayUseApp() const {
     return user && (ZRVisitorToken::isStored() || user->iscompleteinfo);
 }
 
-void ZRCalendarViewController::openLogin() { ZRHomeRouter::shared().open(ZRHomeRouter::kLogin); }
+void ZRCalendarViewController::openLogin() {
+    ZRHomeRouter::shared().open(ZRHomeRouter::kLogin, {{"home", static_cast<phone::ViewController*>(this)}});
+}
 
 void ZRCalendarViewController::walkDataWork() {
     auto& walk = ZRWalkService::sharedService();
@@ -749,8 +754,29 @@ void ZRCalendarViewController::goToRun() {
         if (presentedViewController()) dismissViewControllerAnimated(true);
         analysis.recordEvent(ZRAnalysisEvent::CalendarPunchRunCard);
         if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        // A first run asks for the location first and starts again with the answer.
+        if (requestLocationAuthority()) return;
         ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", false}});
     }
+}
+
+bool ZRCalendarViewController::requestLocationAuthority() {
+    if (phone::LocationManager::authorizationStatus() != phone::AuthorizationStatus::NotDetermined) return false;
+    if (!locationManager_) {
+        locationManager_ = std::make_unique<phone::LocationManager>();
+        locationManager_->setDelegate(this);
+    }
+    locationManager_->requestWhenInUseAuthorization();
+    return true;
+}
+
+void ZRCalendarViewController::didChangeAuthorization(phone::LocationManager&, phone::AuthorizationStatus status) {
+    if (status == phone::AuthorizationStatus::NotDetermined) return;
+    if (locationManager_) locationManager_->setDelegate(nullptr);
+    locationManager_.reset();
+    // A refusal ends the attempt without a word; the run screen's own check speaks next time.
+    if (status == phone::AuthorizationStatus::AuthorizedAlways || status == phone::AuthorizationStatus::AuthorizedWhenInUse)
+        goToRun();
 }
 
 void ZRCalendarViewController::calendarModeChange(const phone::Notification& note) {

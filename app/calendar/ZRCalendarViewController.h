@@ -17,13 +17,16 @@
 #include "app/Foundation/ZRCardNotifications.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/sensors/LocationManager.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ViewController.h"
 
 struct ZRCalendarStyle;
 struct ZRGameRunRouteInfo;
 
-class ZRCalendarViewController : public ZRBaseViewController, public ZRCalendarViewDelegate {
+class ZRCalendarViewController : public ZRBaseViewController,
+                                 public ZRCalendarViewDelegate,
+                                 public phone::LocationManagerDelegate {
 public:
     ZRCalendarViewController();
     ~ZRCalendarViewController() override;
@@ -77,6 +80,11 @@ public:
     void goTipsButtonClick();
     void performMapAnimation();
     void goToRun();
+    // Asks for location permission when it is not determined yet (answers true: the run waits
+    // for the answer); any other status answers false at once.
+    bool requestLocationAuthority();
+    void didChangeAuthorization(phone::LocationManager& manager, phone::AuthorizationStatus status) override;
+    bool isAskingForLocation() const { return locationManager_ != nullptr; }
     void calendarModeChange(const phone::Notification& note);
     void energyAchievementNotification(const phone::Notification& note);
     void receiveSNSNewMessage();
@@ -121,5 +129,6 @@ private:
     std::vector<ZRCalendarRecordItemPtr> currentDateRecords_;
     std::vector<ZRCalendarRecordItemPtr> todayRecords_;
     phone::ObserverToken foregroundToken_;
+    std::unique_ptr<phone::LocationManager> locationManager_;  // only while permission is asked
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

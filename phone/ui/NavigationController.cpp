@@ -52,6 +52,9 @@ NavigationController::~NavigationController() {
 }
 
 void NavigationController::loadView() {
+    // The top's view loads first: its viewDidLoad may push (a home screen sending a new user to
+    // the login screen), and the host then shows whatever is on top by then.
+    if (!stack_.empty()) stack_.back()->view();
     auto host = std::make_shared<HostView>(this, Screen::main().bounds());
     setView(host);
     const ViewPtr& v = view();

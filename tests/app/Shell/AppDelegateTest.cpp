@@ -11,6 +11,7 @@
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRHUD.h"
+#include "app/account/ZRThirdLoginViewController.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/social/ZRSNSService.h"
 #include "app/Records/ZRUnreadMessage.h"
@@ -25,6 +26,8 @@
 #include "phone/ui/ScenarioRunner.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/support/ApiDouble.h"
+#include "tests/support/AccountPaths.h"
+#include "tests/support/CardPaths.h"
 #include "tests/support/UserPaths.h"
 
 using zestrel::testing::ShellTest;
@@ -103,8 +106,10 @@ expect-not "开启我的打卡之旅"
     ASSERT_TRUE(result.passed) << result.describe();
     auto* nav = dynamic_cast<ZRNavigationController*>(w.rootViewController().get());
     ASSERT_TRUE(nav);
-    EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->topViewController()));
-    // Only the root's view is left (and the toast of the login screen, not built yet).
+    // No stored login: the login screen over the home screen.
+    EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController()));
+    EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->viewControllers().front().get()));
+    // Only the root's view is left (and the toast, when one was shown).
     EXPECT_EQ(w.subviews().size() - (ZRHUD::sharedView()->superview() == &w ? 1 : 0), 1u);
 
     // A later start: the launch view alone, then the home screen.
@@ -114,6 +119,30 @@ expect-not "开启我的打卡之旅"
     phone::RunLoop::main().advance(1);
     EXPECT_TRUE(dynamic_cast<ZRNavigationController*>(again.rootViewController().get()));
     EXPECT_EQ(again.subviews().size() - (ZRHUD::sharedView()->superview() == &again ? 1 : 0), 1u);
+}
+
+TEST_F(AppDelegateTest, ANewDeviceShowsTheLoginScreenAndATryOutLogsANewUserIntoTheHome) {
+    zestrel::testing::installAccountPaths(api);
+    zestrel::testing::installCardPaths(api);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    phone::Window& w = launch();
+    advance(1.5);
+    auto* nav = dynamic_cast<ZRNavigationController*>(w.rootViewController().get());
+    ASSERT_TRUE(nav);
+    ASSERT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController()));
+    EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->viewControllers().front().get()));
+
+    // The way in, by taps: the try-out makes a visitor account on the server.
+    phone::ScenarioRunner runner;
+    auto result = runner.runScript("expect \"微信登录\"\ntap \"试用一下>\"\n", "new user");
+    ASSERT_TRUE(result.passed) << result.describe();
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return nav->viewControllers().size() == 1; }, 10));
+    advance(1);
+    EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->topViewController()));
+    ASSERT_TRUE(ZRDataService::sharedService().user());
+    EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::userAPI("register.shtml")).size(), 1u);
+    ZRHTTPManager::sharedManager().cancelAllOperations();
+    errors.clear();  // the home screen's first requests go to paths this double lacks
 }
 
 TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {

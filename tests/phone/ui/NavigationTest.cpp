@@ -66,6 +66,28 @@ TEST_F(NavigationTest, ViewLoadsLazilyOnceAndRootAppearsWithTheWindow) {
     EXPECT_EQ(vc->view()->frame(), w->bounds());
 }
 
+// A root that pushes from its viewDidLoad, as a home screen sends a new user to its login.
+class PushesOnLoad_ : public Screen_ {
+public:
+    PushesOnLoad_() : Screen_("H") {}
+    void viewDidLoad() override {
+        Screen_::viewDidLoad();
+        navigationController()->pushViewController(next, false);
+    }
+    std::shared_ptr<Screen_> next = screen("L");
+};
+
+TEST_F(NavigationTest, APushFromTheRootsFirstLoadShowsThePushedScreenAlone) {
+    auto home = std::make_shared<PushesOnLoad_>();
+    auto stack = std::make_shared<NavigationController>(home);
+    window->setRootViewController(stack);  // loads the stack as it appears
+    ASSERT_EQ(stack->topViewController(), home->next.get());
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_EQ(home->next->view()->superview(), stack->view().get());
+    EXPECT_EQ(home->view()->superview(), nullptr);
+    EXPECT_EQ(home->next->appearance(), ViewController::Appearance::Appeared);
+}
+
 TEST_F(NavigationTest, AnimatedPushRunsOnTheClockWithAppearanceInOrder) {
     auto b = screen("B");
     nav->pushViewController(b, true);
