@@ -7,6 +7,11 @@
 #include "app/Services/ZRAnalysisService.h"
 #include "app/Foundation/ZRHomeRouter.h"
 #include "app/calendar/ZRTimeLineViewController.h"
+#include "app/Running/ZRRunRecordViewController.h"
+#include "app/account/ZRSettingViewController.h"
+#include "app/social/ZRFriendsVC.h"
+#include "app/social/ZRGainPraiseVC.h"
+#include "app/social/ZRRankingListVC.h"
 #include "app/social/ZRSNSService.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/services/Pasteboard.h"
@@ -96,26 +101,26 @@ void ZRCalendarMoreViewController::refreshUnreadMessage() {
 }
 
 void ZRCalendarMoreViewController::calendarMorebuttonClick(ZRCalendarMoreButton& button) {
-    auto& router = ZRHomeRouter::shared();
+    // Every screen goes on the menu's own stack: the home screen's lies under the menu.
     auto* nav = navigationController();
+    std::shared_ptr<phone::ViewController> next;
     switch (button.tag()) {
-    case 0:
-        if (nav) nav->pushViewController(std::make_shared<ZRTimeLineViewController>(), true);
-        break;
-    case 1: router.open(ZRHomeRouter::kRunRecords); break;
-    case 2: router.open(ZRHomeRouter::kSettings); break;
+    case 0: next = std::make_shared<ZRTimeLineViewController>(); break;
+    case 1: next = std::make_shared<ZRRunRecordViewController>(); break;
+    case 2: next = std::make_shared<ZRSettingViewController>(); break;
     case 3:
         ZRSNSService::sharedService().resetUnreadMessageCountWithType("like");
         button.setBadgeValue(0);
-        router.open(ZRHomeRouter::kSocial, {{"screen", std::string("likes")}});
+        next = std::make_shared<ZRGainPraiseVC>();
         break;
-    case 4: router.open(ZRHomeRouter::kSocial, {{"screen", std::string("friends")}}); break;
+    case 4: next = std::make_shared<ZRFriendsVC>(); break;
     case 5:
         ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RankListButtonClick);
-        router.open(ZRHomeRouter::kSocial, {{"screen", std::string("ranking")}});
+        next = std::make_shared<ZRRankingListVC>();
         break;
-    default: break;
+    default: return;
     }
+    if (nav) nav->pushViewController(next, true);
 }
 
 void ZRCalendarMoreViewController::likeButtonClick() {

@@ -7,6 +7,11 @@
 #include "app/calendar/ZRCalendarMoreViewController.h"
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "app/Records/ZRUnreadMessage.h"
+#include "app/Running/ZRRunRecordViewController.h"
+#include "app/account/ZRSettingViewController.h"
+#include "app/social/ZRFriendsVC.h"
+#include "app/social/ZRGainPraiseVC.h"
+#include "app/social/ZRRankingListVC.h"
 #include "phone/services/Pasteboard.h"
 #include "phone/ui/Application.h"
 #include "tests/app/calendar/HomeFixture.h"
@@ -50,21 +55,41 @@ TEST_F(MoreMenuTest, BadgesShowTheUnreadCountsAndFollowNewMessages) {
     EXPECT_TRUE(friends.badge().isHidden());
 }
 
-TEST_F(MoreMenuTest, MessagesResetTheLikeCounterBeforeOpeningAndTheTimelineOpensOnTheMenusStack) {
+TEST_F(MoreMenuTest, EachButtonPushesItsScreenOnTheMenusOwnStackAndMessagesResetTheLikeCounter) {
     setUnread("like", 5);
-    auto& social = captureRoute(ZRHomeRouter::kSocial);
-    auto* menu = openMenu();
-    ASSERT_TRUE(menu);
-    menu->calendarMorebuttonClick(*menu->buttons()[3]);
-    EXPECT_EQ(ZRSNSService::sharedService().unreadMessagCounteWithType("like"), 0);
-    EXPECT_TRUE(menu->buttons()[3]->badge().isHidden());
-    ASSERT_EQ(social.size(), 1u);
-    EXPECT_TRUE(home->unreadDot().isHidden());
-    tap(centreOf(menu->buttons()[0]->button()));
-    advance(1);
-    auto* nav = menu->navigationController();
-    ASSERT_TRUE(nav);
-    EXPECT_TRUE(dynamic_cast<ZRTimeLineViewController*>(nav->topViewController()));
+    using Is = bool (*)(phone::ViewController*);
+    const struct {
+        int tag;
+        Is is;
+    } buttons[] = {
+        {0, [](phone::ViewController* v) { return dynamic_cast<ZRTimeLineViewController*>(v) != nullptr; }},
+        {1, [](phone::ViewController* v) { return dynamic_cast<ZRRunRecordViewController*>(v) != nullptr; }},
+        {2, [](phone::ViewController* v) { return dynamic_cast<ZRSettingViewController*>(v) != nullptr; }},
+        {3, [](phone::ViewController* v) { return dynamic_cast<ZRGainPraiseVC*>(v) != nullptr; }},
+        {4, [](phone::ViewController* v) { return dynamic_cast<ZRFriendsVC*>(v) != nullptr; }},
+        {5, [](phone::ViewController* v) { return dynamic_cast<ZRRankingListVC*>(v) != nullptr; }},
+    };
+    for (const auto& b : buttons) {
+        auto* menu = openMenu();
+        ASSERT_TRUE(menu) << b.tag;
+        auto* menuNav = menu->navigationController();
+        ASSERT_TRUE(menuNav);
+        tap(centreOf(menu->buttons()[size_t(b.tag)]->button()));
+        advance(1);
+        // On top of the menu, where the user sees it; the home screen's stack is left alone.
+        EXPECT_TRUE(b.is(menuNav->topViewController())) << b.tag;
+        EXPECT_EQ(menuNav->viewControllers().size(), 2u) << b.tag;
+        EXPECT_EQ(home->navigationController()->viewControllers().size(), 1u) << b.tag;
+        if (b.tag == 3) {
+            EXPECT_EQ(ZRSNSService::sharedService().unreadMessagCounteWithType("like"), 0);
+            EXPECT_TRUE(menu->buttons()[3]->badge().isHidden());
+            EXPECT_TRUE(home->unreadDot().isHidden());
+        }
+        home->dismissViewControllerAnimated(false);
+        advance(1);
+        ASSERT_FALSE(home->presentedViewController()) << b.tag;
+    }
+    errors.clear();  // the social screens' requests have no server paths here
 }
 
 TEST_F(MoreMenuTest, WechatCopiesTheAccountAndATapOutsideCloses) {
