@@ -40,6 +40,12 @@ for scenario in first-start later-start home-day photo-day pushes-and-links; do
   "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
     --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
 done
+# Beside the demo user, one brand-new user on a new device: an empty data folder, the login
+# screen at once, a registration by taps against the API double, the profile, the home screen.
+newdata="${ZESTREL_NEW_USER_DATA_DIR:-$root/build/new-user-data}"
+rm -rf "$newdata"
+"$build/programs/zestrel/zestrel" --data-dir "$newdata" --server "$url" \
+  --scenario "$root/programs/zestrel/scenarios/new-user.txt" --out "$screens"
 # A short run through the run screens, the recorded track replayed as the device's location.
 "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
   --location-track "$root/resources/tracks/sample_run.gpx" --track-rate 4 \

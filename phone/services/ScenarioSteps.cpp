@@ -48,6 +48,15 @@ void installScenarioSteps() {
         if (auto* web = dynamic_cast<const WebView*>(&v)) return {web->pageText()};
         return {};
     });
+    // Replies of a real server come on other threads, in real time: wait for what they bring to
+    // show, running the main queue (the virtual clock stays where it is).
+    ScenarioRunner::addStep("await", [](ScenarioRunner& runner, const Args& a) {
+        arity(a, 1, 2, "await \"text\" [seconds]");
+        const std::string text = ScenarioRunner::textArgument(a[0]);
+        const double seconds = a.size() > 1 ? ScenarioRunner::numberArgument(a[1]) : 10;
+        if (!RunLoop::main().runUntil([&] { return runner.isTextOnScreen(text); }, seconds))
+            throw ScenarioFailure("\"" + text + "\" did not show within " + std::to_string(int(seconds)) + " s");
+    });
     ScenarioRunner::addStep("push", [](ScenarioRunner&, const Args& a) {
         arity(a, 1, 1, "push \"alert text\"");
         PushClient::shared().deliverRemoteNotification({{"aps", {{"alert", ScenarioRunner::textArgument(a[0])}}}});
