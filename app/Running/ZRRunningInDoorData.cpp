@@ -50,7 +50,7 @@ bool ZRRunningInDoorData::isNeedPause() const {
 }
 
 std::shared_ptr<ZRRunningResult> ZRRunningInDoorData::getRunningResult() const {
-    if (!ZRRunService::isLongEnough(totalDistance)) return nullptr;
+    if (!ZRRunService::isIndoorLongEnough(totalDistance)) return nullptr;
     auto r = std::make_shared<ZRRunningResult>();
     r->resultId = resultId;
     r->type = ZRRunningResult::kIndoor;

@@ -20,7 +20,8 @@ public:
     static constexpr const char* kDidChangeNotification = "ZRRunningResultDidChangeNotification";
     static constexpr const char* kRetryUploadFinishNotification = "ZRRunningResultRetryUploadFinishNotification";
     static constexpr const char* kRetryFailedText = "服务器开了个小差, 晚点再试吧~";
-    // A run counts when it is longer than this (metres); shorter ones are neither kept nor sent.
+    // An outdoor run counts when it is longer than this (metres), an indoor run from it on;
+    // shorter ones are neither kept nor sent.
     static constexpr double kMinimumRunMetres = 100;
 
     using CardSuccess = std::function<void(const std::shared_ptr<ZRCalendarCard>&)>;
@@ -29,8 +30,10 @@ public:
 
     static ZRRunService& sharedService();
 
-    // Whether a run of this many metres counts (more than 100 m): the one rule every caller uses.
+    // Whether an outdoor run of this many metres counts (more than 100 m).
     static bool isLongEnough(double metres) { return metres > kMinimumRunMetres; }
+    // Whether an indoor run counts (100 m or more: the pedometer's distance has no GPS noise).
+    static bool isIndoorLongEnough(double metres) { return metres >= kMinimumRunMetres; }
 
     void addRunningResult(const std::shared_ptr<ZRRunningResult>& result);
     void addTempRunningResultToDB(const std::shared_ptr<ZRRunningResult>& result);

@@ -56,11 +56,11 @@ TEST_F(IndoorRun, DifferencesCountOnlyWhileRunning) {
     EXPECT_TRUE(run.isNeedPause());
 }
 
-TEST_F(IndoorRun, ARunCountsFromMoreThanOneHundredMetres) {
+TEST_F(IndoorRun, ARunCountsFromOneHundredMetres) {
     struct Case {
         double metres;
         bool counts;
-    } cases[] = {{99.9, false}, {100, false}, {100.5, true}};
+    } cases[] = {{99.9, false}, {100, true}, {100.5, true}};
     for (const Case& c : cases) {
         ZRRunningInDoorData run;
         run.processDataWithPedometerData(pedometerTotals(150, c.metres, 60), 60, ZRRunningInDoorData::kRunning);
