@@ -200,12 +200,8 @@ phone::Json ZRHTTPManager::paramsWithData(const std::optional<phone::Json>& para
     if (deviceNumber.empty()) {
         deviceNumber = newUUIDString();
         defaults.setString(kDeviceNumberKey, deviceNumber);
-        try {
-            defaults.synchronize();
-        } catch (const phone::Exception& e) {
-            // A full disk: the request still goes, and the next change writes the number again.
-            phone::Logger::shared().error("设备号保存失败: " + e.error().description());
-        }
+        // On a full disk the request still goes, and the next change writes the number again.
+        defaults.synchronize();
     }
     std::string aid;
     for (char c : newUUIDString()) {
@@ -299,13 +295,11 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
         auto& log = phone::Logger::shared();
         phone::Json reply = phone::Json::parse(response.body, nullptr, false);
         if (reply.is_discarded()) {
-            std::string text = phone::unicode::isValidUtf8(response.body) ? response.body : std::string();
-            phone::Error error(kAPIErrorDomain, kNetworkErrorCode, text);
-            if (isPost) {
-                log.error("请求 URL " + url + " 失败, " + error.description());
-            } else {
-                log.error(text);
-            }
+            // A cut or foreign reply may hold anything (a session token, a page): neither the
+            // user nor the log sees its text, only how it failed.
+            phone::Error error(kAPIErrorDomain, kNetworkErrorCode, isPost ? kPOSTFailedMessage : kGETFailedMessage);
+            log.error("请求 URL " + url + " 失败, 回复不是 JSON (HTTP " + std::to_string(response.statusCode) + ", " +
+                      std::to_string(response.body.size()) + " 字节)");
             if (failure) failure(error);
             addDebugInfoWithURL(url, parameters, std::nullopt, false);
             return;

@@ -14,9 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -68,6 +71,7 @@ class RollingFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     RollingFileSink(std::string folder, std::string prefix) : folder_(std::move(folder)), prefix_(std::move(prefix)) {
         AppFolders::createDirectories(folder_);
+        ::chmod(folder_.c_str(), 0700);
         double now = RunLoop::main().now();
         auto files = logFiles();
         if (!files.empty()) {
@@ -118,6 +122,11 @@ private:
 
     void open(const std::string& path, double started) {
         file_.close();
+        // Lines may name the user's requests: the file is made for its owner alone before
+        // anything is written (and a file left from before is narrowed the same way).
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        ::chmod(path.c_str(), 0600);
         file_.open(path, false);
         started_ = started;
     }

@@ -134,7 +134,7 @@ TEST_F(ZRHTTPManagerTest, EachKindOfFailureReachesTheFailureBlockWithItsError) {
          }, "Zestrel API Error", 3, "数据不存在"},
         {"not JSON", [&] {
              api.on(path, [](const ApiRequest&) { return ApiReply::rawReply(200, "text/plain", "maintenance"); });
-         }, "Zestrel API Error", -999, "maintenance"},
+         }, "Zestrel API Error", -999, "网络开了小差， 请稍后再试。"},  // the body is not shown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

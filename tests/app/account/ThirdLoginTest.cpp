@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRHUD.h"
@@ -303,4 +306,41 @@ TEST_F(ThirdLoginTest, TheHomeRouterOpensTheLoginOnceAndTheWechatAlert) {
     advance(0.3);
     EXPECT_EQ(phone::Application::shared().openedURLs().back(), "weixin://");
     EXPECT_FALSE(buttonTitled("前往微信"));
+}
+
+TEST_F(ThirdLoginTest, ACutReplyShowsTheGenericMessageAndNeitherTheScreenNorTheLogHoldsItsText) {
+    const std::string logs = root + "/Logs";
+    phone::Logger::shared().addFileSink(logs);
+    std::vector<std::string> lines;
+    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { lines.push_back(m); });
+    // The visitor login's reply cut off in the middle: valid UTF-8, not JSON, the token inside.
+    api.on(visitorPath, [](const zestrel::testing::ApiRequest&) {
+        return zestrel::testing::ApiReply::rawReply(
+            200, "application/json", R"({"result":{"status":1},"data":{"token":"sess-4f2a9c-secret","userinfo":{"acc)");
+    });
+    auto login = openLogin();
+    tapView(*login->thirdWayLoginView()->tryOnButton());
+    ASSERT_TRUE(waitFor([&] { return !tip().empty(); }));
+    EXPECT_EQ(tip(), ZRHTTPManager::kPOSTFailedMessage);
+    EXPECT_EQ(top(), login.get());
+    EXPECT_FALSE(ZRDataService::sharedService().user());
+    phone::Logger::shared().flush();
+    bool logged = false;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find("sess-4f2a9c"), std::string::npos) << l;
+        if (l.find("register.shtml") != std::string::npos && l.find("HTTP 200") != std::string::npos) logged = true;
+    }
+    EXPECT_TRUE(logged);
+    size_t files = 0;
+    for (const auto& f : std::filesystem::directory_iterator(logs)) {
+        ++files;
+        std::ifstream in(f.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("sess-4f2a9c"), std::string::npos);
+        EXPECT_EQ(f.status().permissions() & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none);
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(std::filesystem::status(logs).permissions() & std::filesystem::perms::others_all, std::filesystem::perms::none);
+    errors.clear();  // the refused reply is logged
 }
