@@ -168,9 +168,17 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
     impl_->changed();
 }
 
-void UserDefaults::synchronize() {
+bool UserDefaults::synchronize() {
     std::lock_guard<std::mutex> lk(impl_->m);
-    if (impl_->dirty || impl_->unflushed) impl_->write(true);
+    if (!impl_->dirty && !impl_->unflushed) return true;
+    try {
+        impl_->write(true);
+        return true;
+    } catch (const std::exception& e) {
+        impl_->dirty = true;
+        Logger::shared().error(std::string("phone::UserDefaults: ") + e.what());
+        return false;
+    }
 }
 
 const std::string& UserDefaults::filePath() const { return impl_->path; }

@@ -55,9 +55,11 @@ public:
     void setData(const std::string& key, const Data& value);
     void removeObjectForKey(const std::string& key);
 
-    // Writes unsaved changes and flushes the file to the disk; throws phone::Exception when the
-    // file cannot be written.
-    void synchronize();
+    // Writes unsaved changes and flushes the file to the disk. Answers false when the file cannot
+    // be written (a full disk, a read-only folder): the failure is logged at error level, the
+    // values stay in memory, and the next write or synchronize() tries again. Never throws, as
+    // the platform's call, so that callers that only mean "save now" need no handler.
+    bool synchronize();
     const std::string& filePath() const;
 
 private:

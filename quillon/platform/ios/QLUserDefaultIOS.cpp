@@ -283,12 +283,8 @@ void UserDefault::setDataForKey(const char* key, const Data& value) {
 }
 
 void UserDefault::flush() {
-    try {
-        store().synchronize();
-    } catch (const std::exception& e) {
-        // The engine reports and goes on; the next write or flush retries.
-        log("UserDefault: flush failed: %s", e.what());
-    }
+    // The engine reports and goes on; the next write or flush retries.
+    if (!store().synchronize()) log("UserDefault: flush failed");
 }
 
 void UserDefault::deleteValueForKey(const char* key) {

@@ -98,7 +98,12 @@ TEST(UserDefaultsTest, SynchronizeReportsAFileThatCannotBeWritten) {
     UserDefaults d(dir / "blocker/UserDefaults.json");
     d.setInteger("n", 1);  // reported, kept in memory
     EXPECT_EQ(d.integerForKey("n"), 1);
-    EXPECT_THROW(d.synchronize(), Exception);
+    EXPECT_FALSE(d.synchronize());  // answered, never thrown: callers only meant "save now"
+    EXPECT_EQ(d.integerForKey("n"), 1);
+    AppFolders::removeItem(dir / "blocker");
+    AppFolders::createDirectories(dir / "blocker");
+    EXPECT_TRUE(d.synchronize());  // kept, and written once the disk allows
+    EXPECT_EQ(UserDefaults(dir / "blocker/UserDefaults.json").integerForKey("n"), 1);
 }
 
 TEST(UserDefaultsTest, ResetStandardPointsTheSharedStoreAtAFolder) {
