@@ -1,6 +1,7 @@
 #include "app/Running/ZRRunMaMapData.h"
 
 #include "app/Category/UUIDString.h"
+#include "app/Records/ZRTempRunningGPSInfo.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRUploadStatus.h"
@@ -96,6 +97,21 @@ double ZRRunMaMapData::totalCostTime() const {
     double sum = 0;
     for (const auto& k : kmArray) sum += k->costTime;
     return sum;
+}
+
+bool ZRRunMaMapData::saveAllLocation(const phone::Location& fix, bool isFilter) {
+    auto raw = std::make_shared<ZRTempRunningGPSInfo>();
+    raw->resultId = resultId;
+    raw->latitude = fix.coordinate.latitude;
+    raw->longitude = fix.coordinate.longitude;
+    raw->altitude = fix.altitude;
+    raw->currentSpeed = fix.speed;
+    raw->isGPSEnable = true;
+    raw->currentDate = fix.timestamp.timeIntervalSince1970();
+    raw->gpsStates = gpsGrade(fix);
+    raw->isFilter = isFilter;
+    raw->horizontalAccuracy = fix.horizontalAccuracy;
+    return ZRDataService::sharedService().addObject(raw);
 }
 
 std::string ZRRunMaMapData::runPace() const { return ZRConvertGPSData::paceSpeed(totalDistance, totalTime); }

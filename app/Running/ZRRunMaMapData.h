@@ -21,6 +21,9 @@ public:
     explicit ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& runningResult = nullptr);
 
     void addDataWithLocation(const ZRLocation& fix, double timeCounted);
+    // Stores the raw fix as a ZRTempRunningGPSInfo of this run, with whether the track filter
+    // rejected it (answers whether it was stored).
+    bool saveAllLocation(const phone::Location& fix, bool isFilter);
     void addKmInfo(const ZRLocation& fix);
     double totalCostTime() const;
     std::string runPace() const;

@@ -385,6 +385,11 @@ void ZRRunningViewController2::runWithAutoPause(bool automatic) {
     }
 }
 
+void ZRRunningViewController2::didReceiveFix(const phone::Location& fix, bool isFilter) {
+    if (!runningTimer_ || finished_) return;  // the countdown's fixes belong to no run yet
+    runData().saveAllLocation(fix, isFilter);
+}
+
 void ZRRunningViewController2::updateGPSData(const ZRLocationPtr& point) {
     if (!point) return;
     auto& data = runData();

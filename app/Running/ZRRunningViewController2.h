@@ -95,6 +95,7 @@ public:
 
     // ZRRunningLocationManagerDelegate
     void updateGPSData(const ZRLocationPtr& point) override;
+    void didReceiveFix(const phone::Location& fix, bool isFilter) override;
     void polyline(ZRMaMapRecord& record, bool forceRedraw) override;
     void updateCenterCoordinate(const ZRLocationPtr& location) override;
 

@@ -62,6 +62,12 @@ void ZRRunningLocationManager::didUpdateLocations(phone::LocationManager&, const
 }
 
 void ZRRunningLocationManager::handleFix(const phone::Location& fix) {
+    bool kept = false;
+    handleFix(fix, kept);
+    if (delegate_) delegate_->didReceiveFix(fix, !kept);
+}
+
+void ZRRunningLocationManager::handleFix(const phone::Location& fix, bool& kept) {
     if (!centerTimer_) {
         std::weak_ptr<bool> alive = alive_;
         centerTimer_ = phone::Timer::scheduled(kCenterInterval, true, [this, alive](phone::Timer&) {
@@ -79,6 +85,7 @@ void ZRRunningLocationManager::handleFix(const phone::Location& fix) {
     // Before the recorder's own filter: a moving fix it rejects still postpones auto-pause.
     if (fix.speed > 0) lastLocationTime_ = phone::Date::now();
     if (!record_.addCoordinates(fix, isPause_)) return;
+    kept = true;
     if (delegate_) {
         if (phone::Application::shared().applicationState() != phone::ApplicationState::Background)
             delegate_->polyline(record_, false);

@@ -21,6 +21,9 @@ public:
     virtual void polyline(ZRMaMapRecord& record, bool forceRedraw) { (void)record; (void)forceRedraw; }
     // After each accepted point, in the background too.
     virtual void updateGPSData(const ZRLocationPtr& point) { (void)point; }
+    // Every fix as it arrives, with whether it was left out of the track (a weak signal, a
+    // paused run, too soon after the last point, or refused by the recorder).
+    virtual void didReceiveFix(const phone::Location& fix, bool isFilter) { (void)fix; (void)isFilter; }
     // Every 6 s while the app is active.
     virtual void updateCenterCoordinate(const ZRLocationPtr& location) { (void)location; }
 };
@@ -65,6 +68,7 @@ public:
 
 private:
     void handleFix(const phone::Location& fix);
+    void handleFix(const phone::Location& fix, bool& kept);
     void applicationWillResignActive();
     void applicationDidBecomeActive();
 

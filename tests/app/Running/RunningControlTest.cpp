@@ -328,6 +328,47 @@ TEST_F(RunControl, AShortRunEndedBeforeItsFirstSaveLeavesNoRecordsBehind) {
     EXPECT_EQ(store()->objects<ZRTempRunningGPSInfo>().where("resultId == %@", id).count(), 0u);
 }
 
+// Every raw fix of the run is stored as it comes, with the track filter's verdict, and goes with
+// the run.
+TEST_F(RunControl, EveryRawFixIsStoredWithTheFiltersVerdict) {
+    present();
+    auto& feed = phone::LocationFeed::shared();
+    countDown();
+    auto now = [] { return phone::RunLoop::main().now() - zrtest::kRunT0; };
+    const struct {
+        double east, accuracy, after;
+        bool filtered;
+    } fixes[] = {
+        {4, 5, 2.2, true},     // the very first fix is never trusted
+        {8, 5, 2.2, false},    // the first point
+        {16, 150, 2.2, true},  // a weak signal
+        {20, 5, 0.5, false},   // 4.4 s after the last kept one: kept
+        {23, 5, 2.2, true},    // within 2 s of it: dropped
+    };
+    for (const auto& f : fixes) {
+        feed.deliver(fixAt(f.east, now(), 3, f.accuracy));
+        advance(f.after);
+    }
+    const std::string id = screen->runData().resultId;
+    auto raw = store()->objects<ZRTempRunningGPSInfo>().where("resultId == %@", id).sorted("currentDate", true).toVector();
+    ASSERT_EQ(raw.size(), std::size(fixes));
+    for (size_t i = 0; i < raw.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(raw[i]->isFilter, fixes[i].filtered);
+        EXPECT_DOUBLE_EQ(raw[i]->horizontalAccuracy, fixes[i].accuracy);
+        EXPECT_EQ(raw[i]->gpsStates, fixes[i].accuracy > 100 ? 2 : 0);
+        EXPECT_TRUE(raw[i]->isGPSEnable);
+        EXPECT_NEAR(raw[i]->currentSpeed, 3, 1e-9);
+    }
+    EXPECT_NEAR(raw[1]->currentDate - raw[0]->currentDate, 2.2, 1e-6);  // the fix's time, in seconds
+    // A run this short is dropped at the end, and its raw fixes with it.
+    tap(*screen->buttomView()->pauseBtn());
+    tap(*screen->buttomView()->stopBtn());
+    zrtest::alertsOn(*window).back()->confirm();
+    advance(1);
+    EXPECT_EQ(store()->objects<ZRTempRunningGPSInfo>().where("resultId == %@", id).count(), 0u);
+}
+
 // The recorded 5 km sample run, replayed at its own pace on the virtual clock, with auto-pause
 // on: it stands 40 s half-way, throws one fix 300 m off and has 20 s of weak signal.
 TEST_F(RunControl, TheSampleRunFromCountdownToItsUploadedCard) {
