@@ -4,8 +4,8 @@
 
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRAlertView.h"
-#include "app/Running/ZRRunService.h"
-#include "app/Running/ZRRunningResult.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRStatsNotifications.h"
