@@ -65,7 +65,12 @@ void installHomeRoutes(ZRHomeRouter& router) {
         if (!nav || dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController())) return;
         nav->pushViewController(std::make_shared<ZRThirdLoginViewController>(), false);
     });
-    router.setEntry(ZRHomeRouter::kSettings, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRSettingViewController>()); });
+    router.setEntry(ZRHomeRouter::kSettings, [](const phone::UserInfo& info) {
+        auto settings = std::make_shared<ZRSettingViewController>();
+        auto* const* nav = phone::userInfoValue<phone::NavigationController*>(info, "navigation");
+        if (nav && *nav) (*nav)->pushViewController(std::move(settings), true);
+        else homeRoutesPush(std::move(settings));
+    });
     router.setEntry(ZRHomeRouter::kAccount, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRModifyInfoViewController>()); });
     router.setEntry(ZRHomeRouter::kWechatAlert, [](const phone::UserInfo&) {
         std::make_shared<ZRWechatAlertView>([] { phone::Application::shared().openURL("weixin://"); })->present();
@@ -167,7 +172,14 @@ void installHomeRoutes(ZRHomeRouter& router) {
         first->isNeedBackToCalendar = true;
         homeRoutesPush(first);
     });
-    router.setEntry(ZRHomeRouter::kRunRecords, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRRunRecordViewController>()); });
+    // Pushed on "navigation" when given (the more menu and the timeline open it on their own
+    // stack), else on the home screen's.
+    router.setEntry(ZRHomeRouter::kRunRecords, [](const phone::UserInfo& info) {
+        auto records = std::make_shared<ZRRunRecordViewController>();
+        auto* const* nav = phone::userInfoValue<phone::NavigationController*>(info, "navigation");
+        if (nav && *nav) (*nav)->pushViewController(std::move(records), true);
+        else homeRoutesPush(std::move(records));
+    });
     router.setEntry(ZRHomeRouter::kRunSettings, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRRunSettingViewController>()); });
     // "screen": "likes", "friends" or "ranking", pushed on the front-most stack (the more
     // menu's, which opens them).

@@ -7,7 +7,6 @@
 #include "app/Services/ZRAnalysisService.h"
 #include "app/Foundation/ZRHomeRouter.h"
 #include "app/calendar/ZRTimeLineViewController.h"
-#include "app/Running/ZRRunRecordViewController.h"
 #include "app/account/ZRSettingViewController.h"
 #include "app/social/ZRFriendsVC.h"
 #include "app/social/ZRGainPraiseVC.h"
@@ -106,7 +105,10 @@ void ZRCalendarMoreViewController::calendarMorebuttonClick(ZRCalendarMoreButton&
     std::shared_ptr<phone::ViewController> next;
     switch (button.tag()) {
     case 0: next = std::make_shared<ZRTimeLineViewController>(); break;
-    case 1: next = std::make_shared<ZRRunRecordViewController>(); break;
+    case 1:
+        // The run records live above the calendar's layer: the shell's route pushes them here.
+        if (nav) ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords, {{"navigation", nav}});
+        return;
     case 2: next = std::make_shared<ZRSettingViewController>(); break;
     case 3:
         ZRSNSService::sharedService().resetUnreadMessageCountWithType("like");

@@ -233,11 +233,20 @@ void ZRTimeLineViewController::scrollViewDidScroll(phone::ScrollView& scrollView
     topView_->setAlpha(y < 0 ? 0 : y <= h ? std::min(1.0, y / 60) : 1);
 }
 
-void ZRTimeLineViewController::setting() { ZRHomeRouter::shared().open(ZRHomeRouter::kSettings); }
+// The timeline is pushed on the more menu's stack: what it opens goes there too, not under the menu.
+void ZRTimeLineViewController::setting() {
+    phone::UserInfo info;
+    if (auto* nav = navigationController()) info["navigation"] = nav;
+    ZRHomeRouter::shared().open(ZRHomeRouter::kSettings, info);
+}
 
 void ZRTimeLineViewController::skinButtonClick() {
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarChangeSkinClick);
     ZRHomeRouter::shared().open(ZRHomeRouter::kSkins);
 }
 
-void ZRTimeLineViewController::runRecordButtonClick() { ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords); }
+void ZRTimeLineViewController::runRecordButtonClick() {
+    phone::UserInfo info;
+    if (auto* nav = navigationController()) info["navigation"] = nav;
+    ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords, info);
+}
