@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,12 +15,14 @@
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLRandom.h"
-#include "quillon/extensions/Particle3D/PU/QLPUAffector.h"
+#include "quillon/extensions/Particle3D/PU/QLPUColorAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUBoxEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
+#include "quillon/extensions/Particle3D/PU/QLPULinearForceAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUScaleAffector.h"
 #include "tests/quillon/2d/GLFrame.h"
 
 using namespace quillon;
@@ -35,30 +38,6 @@ const Vec3 kForce(0, -0.8f, 0.1f);
 const Vec4 kBirthColour(1, 0.8f, 0.2f, 1);
 const Vec4 kDeathColour(0.4f, 0.1f, 0.05f, 0);
 constexpr float kGrowth = 0.05f;
-
-// The affector maths both sides do: a force on the direction, a colour from birth to death
-// along the particle's life, a steady growth.
-struct BenchForce : PUAffector {
-    void updatePUAffector(PUParticle3D* p, float dt) override { p->direction += kForce * dt; }
-};
-struct BenchColour : PUAffector {
-    void updatePUAffector(PUParticle3D* p, float) override {
-        p->color = kBirthColour + (kDeathColour - kBirthColour) * p->timeFraction;
-    }
-};
-struct BenchScale : PUAffector {
-    void updatePUAffector(PUParticle3D* p, float dt) override {
-        p->width += kGrowth * dt;
-        p->height += kGrowth * dt;
-    }
-};
-
-template <typename A>
-void addBenchAffector(PUParticleSystem3D* system) {
-    auto* affector = new A();
-    system->addAffector(affector);
-    affector->release();
-}
 
 PUDynamicAttributeFixed* benchValue(float v) {
     auto* a = new PUDynamicAttributeFixed();
@@ -102,9 +81,18 @@ Scene* benchScene(bool withRibbon) {
         box->setDynEmissionRate(benchValue(kParticles / kLife));
         box->setDynTotalTimeToLive(benchValue(kLife));
         box->setDynVelocity(benchValue(0.5f));
-        addBenchAffector<BenchForce>(system);
-        addBenchAffector<BenchColour>(system);
-        addBenchAffector<BenchScale>(system);
+        // the runtime's own affectors: a force added per second, a colour from birth to death
+        // along the life, a steady growth
+        PULinearForceAffector* force = PULinearForceAffector::create();
+        force->setForceVector(kForce);
+        system->addAffector(force);
+        PUColorAffector* colour = PUColorAffector::create();
+        colour->addColor(0, kBirthColour);
+        colour->addColor(1, kDeathColour);
+        system->addAffector(colour);
+        PUScaleAffector* scale = PUScaleAffector::create();
+        scale->setDynScaleXYZ(benchValue(kGrowth));
+        system->addAffector(scale);
         if (withRibbon && s == 0) {
             auto* ribbon = PURibbonTrailRender::create();
             ribbon->setMaxChainElements(8);
@@ -251,7 +239,7 @@ struct PlainWorld {
                 const float fraction = (p.total - p.life) / p.total;
                 p.direction += kForce * kDt;
                 p.colour = kBirthColour + (kDeathColour - kBirthColour) * fraction;
-                p.size += kGrowth * kDt;
+                p.size = std::max(0.0f, p.size + kGrowth * kDt);
                 p.position += p.direction * kDt;
                 p.life -= kDt;
                 const Vec3 h = right * (p.size * 0.5f), w = up * (p.size * 0.5f);
