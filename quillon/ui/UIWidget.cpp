@@ -627,6 +627,8 @@ void Widget::copyProperties(Widget* model) {
     setOpacity(model->getOpacity());
     _touchEventCallback = model->_touchEventCallback;
     _clickEventListener = model->_clickEventListener;
+    _callbackName = model->_callbackName;
+    _callbackType = model->_callbackType;
     _focused = model->_focused;
     _focusEnabled = model->_focusEnabled;
     _propagateTouchEvents = model->_propagateTouchEvents;

@@ -154,6 +154,12 @@ public:
     void setActionTag(int tag) { _actionTag = tag; }
     int getActionTag() const { return _actionTag; }
 
+    // --- editor callbacks: kept for the scene loader, which binds them by name ---
+    void setCallbackName(const std::string& callbackName) { _callbackName = callbackName; }
+    const std::string& getCallbackName() const { return _callbackName; }
+    void setCallbackType(const std::string& callbackType) { _callbackType = callbackType; }
+    const std::string& getCallbackType() const { return _callbackType; }
+
     // --- focus ---
     bool isFocused() const { return _focused; }
     // Setting makes this the focused widget; clearing leaves the class-wide pointer.
@@ -221,6 +227,8 @@ protected:
     SizeType _sizeType = SizeType::ABSOLUTE;
     PositionType _positionType = PositionType::ABSOLUTE;
     int _actionTag = 0;
+    std::string _callbackName;
+    std::string _callbackType;
     Size _customSize;
     Vec2 _sizePercent;
     Vec2 _positionPercent;

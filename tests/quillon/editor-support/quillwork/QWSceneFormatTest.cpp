@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quillon/editor-support/quillwork/QWSceneFormat_generated.h"
+#include "quillon/editor-support/quillwork/QWSceneOptions.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ std::vector<uint8_t> sceneFormatSample() {
     nob.add_position(&pos);
     nob.add_color(&color);
     auto nodeOptions = nob.Finish();
-    auto data = qwb::CreateNodeOptionsHolderData(b, nodeOptions);
-    auto holder = qwb::CreateOptionsHolder(b, data);
+    // A plain node's holder carries its common options table itself.
+    auto holder = qwb::CreateOptionsHolder(b, quillwork::asAnyOptions(nodeOptions));
     auto child = qwb::CreateNodeTree(b, b.CreateString("Sprite"));
     std::vector<flatbuffers::Offset<qwb::NodeTree>> kids{child};
     auto tree = qwb::CreateNodeTree(b, b.CreateString("Node"), b.CreateVector(kids), holder,
@@ -46,9 +47,13 @@ std::vector<uint8_t> sceneFormatSample() {
     return {b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize()};
 }
 
+// The buffer's verifier, then the root entry's options as the plain node's table (the holder's
+// data is untyped: its reader verifies it as its own kind, as the loader has it do).
 bool sceneFormatVerifies(const std::vector<uint8_t>& bytes) {
     flatbuffers::Verifier v(bytes.data(), bytes.size());
-    return qwb::VerifySceneFileBuffer(v);
+    if (!qwb::VerifySceneFileBuffer(v)) return false;
+    const qwb::NodeTree* tree = qwb::GetSceneFile(bytes.data())->nodeTree();
+    return !tree || !tree->options() || quillwork::verifyOptionsAs<qwb::NodeOptions>(v, tree->options()->data());
 }
 
 TEST(QWSceneFormatTest, writtenSceneVerifiesAndReadsBack) {
@@ -66,7 +71,9 @@ TEST(QWSceneFormatTest, writtenSceneVerifiesAndReadsBack) {
     ASSERT_EQ(tree->children()->size(), 1u);
     EXPECT_EQ(tree->children()->Get(0)->classname()->str(), "Sprite");
     EXPECT_EQ(tree->children()->Get(0)->options(), nullptr);
-    const qwb::NodeOptions* options = tree->options()->data()->nodeOptions();
+    flatbuffers::Verifier verifier(bytes.data(), bytes.size());
+    ASSERT_TRUE(quillwork::verifyOptionsAs<qwb::NodeOptions>(verifier, tree->options()->data()));
+    const qwb::NodeOptions* options = quillwork::optionsAs<qwb::NodeOptions>(tree->options()->data());
     EXPECT_EQ(options->name()->str(), "root");
     EXPECT_EQ(options->actionTag(), 42);
     EXPECT_FLOAT_EQ(options->position()->x(), 12.5f);

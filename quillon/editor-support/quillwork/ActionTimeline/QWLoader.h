@@ -1,0 +1,97 @@
+#pragma once
+// quillon::QWLoader: turns an editor scene file into a tree of engine nodes. A binary file
+// (".qwb") is verified whole before anything of it is read; its sprite sheets go to the sprite
+// frame cache, then each node entry is built by the reader registered under its class name
+// followed by "Reader", and children are attached by the kind of their parent. Nested project
+// files load through the same loader with their own paused copy of their timeline.
+//
+// Engine thread only: the loader is made on first use without a lock, and two loads must not run
+// at once.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "quillon/2d/QLNode.h"
+#include "quillon/base/QLData.h"
+#include "quillon/base/QLVector.h"
+
+namespace qwb {
+struct NodeTree;
+}
+
+namespace flatbuffers {
+class Verifier;
+}
+
+namespace quillwork::timeline {
+class ActionTimeline;
+}
+
+namespace quillon {
+
+namespace ui {
+class Widget;
+}
+
+class QWLoader {
+public:
+    using LoadCallback = std::function<void(Ref*)>;
+
+    // The deepest chain of nested project files that is followed; deeper entries are skipped.
+    static const int kMaxProjectDepth = 16;
+
+    static QWLoader* getInstance();
+
+    // By the suffix: "qwb" the binary path, "json" or "QwJson" the JSON path; null otherwise.
+    static Node* createNode(const std::string& fileName);
+    // From binary scene bytes held in memory (nested project files use it too).
+    static Node* createNode(const Data& data, const LoadCallback& callback);
+    // A new copy of the file's timeline from the timeline cache, or null.
+    static quillwork::timeline::ActionTimeline* createTimeline(const std::string& fileName);
+
+    static std::string getLegacyWidgetClassName(const std::string& name);
+    static std::string getReaderClassNameForWidget(ui::Widget* widget);
+    static std::string getFileSuffix(const std::string& fileName);
+
+    Node* createNodeWithBinaryFile(const std::string& fileName);
+    Node* createNodeWithBinaryFile(const std::string& fileName, const LoadCallback& callback);
+    Node* nodeWithFlatBuffersFile(const std::string& fileName, const LoadCallback& callback);
+    // The entry must come from a verified buffer (nodeWithFlatBuffersFile and createNode verify).
+    Node* nodeWithFlatBuffers(const qwb::NodeTree* nodeTree, const LoadCallback& callback);
+
+    bool bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
+                      Node* handler);
+
+    // The address named in the message for a file of another reader build id.
+    void setReaderBuildIdHelpAddress(const std::string& address) { _buildIdHelpAddress = address; }
+    const std::string& getBuildId() const { return _qwBuildID; }
+    Node* getCallbackHandler() const { return _rootNode; }
+    const Vector<Node*>& getCallbackHandlerStack() const { return _callbackHandlerStack; }
+
+protected:
+    QWLoader();
+
+    // Builds the tree of verified scene bytes: the build-id check, the sheets, the nodes; the
+    // handlers pushed while building are popped again at the end. `fileKey` names the file for the
+    // nesting guard (empty for bytes of no known file).
+    Node* nodeWithVerifiedScene(const Data& data, const std::string& fileKey, const LoadCallback& callback,
+                                bool logTextureCount);
+    // Whether every entry's options table, read as the kind its class name selects, lies inside
+    // the buffer.
+    bool verifyNodeTree(const qwb::NodeTree* entry, flatbuffers::Verifier& verifier);
+    Node* nodeWithProjectEntry(const qwb::NodeTree* entry, const LoadCallback& callback);
+    Node* nodeWithAudioEntry(const qwb::NodeTree* entry);
+    // Pops the handlers pushed since the stack held `depth` of them.
+    void popCallbackHandlersTo(ssize_t depth);
+    std::string buildIdMessage(const std::string& version) const;
+
+    std::string _qwBuildID = "2.1.0.0";
+    std::string _buildIdHelpAddress = "the project's README (editor scenes)";
+    Node* _rootNode = nullptr;  // the last of _callbackHandlerStack
+    Vector<Node*> _callbackHandlerStack;
+    // Full paths of the project files being loaded, outermost first: a file met again inside
+    // itself is not followed.
+    std::vector<std::string> _filesInProgress;
+};
+
+}  // namespace quillon

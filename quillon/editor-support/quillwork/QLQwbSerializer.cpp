@@ -1,0 +1,45 @@
+#include "quillon/editor-support/quillwork/QLQwbSerializer.h"
+
+#include <utility>
+
+#include "quillon/base/QLObjectFactory.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSingleNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSpriteReader.h"
+
+namespace quillwork {
+
+QwbSerializer* QwbSerializer::getInstance() {
+    static QwbSerializer* instance = new QwbSerializer();
+    return instance;
+}
+
+QwbSerializer::QwbSerializer() {
+    // The readers of this program that the converter reaches by name; a reader this program does
+    // not have stays unregistered, and the converter skips its elements.
+    const std::pair<const char*, quillon::ObjectFactory::Instance> readers[] = {
+        {"NodeReader", &NodeReader::createInstance},
+        {"SingleNodeReader", &SingleNodeReader::createInstance},
+        {"SpriteReader", &SpriteReader::createInstance},
+    };
+    for (const auto& reader : readers) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
+}
+
+int QwbSerializer::getResourceType(const std::string& type) {
+    if (type == "Normal" || type == "Default") return 0;
+    if (getInstance()->_isSimulator && type == "MarkedSubImage") return 0;
+    return 1;
+}
+
+void QwbSerializer::addSpriteSheet(flatbuffers::FlatBufferBuilder* builder, const std::string& plist) {
+    _textures.push_back(builder->CreateString(plist));
+    _textureNames.push_back(plist);
+}
+
+void QwbSerializer::clearSpriteSheets() {
+    _textures.clear();
+    _texturesPNG.clear();
+    _textureNames.clear();
+}
+
+}  // namespace quillwork

@@ -1,0 +1,38 @@
+#pragma once
+// quillwork::QwbSerializer: what the readers' XML paths share while an editor scene is turned
+// into a binary one: the sprite sheets the converted scene uses, and the flag that lets
+// "MarkedSubImage" count as a local file. Its creation registers the readers the converter uses.
+//
+// Engine (or converting) thread only: made on first use without a lock.
+#include <flatbuffers/flatbuffers.h>
+
+#include <string>
+#include <vector>
+
+namespace quillwork {
+
+class QwbSerializer {
+public:
+    static QwbSerializer* getInstance();
+
+    // The resource-type number of an editor "Type" text: 0 a file through the search paths, 1 a
+    // frame of a sprite sheet.
+    static int getResourceType(const std::string& type);
+
+    // Offsets, in the builder of the scene being converted, of the sheet names met so far.
+    std::vector<flatbuffers::Offset<flatbuffers::String>> _textures;
+    std::vector<flatbuffers::Offset<flatbuffers::String>> _texturesPNG;
+    // The same sheet names as texts, so the converter can write them into its own scene.
+    std::vector<std::string> _textureNames;
+    bool _isSimulator = false;
+
+    // Appends a sheet name (written into the builder) to the list.
+    void addSpriteSheet(flatbuffers::FlatBufferBuilder* builder, const std::string& plist);
+    // Empties the lists: the converter calls it before each file.
+    void clearSpriteSheets();
+
+private:
+    QwbSerializer();
+};
+
+}  // namespace quillwork

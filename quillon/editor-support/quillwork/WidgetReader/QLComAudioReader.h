@@ -1,0 +1,29 @@
+#pragma once
+// quillwork::ComAudioReader: the options of a "SimpleAudio" entry (qwb::ComAudioOptions): the
+// sound component it carries, and the entry's common options for its node. The scene loader
+// reaches it directly; it is registered under no name and makes no node itself.
+#include "quillon/base/QLRef.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLNodeReaderProtocol.h"
+
+namespace quillwork {
+
+class ComAudio;
+
+class ComAudioReader : public quillon::Ref, public NodeReaderProtocol {
+public:
+    static ComAudioReader* getInstance();
+
+    flatbuffers::Offset<flatbuffers::Table> buildOptionsFromXml(const tinyxml2::XMLElement* element,
+                                                                  flatbuffers::FlatBufferBuilder* builder) override;
+    void applyOptions(quillon::Node* node, const flatbuffers::Table* options) override;
+    quillon::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
+    bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) override;
+
+    // A new component named by the table, looping by it, with its file when that is a local file.
+    ComAudio* createComAudio(const flatbuffers::Table* options);
+
+protected:
+    ComAudioReader() = default;
+};
+
+}  // namespace quillwork
