@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUAffectorManager.h"
 
+#include "quillon/extensions/Particle3D/PU/QLPUAffectorTypeTranslators.h"
 #include "quillon/extensions/Particle3D/PU/QLPUAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUAlignAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUBoxCollider.h"
@@ -73,6 +74,66 @@ PUAffector* PUAffectorManager::createAffector(const std::string& type) {
     for (const AffectorKind& kind : kAffectorKinds) {
         if (type == kind.type) return kind.create();
     }
+    return nullptr;
+}
+
+PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type) {
+    // One instance of each, made with the first lookup, in the order of comparison.
+    struct Translators {
+    PUAlignAffectorTranslator t0;
+    PUBaseColliderTranslator t1;
+    PUBaseForceAffectorTranslator t2;
+    PUBoxColliderTranslator t3;
+    PUCollisionAvoidanceAffectorTranslator t4;
+    PUColorAffectorTranslator t5;
+    PUFlockCenteringAffectorTranslator t6;
+    PUForceFieldAffectorTranslator t7;
+    PUGeometryRotatorTranslator t8;
+    PUGravityAffectorTranslator t9;
+    PUInterParticleColliderTranslator t10;
+    PUJetAffectorTranslator t11;
+    PULineAffectorTranslator t12;
+    PULinearForceAffectorTranslator t13;
+    PUParticleFollowerTranslator t14;
+    PUPathFollowerTranslator t15;
+    PUPlaneColliderTranslator t16;
+    PURandomiserTranslator t17;
+    PUScaleAffectorTranslator t18;
+    PUScaleVelocityAffectorTranslator t19;
+    PUSineForceAffectorTranslator t20;
+    PUSphereColliderTranslator t21;
+    PUTextureAnimatorTranslator t22;
+    PUTextureRotatorTranslator t23;
+    PUVelocityMatchingAffectorTranslator t24;
+    PUVortexAffectorTranslator t25;
+    };
+    static Translators translators;
+    if (type == "Align") return &translators.t0;
+    if (type == "Dummy02") return &translators.t1;
+    if (type == "Dummy01") return &translators.t2;
+    if (type == "BoxCollider") return &translators.t3;
+    if (type == "CollisionAvoidance") return &translators.t4;
+    if (type == "Colour") return &translators.t5;
+    if (type == "FlockCentering") return &translators.t6;
+    if (type == "ForceField") return &translators.t7;
+    if (type == "GeometryRotator") return &translators.t8;
+    if (type == "Gravity") return &translators.t9;
+    if (type == "InterParticleCollider") return &translators.t10;
+    if (type == "Jet") return &translators.t11;
+    if (type == "Line") return &translators.t12;
+    if (type == "LinearForce") return &translators.t13;
+    if (type == "ParticleFollower") return &translators.t14;
+    if (type == "PathFollower") return &translators.t15;
+    if (type == "PlaneCollider") return &translators.t16;
+    if (type == "Randomiser") return &translators.t17;
+    if (type == "Scale") return &translators.t18;
+    if (type == "ScaleVelocity") return &translators.t19;
+    if (type == "SineForce") return &translators.t20;
+    if (type == "SphereCollider") return &translators.t21;
+    if (type == "TextureAnimator") return &translators.t22;
+    if (type == "TextureRotator") return &translators.t23;
+    if (type == "VelocityMatching") return &translators.t24;
+    if (type == "Vortex") return &translators.t25;
     return nullptr;
 }
 

@@ -8,12 +8,16 @@
 NS_QL_BEGIN
 
 class PUAffector;
+class PUScriptTranslator;
 
 class PUAffectorManager {
 public:
     static PUAffectorManager* getInstance();
     // A new autoreleased affector of the kind, its type name set; null for an unknown name.
     PUAffector* createAffector(const std::string& type);
+    // The translator of the properties only this type has (the same one for every call, alive
+    // until the process ends), or null for an unknown name.
+    PUScriptTranslator* getTranslator(const std::string& type);
 
 private:
     PUAffectorManager() = default;

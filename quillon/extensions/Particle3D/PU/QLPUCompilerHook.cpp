@@ -1,31 +1,50 @@
 #include "quillon/extensions/Particle3D/PU/QLPUCompilerHook.h"
 
-#include "quillon/base/QLConsole.h"
+#include "quillon/extensions/Particle3D/PU/QLPUScriptCompiler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUTranslateManager.h"
 
 NS_QL_BEGIN
 
 namespace {
+
 PUCompilerHook* s_installedCompilerHook = nullptr;
+
+struct ScriptCompilerHook : PUCompilerHook {
+    bool translateParticleSystem(PUParticleSystem3D* system, const std::string& fullPath) override {
+        bool first = false;
+        const PUAbstractNodeList* nodes = PUScriptCompiler::getInstance()->compile(fullPath, first);
+        if (!nodes || nodes->empty()) return false;
+        PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
+        return true;
+    }
+    bool translateMaterials(PUMaterialCache* cache, const std::string& fullPath) override {
+        bool first = false;
+        const PUAbstractNodeList* nodes = PUScriptCompiler::getInstance()->compile(fullPath, first);
+        if (!nodes) return false;
+        if (first) PUTranslateManager::getInstance()->translateMaterialSystem(cache, nodes);
+        return true;
+    }
+};
+
+}  // namespace
+
+PUCompilerHook* PUCompilerHook::scriptCompiler() {
+    static ScriptCompilerHook hook;
+    return &hook;
 }
 
 void PUCompilerHook::install(PUCompilerHook* hook) { s_installedCompilerHook = hook; }
 
-PUCompilerHook* PUCompilerHook::installed() { return s_installedCompilerHook; }
+PUCompilerHook* PUCompilerHook::installed() {
+    return s_installedCompilerHook ? s_installedCompilerHook : scriptCompiler();
+}
 
 bool PUCompilerHook::compileParticleSystem(PUParticleSystem3D* system, const std::string& fullPath) {
-    if (!s_installedCompilerHook) {
-        log("quillon: no particle-script compiler is installed, cannot load %s", fullPath.c_str());
-        return false;
-    }
-    return s_installedCompilerHook->translateParticleSystem(system, fullPath);
+    return installed()->translateParticleSystem(system, fullPath);
 }
 
 bool PUCompilerHook::compileMaterials(PUMaterialCache* cache, const std::string& fullPath) {
-    if (!s_installedCompilerHook) {
-        log("quillon: no particle-script compiler is installed, cannot load %s", fullPath.c_str());
-        return false;
-    }
-    return s_installedCompilerHook->translateMaterials(cache, fullPath);
+    return installed()->translateMaterials(cache, fullPath);
 }
 
 NS_QL_END

@@ -1,7 +1,7 @@
 #pragma once
 // quillon::PUCompilerHook: what the particle runtime asks of the particle-script compiler. The
-// compiler installs itself here; until one is installed, loading a script or a material file
-// logs that no compiler is installed and fails.
+// script compiler with its translators serves by default; another hook can be installed in its
+// place (tests do), and installing null restores the script compiler.
 #include <string>
 
 #include "quillon/base/QLMacros.h"
@@ -22,11 +22,12 @@ public:
     // the path. True when the script gives nodes (also when they came from the compiler's cache).
     virtual bool translateMaterials(PUMaterialCache* cache, const std::string& fullPath) = 0;
 
-    // Not owned; null uninstalls.
+    // Not owned; null restores the script compiler.
     static void install(PUCompilerHook* hook);
+    // The hook in use: the installed one, or the script compiler's.
     static PUCompilerHook* installed();
+    static PUCompilerHook* scriptCompiler();
 
-    // Through the installed compiler, or false after the "no compiler" log line.
     static bool compileParticleSystem(PUParticleSystem3D* system, const std::string& fullPath);
     static bool compileMaterials(PUMaterialCache* cache, const std::string& fullPath);
 };

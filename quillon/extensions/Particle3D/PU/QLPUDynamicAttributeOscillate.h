@@ -19,6 +19,11 @@ public:
     void setPhase(float phase) { _phase = phase; }
     void setBase(float base) { _base = base; }
     void setAmplitude(float amplitude) { _amplitude = amplitude; }
+    int getOscillationType() const { return _oscillationType; }
+    float getFrequency() const { return _frequency; }
+    float getPhase() const { return _phase; }
+    float getBase() const { return _base; }
+    float getAmplitude() const { return _amplitude; }
 
 protected:
     int _oscillationType = OSCT_SINE;

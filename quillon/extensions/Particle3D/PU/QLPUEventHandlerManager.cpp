@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUEventHandlerManager.h"
 
+#include "quillon/extensions/Particle3D/PU/QLPUObserverTypeTranslators.h"
 #include "quillon/extensions/Particle3D/PU/QLPUEventHandler.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDoAffectorEventHandler.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDoEnableComponentEventHandler.h"
@@ -39,6 +40,28 @@ PUEventHandler* PUEventHandlerManager::createEventHandler(const std::string& typ
     for (const EventHandlerKind& kind : kEventHandlerKinds) {
         if (type == kind.type) return kind.create();
     }
+    return nullptr;
+}
+
+PUScriptTranslator* PUEventHandlerManager::getTranslator(const std::string& type) {
+    // One instance of each, made with the first lookup, in the order of comparison.
+    struct Translators {
+    PUDoAffectorEventHandlerTranslator t0;
+    PUDoEnableComponentEventHandlerTranslator t1;
+    PUDoExpireEventHandlerTranslator t2;
+    PUDoFreezeEventHandlerTranslator t3;
+    PUDoPlacementParticleEventHandlerTranslator t4;
+    PUDoScaleEventHandlerTranslator t5;
+    PUDoStopSystemEventHandlerTranslator t6;
+    };
+    static Translators translators;
+    if (type == "DoAffector") return &translators.t0;
+    if (type == "DoEnableComponent") return &translators.t1;
+    if (type == "DoExpire") return &translators.t2;
+    if (type == "DoFreeze") return &translators.t3;
+    if (type == "DoPlacementParticle") return &translators.t4;
+    if (type == "DoScale") return &translators.t5;
+    if (type == "DoStopSystem") return &translators.t6;
     return nullptr;
 }
 

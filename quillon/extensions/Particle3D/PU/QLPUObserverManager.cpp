@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUObserverManager.h"
 
+#include "quillon/extensions/Particle3D/PU/QLPUObserverTypeTranslators.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUOnClearObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUOnCollisionObserver.h"
@@ -47,6 +48,36 @@ PUObserver* PUObserverManager::createObserver(const std::string& type) {
     for (const ObserverKind& kind : kObserverKinds) {
         if (type == kind.type) return kind.create();
     }
+    return nullptr;
+}
+
+PUScriptTranslator* PUObserverManager::getTranslator(const std::string& type) {
+    // One instance of each, made with the first lookup, in the order of comparison.
+    struct Translators {
+    PUOnClearObserverTranslator t0;
+    PUOnCollisionObserverTranslator t1;
+    PUOnCountObserverTranslator t2;
+    PUOnEmissionObserverTranslator t3;
+    PUOnEventFlagObserverTranslator t4;
+    PUOnExpireObserverTranslator t5;
+    PUOnPositionObserverTranslator t6;
+    PUOnQuotaObserverTranslator t7;
+    PUOnRandomObserverTranslator t8;
+    PUOnTimeObserverTranslator t9;
+    PUOnVelocityObserverTranslator t10;
+    };
+    static Translators translators;
+    if (type == "OnClear") return &translators.t0;
+    if (type == "OnCollision") return &translators.t1;
+    if (type == "OnCount") return &translators.t2;
+    if (type == "OnEmission") return &translators.t3;
+    if (type == "OnEventFlag") return &translators.t4;
+    if (type == "OnExpire") return &translators.t5;
+    if (type == "OnPosition") return &translators.t6;
+    if (type == "OnQuota") return &translators.t7;
+    if (type == "OnRandom") return &translators.t8;
+    if (type == "OnTime") return &translators.t9;
+    if (type == "OnVelocity") return &translators.t10;
     return nullptr;
 }
 

@@ -8,12 +8,16 @@
 NS_QL_BEGIN
 
 class PUObserver;
+class PUScriptTranslator;
 
 class PUObserverManager {
 public:
     static PUObserverManager* getInstance();
     // A new autoreleased observer of the kind, its type name set; null for an unknown name.
     PUObserver* createObserver(const std::string& type);
+    // The translator of the properties only this type has (the same one for every call, alive
+    // until the process ends), or null for an unknown name.
+    PUScriptTranslator* getTranslator(const std::string& type);
 
 private:
     PUObserverManager() = default;

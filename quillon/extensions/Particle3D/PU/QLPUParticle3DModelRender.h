@@ -23,6 +23,8 @@ public:
 
     const std::vector<Sprite3D*>& getSprites() const { return _spriteList; }
     const Vec3& getSpriteSize() const { return _spriteSize; }
+    const std::string& getModelFile() const { return _modelFile; }
+    const std::string& getTextureFile() const { return _texFile; }
 
 protected:
     PUParticle3DModelRender();

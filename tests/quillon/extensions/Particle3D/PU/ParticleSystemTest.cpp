@@ -372,7 +372,7 @@ TEST_F(PUParticleSystemTest, ARibbonRenderWithoutAParentNodeLeavesNoListenerBehi
     EXPECT_TRUE(system->getListeners().empty());
 }
 
-TEST_F(PUParticleSystemTest, ScriptsResolveUnderTheResourcesAndNeedAnInstalledCompiler) {
+TEST_F(PUParticleSystemTest, ScriptsResolveUnderTheResourcesAndGoThroughTheInstalledCompiler) {
     EXPECT_EQ(PUParticleSystem3D::materialFolderFor("/res/scripts/fire.pu"), "/res/materials");
     EXPECT_EQ(PUParticleSystem3D::materialFolderFor("scripts/fire.pu"), "materials");
     EXPECT_EQ(PUParticleSystem3D::materialFolderFor("fire.pu"), "materials");
@@ -390,11 +390,11 @@ TEST_F(PUParticleSystemTest, ScriptsResolveUnderTheResourcesAndNeedAnInstalledCo
         }
         std::vector<std::string> scripts, materials;
     };
+    // with no hook of its own installed, the script compiler reads the file
     PUParticleSystem3D::forgetLoadedMaterialFolders();
-    std::string out = capturedParticleLog([&] {
-        EXPECT_FALSE(PUParticleSystem3D::create()->initWithFilePath(resources.file("scripts/fire.pu")));
-    });
-    EXPECT_NE(out.find("no particle-script compiler is installed"), std::string::npos) << out;
+    PUParticleSystem3D* compiled = PUParticleSystem3D::create();
+    EXPECT_TRUE(compiled->initWithFilePath(resources.file("scripts/fire.pu")));
+    EXPECT_EQ(compiled->getName(), "fire");
 
     RecordingCompiler compiler;
     PUCompilerHook::install(&compiler);

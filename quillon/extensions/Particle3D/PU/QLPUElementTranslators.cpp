@@ -1,0 +1,281 @@
+#include "quillon/extensions/Particle3D/PU/QLPUElementTranslators.h"
+
+#include "quillon/extensions/Particle3D/PU/QLPUAffector.h"
+#include "quillon/extensions/Particle3D/PU/QLPUAffectorManager.h"
+#include "quillon/extensions/Particle3D/PU/QLPUBehaviour.h"
+#include "quillon/extensions/Particle3D/PU/QLPUBehaviourManager.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeTranslator.h"
+#include "quillon/extensions/Particle3D/PU/QLPUEmitter.h"
+#include "quillon/extensions/Particle3D/PU/QLPUEmitterManager.h"
+#include "quillon/extensions/Particle3D/PU/QLPUEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUEventHandlerManager.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObserver.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
+#include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+// The element's name: the header's first value, read as text (empty when it is no word).
+std::string elementNameOf(const PUObjectAbstractNode* object) {
+    std::string name;
+    PUScriptTranslator::getString(*object->values.front(), &name);
+    return name;
+}
+
+PUDynamicAttributeFixed* newFixedAttribute(float value) {
+    auto* attribute = new PUDynamicAttributeFixed();
+    attribute->setValue(value);
+    return attribute;
+}
+
+// The word of a particle type ("visual_particle" 0 ...), or -1.
+int particleTypeCodeOf(const std::string& word) {
+    if (word == "visual_particle") return PUParticle3D::PT_VISUAL;
+    if (word == "emitter_particle") return PUParticle3D::PT_EMITTER;
+    if (word == "affector_particle") return PUParticle3D::PT_AFFECTOR;
+    if (word == "technique_particle") return PUParticle3D::PT_TECHNIQUE;
+    if (word == "system_particle") return PUParticle3D::PT_SYSTEM;
+    return -1;
+}
+
+// Hands the children a generic translator does not take to the type translator, then to the
+// do-nothing hooks or the translate manager.
+void offerToTypeTranslator(const PUScriptTranslator& self, PUScriptTranslator* type, PUScriptCompiler* compiler,
+                           PUAbstractNode* child) {
+    if (child->type == PUAbstractNodeType::Property) {
+        if (!type->translateChildProperty(compiler, child)) self.reportUnexpectedProperty(compiler, child);
+    } else if (child->type == PUAbstractNodeType::Object) {
+        if (!type->translateChildObject(compiler, child)) self.processNode(compiler, child);
+    } else {
+        self.reportUnexpectedNode(compiler, child);
+    }
+}
+
+}  // namespace
+
+int puParticleTypeCodeOf(const std::string& word) { return particleTypeCodeOf(word); }
+
+void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    PUAbstractNode* parent = object->parent;
+    const std::string type = object->name;
+    PUEmitterManager* manager = PUEmitterManager::getInstance();
+    PUScriptTranslator* typeTranslator = manager->getTranslator(type);
+    if (!typeTranslator) return;
+    _emitter = manager->createEmitter(type);
+    if (!_emitter) return;
+    _emitter->setEmitterType(type);
+    if (parent && parent->context) static_cast<PUParticleSystem3D*>(parent->context)->addEmitter(_emitter);
+    if (!object->values.empty()) _emitter->setName(elementNameOf(object));
+    object->context = _emitter;
+
+    for (PUAbstractNode* child : object->children) {
+        if (child->type == PUAbstractNodeType::Property) {
+            auto* prop = static_cast<PUPropertyAbstractNode*>(child);
+            const std::string& name = prop->name;
+            const PUAbstractNode* first = prop->values.empty() ? nullptr : prop->values.front();
+            auto valid = [&](unsigned kind) { return passValidateProperty(compiler, prop, name, kind); };
+            float real = 0;
+            bool flag = false;
+            unsigned index = 0;
+            Vec3 vector;
+            Quaternion rotation;
+            Vec4 colour(0, 0, 0, 0);
+            auto readReal = [&] { return valid(VK_REAL) && getFloat(*first, &real); };
+            auto readBool = [&] { return valid(VK_BOOL) && getBoolean(*first, &flag); };
+            auto readIndex = [&] { return valid(VK_UINT) && getUInt(*first, &index); };
+            auto readVector = [&] {
+                return valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &vector, 3);
+            };
+            auto readRotation = [&] {
+                return valid(VK_QUATERNION) && getQuaternion(prop->values.begin(), prop->values.end(), &rotation, 4);
+            };
+            auto readColour = [&] {
+                return valid(VK_COLOUR) && getVector4(prop->values.begin(), prop->values.end(), &colour, 4);
+            };
+            const auto index16 = [&] { return static_cast<unsigned short>(index & 0xFFFF); };
+            if (name == "enabled") {
+                if (readBool()) _emitter->setEnabled(flag);
+            } else if (name == "position") {
+                if (readVector()) _emitter->setPosition(vector);
+            } else if (name == "direction") {
+                if (readVector()) _emitter->setParticleDirection(vector);
+            } else if (name == "orientation") {
+                if (readRotation()) _emitter->setParticleOrientation(rotation);
+            } else if (name == "start_orientation_range" || name == "range_start_orientation") {
+                if (readRotation()) _emitter->setParticleOrientationRangeStart(rotation);
+            } else if (name == "end_orientation_range" || name == "range_end_orientation") {
+                if (readRotation()) _emitter->setParticleOrientationRangeEnd(rotation);
+            } else if (name == "emission_rate") {
+                if (readReal()) _emitter->setDynEmissionRate(newFixedAttribute(real));
+            } else if (name == "time_to_live") {
+                if (readReal()) _emitter->setDynTotalTimeToLive(newFixedAttribute(real));
+            } else if (name == "mass") {
+                if (readReal()) _emitter->setDynParticleMass(newFixedAttribute(real));
+            } else if (name == "start_texture_coords_range" || name == "start_texture_coords") {
+                if (readIndex()) _emitter->setParticleTextureCoordsRangeStart(index16());
+            } else if (name == "end_texture_coords_range" || name == "end_texture_coords") {
+                if (readIndex()) _emitter->setParticleTextureCoordsRangeEnd(index16());
+            } else if (name == "texture_coords") {
+                if (readIndex()) _emitter->setParticleTextureCoords(index16());
+            } else if (name == "start_colour_range") {
+                if (readColour()) _emitter->setParticleColorRangeStart(colour);
+            } else if (name == "end_colour_range") {
+                if (readColour()) _emitter->setParticleColorRangeEnd(colour);
+            } else if (name == "colour") {
+                if (readColour()) _emitter->setParticleColor(colour);
+            } else if (name == "velocity") {
+                if (readReal()) _emitter->setDynVelocity(newFixedAttribute(real));
+            } else if (name == "duration") {
+                if (readReal()) _emitter->setDynDuration(newFixedAttribute(real));
+            } else if (name == "repeat_delay") {
+                if (readReal()) _emitter->setDynRepeatDelay(newFixedAttribute(real));
+            } else if (name == "emits") {
+                std::string word;
+                if (!passValidatePropertyNumberOfValues(compiler, prop, name, 2) || !first || !getString(*first, &word))
+                    continue;
+                const int code = particleTypeCodeOf(word);
+                if (code >= 0) _emitter->setEmitsType(code);
+                std::string emitsName;
+                if (prop->values.size() > 1 && getString(*prop->values[1], &emitsName)) _emitter->setEmitsName(emitsName);
+            } else if (name == "angle") {
+                if (readReal()) _emitter->setDynAngle(newFixedAttribute(real));
+            } else if (name == "all_particle_dimensions") {
+                if (readReal()) _emitter->setDynParticleAllDimensions(newFixedAttribute(real));
+            } else if (name == "particle_width") {
+                if (readReal()) _emitter->setDynParticleWidth(newFixedAttribute(real));
+            } else if (name == "particle_height") {
+                if (readReal()) _emitter->setDynParticleHeight(newFixedAttribute(real));
+            } else if (name == "particle_depth") {
+                if (readReal()) _emitter->setDynParticleDepth(newFixedAttribute(real));
+            } else if (name == "auto_direction") {
+                if (readBool()) _emitter->setAutoDirection(flag);
+            } else if (name == "keep_local") {
+                if (readBool()) _emitter->setKeepLocal(flag);
+            } else if (name == "force_emission") {
+                if (readBool()) _emitter->setForceEmission(flag);
+            } else if (!typeTranslator->translateChildProperty(compiler, prop)) {
+                reportUnexpectedProperty(compiler, prop);
+            }
+        } else if (child->type == PUAbstractNodeType::Object) {
+            auto* block = static_cast<PUObjectAbstractNode*>(child);
+            const std::string& cls = block->objectClass;
+            using Setter = void (PUEmitter::*)(PUDynamicAttribute*);
+            Setter setter = nullptr;
+            if (cls == "emission_rate") setter = &PUEmitter::setDynEmissionRate;
+            else if (cls == "time_to_live") setter = &PUEmitter::setDynTotalTimeToLive;
+            else if (cls == "mass") setter = &PUEmitter::setDynParticleMass;
+            else if (cls == "velocity") setter = &PUEmitter::setDynVelocity;
+            else if (cls == "duration") setter = &PUEmitter::setDynDuration;
+            else if (cls == "repeat_delay") setter = &PUEmitter::setDynRepeatDelay;
+            else if (cls == "angle") setter = &PUEmitter::setDynAngle;
+            else if (cls == "all_particle_dimensions") setter = &PUEmitter::setDynParticleAllDimensions;
+            else if (cls == "particle_width") setter = &PUEmitter::setDynParticleWidth;
+            else if (cls == "particle_height") setter = &PUEmitter::setDynParticleHeight;
+            else if (cls == "particle_depth") setter = &PUEmitter::setDynParticleDepth;
+            if (setter) {
+                PUDynamicAttributeTranslator attributeTranslator;
+                attributeTranslator.translate(compiler, block);
+                (_emitter->*setter)(static_cast<PUDynamicAttribute*>(block->context));
+            } else if (cls == "camera_dependency") {
+                // consumed: no camera dependency here
+            } else if (!typeTranslator->translateChildObject(compiler, block)) {
+                processNode(compiler, block);
+            }
+        } else {
+            reportUnexpectedNode(compiler, child);
+        }
+    }
+}
+
+void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    PUAbstractNode* parent = object->parent;
+    const std::string type = object->name;
+    PUAffectorManager* manager = PUAffectorManager::getInstance();
+    PUScriptTranslator* typeTranslator = manager->getTranslator(type);
+    if (!typeTranslator) return;
+    _affector = manager->createAffector(type);
+    if (!_affector) return;
+    _affector->setAffectorType(type);
+    if (parent && parent->context) static_cast<PUParticleSystem3D*>(parent->context)->addAffector(_affector);
+    if (!object->values.empty()) _affector->setName(elementNameOf(object));
+    object->context = _affector;
+
+    for (PUAbstractNode* child : object->children) {
+        if (child->type != PUAbstractNodeType::Property) {
+            offerToTypeTranslator(*this, typeTranslator, compiler, child);
+            continue;
+        }
+        auto* prop = static_cast<PUPropertyAbstractNode*>(child);
+        const std::string& name = prop->name;
+        auto valid = [&](unsigned kind) { return passValidateProperty(compiler, prop, name, kind); };
+        if (name == "enabled") {
+            bool flag = false;
+            if (valid(VK_BOOL) && getBoolean(*prop->values.front(), &flag)) _affector->setEnabled(flag);
+        } else if (name == "position") {
+            Vec3 position;
+            if (valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &position, 3))
+                _affector->setPosition(position);
+        } else if (name == "mass_affector") {
+            float mass = 0;
+            if (valid(VK_REAL) && getFloat(*prop->values.front(), &mass)) _affector->setMass(mass);
+        } else if (name == "affect_specialisation") {
+            std::string word;
+            if (!valid(VK_STRING) || !getString(*prop->values.front(), &word)) continue;
+            if (word == "special_default") _affector->setAffectSpecialisation(PUAffector::AFSP_DEFAULT);
+            else if (word == "special_ttl_increase") _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_INCREASE);
+            else if (word == "special_ttl_decrease") _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
+        } else if (name == "exclude_emitter") {
+            if (!passValidatePropertyNoValues(compiler, prop, name)) continue;
+            for (PUAbstractNode* value : prop->values) {
+                std::string emitter;
+                if (getString(*value, &emitter)) _affector->addEmitterToExclude(emitter);
+            }
+        } else if (!typeTranslator->translateChildProperty(compiler, prop)) {
+            reportUnexpectedProperty(compiler, prop);
+        }
+    }
+}
+
+void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    PUAbstractNode* parent = object->parent;
+    const std::string type = object->name;
+    if (type.empty()) return;
+    PUEventHandlerManager* manager = PUEventHandlerManager::getInstance();
+    PUScriptTranslator* typeTranslator = manager->getTranslator(type);
+    if (!typeTranslator) return;
+    _handler = manager->createEventHandler(type);
+    if (!_handler) return;
+    _handler->setEventHandlerType(type);
+    // Only an observer element takes handlers: a named top-level "observer" or "alias" object
+    // holds the loaded system instead, and its handlers stay unattached.
+    if (parent && parent->context && parent->parent) static_cast<PUObserver*>(parent->context)->addEventHandler(_handler);
+    if (!object->values.empty()) _handler->setName(elementNameOf(object));
+    object->context = _handler;
+    for (PUAbstractNode* child : object->children) offerToTypeTranslator(*this, typeTranslator, compiler, child);
+}
+
+void PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    PUAbstractNode* parent = object->parent;
+    const std::string type = object->name;
+    if (type.empty()) return;
+    PUBehaviourManager* manager = PUBehaviourManager::getInstance();
+    PUScriptTranslator* typeTranslator = manager->getTranslator(type);
+    if (!typeTranslator) return;
+    _behaviour = manager->createBehaviour(type);
+    if (!_behaviour) return;
+    _behaviour->setBehaviourType(type);
+    if (parent && parent->context)
+        static_cast<PUParticleSystem3D*>(parent->context)->addBehaviourTemplate(_behaviour);
+    object->context = _behaviour;
+    for (PUAbstractNode* child : object->children) offerToTypeTranslator(*this, typeTranslator, compiler, child);
+}
+
+NS_QL_END

@@ -1,0 +1,30 @@
+#pragma once
+// The translators of what only one observer type, event-handler type or behaviour type reads,
+// one per type name of the observer, event-handler and behaviour managers.
+#include "quillon/extensions/Particle3D/PU/QLPUEmitterTypeTranslators.h"
+
+NS_QL_BEGIN
+
+QL_PU_TYPE_TRANSLATOR(PUOnClearObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnCollisionObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnCountObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnEmissionObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnEventFlagObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnExpireObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnPositionObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnQuotaObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnRandomObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnTimeObserverTranslator);
+QL_PU_TYPE_TRANSLATOR(PUOnVelocityObserverTranslator);
+
+QL_PU_TYPE_TRANSLATOR(PUDoAffectorEventHandlerTranslator);
+QL_PU_TYPE_TRANSLATOR(PUDoEnableComponentEventHandlerTranslator);
+QL_PU_TYPE_TRANSLATOR(PUDoExpireEventHandlerTranslator);
+QL_PU_TYPE_TRANSLATOR(PUDoFreezeEventHandlerTranslator);
+QL_PU_TYPE_TRANSLATOR(PUDoPlacementParticleEventHandlerTranslator);
+QL_PU_TYPE_TRANSLATOR(PUDoScaleEventHandlerTranslator);
+QL_PU_TYPE_TRANSLATOR(PUDoStopSystemEventHandlerTranslator);
+
+QL_PU_TYPE_TRANSLATOR(PUSlaveBehaviourTranslator);
+
+NS_QL_END

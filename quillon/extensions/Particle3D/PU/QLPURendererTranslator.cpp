@@ -1,0 +1,205 @@
+#include "quillon/extensions/Particle3D/PU/QLPURendererTranslator.h"
+
+#include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DBoxRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DModelRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
+#include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUSphereRender.h"
+
+NS_QL_BEGIN
+
+namespace {
+
+// The index of `word` among `words`, or -1.
+int rendererWordIndex(const std::string& word, std::initializer_list<const char*> words) {
+    int i = 0;
+    for (const char* w : words) {
+        if (word == w) return i;
+        ++i;
+    }
+    return -1;
+}
+
+struct RendererPropertyReader {
+    PUScriptTranslator& translator;
+    PUScriptCompiler* compiler;
+    PUPropertyAbstractNode* prop;
+
+    bool valid(unsigned kind) const { return translator.passValidateProperty(compiler, prop, prop->name, kind); }
+    bool real(float* v) const { return valid(PUScriptTranslator::VK_REAL) && PUScriptTranslator::getFloat(*prop->values.front(), v); }
+    bool uint(unsigned* v) const { return valid(PUScriptTranslator::VK_UINT) && PUScriptTranslator::getUInt(*prop->values.front(), v); }
+    bool flag(bool* v) const { return valid(PUScriptTranslator::VK_BOOL) && PUScriptTranslator::getBoolean(*prop->values.front(), v); }
+    bool word(std::string* v) const {
+        return valid(PUScriptTranslator::VK_STRING) && PUScriptTranslator::getString(*prop->values.front(), v);
+    }
+    bool vector3(Vec3* v) const {
+        return valid(PUScriptTranslator::VK_VECTOR3) && translator.getVector3(prop->values.begin(), prop->values.end(), v, 3);
+    }
+    // Passes with three numbers too, but only four are applied.
+    bool colour(Vec4* v) const {
+        return valid(PUScriptTranslator::VK_COLOUR) && translator.getVector4(prop->values.begin(), prop->values.end(), v, 4);
+    }
+};
+
+void readBillboard(PUParticle3DQuadRender* render, const RendererPropertyReader& r) {
+    const std::string& name = r.prop->name;
+    std::string word;
+    Vec3 vector;
+    unsigned count = 0;
+    if (name == "billboard_type") {
+        if (!r.word(&word)) return;
+        const int type = rendererWordIndex(word, {"point", "oriented_common", "oriented_self", "oriented_shape",
+                                                   "perpendicular_common", "perpendicular_self"});
+        if (type >= 0) render->setType(static_cast<PUParticle3DQuadRender::Type>(type));
+    } else if (name == "billboard_origin") {
+        if (!r.word(&word)) return;
+        const int origin = rendererWordIndex(word, {"top_left", "top_center", "top_right", "center_left", "center",
+                                                     "center_right", "bottom_left", "bottom_center", "bottom_right"});
+        if (origin >= 0) render->setOrigin(static_cast<PUParticle3DQuadRender::Origin>(origin));
+    } else if (name == "common_direction") {
+        if (r.vector3(&vector)) render->setCommonDirection(vector);
+    } else if (name == "common_up_vector") {
+        if (r.vector3(&vector)) render->setCommonUpVector(vector);
+    } else if (name == "texture_coords_rows") {
+        if (r.uint(&count)) render->setTextureCoordsRows(static_cast<unsigned short>(count));
+    } else if (name == "texture_coords_columns") {
+        if (r.uint(&count)) render->setTextureCoordsColumns(static_cast<unsigned short>(count));
+    } else if (name == "billboard_rotation_type") {
+        if (!r.word(&word)) return;
+        const int type = rendererWordIndex(word, {"texcoord", "vertex"});
+        if (type >= 0) render->setRotationType(static_cast<PUParticle3DQuadRender::RotationType>(type));
+    }
+}
+
+void readBeam(PUBeamRender* render, const RendererPropertyReader& r) {
+    const std::string& name = r.prop->name;
+    float real = 0;
+    unsigned count = 0;
+    bool flag = false;
+    std::string word;
+    if (name == "update_interval" || name == "beam_update_interval") {
+        if (r.real(&real)) render->setUpdateInterval(real);
+    } else if (name == "beam_deviation") {
+        if (r.real(&real)) render->setDeviation(real);
+    } else if (name == "number_of_segments" || name == "beam_number_segments") {
+        if (r.uint(&count)) render->setNumberOfSegments(count);
+    } else if (name == "beam_jump_segments") {
+        if (r.flag(&flag)) render->setJump(flag);
+    } else if (name == "beam_texcoord_direction") {
+        if (!r.word(&word)) return;
+        if (word == "tcd_u") render->setTexCoordDirection(PUBillboardChain::DIRECTION_U);
+        else if (word == "tcd_v") render->setTexCoordDirection(PUBillboardChain::DIRECTION_V);
+    } else if (name == "use_vertex_colours" || name == "beam_vertex_colours") {
+        if (r.flag(&flag)) render->setUseVertexColours(flag);
+    } else if (name == "max_elements" || name == "beam_max_elements") {
+        if (r.uint(&count)) render->setMaxChainElements(count);
+    }
+}
+
+void readRibbonTrail(PURibbonTrailRender* render, const RendererPropertyReader& r) {
+    const std::string& name = r.prop->name;
+    float real = 0;
+    unsigned count = 0;
+    bool flag = false;
+    Vec4 colour(0, 0, 0, 0);
+    if (name == "use_vertex_colours" || name == "ribbontrail_vertex_colours") {
+        if (r.flag(&flag)) render->setUseVertexColours(flag);
+    } else if (name == "max_elements" || name == "ribbontrail_max_elements") {
+        if (r.uint(&count)) render->setMaxChainElements(count);
+    } else if (name == "ribbontrail_length") {
+        if (r.real(&real)) render->setTrailLength(real);
+    } else if (name == "ribbontrail_width") {
+        if (r.real(&real)) render->setTrailWidth(real);
+    } else if (name == "random_initial_colour" || name == "ribbontrail_random_initial_colour") {
+        if (r.flag(&flag)) render->setRandomInitialColour(flag);
+    } else if (name == "initial_colour" || name == "ribbontrail_initial_colour") {
+        if (r.colour(&colour)) render->setInitialColour(colour);
+    } else if (name == "colour_change" || name == "ribbontrail_colour_change") {
+        if (r.colour(&colour)) render->setColourChange(colour);
+    }
+}
+
+// flame.mesh is read as flame.d3o; a name without a dot gets the extension added.
+std::string modelFileFor(const std::string& meshName) {
+    const size_t dot = meshName.find_last_of('.');
+    if (dot == std::string::npos) return meshName + ".d3o";
+    return meshName.substr(0, dot + 1) + "d3o";
+}
+
+}  // namespace
+
+std::string PURendererTranslator::textureFolderFor(const std::string& scriptPath) {
+    const std::string fallback = "textures/";
+    const size_t slash = scriptPath.find_last_of('/');
+    if (slash == std::string::npos) return fallback;
+    const size_t parentSlash = scriptPath.substr(0, slash).find_last_of('/');
+    if (parentSlash == std::string::npos) return fallback;
+    return scriptPath.substr(0, parentSlash + 1) + fallback;
+}
+
+void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    _renderer = nullptr;
+    const std::string type = object->name;
+    PUAbstractNode* parent = object->parent;
+    if (!parent || !parent->context) {
+        object->context = nullptr;
+        return;
+    }
+    auto* system = static_cast<PUParticleSystem3D*>(parent->context);
+    PUMaterial* material = PUMaterialCache::getInstance()->getMaterial(system->getMaterialName());
+    const std::string texture = material ? textureFolderFor(object->file) + material->texture : std::string();
+
+    bool readsProperties = true;
+    if (type == "Billboard") {
+        _renderer = PUParticle3DQuadRender::create(texture);
+    } else if (type == "Box") {
+        _renderer = PUParticle3DBoxRender::create(texture);
+        readsProperties = false;
+    } else if (type == "Sphere") {
+        _renderer = PUSphereRender::create(texture);
+        readsProperties = false;
+    } else if (type == "Beam") {
+        _renderer = PUBeamRender::create(texture);
+    } else if (type == "RibbonTrail") {
+        _renderer = PURibbonTrailRender::create(texture);
+    } else if (type != "Entity") {
+        readsProperties = false;
+    }
+    const bool entity = type == "Entity";
+    if (readsProperties && (_renderer || entity)) {
+        for (PUAbstractNode* child : object->children) {
+            if (child->type != PUAbstractNodeType::Property) continue;
+            auto* prop = static_cast<PUPropertyAbstractNode*>(child);
+            RendererPropertyReader reader{*this, compiler, prop};
+            if (entity) {
+                std::string mesh;
+                if (prop->name == "mesh_name" && reader.word(&mesh))
+                    _renderer = PUParticle3DModelRender::create(modelFileFor(mesh), texture);
+            } else if (type == "Billboard") {
+                readBillboard(static_cast<PUParticle3DQuadRender*>(_renderer), reader);
+            } else if (type == "Beam") {
+                readBeam(static_cast<PUBeamRender*>(_renderer), reader);
+            } else {
+                readRibbonTrail(static_cast<PURibbonTrailRender*>(_renderer), reader);
+            }
+        }
+    }
+    if (_renderer) {
+        if (material) {
+            _renderer->setDepthTest(material->depthCheck);
+            _renderer->setDepthWrite(material->depthWrite);
+            _renderer->setBlendFunc(material->sceneBlend);
+            _renderer->setRenderType(type);
+        }
+        system->setRender(_renderer);
+    }
+    object->context = _renderer;
+}
+
+NS_QL_END

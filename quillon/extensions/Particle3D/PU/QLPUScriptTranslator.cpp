@@ -1,0 +1,201 @@
+#include "quillon/extensions/Particle3D/PU/QLPUScriptTranslator.h"
+
+#include <cstdio>
+
+#include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUTranslateManager.h"
+
+NS_QL_BEGIN
+
+void PUScriptTranslator::translate(PUScriptCompiler*, PUAbstractNode*) {}
+
+bool PUScriptTranslator::translateChildProperty(PUScriptCompiler*, PUAbstractNode*) { return false; }
+
+bool PUScriptTranslator::translateChildObject(PUScriptCompiler*, PUAbstractNode*) { return false; }
+
+namespace {
+// The C library's scan, so leading blanks are skipped and trailing text is ignored.
+template <typename T>
+bool scanAtom(const PUAbstractNode& node, const char* format, T* result) {
+    if (node.type != PUAbstractNodeType::Atom) return false;
+    const auto& atom = static_cast<const PUAtomAbstractNode&>(node);
+    T value{};
+    const int n = std::sscanf(atom.value.c_str(), format, &value);
+    if (n == 0 || n == EOF) return false;
+    *result = value;
+    return true;
+}
+
+template <size_t D, typename Store>
+bool readFloats(const PUScriptTranslator& translator, PUAbstractNodeList::const_iterator i,
+                PUAbstractNodeList::const_iterator end, int maxEntries, Store store) {
+    (void)translator;
+    int n = 0;
+    while (i != end && n < maxEntries) {
+        float value = 0;
+        if (!PUScriptTranslator::getFloat(**i, &value)) return false;
+        store(n, value);
+        ++i;
+        ++n;
+    }
+    return n >= static_cast<int>(D) || n == maxEntries;
+}
+}  // namespace
+
+bool PUScriptTranslator::getFloat(const PUAbstractNode& node, float* result) { return scanAtom(node, "%f", result); }
+
+bool PUScriptTranslator::getInt(const PUAbstractNode& node, int* result) { return scanAtom(node, "%d", result); }
+
+bool PUScriptTranslator::getUInt(const PUAbstractNode& node, unsigned int* result) {
+    return scanAtom(node, "%u", result);
+}
+
+bool PUScriptTranslator::getBoolean(const PUAbstractNode& node, bool* result) {
+    if (node.type != PUAbstractNodeType::Atom) return false;
+    *result = static_cast<const PUAtomAbstractNode&>(node).value == "true";
+    return true;
+}
+
+bool PUScriptTranslator::getString(const PUAbstractNode& node, std::string* result) {
+    if (node.type != PUAbstractNodeType::Atom) return false;
+    *result = static_cast<const PUAtomAbstractNode&>(node).value;
+    return true;
+}
+
+bool PUScriptTranslator::getVector2(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
+                                    Vec2* result, int maxEntries) const {
+    return readFloats<2>(*this, i, end, maxEntries, [result](int n, float v) { (n == 0 ? result->x : result->y) = v; });
+}
+
+bool PUScriptTranslator::getVector3(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
+                                    Vec3* result, int maxEntries) const {
+    return readFloats<3>(*this, i, end, maxEntries, [result](int n, float v) {
+        if (n == 0) result->x = v;
+        else if (n == 1) result->y = v;
+        else if (n == 2) result->z = v;
+    });
+}
+
+bool PUScriptTranslator::getVector4(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
+                                    Vec4* result, int maxEntries) const {
+    return readFloats<4>(*this, i, end, maxEntries, [result](int n, float v) {
+        if (n == 0) result->x = v;
+        else if (n == 1) result->y = v;
+        else if (n == 2) result->z = v;
+        else if (n == 3) result->w = v;
+    });
+}
+
+bool PUScriptTranslator::getQuaternion(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
+                                       Quaternion* result, int maxEntries) const {
+    return readFloats<4>(*this, i, end, maxEntries, [result](int n, float v) {
+        if (n == 0) result->w = v;
+        else if (n == 1) result->x = v;
+        else if (n == 2) result->y = v;
+        else if (n == 3) result->z = v;
+    });
+}
+
+bool PUScriptTranslator::passValidateProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
+                                              const std::string& token, unsigned kind) const {
+    if (!passValidatePropertyNoValues(compiler, prop, token)) return false;
+    switch (kind) {
+    case VK_REAL:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 1) && passValidatePropertyValidReal(compiler, prop);
+    case VK_BOOL:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 1) && passValidatePropertyValidBool(compiler, prop);
+    case VK_UINT:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 1) && passValidatePropertyValidUInt(compiler, prop);
+    case VK_INT:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 1) && passValidatePropertyValidInt(compiler, prop);
+    case VK_STRING:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 1);
+    case VK_VECTOR2:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 2) &&
+               passValidatePropertyValidVector2(compiler, prop);
+    case VK_VECTOR3:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 3) &&
+               passValidatePropertyValidVector3(compiler, prop);
+    case VK_VECTOR4:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 4) &&
+               passValidatePropertyValidVector4(compiler, prop);
+    case VK_COLOUR:
+        return passValidatePropertyNumberOfValuesRange(compiler, prop, token, 3, 4);
+    case VK_QUATERNION:
+        return passValidatePropertyNumberOfValues(compiler, prop, token, 4) &&
+               passValidatePropertyValidQuaternion(compiler, prop);
+    default:
+        return true;
+    }
+}
+
+bool PUScriptTranslator::passValidatePropertyNoValues(PUScriptCompiler*, PUPropertyAbstractNode* prop,
+                                                      const std::string&) const {
+    return !prop->values.empty();
+}
+
+bool PUScriptTranslator::passValidatePropertyNumberOfValues(PUScriptCompiler*, PUPropertyAbstractNode* prop,
+                                                            const std::string&, uint16_t numberOfValues) const {
+    return prop->values.size() <= numberOfValues;
+}
+
+bool PUScriptTranslator::passValidatePropertyNumberOfValuesRange(PUScriptCompiler*, PUPropertyAbstractNode* prop,
+                                                                 const std::string&, uint16_t minNumberOfValues,
+                                                                 uint16_t maxNumberOfValues) const {
+    return prop->values.size() >= minNumberOfValues && prop->values.size() <= maxNumberOfValues;
+}
+
+bool PUScriptTranslator::passValidatePropertyValidReal(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    float value = 0;
+    return getFloat(*prop->values.front(), &value);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidInt(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    int value = 0;
+    return getInt(*prop->values.front(), &value);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidUInt(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    unsigned int value = 0;
+    return getUInt(*prop->values.front(), &value);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidBool(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    bool value = false;
+    return getBoolean(*prop->values.front(), &value);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidVector2(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    Vec2 value;
+    return getVector2(prop->values.begin(), prop->values.end(), &value, 2);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidVector3(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    Vec3 value;
+    return getVector3(prop->values.begin(), prop->values.end(), &value, 3);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidVector4(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    Vec4 value;
+    return getVector4(prop->values.begin(), prop->values.end(), &value, 4);
+}
+
+bool PUScriptTranslator::passValidatePropertyValidQuaternion(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
+    Quaternion value;
+    return getQuaternion(prop->values.begin(), prop->values.end(), &value, 4);
+}
+
+void PUScriptTranslator::reportUnexpectedNode(PUScriptCompiler*, PUAbstractNode*) const {}
+
+void PUScriptTranslator::reportUnexpectedProperty(PUScriptCompiler*, PUAbstractNode*) const {}
+
+void PUScriptTranslator::processNode(PUScriptCompiler* compiler, PUAbstractNode* node) const {
+    if (!node || node->type != PUAbstractNodeType::Object) return;
+    if (static_cast<PUObjectAbstractNode*>(node)->abstract) return;
+    if (PUScriptTranslator* translator = PUTranslateManager::getInstance()->getTranslator(node))
+        translator->translate(compiler, node);
+}
+
+NS_QL_END

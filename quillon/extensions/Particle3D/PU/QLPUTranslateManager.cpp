@@ -1,0 +1,75 @@
+#include "quillon/extensions/Particle3D/PU/QLPUTranslateManager.h"
+
+#include "quillon/extensions/Particle3D/PU/QLPUElementTranslators.h"
+#include "quillon/extensions/Particle3D/PU/QLPUMaterialTranslator.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObserverTranslator.h"
+#include "quillon/extensions/Particle3D/PU/QLPURendererTranslator.h"
+#include "quillon/extensions/Particle3D/PU/QLPUScriptCompiler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUSystemTranslators.h"
+
+NS_QL_BEGIN
+
+// Constructed in this order, destroyed in the reverse.
+struct PUTranslateManager::Translators {
+    PUParticleSystem3DTranslator system;
+    PUTechniqueTranslator technique;
+    PURendererTranslator renderer;
+    PUEmitterTranslator emitter;
+    PUAffectorTranslator affector;
+    QLPUMaterialTranslator material;
+    PUEventHandlerTranslator eventHandler;
+    PUObserverTranslator observer;
+    PUBehaviourTranslator behaviour;
+};
+
+PUTranslateManager::PUTranslateManager() : _translators(std::make_unique<Translators>()) {}
+
+PUTranslateManager::~PUTranslateManager() = default;
+
+PUTranslateManager* PUTranslateManager::getInstance() {
+    static PUTranslateManager manager;
+    return &manager;
+}
+
+PUScriptTranslator* PUTranslateManager::getTranslator(PUAbstractNode* node) {
+    if (!node || node->type != PUAbstractNodeType::Object) return nullptr;
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    const std::string& cls = object->objectClass;
+    auto* parent = object->parent && object->parent->type == PUAbstractNodeType::Object
+                       ? static_cast<PUObjectAbstractNode*>(object->parent)
+                       : nullptr;
+    auto parentIs = [parent](const char* a, const char* b) {
+        return parent && (parent->objectClass == a || parent->objectClass == b);
+    };
+    Translators& t = *_translators;
+    if (cls == "system") return &t.system;
+    if (cls == "material") return &t.material;
+    if (cls == "technique" && parentIs("system", "alias")) return &t.technique;
+    const bool inTechnique = parentIs("technique", "alias");
+    if (cls == "renderer" && inTechnique) return &t.renderer;
+    if (cls == "emitter" && inTechnique) return &t.emitter;
+    if (cls == "affector" && inTechnique) return &t.affector;
+    if (cls == "behaviour" && inTechnique) return &t.behaviour;
+    if (cls == "observer" && inTechnique) return &t.observer;
+    if (cls == "handler" && parentIs("observer", "alias")) return &t.eventHandler;
+    return nullptr;
+}
+
+void PUTranslateManager::translateParticleSystem(PUParticleSystem3D* system, const PUAbstractNodeList* nodes) {
+    if (!nodes) return;
+    for (PUAbstractNode* node : *nodes) {
+        _translators->system.setParticleSystem3D(system);
+        _translators->system.translate(PUScriptCompiler::getInstance(), node);
+    }
+}
+
+void PUTranslateManager::translateMaterialSystem(PUMaterialCache* cache, const PUAbstractNodeList* nodes) {
+    if (!nodes) return;
+    for (PUAbstractNode* node : *nodes) {
+        _translators->material.setMaterialCache(cache);
+        _translators->material.translate(PUScriptCompiler::getInstance(), node);
+    }
+}
+
+NS_QL_END

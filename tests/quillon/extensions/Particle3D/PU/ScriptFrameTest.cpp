@@ -1,0 +1,162 @@
+// A system loaded from a script draws the same frames as the same system built in code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "quillon/extensions/Particle3D/PU/QLPUGravityAffector.h"
+#include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
+#include "tests/quillon/extensions/Particle3D/PU/PUFrameFixture.h"
+
+using namespace quillon;
+using namespace quillon::testing;
+
+namespace {
+
+class PUScriptFrameTest : public PUFrameTest {
+protected:
+    // Twenty frames of the system, from a fresh random seed, then the system is taken away.
+    std::vector<std::vector<uint8_t>> framesOf(PUParticleSystem3D* system) {
+        step();  // the frame before: both runs start from the same clock
+        seedParticleRandom(11);
+        show(system);
+        system->startParticleSystem();
+        std::vector<std::vector<uint8_t>> frames;
+        for (int i = 0; i < 20; ++i) {
+            step();
+            frames.push_back(frame->pixels());
+        }
+        system->stopParticleSystem();
+        system->removeFromParent();
+        return frames;
+    }
+};
+
+TEST_F(PUScriptFrameTest, AScriptedSystemDrawsLikeOneBuiltInCode) {
+    std::filesystem::create_directories(folder.file("scripts"));
+    const std::string script = folder.write("scripts/sparks.pu", R"(
+system sparks {
+    technique core {
+        visual_particle_quota 30
+        default_particle_width 0.4
+        default_particle_height 0.4
+        renderer Billboard { }
+        emitter Point {
+            emission_rate 40
+            time_to_live 2
+            velocity 1.5
+            angle 30
+            direction 1 0.5 0
+            colour 1 0.5 0 1
+        }
+        affector Gravity { gravity 0.5 }
+    }
+}
+)");
+    PUParticleSystem3D* scripted = PUParticleSystem3D::create();
+    ASSERT_TRUE(scripted->initWithFilePath(script));
+    ASSERT_EQ(scripted->getChildren().size(), 1);
+
+    PUParticleSystem3D* built = PUParticleSystem3D::create();
+    built->setName("sparks");
+    PUParticleSystem3D* core = PUParticleSystem3D::create();
+    core->setName("core");
+    built->addChild(core);
+    core->setParticleQuota(30);
+    core->setDefaultWidth(0.4f);
+    core->setDefaultHeight(0.4f);
+    core->setRender(PUParticle3DQuadRender::create());
+    auto* emitter = PUPointEmitter::create();
+    emitter->setEmitterType("Point");
+    core->addEmitter(emitter);
+    emitter->setDynEmissionRate(fixedValue(40));
+    emitter->setDynTotalTimeToLive(fixedValue(2));
+    emitter->setDynVelocity(fixedValue(1.5f));
+    emitter->setDynAngle(fixedValue(30));
+    emitter->setParticleDirection(Vec3(1, 0.5f, 0));
+    emitter->setParticleColor(Vec4(1, 0.5f, 0, 1));
+    auto* gravity = PUGravityAffector::create();
+    gravity->setAffectorType("Gravity");
+    gravity->setGravity(0.5f);
+    core->addAffector(gravity);
+
+    // each frame drains the autorelease pool: the test keeps both systems until it is done
+    scripted->retain();
+    built->retain();
+    const auto fromScript = framesOf(scripted);
+    keepFrame("scripted-sparks");
+    const auto fromCode = framesOf(built);
+    scripted->release();
+    built->release();
+    ASSERT_EQ(fromScript.size(), fromCode.size());
+    for (size_t i = 0; i < fromScript.size(); ++i) EXPECT_TRUE(fromScript[i] == fromCode[i]) << "frame " << i;
+    // the frames are not empty: particles were drawn
+    EXPECT_GT(litPixels(), 0);
+}
+
+TEST_F(PUScriptFrameTest, ABillboardTakesItsPropertiesAndItsMaterialsTexture) {
+    for (const char* sub : {"fx/materials", "fx/textures", "fx/scripts"})
+        std::filesystem::create_directories(folder.file(sub));
+    folder.write("fx/materials/flare.material", R"(
+material flare_mat
+{
+    technique
+    {
+        pass
+        {
+            scene_blend add
+            depth_write off
+            texture_unit
+            {
+                texture flare.png
+            }
+        }
+    }
+}
+)");
+    writeImage("fx/textures/flare.png", 0x00FF00FF);
+    const std::string script = folder.write("fx/scripts/flare.pu", R"(
+system flare
+{
+    technique
+    {
+        material flare_mat
+        renderer Billboard
+        {
+            billboard_type perpendicular_self
+            billboard_origin bottom_right
+            billboard_rotation_type vertex
+            common_direction 1 0
+            common_up_vector 0 0 1
+            texture_coords_rows 4
+            texture_coords_columns 2
+            use_vertex_colours true
+        }
+    }
+}
+)");
+    PUParticleSystem3D::forgetLoadedMaterialFolders();
+    PUParticleSystem3D* system = PUParticleSystem3D::create();
+    ASSERT_TRUE(system->initWithFilePath(script));
+    auto* technique = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
+    ASSERT_NE(technique, nullptr);
+    auto* quad = dynamic_cast<PUParticle3DQuadRender*>(technique->getRender());
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->getType(), PUParticle3DQuadRender::PERPENDICULAR_SELF);
+    EXPECT_EQ(quad->getOrigin(), PUParticle3DQuadRender::BOTTOM_RIGHT);
+    EXPECT_EQ(quad->getRotationType(), PUParticle3DQuadRender::VERTEX);
+    EXPECT_EQ(quad->getCommonDirection(), Vec3(0, 0, 1));  // two numbers: skipped
+    EXPECT_EQ(quad->getCommonUpVector(), Vec3(0, 0, 1));
+    EXPECT_EQ(quad->getTextureCoordsRows(), 4);
+    EXPECT_EQ(quad->getTextureCoordsColumns(), 2);
+    EXPECT_EQ(quad->getRenderType(), "Billboard");
+    EXPECT_FALSE(quad->isDepthWrite());
+    EXPECT_TRUE(quad->isDepthTest());
+    // the texture comes from the "textures" folder beside the scripts' folder
+    EXPECT_EQ(quad->getTextureFile(), folder.file("fx/textures/flare.png"));
+    EXPECT_NE(quad->getTexture(), nullptr);
+    PUMaterialCache::getInstance()->removeAllMaterials();
+}
+
+}  // namespace
