@@ -418,6 +418,12 @@ def pu_scripts():
         "  }\n }\n}\n")
     put(t, "unfinished.pu", "system s {\n technique { quota \"open\n")
     put(t, "directive-at-end.pu", "set $x 1\nimport a")
+    # The scripts and materials that ship, one of each element kind.
+    shipped = os.path.join(HERE, "..", "resources", "particles")
+    for sub in ("scripts", "materials"):
+        for name in sorted(os.listdir(os.path.join(shipped, sub))):
+            with open(os.path.join(shipped, sub, name), "rb") as f:
+                put(t, "shipped-" + name, f.read())
 
 
 def binary_json_document(root, compress=True):

@@ -1,7 +1,9 @@
 // The particle script compiler over any text: lexer, parser and the conversion into abstract
 // nodes, through a compiler of its own per input (the shared one caches every file for good).
 // The tree it keeps must hang together: each node's parent is the node that holds it, and a
-// clone is the same tree.
+// clone is the same tree. Whatever compiles is then translated, as a particle script into a new
+// system and as a material script into the cache (on a headless GL context: the renderers make
+// GL programs).
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,10 +12,15 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
+#include "phone/gl/GLContext.h"
+#include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
 #include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUScriptCompiler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUTranslateManager.h"
 
 using namespace quillon;
 
@@ -48,6 +55,7 @@ std::string puFuzzShape(const PUAbstractNode* node, const PUAbstractNode* parent
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::shared_ptr<phone::GLContext> gl = phone::GLContext::create();
     static const std::string path = "/tmp/zestrel-fuzz-pu-" + std::to_string(::getpid()) + ".pu";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return 0;
@@ -68,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             bool again = true;
             FUZZ_CHECK(compiler.compile(path, again) == nodes && !again);
+            PUParticleSystem3D* system = PUParticleSystem3D::create();
+            PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
+            PUTranslateManager::getInstance()->translateMaterialSystem(PUMaterialCache::getInstance(), nodes);
+            PUMaterialCache::getInstance()->removeAllMaterials();
+            PoolManager::getInstance()->getCurrentPool()->clear();
         }
     }
     std::remove(path.c_str());

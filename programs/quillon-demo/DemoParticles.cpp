@@ -1,40 +1,27 @@
 #include "DemoParticles.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "DemoAssets.h"
 #include "phone/graphics/Image.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/base/QLRandom.h"
-#include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
-#include "quillon/extensions/Particle3D/PU/QLPUBoxEmitter.h"
-#include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
-#include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeRandom.h"
-#include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
-#include "quillon/extensions/Particle3D/PU/QLPUPointEmitter.h"
-#include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
-#include "quillon/extensions/Particle3D/PU/QLPUSphereSurfaceEmitter.h"
 
 using namespace quillon;
 
 namespace {
 
-PUDynamicAttribute* fixedDemoValue(float value) {
-    auto* attribute = new PUDynamicAttributeFixed();
-    attribute->setValue(value);
-    return attribute;
-}
-
-PUDynamicAttribute* randomDemoValue(float min, float max) {
-    auto* attribute = new PUDynamicAttributeRandom();
-    attribute->setMin(min);
-    attribute->setMax(max);
-    return attribute;
-}
-
-// A soft round spot, white with alpha falling off to the edge.
+// A soft round spot, its colour premultiplied by an alpha that falls off to the edge (the
+// materials add it onto the scene).
 void writeSpotTexture(const std::string& path) {
     const int n = 32;
     std::vector<unsigned char> px(n * n * 4);
@@ -43,46 +30,13 @@ void writeSpotTexture(const std::string& path) {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float a = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
             unsigned char* p = &px[(y * n + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<unsigned char>(255 * a * a);
+            p[0] = p[1] = p[2] = p[3] = static_cast<unsigned char>(255 * a * a);
         }
     }
     phone::Image::fromRGBA(n, n, px.data())->writeToFile(path);
 }
 
-PUParticleSystem3D* makeTechnique(unsigned quota, const char* name) {
-    PUParticleSystem3D* technique = PUParticleSystem3D::create();
-    technique->setName(name);
-    technique->setParticleQuota(quota);
-    return technique;
-}
-
-// The fire: billboards rising from a small box, added on each other, warm colours.
-PUParticleSystem3D* makeFire(const std::string& spot) {
-    PUParticleSystem3D* fire = makeTechnique(300, "fire");
-    fire->setDefaultWidth(0.6f);
-    fire->setDefaultHeight(0.6f);
-    fire->setBlendFunc(BlendFunc::ADDITIVE);
-    QLPUBoxEmitter* box = PUBoxEmitter::create();
-    fire->addEmitter(box);
-    box->setPosition(Vec3(-2.4f, -1.2f, 0));
-    box->setBoxWidth(0.5f);
-    box->setBoxHeight(0.1f);
-    box->setBoxDepth(0.5f);
-    box->setDynEmissionRate(fixedDemoValue(120));
-    box->setDynTotalTimeToLive(randomDemoValue(0.6f, 1.3f));
-    box->setDynVelocity(randomDemoValue(0.8f, 1.6f));
-    box->setDynAngle(fixedDemoValue(12));
-    box->setParticleDirection(Vec3(0, 1, 0));
-    box->setParticleColorRangeStart(Vec4(1, 0.25f, 0.05f, 0.6f));
-    box->setParticleColorRangeEnd(Vec4(1, 0.75f, 0.2f, 0.9f));
-    auto* render = PUParticle3DQuadRender::create(spot);
-    fire->setRender(render);
-    return fire;
-}
-
-// Moves the smoke's emitter round a circle; its particles follow it (keep-local) and the ribbon
-// trails behind them.
+// Moves the smoke's emitter round a circle.
 class EmitterOrbit : public Node {
 public:
     static EmitterOrbit* create(PUEmitter* emitter) {
@@ -102,49 +56,17 @@ private:
     float _angle = 0;
 };
 
-PUParticleSystem3D* makeSmokeTrail(Scene* scene) {
-    PUParticleSystem3D* smoke = makeTechnique(4, "smoke");
-    smoke->setDefaultWidth(0.25f);
-    smoke->setDefaultHeight(0.25f);
-    PUPointEmitter* point = PUPointEmitter::create();
-    smoke->addEmitter(point);
-    point->setKeepLocal(true);
-    point->setDynEmissionRate(fixedDemoValue(1.5f));
-    point->setDynTotalTimeToLive(fixedDemoValue(2.5f));
-    point->setDynVelocity(fixedDemoValue(0.15f));
-    point->setDynAngle(fixedDemoValue(40));
-    auto* render = PURibbonTrailRender::create();
-    render->setRandomInitialColour(false);
-    render->setInitialColour(Vec4(0.75f, 0.75f, 0.8f, 0.8f));
-    render->setColourChange(Vec4(0.6f, 0.6f, 0.6f, 0.8f));
-    render->setMaxChainElements(30);
-    render->setTrailLength(2.5f);
-    render->setTrailWidth(0.18f);
-    smoke->setRender(render);
-    scene->addChild(EmitterOrbit::create(point));
-    return smoke;
+// Copies one file of the demo's effect scripts; false when either side fails.
+bool copyParticleFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return static_cast<bool>(out);
 }
 
-// Beams from the system's origin to particles on a sphere, re-thrown ten times a second.
-PUParticleSystem3D* makeBeams() {
-    PUParticleSystem3D* beams = makeTechnique(4, "beams");
-    beams->setDefaultWidth(0.08f);
-    beams->setBlendFunc(BlendFunc::ADDITIVE);
-    PUSphereSurfaceEmitter* sphere = PUSphereSurfaceEmitter::create();
-    beams->addEmitter(sphere);
-    sphere->setRadius(1.4f);
-    sphere->setPosition(Vec3(0, 0.3f, 0));
-    sphere->setDynEmissionRate(fixedDemoValue(3));
-    sphere->setDynTotalTimeToLive(fixedDemoValue(1.2f));
-    sphere->setDynVelocity(fixedDemoValue(0));
-    sphere->setParticleColor(Vec4(0.4f, 0.8f, 1, 1));
-    auto* render = PUBeamRender::create();
-    render->setUseVertexColours(true);
-    render->setDeviation(0.25f);
-    render->setNumberOfSegments(3);
-    render->setMaxChainElements(16);
-    beams->setRender(render);
-    return beams;
+PUParticleSystem3D* techniqueNamed(PUParticleSystem3D* effect, const std::string& name) {
+    return dynamic_cast<PUParticleSystem3D*>(effect->getChildByName(name));
 }
 
 }  // namespace
@@ -152,8 +74,6 @@ PUParticleSystem3D* makeBeams() {
 Scene* makeParticleDemoScene(const Size& size, const std::string& folder) {
     srand(11);
     RandomHelper::getEngine().seed(11);
-    const std::string spot = folder + "/demo-spot.png";
-    writeSpotTexture(spot);
 
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(12, 14, 24, 255)));
@@ -164,12 +84,21 @@ Scene* makeParticleDemoScene(const Size& size, const std::string& folder) {
     camera->lookAt(Vec3(0, 0, 0));
     scene->addChild(camera);
 
-    // One effect node holding the three techniques, as a script would make it.
+    // The effect comes from its script, with the materials and the texture beside it.
+    const std::string source = std::string(ZESTREL_SOURCE_DIR) + "/resources/particles/";
+    const std::string root = folder + "/particles/";
+    for (const char* sub : {"scripts", "materials", "textures"}) std::filesystem::create_directories(root + sub);
+    if (!copyParticleFile(source + "scripts/demo.pu", root + "scripts/demo.pu") ||
+        !copyParticleFile(source + "materials/demo.material", root + "materials/demo.material"))
+        fprintf(stderr, "quillon-demo: cannot copy the particle scripts\n");
+    writeSpotTexture(root + "textures/demo-spot.png");
     PUParticleSystem3D* effect = PUParticleSystem3D::create();
-    effect->setName("demo");
-    effect->addChild(makeFire(spot));
-    effect->addChild(makeSmokeTrail(scene));
-    effect->addChild(makeBeams());
+    if (!demoAsset(effect->initWithFilePath(root + "scripts/demo.pu") ? effect : nullptr, "scripts/demo.pu"))
+        return scene;
+    // The demo moves the smoke's emitter; its particles follow it and the ribbon trails behind.
+    PUParticleSystem3D* smoke = techniqueNamed(effect, "smoke");
+    if (demoAsset(smoke && !smoke->getEmitters().empty() ? smoke : nullptr, "the smoke technique"))
+        scene->addChild(EmitterOrbit::create(smoke->getEmitters()[0]));
     effect->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1), true);
     scene->addChild(effect);
     effect->startParticleSystem();

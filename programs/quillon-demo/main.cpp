@@ -6,7 +6,7 @@
 // --stats shows the engine's statistics (frame rate, draw calls, vertices) bottom left.
 // --scene text shows the text scene instead: a label of each kind, a text field, a small tile
 // map and a particle effect. --scene widgets shows the widget scene: a list in a scroll view and
-// a page view with its dots. --scene particles3d shows 3D particle effects built in code: a
+// a page view with its dots. --scene particles3d shows 3D particle effects loaded from a script: a
 // fire, a circling smoke trail and beams. --scene armature shows the walking figure, a puff of
 // dust at each step.
 #include <sys/stat.h>

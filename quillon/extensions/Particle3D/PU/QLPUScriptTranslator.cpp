@@ -1,6 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUScriptTranslator.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
@@ -16,14 +16,22 @@ bool PUScriptTranslator::translateChildProperty(PUScriptCompiler*, PUAbstractNod
 bool PUScriptTranslator::translateChildObject(PUScriptCompiler*, PUAbstractNode*) { return false; }
 
 namespace {
-// The C library's scan, so leading blanks are skipped and trailing text is ignored.
-template <typename T>
-bool scanAtom(const PUAbstractNode& node, const char* format, T* result) {
-    if (node.type != PUAbstractNodeType::Atom) return false;
-    const auto& atom = static_cast<const PUAtomAbstractNode&>(node);
-    T value{};
-    const int n = std::sscanf(atom.value.c_str(), format, &value);
-    if (n == 0 || n == EOF) return false;
+// Numbers are read as the C library's "%f", "%d" and "%u" scans read them (leading blanks
+// skipped, the first character that cannot go on ends the number, a negative unsigned wraps),
+// through the strto* family, which does the same without the cost of a formatted scan.
+const std::string* atomText(const PUAbstractNode& node) {
+    if (node.type != PUAbstractNodeType::Atom) return nullptr;
+    return &static_cast<const PUAtomAbstractNode&>(node).value;
+}
+
+template <typename T, typename Parse>
+bool parseAtom(const PUAbstractNode& node, T* result, Parse parse) {
+    const std::string* text = atomText(node);
+    if (!text) return false;
+    const char* start = text->c_str();
+    char* end = nullptr;
+    const T value = static_cast<T>(parse(start, &end));
+    if (end == start) return false;
     *result = value;
     return true;
 }
@@ -44,12 +52,16 @@ bool readFloats(const PUScriptTranslator& translator, PUAbstractNodeList::const_
 }
 }  // namespace
 
-bool PUScriptTranslator::getFloat(const PUAbstractNode& node, float* result) { return scanAtom(node, "%f", result); }
+bool PUScriptTranslator::getFloat(const PUAbstractNode& node, float* result) {
+    return parseAtom(node, result, [](const char* s, char** end) { return std::strtof(s, end); });
+}
 
-bool PUScriptTranslator::getInt(const PUAbstractNode& node, int* result) { return scanAtom(node, "%d", result); }
+bool PUScriptTranslator::getInt(const PUAbstractNode& node, int* result) {
+    return parseAtom(node, result, [](const char* s, char** end) { return std::strtol(s, end, 10); });
+}
 
 bool PUScriptTranslator::getUInt(const PUAbstractNode& node, unsigned int* result) {
-    return scanAtom(node, "%u", result);
+    return parseAtom(node, result, [](const char* s, char** end) { return std::strtoul(s, end, 10); });
 }
 
 bool PUScriptTranslator::getBoolean(const PUAbstractNode& node, bool* result) {
