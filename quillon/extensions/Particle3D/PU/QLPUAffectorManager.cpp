@@ -29,10 +29,12 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 
 struct AffectorKind {
-    const char* type;
+    std::string_view type;
     PUAffector* (*create)();
 };
 
@@ -108,32 +110,32 @@ PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type) {
     PUVortexAffectorTranslator t25;
     };
     static Translators translators;
-    if (type == "Align") return &translators.t0;
-    if (type == "Dummy02") return &translators.t1;
-    if (type == "Dummy01") return &translators.t2;
-    if (type == "BoxCollider") return &translators.t3;
-    if (type == "CollisionAvoidance") return &translators.t4;
-    if (type == "Colour") return &translators.t5;
-    if (type == "FlockCentering") return &translators.t6;
-    if (type == "ForceField") return &translators.t7;
-    if (type == "GeometryRotator") return &translators.t8;
-    if (type == "Gravity") return &translators.t9;
-    if (type == "InterParticleCollider") return &translators.t10;
-    if (type == "Jet") return &translators.t11;
-    if (type == "Line") return &translators.t12;
-    if (type == "LinearForce") return &translators.t13;
-    if (type == "ParticleFollower") return &translators.t14;
-    if (type == "PathFollower") return &translators.t15;
-    if (type == "PlaneCollider") return &translators.t16;
-    if (type == "Randomiser") return &translators.t17;
-    if (type == "Scale") return &translators.t18;
-    if (type == "ScaleVelocity") return &translators.t19;
-    if (type == "SineForce") return &translators.t20;
-    if (type == "SphereCollider") return &translators.t21;
-    if (type == "TextureAnimator") return &translators.t22;
-    if (type == "TextureRotator") return &translators.t23;
-    if (type == "VelocityMatching") return &translators.t24;
-    if (type == "Vortex") return &translators.t25;
+    if (type == "Align"sv) return &translators.t0;
+    if (type == "Dummy02"sv) return &translators.t1;
+    if (type == "Dummy01"sv) return &translators.t2;
+    if (type == "BoxCollider"sv) return &translators.t3;
+    if (type == "CollisionAvoidance"sv) return &translators.t4;
+    if (type == "Colour"sv) return &translators.t5;
+    if (type == "FlockCentering"sv) return &translators.t6;
+    if (type == "ForceField"sv) return &translators.t7;
+    if (type == "GeometryRotator"sv) return &translators.t8;
+    if (type == "Gravity"sv) return &translators.t9;
+    if (type == "InterParticleCollider"sv) return &translators.t10;
+    if (type == "Jet"sv) return &translators.t11;
+    if (type == "Line"sv) return &translators.t12;
+    if (type == "LinearForce"sv) return &translators.t13;
+    if (type == "ParticleFollower"sv) return &translators.t14;
+    if (type == "PathFollower"sv) return &translators.t15;
+    if (type == "PlaneCollider"sv) return &translators.t16;
+    if (type == "Randomiser"sv) return &translators.t17;
+    if (type == "Scale"sv) return &translators.t18;
+    if (type == "ScaleVelocity"sv) return &translators.t19;
+    if (type == "SineForce"sv) return &translators.t20;
+    if (type == "SphereCollider"sv) return &translators.t21;
+    if (type == "TextureAnimator"sv) return &translators.t22;
+    if (type == "TextureRotator"sv) return &translators.t23;
+    if (type == "VelocityMatching"sv) return &translators.t24;
+    if (type == "Vortex"sv) return &translators.t25;
     return nullptr;
 }
 

@@ -28,6 +28,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 bool noAffectorChildObject(PUScriptCompiler*, PUAbstractNode*) { return false; }
 }  // namespace
@@ -49,8 +51,8 @@ bool PUBaseForceAffectorTranslator::translateChildProperty(PUScriptCompiler* com
     if (r.is("force_application", "force_aff_application")) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "add") affector->setForceApplication(PUBaseForceAffector::FA_ADD);
-        else if (word == "average") affector->setForceApplication(PUBaseForceAffector::FA_AVERAGE);
+        if (word == "add"sv) affector->setForceApplication(PUBaseForceAffector::FA_ADD);
+        else if (word == "average"sv) affector->setForceApplication(PUBaseForceAffector::FA_AVERAGE);
         else return false;
         return true;
     }
@@ -71,13 +73,13 @@ bool PUBaseColliderTranslator::translateChildProperty(PUScriptCompiler* compiler
         collider->setBouncyness(value);
     } else if (r.is("intersection", "collision_intersection")) {
         if (!r.word(&word)) return false;
-        if (word == "point") collider->setIntersectionType(PUBaseCollider::IT_POINT);
-        else if (word == "box") collider->setIntersectionType(PUBaseCollider::IT_BOX);
+        if (word == "point"sv) collider->setIntersectionType(PUBaseCollider::IT_POINT);
+        else if (word == "box"sv) collider->setIntersectionType(PUBaseCollider::IT_BOX);
         else return false;
     } else if (r.is("collision_type")) {
         if (!r.word(&word)) return false;
-        if (word == "bounce") collider->setCollisionType(PUBaseCollider::CT_BOUNCE);
-        else if (word == "flow") collider->setCollisionType(PUBaseCollider::CT_FLOW);
+        if (word == "bounce"sv) collider->setCollisionType(PUBaseCollider::CT_BOUNCE);
+        else if (word == "flow"sv) collider->setCollisionType(PUBaseCollider::CT_FLOW);
         else return false;
     } else {
         return false;
@@ -150,8 +152,8 @@ bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compile
     if (r.is("colour_operation")) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "set") affector->setColorOperation(PUColorAffector::CAO_SET);
-        else if (word == "multiply") affector->setColorOperation(PUColorAffector::CAO_MULTIPLY);
+        if (word == "set"sv) affector->setColorOperation(PUColorAffector::CAO_SET);
+        else if (word == "multiply"sv) affector->setColorOperation(PUColorAffector::CAO_MULTIPLY);
         else return false;
         return true;
     }
@@ -172,8 +174,8 @@ bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* co
     std::string word;
     if (r.is("forcefield_type")) {
         if (!r.word(&word)) return false;
-        if (word == "realtime") affector->setForceFieldType(PUForceField::FF_REALTIME_CALC);
-        else if (word == "matrix") affector->setForceFieldType(PUForceField::FF_MATRIX_CALC);
+        if (word == "realtime"sv) affector->setForceFieldType(PUForceField::FF_REALTIME_CALC);
+        else if (word == "matrix"sv) affector->setForceFieldType(PUForceField::FF_MATRIX_CALC);
         else return false;
     } else if (r.is("delta")) {
         if (!r.real(&real)) return false;
@@ -243,7 +245,7 @@ bool PUGeometryRotatorTranslator::translateChildProperty(PUScriptCompiler* compi
 }
 bool PUGeometryRotatorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
-    if (cls != "rotation_speed" && cls != "geom_rot_rotation_speed") return false;
+    if (cls != "rotation_speed"sv && cls != "geom_rot_rotation_speed"sv) return false;
     puElementOf<PUGeometryRotator>(node)->setRotationSpeed(puTranslateDynamicAttribute(compiler, node));
     return true;
 }
@@ -269,9 +271,9 @@ bool PUInterParticleColliderTranslator::translateChildProperty(PUScriptCompiler*
     if (r.is("collision_response", "ip_collision_response")) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "average_velocity")
+        if (word == "average_velocity"sv)
             collider->setInterParticleCollisionResponse(PUParticle3DInterParticleCollider::IPCR_AVERAGE_VELOCITY);
-        else if (word == "angle_based_velocity")
+        else if (word == "angle_based_velocity"sv)
             collider->setInterParticleCollisionResponse(PUParticle3DInterParticleCollider::IPCR_ANGLE_BASED_VELOCITY);
         else return false;
         return true;
@@ -289,7 +291,7 @@ bool PUJetAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler,
 }
 bool PUJetAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
-    if (cls != "acceleration" && cls != "jet_aff_accel") return false;
+    if (cls != "acceleration"sv && cls != "jet_aff_accel"sv) return false;
     puElementOf<PUJetAffector>(node)->setDynAcceleration(puTranslateDynamicAttribute(compiler, node));
     return true;
 }
@@ -393,10 +395,10 @@ QL_PU_NO_CHILD_OBJECT(PURandomiserTranslator)
 namespace {
 using ScaleSetter = void (PUScaleAffector::*)(PUDynamicAttribute*);
 ScaleSetter scaleSetterFor(const std::string& keyword) {
-    if (keyword == "xyz_scale") return &PUScaleAffector::setDynScaleXYZ;
-    if (keyword == "x_scale") return &PUScaleAffector::setDynScaleX;
-    if (keyword == "y_scale") return &PUScaleAffector::setDynScaleY;
-    if (keyword == "z_scale") return &PUScaleAffector::setDynScaleZ;
+    if (keyword == "xyz_scale"sv) return &PUScaleAffector::setDynScaleXYZ;
+    if (keyword == "x_scale"sv) return &PUScaleAffector::setDynScaleX;
+    if (keyword == "y_scale"sv) return &PUScaleAffector::setDynScaleY;
+    if (keyword == "z_scale"sv) return &PUScaleAffector::setDynScaleZ;
     return nullptr;
 }
 }  // namespace
@@ -445,7 +447,7 @@ bool PUScaleVelocityAffectorTranslator::translateChildProperty(PUScriptCompiler*
     return true;
 }
 bool PUScaleVelocityAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
-    if (puObjectClassOf(node) != "velocity_scale") return false;
+    if (puObjectClassOf(node) != "velocity_scale"sv) return false;
     puElementOf<PUScaleVelocityAffector>(node)->setDynScaleVelocity(puTranslateDynamicAttribute(compiler, node));
     return true;
 }
@@ -506,9 +508,9 @@ bool PUTextureAnimatorTranslator::translateChildProperty(PUScriptCompiler* compi
     } else if (r.is("texture_animation_type")) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "loop") animator->setTextureAnimationType(PUTextureAnimator::TAT_LOOP);
-        else if (word == "up_down") animator->setTextureAnimationType(PUTextureAnimator::TAT_UP_DOWN);
-        else if (word == "random") animator->setTextureAnimationType(PUTextureAnimator::TAT_RANDOM);
+        if (word == "loop"sv) animator->setTextureAnimationType(PUTextureAnimator::TAT_LOOP);
+        else if (word == "up_down"sv) animator->setTextureAnimationType(PUTextureAnimator::TAT_UP_DOWN);
+        else if (word == "random"sv) animator->setTextureAnimationType(PUTextureAnimator::TAT_RANDOM);
         else return false;
     } else if (r.is("texture_start_random")) {
         bool flag = false;
@@ -543,9 +545,9 @@ bool PUTextureRotatorTranslator::translateChildProperty(PUScriptCompiler* compil
 bool PUTextureRotatorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
     auto* rotator = puElementOf<PUTextureRotator>(node);
-    if (cls == "rotation_speed" || cls == "tex_rot_speed") {
+    if (cls == "rotation_speed"sv || cls == "tex_rot_speed"sv) {
         rotator->setRotationSpeed(puTranslateDynamicAttribute(compiler, node));
-    } else if (cls == "rotation" || cls == "tex_rot_rotation") {
+    } else if (cls == "rotation"sv || cls == "tex_rot_rotation"sv) {
         rotator->setRotation(puTranslateDynamicAttribute(compiler, node));
     } else {
         return false;
@@ -581,7 +583,7 @@ bool PUVortexAffectorTranslator::translateChildProperty(PUScriptCompiler* compil
 }
 bool PUVortexAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
-    if (cls != "rotation_speed" && cls != "vortex_aff_speed") return false;
+    if (cls != "rotation_speed"sv && cls != "vortex_aff_speed"sv) return false;
     puElementOf<PUVortexAffector>(node)->setRotationSpeed(puTranslateDynamicAttribute(compiler, node));
     return true;
 }

@@ -5,19 +5,21 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 PUBehaviourManager* PUBehaviourManager::getInstance() {
     static PUBehaviourManager manager;
     return &manager;
 }
 
 PUBehaviour* PUBehaviourManager::createBehaviour(const std::string& type) {
-    if (type == "Slave") return PUSlaveBehaviour::create();
+    if (type == "Slave"sv) return PUSlaveBehaviour::create();
     return nullptr;
 }
 
 PUScriptTranslator* PUBehaviourManager::getTranslator(const std::string& type) {
     static PUSlaveBehaviourTranslator slave;
-    if (type == "Slave") return &slave;
+    if (type == "Slave"sv) return &slave;
     return nullptr;
 }
 

@@ -9,15 +9,17 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* object = static_cast<PUObjectAbstractNode*>(node);
     const std::string kind = object->name;
-    if (kind == "dyn_random") {
+    if (kind == "dyn_random"sv) {
         _dynamicAttribute = new PUDynamicAttributeRandom();
-    } else if (kind == "dyn_curved_linear" || kind == "dyn_curved_spline") {
+    } else if (kind == "dyn_curved_linear"sv || kind == "dyn_curved_spline"sv) {
         // A spline block is read as a linear curve: both kinds give the same attribute.
         _dynamicAttribute = new PUDynamicAttributeCurved();
-    } else if (kind == "dyn_oscillate") {
+    } else if (kind == "dyn_oscillate"sv) {
         _dynamicAttribute = new PUDynamicAttributeOscillate();
     } else {
         _dynamicAttribute = new PUDynamicAttributeFixed();
@@ -39,32 +41,32 @@ void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstr
             return passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(*prop->values.front(), value);
         };
         float value = 0;
-        if (name == "min" || name == "max") {
+        if (name == "min"sv || name == "max"sv) {
             if (type == PUDynamicAttribute::DAT_RANDOM && real(&value)) {
                 auto* random = static_cast<PUDynamicAttributeRandom*>(_dynamicAttribute);
-                name == "min" ? random->setMin(value) : random->setMax(value);
+                name == "min"sv ? random->setMin(value) : random->setMax(value);
             }
-        } else if (name == "control_point") {
+        } else if (name == "control_point"sv) {
             Vec2 point;
             if (type == PUDynamicAttribute::DAT_CURVED && passValidateProperty(compiler, prop, name, VK_VECTOR2) &&
                 getVector2(prop->values.begin(), prop->values.end(), &point, 2))
                 static_cast<PUDynamicAttributeCurved*>(_dynamicAttribute)->addControlPoint(point.x, point.y);
-        } else if (name == "oscillate_frequency" || name == "oscillate_phase" || name == "oscillate_base" ||
-                   name == "oscillate_amplitude") {
+        } else if (name == "oscillate_frequency"sv || name == "oscillate_phase"sv || name == "oscillate_base"sv ||
+                   name == "oscillate_amplitude"sv) {
             if (type == PUDynamicAttribute::DAT_OSCILLATE && real(&value)) {
                 auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(_dynamicAttribute);
-                if (name == "oscillate_frequency") oscillate->setFrequency(value);
-                else if (name == "oscillate_phase") oscillate->setPhase(value);
-                else if (name == "oscillate_base") oscillate->setBase(value);
+                if (name == "oscillate_frequency"sv) oscillate->setFrequency(value);
+                else if (name == "oscillate_phase"sv) oscillate->setPhase(value);
+                else if (name == "oscillate_base"sv) oscillate->setBase(value);
                 else oscillate->setAmplitude(value);
             }
-        } else if (name == "oscillate_type") {
+        } else if (name == "oscillate_type"sv) {
             std::string word;
             if (type == PUDynamicAttribute::DAT_OSCILLATE && passValidateProperty(compiler, prop, name, VK_STRING) &&
                 getString(*prop->values.front(), &word)) {
                 auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(_dynamicAttribute);
-                if (word == "sine") oscillate->setOscillationType(0);
-                else if (word == "square") oscillate->setOscillationType(1);
+                if (word == "sine"sv) oscillate->setOscillationType(0);
+                else if (word == "square"sv) oscillate->setOscillationType(1);
             }
         } else {
             reportUnexpectedProperty(compiler, prop);

@@ -17,6 +17,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The element's name: the header's first value, read as text (empty when it is no word).
@@ -34,11 +36,11 @@ PUDynamicAttributeFixed* newFixedAttribute(float value) {
 
 // The word of a particle type ("visual_particle" 0 ...), or -1.
 int particleTypeCodeOf(const std::string& word) {
-    if (word == "visual_particle") return PUParticle3D::PT_VISUAL;
-    if (word == "emitter_particle") return PUParticle3D::PT_EMITTER;
-    if (word == "affector_particle") return PUParticle3D::PT_AFFECTOR;
-    if (word == "technique_particle") return PUParticle3D::PT_TECHNIQUE;
-    if (word == "system_particle") return PUParticle3D::PT_SYSTEM;
+    if (word == "visual_particle"sv) return PUParticle3D::PT_VISUAL;
+    if (word == "emitter_particle"sv) return PUParticle3D::PT_EMITTER;
+    if (word == "affector_particle"sv) return PUParticle3D::PT_AFFECTOR;
+    if (word == "technique_particle"sv) return PUParticle3D::PT_TECHNIQUE;
+    if (word == "system_particle"sv) return PUParticle3D::PT_SYSTEM;
     return -1;
 }
 
@@ -98,43 +100,43 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
                 return valid(VK_COLOUR) && getVector4(prop->values.begin(), prop->values.end(), &colour, 4);
             };
             const auto index16 = [&] { return static_cast<unsigned short>(index & 0xFFFF); };
-            if (name == "enabled") {
+            if (name == "enabled"sv) {
                 if (readBool()) _emitter->setEnabled(flag);
-            } else if (name == "position") {
+            } else if (name == "position"sv) {
                 if (readVector()) _emitter->setPosition(vector);
-            } else if (name == "direction") {
+            } else if (name == "direction"sv) {
                 if (readVector()) _emitter->setParticleDirection(vector);
-            } else if (name == "orientation") {
+            } else if (name == "orientation"sv) {
                 if (readRotation()) _emitter->setParticleOrientation(rotation);
-            } else if (name == "start_orientation_range" || name == "range_start_orientation") {
+            } else if (name == "start_orientation_range"sv || name == "range_start_orientation"sv) {
                 if (readRotation()) _emitter->setParticleOrientationRangeStart(rotation);
-            } else if (name == "end_orientation_range" || name == "range_end_orientation") {
+            } else if (name == "end_orientation_range"sv || name == "range_end_orientation"sv) {
                 if (readRotation()) _emitter->setParticleOrientationRangeEnd(rotation);
-            } else if (name == "emission_rate") {
+            } else if (name == "emission_rate"sv) {
                 if (readReal()) _emitter->setDynEmissionRate(newFixedAttribute(real));
-            } else if (name == "time_to_live") {
+            } else if (name == "time_to_live"sv) {
                 if (readReal()) _emitter->setDynTotalTimeToLive(newFixedAttribute(real));
-            } else if (name == "mass") {
+            } else if (name == "mass"sv) {
                 if (readReal()) _emitter->setDynParticleMass(newFixedAttribute(real));
-            } else if (name == "start_texture_coords_range" || name == "start_texture_coords") {
+            } else if (name == "start_texture_coords_range"sv || name == "start_texture_coords"sv) {
                 if (readIndex()) _emitter->setParticleTextureCoordsRangeStart(index16());
-            } else if (name == "end_texture_coords_range" || name == "end_texture_coords") {
+            } else if (name == "end_texture_coords_range"sv || name == "end_texture_coords"sv) {
                 if (readIndex()) _emitter->setParticleTextureCoordsRangeEnd(index16());
-            } else if (name == "texture_coords") {
+            } else if (name == "texture_coords"sv) {
                 if (readIndex()) _emitter->setParticleTextureCoords(index16());
-            } else if (name == "start_colour_range") {
+            } else if (name == "start_colour_range"sv) {
                 if (readColour()) _emitter->setParticleColorRangeStart(colour);
-            } else if (name == "end_colour_range") {
+            } else if (name == "end_colour_range"sv) {
                 if (readColour()) _emitter->setParticleColorRangeEnd(colour);
-            } else if (name == "colour") {
+            } else if (name == "colour"sv) {
                 if (readColour()) _emitter->setParticleColor(colour);
-            } else if (name == "velocity") {
+            } else if (name == "velocity"sv) {
                 if (readReal()) _emitter->setDynVelocity(newFixedAttribute(real));
-            } else if (name == "duration") {
+            } else if (name == "duration"sv) {
                 if (readReal()) _emitter->setDynDuration(newFixedAttribute(real));
-            } else if (name == "repeat_delay") {
+            } else if (name == "repeat_delay"sv) {
                 if (readReal()) _emitter->setDynRepeatDelay(newFixedAttribute(real));
-            } else if (name == "emits") {
+            } else if (name == "emits"sv) {
                 std::string word;
                 if (!passValidatePropertyNumberOfValues(compiler, prop, name, 2) || !first || !getString(*first, &word))
                     continue;
@@ -142,21 +144,21 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
                 if (code >= 0) _emitter->setEmitsType(code);
                 std::string emitsName;
                 if (prop->values.size() > 1 && getString(*prop->values[1], &emitsName)) _emitter->setEmitsName(emitsName);
-            } else if (name == "angle") {
+            } else if (name == "angle"sv) {
                 if (readReal()) _emitter->setDynAngle(newFixedAttribute(real));
-            } else if (name == "all_particle_dimensions") {
+            } else if (name == "all_particle_dimensions"sv) {
                 if (readReal()) _emitter->setDynParticleAllDimensions(newFixedAttribute(real));
-            } else if (name == "particle_width") {
+            } else if (name == "particle_width"sv) {
                 if (readReal()) _emitter->setDynParticleWidth(newFixedAttribute(real));
-            } else if (name == "particle_height") {
+            } else if (name == "particle_height"sv) {
                 if (readReal()) _emitter->setDynParticleHeight(newFixedAttribute(real));
-            } else if (name == "particle_depth") {
+            } else if (name == "particle_depth"sv) {
                 if (readReal()) _emitter->setDynParticleDepth(newFixedAttribute(real));
-            } else if (name == "auto_direction") {
+            } else if (name == "auto_direction"sv) {
                 if (readBool()) _emitter->setAutoDirection(flag);
-            } else if (name == "keep_local") {
+            } else if (name == "keep_local"sv) {
                 if (readBool()) _emitter->setKeepLocal(flag);
-            } else if (name == "force_emission") {
+            } else if (name == "force_emission"sv) {
                 if (readBool()) _emitter->setForceEmission(flag);
             } else if (!typeTranslator->translateChildProperty(compiler, prop)) {
                 reportUnexpectedProperty(compiler, prop);
@@ -166,22 +168,22 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
             const std::string& cls = block->objectClass;
             using Setter = void (PUEmitter::*)(PUDynamicAttribute*);
             Setter setter = nullptr;
-            if (cls == "emission_rate") setter = &PUEmitter::setDynEmissionRate;
-            else if (cls == "time_to_live") setter = &PUEmitter::setDynTotalTimeToLive;
-            else if (cls == "mass") setter = &PUEmitter::setDynParticleMass;
-            else if (cls == "velocity") setter = &PUEmitter::setDynVelocity;
-            else if (cls == "duration") setter = &PUEmitter::setDynDuration;
-            else if (cls == "repeat_delay") setter = &PUEmitter::setDynRepeatDelay;
-            else if (cls == "angle") setter = &PUEmitter::setDynAngle;
-            else if (cls == "all_particle_dimensions") setter = &PUEmitter::setDynParticleAllDimensions;
-            else if (cls == "particle_width") setter = &PUEmitter::setDynParticleWidth;
-            else if (cls == "particle_height") setter = &PUEmitter::setDynParticleHeight;
-            else if (cls == "particle_depth") setter = &PUEmitter::setDynParticleDepth;
+            if (cls == "emission_rate"sv) setter = &PUEmitter::setDynEmissionRate;
+            else if (cls == "time_to_live"sv) setter = &PUEmitter::setDynTotalTimeToLive;
+            else if (cls == "mass"sv) setter = &PUEmitter::setDynParticleMass;
+            else if (cls == "velocity"sv) setter = &PUEmitter::setDynVelocity;
+            else if (cls == "duration"sv) setter = &PUEmitter::setDynDuration;
+            else if (cls == "repeat_delay"sv) setter = &PUEmitter::setDynRepeatDelay;
+            else if (cls == "angle"sv) setter = &PUEmitter::setDynAngle;
+            else if (cls == "all_particle_dimensions"sv) setter = &PUEmitter::setDynParticleAllDimensions;
+            else if (cls == "particle_width"sv) setter = &PUEmitter::setDynParticleWidth;
+            else if (cls == "particle_height"sv) setter = &PUEmitter::setDynParticleHeight;
+            else if (cls == "particle_depth"sv) setter = &PUEmitter::setDynParticleDepth;
             if (setter) {
                 PUDynamicAttributeTranslator attributeTranslator;
                 attributeTranslator.translate(compiler, block);
                 (_emitter->*setter)(static_cast<PUDynamicAttribute*>(block->context));
-            } else if (cls == "camera_dependency") {
+            } else if (cls == "camera_dependency"sv) {
                 // consumed: no camera dependency here
             } else if (!typeTranslator->translateChildObject(compiler, block)) {
                 processNode(compiler, block);
@@ -214,23 +216,23 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         auto* prop = static_cast<PUPropertyAbstractNode*>(child);
         const std::string& name = prop->name;
         auto valid = [&](unsigned kind) { return passValidateProperty(compiler, prop, name, kind); };
-        if (name == "enabled") {
+        if (name == "enabled"sv) {
             bool flag = false;
             if (valid(VK_BOOL) && getBoolean(*prop->values.front(), &flag)) _affector->setEnabled(flag);
-        } else if (name == "position") {
+        } else if (name == "position"sv) {
             Vec3 position;
             if (valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &position, 3))
                 _affector->setPosition(position);
-        } else if (name == "mass_affector") {
+        } else if (name == "mass_affector"sv) {
             float mass = 0;
             if (valid(VK_REAL) && getFloat(*prop->values.front(), &mass)) _affector->setMass(mass);
-        } else if (name == "affect_specialisation") {
+        } else if (name == "affect_specialisation"sv) {
             std::string word;
             if (!valid(VK_STRING) || !getString(*prop->values.front(), &word)) continue;
-            if (word == "special_default") _affector->setAffectSpecialisation(PUAffector::AFSP_DEFAULT);
-            else if (word == "special_ttl_increase") _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_INCREASE);
-            else if (word == "special_ttl_decrease") _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
-        } else if (name == "exclude_emitter") {
+            if (word == "special_default"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_DEFAULT);
+            else if (word == "special_ttl_increase"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_INCREASE);
+            else if (word == "special_ttl_decrease"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
+        } else if (name == "exclude_emitter"sv) {
             if (!passValidatePropertyNoValues(compiler, prop, name)) continue;
             for (PUAbstractNode* value : prop->values) {
                 std::string emitter;

@@ -12,20 +12,22 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 PUEmitterManager* PUEmitterManager::getInstance() {
     static PUEmitterManager manager;
     return &manager;
 }
 
 PUEmitter* PUEmitterManager::createEmitter(const std::string& type) {
-    if (type == "Box") return PUBoxEmitter::create();
-    if (type == "Circle") return PUCircleEmitter::create();
-    if (type == "Line") return PULineEmitter::create();
-    if (type == "MeshSurface") return PUMeshSurfaceEmitter::create();
-    if (type == "Point") return PUPointEmitter::create();
-    if (type == "Position") return PUPositionEmitter::create();
-    if (type == "Slave") return PUSlaveEmitter::create();
-    if (type == "SphereSurface") return PUSphereSurfaceEmitter::create();
+    if (type == "Box"sv) return PUBoxEmitter::create();
+    if (type == "Circle"sv) return PUCircleEmitter::create();
+    if (type == "Line"sv) return PULineEmitter::create();
+    if (type == "MeshSurface"sv) return PUMeshSurfaceEmitter::create();
+    if (type == "Point"sv) return PUPointEmitter::create();
+    if (type == "Position"sv) return PUPositionEmitter::create();
+    if (type == "Slave"sv) return PUSlaveEmitter::create();
+    if (type == "SphereSurface"sv) return PUSphereSurfaceEmitter::create();
     return nullptr;
 }
 
@@ -42,14 +44,14 @@ PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type) {
     PUSphereSurfaceEmitterTranslator t7;
     };
     static Translators translators;
-    if (type == "Box") return &translators.t0;
-    if (type == "Circle") return &translators.t1;
-    if (type == "Line") return &translators.t2;
-    if (type == "MeshSurface") return &translators.t3;
-    if (type == "Point") return &translators.t4;
-    if (type == "Position") return &translators.t5;
-    if (type == "Slave") return &translators.t6;
-    if (type == "SphereSurface") return &translators.t7;
+    if (type == "Box"sv) return &translators.t0;
+    if (type == "Circle"sv) return &translators.t1;
+    if (type == "Line"sv) return &translators.t2;
+    if (type == "MeshSurface"sv) return &translators.t3;
+    if (type == "Point"sv) return &translators.t4;
+    if (type == "Position"sv) return &translators.t5;
+    if (type == "Slave"sv) return &translators.t6;
+    if (type == "SphereSurface"sv) return &translators.t7;
     return nullptr;
 }
 

@@ -11,6 +11,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 bool QLPUBoxEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* emitter = puElementOf<QLPUBoxEmitter>(node);
@@ -93,10 +95,10 @@ bool PUMeshSurfaceEmitterTranslator::translateChildProperty(PUScriptCompiler* co
         emitter->setMeshName(word, true);
     } else if (r.is("mesh_surface_distribution")) {
         if (!r.word(&word)) return false;
-        if (word == "edge") emitter->setDistribution(4);
-        else if (word == "heterogeneous_1") emitter->setDistribution(1);
-        else if (word == "heterogeneous_2") emitter->setDistribution(2);
-        else if (word == "homogeneous") emitter->setDistribution(0);
+        if (word == "edge"sv) emitter->setDistribution(4);
+        else if (word == "heterogeneous_1"sv) emitter->setDistribution(1);
+        else if (word == "heterogeneous_2"sv) emitter->setDistribution(2);
+        else if (word == "homogeneous"sv) emitter->setDistribution(0);
         else return false;
     } else if (r.is("mesh_surface_scale")) {
         Vec3 scale;

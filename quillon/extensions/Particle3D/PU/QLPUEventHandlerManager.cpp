@@ -12,10 +12,12 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 
 struct EventHandlerKind {
-    const char* type;
+    std::string_view type;
     PUEventHandler* (*create)();
 };
 
@@ -55,13 +57,13 @@ PUScriptTranslator* PUEventHandlerManager::getTranslator(const std::string& type
     PUDoStopSystemEventHandlerTranslator t6;
     };
     static Translators translators;
-    if (type == "DoAffector") return &translators.t0;
-    if (type == "DoEnableComponent") return &translators.t1;
-    if (type == "DoExpire") return &translators.t2;
-    if (type == "DoFreeze") return &translators.t3;
-    if (type == "DoPlacementParticle") return &translators.t4;
-    if (type == "DoScale") return &translators.t5;
-    if (type == "DoStopSystem") return &translators.t6;
+    if (type == "DoAffector"sv) return &translators.t0;
+    if (type == "DoEnableComponent"sv) return &translators.t1;
+    if (type == "DoExpire"sv) return &translators.t2;
+    if (type == "DoFreeze"sv) return &translators.t3;
+    if (type == "DoPlacementParticle"sv) return &translators.t4;
+    if (type == "DoScale"sv) return &translators.t5;
+    if (type == "DoStopSystem"sv) return &translators.t6;
     return nullptr;
 }
 

@@ -16,10 +16,12 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 
 struct ObserverKind {
-    const char* type;
+    std::string_view type;
     PUObserver* (*create)();
 };
 
@@ -67,17 +69,17 @@ PUScriptTranslator* PUObserverManager::getTranslator(const std::string& type) {
     PUOnVelocityObserverTranslator t10;
     };
     static Translators translators;
-    if (type == "OnClear") return &translators.t0;
-    if (type == "OnCollision") return &translators.t1;
-    if (type == "OnCount") return &translators.t2;
-    if (type == "OnEmission") return &translators.t3;
-    if (type == "OnEventFlag") return &translators.t4;
-    if (type == "OnExpire") return &translators.t5;
-    if (type == "OnPosition") return &translators.t6;
-    if (type == "OnQuota") return &translators.t7;
-    if (type == "OnRandom") return &translators.t8;
-    if (type == "OnTime") return &translators.t9;
-    if (type == "OnVelocity") return &translators.t10;
+    if (type == "OnClear"sv) return &translators.t0;
+    if (type == "OnCollision"sv) return &translators.t1;
+    if (type == "OnCount"sv) return &translators.t2;
+    if (type == "OnEmission"sv) return &translators.t3;
+    if (type == "OnEventFlag"sv) return &translators.t4;
+    if (type == "OnExpire"sv) return &translators.t5;
+    if (type == "OnPosition"sv) return &translators.t6;
+    if (type == "OnQuota"sv) return &translators.t7;
+    if (type == "OnRandom"sv) return &translators.t8;
+    if (type == "OnTime"sv) return &translators.t9;
+    if (type == "OnVelocity"sv) return &translators.t10;
     return nullptr;
 }
 

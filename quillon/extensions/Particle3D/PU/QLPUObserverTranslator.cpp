@@ -8,6 +8,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 int puParticleTypeCodeOf(const std::string& word);
 
 void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
@@ -34,20 +36,20 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             auto* prop = static_cast<PUPropertyAbstractNode*>(child);
             const std::string& name = prop->name;
             bool flag = false;
-            if (name == "enabled") {
+            if (name == "enabled"sv) {
                 if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(*prop->values.front(), &flag))
                     _observer->setEnabled(flag);
-            } else if (name == "observe_particle_type") {
+            } else if (name == "observe_particle_type"sv) {
                 std::string word;
                 if (passValidateProperty(compiler, prop, name, VK_STRING) && getString(*prop->values.front(), &word)) {
                     const int code = puParticleTypeCodeOf(word);
                     if (code >= 0) _observer->setParticleTypeToObserve(code);
                 }
-            } else if (name == "observe_interval") {
+            } else if (name == "observe_interval"sv) {
                 float interval = 0;
                 if (passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(*prop->values.front(), &interval))
                     _observer->setObserveInterval(interval);
-            } else if (name == "observe_until_event") {
+            } else if (name == "observe_until_event"sv) {
                 if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(*prop->values.front(), &flag))
                     _observer->setObserveUntilEvent(flag);
             } else if (!typeTranslator->translateChildProperty(compiler, prop)) {

@@ -14,6 +14,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 bool noElementChild(PUScriptCompiler*, PUAbstractNode*) { return false; }
 }  // namespace
@@ -144,10 +146,10 @@ bool PUDoEnableComponentEventHandlerTranslator::translateChildProperty(PUScriptC
     if (!passValidatePropertyNumberOfValues(compiler, r.prop, r.name(), 3) || values.empty()) return false;
     std::string word;
     if (!getString(*values[0], &word)) return false;
-    if (word == "emitter_component") handler->setComponentType(PUDoEnableComponentEventHandler::CT_EMITTER);
-    else if (word == "affector_component") handler->setComponentType(PUDoEnableComponentEventHandler::CT_AFFECTOR);
-    else if (word == "observer_component") handler->setComponentType(PUDoEnableComponentEventHandler::CT_OBSERVER);
-    else if (word == "technique_component") handler->setComponentType(PUDoEnableComponentEventHandler::CT_TECHNIQUE);
+    if (word == "emitter_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_EMITTER);
+    else if (word == "affector_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_AFFECTOR);
+    else if (word == "observer_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_OBSERVER);
+    else if (word == "technique_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_TECHNIQUE);
     std::string name;
     if (values.size() < 2 || !getString(*values[1], &name)) return false;
     handler->setComponentName(name);
@@ -214,8 +216,8 @@ bool PUDoScaleEventHandlerTranslator::translateChildProperty(PUScriptCompiler* c
     if (r.is("scale_type")) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "time_to_live" || word == "st_time_to_live") handler->setScaleType(PUDoScaleEventHandler::ST_TIME_TO_LIVE);
-        else if (word == "velocity" || word == "st_velocity") handler->setScaleType(PUDoScaleEventHandler::ST_VELOCITY);
+        if (word == "time_to_live"sv || word == "st_time_to_live"sv) handler->setScaleType(PUDoScaleEventHandler::ST_TIME_TO_LIVE);
+        else if (word == "velocity"sv || word == "st_velocity"sv) handler->setScaleType(PUDoScaleEventHandler::ST_VELOCITY);
         else return false;
         return true;
     }

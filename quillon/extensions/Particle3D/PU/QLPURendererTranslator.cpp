@@ -13,6 +13,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The index of `word` among `words`, or -1.
@@ -51,25 +53,25 @@ void readBillboard(PUParticle3DQuadRender* render, const RendererPropertyReader&
     std::string word;
     Vec3 vector;
     unsigned count = 0;
-    if (name == "billboard_type") {
+    if (name == "billboard_type"sv) {
         if (!r.word(&word)) return;
         const int type = rendererWordIndex(word, {"point", "oriented_common", "oriented_self", "oriented_shape",
                                                    "perpendicular_common", "perpendicular_self"});
         if (type >= 0) render->setType(static_cast<PUParticle3DQuadRender::Type>(type));
-    } else if (name == "billboard_origin") {
+    } else if (name == "billboard_origin"sv) {
         if (!r.word(&word)) return;
         const int origin = rendererWordIndex(word, {"top_left", "top_center", "top_right", "center_left", "center",
                                                      "center_right", "bottom_left", "bottom_center", "bottom_right"});
         if (origin >= 0) render->setOrigin(static_cast<PUParticle3DQuadRender::Origin>(origin));
-    } else if (name == "common_direction") {
+    } else if (name == "common_direction"sv) {
         if (r.vector3(&vector)) render->setCommonDirection(vector);
-    } else if (name == "common_up_vector") {
+    } else if (name == "common_up_vector"sv) {
         if (r.vector3(&vector)) render->setCommonUpVector(vector);
-    } else if (name == "texture_coords_rows") {
+    } else if (name == "texture_coords_rows"sv) {
         if (r.uint(&count)) render->setTextureCoordsRows(static_cast<unsigned short>(count));
-    } else if (name == "texture_coords_columns") {
+    } else if (name == "texture_coords_columns"sv) {
         if (r.uint(&count)) render->setTextureCoordsColumns(static_cast<unsigned short>(count));
-    } else if (name == "billboard_rotation_type") {
+    } else if (name == "billboard_rotation_type"sv) {
         if (!r.word(&word)) return;
         const int type = rendererWordIndex(word, {"texcoord", "vertex"});
         if (type >= 0) render->setRotationType(static_cast<PUParticle3DQuadRender::RotationType>(type));
@@ -82,21 +84,21 @@ void readBeam(PUBeamRender* render, const RendererPropertyReader& r) {
     unsigned count = 0;
     bool flag = false;
     std::string word;
-    if (name == "update_interval" || name == "beam_update_interval") {
+    if (name == "update_interval"sv || name == "beam_update_interval"sv) {
         if (r.real(&real)) render->setUpdateInterval(real);
-    } else if (name == "beam_deviation") {
+    } else if (name == "beam_deviation"sv) {
         if (r.real(&real)) render->setDeviation(real);
-    } else if (name == "number_of_segments" || name == "beam_number_segments") {
+    } else if (name == "number_of_segments"sv || name == "beam_number_segments"sv) {
         if (r.uint(&count)) render->setNumberOfSegments(count);
-    } else if (name == "beam_jump_segments") {
+    } else if (name == "beam_jump_segments"sv) {
         if (r.flag(&flag)) render->setJump(flag);
-    } else if (name == "beam_texcoord_direction") {
+    } else if (name == "beam_texcoord_direction"sv) {
         if (!r.word(&word)) return;
-        if (word == "tcd_u") render->setTexCoordDirection(PUBillboardChain::DIRECTION_U);
-        else if (word == "tcd_v") render->setTexCoordDirection(PUBillboardChain::DIRECTION_V);
-    } else if (name == "use_vertex_colours" || name == "beam_vertex_colours") {
+        if (word == "tcd_u"sv) render->setTexCoordDirection(PUBillboardChain::DIRECTION_U);
+        else if (word == "tcd_v"sv) render->setTexCoordDirection(PUBillboardChain::DIRECTION_V);
+    } else if (name == "use_vertex_colours"sv || name == "beam_vertex_colours"sv) {
         if (r.flag(&flag)) render->setUseVertexColours(flag);
-    } else if (name == "max_elements" || name == "beam_max_elements") {
+    } else if (name == "max_elements"sv || name == "beam_max_elements"sv) {
         if (r.uint(&count)) render->setMaxChainElements(count);
     }
 }
@@ -107,19 +109,19 @@ void readRibbonTrail(PURibbonTrailRender* render, const RendererPropertyReader& 
     unsigned count = 0;
     bool flag = false;
     Vec4 colour(0, 0, 0, 0);
-    if (name == "use_vertex_colours" || name == "ribbontrail_vertex_colours") {
+    if (name == "use_vertex_colours"sv || name == "ribbontrail_vertex_colours"sv) {
         if (r.flag(&flag)) render->setUseVertexColours(flag);
-    } else if (name == "max_elements" || name == "ribbontrail_max_elements") {
+    } else if (name == "max_elements"sv || name == "ribbontrail_max_elements"sv) {
         if (r.uint(&count)) render->setMaxChainElements(count);
-    } else if (name == "ribbontrail_length") {
+    } else if (name == "ribbontrail_length"sv) {
         if (r.real(&real)) render->setTrailLength(real);
-    } else if (name == "ribbontrail_width") {
+    } else if (name == "ribbontrail_width"sv) {
         if (r.real(&real)) render->setTrailWidth(real);
-    } else if (name == "random_initial_colour" || name == "ribbontrail_random_initial_colour") {
+    } else if (name == "random_initial_colour"sv || name == "ribbontrail_random_initial_colour"sv) {
         if (r.flag(&flag)) render->setRandomInitialColour(flag);
-    } else if (name == "initial_colour" || name == "ribbontrail_initial_colour") {
+    } else if (name == "initial_colour"sv || name == "ribbontrail_initial_colour"sv) {
         if (r.colour(&colour)) render->setInitialColour(colour);
-    } else if (name == "colour_change" || name == "ribbontrail_colour_change") {
+    } else if (name == "colour_change"sv || name == "ribbontrail_colour_change"sv) {
         if (r.colour(&colour)) render->setColourChange(colour);
     }
 }
@@ -156,22 +158,22 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     const std::string texture = material ? textureFolderFor(object->file) + material->texture : std::string();
 
     bool readsProperties = true;
-    if (type == "Billboard") {
+    if (type == "Billboard"sv) {
         _renderer = PUParticle3DQuadRender::create(texture);
-    } else if (type == "Box") {
+    } else if (type == "Box"sv) {
         _renderer = PUParticle3DBoxRender::create(texture);
         readsProperties = false;
-    } else if (type == "Sphere") {
+    } else if (type == "Sphere"sv) {
         _renderer = PUSphereRender::create(texture);
         readsProperties = false;
-    } else if (type == "Beam") {
+    } else if (type == "Beam"sv) {
         _renderer = PUBeamRender::create(texture);
-    } else if (type == "RibbonTrail") {
+    } else if (type == "RibbonTrail"sv) {
         _renderer = PURibbonTrailRender::create(texture);
-    } else if (type != "Entity") {
+    } else if (type != "Entity"sv) {
         readsProperties = false;
     }
-    const bool entity = type == "Entity";
+    const bool entity = type == "Entity"sv;
     if (readsProperties && (_renderer || entity)) {
         for (PUAbstractNode* child : object->children) {
             if (child->type != PUAbstractNodeType::Property) continue;
@@ -179,11 +181,11 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             RendererPropertyReader reader{*this, compiler, prop};
             if (entity) {
                 std::string mesh;
-                if (prop->name == "mesh_name" && reader.word(&mesh))
+                if (prop->name == "mesh_name"sv && reader.word(&mesh))
                     _renderer = PUParticle3DModelRender::create(modelFileFor(mesh), texture);
-            } else if (type == "Billboard") {
+            } else if (type == "Billboard"sv) {
                 readBillboard(static_cast<PUParticle3DQuadRender*>(_renderer), reader);
-            } else if (type == "Beam") {
+            } else if (type == "Beam"sv) {
                 readBeam(static_cast<PUBeamRender*>(_renderer), reader);
             } else {
                 readRibbonTrail(static_cast<PURibbonTrailRender*>(_renderer), reader);

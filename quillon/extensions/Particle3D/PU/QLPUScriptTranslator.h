@@ -5,6 +5,7 @@
 // caller skips that property.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "quillon/extensions/Particle3D/PU/QLPUAbstractNode.h"
 #include "quillon/math/QLQuaternion.h"

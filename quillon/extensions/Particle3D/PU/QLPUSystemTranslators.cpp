@@ -7,6 +7,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* object = dynamic_cast<PUObjectAbstractNode*>(node);
     if (!object || object->name.empty() || !_system) return;
@@ -15,7 +17,7 @@ void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstr
     for (PUAbstractNode* child : object->children) {
         if (child->type == PUAbstractNodeType::Property) {
             auto* prop = static_cast<PUPropertyAbstractNode*>(child);
-            if (prop->name == "scale") {
+            if (prop->name == "scale"sv) {
                 Vec3 scale;
                 if (passValidateProperty(compiler, prop, prop->name, VK_VECTOR3) &&
                     getVector3(prop->values.begin(), prop->values.end(), &scale, 3)) {
@@ -23,11 +25,11 @@ void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstr
                     _system->setScaleY(scale.y);
                     _system->setScaleZ(scale.z);
                 }
-            } else if (prop->name == "scale_velocity") {
+            } else if (prop->name == "scale_velocity"sv) {
                 float value = 0;
                 if (passValidateProperty(compiler, prop, prop->name, VK_REAL) && getFloat(*prop->values.front(), &value))
                     _system->setParticleSystemScaleVelocity(value);
-            } else if (prop->name == "keep_local") {
+            } else if (prop->name == "keep_local"sv) {
                 bool value = false;
                 if (passValidateProperty(compiler, prop, prop->name, VK_BOOL) &&
                     getBoolean(*prop->values.front(), &value))
@@ -68,44 +70,44 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
         bool flag = false;
         unsigned count = 0;
         float real = 0;
-        if (name == "enabled") {
+        if (name == "enabled"sv) {
             if (readBool(&flag)) _system->setEnabled(flag);
-        } else if (name == "position") {
+        } else if (name == "position"sv) {
             Vec3 position;
             if (valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &position, 3))
                 _system->setPosition3D(position);
-        } else if (name == "keep_local") {
+        } else if (name == "keep_local"sv) {
             if (readBool(&flag)) _system->setKeepLocal(flag);
-        } else if (name == "visual_particle_quota") {
+        } else if (name == "visual_particle_quota"sv) {
             if (readUInt(&count)) _system->setParticleQuota(count);
-        } else if (name == "emitted_emitter_quota") {
+        } else if (name == "emitted_emitter_quota"sv) {
             if (readUInt(&count)) _system->setEmittedEmitterQuota(count);
-        } else if (name == "emitted_affector_quota") {
+        } else if (name == "emitted_affector_quota"sv) {
             // consumed: this runtime keeps no pool of emitted affectors
-        } else if (name == "emitted_technique_quota") {
+        } else if (name == "emitted_technique_quota"sv) {
             if (readUInt(&count)) _system->setEmittedSystemQuota(count);
-        } else if (name == "emitted_system_quota") {
+        } else if (name == "emitted_system_quota"sv) {
             // consumed: the technique keyword above sets the emitted-system pools
-        } else if (name == "material") {
+        } else if (name == "material"sv) {
             std::string material;
             if (valid(VK_STRING) && getString(*first, &material)) {
                 _system->setMaterialName(material);
                 if (PUMaterial* found = PUMaterialCache::getInstance()->getMaterial(material))
                     _system->setBlendFunc(found->sceneBlend);
             }
-        } else if (name == "lod_index") {
-        } else if (name == "default_particle_width") {
+        } else if (name == "lod_index"sv) {
+        } else if (name == "default_particle_width"sv) {
             if (readReal(&real)) _system->setDefaultWidth(real);
-        } else if (name == "default_particle_height") {
+        } else if (name == "default_particle_height"sv) {
             if (readReal(&real)) _system->setDefaultHeight(real);
-        } else if (name == "default_particle_depth") {
+        } else if (name == "default_particle_depth"sv) {
             if (readReal(&real)) _system->setDefaultDepth(real);
-        } else if (name == "spatial_hashing_cell_dimension" || name == "spatial_hashing_cell_overlap" ||
-                   name == "spatial_hashtable_size" || name == "spatial_hashing_update_interval") {
+        } else if (name == "spatial_hashing_cell_dimension"sv || name == "spatial_hashing_cell_overlap"sv ||
+                   name == "spatial_hashtable_size"sv || name == "spatial_hashing_update_interval"sv) {
             // consumed: no spatial hashing here
-        } else if (name == "max_velocity") {
+        } else if (name == "max_velocity"sv) {
             if (readReal(&real)) _system->setMaxVelocity(real);
-        } else if (name == "use_alias") {
+        } else if (name == "use_alias"sv) {
         } else {
             reportUnexpectedProperty(compiler, prop);
         }

@@ -10,6 +10,8 @@
 
 NS_QL_BEGIN
 
+using namespace std::string_view_literals;
+
 // Constructed in this order, destroyed in the reverse.
 struct PUTranslateManager::Translators {
     PUParticleSystem3DTranslator system;
@@ -43,16 +45,16 @@ PUScriptTranslator* PUTranslateManager::getTranslator(PUAbstractNode* node) {
         return parent && (parent->objectClass == a || parent->objectClass == b);
     };
     Translators& t = *_translators;
-    if (cls == "system") return &t.system;
-    if (cls == "material") return &t.material;
-    if (cls == "technique" && parentIs("system", "alias")) return &t.technique;
+    if (cls == "system"sv) return &t.system;
+    if (cls == "material"sv) return &t.material;
+    if (cls == "technique"sv && parentIs("system", "alias")) return &t.technique;
     const bool inTechnique = parentIs("technique", "alias");
-    if (cls == "renderer" && inTechnique) return &t.renderer;
-    if (cls == "emitter" && inTechnique) return &t.emitter;
-    if (cls == "affector" && inTechnique) return &t.affector;
-    if (cls == "behaviour" && inTechnique) return &t.behaviour;
-    if (cls == "observer" && inTechnique) return &t.observer;
-    if (cls == "handler" && parentIs("observer", "alias")) return &t.eventHandler;
+    if (cls == "renderer"sv && inTechnique) return &t.renderer;
+    if (cls == "emitter"sv && inTechnique) return &t.emitter;
+    if (cls == "affector"sv && inTechnique) return &t.affector;
+    if (cls == "behaviour"sv && inTechnique) return &t.behaviour;
+    if (cls == "observer"sv && inTechnique) return &t.observer;
+    if (cls == "handler"sv && parentIs("observer", "alias")) return &t.eventHandler;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 // does not fit.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeTranslator.h"
@@ -19,8 +20,9 @@ struct PUPropertyReading {
         : t(translator), compiler(compiler), prop(static_cast<PUPropertyAbstractNode*>(node)) {}
 
     const std::string& name() const { return prop->name; }
-    bool is(const char* keyword) const { return prop->name == keyword; }
-    bool is(const char* a, const char* b) const { return prop->name == a || prop->name == b; }
+    // Keywords as views: their lengths are known, so most mismatches cost a size check alone.
+    bool is(std::string_view keyword) const { return prop->name == keyword; }
+    bool is(std::string_view a, std::string_view b) const { return prop->name == a || prop->name == b; }
     bool valid(unsigned kind) const { return t.passValidateProperty(compiler, prop, prop->name, kind); }
 
     bool real(float* v) const {
@@ -84,7 +86,7 @@ inline const std::string& puObjectClassOf(PUAbstractNode* node) {
 }
 
 // "less_than" 0, "greater_than" 2, "equals" 1; -1 for any other word.
-inline int puComparisonOf(const std::string& word) {
+inline int puComparisonOf(std::string_view word) {
     if (word == "less_than") return 0;
     if (word == "greater_than") return 2;
     if (word == "equals") return 1;

@@ -330,6 +330,10 @@ const ElementCase kElementCases[] = {
      QL_HOLDS(PUTextureAnimator, affectorOf,
               near(x->getAnimationTimeStep(), 0.2f) && x->getTextureCoordsStart() == 1 && x->getTextureCoordsEnd() == 3 &&
                   x->getTextureAnimationType() == PUTextureAnimator::TAT_UP_DOWN && !x->isStartRandom())},
+    {"affector Colour { time_colour x 1 0 0 1 }",  // a time that is no number is 0
+     QL_HOLDS(PUColorAffector, affectorOf,
+              x->getTimeAndColor().size() == 1 && x->getTimeAndColor().begin()->first == 0 &&
+                  x->getTimeAndColor().begin()->second == Vec4(1, 0, 0, 1))},
     {"affector Colour { time_colour 1 0 0 1 ; colour_aff_time_colour 0 1 x 1 1 ; colour_operation multiply }",
      QL_HOLDS(PUColorAffector, affectorOf,
               x->getTimeAndColor().size() == 2 && x->getTimeAndColor().begin()->second == Vec4(1, 0, 1, 1) &&

@@ -9,6 +9,8 @@
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeOscillate.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeRandom.h"
 #include "quillon/extensions/Particle3D/PU/QLPUEmitter.h"
+#include "quillon/extensions/Particle3D/PU/QLPUMaterialTranslator.h"
+#include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DModelRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPURendererTranslator.h"
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
@@ -189,6 +191,10 @@ TEST_F(PUSystemTranslatorTest, RendererTypesAndTheirOwnKeywords) {
     auto* model = dynamic_cast<PUParticle3DModelRender*>(entity->getRender());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->getModelFile(), "flame.d3o");
+    // a mesh name without an extension gets one, instead of becoming "d3o" alone
+    auto* bare = dynamic_cast<PUParticle3DModelRender*>(loadTechnique("renderer Entity { mesh_name flame }")->getRender());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getModelFile(), "flame.d3o");
     EXPECT_EQ(loadTechnique("renderer Entity { }")->getRender(), nullptr);
     EXPECT_EQ(loadTechnique("renderer billboard { }")->getRender(), nullptr);
     // the second of two renderers stays
@@ -246,6 +252,30 @@ material plain { depth_check off }
     EXPECT_FALSE(other->depthCheck);
     EXPECT_EQ(other->texture, "a.png");
     EXPECT_EQ(other->texAddressMode, 0x8370u);
+}
+
+TEST_F(PUSystemTranslatorTest, AParseErrorIsReportedWithItsLineAndTheRestLoads) {
+    const std::string out = capturedParticleLog([&] {
+        PUParticleSystem3D* t = loadTechnique("emitter Box :\n{\n}\nvisual_particle_quota 9");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getParticleQuota(), 9u);
+        ASSERT_EQ(t->getEmitters().size(), 1u);
+        EXPECT_EQ(t->getEmitters()[0]->getName(), ":");
+    });
+    EXPECT_NE(out.find("expected object identifier at line 3"), std::string::npos) << out;
+}
+
+TEST_F(PUSystemTranslatorTest, AMaterialObjectBeforeAnyMaterialScriptIsDropped) {
+    // the manager's translator may have a cache from earlier material scripts: a fresh one has
+    // none, as at the start of a process
+    QLPUMaterialTranslator translator;
+    PUObjectAbstractNode material(nullptr);
+    material.objectClass = "material";
+    material.name = "early";
+    translator.translate(nullptr, &material);
+    EXPECT_NE(material.context, nullptr);
+    EXPECT_EQ(PUMaterialCache::getInstance()->getMaterial("early"), nullptr);
+    drain();
 }
 
 TEST_F(PUSystemTranslatorTest, SceneBlendWordsAndPairs) {
