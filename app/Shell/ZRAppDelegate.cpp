@@ -31,7 +31,10 @@
 #include "phone/foundation/UserDefaults.h"
 #include "phone/services/AnalyticsClient.h"
 #include "phone/services/CrashReporter.h"
+#include "phone/sensors/Geocoder.h"
+#include "phone/sensors/LocationManager.h"
 #include "phone/services/PushClient.h"
+#include "phone/ui/MapView.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Screen.h"
 
@@ -65,6 +68,8 @@ void ZRAppDelegate::setUpLogger() {
 
 bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const phone::LaunchOptions& options) {
     const ZRAppSettings settings = ZRAppConfig::settings();
+    // Crashes are the crash reporter's alone: the map kit's own reporting goes off first.
+    phone::MapView::setCrashReportEnabled(false);
     // Usage analytics in batch mode, sending in the background, without its own crash reports.
     phone::AnalyticsConfiguration analytics;
     analytics.appKey = settings.analyticsAppKey;
@@ -88,6 +93,10 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     ZRWeightService::installInDataService();
     ZRSNSService::installInDataService();
     ZRDataService::sharedService().loadUserInfo();
+    // One map service account behind the map view, the location service and the geocoder.
+    phone::MapView::setApiKey(settings.mapApiKey);
+    phone::LocationManager::setApiKey(settings.mapApiKey);
+    phone::Geocoder::setApiKey(settings.mapApiKey);
 
     ZRThirdOperateService::registerShareApps();
     ZRShellWiring::install();

@@ -7,6 +7,8 @@
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Shell/ZRCalendarDemoData.h"
+#include "app/calendar/ZRCalendarRecordAddButton.h"
+#include "app/calendar/ZRCalendarRunButton.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRProgressView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
@@ -57,6 +59,25 @@ void calendarGalleryHistory() {
         if (d % 3 == 0) Demo::addRun(-d, 7, 3.1, d % 6 == 0);
         if (d % 4 == 0) Demo::addWeight(-d, 8, 62.4);
     }
+}
+
+// The stand-alone run button and add-card control on the home screen's page colour.
+phone::View& calendarGalleryPanel(phone::Window& w) {
+    auto& root = *w.rootViewController()->view();
+    root.setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    return root;
+}
+
+std::shared_ptr<ZRCalendarRunButton> calendarGalleryRunButton(phone::Window& w) {
+    auto button = std::make_shared<ZRCalendarRunButton>(phone::Rect(87.5, 300, 200, 50));
+    calendarGalleryPanel(w).addSubview(button);
+    return button;
+}
+
+std::shared_ptr<ZRCalendarRecordAddButton> calendarGalleryAddButton(phone::Window& w) {
+    auto control = std::make_shared<ZRCalendarRecordAddButton>(phone::Rect(320, 280, 40, 103));
+    calendarGalleryPanel(w).addSubview(control);
+    return control;
 }
 
 }  // namespace
@@ -171,4 +192,16 @@ void registerCalendarGalleryStates(ZRGallery& g) {
         bar->setProgress(0.5);
         w.rootViewController()->view()->addSubview(bar);
     });
+    g.add("run-button", "as-made", [](phone::Window& w) { calendarGalleryRunButton(w); }, 0.4);
+    g.add("run-button", "enabled", [](phone::Window& w) { calendarGalleryRunButton(w)->setEnabled(true); }, 0.7);
+    g.add("run-button", "pressed", [](phone::Window& w) {
+        auto button = calendarGalleryRunButton(w);
+        button->setEnabled(true);
+        button->setHighlighted(true);
+    });
+    g.add("run-button", "disabled", [](phone::Window& w) { calendarGalleryRunButton(w)->setEnabled(false); });
+    g.add("add-card-button", "resting", [](phone::Window& w) { calendarGalleryAddButton(w); });
+    g.add("add-card-button", "pressed", [](phone::Window& w) { calendarGalleryAddButton(w)->button()->setHighlighted(true); });
+    g.add("add-card-button", "fanned-out", [](phone::Window& w) { calendarGalleryAddButton(w)->slide(); },
+          ZRCalendarRecordAddButton::kSlideSeconds);
 }

@@ -31,6 +31,7 @@
 #include "app/cards/ZRSelectedCardViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRTargetSettingViewController.h"
+#include "app/cards/ZRSettingTopView.h"
 #include "app/cards/ZRManageClockViewController.h"
 #include "app/cards/ZRCardManageViewController.h"
 #include "app/cards/ZRSearchCardViewController.h"
@@ -474,4 +475,9 @@ void registerCardGalleryStates(ZRGallery& g) {
         std::make_shared<ZRWalkCardResultView>(r)->show();
     });
     g.add("value-entry", "minutes-full", [](phone::Window& w) { cardsGalleryEntry(w, "104", {"9", "9", "9", "9", "9"}); });
+    g.add("setting-top-row", "default", [](phone::Window& w) {
+        auto& root = *w.rootViewController()->view();
+        root.setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+        root.addSubview(std::make_shared<ZRSettingTopView>(w.bounds().width(), phone::Point(0, 74)));
+    });
 }

@@ -1,6 +1,8 @@
 // Gallery states of the run result screens: the three pages of an outdoor run, the indoor
 // page, the share sheet and the details map, all from the sample track's run.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/Shell/ZRDataMigration.h"
 #include "app/DataCenter/ZRDataService.h"
@@ -16,10 +18,12 @@
 #include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Running/ZRRunningDetailsMapView.h"
 #include "app/Records/ZRRunningResult.h"
+#include "app/Running/ZRRunningResultScreenshotPrepareView.h"
 #include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Running/ZRRunningResultWithMapView.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/ui/MapView.h"
 #include "phone/ui/Window.h"
 
 namespace {
@@ -78,6 +82,23 @@ std::shared_ptr<ZRNavigationController> runResultGalleryNavigation(phone::Window
     return nav;
 }
 
+// The sample run's track on a square of map, as the screenshot layout's picture.
+phone::ImagePtr runResultGalleryTrackPicture(double side) {
+    auto run = ZRRunResultDemoData::sampleOutdoorResult();
+    if (!run || run->gpsRecords.empty()) return nullptr;
+    std::vector<phone::Coordinate> track;
+    phone::Coordinate sw{90, 180}, ne{-90, -180};
+    for (const auto& p : run->gpsRecords) {
+        track.push_back({p->latitude, p->longitude});
+        sw = {std::min(sw.latitude, p->latitude), std::min(sw.longitude, p->longitude)};
+        ne = {std::max(ne.latitude, p->latitude), std::max(ne.longitude, p->longitude)};
+    }
+    auto map = std::make_shared<phone::MapView>(phone::Rect(0, 0, side, side));
+    map->addOverlay(phone::Polyline::withCoordinates(track));
+    map->showCoordinateBounds(sw, ne, 30);
+    return map->takeSnapshotInRect(map->bounds(), ZRGallery::kScale);
+}
+
 }  // namespace
 
 void registerRunResultGalleryStates(ZRGallery& g) {
@@ -126,5 +147,11 @@ void registerRunResultGalleryStates(ZRGallery& g) {
         picker->changeMapTypeBlock = [](int64_t) {};
         picker->setDataArray(ZRRunConfigService::sharedService().mapTypeArray());
         picker->pop();
+    });
+    g.add("run-screenshot-prepare", "picture-and-time", [](phone::Window& w) {
+        auto layout = std::make_shared<ZRRunningResultScreenshotPrepareView>(w.bounds());
+        layout->setTime("2017年06月15日 07:30");
+        layout->setImage(runResultGalleryTrackPicture(w.bounds().width() - 30));
+        w.addSubview(layout);
     });
 }

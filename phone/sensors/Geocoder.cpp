@@ -103,4 +103,13 @@ void Geocoder::reverseGeocodeLocation(const Coordinate& coordinate, Completion c
 
 void Geocoder::cancelGeocode() { ++*generation_; }
 
+namespace {
+std::string& geocoderApiKey() {
+    static std::string key;
+    return key;
+}
+}  // namespace
+void Geocoder::setApiKey(const std::string& key) { geocoderApiKey() = key; }
+const std::string& Geocoder::apiKey() { return geocoderApiKey(); }
+
 }  // namespace phone

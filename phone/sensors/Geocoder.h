@@ -42,6 +42,11 @@ public:
     // cannot be read or holds a malformed row.
     explicit Geocoder(const std::string& placesPath);
 
+    // The search and geocoding service's key, handed in by the app at launch (the table here
+    // needs none); never logged.
+    static void setApiKey(const std::string& key);
+    static const std::string& apiKey();
+
     double radius() const { return radius_; }
     void setRadius(double metres) { radius_ = metres; }
 

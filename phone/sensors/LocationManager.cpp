@@ -51,6 +51,15 @@ LocationManager::~LocationManager() {
 bool LocationManager::locationServicesEnabled() { return LocationFeed::shared().servicesEnabled(); }
 AuthorizationStatus LocationManager::authorizationStatus() { return LocationFeed::shared().authorizationStatus(); }
 
+namespace {
+std::string& locationManagerApiKey() {
+    static std::string key;
+    return key;
+}
+}  // namespace
+void LocationManager::setApiKey(const std::string& key) { locationManagerApiKey() = key; }
+const std::string& LocationManager::apiKey() { return locationManagerApiKey(); }
+
 void LocationManager::requestWhenInUseAuthorization() { requestAuthorization(AuthorizationStatus::AuthorizedWhenInUse); }
 void LocationManager::requestAlwaysAuthorization() { requestAuthorization(AuthorizationStatus::AuthorizedAlways); }
 

@@ -71,6 +71,10 @@ public:
 
     static bool locationServicesEnabled();
     static AuthorizationStatus authorizationStatus();
+    // The location service's key, handed in by the app at launch (the fixes here need none);
+    // never logged.
+    static void setApiKey(const std::string& key);
+    static const std::string& apiKey();
 
     // Asks the user once: while the status is NotDetermined it becomes the feed's prepared
     // answer, and every manager's delegate hears didChangeAuthorization on the main run loop.

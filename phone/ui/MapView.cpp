@@ -14,6 +14,15 @@ namespace phone {
 
 namespace map_view {
 
+struct KitSettings {
+    std::string apiKey;
+    bool crashReport = true;
+};
+KitSettings& kitSettings() {
+    static KitSettings settings;
+    return settings;
+}
+
 constexpr double kTileSize = 256;
 constexpr double kMaxLatitude = 85.05112878;
 constexpr double kPi = 3.14159265358979323846;
@@ -52,6 +61,11 @@ ImagePtr defaultPinImage() {
 }
 
 }  // namespace map_view
+
+void MapView::setApiKey(const std::string& key) { map_view::kitSettings().apiKey = key; }
+const std::string& MapView::apiKey() { return map_view::kitSettings().apiKey; }
+void MapView::setCrashReportEnabled(bool enabled) { map_view::kitSettings().crashReport = enabled; }
+bool MapView::crashReportEnabled() { return map_view::kitSettings().crashReport; }
 
 struct MapView::Animation {
     Coordinate fromCenter, toCenter;

@@ -84,6 +84,15 @@ public:
     explicit MapView(const Rect& frame);
     ~MapView() override;
 
+    // --- the map kit's own settings (process-wide) ---
+    // The map service's key, handed in by the app at launch (the map drawn here needs none);
+    // never logged.
+    static void setApiKey(const std::string& key);
+    static const std::string& apiKey();
+    // The kit reports its own crashes until the app turns that off.
+    static void setCrashReportEnabled(bool enabled);
+    static bool crashReportEnabled();
+
     // Not retained.
     void setDelegate(MapViewDelegate* delegate) { delegate_ = delegate; }
     MapViewDelegate* delegate() const { return delegate_; }

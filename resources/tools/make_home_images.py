@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the SVG sources of the home screen's, the day tiles' and the timeline's images into
+"""Writes the SVG sources of the home screen's, the day tiles', the run button's, the add-card
+control's and the timeline's images into
 resources/images/ (flat shapes in the product's palette). Run it again after changing a look;
 the build turns each SVG into NAME@2x.png and NAME@3x.png."""
 import os
@@ -104,6 +105,36 @@ def home():
             'L750 140 L750 200 Z" fill="#FFFFFF" opacity="0.85"/>' % colour, "city skyline of the calendar skin")
 
 
+def run_button():
+    # The pill with its word left of the middle: the arrow plays right of it.
+    for name, fill, ink, note in [("btn_run", YELLOW, "#2C2C2C", "the run button"),
+                                  ("btn_run_click", "#E8C21E", "#2C2C2C", "the run button pressed"),
+                                  ("btn_run_gray", "#C4C6CB", "#FFFFFF", "the run button disabled")]:
+        svg(name, 200, 50, '<rect x="1" y="1" width="198" height="48" rx="24" fill="%s"/>%s'
+            % (fill, text(88, 32, 18, ink, "去跑步")), note)
+    for frame in range(3):
+        chevrons = "".join(
+            '<path d="M%g 2 L%g 7 L%g 12" fill="none" stroke="#2C2C2C" stroke-width="2.4" stroke-linecap="round" '
+            'stroke-linejoin="round" opacity="%g"/>' % (3 + 9 * k, 9 + 9 * k, 3 + 9 * k, 1 if k == frame else 0.3)
+            for k in range(3))
+        svg("ic_btn_run_arrow0%d" % (frame + 1), 30, 14, chevrons, "the run button's arrow, frame %d" % (frame + 1))
+
+
+def add_card_control():
+    for name, fill, note in [("pic_card_add_left", YELLOW, "the add-card tab"),
+                             ("pic_card_add_click_left", "#E8C21E", "the add-card tab pressed")]:
+        svg(name, 20, 57, '<path d="M20 0 H10 A10 10 0 0 0 0 10 V47 A10 10 0 0 0 10 57 H20 Z" fill="%s"/>'
+            '<path d="M10 22.5 V34.5 M4 28.5 H16" stroke="#FFFFFF" stroke-width="2.6" stroke-linecap="round"/>'
+            % fill, note)
+    # Card edges, stretched to the control's height between their rounded ends.
+    for name, fill, note in [("pic_card_add_right", "#FFFFFF", "the front card's edge"),
+                             ("pic_card_add_click_right", "#F0F0F0", "the front card's edge pressed")]:
+        svg(name, 12, 40, '<path d="M0 0.5 H5.5 A6 6 0 0 1 11.5 6.5 V33.5 A6 6 0 0 1 5.5 39.5 H0 Z" fill="%s" '
+            'stroke="#DADCE0"/>' % fill, note)
+    svg("pic_card_add_layer", 16, 32, '<path d="M0 0.5 H9.5 A6 6 0 0 1 15.5 6.5 V25.5 A6 6 0 0 1 9.5 31.5 H0 Z" '
+        'fill="#F7F7F7" stroke="#DADCE0"/>', "a card edge behind the add-card tab")
+
+
 def timeline():
     svg("timeline_header", 375, 180,
         '<rect width="375" height="180" fill="%s"/><circle cx="60" cy="40" r="30" fill="#FFFFFF" opacity="0.25"/>'
@@ -143,5 +174,7 @@ def more_menu():
 if __name__ == "__main__":
     cards()
     home()
+    run_button()
+    add_card_control()
     timeline()
     more_menu()

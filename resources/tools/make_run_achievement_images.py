@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the run achievement popup's pictures (rays, energy icon, banner,
-ribbons, achieved/open marks), the result page dots and the 17 frames of the running mascot
-into resources/images/. Run it again after changing a look; the build turns each SVG into
+ribbons, achieved/open marks), the result page dots, the 17 frames of the running mascot and
+the screenshot picture's shadow frame into resources/images/. Run it again after changing a look; the build turns each SVG into
 NAME@2x.png and NAME@3x.png."""
 import math
 import os
@@ -147,6 +147,16 @@ def running_frames():
         svg(str(i + 1), 100, 100, body, "running mascot: frame %d of 17" % (i + 1))
 
 
+def screenshot_shadow():
+    # Stretched around a square picture that leaves 8 points at the sides, 2 above and 14 below
+    # uncovered: a soft shadow falling downwards into that margin.
+    svg("run_result_shadow", 40, 46,
+        '<defs><filter id="soft" x="-50%" y="-50%" width="200%" height="200%">'
+        '<feGaussianBlur stdDeviation="3"/></filter></defs>'
+        '<rect x="7" y="5" width="26" height="31" rx="3" fill="#000000" opacity="0.28" filter="url(#soft)"/>'
+        '<rect x="8" y="2" width="24" height="30" fill="#FFFFFF"/>', "the shadow frame of the screenshot picture")
+
+
 if __name__ == "__main__":
     rays()
     energy_icon()
@@ -157,3 +167,4 @@ if __name__ == "__main__":
     stamp("label_not_reached", "未达成", "#A8A8AD", "achievement popup: the mark of an open line")
     page_dots()
     running_frames()
+    screenshot_shadow()

@@ -17,11 +17,14 @@
 #include "app/Records/ZRUnreadMessage.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/sensors/Geocoder.h"
+#include "phone/sensors/LocationManager.h"
 #include "phone/services/AnalyticsClient.h"
 #include "phone/services/CrashReporter.h"
 #include "phone/services/PushClient.h"
 #include "phone/services/ShareKit.h"
 #include "phone/services/UserNotificationCenter.h"
+#include "phone/ui/MapView.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "tests/app/Foundation/ShellFixture.h"
@@ -255,6 +258,9 @@ TEST_F(AppDelegateTest, LaunchStartsTheServicesAndPushIsSetUpWhenTheLaunchViewIs
     ZRHTTPManager::DeviceFacts tenth = facts;
     tenth.systemVersion = "10.3.1";
     ZRHTTPManager::sharedManager().setDeviceFacts(tenth);
+    phone::MapView::setCrashReportEnabled(true);
+    for (auto* setKey : {&phone::MapView::setApiKey, &phone::LocationManager::setApiKey, &phone::Geocoder::setApiKey})
+        setKey("");
     std::string allLines;
     launch();
     phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { allLines += m + "\n"; });
@@ -266,6 +272,14 @@ TEST_F(AppDelegateTest, LaunchStartsTheServicesAndPushIsSetUpWhenTheLaunchViewIs
     EXPECT_EQ(phone::ProgressHUD::ringThickness(), 4);
     EXPECT_EQ(phone::ProgressHUD::minimumDismissTimeInterval(), 1);
     EXPECT_EQ(phone::ProgressHUD::font().pointSize(), 18);
+    // One map service key for the map view, the location service and the geocoder; crashes
+    // are the crash reporter's, not the map kit's.
+    const std::string mapKey = ZRAppConfig::settings().mapApiKey;
+    ASSERT_FALSE(mapKey.empty());
+    EXPECT_EQ(phone::MapView::apiKey(), mapKey);
+    EXPECT_EQ(phone::LocationManager::apiKey(), mapKey);
+    EXPECT_EQ(phone::Geocoder::apiKey(), mapKey);
+    EXPECT_FALSE(phone::MapView::crashReportEnabled());
     EXPECT_FALSE(push.isSetUp());  // not before the launch view is done
     EXPECT_EQ(phone::UserNotificationCenter::current().delegate(), nullptr);
 
@@ -315,7 +329,7 @@ TEST_F(AppDelegateTest, LaunchStartsTheServicesAndPushIsSetUpWhenTheLaunchViewIs
     const ZRAppSettings s = ZRAppConfig::settings();
     std::string pushLog;
     for (const auto& e : push.loggedEvents()) pushLog += e.dump();
-    for (const std::string* key : {&s.pushAppKey, &s.shareAppKey, &s.analyticsAppKey, &s.weiboAppSecret})
+    for (const std::string* key : {&s.pushAppKey, &s.shareAppKey, &s.analyticsAppKey, &s.weiboAppSecret, &s.mapApiKey})
         EXPECT_EQ((allLines + pushLog).find(*key), std::string::npos) << *key;
     ZRHTTPManager::sharedManager().setDeviceFacts(facts);
 }
