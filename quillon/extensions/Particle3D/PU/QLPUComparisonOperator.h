@@ -8,7 +8,9 @@
 
 NS_QL_BEGIN
 
-enum PUComparisonOperator {
+// A fixed underlying type: an operator read from a script or a file can hold any number, and an
+// unknown one must compare as false rather than be undefined.
+enum PUComparisonOperator : int {
     CO_LESS_THAN = 0,
     CO_EQUALS = 1,
     CO_GREATER_THAN = 2,
