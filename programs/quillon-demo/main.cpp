@@ -8,7 +8,8 @@
 // map and a particle effect. --scene widgets shows the widget scene: a list in a scroll view and
 // a page view with its dots. --scene particles3d shows 3D particle effects loaded from a script: a
 // fire, a circling smoke trail and beams. --scene armature shows the walking figure, a puff of
-// dust at each step.
+// dust at each step. --scene editor shows the editor scene of resources/scenes as the build
+// converted it, with its timeline.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -43,6 +44,7 @@
 
 #include "Demo3D.h"
 #include "DemoArmature.h"
+#include "DemoEditorScene.h"
 #include "DemoAssets.h"
 #include "DemoParticles.h"
 #include "DemoText.h"
@@ -253,13 +255,13 @@ int main(int argc, char** argv) {
         } else if (!strcmp(argv[i], "--scene") && i + 1 < argc) {
             sceneName = argv[++i];
             if (sceneName != "default" && sceneName != "text" && sceneName != "widgets" && sceneName != "particles3d" &&
-                sceneName != "armature") {
-                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text, widgets, particles3d or armature)\n",
+                sceneName != "armature" && sceneName != "editor") {
+                fprintf(stderr, "quillon-demo: unknown scene '%s' (default, text, widgets, particles3d, armature or editor)\n",
                         sceneName.c_str());
                 return 2;
             }
         } else {
-            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets|particles3d|armature]\n");
+            fprintf(stderr, "usage: quillon-demo [--frames N] [--size WxH] [--out DIR] [--stats] [--scene default|text|widgets|particles3d|armature|editor]\n");
             return 2;
         }
     }
@@ -315,6 +317,8 @@ int main(int argc, char** argv) {
         scene = makeParticleDemoScene(size, out);
     } else if (sceneName == "armature") {
         scene = makeArmatureDemoScene(size, out);
+    } else if (sceneName == "editor") {
+        scene = makeEditorDemoScene(size);
     } else {
         scene = makeDemoScene(size);
         addModelDemo(scene, size, out);

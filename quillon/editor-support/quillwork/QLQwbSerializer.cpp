@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "quillon/base/QLObjectFactory.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLButtonReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLCheckBoxReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLImageViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLoadingBarReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSingleNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSpriteReader.h"
@@ -21,6 +25,10 @@ QwbSerializer::QwbSerializer() {
         {"NodeReader", &NodeReader::createInstance},
         {"SingleNodeReader", &SingleNodeReader::createInstance},
         {"SpriteReader", &SpriteReader::createInstance},
+        {"ButtonReader", &ButtonReader::createInstance},
+        {"CheckBoxReader", &CheckBoxReader::createInstance},
+        {"ImageViewReader", &ImageViewReader::createInstance},
+        {"LoadingBarReader", &LoadingBarReader::createInstance},
     };
     for (const auto& reader : readers) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
 }

@@ -13,11 +13,18 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLWidgetCallBackHandlerProtocol.h"
 #include "quillon/editor-support/quillwork/QLComAudio.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLBoneNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLButtonReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLCheckBoxReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLComAudioReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLImageViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLoadingBarReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReaderProtocol.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLProjectNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSingleNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSkeletonNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSpriteReader.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/ui/UIButton.h"
 #include "quillon/ui/UICheckBox.h"
@@ -63,6 +70,13 @@ QWLoader::QWLoader() {
     const std::pair<const char*, ObjectFactory::Instance> readers[] = {
         {"NodeReader", &quillwork::NodeReader::createInstance},
         {"SingleNodeReader", &quillwork::SingleNodeReader::createInstance},
+        {"SpriteReader", &quillwork::SpriteReader::createInstance},
+        {"ButtonReader", &quillwork::ButtonReader::createInstance},
+        {"CheckBoxReader", &quillwork::CheckBoxReader::createInstance},
+        {"ImageViewReader", &quillwork::ImageViewReader::createInstance},
+        {"LoadingBarReader", &quillwork::LoadingBarReader::createInstance},
+        {"BoneNodeReader", &BoneNodeReader::createInstance},
+        {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
     };
     for (const auto& reader : readers) ObjectFactory::TypeEntry(reader.first, reader.second);
 }

@@ -1,0 +1,63 @@
+#include "quillon/editor-support/quillwork/WidgetReader/QLBoneNodeReader.h"
+
+#include <tinyxml2.h>
+
+#include "quillon/base/QLObjectFactory.h"
+#include "quillon/editor-support/quillwork/ActionTimeline/QLBoneNode.h"
+#include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
+
+namespace {
+const quillon::ObjectFactory::TypeEntry boneNodeReaderTypeEntry("BoneNodeReader", &BoneNodeReader::createInstance);
+}
+
+BoneNodeReader* BoneNodeReader::getInstance() {
+    static BoneNodeReader* instance = new BoneNodeReader();
+    return instance;
+}
+
+quillon::Ref* BoneNodeReader::createInstance() {
+    return getInstance();
+}
+
+flatbuffers::Offset<flatbuffers::Table> BoneNodeReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
+                                                                              flatbuffers::FlatBufferBuilder* builder) {
+    using namespace quillwork;
+    auto common = NodeReader::getInstance()->buildOptionsFromXml(element, builder);
+    float length = 0;
+    int src = 770, dst = 771;
+    for (const tinyxml2::XMLAttribute* a = element ? element->FirstAttribute() : nullptr; a; a = a->Next()) {
+        if (xml::is(a->Name(), "Length")) length = xml::toFloat(a->Value());
+    }
+    for (const tinyxml2::XMLElement* child = element ? element->FirstChildElement() : nullptr; child;
+         child = child->NextSiblingElement()) {
+        if (!xml::is(child->Name(), "BlendFunc")) continue;
+        if (const char* s = child->Attribute("Src")) src = xml::toInt(s);
+        if (const char* d = child->Attribute("Dst")) dst = xml::toInt(d);
+    }
+    const qwb::BlendFuncStruct blend(src, dst);
+    auto table = qwb::CreateBoneOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), length, &blend);
+    return flatbuffers::Offset<flatbuffers::Table>(table.o);
+}
+
+void BoneNodeReader::applyOptions(quillon::Node* node, const flatbuffers::Table* table) {
+    auto* bone = dynamic_cast<quillwork::timeline::BoneNode*>(node);
+    if (!bone || !table) return;
+    const auto* options = quillwork::optionsAs<qwb::BoneOptions>(table);
+    quillwork::NodeReader::getInstance()->applyOptions(node, quillwork::asTable(options->nodeOptions()));
+    bone->setDebugDrawLength(options->length());
+    if (const qwb::BlendFuncStruct* blend = options->blendFunc()) {
+        bone->setBlendFunc(quillon::BlendFunc{static_cast<uint32_t>(blend->src()), static_cast<uint32_t>(blend->dst())});
+    }
+}
+
+quillon::Node* BoneNodeReader::createNodeFromOptions(const flatbuffers::Table* options) {
+    quillwork::timeline::BoneNode* bone = quillwork::timeline::BoneNode::create();
+    if (bone) applyOptions(bone, options);
+    return bone;
+}
+
+bool BoneNodeReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) {
+    return quillwork::verifyOptionsAs<qwb::BoneOptions>(verifier, options);
+}

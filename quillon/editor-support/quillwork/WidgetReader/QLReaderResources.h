@@ -1,0 +1,32 @@
+#pragma once
+// Resource references of the readers' two paths: an editor XML element's "Path", "Type" and
+// "Plist" into a qwb::ResourceData (a sprite sheet handed to the serializer's list), and whether a
+// stored reference can be shown here (a local file inside the resource folders, or a frame the
+// sprite-frame cache already holds).
+#include <tinyxml2.h>
+
+#include <string>
+
+#include <flatbuffers/flatbuffers.h>
+
+#include "quillon/editor-support/quillwork/QWSceneFormat_generated.h"
+
+namespace quillwork {
+
+struct XmlResource {
+    std::string path;
+    std::string plist;
+    int type = 0;
+
+    // Reads the element's attributes over what is set (a later element keeps what it does not
+    // set); with `toSerializer`, a sheet frame's plist joins the serializer's list.
+    void read(const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder, bool toSerializer);
+    flatbuffers::Offset<qwb::ResourceData> write(flatbuffers::FlatBufferBuilder* builder) const;
+};
+
+// True when the reference names a local file found through the search paths (type 0) or a frame
+// in the sprite-frame cache (type 1).
+bool isResourceUsable(const qwb::ResourceData* resource);
+std::string resourcePath(const qwb::ResourceData* resource);
+
+}  // namespace quillwork
