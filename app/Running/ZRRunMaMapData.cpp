@@ -111,7 +111,11 @@ bool ZRRunMaMapData::saveAllLocation(const phone::Location& fix, bool isFilter) 
     raw->gpsStates = gpsGrade(fix);
     raw->isFilter = isFilter;
     raw->horizontalAccuracy = fix.horizontalAccuracy;
-    return ZRDataService::sharedService().addObject(raw);
+    // After a failed write (a full disk) the fixes wait for the next save of the run instead of
+    // trying the disk once a second.
+    if (unsavedFixes_.empty() && ZRDataService::sharedService().addObject(raw)) return true;
+    unsavedFixes_.push_back(raw);
+    return false;
 }
 
 std::string ZRRunMaMapData::runPace() const { return ZRConvertGPSData::paceSpeed(totalDistance, totalTime); }
@@ -122,6 +126,14 @@ const std::shared_ptr<ZRRunningResult>& ZRRunMaMapData::getRunResult(bool isTemp
         runResult->uploadStatus = ZRUploadStatus::kUploading;
     }
     auto& r = *runResult;
+    fillResult(r, isTemporary);
+    r.gpsRecords = splitSubArrayFrom(size_t(gpsIndex), gpsArray).value_or(decltype(gpsArray){});
+    gpsIndex = int64_t(gpsArray.size());
+    r.perKMRecords = splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){});
+    return runResult;
+}
+
+void ZRRunMaMapData::fillResult(ZRRunningResult& r, bool isTemporary) const {
     r.resultId = resultId;
     r.avgSpeed = totalTime > 0 ? totalDistance / totalTime : 0;
     r.distance = totalDistance / 1000;
@@ -131,54 +143,60 @@ const std::shared_ptr<ZRRunningResult>& ZRRunMaMapData::getRunResult(bool isTemp
     r.kcal = kcal;
     r.startTime = startTime * 1000;
     r.endTime = endTime * 1000;
-    r.gpsRecords = splitSubArrayFrom(size_t(gpsIndex), gpsArray).value_or(decltype(gpsArray){});
-    gpsIndex = int64_t(gpsArray.size());
-    r.perKMRecords = splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){});
     r.totalTime = totalTime;
     r.setRunPace(runPace());
     r.isTempResult = isTemporary;
-    return runResult;
 }
 
-void ZRRunMaMapData::updateRunResult(bool isTemporary) {
+bool ZRRunMaMapData::updateRunResult(bool isTemporary) {
     auto& ds = ZRDataService::sharedService();
-    // The stored result alone: its samples are not needed here, and loading them at every save
-    // would make a long run's saves slower and slower.
     auto store = ds.database();
-    auto stored = store ? store->objects<ZRRunningResult>().where("resultId == %@", resultId).first() : nullptr;
-    if (stored) {
-        ds.updateObject(stored, [&] {
-            stored->avgSpeed = totalTime > 0 ? totalDistance / totalTime : 0;
-            stored->distance = totalDistance / 1000;
-            stored->maxAltitude = maxAltitude;
-            stored->minAltitude = minAltitude;
-            stored->maxSpeed = maxSpeed;
-            stored->kcal = kcal;
-            stored->startTime = startTime * 1000;
-            stored->endTime = endTime * 1000;
-            stored->totalTime = totalTime;
-            stored->setRunPace(runPace());
-            stored->isTempResult = isTemporary;
-        });
-    }
+    if (!store) return false;
+    // What the database lacks, in one write: the result (made when an earlier save could not
+    // store it), then the points and splits it does not hold yet. The database is the account of
+    // what was saved, so after a failed save (a full disk) the next one catches up; the stored
+    // result alone is read, not its samples, so a long run's saves do not grow slower.
+    const bool saved = ds.updateObjectWithBlock([&] {
+        auto stored = store->objectForPrimaryKey<ZRRunningResult>(resultId);
+        if (!stored) {
+            stored = std::make_shared<ZRRunningResult>();
+            stored->uploadStatus = ZRUploadStatus::kUploading;
+            fillResult(*stored, isTemporary);
+            store->add(stored);
+        } else {
+            fillResult(*stored, isTemporary);
+        }
+        size_t held = store->objects<ZRRunningGPSInfo>().where("resultId == %@", resultId).count();
+        // The database gets copies: the run's own points stay plain values, so a long run does
+        // not keep thousands of live stored records for the store to watch at every later save.
+        for (size_t i = held; i < gpsArray.size(); ++i) store->add(std::make_shared<ZRRunningGPSInfo>(*gpsArray[i]));
+        held = store->objects<ZRRunningPerKMInfo>().where("resultId == %@", resultId).count();
+        for (size_t i = held; i < kmArray.size(); ++i)
+            if (!kmArray[i]->isManaged()) store->add(kmArray[i]);
+        for (auto& raw : unsavedFixes_) store->add(raw);
+    });
+    if (!saved) return false;
     auto points = splitSubArrayFrom(size_t(gpsIndex), gpsArray).value_or(decltype(gpsArray){});
     gpsIndex = int64_t(gpsArray.size());
-    // The database gets copies: the run's own points stay plain values, so a long run does not
-    // keep thousands of live stored records for the store to watch at every later save.
-    std::vector<std::shared_ptr<ZRRunningGPSInfo>> copies;
-    copies.reserve(points.size());
-    for (const auto& p : points) copies.push_back(std::make_shared<ZRRunningGPSInfo>(*p));
-    if (!copies.empty()) ds.addObjects(copies);
-    std::vector<std::shared_ptr<ZRRunningPerKMInfo>> fresh;
-    for (auto& k : splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){}))
-        if (!k->isManaged()) fresh.push_back(k);  // a split the database holds stays as it is
-    if (!fresh.empty()) ds.addObjects(fresh);
+    unsavedFixes_.clear();
     if (runResult) {
         runResult->gpsRecords = points;
         runResult->perKMRecords = splitSubArrayFrom(size_t(perKMIndex), kmArray).value_or(decltype(kmArray){});
     }
     if (!isTemporary && !ZRRunService::isLongEnough(totalDistance))
         ZRRunService::sharedService().deleteTempRunningResult(resultId);
+    return true;
+}
+
+std::shared_ptr<ZRRunningResult> ZRRunMaMapData::unsavedResult() const {
+    auto r = std::make_shared<ZRRunningResult>();
+    r->uploadStatus = ZRUploadStatus::kUploading;
+    fillResult(*r, false);
+    // Copies of the points: those the database holds are found there by count, not by object.
+    r->gpsRecords.reserve(gpsArray.size());
+    for (const auto& p : gpsArray) r->gpsRecords.push_back(std::make_shared<ZRRunningGPSInfo>(*p));
+    r->perKMRecords = kmArray;
+    return r;
 }
 
 std::shared_ptr<ZRRunningResult> ZRRunMaMapData::getLastResult() {

@@ -14,6 +14,7 @@
 class ZRRunningGPSInfo;
 class ZRRunningPerKMInfo;
 class ZRRunningResult;
+class ZRTempRunningGPSInfo;
 
 class ZRRunMaMapData {
 public:
@@ -22,13 +23,19 @@ public:
 
     void addDataWithLocation(const ZRLocation& fix, double timeCounted);
     // Stores the raw fix as a ZRTempRunningGPSInfo of this run, with whether the track filter
-    // rejected it (answers whether it was stored).
+    // rejected it (answers whether it was stored; one that was not goes with the next save).
     bool saveAllLocation(const phone::Location& fix, bool isFilter);
     void addKmInfo(const ZRLocation& fix);
     double totalCostTime() const;
     std::string runPace() const;
     const std::shared_ptr<ZRRunningResult>& getRunResult(bool isTemporary);
-    void updateRunResult(bool isTemporary);
+    // Stores what the database lacks of the run (the result, new points, splits and raw fixes) in
+    // one write; false, with nothing stored, when the write failed: the next call stores it all.
+    bool updateRunResult(bool isTemporary);
+    // The finished run as a record that is not stored, with every point (copies) and split: what
+    // the result screen shows and the run service keeps when the final save failed.
+    std::shared_ptr<ZRRunningResult> unsavedResult() const;
+    size_t unsavedFixCount() const { return unsavedFixes_.size(); }
     // The stored result when the run counts (more than 100 m), else nullptr.
     std::shared_ptr<ZRRunningResult> getLastResult();
     template <class T>
@@ -59,5 +66,7 @@ public:
     std::shared_ptr<ZRRunningResult> runResult;
 
 private:
+    void fillResult(ZRRunningResult& r, bool isTemporary) const;
     bool altitudeRangeEmpty_ = true;
+    std::vector<std::shared_ptr<ZRTempRunningGPSInfo>> unsavedFixes_;
 };

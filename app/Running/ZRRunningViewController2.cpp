@@ -402,10 +402,18 @@ void ZRRunningViewController2::updateGPSData(const ZRLocationPtr& point) {
 void ZRRunningViewController2::tempSaveRunningResult(long seconds) {
     if (seconds % long(kSaveEverySeconds) != 0 || seconds == lastTotalSeconds_) return;
     lastTotalSeconds_ = seconds;
-    if (count_ == 0)
-        ZRRunService::sharedService().addTempRunningResultToDB(runData().getRunResult(true));
-    else
-        runData().updateRunResult(true);
+    auto& service = ZRRunService::sharedService();
+    // After a failed first save the result is not stored: the update stores it with everything
+    // since the start.
+    const bool saved = count_ == 0 && !saveFailed_ ? service.addTempRunningResultToDB(runData().getRunResult(true))
+                                                   : runData().updateRunResult(true);
+    if (!saved) {
+        // The run goes on in memory; the next save point tries again.
+        saveFailed_ = true;
+        service.saveFailed();
+        return;
+    }
+    service.saveSucceeded();
     ++count_;
 }
 
@@ -430,8 +438,11 @@ void ZRRunningViewController2::overRun() {
     updateGPSTimer_.reset();
 
     auto& data = runData();
-    data.updateRunResult(false);
-    auto result = data.getLastResult();
+    std::shared_ptr<ZRRunningResult> result;
+    if (data.updateRunResult(false))
+        result = data.getLastResult();
+    else if (ZRRunService::isLongEnough(data.totalDistance))
+        result = data.unsavedResult();  // shown all the same; the run service keeps it until it is stored
     if (result) return ZRRunScreenParts::openResult(*this, result);
     ZRRunScreenParts::endTooShort(*this, kTooShortText, [] { phone::NotificationCenter::defaultCenter().post(kDidDismissNotification); });
 }

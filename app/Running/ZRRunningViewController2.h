@@ -162,6 +162,7 @@ private:
     int playerFrequency_ = 1000;
     std::vector<float> playDistanceArray_;
     long count_ = 0;
+    bool saveFailed_ = false;  // a save of this run failed: the next one updates instead of adding
     long lastTotalSeconds_ = 0;
     ZRRunCountdown countdown_;
     bool countdownStarted_ = false;

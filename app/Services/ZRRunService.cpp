@@ -1,5 +1,6 @@
 #include "app/Services/ZRRunService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -24,6 +25,7 @@
 #include "app/Records/ZRCardTargetRecord.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/ui/Application.h"
 #include "phone/store/JsonMapper.h"
 
 namespace {
@@ -57,26 +59,40 @@ void ZRRunService::loadSamples(const std::shared_ptr<ZRRunningResult>& result) {
     result->perKMRecords = zrRunRecordsOf<ZRRunningPerKMInfo>(*store, result->resultId);
 }
 
-void ZRRunService::addRunningResult(const std::shared_ptr<ZRRunningResult>& result) {
-    if (!result) return;
-    if (result->distance == 0) {
-        phone::Logger::shared().error("非法数据, 跑步公里数为0!");
-        return;
-    }
-    auto& ds = ZRDataService::sharedService();
-    auto card = ZRCardService::sharedService().getRunCard();
-    if (!card) {
-        phone::Logger::shared().error("跑步卡不在卡片目录中");
-        return;
-    }
-    card->resultId = result->resultId;
-    card->calories = static_cast<int64_t>(result->kcal);
-    card->date = DateHelper::dayFormatString(phone::Date::now());
-    card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
-    card->runResult = result;
-    ds.addObject(card);
+namespace {
 
-    if (auto store = ds.database()) {
+std::optional<std::string> zrOpenDatabasePath() {
+    auto& ds = ZRDataService::sharedService();
+    if (!ds.isDatabaseOpen()) return std::nullopt;
+    return ds.database()->path();
+}
+
+// Adds the records of `list` that the database lacks for the run. A run stores its samples in
+// order while it goes on, so what is stored is a leading part of the list.
+template <class T>
+void zrAddMissingSamples(phone::ObjectStore& store, const std::string& resultId,
+                         const std::vector<std::shared_ptr<T>>& list) {
+    size_t held = store.objects<T>().where("resultId == %@", resultId).count();
+    for (size_t i = held; i < list.size(); ++i)
+        if (list[i] && !list[i]->isManaged()) store.add(list[i]);
+}
+
+}  // namespace
+
+ZRRunService::ZRRunService() {
+    // Back in front, what waited for room is tried again.
+    phone::NotificationCenter::defaultCenter().addObserver(
+        phone::Application::kDidBecomeActiveNotification, [this](const phone::Notification&) { saveUnsavedRuns(); },
+        nullptr, this);
+}
+
+bool ZRRunService::storeFinishedRun(const std::shared_ptr<ZRCalendarCard>& card,
+                                    const std::shared_ptr<ZRRunningResult>& result) {
+    auto& ds = ZRDataService::sharedService();
+    auto store = ds.database();
+    if (!store) return false;
+    // One write: a failure leaves no card without its run, no mark without its card.
+    return ds.updateObjectWithBlock([&] {
         auto placeholders = store->objects<ZRCalendarCard>()
                                 .where("type == 1 AND cardId == %@ AND date == %@", card->cardId, card->date)
                                 .toVector();
@@ -87,47 +103,119 @@ void ZRRunService::addRunningResult(const std::shared_ptr<ZRRunningResult>& resu
                 mark->targetId = target->targetId;
                 mark->cardId = card->cardId;
                 mark->date = phone::Date::now();
-                ds.addObject(mark);
+                store->add(mark);
             }
-            ds.deleteObjects(placeholders);
+            store->remove(placeholders);
         }
         auto todos = store->objects<ZRCalendarCard>()
                          .where("type == 2 AND cardId == %@ AND date == %@", card->cardId, card->date)
                          .toVector();
-        if (!todos.empty()) ds.deleteObjects(todos);
+        if (!todos.empty()) store->remove(todos);
+        if (!card->isManaged()) store->addOrUpdate(card);
+        // The result and its samples; what the run already stored stays as it is.
+        if (!result->isManaged()) store->addOrUpdate(result);
+        zrAddMissingSamples(*store, result->resultId, result->gpsRecords);
+        zrAddMissingSamples(*store, result->resultId, result->perKMRecords);
+        zrAddMissingSamples(*store, result->resultId, result->indoorRecords);
+    });
+}
 
-        // The result and its samples in one write; what the run already stored stays as it is.
-        // A list the database already holds for this run (stored while it ran) is not added again.
-        auto held = [&](auto* type) {
-            using T = std::remove_pointer_t<decltype(type)>;
-            return store->objects<T>().where("resultId == %@", result->resultId).count() > 0;
-        };
-        bool pointsHeld = held(static_cast<ZRRunningGPSInfo*>(nullptr));
-        bool splitsHeld = held(static_cast<ZRRunningPerKMInfo*>(nullptr));
-        bool samplesHeld = held(static_cast<ZRRunningInDoorInfo*>(nullptr));
-        ds.updateObjectWithBlock([&] {
-            if (!result->isManaged()) store->addOrUpdate(result);
-            if (!pointsHeld)
-                for (auto& p : result->gpsRecords)
-                    if (p && !p->isManaged()) store->add(p);
-            if (!splitsHeld)
-                for (auto& k : result->perKMRecords)
-                    if (k && !k->isManaged()) store->add(k);
-            if (!samplesHeld)
-                for (auto& i : result->indoorRecords)
-                    if (i && !i->isManaged()) store->add(i);
-        });
-    }
+void ZRRunService::sendStoredRun(const std::shared_ptr<ZRCalendarCard>& card) {
+    saveSucceeded();
     uploadRunResultWithCardFirstUpload(card, true);
     phone::NotificationCenter::defaultCenter().post(kDidChangeNotification, int64_t(1));
 }
 
-void ZRRunService::addTempRunningResultToDB(const std::shared_ptr<ZRRunningResult>& result) {
-    if (!result) return;
+void ZRRunService::saveFailed() {
+    if (toldNotSaved_) return;
+    toldNotSaved_ = true;
+    ZRHUD::showWithStatus(kNotSavedText);
+}
+
+bool ZRRunService::addRunningResult(const std::shared_ptr<ZRRunningResult>& result) {
+    if (!result) return false;
+    if (result->distance == 0) {
+        phone::Logger::shared().error("非法数据, 跑步公里数为0!");
+        return false;
+    }
+    auto path = zrOpenDatabasePath();
+    if (!path) {
+        ZRDataService::sharedService().database();  // logs that nobody is logged in
+        return false;
+    }
+    saveUnsavedRuns();  // a run that waited for room goes first
+    auto card = ZRCardService::sharedService().getRunCard();
+    if (!card) {
+        phone::Logger::shared().error("跑步卡不在卡片目录中");
+        return false;
+    }
+    card->resultId = result->resultId;
+    card->calories = static_cast<int64_t>(result->kcal);
+    card->date = DateHelper::dayFormatString(phone::Date::now());
+    card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
+    card->runResult = result;
+    if (unsavedRunCount() == 0 && storeFinishedRun(card, result)) {
+        sendStoredRun(card);
+        return true;
+    }
+    // Kept, not sent: the server never holds a run the device lost.
+    phone::Logger::shared().error(kNotSavedLog);
+    bool known = false;
+    for (const auto& u : unsaved_) known |= u.card->resultId == card->resultId && u.databasePath == *path;
+    if (!known) unsaved_.push_back({*path, card});
+    saveFailed();
+    return false;
+}
+
+bool ZRRunService::saveUnsavedRuns() {
+    auto path = zrOpenDatabasePath();
+    if (!path || savingUnsaved_) return unsaved_.empty();
+    savingUnsaved_ = true;
+    bool left = false;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (it->databasePath != *path) {
+            ++it;  // another user's run waits for that user's database
+            continue;
+        }
+        if (left || !storeFinishedRun(it->card, it->card->runResult)) {
+            left = true;  // the disk is still full: the rest waits too, in order
+            ++it;
+            continue;
+        }
+        auto card = it->card;
+        it = unsaved_.erase(it);
+        sendStoredRun(card);
+    }
+    savingUnsaved_ = false;
+    return !left;
+}
+
+size_t ZRRunService::unsavedRunCount() const {
+    auto path = zrOpenDatabasePath();
+    if (!path) return 0;
+    return size_t(std::count_if(unsaved_.begin(), unsaved_.end(), [&](const Unsaved& u) { return u.databasePath == *path; }));
+}
+
+bool ZRRunService::isUnsaved(const std::string& resultId) const {
+    auto path = zrOpenDatabasePath();
+    if (!path) return false;
+    return std::any_of(unsaved_.begin(), unsaved_.end(),
+                       [&](const Unsaved& u) { return u.databasePath == *path && u.card->resultId == resultId; });
+}
+
+bool ZRRunService::addTempRunningResultToDB(const std::shared_ptr<ZRRunningResult>& result) {
+    if (!result) return false;
     auto& ds = ZRDataService::sharedService();
-    ds.addObject(result);
-    if (!result->gpsRecords.empty()) ds.addObjects(result->gpsRecords);
-    if (!result->perKMRecords.empty()) ds.addObjects(result->perKMRecords);
+    saveUnsavedRuns();
+    auto store = ds.database();
+    if (!store) return false;
+    return ds.updateObjectWithBlock([&] {
+        store->add(result);
+        for (auto& p : result->gpsRecords)
+            if (p && !p->isManaged()) store->add(p);
+        for (auto& k : result->perKMRecords)
+            if (k && !k->isManaged()) store->add(k);
+    });
 }
 
 void ZRRunService::deleteTempRunningResult(const std::string& resultId) {
@@ -206,9 +294,13 @@ std::shared_ptr<ZRRunningResult> ZRRunService::getRunningResultByResultId(const 
 std::shared_ptr<ZRRunningResult> ZRRunService::getTempRunningResult() {
     auto store = ZRDataService::sharedService().database();
     if (!store) return nullptr;
-    auto r = store->objects<ZRRunningResult>().where("isTempResult == %@", true).sorted("startTime", false).first();
-    loadSamples(r);
-    return r;
+    // A run that finished but waits in memory for room is not offered to be resumed.
+    for (const auto& r : store->objects<ZRRunningResult>().where("isTempResult == %@", true).sorted("startTime", false)) {
+        if (isUnsaved(r->resultId)) continue;
+        loadSamples(r);
+        return r;
+    }
+    return nullptr;
 }
 
 std::string ZRRunService::totalRunningKM() {

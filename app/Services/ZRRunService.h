@@ -2,7 +2,12 @@
 // Where runs meet the database and the server: a finished run stored with its calendar card and
 // uploaded to "card/result/run" (retried on request), the copy of a run under way kept so that an
 // interrupted run can be resumed, deletion, the list and total of runs, and a run's samples from
-// the database or "/card/run/detail". Stateless; main thread only.
+// the database or "/card/run/detail". Main thread only.
+//
+// A run that cannot be stored (a full disk, a read-only folder) is not lost: the finished run and
+// its card stay in memory, nothing of it is sent, and it is stored, then sent, at the next save
+// (of any run), when the app becomes active again, or by saveUnsavedRuns(). The user hears of it
+// once (kNotSavedText) until a save succeeds again.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +25,8 @@ public:
     static constexpr const char* kDidChangeNotification = "ZRRunningResultDidChangeNotification";
     static constexpr const char* kRetryUploadFinishNotification = "ZRRunningResultRetryUploadFinishNotification";
     static constexpr const char* kRetryFailedText = "服务器开了个小差, 晚点再试吧~";
+    static constexpr const char* kNotSavedText = "跑步记录暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kNotSavedLog = "跑步记录保存失败, 暂存内存中等待重试";
     // An outdoor run counts when it is longer than this (metres), an indoor run from it on;
     // shorter ones are neither kept nor sent.
     static constexpr double kMinimumRunMetres = 100;
@@ -35,8 +42,20 @@ public:
     // Whether an indoor run counts (100 m or more: the pedometer's distance has no GPS noise).
     static bool isIndoorLongEnough(double metres) { return metres >= kMinimumRunMetres; }
 
-    void addRunningResult(const std::shared_ptr<ZRRunningResult>& result);
-    void addTempRunningResultToDB(const std::shared_ptr<ZRRunningResult>& result);
+    // True when the run and its card were stored (then sent and announced); false when it could
+    // not be stored: kept in memory and stored later (see above), or refused (0 km, no database).
+    bool addRunningResult(const std::shared_ptr<ZRRunningResult>& result);
+    // The result with its points and splits in one write; false (nothing stored) when it failed.
+    bool addTempRunningResultToDB(const std::shared_ptr<ZRRunningResult>& result);
+    // Stores, sends and announces the finished runs kept in memory, oldest first, while the disk
+    // takes them; true when none is left for the open database.
+    bool saveUnsavedRuns();
+    // Finished runs of the open database that wait in memory.
+    size_t unsavedRunCount() const;
+    bool isUnsaved(const std::string& resultId) const;
+    // A save of a run failed / succeeded: the user is told once per stretch of failures.
+    void saveFailed();
+    void saveSucceeded() { toldNotSaved_ = false; }
     // Every record stored under the run's id: the result, its points, splits, indoor samples and
     // the raw fixes.
     void deleteTempRunningResult(const std::string& resultId);
@@ -64,6 +83,17 @@ public:
     void testUploadRunResult();
 
 private:
-    ZRRunService() = default;
+    ZRRunService();
     void loadSamples(const std::shared_ptr<ZRRunningResult>& result);
+    // The card and its run, with the day's target mark and placeholders, in one write.
+    bool storeFinishedRun(const std::shared_ptr<ZRCalendarCard>& card, const std::shared_ptr<ZRRunningResult>& result);
+    void sendStoredRun(const std::shared_ptr<ZRCalendarCard>& card);
+
+    struct Unsaved {
+        std::string databasePath;  // the user's database it belongs to
+        std::shared_ptr<ZRCalendarCard> card;
+    };
+    std::vector<Unsaved> unsaved_;
+    bool toldNotSaved_ = false;
+    bool savingUnsaved_ = false;
 };

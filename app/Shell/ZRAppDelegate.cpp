@@ -142,9 +142,12 @@ void ZRAppDelegate::didEnterBackground(phone::Application& app) {
         backgroundTaskId_ = phone::kInvalidBackgroundTask;
     });
     app.beginReceivingRemoteControlEvents();
+    phone::UserDefaults::standard().synchronize();
 }
 
 void ZRAppDelegate::willEnterForeground(phone::Application& app) { app.endReceivingRemoteControlEvents(); }
+
+void ZRAppDelegate::didBecomeActive(phone::Application&) { phone::UserDefaults::standard().synchronize(); }
 
 bool ZRAppDelegate::openURL(phone::Application&, const phone::AppURL& url, const phone::Json&) {
     return handleOpenURL(url);

@@ -29,6 +29,8 @@ public:
     bool didFinishLaunchingWithOptions(phone::Application& app, const phone::LaunchOptions& options) override;
     void didEnterBackground(phone::Application& app) override;
     void willEnterForeground(phone::Application& app) override;
+    // Settings a full or read-only disk refused are written again (the user defaults keep them).
+    void didBecomeActive(phone::Application& app) override;
     bool openURL(phone::Application& app, const phone::AppURL& url, const phone::Json& options) override;
     void performActionForShortcutItem(phone::Application& app, const phone::ShortcutItem& item,
                                       std::function<void(bool)> completion) override;

@@ -335,7 +335,8 @@ private:
 };
 
 int objectStoreWalHook(void* checkpointer, sqlite3* db, const char*, int pages) {
-    if (pages >= ObjectStoreCheckpointer::kPages && !static_cast<ObjectStoreCheckpointer*>(checkpointer)->request())
+    if (pages >= ObjectStoreCheckpointer::kPages &&
+        (!checkpointer || !static_cast<ObjectStoreCheckpointer*>(checkpointer)->request()))
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
@@ -664,12 +665,32 @@ void ObjectStore::Impl::openFile() {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, config.busyTimeoutMs);
+    // Reading the schema fails at once for a file that is not a database or is locked. On a full
+    // disk the log's shared index file cannot be made (an I/O error): the file then opens in
+    // exclusive locking mode, which keeps that index in memory, so the data can still be read
+    // (and written once there is room) instead of no database at all.
+    bool exclusive = false;
+    int rc2 = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if ((rc2 & 0xff) == SQLITE_IOERR) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            throwStoreError(StoreError::OpenFailed, "cannot open the database " + config.path + " (" + msg + ")");
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, config.busyTimeoutMs);
+        detail::exec(db, "PRAGMA locking_mode = EXCLUSIVE", "opening " + config.path);
+        exclusive = true;
+        rc2 = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc2 != SQLITE_OK) detail::throwSQLite(db, rc2, "opening " + config.path);
     cache = std::make_unique<detail::StatementCache>(db);
-    // Takes the place of SQLite's own checkpoint after a commit.
-    checkpointer = std::make_unique<ObjectStoreCheckpointer>(config.path);
+    // Takes the place of SQLite's own checkpoint after a commit; an exclusive connection does its
+    // own (no other connection may read the file).
+    if (!exclusive) checkpointer = std::make_unique<ObjectStoreCheckpointer>(config.path);
     sqlite3_wal_hook(db, objectStoreWalHook, checkpointer.get());
-    // Reading the schema fails at once for a file that is not a database or is locked.
-    detail::exec(db, "SELECT count(*) FROM sqlite_master", "opening " + config.path);
     detail::exec(db, "PRAGMA journal_mode = WAL", "opening " + config.path);
     detail::exec(db, "PRAGMA synchronous = NORMAL", "opening " + config.path);
 }

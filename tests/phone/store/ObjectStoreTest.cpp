@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "StoreFixtures.h"
+#include "tests/support/FullDisk.h"
 
 using namespace storetest;
 using phone::Date;
@@ -532,6 +533,30 @@ TEST_F(StoreFileTest, CorruptMissingFolderAndLockedFilesGiveClearErrors) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_NO_THROW(openStore("locked.store"));
+}
+
+TEST_F(StoreFileTest, AFileOpensOnAFullDiskAndTakesWritesOnceThereIsRoom) {
+    auto sample = [](double v) {
+        auto s = std::make_shared<Sample>();
+        s->value = v;
+        return s;
+    };
+    {
+        auto store = openStore();
+        store->write([&] { store->add(sample(1)); });
+    }
+    std::shared_ptr<phone::ObjectStore> store;
+    {
+        zestrel::testing::FullDisk full;  // the log's shared index cannot be made
+        ASSERT_NO_THROW(store = openStore());
+        EXPECT_EQ(store->objects<Sample>().count(), 1u);
+        EXPECT_ANY_THROW(store->write([&] { store->add(sample(2)); }));
+        EXPECT_EQ(store->objects<Sample>().count(), 1u);
+    }
+    store->write([&] { store->add(sample(3)); });
+    EXPECT_EQ(store->objects<Sample>().count(), 2u);
+    store.reset();
+    EXPECT_EQ(openStore()->objects<Sample>().count(), 2u);
 }
 
 TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {

@@ -1,0 +1,228 @@
+// A full disk and a read-only data folder, through the real start-up and the real screens: the
+// app starts all the same; a run whose saves the disk refuses goes on in memory, says so once and
+// catches up at the next save point that has room; a run ended on a full disk shows its result,
+// then is stored, put on the calendar and sent once the disk takes it (the app active again).
+#include <gtest/gtest.h>
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRUploadStatus.h"
+#include "app/Foundation/ZRIntroductionView.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Foundation/ZRShellNotifications.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRRunningGPSInfo.h"
+#include "app/Records/ZRRunningResult.h"
+#include "app/Running/ZRRunMaMapData.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningResultViewController2.h"
+#include "app/Running/ZRRunningTimer.h"
+#include "app/Running/ZRRunningViewController2.h"
+#include "app/Services/ZRCardService.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Shell/ZRAppDelegate.h"
+#include "app/calendar/ZRCalendarViewController.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/UserDefaults.h"
+#include "phone/sensors/LocationManager.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/Button.h"
+#include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
+#include "tests/app/Running/RunTrackTestSupport.h"
+#include "tests/support/ApiDouble.h"
+#include "tests/support/CardPaths.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/UserPaths.h"
+
+namespace {
+
+using zestrel::testing::ApiDouble;
+
+class DiskFaultTest : public zestrel::testing::ShellTest {
+protected:
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
+    void SetUp() override {
+        ShellTest::SetUp();
+        window.reset();  // the app makes its own
+        api.start();
+        zestrel::testing::installUserPaths(api);
+        zestrel::testing::installCardPaths(api);
+        api.addToken("tok", "u2001");
+        savedSettings = ZRAppConfig::settings();
+        ZRAppSettings s = savedSettings;
+        s.productionServer = api.baseURL();
+        ZRAppConfig::setSettings(s);
+        phone::LocationFeed::shared().reset();
+        phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+        // A stored login: the start-up opens this user's database.
+        auto user = logIn();
+        user->iscompleteinfo = true;
+        ZRDataService::sharedService().updateUser(user);
+        ZRDataService::sharedService().setUser(nullptr);
+        changes = phone::NotificationCenter::defaultCenter().addObserver(
+            ZRRunService::kDidChangeNotification, [this](const phone::Notification&) { ++runsChanged; });
+    }
+    void TearDown() override {
+        phone::NotificationCenter::defaultCenter().removeObserver(changes);
+        if (delegate) {
+            auto* nav = dynamic_cast<phone::NavigationController*>(delegate->window()->rootViewController().get());
+            if (nav && nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
+            advance(1);
+        }
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+        delegate.reset();
+        phone::Application::shared().reset();
+        phone::LocationFeed::shared().reset();
+        api.stop();
+        ZRAppConfig::setSettings(savedSettings);
+        errors.clear();  // the failed writes were logged, as they should be
+        ShellTest::TearDown();
+    }
+    phone::Window& launch() {
+        delegate.reset();
+        phone::Application::shared().reset();
+        delegate = std::make_shared<ZRAppDelegate>();
+        phone::Application::shared().launch(delegate, {});
+        phone::Logger::shared().removeAllSinks();
+        phone::Logger::shared().addCallbackSink([this](phone::Logger::Level level, const std::string& m) {
+            if (level >= phone::Logger::Level::Error) errors.push_back(m);
+        });
+        return *delegate->window();
+    }
+    ZRCalendarViewController* home() {
+        auto* nav = dynamic_cast<phone::NavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
+    }
+    ZRRunningViewController2* runScreen() {
+        auto* nav = home() ? dynamic_cast<phone::NavigationController*>(home()->presentedViewController()) : nullptr;
+        return nav ? dynamic_cast<ZRRunningViewController2*>(nav->viewControllers().front().get()) : nullptr;
+    }
+    // Fixes 10 m apart, one every 4 s, from fix `from` to fix `to`.
+    void runFixes(int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            phone::LocationFeed::shared().deliver(
+                zrtest::fixAt(i * 10, phone::RunLoop::main().now() - zrtest::kRunT0, 2.5));
+            advance(4);
+        }
+    }
+    std::shared_ptr<ZRRunningResult> storedRun(const std::string& id) {
+        return ZRDataService::sharedService().database()->objectForPrimaryKey<ZRRunningResult>(id);
+    }
+    size_t storedPoints(const std::string& id) {
+        return ZRDataService::sharedService()
+            .database()
+            ->objects<ZRRunningGPSInfo>()
+            .where("resultId == %@", id)
+            .count();
+    }
+
+    std::shared_ptr<ZRAppDelegate> delegate;
+    ApiDouble api;
+    ZRAppSettings savedSettings;
+    phone::ObserverToken changes{};
+    int runsChanged = 0;
+};
+
+TEST_F(DiskFaultTest, TheAppStartsOnAFullDiskAndOnAReadOnlyFolder) {
+    launch();
+    advance(3);  // a first start that writes its files
+    ASSERT_TRUE(home());
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
+        std::optional<zestrel::testing::FullDisk> full;
+        std::optional<zestrel::testing::ReadOnlyFolder> folder;
+        if (readOnly)
+            folder.emplace(root);
+        else
+            full.emplace();
+        launch();
+        // Past the launch view's 1.5 s and the first requests: nothing throws out of the loop.
+        advance(3);
+        EXPECT_TRUE(home());
+        EXPECT_TRUE(ZRDataService::sharedService().user()) << "the stored login still opens";
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+        advance(1);
+    }
+}
+
+TEST_F(DiskFaultTest, ARunKeepsWhatTheDiskRefusedAndIsStoredAndSentWhenThereIsRoom) {
+    launch();
+    advance(3);
+    ASSERT_TRUE(home());
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    advance(1);
+    auto* run = runScreen();
+    ASSERT_TRUE(run);
+    for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
+    ASSERT_TRUE(run->runningTimer());
+    runFixes(0, 20);
+    const std::string id = run->runData().resultId;
+    ASSERT_TRUE(storedRun(id));
+    const size_t before = storedPoints(id);
+    EXPECT_GE(before, run->runData().gpsArray.size() - 1);  // all but a point after the last save
+
+    // Mid-run the disk fills: the saves fail, the run goes on, the user hears it once.
+    zestrel::testing::forgetToastText();
+    {
+        zestrel::testing::FullDisk full;
+        runFixes(21, 30);
+        EXPECT_EQ(zestrel::testing::lastToastText(), ZRRunService::kNotSavedText);
+        zestrel::testing::forgetToastText();
+        runFixes(31, 40);
+        EXPECT_EQ(zestrel::testing::lastToastText(), "") << "told once, not at every save";
+    }
+    EXPECT_EQ(storedPoints(id), before);
+    const size_t kept = run->runData().gpsArray.size();
+    // Room again: the next save point stores all the run had kept.
+    runFixes(41, 44);
+    EXPECT_GE(storedPoints(id), kept);
+    EXPECT_NEAR(storedRun(id)->distance, 0.44, 0.02);
+
+    // Ended on a full disk: the result shows all the same, nothing is sent.
+    std::shared_ptr<ZRRunningResult> shown;
+    {
+        zestrel::testing::FullDisk full;
+        runFixes(45, 70);
+        run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        run->buttomView()->stopBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        auto alerts = zrtest::alertsOn(*delegate->window());
+        ASSERT_FALSE(alerts.empty());
+        alerts.back()->confirm();
+        advance(1);
+        auto* result = dynamic_cast<ZRRunningResultViewController2*>(run->navigationController()->topViewController());
+        ASSERT_TRUE(result) << "the result screen shows on a full disk";
+        shown = result->result();
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(shown->distance, 0.70, 0.02);
+        EXPECT_EQ(shown->gpsRecords.size(), run->runData().gpsArray.size());
+        advance(2);
+    }
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/result/run")).empty()) << "a run the device lost is never sent";
+    EXPECT_EQ(ZRRunService::sharedService().unsavedRunCount(), 1u);
+    EXPECT_TRUE(storedRun(id)->isTempResult) << "nothing reported as stored that was not";
+    EXPECT_FALSE(ZRCardService::sharedService().getCardWithResultId(id));
+    EXPECT_FALSE(ZRRunService::sharedService().getTempRunningResult()) << "a finished run is not offered to resume";
+    EXPECT_EQ(runsChanged, 0);
+
+    // The app comes back to the front with room: stored, on the calendar, sent.
+    phone::Application::shared().resignActive();
+    phone::Application::shared().becomeActive();
+    EXPECT_EQ(ZRRunService::sharedService().unsavedRunCount(), 0u);
+    auto stored = storedRun(id);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->isTempResult);
+    EXPECT_NEAR(stored->distance, 0.70, 0.02);
+    EXPECT_EQ(storedPoints(id), shown->gpsRecords.size());
+    EXPECT_TRUE(ZRCardService::sharedService().getCardWithResultId(id));
+    EXPECT_EQ(runsChanged, 1);
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return !api.requestsTo(ApiDouble::api("card/result/run")).empty(); }, 10));
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return storedRun(id)->uploadStatus == ZRUploadStatus::kUploaded; }, 10));
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/result/run")).size(), 1u);
+}
+
+}  // namespace
