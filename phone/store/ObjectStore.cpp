@@ -592,6 +592,9 @@ public:
     void begin();
     void commit();
     void rollback();
+    // A file opened on a read-only folder keeps a read-only connection after the folder takes
+    // writes again: before a write the connection is opened anew, so it can write when it may.
+    void reopenIfReadOnly();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -658,41 +661,74 @@ void ObjectStore::Impl::registerTypes() {
 }
 
 void ObjectStore::Impl::openFile() {
-    int rc = sqlite3_open_v2(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        throwStoreError(StoreError::OpenFailed, "cannot open the database " + config.path + " (" + msg + ")");
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, config.busyTimeoutMs);
     // Reading the schema fails at once for a file that is not a database or is locked. On a full
-    // disk the log's shared index file cannot be made (an I/O error): the file then opens in
-    // exclusive locking mode, which keeps that index in memory, so the data can still be read
-    // (and written once there is room) instead of no database at all.
-    bool exclusive = false;
-    int rc2 = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if ((rc2 & 0xff) == SQLITE_IOERR) {
-        sqlite3_close_v2(db);
+    // disk or a read-only folder the log's shared index file cannot be made (an I/O error, or
+    // "cannot open"): the file is then opened in exclusive locking mode, which keeps that index
+    // in memory, and on a read-only folder without a log file, as an unchanging file. Its data
+    // can be read (and, but for the last way, written once there is room) instead of there being
+    // no database at all; a read-only connection is opened anew before a write (begin()).
+    enum class Mode { Shared, Exclusive, Immutable };
+    int rc = SQLITE_OK;
+    Mode mode = Mode::Shared;
+    for (Mode m : {Mode::Shared, Mode::Exclusive, Mode::Immutable}) {
+        if (db) sqlite3_close_v2(db);
         db = nullptr;
-        rc = sqlite3_open_v2(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        mode = m;
+        if (m == Mode::Immutable) {
+            std::error_code ec;
+            if (std::filesystem::exists(config.path + "-wal", ec)) break;  // its changes would be missed
+            std::string uri = "file:";
+            for (char c : config.path) {
+                if (c == '%' || c == '?' || c == '#') {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                    uri += hex;
+                } else {
+                    uri += c;
+                }
+            }
+            uri += "?immutable=1";
+            rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        } else {
+            rc = sqlite3_open_v2(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        }
         if (rc != SQLITE_OK) {
             std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            if (db) sqlite3_close_v2(db);
+            db = nullptr;
             throwStoreError(StoreError::OpenFailed, "cannot open the database " + config.path + " (" + msg + ")");
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, config.busyTimeoutMs);
-        detail::exec(db, "PRAGMA locking_mode = EXCLUSIVE", "opening " + config.path);
-        exclusive = true;
-        rc2 = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (m == Mode::Exclusive) detail::exec(db, "PRAGMA locking_mode = EXCLUSIVE", "opening " + config.path);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) != SQLITE_IOERR && (rc & 0xff) != SQLITE_CANTOPEN) break;
     }
-    if (rc2 != SQLITE_OK) detail::throwSQLite(db, rc2, "opening " + config.path);
+    if (rc != SQLITE_OK) detail::throwSQLite(db, rc, "opening " + config.path);
     cache = std::make_unique<detail::StatementCache>(db);
     // Takes the place of SQLite's own checkpoint after a commit; an exclusive connection does its
     // own (no other connection may read the file).
-    if (!exclusive) checkpointer = std::make_unique<ObjectStoreCheckpointer>(config.path);
+    if (mode == Mode::Shared) checkpointer = std::make_unique<ObjectStoreCheckpointer>(config.path);
     sqlite3_wal_hook(db, objectStoreWalHook, checkpointer.get());
+    if (mode == Mode::Immutable) return;
     detail::exec(db, "PRAGMA journal_mode = WAL", "opening " + config.path);
     detail::exec(db, "PRAGMA synchronous = NORMAL", "opening " + config.path);
+}
+
+void ObjectStore::Impl::reopenIfReadOnly() {
+    if (!db || sqlite3_db_readonly(db, "main") != 1) return;
+    for (auto& t : types) {
+        t->insertStmt.reset();
+        t->updateStmt.reset();
+        t->selectByIdStmt.reset();
+        t->pkLookupStmt.reset();
+    }
+    cache.reset();
+    checkpointer.reset();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    openFile();
 }
 
 bool ObjectStore::Impl::tableExists(const std::string& table) {
@@ -1339,6 +1375,7 @@ void ObjectStore::Impl::flush(bool committing) {
 
 void ObjectStore::Impl::begin() {
     if (inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "a write transaction is already open");
+    reopenIfReadOnly();
     mapAdded();
     // Managed objects may only change inside a write: find the ones changed since. The same walk
     // holds every live object for the write (see `pinned`) and forgets the dead ones.

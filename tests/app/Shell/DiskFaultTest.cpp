@@ -225,4 +225,49 @@ TEST_F(DiskFaultTest, ARunKeepsWhatTheDiskRefusedAndIsStoredAndSentWhenThereIsRo
     EXPECT_EQ(api.requestsTo(ApiDouble::api("card/result/run")).size(), 1u);
 }
 
+TEST_F(DiskFaultTest, ARunOnAReadOnlyFolderIsStoredAndSentOnceTheFolderTakesWrites) {
+    launch();
+    advance(3);  // the database exists
+    std::shared_ptr<ZRRunningResult> shown;
+    std::string id;
+    {
+        zestrel::testing::ReadOnlyFolder readOnly(root);
+        launch();
+        advance(3);
+        ASSERT_TRUE(home());
+        phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+        advance(1);
+        auto* run = runScreen();
+        ASSERT_TRUE(run);
+        for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
+        runFixes(0, 30);
+        id = run->runData().resultId;
+        EXPECT_FALSE(storedRun(id));
+        run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        run->buttomView()->stopBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        zrtest::alertsOn(*delegate->window()).back()->confirm();
+        advance(1);
+        auto* result = dynamic_cast<ZRRunningResultViewController2*>(run->navigationController()->topViewController());
+        ASSERT_TRUE(result);
+        shown = result->result();
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(shown->distance, 0.30, 0.02);
+        advance(2);
+    }
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/result/run")).empty());
+    EXPECT_FALSE(ZRCardService::sharedService().getCardWithResultId(id));
+
+    // The folder takes writes again: at the next activation the run is stored, on the calendar
+    // and sent, through the same open database.
+    phone::Application::shared().resignActive();
+    phone::Application::shared().becomeActive();
+    auto stored = storedRun(id);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->isTempResult);
+    EXPECT_EQ(storedPoints(id), shown->gpsRecords.size());
+    EXPECT_TRUE(ZRCardService::sharedService().getCardWithResultId(id));
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return storedRun(id)->uploadStatus == ZRUploadStatus::kUploaded; }, 10));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "StoreFixtures.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 using namespace storetest;
 using phone::Date;
@@ -535,7 +536,7 @@ TEST_F(StoreFileTest, CorruptMissingFolderAndLockedFilesGiveClearErrors) {
     EXPECT_NO_THROW(openStore("locked.store"));
 }
 
-TEST_F(StoreFileTest, AFileOpensOnAFullDiskAndTakesWritesOnceThereIsRoom) {
+TEST_F(StoreFileTest, AFileOpensOnAFullDiskOrAReadOnlyFolderAndTakesWritesOnceThereIsRoom) {
     auto sample = [](double v) {
         auto s = std::make_shared<Sample>();
         s->value = v;
@@ -557,6 +558,17 @@ TEST_F(StoreFileTest, AFileOpensOnAFullDiskAndTakesWritesOnceThereIsRoom) {
     EXPECT_EQ(store->objects<Sample>().count(), 2u);
     store.reset();
     EXPECT_EQ(openStore()->objects<Sample>().count(), 2u);
+
+    // Opened on a read-only folder: it reads, refuses writes, and writes once the folder does.
+    {
+        zestrel::testing::ReadOnlyFolder readOnly(dir_);
+        ASSERT_NO_THROW(store = openStore());
+        EXPECT_EQ(store->objects<Sample>().count(), 2u);
+        EXPECT_ANY_THROW(store->write([&] { store->add(sample(4)); }));
+    }
+    store->write([&] { store->add(sample(5)); });
+    store.reset();
+    EXPECT_EQ(openStore()->objects<Sample>().count(), 3u);
 }
 
 TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {
