@@ -2,6 +2,8 @@
 #include "app/Shell/ZRShellWiring.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -27,6 +29,7 @@
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/Label.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/StatusBar.h"
 #include "phone/ui/UiState.h"
@@ -68,7 +71,89 @@ void writeIndex(const std::string& folder, const std::vector<ZRGallery::Outcome>
     html << "</body></html>\n";
 }
 
+// Labels that the screens' own design sizes too small for their text in this system's fonts:
+// the start of the text and where it is. Keep this short; anything else that does not fit is a
+// defect to fix.
+struct KnownClip {
+    const char* textStart;
+    const char* where;
+};
+const KnownClip kKnownClips[] = {
+    {"时间", "run screens' unit label: SW x 14 with the 16-point number font"},
+    {"请选择单位", "custom card panel's prompt: 15 high in the default 17-point font"},
+    {"皮肤", "timeline counters: 10 high in bold 11"},
+    {"累计跑步", "timeline counters: 10 high in bold 11"},
+    {"版本升级 ", "new version popup's title: 100 x 20 in system 18, a version name past 2 characters"},
+    {"连续打卡", "ranking footer's text: 200 x 15 with its \"15\" in system 16"},
+    {"离目标还差4.6kg", "energy popup's 200-point pill: a longer line ends in \"...\""},
+};
+
+bool isKnownClip(const std::string& text) {
+    for (const auto& k : kKnownClips)
+        if (text.rfind(k.textStart, 0) == 0) return true;
+    return false;
+}
+
+// Why the label cannot show its whole text, or "" when it can. Half a point is no visible cut.
+std::string clipOf(const phone::Label& label) {
+    constexpr double kSlack = 0.5;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const phone::Rect b = label.bounds();
+    phone::AttributedString text = label.displayedText();
+    const int maxLines = label.numberOfLines();
+    char why[160];
+    if (label.adjustsFontSizeToFitWidth() && maxLines == 1) {
+        const double w = text.size().width;
+        if (w > b.width() + kSlack && label.minimumScaleFactor() > 0 && b.width() / w < label.minimumScaleFactor()) {
+            std::snprintf(why, sizeof why, "%.1f points wide, %.1f even at the smallest scale", b.width(),
+                          w * label.minimumScaleFactor());
+            return why;
+        }
+        return "";  // drawn smaller until it fits
+    }
+    const int needed = text.lineCount(phone::Size(b.width() + kSlack, kInfinity), 0);
+    if (maxLines > 0 && needed > maxLines) {
+        std::snprintf(why, sizeof why, "needs %d lines in %.1f points, has %d", needed, b.width(), maxLines);
+        return why;
+    }
+    const phone::Size size = text.boundingSize(phone::Size(b.width() + kSlack, kInfinity), maxLines);
+    if (size.height <= b.height() + kSlack) return "";
+    const int shown = text.lineCount(phone::Size(b.width() + kSlack, b.height() + kSlack), maxLines);
+    if (needed > 1 && shown < needed) {
+        std::snprintf(why, sizeof why, "%d of %d lines fit in %.1f points (%.1f needed)", std::max(shown, 1), needed,
+                      b.height(), size.height);
+        return why;
+    }
+    // One line taller than its label is drawn centred: only the glyphs themselves must fit.
+    double em = 0;
+    for (const auto& run : text.runs())
+        if (run.attributes.font) em = std::max(em, run.attributes.font->pointSize());
+    if (b.height() + kSlack < em) {
+        std::snprintf(why, sizeof why, "%.1f points high for a %.0f-point font", b.height(), em);
+        return why;
+    }
+    return "";
+}
+
+void collectClips(const phone::View& view, std::vector<std::string>& out) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    if (const auto* label = dynamic_cast<const phone::Label*>(&view)) {
+        const phone::Rect b = label->bounds();
+        if (!label->text().empty() && b.width() > 0 && b.height() > 0 && !isKnownClip(label->text())) {
+            std::string why = clipOf(*label);
+            if (!why.empty()) out.push_back("clipped label \"" + label->text() + "\": " + why);
+        }
+    }
+    for (const auto& sub : view.subviews()) collectClips(*sub, out);
+}
+
 }  // namespace
+
+std::vector<std::string> ZRGallery::clippedLabels(const phone::View& root) {
+    std::vector<std::string> out;
+    collectClips(root, out);
+    return out;
+}
 
 ZRGallery& ZRGallery::shared() {
     static ZRGallery gallery;
@@ -165,6 +250,8 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
             if (state.settleSeconds > 0) phone::RunLoop::main().advance(state.settleSeconds);
             phone::AnimationDriver::shared().update();
             picture = phone::Window::renderScreen(kScale);
+            for (phone::Window* w : phone::Application::shared().visibleWindowsBackToFront())
+                for (auto& clip : clippedLabels(*w)) errors.push_back(std::move(clip));
         } catch (const std::exception& e) {
             errors.push_back(std::string("exception: ") + e.what());
         }

@@ -2,7 +2,9 @@
 // The gallery: every screen registers the states it can be shown in, with demo data, and
 // `zestrel --gallery DIR` renders each one at 375 x 667 points @2x to DIR/<screen>-<state>.png,
 // with DIR/index.html as a contact sheet. A state passes when its picture is not blank and
-// nothing was logged at error level while it was built and shown (a missing image logs one).
+// nothing was logged at error level while it was built and shown (a missing image logs one), and
+// every label shows its whole text: measured with the label's own font, line count and wrapping,
+// a text that needs more lines, or a wider or taller frame, than its label has fails the state.
 //
 // Each state starts from a fresh UI on the virtual clock at a fixed moment (2017-06-15 12:00 in
 // Shanghai), a visible key window with a white root screen, and its own empty data folder;
@@ -16,6 +18,7 @@
 #include "phone/graphics/Image.h"
 
 namespace phone {
+class View;
 class Window;
 }
 
@@ -52,6 +55,11 @@ public:
     phone::ImagePtr render(const State& state, const std::string& dataFolder, std::vector<std::string>& errors);
     // Renders every state into `folder` and writes index.html there.
     std::vector<Outcome> renderAll(const std::string& folder);
+
+    // The labels under `root` that are shown (not hidden, not transparent, with a frame) and
+    // cannot show their whole text, each as one line saying which and why. Texts of the list of
+    // known exceptions (kept in ZRGallery.cpp) are left out.
+    static std::vector<std::string> clippedLabels(const phone::View& root);
 
     // True when every pixel below the status bar has the same colour.
     static bool isBlank(const phone::Image& image);

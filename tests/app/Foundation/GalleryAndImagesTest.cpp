@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "app/Shell/ZRGallery.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/graphics/AttributedString.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/Label.h"
 #include "tests/app/Foundation/ShellFixture.h"
 
 using zestrel::testing::ShellTest;
@@ -58,6 +61,17 @@ TEST_F(GalleryTest, EveryStateRendersAPictureWithoutErrors) {
     ZRGallery::shared().render(missing, folder + "/.data", lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no_such_picture"), std::string::npos);
+    // And a label that cuts its text, as the label lays it out: font, line count and wrapping.
+    ZRGallery::State cut{"test", "cut", [](phone::Window& w) {
+        auto label = std::make_shared<phone::Label>(phone::Rect(20, 100, 60, 20));
+        label->setFont(phone::Font::systemFont(15));
+        label->setText("有尚未结束的跑步");
+        w.addSubview(label);
+    }, 0};
+    lines.clear();
+    ZRGallery::shared().render(cut, folder + "/.data", lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("clipped label \"有尚未结束的跑步\""), std::string::npos) << lines[0];
     std::error_code ec;
     fs::remove_all(folder, ec);
     // render() put the process-wide logger back on the console; the fixture's sink goes on.
@@ -96,5 +110,48 @@ TEST_F(GalleryTest, EveryImageNameInTheCodeIsDrawnAndBuilt) {
         ASSERT_TRUE(twice && thrice) << stem;
         EXPECT_NEAR(twice->size().width, thrice->size().width, 0.5) << stem;
         EXPECT_NEAR(twice->size().height, thrice->size().height, 0.5) << stem;
+    }
+}
+
+TEST(GalleryClipTest, ALabelFailsOnlyWhenItsOwnLayoutCutsItsText) {
+    phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                       std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+    const std::string text = "有尚未结束的跑步，是否继续该次跑步?";
+    const phone::Font font = phone::Font::systemFont(15);
+    phone::AttributedString measured(text, [&] {
+        phone::TextAttributes a;
+        a.font = font;
+        return a;
+    }());
+    const phone::Size one = measured.size().ceiled();
+    const struct {
+        const char* name;
+        phone::Size frame;
+        int lines;
+        bool adjusts;
+        bool hidden;
+        bool clipped;
+    } cases[] = {
+        {"one line, wide enough", one, 1, false, false, false},
+        {"one line, too narrow", {one.width - 20, one.height}, 1, false, false, true},
+        {"two lines that fit", {one.width / 2 + 30, one.height * 2 + 2}, 2, false, false, false},
+        {"wraps to two, one allowed", {one.width / 2 + 30, one.height * 2 + 2}, 1, false, false, true},
+        {"any lines, one too short", {one.width / 2 + 30, one.height * 1.5}, 0, false, false, true},
+        {"a line taller than its label, glyphs inside", {one.width, 16}, 1, false, false, false},
+        {"a label lower than its font", {one.width, 10}, 1, false, false, true},
+        {"shrinks to fit", {one.width - 20, one.height}, 1, true, false, false},
+        {"hidden", {10, 10}, 1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = std::make_shared<phone::View>(phone::Rect(0, 0, 375, 667));
+        auto label = std::make_shared<phone::Label>(phone::Rect(phone::Point(0, 0), c.frame));
+        label->setFont(font);
+        label->setText(text);
+        label->setNumberOfLines(c.lines);
+        label->setAdjustsFontSizeToFitWidth(c.adjusts);
+        label->setHidden(c.hidden);
+        root->addSubview(label);
+        EXPECT_EQ(ZRGallery::clippedLabels(*root).size(), c.clipped ? 1u : 0u);
     }
 }
