@@ -36,7 +36,7 @@ echo "API double at $url"
 # (launch view, introduction pages, home screen) and a later one. The screenshots go to one folder.
 screens="${ZESTREL_SCREENS_DIR:-$root/build/screens}"
 rm -rf "$screens"
-for scenario in first-start later-start home-day photo-day pushes-and-links; do
+for scenario in first-start later-start home-day photo-day photo-picker pushes-and-links; do
   "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
     --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
 done

@@ -1,6 +1,6 @@
 // Gallery states of the photo screens: the album-and-crop screen (an album, an empty album, a
-// photo pushed and pinched), the album list, the camera, the permission alerts and the hand-over
-// of the cut square. The pictures are drawn here into a small library in the state's data folder;
+// photo pushed and pinched), the album list, the camera, the permission alerts, the hand-over
+// of the cut square, and the picker chain (its grid, album list and tip, the crop editor). The pictures are drawn here into a small library in the state's data folder;
 // their decoding runs on other threads, so each state waits for it before the picture is taken.
 #include <cmath>
 #include <filesystem>
@@ -10,8 +10,10 @@
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Shell/ZRGallery.h"
 #include "app/Foundation/ZRNavigationController.h"
+#include "app/photo/EditImageViewController.h"
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/TZImageManager.h"
+#include "app/photo/TZImagePickerController.h"
 #include "app/photo/ZRAlbumsViewController.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
@@ -84,9 +86,61 @@ std::shared_ptr<T> photoGalleryScreen(phone::Window& w) {
     return screen;
 }
 
+// The picker chain presented over a white screen.
+std::shared_ptr<TZImagePickerController> photoGalleryPicker(phone::Window& w) {
+    auto root = std::make_shared<phone::ViewController>();
+    root->view()->setBackgroundColor(phone::Color(1, 1, 1, 1));
+    w.setRootViewController(root);
+    w.layoutIfNeeded();
+    auto picker = std::make_shared<TZImagePickerController>(1, nullptr);
+    root->presentViewController(picker, false);
+    w.layoutIfNeeded();
+    photoGallerySettle();
+    return picker;
+}
+
+// The crop editor inside the picker, on the landscape photo.
+std::shared_ptr<EditImageViewController> photoGalleryEditor(phone::Window& w) {
+    auto picker = photoGalleryPicker(w);
+    auto editor = std::make_shared<EditImageViewController>();
+    editor->originalImage = photoGalleryScene(1600, 1200, {0.55, 0.75, 0.98, 1}, {0.3, 0.62, 0.3, 1});
+    picker->pushViewController(editor, false);
+    w.layoutIfNeeded();
+    photoGallerySettle();
+    return editor;
+}
+
 }  // namespace
 
 void registerPhotoGalleryStates(ZRGallery& g) {
+    g.add("photo_picker", "camera_roll", [](phone::Window& w) {
+        photoGalleryLibrary();
+        photoGalleryPicker(w);
+    });
+    g.add("photo_picker", "album_list", [](phone::Window& w) {
+        photoGalleryLibrary();
+        auto picker = photoGalleryPicker(w);
+        picker->popViewControllerAnimated(false);
+        w.layoutIfNeeded();
+        photoGallerySettle();
+    });
+    g.add("photo_picker", "no_access", [](phone::Window& w) {
+        photoGalleryLibrary();
+        phone::PhotoLibrary::shared().setAuthorizationStatus(phone::PhotoAuthorizationStatus::Denied);
+        photoGalleryPicker(w);
+    });
+    g.add("photo_crop_editor", "loaded", [](phone::Window& w) {
+        photoGalleryLibrary();
+        photoGalleryEditor(w);
+    });
+    g.add("photo_crop_editor", "moved_and_turned", [](phone::Window& w) {
+        photoGalleryLibrary();
+        auto editor = photoGalleryEditor(w);
+        editor->revolveClick();
+        auto* v = editor->originalImageView();
+        v->setCenter(phone::Point(v->center().x, v->center().y + 40));
+        photoGallerySettle();
+    });
     g.add("photo_album_crop", "camera_roll", [](phone::Window& w) {
         photoGalleryLibrary();
         photoGalleryScreen<ZRObtainImageByPhoneVC>(w);

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Date.h"
+#include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/Logger.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Screen.h"
@@ -204,6 +209,83 @@ void TZImageManager::savePhotoWithImage(const phone::ImagePtr& image, std::funct
         }
         if (completion) completion();
     });
+}
+
+void TZImageManager::getVideoWithAsset(
+    const phone::PhotoAssetPtr& asset,
+    std::function<void(phone::VideoPlayerItemPtr, const phone::PhotoImageInfo&)> completion) {
+    phone::PhotoImageManager::defaultManager().requestPlayerItem(
+        asset, {}, [completion](phone::VideoPlayerItemPtr item, const phone::PhotoImageInfo& info) {
+            if (completion) completion(item, info);
+        });
+}
+
+namespace {
+
+// Output paths of the exports still running: a second export in the same second gets its own.
+std::mutex gVideoExportPathsMutex;
+std::set<std::string> gVideoExportPaths;
+
+std::string reserveVideoExportPath() {
+    const std::string stamp = phone::DateFormatter("yyyy-MM-dd-HH:mm:ss").stringFromDate(phone::Date::now());
+    const std::string folder = phone::AppFolders::join(phone::AppFolders::dataRoot(), "tmp");
+    std::lock_guard<std::mutex> lock(gVideoExportPathsMutex);
+    for (int n = 1;; ++n) {
+        const std::string name = "output-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".mp4";
+        const std::string path = phone::AppFolders::join(folder, name);
+        if (!gVideoExportPaths.count(path) && !phone::AppFolders::fileExists(path)) {
+            gVideoExportPaths.insert(path);
+            return path;
+        }
+    }
+}
+
+void releaseVideoExportPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gVideoExportPathsMutex);
+    gVideoExportPaths.erase(path);
+}
+
+const char* videoExportStatusName(phone::VideoExportStatus status) {
+    switch (status) {
+        case phone::VideoExportStatus::Unknown: return "AVAssetExportSessionStatusUnknown";
+        case phone::VideoExportStatus::Waiting: return "AVAssetExportSessionStatusWaiting";
+        case phone::VideoExportStatus::Exporting: return "AVAssetExportSessionStatusExporting";
+        case phone::VideoExportStatus::Completed: return "AVAssetExportSessionStatusCompleted";
+        case phone::VideoExportStatus::Failed: return "AVAssetExportSessionStatusFailed";
+        case phone::VideoExportStatus::Cancelled: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TZImageManager::getVideoOutputPathWithAsset(const phone::PhotoAssetPtr& asset,
+                                                 std::function<void(const std::string&)> completion) {
+    if (!asset) {
+        phone::Logger::shared().info("iOS8以前的系统，导出视频代码暂未更新...");
+        return;
+    }
+    phone::PhotoImageRequestOptions options;
+    options.deliveryMode = phone::PhotoImageDeliveryMode::Opportunistic;
+    options.networkAccessAllowed = true;
+    phone::PhotoImageManager::defaultManager().requestAVAsset(
+        asset, options, [completion](phone::VideoAssetPtr video, const phone::PhotoImageInfo&) {
+            const auto presets = phone::VideoExportSession::exportPresetsCompatibleWithAsset(video);
+            if (std::find(presets.begin(), presets.end(), phone::kAssetExportPresetHighestQuality) == presets.end()) return;
+            auto session = std::make_shared<phone::VideoExportSession>(video, phone::kAssetExportPresetMediumQuality);
+            const std::string path = reserveVideoExportPath();
+            phone::Logger::shared().info("video outputPath = " + path);
+            session->outputURL = path;
+            session->outputFileType = phone::kFileTypeMPEG4;
+            session->shouldOptimizeForNetworkUse = true;
+            phone::VideoExportSession* running = session.get();
+            session->exportAsynchronously([running, path, completion] {
+                releaseVideoExportPath(path);
+                const phone::VideoExportStatus status = running->status();
+                if (const char* name = videoExportStatusName(status)) phone::Logger::shared().info(name);
+                if (status == phone::VideoExportStatus::Completed && completion) completion(path);
+            });
+        });
 }
 
 bool TZImageManager::isAssetsArray(const std::vector<phone::PhotoAssetPtr>& assets, const phone::PhotoAssetPtr& asset) const {

@@ -49,6 +49,15 @@ public:
     // Encodes the picture as JPEG (quality 0.9) into the saved-photos album; `completion` runs
     // after a successful save only ("保存照片出错:%@" is logged otherwise).
     void savePhotoWithImage(const phone::ImagePtr& image, std::function<void()> completion);
+    // A player item for a video item; `completion` gets what the platform answers (no item and
+    // the error for another item or a file that does not decode), on the main run loop.
+    void getVideoWithAsset(const phone::PhotoAssetPtr& asset,
+                           std::function<void(phone::VideoPlayerItemPtr, const phone::PhotoImageInfo&)> completion);
+    // Exports the video at medium quality as MPEG-4 into the home folder's "tmp", named by the
+    // second it started ("output-yyyy-MM-dd-HH:mm:ss.mp4"; a second export in the same second
+    // gets "-2" and on, so that none writes over another). `completion` gets the path when the
+    // export is complete, on the export's thread; a failed or cancelled one only logs.
+    void getVideoOutputPathWithAsset(const phone::PhotoAssetPtr& asset, std::function<void(const std::string&)> completion);
     bool isAssetsArray(const std::vector<phone::PhotoAssetPtr>& assets, const phone::PhotoAssetPtr& asset) const;
     std::string getAssetIdentifier(const phone::PhotoAssetPtr& asset) const;
     TZAlbumModelPtr modelWithResult(const TZFetchResultPtr& result, const std::string& name) const;

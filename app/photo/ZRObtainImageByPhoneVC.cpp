@@ -10,6 +10,7 @@
 #include "app/Foundation/ZRHUD.h"
 #include "app/photo/TZImageManager.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
+#include "app/photo/ZRCropSquare.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
@@ -195,6 +196,7 @@ void ZRObtainImageByPhoneVC::setupAssetModels(std::vector<TZAssetModelPtr> model
     if (!first) {
         if (originalImageView_) originalImageView_->removeFromSuperview();
         originalImageView_.reset();
+        originalImage_.reset();
         return;
     }
     showOriginalOf(first);
@@ -258,7 +260,8 @@ void ZRObtainImageByPhoneVC::setUpOriginalImageView(const phone::ImagePtr& image
     if (size.height < w) size = phone::Size(iw * (w / ih), w);
     originalImageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, size.width, size.height));
     originalImageView_->setCenter(phone::Point(w / 2, w / 2 + kTopBarHeight));
-    originalImageView_->setImage(image);
+    originalImage_ = image;
+    ZRCropSquare::showPhoto(*originalImageView_, image, true);
     originalImageView_->setUserInteractionEnabled(true);
     view()->insertSubviewAtIndex(originalImageView_, 0);
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
@@ -295,6 +298,7 @@ void ZRObtainImageByPhoneVC::pinchOperating(phone::GestureRecognizer& g) {
     if (pinch.state() == phone::GestureRecognizerState::Ended) {
         limitMinImageView(*target);
         limitImageViewBorder(*target);
+        refreshShownPhoto();
     }
     pinch.setScale(1);
 }
@@ -312,15 +316,15 @@ void ZRObtainImageByPhoneVC::revolveClick() {
     ++revolveCount_;
     const phone::Rect nf = v.frame();
     if (nf.size.height > 0) kImageWHScale_ = nf.size.width / nf.size.height;
+    refreshShownPhoto();
+}
+
+void ZRObtainImageByPhoneVC::refreshShownPhoto() {
+    if (originalImageView_) ZRCropSquare::showPhoto(*originalImageView_, originalImage_, false);
 }
 
 void ZRObtainImageByPhoneVC::limitMinImageView(phone::View& v) {
-    const double w = screenW();
-    const double r = kImageWHScale_;
-    const phone::Rect box = boxOf(v);
-    std::optional<phone::Size> to;
-    if (r > 1 && box.size.height < w) to = phone::Size(w * r, w);
-    else if (r <= 1 && box.size.width < w) to = phone::Size(w, w / r);
+    const auto to = ZRCropSquare::minimumSize(boxOf(v), kImageWHScale_, screenW());
     if (!to) return;
     const phone::Point c = v.center();
     phone::View* view = &v;
@@ -332,59 +336,30 @@ void ZRObtainImageByPhoneVC::limitMinImageView(phone::View& v) {
 }
 
 void ZRObtainImageByPhoneVC::limitImageViewBorder(phone::View& v) {
-    const double w = screenW(), top = kTopBarHeight;
-    const phone::Rect square(0, top, w, w);
-    auto inside = [&](phone::Point p) { return square.contains(p); };
-    phone::Rect b = boxOf(v);
-    double dx = 0, dy = 0;
-    // Corner stage: the first corner inside the square goes to that corner of the square.
-    if (inside(phone::Point(b.minX(), b.minY()))) {
-        dx = 0 - b.minX();
-        dy = top - b.minY();
-    } else if (inside(phone::Point(b.maxX(), b.minY()))) {
-        dx = w - b.maxX();
-        dy = top - b.minY();
-    } else if (inside(phone::Point(b.maxX(), b.maxY()))) {
-        dx = w - b.maxX();
-        dy = top + w - b.maxY();
-    } else if (inside(phone::Point(b.minX(), b.maxY()))) {
-        dx = 0 - b.minX();
-        dy = top + w - b.maxY();
-    }
-    b.origin.x += dx;
-    b.origin.y += dy;
-    // Edge stage on the box as it then stands.
-    if (b.minY() > top) dy += top - b.minY();
-    else if (b.maxY() < top + w) dy += top + w - b.maxY();
-    else if (b.minX() > 0) dx += 0 - b.minX();
-    else if (b.maxX() < w) dx += w - b.maxX();
-    if (dx == 0 && dy == 0) return;
+    const phone::Point d = ZRCropSquare::coverOffset(boxOf(v), phone::Rect(0, kTopBarHeight, screenW(), screenW()));
+    if (d.x == 0 && d.y == 0) return;
     phone::View* view = &v;
-    phone::animateWithDuration(kLimitSeconds, [view, dx, dy] { moveBox(*view, dx, dy); });
+    phone::animateWithDuration(kLimitSeconds, [view, d] { moveBox(*view, d.x, d.y); });
 }
 
 void ZRObtainImageByPhoneVC::clampToSquare(phone::View& v) {
-    const double w = screenW(), top = kTopBarHeight;
-    const phone::Rect b = boxOf(v);
-    double dx = 0, dy = 0;
-    // Only a box that covers the square along an axis can be moved to cover it there.
-    if (b.size.width >= w) dx = std::clamp(b.minX(), w - b.size.width, 0.0) - b.minX();
-    if (b.size.height >= w) dy = std::clamp(b.minY(), top + w - b.size.height, top) - b.minY();
-    if (dx != 0 || dy != 0) moveBox(v, dx, dy);
+    const phone::Point d = ZRCropSquare::clampOffset(boxOf(v), phone::Rect(0, kTopBarHeight, screenW(), screenW()));
+    if (d.x != 0 || d.y != 0) moveBox(v, d.x, d.y);
 }
 
 void ZRObtainImageByPhoneVC::nextStepClick() {
     const double w = screenW();
-    if (originalImageView_) clampToSquare(*originalImageView_);
+    if (originalImageView_) {
+        clampToSquare(*originalImageView_);
+        refreshShownPhoto();
+    }
     gridView_->setHidden(true);
     revolveBtn_->setHidden(true);
-    phone::ImagePtr shot = view()->snapshotImage(2.0, false);
+    // Only the square is drawn: the rest of the screen never reaches the picture.
+    phone::ImagePtr cut = ZRCropSquare::renderSquare(*view(), phone::Rect(0, kTopBarHeight, w, w));
     gridView_->setHidden(false);
     revolveBtn_->setHidden(false);
-    if (!shot) return;
-    phone::ImagePtr cut = shot->cropped(phone::Rect(0, 2 * kTopBarHeight, 2 * w, 2 * w));
     if (!cut) return;
-    cut = cut->withScale(1.0);
     lastCut_ = cut;
     auto beautify = std::make_shared<ZRBeautifyImageViewController>();
     beautify->shareRunningData = shareRunningData;

@@ -91,6 +91,8 @@ private:
     void showOriginalOf(const TZAssetModelPtr& model);
     // Moves the picture so that it covers the square on both axes, at once (before cutting).
     void clampToSquare(phone::View& view);
+    // After a gesture that may have grown the photo: a sharper copy when it needs one.
+    void refreshShownPhoto();
     double barHeight() const;
 
     std::shared_ptr<ZRNavigationView> navView_;
@@ -99,6 +101,7 @@ private:
     std::shared_ptr<ZRAlbumPhotoViewController> albumPhotoVC_;
     std::vector<TZAlbumModelPtr> albumGroups_;
     std::shared_ptr<phone::ImageView> originalImageView_;
+    phone::ImagePtr originalImage_;  // the photo itself; the view shows a copy sized for it
     std::shared_ptr<phone::View> gridView_;
     std::shared_ptr<phone::Button> revolveBtn_, nextBtn_;
     std::shared_ptr<phone::View> tabBar_;

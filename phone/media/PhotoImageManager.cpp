@@ -130,6 +130,8 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
             if (auto quick = PhotoImageReader::decode(bytes, eighth)) {
                 PhotoImageInfo degraded = info;
                 degraded.degraded = true;
+                // As on the platform, only the picture from the file names the file.
+                degraded.fileURL.clear();
                 answer(quick, degraded, false);
             }
         }
@@ -174,6 +176,47 @@ PhotoImageRequestID PhotoImageManager::requestImageData(
         });
     });
     return id;
+}
+
+PhotoImageRequestID PhotoImageManager::requestAVAsset(const PhotoAssetPtr& asset, const PhotoImageRequestOptions&,
+                                                     std::function<void(VideoAssetPtr, const PhotoImageInfo&)> handler) {
+    PhotoImageRequestID id = nextId_++;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_[id] = false;
+    }
+    ++pending_;
+    DispatchQueue::global().async([this, id, asset, handler] {
+        PhotoImageInfo info;
+        VideoAssetPtr video;
+        if (!asset || asset->mediaType != PhotoMediaType::Video) {
+            info.error = Error(kErrorDomain, NotAVideo, "这一项不是视频");
+        } else {
+            info.fileURL = "file://" + asset->filePath;
+            video = VideoAsset::open(asset->filePath);
+            if (!video) info.error = Error(kErrorDomain, Unreadable, "视频读取失败");
+        }
+        RunLoop::main().post([this, id, handler, video, info]() mutable {
+            if (takeCancelled(id)) {
+                info = PhotoImageInfo();
+                info.cancelled = true;
+                video.reset();
+            }
+            finish(id);
+            if (handler) handler(video, info);
+        });
+    });
+    return id;
+}
+
+PhotoImageRequestID PhotoImageManager::requestPlayerItem(
+    const PhotoAssetPtr& asset, const PhotoImageRequestOptions& options,
+    std::function<void(VideoPlayerItemPtr, const PhotoImageInfo&)> handler) {
+    return requestAVAsset(asset, options, [handler](VideoAssetPtr video, const PhotoImageInfo& info) {
+        VideoPlayerItemPtr item;
+        if (video) item = std::make_shared<const VideoPlayerItem>(VideoPlayerItem{video});
+        if (handler) handler(item, info);
+    });
 }
 
 }  // namespace phone

@@ -20,6 +20,7 @@
 #include "phone/graphics/Geometry.h"
 #include "phone/graphics/Image.h"
 #include "phone/media/PhotoLibrary.h"
+#include "phone/media/VideoExportSession.h"
 
 namespace phone {
 
@@ -40,13 +41,13 @@ struct PhotoImageInfo {
     std::optional<Error> error;  // the file could not be read or does not decode
     bool degraded = false;       // a quick picture; the final one follows
     bool inCloud = false;        // never: the library lives on the device
-    std::string fileURL;         // "file://" + the item's file (the platform's PHImageFileURLKey)
+    std::string fileURL;         // "file://" + the item's file (the platform's PHImageFileURLKey); never on a degraded answer
 };
 
 class PhotoImageManager {
 public:
     static constexpr const char* kErrorDomain = "phone.media.photos";
-    enum ErrorCode : int64_t { Unreadable = 1, NotAPicture = 2 };
+    enum ErrorCode : int64_t { Unreadable = 1, NotAPicture = 2, NotAVideo = 3 };
     // Asks for the whole picture.
     static constexpr Size kMaximumSize{-1, -1};
 
@@ -60,6 +61,12 @@ public:
     // The item's file bytes.
     PhotoImageRequestID requestImageData(const PhotoAssetPtr& asset, const PhotoImageRequestOptions& options,
                                          std::function<void(const std::string& data, const PhotoImageInfo& info)> handler);
+    // A video item's asset, read from its file (an error for any other item or a file that
+    // holds no video), and a player item for it; on the main run loop like the pictures.
+    PhotoImageRequestID requestAVAsset(const PhotoAssetPtr& asset, const PhotoImageRequestOptions& options,
+                                       std::function<void(VideoAssetPtr video, const PhotoImageInfo& info)> handler);
+    PhotoImageRequestID requestPlayerItem(const PhotoAssetPtr& asset, const PhotoImageRequestOptions& options,
+                                          std::function<void(VideoPlayerItemPtr item, const PhotoImageInfo& info)> handler);
     void cancelImageRequest(PhotoImageRequestID request);
 
     // Requests not yet answered in full (tests wait on it).

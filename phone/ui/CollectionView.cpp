@@ -116,13 +116,20 @@ void CollectionView::computeLayout() {
             }
         }
         double startAcross = horizontal ? in.top : in.left;
-        double room = maxAcross - (horizontal ? in.top + in.bottom : in.left + in.right);
+        // The content inset across the lines narrows them too, as the platform's layout does.
+        const EdgeInsets ci = contentInset();
+        double room = maxAcross - (horizontal ? in.top + in.bottom : in.left + in.right) -
+                      (horizontal ? ci.top + ci.bottom : ci.left + ci.right);
         auto acrossOf = [&](Size z) { return horizontal ? z.height : z.width; };
         auto alongOf = [&](Size z) { return horizontal ? z.width : z.height; };
         std::vector<Rect> frames(items);
         double lineStart = along + (horizontal ? in.left : in.top);
         double lineEnd = lineStart;
         int i = 0;
+        // The spacing and length of the last full line: a shorter last line keeps its places,
+        // so that a grid's last row stands in its columns.
+        double fullGap = -1;
+        int fullCount = 0;
         while (i < items) {
             // Gather one line: as many items as fit across (at least one).
             int first = i;
@@ -137,6 +144,13 @@ void CollectionView::computeLayout() {
             int n = i - first;
             double gap = n > 1 ? itemSpacing + std::max(0.0, room - used) / (n - 1) : 0;
             double pos = n > 1 ? startAcross : startAcross + std::max(0.0, room - used) / 2;
+            if (i == items && fullCount > n && fullGap >= 0) {
+                gap = fullGap;
+                pos = startAcross;
+            } else if (n > 1) {
+                fullGap = gap;
+                fullCount = n;
+            }
             for (int k = first; k < i; ++k) {
                 Size z = sizes[k];
                 // Items shorter than the line sit in its middle.

@@ -5,7 +5,9 @@
 // A horizontal layout fills each column top to bottom before the next, so a section as wide as
 // the view with two rows of four is a page read column by column: items 0 and 1 form the first
 // column, 2 and 3 the second. A line with more than one item spreads them over its width (one
-// item is centred). The delegate's sizes, insets and spacings win over the layout's.
+// item is centred); a section's last line, when shorter than the full one before it, keeps that
+// line's places (a grid's last row stands in its columns). The content inset across the lines
+// narrows them. The delegate's sizes, insets and spacings win over the layout's.
 //
 // Cells are reused as in TableView (phone/ui/ReusePool.h). The data source and delegate are not
 // owned.

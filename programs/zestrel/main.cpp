@@ -32,6 +32,7 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Shell/ZRGallery.h"
+#include "app/Shell/ZRPhotoScenarioSteps.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
@@ -152,6 +153,7 @@ int runScenario(const Options& o) {
     loop.useVirtualClock(loop.now());
     launchApp(o);
     phone::installScenarioSteps();  // pushes, messages, shares, photo answers from the script
+    installPhotoScenarioSteps();    // the photo picker chain, which no screen opens
     phone::ScenarioRunner runner;
     const std::string out = o.out.empty() ? std::filesystem::current_path().string() : o.out;
     phone::AppFolders::createDirectories(out);

@@ -30,6 +30,12 @@ protected:
         phone::PhotoLibrary::shared().setLibraryRoot(library.string());
         phone::PhotoLibrary::shared().setAuthorizationStatus(phone::PhotoAuthorizationStatus::Authorized);
     }
+    // Picture answers still on their way are awaited: dropped by the UI's reset, they would
+    // stay counted as pending for the next test.
+    void TearDown() override {
+        phone::RunLoop::main().runUntil([] { return phone::PhotoImageManager::defaultManager().pendingRequests() == 0; }, 20);
+        ShellTest::TearDown();
+    }
     void photo(const std::string& album, const std::string& name, int w, int h, const char* date, Rgb tint) {
         ASSERT_TRUE(writeJpegFile((library / album / name).string(), w, h, 1, date, tint, w + h));
     }
@@ -49,6 +55,32 @@ protected:
         window->layoutIfNeeded();
         settle();
         return nav;
+    }
+    // One finger from `from` to `to` in four moves, then lifted; a two-finger pinch about `c`.
+    void drag(phone::Point from, phone::Point to) {
+        window->touchDown(0, from);
+        for (int i = 1; i <= 4; ++i) {
+            advance(0.03);
+            window->touchMove(0, phone::Point(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+        }
+        advance(0.03);
+        window->touchUp(0, to);
+        advance(0.4);
+    }
+    void pinch(phone::Point c, double fromGap, double toGap) {
+        using TC = phone::TouchChange;
+        window->sendTouches({TC{0, {c.x - fromGap / 2, c.y}, phone::TouchPhase::Began},
+                             TC{1, {c.x + fromGap / 2, c.y}, phone::TouchPhase::Began}});
+        for (int i = 1; i <= 4; ++i) {
+            advance(0.03);
+            double g = fromGap + (toGap - fromGap) * i / 4;
+            window->sendTouches({TC{0, {c.x - g / 2, c.y}, phone::TouchPhase::Moved},
+                                 TC{1, {c.x + g / 2, c.y}, phone::TouchPhase::Moved}});
+        }
+        advance(0.03);
+        window->sendTouches({TC{0, {c.x - toGap / 2, c.y}, phone::TouchPhase::Ended},
+                             TC{1, {c.x + toGap / 2, c.y}, phone::TouchPhase::Ended}});
+        advance(0.4);
     }
     std::filesystem::path library;
 };

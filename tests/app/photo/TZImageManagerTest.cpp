@@ -1,10 +1,19 @@
 // The library manager's texts and lists: album names, duration and size texts, the album list's
-// order and filters, and the grid's thumbnails that never land in a cell gone to another row.
+// order and filters, the grid's thumbnails that never land in a cell gone to another row, and
+// videos (a player item, exports that never share a file).
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/DateFormatter.h"
 
 #include "app/photo/TZImageManager.h"
 #include "app/photo/ZRAlbumPhotoViewController.h"
 #include "tests/app/photo/PhotoScreensFixture.h"
+#include "tests/phone/media/VideoClipTestSupport.h"
 
 using zestrel::testing::PhotoScreensTest;
 
@@ -76,6 +85,73 @@ TEST_F(TZImageManagerTest, ALateThumbnailNeverLandsInACellReusedForAnotherRow) {
     EXPECT_EQ(grid->selectedIndexPath().row, 2);
     grid->setPhotoList({list[0]});
     EXPECT_EQ(grid->selectedIndexPath().row, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class TZImageManagerVideoTest : public PhotoScreensTest {
+protected:
+    void SetUp() override {
+        PhotoScreensTest::SetUp();
+        ASSERT_TRUE(zestrel::testing::writeVideoClip((library / "Camera Roll" / "clip.mp4").string(), 10, 10));
+        video = phone::PhotoLibrary::shared().fetchAsset("Camera Roll/clip.mp4");
+        ASSERT_TRUE(video);
+    }
+    phone::PhotoAssetPtr video;
+};
+
+TEST_F(TZImageManagerVideoTest, AVideoGivesAPlayerItemAndAPhotoGivesNone) {
+    phone::VideoPlayerItemPtr item;
+    std::optional<phone::PhotoImageInfo> answer;
+    TZImageManager::manager().getVideoWithAsset(video, [&](phone::VideoPlayerItemPtr i, const phone::PhotoImageInfo& info) {
+        item = i;
+        answer = info;
+    });
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10));
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(item->asset->duration, 1, 0.15);
+    EXPECT_FALSE(answer->error);
+
+    answer.reset();
+    TZImageManager::manager().getVideoWithAsset(phone::PhotoLibrary::shared().fetchAsset("Camera Roll/square.jpg"),
+                                                [&](phone::VideoPlayerItemPtr i, const phone::PhotoImageInfo& info) {
+                                                    item = i;
+                                                    answer = info;
+                                                });
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10));
+    EXPECT_FALSE(item);
+    EXPECT_TRUE(answer->error);
+}
+
+TEST_F(TZImageManagerVideoTest, TwoExportsInOneSecondWriteTwoFiles) {
+    std::mutex m;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2; ++i)
+        TZImageManager::manager().getVideoOutputPathWithAsset(video, [&](const std::string& path) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                paths.push_back(path);
+            }
+            phone::RunLoop::main().post([] {});  // wakes the wait below
+        });
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(m);
+            return paths.size() == 2;
+        },
+        30));
+    std::sort(paths.begin(), paths.end());
+    const std::string stamp = phone::DateFormatter("yyyy-MM-dd-HH:mm:ss").stringFromDate(phone::Date::now());
+    const std::string folder = phone::AppFolders::join(phone::AppFolders::dataRoot(), "tmp");
+    EXPECT_EQ(paths[0], phone::AppFolders::join(folder, "output-" + stamp + "-2.mp4"));
+    EXPECT_EQ(paths[1], phone::AppFolders::join(folder, "output-" + stamp + ".mp4"));
+    for (const auto& p : paths) {
+        auto clip = phone::VideoAsset::open(p);
+        ASSERT_TRUE(clip) << p;
+        EXPECT_EQ(clip->naturalSize, phone::Size(64, 48));
+    }
 }
 
 }  // namespace

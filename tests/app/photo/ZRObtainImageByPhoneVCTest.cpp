@@ -28,31 +28,6 @@ protected:
         return screen;
     }
     phone::Rect box() const { return screen->originalImageView()->frame(); }
-    void drag(phone::Point from, phone::Point to) {
-        window->touchDown(0, from);
-        for (int i = 1; i <= 4; ++i) {
-            advance(0.03);
-            window->touchMove(0, phone::Point(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
-        }
-        advance(0.03);
-        window->touchUp(0, to);
-        advance(0.4);
-    }
-    void pinch(phone::Point c, double fromGap, double toGap) {
-        using TC = phone::TouchChange;
-        window->sendTouches({TC{0, {c.x - fromGap / 2, c.y}, phone::TouchPhase::Began},
-                             TC{1, {c.x + fromGap / 2, c.y}, phone::TouchPhase::Began}});
-        for (int i = 1; i <= 4; ++i) {
-            advance(0.03);
-            double g = fromGap + (toGap - fromGap) * i / 4;
-            window->sendTouches({TC{0, {c.x - g / 2, c.y}, phone::TouchPhase::Moved},
-                                 TC{1, {c.x + g / 2, c.y}, phone::TouchPhase::Moved}});
-        }
-        advance(0.03);
-        window->sendTouches({TC{0, {c.x - toGap / 2, c.y}, phone::TouchPhase::Ended},
-                             TC{1, {c.x + toGap / 2, c.y}, phone::TouchPhase::Ended}});
-        advance(0.4);
-    }
     std::shared_ptr<ZRObtainImageByPhoneVC> screen;
     std::shared_ptr<phone::NavigationController> nav;
 };

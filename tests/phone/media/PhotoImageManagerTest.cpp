@@ -124,8 +124,10 @@ TEST_F(PhotoImageManagerTest, TheWholePictureFollowsAQuickOne) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_TRUE(answers[0].info.degraded);
     EXPECT_EQ(answers[0].image->pixelWidth(), 200);
+    EXPECT_EQ(answers[0].info.fileURL, "") << "only the picture from the file names it";
     EXPECT_FALSE(answers[1].info.degraded);
     EXPECT_EQ(answers[1].image->pixelWidth(), 1600);
+    EXPECT_EQ(answers[1].info.fileURL, "file://" + asset->filePath);
     PhotoImageRequestOptions high;
     high.deliveryMode = PhotoImageDeliveryMode::HighQualityFormat;
     EXPECT_EQ(request(asset, PhotoImageManager::kMaximumSize, PhotoImageContentMode::AspectFit, high).size(), 1u);

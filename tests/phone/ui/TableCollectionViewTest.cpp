@@ -339,10 +339,31 @@ TEST_F(CollectionViewTest, VerticalLinesAreRowsAndTheDelegateSizeWins) {
     pages.sections = 1;
     pages.items = 5;
     make(CollectionViewScrollDirection::Vertical);
-    // Four fit across 230 points: the fifth starts a second row, alone and centred.
+    // Four fit across 230 points: the fifth starts a second row, in the first column.
     EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(3, 0)), Rect(35 + 180, 20, 50, 50));
-    EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(4, 0)), Rect(35 + 90, 80, 50, 50));
+    EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(4, 0)), Rect(35, 80, 50, 50));
     EXPECT_EQ(collection->contentSize(), Size(300, 150));
+    // A short last row keeps the columns of the rows above; one lone row still spreads, and a
+    // lone item is centred.
+    for (int items : {6, 7}) {
+        pages.items = items;
+        collection->reloadData();
+        for (int i = 4; i < items; ++i)
+            EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(i, 0)), Rect(35 + (i - 4) * 60, 80, 50, 50)) << items;
+    }
+    pages.items = 2;
+    collection->reloadData();
+    EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(1, 0)), Rect(35 + 180, 20, 50, 50));
+    pages.items = 1;
+    collection->reloadData();
+    EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(0, 0)), Rect(35 + 90, 20, 50, 50));
+    // A content inset across the rows narrows them: 200 points hold three of 50.
+    pages.items = 5;
+    collection->setContentInset(EdgeInsets(0, 0, 0, 30));
+    collection->reloadData();
+    EXPECT_EQ(collection->frameForItemAtIndexPath(IndexPath(3, 0)), Rect(35, 80, 50, 50));
+    collection->setContentInset(EdgeInsets());
+    pages.items = 5;
 
     pages.override = Size(100, 30);
     collection->reloadData();

@@ -1,0 +1,45 @@
+#pragma once
+// What the two crop screens share: the moves that keep a photo covering the square window after
+// a gesture, the picture a photo view shows, and the cut of the window at @2x.
+//
+// A photo view shows a copy of the photo scaled to the pixels it covers on screen (made again
+// when a pinch has grown it), not the photo itself: a 12 MP photo drawn scaled on every frame of
+// a drag, and again for the cut, is what made the crop slow.
+#include <optional>
+
+#include "phone/graphics/Geometry.h"
+#include "phone/graphics/Image.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/View.h"
+
+namespace ZRCropSquare {
+
+// The move that makes `box` cover `square` after a gesture: the first corner of the box found
+// inside the square (top left, top right, bottom right, bottom left) goes to that corner of the
+// square; then, on the box as it stands, the first edge short of the square's (top, bottom,
+// left, right) goes to it.
+phone::Point coverOffset(const phone::Rect& box, const phone::Rect& square);
+
+// The size a box grows to (keeping its centre) so that its shorter side is the square's `side`,
+// or nullopt when it is large enough already. `whScale` is the photo's width / height as shown.
+std::optional<phone::Size> minimumSize(const phone::Rect& box, double whScale, double side);
+
+// The move that makes the box cover the square on each axis along which it is large enough:
+// what the cut applies first, so that no uncovered strip reaches the picture.
+phone::Point clampOffset(const phone::Rect& box, const phone::Rect& square);
+
+// Shows `photo` in `view` for its present size on screen: keeps the copy shown when it has
+// enough pixels (unless `newPhoto`: the view showed another one), else puts a new copy of
+// `photo` scaled to the pixels needed at the larger of the screen's scale and @2x (the photo
+// itself when it is not larger than that).
+void showPhoto(phone::ImageView& view, const phone::ImagePtr& photo, bool newPhoto);
+
+// The pixels the view covers at `scale` in the photo's shown orientation (its bounds through the
+// size part of its transform).
+phone::Size pixelsShown(const phone::View& view, double scale);
+
+// The window `square` (in `view`'s coordinates) of the view drawn at @2x, as a picture of scale
+// 1 (2W × 2W pixels): the same pixels as drawing the whole view and cutting them out.
+phone::ImagePtr renderSquare(phone::View& view, const phone::Rect& square);
+
+}  // namespace ZRCropSquare
