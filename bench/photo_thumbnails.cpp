@@ -3,7 +3,7 @@
 // (Debian's vipsthumbnail) on the same files, with the same number of threads: ours on T
 // threads in this process, vipsthumbnail as T processes of one thread each, every file once per
 // iteration. The output is the cover of a 128-pixel-high cell (171 × 128). Also the crop of a
-// 4000 × 3000 photo to the 750-pixel square as the album-and-crop screen cuts it (no anchor).
+// 4000 × 3000 photo to the 750-pixel square as the crop screens cut it, beside cairo by hand.
 //
 //   bench_photo_thumbnails [--benchmark_repetitions=N]   ZESTREL_BENCH_PHOTOS=2000 (files)
 //
@@ -28,9 +28,14 @@
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
+
+#include "app/photo/ZRCropSquare.h"
 #include "bench/AnchoredRatios.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoImageReader.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/View.h"
 
 namespace fs = std::filesystem;
 
@@ -189,26 +194,112 @@ void BM_VipsThumbnails(benchmark::State& state) {
                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The album-and-crop screen's cut: the 4000 × 3000 photo drawn W high into the 375 × 667 screen
-// at @2x, and the 750-pixel square taken out of it.
-void BM_CropSquare(benchmark::State& state) {
-    ThumbnailSetup& s = thumbnailSetup();
-    phone::ImagePtr photo = phone::PhotoImageReader::decode(readBytes(s.folder + "/base.jpg"));
-    if (!photo) {
-        state.SkipWithError("the photo does not decode");
-        return;
-    }
-    const double w = 375, h = 667;
+// The crop screens' cut of a 4000 × 3000 photo to the 750-pixel square at @2x, on the screens'
+// own views (375 × 667 points: the photo view W high under the square at y 148, the masks): the
+// cut with the photo's screen copy in place, the photo shown (its copy made) and cut, and the
+// whole view drawn from the photo itself and cut, as the screens did before. The anchor is cairo
+// by hand: the part of the photo under the square scaled into a 750 × 750 bitmap in one paint.
+struct CropScreen {
+    std::shared_ptr<phone::View> root;
+    std::shared_ptr<phone::ImageView> photoView;
+    phone::Rect square;
+};
+
+CropScreen cropScreen() {
+    const double w = 375, h = 667, y = (h - 60 - w - 64) / 2 + 64;
+    CropScreen s;
+    s.square = phone::Rect(0, y, w, w);
+    s.root = std::make_shared<phone::View>(phone::Rect(0, 0, w, h));
+    s.root->setBackgroundColor(phone::Color(0, 0, 0, 1));
     const double shownW = w * kPhotoWidth / kPhotoHeight;
+    s.photoView = std::make_shared<phone::ImageView>(phone::Rect((w - shownW) / 2, y, shownW, w));
+    s.root->addSubview(s.photoView);
+    for (phone::Rect r : {phone::Rect(0, 0, w, y), phone::Rect(0, y + w, w, (h - 60 - w) / 2)}) {
+        auto mask = std::make_shared<phone::View>(r);
+        mask->setBackgroundColor(phone::Color(0, 0, 0, 0.4));
+        s.root->addSubview(mask);
+    }
+    return s;
+}
+
+phone::ImagePtr& cropPhoto() {
+    static phone::ImagePtr photo = phone::PhotoImageReader::decode(readBytes(thumbnailSetup().folder + "/base.jpg"));
+    return photo;
+}
+
+bool cropIsSquare(const phone::ImagePtr& cut) { return cut && cut->pixelWidth() == 750 && cut->pixelHeight() == 750; }
+
+void BM_CropCut(benchmark::State& state) {
+    if (!cropPhoto()) return state.SkipWithError("the photo does not decode");
+    CropScreen s = cropScreen();
+    ZRCropSquare::showPhoto(*s.photoView, cropPhoto(), true);
     for (auto _ : state) {
-        phone::GraphicsContext ctx(phone::Size(w, h), 2, false);
-        ctx.drawImage(*photo, phone::Rect((w - shownW) / 2, 60, shownW, w));
-        phone::ImagePtr cut = ctx.makeImage()->cropped(phone::Rect(0, 120, 2 * w, 2 * w));
-        if (!cut || cut->pixelWidth() != 750) {
-            state.SkipWithError("no square");
-            return;
-        }
+        phone::ImagePtr cut = ZRCropSquare::renderSquare(*s.root, s.square);
+        if (!cropIsSquare(cut)) return state.SkipWithError("no square");
         benchmark::DoNotOptimize(cut);
+    }
+}
+
+void BM_CropShowAndCut(benchmark::State& state) {
+    if (!cropPhoto()) return state.SkipWithError("the photo does not decode");
+    CropScreen s = cropScreen();
+    for (auto _ : state) {
+        ZRCropSquare::showPhoto(*s.photoView, cropPhoto(), true);
+        phone::ImagePtr cut = ZRCropSquare::renderSquare(*s.root, s.square);
+        if (!cropIsSquare(cut)) return state.SkipWithError("no square");
+        benchmark::DoNotOptimize(cut);
+    }
+}
+
+void BM_CropWholeViewBefore(benchmark::State& state) {
+    if (!cropPhoto()) return state.SkipWithError("the photo does not decode");
+    CropScreen s = cropScreen();
+    s.photoView->setImage(cropPhoto());
+    for (auto _ : state) {
+        phone::ImagePtr shot = s.root->snapshotImage(2.0, false);
+        phone::ImagePtr cut = shot ? shot->cropped(phone::Rect(0, 2 * s.square.minY(), 750, 750)) : nullptr;
+        if (!cropIsSquare(cut)) return state.SkipWithError("no square");
+        benchmark::DoNotOptimize(cut);
+    }
+}
+
+// The photo's pixels as a cairo surface, made once outside the timing.
+cairo_surface_t* cropPhotoSurface() {
+    static cairo_surface_t* src = [] {
+        const phone::ImagePtr& photo = cropPhoto();
+        const int pw = photo->pixelWidth(), ph = photo->pixelHeight();
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                const phone::Color c = photo->pixelColor(x, y);
+                uint32_t* px = reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + x;
+                *px = 0xff000000u | (uint32_t(c.red * 255) << 16) | (uint32_t(c.green * 255) << 8) | uint32_t(c.blue * 255);
+            }
+        cairo_surface_mark_dirty(s);
+        return s;
+    }();
+    return src;
+}
+
+// cairo by hand: the 3000 × 3000 middle of the photo painted scaled into 750 × 750.
+void BM_CairoCropScale(benchmark::State& state) {
+    if (!cropPhoto()) return state.SkipWithError("the photo does not decode");
+    cairo_surface_t* src = cropPhotoSurface();
+    const int pw = cairo_image_surface_get_width(src), ph = cairo_image_surface_get_height(src);
+    const double side = std::min(pw, ph), k = 750.0 / side;
+    for (auto _ : state) {
+        cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 750);
+        cairo_t* cr = cairo_create(dst);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, src, -(pw - side) / 2, -(ph - side) / 2);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dst);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(dst));
+        cairo_surface_destroy(dst);
     }
 }
 
@@ -232,8 +323,13 @@ int main(int argc, char** argv) {
         pairs.push_back({"OurThumbnails/" + std::to_string(threads), "VipsThumbnails/" + std::to_string(threads),
                          std::to_string(count) + " photos of 12 MP, " + std::to_string(threads) + (threads == 1 ? " thread" : " threads")});
     }
-    benchmark::RegisterBenchmark("CropSquare4000x3000", BM_CropSquare)->Unit(benchmark::kMillisecond);
-    const int rc = zestrel::bench::runAnchored(argc, argv, "grid thumbnails of 12 MP photos, ours / vipsthumbnail (goal <= 1)",
+    for (auto [name, fn] : {std::pair{"CropCut", BM_CropCut}, std::pair{"CropShowAndCut", BM_CropShowAndCut},
+                            std::pair{"CropWholeViewBefore", BM_CropWholeViewBefore}, std::pair{"CairoCropScale", BM_CairoCropScale}})
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+    pairs.push_back({"CropCut", "CairoCropScale", "4000 x 3000 photo cut to the 750 square, its screen copy shown"});
+    pairs.push_back({"CropShowAndCut", "CairoCropScale", "the same with the copy made first"});
+    pairs.push_back({"CropWholeViewBefore", "CairoCropScale", "the same from the whole view drawn from the photo (before)"});
+    const int rc = zestrel::bench::runAnchored(argc, argv, "grid thumbnails of 12 MP photos, ours / vipsthumbnail (goal <= 1); the crop, ours / cairo by hand",
                                                std::move(pairs));
     std::error_code ec;
     fs::remove_all(s.out, ec);
