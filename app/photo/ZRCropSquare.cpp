@@ -75,7 +75,10 @@ void showPhoto(phone::ImageView& view, const phone::ImagePtr& photo, bool newPho
         view.setImage(photo);
         return;
     }
-    phone::ImagePtr copy = photo->scaledTo(need, 1.0);
+    // Whole blocks first (cheap), then the smooth scale from a picture near the size.
+    const int factor = int(std::floor(std::min(full.width / need.width, full.height / need.height)));
+    phone::ImagePtr base = factor >= 2 ? photo->shrunkBy(factor) : nullptr;
+    phone::ImagePtr copy = (base ? base : photo)->scaledTo(need, 1.0);
     view.setImage(copy ? copy : photo);
 }
 

@@ -84,6 +84,11 @@ public:
     // The pixels inside `pixelRect` of the stored bitmap (clipped to it), keeping scale and
     // orientation; nullptr when the rect misses the bitmap.
     std::shared_ptr<Image> cropped(const Rect& pixelRect) const;
+    // The stored bitmap shrunk by a whole `factor` (2 or more): each pixel the mean of a factor ×
+    // factor block (the last row and column of blocks take what is left), keeping orientation
+    // and scale. Much cheaper than scaledTo for a large reduction, which it can come before.
+    // nullptr for a factor below 2.
+    std::shared_ptr<Image> shrunkBy(int factor) const;
     // Redrawn upright at `pointSize` and `scale`, smoothly interpolated. nullptr for an empty size.
     std::shared_ptr<Image> scaledTo(Size pointSize, double scale = 1.0) const;
     // Blurred by `radius` stored pixels (three box passes each way, close to a Gaussian of that

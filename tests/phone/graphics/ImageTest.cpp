@@ -256,6 +256,30 @@ TEST(Image, ScaledColorAndPremultipliedAccess) {
     EXPECT_EQ(fromPre->rgbaPixels(), straight);
 }
 
+TEST(Image, ShrunkByWholeBlocksAveragesEachAndTakesWhatIsLeftAtTheEdges) {
+    // 5 x 3: columns 0-1 black, 2-3 white, 4 grey; the last row half-transparent red.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t v = x < 2 ? 0 : x < 4 ? 255 : 100;
+            if (y == 2) rgba.insert(rgba.end(), {255, 0, 0, 128});
+            else rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    auto image = Image::fromRGBA(5, 3, rgba.data(), 0, false)->withOrientation(ImageOrientation::Right)->withScale(2);
+    auto small = image->shrunkBy(2);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 3);
+    EXPECT_EQ(small->pixelHeight(), 2);
+    EXPECT_EQ(small->orientation(), ImageOrientation::Right);
+    EXPECT_EQ(small->scale(), 2);
+    EXPECT_TRUE(pixelIs(*small, 0, 0, Color(0, 0, 0, 1)));
+    EXPECT_TRUE(pixelIs(*small, 1, 0, Color(1, 1, 1, 1)));
+    EXPECT_TRUE(pixelIs(*small, 2, 0, Color(100 / 255.0, 100 / 255.0, 100 / 255.0, 1)));
+    EXPECT_TRUE(pixelIs(*small, 2, 1, Color(1, 0, 0, 128 / 255.0), 3)) << "a lone edge pixel stays itself";
+    EXPECT_EQ(image->shrunkBy(1), nullptr);
+    EXPECT_EQ(image->shrunkBy(9)->pixelWidth(), 1);
+}
+
 TEST(Image, NamedPicksScaleVariant) {
     std::string dir = tempFolder();
     Image::withColor(Color::black(), Size(1, 1))->writeToFile(dir + "/icon.png");
