@@ -17,7 +17,9 @@ class PUAffector : public Particle3DAffector {
     friend class PUParticleSystem3D;
 
 public:
-    enum AffectSpecialisation {
+    // Fixed underlying type: set from a number, an unknown specialisation is a value (the
+    // default factor), not undefined behaviour.
+    enum AffectSpecialisation : int {
         AFSP_DEFAULT = 0,
         AFSP_TTL_INCREASE = 1,
         AFSP_TTL_DECREASE = 2,
