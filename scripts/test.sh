@@ -26,6 +26,9 @@ if [ "$sanitize" = "1" ]; then
   set -- -DZESTREL_SANITIZE=ON -DZESTREL_BUILD_BENCH=OFF -DZESTREL_WERROR=OFF "$@"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  # The leak check at exit stops every thread; stopping the software rasteriser's worker threads
+  # now and then crashes the checker itself, so the sanitizer run rasterises on the calling thread.
+  export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
   export UBSAN_OPTIONS="suppressions=$root/tests/ubsan.supp:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fi
 bash "$root/scripts/build.sh" "$@"
