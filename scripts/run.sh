@@ -16,7 +16,7 @@ data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
 rm -rf "$data"
 
 log="$(mktemp)"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --run-seconds 120 >"$log" 2>&1 &
+"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州 --run-seconds 240 >"$log" 2>&1 &
 double=$!
 trap 'kill "$double" 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 50); do
@@ -36,7 +36,7 @@ echo "API double at $url"
 # (launch view, introduction pages, home screen) and a later one. The screenshots go to one folder.
 screens="${ZESTREL_SCREENS_DIR:-$root/build/screens}"
 rm -rf "$screens"
-for scenario in first-start later-start home-day photo-day photo-picker pushes-and-links; do
+for scenario in first-start later-start home-day photo-day photo-picker beautify-day skins-day pushes-and-links; do
   "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
     --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
 done

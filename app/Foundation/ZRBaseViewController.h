@@ -14,4 +14,6 @@ public:
     // Whether this is the home screen, for the screens that go back to it through the stack
     // without knowing its class.
     virtual bool isHomeScreen() const { return false; }
+    // Whether this is the game-map screen (the skin detail screen leaves differently above it).
+    virtual bool isGameMapScreen() const { return false; }
 };

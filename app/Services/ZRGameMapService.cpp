@@ -106,6 +106,24 @@ void ZRGameMapService::getCurrentGameRunRouteInfoWithSucceedBlock(RouteSuccess s
         });
 }
 
+std::optional<phone::Json> ZRGameMapService::getGameMapReachCities() const {
+    auto path = gameMapFilePath(kCityInfoFileName);
+    if (!path || !phone::AppFolders::fileExists(*path)) return std::nullopt;
+    try {
+        auto file = JSONAdapter::jsonValue(phone::AppFolders::readFile(*path));
+        if (file && file->is_array()) return file;
+    } catch (const phone::Exception&) {
+    }
+    return std::nullopt;
+}
+
+phone::Json ZRGameMapService::routeInfoWithCityId(const std::string& cityId) const {
+    if (auto route = cacheRunRouteInfo(); route && route->arriveCityList.is_array())
+        for (const auto& entry : route->arriveCityList)
+            if (auto id = DictionaryHelper::zr_stringForKey(entry, "cityId"); id && *id == cityId) return entry;
+    return phone::Json::object();
+}
+
 std::optional<ZRGameRunRouteInfo> ZRGameMapService::cacheRunRouteInfo() const {
     auto path = gameMapFilePath(kInfoFileName);
     if (!path || !phone::AppFolders::fileExists(*path)) return std::nullopt;

@@ -37,6 +37,12 @@ public:
     // The route of "game_map_info"; nullopt without the file or a user, or for a bad file.
     std::optional<ZRGameRunRouteInfo> cacheRunRouteInfo() const;
 
+    // The arrived-city entries of "game_map_city_info" (each with at least "cityId"); nothing
+    // without the file or a user, or for a file that is no JSON array.
+    std::optional<phone::Json> getGameMapReachCities() const;
+    // The cached route's arrival entry whose "cityId" (as text) is the id; {} when there is none.
+    phone::Json routeInfoWithCityId(const std::string& cityId) const;
+
     // Forgets the reply's energy capacity (tests).
     void reset() { gameMapMaxEnergy = 0; }
 

@@ -178,6 +178,7 @@ void ZRGallery::registerAll() {
     registerRunResultGalleryStates(*this);
     registerRunAchievementGalleryStates(*this);
     registerPhotoGalleryStates(*this);
+    registerBeautifyGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -88,3 +88,6 @@ void registerRunResultGalleryStates(ZRGallery& gallery);
 void registerRunAchievementGalleryStates(ZRGallery& gallery);
 // The photo screens: album and crop, album list, camera, permission alerts (app/photo).
 void registerPhotoGalleryStates(ZRGallery& gallery);
+// The beautify screen, its panels, the filters and smoothing before and after, the share screen
+// and the skin screens (app/photo).
+void registerBeautifyGalleryStates(ZRGallery& gallery);

@@ -27,6 +27,7 @@
 #include "app/cards/ZRTargetCardDetailsViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRWalkCardTargetView.h"
+#include "app/photo/ZRSkinListViewController.h"
 #include "app/photo/ZRObtainImageVC.h"
 #include "app/social/ZRFriendsVC.h"
 #include "app/social/ZRGainPraiseVC.h"
@@ -75,6 +76,7 @@ void installHomeRoutes(ZRHomeRouter& router) {
     router.setEntry(ZRHomeRouter::kWechatAlert, [](const phone::UserInfo&) {
         std::make_shared<ZRWechatAlertView>([] { phone::Application::shared().openURL("weixin://"); })->present();
     });
+    router.setEntry(ZRHomeRouter::kSkins, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRSkinListViewController>()); });
     router.setEntry(ZRHomeRouter::kTimeline, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRTimeLineViewController>()); });
     router.setEntry(ZRHomeRouter::kMoreMenu, [](const phone::UserInfo& info) {
         auto* const* home = phone::userInfoValue<phone::ViewController*>(info, "home");

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/photo/TZImagePickerController.h"
+#include "app/photo/ZRBeautifyImageViewController.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/ui/NavigationController.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "phone/ui/Window.h"
 
@@ -22,6 +25,22 @@ struct ScenarioPickerCatcher : TZImagePickerControllerDelegate {
 ScenarioPickerCatcher& scenarioPickerCatcher() {
     static ScenarioPickerCatcher catcher;
     return catcher;
+}
+
+// The screen in front: presented screens first, then the top of a navigation stack.
+phone::ViewController* photoStepsFrontScreen() {
+    phone::Window* w = phone::Window::keyWindow();
+    phone::ViewController* vc = w ? w->rootViewController().get() : nullptr;
+    for (int depth = 0; vc && depth < 32; ++depth) {
+        if (phone::ViewController* presented = vc->presentedViewController()) {
+            vc = presented;
+        } else if (auto* nav = dynamic_cast<phone::NavigationController*>(vc); nav && nav->topViewController()) {
+            vc = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return vc;
 }
 
 }  // namespace
@@ -46,5 +65,15 @@ void installPhotoScenarioSteps() {
         if (picked->pixelWidth() != w || picked->pixelHeight() != h)
             throw phone::ScenarioFailure("the picture is " + std::to_string(picked->pixelWidth()) + " × " +
                                          std::to_string(picked->pixelHeight()));
+    });
+    phone::ScenarioRunner::addStep("wait-beautify", [](phone::ScenarioRunner& runner, const Args& a) {
+        if (a.size() > 1) throw phone::ScenarioFailure("usage: wait-beautify [SECONDS]");
+        auto busy = [] {
+            auto* screen = dynamic_cast<ZRBeautifyImageViewController*>(photoStepsFrontScreen());
+            return screen && screen->pendingBeautifyRequests() > 0;
+        };
+        if (!phone::RunLoop::main().runUntil([&] { return !busy(); }, 60))
+            throw phone::ScenarioFailure("the beautify screen is still working after 60 s");
+        runner.wait(a.empty() ? 1.5 : phone::ScenarioRunner::numberArgument(a[0]));
     });
 }

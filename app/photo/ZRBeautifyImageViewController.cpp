@@ -1,32 +1,223 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 
-#include "app/Category/ZRTextFormat.h"
+#include <cmath>
+
+#include "app/Category/ColorHelper.h"
+#include "app/Category/DeviceHelper.h"
+#include "app/Category/ImageHelper.h"
 #include "app/Foundation/ZRExpandButton.h"
+#include "app/Foundation/ZRNavigationView.h"
+#include "app/Records/ZRRunningResult.h"
+#include "app/photo/ZRShareViewController.h"
+#include "phone/media/PhotoLibrary.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/NavigationController.h"
+#include "phone/ui/Screen.h"
+
+namespace {
+double beautifyNumber(const phone::UserInfo& info, const std::string& key) {
+    if (auto d = phone::userInfoValue<double>(info, key)) return *d;
+    if (auto f = phone::userInfoValue<float>(info, key)) return *f;
+    if (auto i = phone::userInfoValue<int64_t>(info, key)) return static_cast<double>(*i);
+    if (auto i = phone::userInfoValue<int>(info, key)) return *i;
+    return 0;
+}
+std::string beautifyText(const phone::UserInfo& info, const std::string& key) {
+    if (auto s = phone::userInfoValue<std::string>(info, key)) return *s;
+    if (auto c = phone::userInfoValue<const char*>(info, key)) return *c ? *c : "";
+    return {};
+}
+}  // namespace
+
+ZRBeautifyImageViewController::~ZRBeautifyImageViewController() {
+    if (alert_) alert_->setDelegate(nullptr);
+}
 
 void ZRBeautifyImageViewController::viewDidLoad() {
-    const double w = view()->bounds().size.width;
+    navHeight_ = DeviceHelper::iPhone4() || DeviceHelper::iPad() ? 44 : 60;
     view()->setBackgroundColor(phone::Color(0, 0, 0, 1));
-    imageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 60, w, w));
-    imageView_->setContentMode(phone::ContentMode::ScaleAspectFit);
-    imageView_->setImage(tailoredImage);
-    view()->addSubview(imageView_);
-    sizeLabel_ = std::make_shared<phone::Label>(phone::Rect(0, 60 + w + 16, w, 22));
-    sizeLabel_->setTextAlignment(phone::TextAlignment::Center);
-    sizeLabel_->setTextColor(phone::Color(1, 1, 1, 0.6));
-    sizeLabel_->setFont(phone::Font::systemFont(15));
-    if (tailoredImage)
-        sizeLabel_->setText(zrTextFormat("%d × %d", tailoredImage->pixelWidth(), tailoredImage->pixelHeight()));
-    view()->addSubview(sizeLabel_);
-    auto back = std::make_shared<ZRExpandButton>(phone::Rect(15, 19, 22, 22));
-    back->setExpandMargin(20);
-    back->setImage(phone::imageNamed("revise_back"));
-    back->setAccessibilityLabel("返回");
+    grindingImage_ = tailoredImage;
+    setUpNaviagtionView();
+    setUpImageView();
+    setUpBeautifyOperationView();
+    view()->bringSubviewToFront(saveButton_.get());
+}
+
+void ZRBeautifyImageViewController::setUpNaviagtionView() {
+    const double W = phone::Screen::main().bounds().size.width;
+    navigationView_ = std::make_shared<ZRNavigationView>(phone::Rect(0, 0, W, navHeight_), "编辑状态",
+                                                         ColorHelper::colorWithHexString("ffffff", 0.6f), nullptr);
+    navigationView_->backImageView()->setBackgroundColor(phone::Color(0, 0, 0, 1));
+    navigationView_->leftBarBtn()->setImage(phone::imageNamed("revise_back"));
+    navigationView_->leftBarBtn()->setAccessibilityLabel("返回");
+    navigationView_->rightBarBtn()->setHidden(true);
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
-    back->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
-        auto self = weak.lock();
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    navigationView_->leftBarBtn()->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRBeautifyImageViewController>(weak.lock())) s->backBtnClick();
     });
-    view()->addSubview(back);
+    view()->insertSubviewAtIndex(navigationView_, 1);
+    saveButton_ = std::make_shared<ZRExpandButton>(phone::Rect(W - 95, 0, 80, navHeight_));
+    saveButton_->setTitle("保存");
+    saveButton_->setTitleColor(ColorHelper::colorWithHexString("#ffba42"));
+    saveButton_->titleLabel()->setFont(phone::Font::systemFont(15));
+    saveButton_->setContentHorizontalAlignment(phone::ContentHorizontalAlignment::Right);
+    saveButton_->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+        if (auto s = std::static_pointer_cast<ZRBeautifyImageViewController>(weak.lock())) s->finishBtnClick();
+    });
+    view()->addSubview(saveButton_);
+}
+
+void ZRBeautifyImageViewController::setUpImageView() {
+    const double W = phone::Screen::main().bounds().size.width;
+    imageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, navHeight_, W, W));
+    imageView_->setContentMode(phone::ContentMode::ScaleAspectFill);
+    imageView_->setClipsToBounds(true);
+    imageView_->setImage(tailoredImage);
+    view()->insertSubviewAtIndex(imageView_, 0);
+    auto logo = std::make_shared<phone::ImageView>(phone::Rect(W - 100, 25, 75, 24));
+    logo->setImage(phone::imageNamed("sticker_logo_appname"));
+    imageView_->insertSubviewAtIndex(logo, 0);
+}
+
+void ZRBeautifyImageViewController::setUpBeautifyOperationView() {
+    const phone::Size screen = phone::Screen::main().bounds().size;
+    const double top = imageView_->frame().maxY();
+    const bool indoor = calendarCard && calendarCard->runResult && calendarCard->runResult->type == ZRRunningResult::kIndoor;
+    operationView_ = std::make_shared<ZRBeautifyOperationView>(phone::Rect(0, top, screen.width, screen.height - top),
+                                                               shareRunningData.has_value(), indoor);
+    view()->addSubview(operationView_);
+}
+
+ZRPicBeautifyService& ZRBeautifyImageViewController::picBeautifyService() {
+    if (!picBeautifyService_) picBeautifyService_ = std::make_shared<ZRPicBeautifyService>(tailoredImage);
+    return *picBeautifyService_;
+}
+ZRFilterService& ZRBeautifyImageViewController::filterService() {
+    if (!filterService_) filterService_.emplace();
+    return *filterService_;
+}
+ZRStickerService& ZRBeautifyImageViewController::stickerService() {
+    if (!stickerService_) stickerService_.emplace();
+    return *stickerService_;
+}
+
+void ZRBeautifyImageViewController::routerEventWithName(const std::string& name, const phone::UserInfo& info) {
+    if (name == ZRBeautifyPhotoTypeEvent) addFrameWith(info);
+    else if (name == ZRBeautifyFilterTypeEvent) addFilterWith(info);
+    else if (name == ZRBeautifyFilterDegreeEvent) addFilterDegreeWith(info);
+    else if (name == ZRBeautifyGrindingDegreeEvent) grindingImageWithDegree(info);
+    else if (name == ZRBeautifyGrindingWhiteEvent) grindingImageWithWhite(info);
+    else if (name == ZRBeautifyStickerTypeEvent) stickerWith(info);
+    else phone::ViewController::routerEventWithName(name, info);
+}
+
+// The picture shown is always the latest smoothing or whitening result, filtered when a table
+// is chosen (an unusable table shows it unfiltered).
+void ZRBeautifyImageViewController::showPicture() {
+    phone::ImagePtr shown = grindingImage_;
+    if (!filterLookUpTable_.empty())
+        if (auto filtered = filterService().createNewImage(grindingImage_, filterLookUpTable_, filterCurrentDegree_)) shown = filtered;
+    imageView_->setImage(shown);
+}
+
+void ZRBeautifyImageViewController::addFrameWith(const phone::UserInfo& info) {
+    if (phone::View* old = imageView_->viewWithTag(kFrameTag)) old->removeFromSuperview();
+    auto frame = std::make_shared<phone::ImageView>(imageView_->bounds());
+    frame->setBackgroundColor(phone::Color(0, 0, 0, 0));
+    frame->setTag(kFrameTag);
+    frame->setUserInteractionEnabled(false);
+    const std::string name = beautifyText(info, "name");
+    if (!name.empty()) frame->setImage(phone::imageNamed(name));
+    imageView_->insertSubviewAtIndex(frame, 2);
+}
+
+void ZRBeautifyImageViewController::addFilterWith(const phone::UserInfo& info) {
+    filterLookUpTable_ = beautifyText(info, "name");
+    filterCurrentDegree_ = 1;
+    showPicture();
+}
+
+void ZRBeautifyImageViewController::addFilterDegreeWith(const phone::UserInfo& info) {
+    filterLookUpTable_ = beautifyText(info, "name");
+    filterCurrentDegree_ = static_cast<float>(beautifyNumber(info, "degree"));
+    showPicture();
+}
+
+void ZRBeautifyImageViewController::runOnBeautifyQueue(Work work) {
+    if (!beautifyQueue_) beautifyQueue_ = std::make_shared<phone::DispatchQueue>("zestrel.beautify");
+    picBeautifyService();
+    const uint64_t request = ++latestRequest_;
+    ++pending_;
+    auto service = picBeautifyService_;
+    auto self = std::static_pointer_cast<ZRBeautifyImageViewController>(shared_from_this());
+    // The screen travels with the request and is let go on the main thread only: its last
+    // reference must never be dropped on the queue's own thread, which the screen owns.
+    beautifyQueue_->async([service, work, request, self]() mutable {
+        phone::ImagePtr result = work(*service);
+        phone::DispatchQueue::main().async([self = std::move(self), result, request] {
+            --self->pending_;
+            if (request != self->latestRequest_ || !result) return;  // a newer request's picture is coming
+            self->grindingImage_ = result;
+            self->showPicture();
+        });
+    });
+}
+
+void ZRBeautifyImageViewController::grindingImageWithDegree(const phone::UserInfo& info) {
+    const int degree = static_cast<int>(beautifyNumber(info, "degree"));
+    runOnBeautifyQueue([degree](ZRPicBeautifyService& s) { return s.moPiWithDeviation(30, degree * 0.1); });
+}
+
+void ZRBeautifyImageViewController::grindingImageWithWhite(const phone::UserInfo& info) {
+    // The slider's right end is level 5; every other position is level 0.
+    const double level = std::trunc(beautifyNumber(info, "degree")) * 5;
+    runOnBeautifyQueue([level](ZRPicBeautifyService& s) { return s.whiteWithBeta(level); });
+}
+
+void ZRBeautifyImageViewController::stickerWith(const phone::UserInfo& info) {
+    const phone::Json* tmpl = phone::userInfoValue<phone::Json>(info, "template");
+    if (!tmpl) return;
+    if (!stickerView_) {
+        stickerView_ = ZRStickerStageView::create(imageView_->bounds());
+        stickerView_->setBackgroundColor(phone::Color(0, 0, 0, 0));
+        imageView_->insertSubviewAtIndex(stickerView_, 3);
+        imageView_->setUserInteractionEnabled(true);
+        imageView_->bringSubviewToFront(stickerView_.get());
+    }
+    auto item = stickerService().creatStickerItemWith(*tmpl, shareRunningData, calendarCard);
+    stickerView_->addStickerItemWithImg(item);
+}
+
+void ZRBeautifyImageViewController::finishBtnClick() {
+    if (stickerView_) stickerView_->clearAllOnFirst();
+    phone::ImagePtr picture = ImageHelper::imageFromView(*imageView_, false);
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(picture, [weak, picture](const phone::Error* error) {
+        auto self = std::static_pointer_cast<ZRBeautifyImageViewController>(weak.lock());
+        if (self) self->imageDidFinishSaving(picture, error);
+    });
+}
+
+void ZRBeautifyImageViewController::imageDidFinishSaving(const phone::ImagePtr& picture, const phone::Error* error) {
+    if (error) {
+        alert_ = phone::AlertView::create("", kSaveFailedMessage, this, std::string("放弃"), {"确认"});
+        alert_->show();
+        return;
+    }
+    auto share = std::make_shared<ZRShareViewController>();
+    share->image = picture;
+    if (navigationController()) navigationController()->pushViewController(share, true);
+    if (imageBlock) imageBlock(picture);
+}
+
+void ZRBeautifyImageViewController::alertViewClickedButtonAtIndex(phone::AlertView&, int index) {
+    alert_.reset();
+    if (index != 0) return;
+    // "放弃": leave the whole photo flow.
+    phone::ViewController* flow = navigationController() ? static_cast<phone::ViewController*>(navigationController()) : this;
+    flow->dismissViewControllerAnimated(true);
+}
+
+void ZRBeautifyImageViewController::backBtnClick() {
+    if (navigationController()) navigationController()->popViewControllerAnimated(true);
 }

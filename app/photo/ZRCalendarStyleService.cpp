@@ -19,25 +19,69 @@ ZRCalendarStyleService& ZRCalendarStyleService::sharedService() {
     return service;
 }
 
-bool ZRCalendarStyleService::styleWithId(const std::string& id, ZRCalendarStyle& out) const {
+namespace {
+ZRCalendarStyle calendarStyleFromRow(const phone::Json& r) {
+    auto text = [&](const char* column) {
+        auto v = DictionaryHelper::zr_stringForKey(r, column);
+        return v ? *v : std::string();
+    };
+    ZRCalendarStyle s;
+    s.styleId = r.value("id", int64_t(0));
+    s.cityName = text("city_name");
+    s.cityPinyin = text("city_pinyin");
+    s.cityBuilding = text("city_building");
+    s.cityDescription = text("city_description");
+    s.cityImage = text("city_image");
+    s.cityCardImage = text("city_card_image");
+    s.calendarBackground = text("calendar_background");
+    s.backgroundColor = text("calendar_background_color");
+    s.monthColor = text("month_color");
+    s.dayColor = text("day_color");
+    return s;
+}
+
+std::vector<phone::Json> calendarStyleRows(const std::string& sql, const std::vector<phone::Json>& args) {
     const std::string path = ZRCardService::sharedService().catalogueDatabasePath();
-    if (path.empty()) return false;
+    if (path.empty()) return {};
     try {
         phone::SQLiteDatabase db(path);
-        auto rows = db.query("SELECT * FROM CALENDAR_STYLE WHERE id = ?", {phone::Json(std::stoll(id))});
-        if (rows.empty()) return false;
-        const auto& r = rows[0];
-        out.styleId = r.value("id", int64_t(0));
-        out.cityName = r.value("city_name", std::string());
-        out.cityImage = r.value("city_image", std::string());
-        out.backgroundColor = r.value("calendar_background_color", std::string("FFFFFF"));
-        out.monthColor = r.value("month_color", std::string("FFFFFF"));
-        out.dayColor = r.value("day_color", std::string("FFDF48"));
-        return true;
+        return db.query(sql, args);
     } catch (const std::exception& e) {
-        phone::Logger::shared().warn(std::string("calendar style ") + id + ": " + e.what());
-        return false;
+        phone::Logger::shared().warn(std::string("calendar styles: ") + e.what());
+        return {};
     }
+}
+
+bool calendarStyleIdIsPlain(const std::string& id) {
+    const bool negative = !id.empty() && id[0] == '-';
+    const std::string digits = negative ? id.substr(1) : id;
+    return !digits.empty() && digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+}  // namespace
+
+bool ZRCalendarStyleService::styleWithId(const std::string& id, ZRCalendarStyle& out) const {
+    auto style = styleWithCityId(id);
+    if (!style) return false;
+    out = *style;
+    return true;
+}
+
+std::optional<ZRCalendarStyle> ZRCalendarStyleService::styleWithCityId(const std::string& cityId) const {
+    if (!calendarStyleIdIsPlain(cityId)) return std::nullopt;
+    auto rows = calendarStyleRows("SELECT * FROM CALENDAR_STYLE WHERE id = ?", {phone::Json(std::stoll(cityId))});
+    if (rows.empty()) return std::nullopt;
+    return calendarStyleFromRow(rows[0]);
+}
+
+std::vector<ZRCalendarStyle> ZRCalendarStyleService::allCalendarStyles() const {
+    std::vector<ZRCalendarStyle> out;
+    for (const auto& row : calendarStyleRows("SELECT * FROM CALENDAR_STYLE WHERE id >= 0", {})) out.push_back(calendarStyleFromRow(row));
+    return out;
+}
+
+bool ZRCalendarStyleService::hasCurrentStyle() {
+    currentStyle();
+    return fromTable_;
 }
 
 namespace {
@@ -64,6 +108,8 @@ void ZRCalendarStyleService::loadCacheStyle() {
         }
     }
     if (id) setCityId(*id);
+    // An unreadable or foreign choice file leaves the default style rather than clear colours.
+    if (!loaded_) setCityId("0");
 }
 
 const ZRCalendarStyle& ZRCalendarStyleService::currentStyle() {
@@ -71,6 +117,7 @@ const ZRCalendarStyle& ZRCalendarStyleService::currentStyle() {
     if (!loaded_) {
         // No readable skin table: a plain light skin so the screens still paint.
         loaded_ = true;
+        fromTable_ = false;
         current_ = ZRCalendarStyle();
         current_.backgroundColor = "F1F1F1";
         current_.monthColor = "FFFFFF";
@@ -88,11 +135,13 @@ void ZRCalendarStyleService::setCityId(const std::string& cityId) {
     if (!styleWithId(cityId, style)) return;
     current_ = style;
     loaded_ = true;
+    fromTable_ = true;
 }
 
 void ZRCalendarStyleService::setCalendarStyle(const ZRCalendarStyle& style) {
     current_ = style;
     loaded_ = true;
+    fromTable_ = true;
     auto path = calendarStyleChoicePath();
     if (!path) return;
     auto text = JSONAdapter::jsonString(phone::Json{{"cityId", std::to_string(style.styleId)}});

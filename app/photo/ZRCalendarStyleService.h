@@ -5,7 +5,9 @@
 // city the game route reached. This is the part the home screen uses; the skin list comes with
 // the skin screens. Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "phone/graphics/Color.h"
 #include "phone/graphics/Image.h"
@@ -13,13 +15,21 @@
 // Posted by the skin detail screen with the chosen ZRCalendarStyle as object.
 inline constexpr const char* kZRCalendarChangeStyleNotification = "ZRCalendarChangeStyleNotification";
 
+// One row of CALENDAR_STYLE.
 struct ZRCalendarStyle {
-    int64_t styleId = 0;
+    int64_t styleId = 0;          // column id: the game map's city id; 0 is the default style
     std::string cityName;
+    std::string cityPinyin;
+    std::string cityBuilding;     // the city's landmark
+    std::string cityDescription;
     std::string cityImage;        // image name of the city picture
+    std::string cityCardImage;    // base name of the city card JPEG in the resource folder
+    std::string calendarBackground;
     std::string backgroundColor;  // hex texts
     std::string monthColor;
     std::string dayColor;
+    // The city id as the style's files and the game map write it ("12").
+    std::string cityId() const { return std::to_string(styleId); }
 };
 
 class ZRCalendarStyleService {
@@ -38,6 +48,12 @@ public:
     // Makes the style current and stores it as the logged-in user's choice.
     void setCalendarStyle(const ZRCalendarStyle& style);
     const ZRCalendarStyle& currentStyle();
+    // Whether a style of the table is current (not the plain skin of a missing table).
+    bool hasCurrentStyle();
+    // Every style whose id is 0 or more, in the table's order; empty when it cannot be read.
+    std::vector<ZRCalendarStyle> allCalendarStyles() const;
+    // The style of that city (bound as a parameter); nothing for an unknown or malformed id.
+    std::optional<ZRCalendarStyle> styleWithCityId(const std::string& cityId) const;
 
     phone::Color calendarBackgroundColor();
     phone::Color calendarMonthColor();
@@ -52,4 +68,5 @@ private:
     bool styleWithId(const std::string& id, ZRCalendarStyle& out) const;
     ZRCalendarStyle current_;
     bool loaded_ = false;
+    bool fromTable_ = false;
 };

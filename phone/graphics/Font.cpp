@@ -97,6 +97,12 @@ Font Font::withSize(double size) const {
     return f;
 }
 
+Font Font::withItalic(bool italic) const {
+    Font f = *this;
+    f.italic_ = italic;
+    return f;
+}
+
 namespace {
 Metrics metricsOf(const Font& f) {
     static std::mutex mutex;

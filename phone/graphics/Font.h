@@ -24,6 +24,8 @@ public:
     bool isItalic() const { return italic_; }
     bool isCondensed() const { return condensed_; }
     Font withSize(double size) const;
+    // The same font slanted (drawn oblique where the family has no italic).
+    Font withItalic(bool italic = true) const;
 
     // Vertical metrics of the first family at this size: ascender above the baseline
     // (positive), descender below it (negative), and their distance as the line height.

@@ -2,6 +2,7 @@
 
 
 #include "phone/foundation/Json.h"
+#include <cmath>
 #include <filesystem>
 
 #include "phone/foundation/RunLoop.h"
@@ -126,6 +127,40 @@ void installScenarioSteps() {
             RunLoop::main().runPending();
         }
         runner.wait(seconds);
+    });
+    ScenarioRunner::addStep("rotate", [](ScenarioRunner& runner, const Args& a) {
+        arity(a, 6, 6, "rotate X Y RADIUS FROM_DEGREES TO_DEGREES SECONDS");
+        double x = ScenarioRunner::numberArgument(a[0]), y = ScenarioRunner::numberArgument(a[1]);
+        double r = ScenarioRunner::numberArgument(a[2]);
+        double from = ScenarioRunner::numberArgument(a[3]) * M_PI / 180, to = ScenarioRunner::numberArgument(a[4]) * M_PI / 180;
+        double seconds = ScenarioRunner::numberArgument(a[5]);
+        Window* w = Window::keyWindow();
+        if (!w) throw ScenarioFailure("no window to turn on");
+        if (r <= 0) throw ScenarioFailure("the fingers must stay apart");
+        const Point o = w->frame().origin;
+        // Two fingers on opposite ends of a diameter turning about (x, y).
+        auto fingers = [&](double angle, TouchPhase phase) {
+            const Point d(std::cos(angle) * r, std::sin(angle) * r);
+            w->sendTouches({TouchChange{0, Point(x - d.x, y - d.y) - o, phase}, TouchChange{1, Point(x + d.x, y + d.y) - o, phase}});
+        };
+        runner.wait(0);
+        fingers(from, TouchPhase::Began);
+        int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
+        for (int i = 1; i <= steps; ++i) {
+            RunLoop::main().advance(seconds / steps);
+            fingers(from + (to - from) * double(i) / steps, TouchPhase::Moved);
+        }
+        fingers(to, TouchPhase::Ended);
+        runner.wait(0);
+    });
+    ScenarioRunner::addStep("wait-share", [](ScenarioRunner& runner, const Args& a) {
+        arity(a, 1, 1, "wait-share COUNT");
+        // Until the kit has been asked for COUNT shares in all: a share may hop through other
+        // threads before it reaches the kit.
+        const size_t count = static_cast<size_t>(ScenarioRunner::numberArgument(a[0]));
+        if (!RunLoop::main().runUntil([&] { return ShareKit::shared().shares().size() >= count; }, 30))
+            throw ScenarioFailure("the kit was not asked for " + a[0] + " shares within 30 s");
+        runner.wait(0.5);
     });
     ScenarioRunner::addStep("pinch", [](ScenarioRunner& runner, const Args& a) {
         arity(a, 5, 5, "pinch X Y FROM TO SECONDS");

@@ -1,11 +1,11 @@
 // The API double as a program of its own, for running the app against it by hand.
 //
 //   api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... [--run-seconds N]
-//              [--seed-days N]
+//              [--seed-days N] [--reached-city ID=NAME]...
 //
 // It listens on 127.0.0.1 (a free port unless --port), prints its base URL, and runs until
 // SIGINT/SIGTERM or --run-seconds. --seed-days gives every --token user N days of check-in
-// history ending yesterday. The app's paths are installed here as they are added to
+// history ending yesterday; --reached-city puts every --token user's game route at that city. The app's paths are installed here as they are added to
 // tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
 #include <atomic>
 #include <chrono>
@@ -42,7 +42,7 @@ std::string yesterday() {
 [[noreturn]] void usage(int code) {
     std::fprintf(code ? stderr : stdout,
                  "usage: api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... "
-                 "[--run-seconds N] [--seed-days N]\n");
+                 "[--run-seconds N] [--seed-days N] [--reached-city ID=NAME]...\n");
     std::exit(code);
 }
 
@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     std::string db = ":memory:";
     std::string clientId;
     std::vector<std::pair<std::string, std::string>> tokens;
+    std::vector<std::pair<int, std::string>> reachedCities;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
         } else if (a == "--seed-days") {
             seedDays = std::atoi(value().c_str());
             if (seedDays < 0) usage(2);
+        } else if (a == "--reached-city") {
+            std::string c = value();
+            auto eq = c.find('=');
+            if (eq == std::string::npos || eq == 0) usage(2);
+            reachedCities.emplace_back(std::atoi(c.substr(0, eq).c_str()), c.substr(eq + 1));
         } else if (a == "--run-seconds") {
             runSeconds = std::atof(value().c_str());
         } else if (a == "--help" || a == "-h") {
@@ -95,6 +101,7 @@ int main(int argc, char** argv) {
         for (const auto& [token, user] : tokens) {
             api.addToken(token, user);
             if (seedDays > 0) zestrel::testing::seedCardHistory(api, user, yesterday(), seedDays);
+            for (const auto& [cityId, cityName] : reachedCities) zestrel::testing::setGameRouteCity(api, user, cityId, cityName);
         }
         api.start(port);
         std::printf("api-double listening on %s\n", api.baseURL().c_str());

@@ -153,7 +153,7 @@ int runScenario(const Options& o) {
     loop.useVirtualClock(loop.now());
     launchApp(o);
     phone::installScenarioSteps();  // pushes, messages, shares, photo answers from the script
-    installPhotoScenarioSteps();    // the photo picker chain, which no screen opens
+    installPhotoScenarioSteps();    // the photo picker chain and the beautify screen's work
     phone::ScenarioRunner runner;
     const std::string out = o.out.empty() ? std::filesystem::current_path().string() : o.out;
     phone::AppFolders::createDirectories(out);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/photo/ZRSkinListViewController.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRPath.h"
 #include "app/Foundation/ZRShellNotifications.h"
@@ -91,10 +92,12 @@ TEST_F(HomeSessionTest, ScreenScaleFromThePixelSize) {
         EXPECT_DOUBLE_EQ(ZRCalendarViewController::screenScale(phone::Size(c.w, c.h)), c.s) << c.w << "x" << c.h;
 }
 
-TEST_F(HomeSessionTest, ScreensNotBuiltYetShowTheNotAvailableToast) {
+TEST_F(HomeSessionTest, TheSkinButtonOpensTheSkinList) {
     showHome();
     tap(centreOf(home->skinButton()));
-    EXPECT_EQ(toastText(), ZRHomeRouter::kNotAvailableText);
+    advance(0.6);
+    ASSERT_TRUE(home->navigationController());
+    EXPECT_TRUE(dynamic_cast<ZRSkinListViewController*>(home->navigationController()->topViewController()));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// Skin smoothing and whitening of one photo, on the processor. Smoothing is an edge-preserving
+// first-order recursive filter (each line filtered forwards and backwards with a Gaussian range
+// weight, rows then columns and columns then rows, the two orders averaged); whitening a
+// logarithmic tone curve on the latest smoothing result. Every returned picture has passed
+// through JPEG at quality 1.0 and is opaque.
+//
+// Whitening level 0 is no whitening: the pixels stay as they are (a curve with base 2 at level
+// 0 would lift every mid-tone with the slider at rest). Levels above 0 use base level + 2.
+//
+// The calls may come from any thread; they are serialised on the service, so no buffer is
+// replaced while another call reads it. The beautify screen still sends every call through one
+// serial queue and applies only its latest request's answer.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "phone/graphics/Image.h"
+
+class ZRPicBeautifyService {
+public:
+    explicit ZRPicBeautifyService(phone::ImagePtr image);  // initWithImage:
+
+    // A new smoothed picture, whitened with the current level when it is above 0. A decay of
+    // exactly 0.5 is no smoothing: the unedited photo with the current whitening.
+    phone::ImagePtr moPiWithDeviation(double deviation, double spatialDecay);
+    // A new picture of the latest smoothing result whitened at `beta` (stored as the level).
+    phone::ImagePtr whiteWithBeta(double beta);
+
+    // The curve value of one channel value (0..255) for a curve base, from 0 to 1.
+    static double changeOldValue(int oldValue, float beta);
+    static int clam(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
+
+    // Premultiplied RGBA bytes of the image's bitmap, rows top to bottom.
+    static std::vector<uint8_t> copyRGBAsFromImage(const phone::Image& image);
+    // A picture of a premultiplied RGBA buffer of imageW x imageH pixels, through JPEG at 1.0.
+    phone::ImagePtr createImageFromRGBAs(const uint8_t* rgba) const;
+
+    // The filter itself on a premultiplied RGBA buffer of w x h pixels, in place: both orders
+    // averaged. `threads` lines are filtered at a time; the bytes do not depend on it.
+    static void smoothRGBA(uint8_t* rgba, int w, int h, double deviation, double spatialDecay, int threads = 0);
+    // The whitening curve with base `beta` on the red, green and blue bytes of n pixels.
+    static void whitenRGBA(uint8_t* rgba, size_t pixelCount, float beta);
+    // The team size smoothRGBA uses for 0: the machine's cores, at most 8.
+    static int defaultThreads();
+
+    phone::ImagePtr originalImage() const { return originalImage_; }
+    int imageW() const { return imageW_; }
+    int imageH() const { return imageH_; }
+    double currentBeta() const;
+    // The latest smoothing result before whitening (a copy).
+    std::vector<uint8_t> dealedMoPiRawData() const;
+    phone::ImagePtr currentImage() const;
+    void setCurrentImage(phone::ImagePtr image);
+
+private:
+    phone::ImagePtr roundTrip(const phone::ImagePtr& image) const;
+    phone::ImagePtr whitenLocked(double beta);
+
+    mutable std::mutex mutex_;
+    phone::ImagePtr originalImage_;
+    int imageW_ = 0, imageH_ = 0;
+    std::vector<uint8_t> dealedMoPiRawData_;
+    double currentBeta_ = 0;
+    phone::ImagePtr currentImage_;
+};

@@ -1,0 +1,154 @@
+// Skin smoothing and whitening: the curve's values, level 0 as no whitening, smoothing that
+// flattens texture but keeps an edge, the same bytes on any number of threads, levels that do
+// not accumulate, and calls from several threads at once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "app/photo/ZRPicBeautifyService.h"
+#include "phone/foundation/RunLoop.h"
+
+namespace {
+
+// Dark noisy skin on the left, bright noisy skin on the right: texture to flatten, an edge to keep.
+phone::ImagePtr beautifyTestPhoto(int w, int h) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> noise(-8, 8);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            const int base = x < w / 2 ? 60 : 200;
+            p[0] = static_cast<uint8_t>(base + noise(rng));
+            p[1] = static_cast<uint8_t>(base - 20 + noise(rng));
+            p[2] = static_cast<uint8_t>(base - 30 + noise(rng));
+            p[3] = 255;
+        }
+    return phone::Image::fromRGBA(w, h, px.data());
+}
+
+double spread(const std::vector<uint8_t>& px, int w, int x0, int x1, int h) {
+    double sum = 0, sq = 0, n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const double v = px[(static_cast<size_t>(y) * w + x) * 4];
+            sum += v;
+            sq += v * v;
+            ++n;
+        }
+    const double mean = sum / n;
+    return std::sqrt(sq / n - mean * mean);
+}
+
+class ZRPicBeautifyServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        phone::RunLoop::main().reset();
+        phone::RunLoop::main().useVirtualClock(0);
+    }
+    void TearDown() override { phone::RunLoop::main().reset(); }
+};
+
+TEST_F(ZRPicBeautifyServiceTest, TheCurveKeepsTheEndsAndLiftsTheMiddle) {
+    const int values[] = {0, 1, 64, 128, 200, 254, 255};
+    const int base2[] = {0, 1, 82, 149, 213, 254, 255};
+    const int base7[] = {0, 3, 120, 182, 228, 254, 255};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ZRPicBeautifyService::clam(int(ZRPicBeautifyService::changeOldValue(values[i], 2.0f) * 255)), base2[i]) << values[i];
+        EXPECT_EQ(ZRPicBeautifyService::clam(int(ZRPicBeautifyService::changeOldValue(values[i], 7.0f) * 255)), base7[i]) << values[i];
+    }
+    EXPECT_EQ(ZRPicBeautifyService::clam(-3), 0);
+    EXPECT_EQ(ZRPicBeautifyService::clam(300), 255);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, LevelZeroIsNoWhiteningAndLevelFiveLiftsGreyTo182) {
+    ZRPicBeautifyService service(phone::Image::withColor(phone::Color(128 / 255.0, 128 / 255.0, 128 / 255.0, 1), phone::Size(40, 40)));
+    auto none = service.whiteWithBeta(0);
+    ASSERT_TRUE(none);
+    EXPECT_NEAR(none->pixelColor(20, 20).red * 255, 128, 1) << "the slider at rest changes nothing";
+    auto white = service.whiteWithBeta(5);
+    ASSERT_TRUE(white);
+    EXPECT_NEAR(white->pixelColor(20, 20).red * 255, 182, 1);
+    EXPECT_TRUE(white->isOpaque());
+    EXPECT_DOUBLE_EQ(service.currentBeta(), 5);
+    // Whitening twice works on the same smoothing result: no accumulation.
+    auto again = service.whiteWithBeta(5);
+    EXPECT_EQ(again->rgbaPixels(), white->rgbaPixels());
+    // No smoothing (decay 0.5) keeps the stored level; back at level 0 it is the photo.
+    EXPECT_NEAR(service.moPiWithDeviation(30, 0.5)->pixelColor(3, 3).red * 255, 182, 1);
+    service.whiteWithBeta(0);
+    EXPECT_NEAR(service.moPiWithDeviation(30, 0.5)->pixelColor(3, 3).red * 255, 128, 1);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, SmoothingFlattensTextureAndKeepsTheEdge) {
+    const int w = 120, h = 80;
+    auto photo = beautifyTestPhoto(w, h);
+    ZRPicBeautifyService service(photo);
+    const std::vector<uint8_t> before = photo->premultipliedRGBAPixels();
+    ASSERT_TRUE(service.moPiWithDeviation(30, 0.1));
+    const std::vector<uint8_t> after = service.dealedMoPiRawData();
+    // Inside each half the noise mostly goes.
+    EXPECT_LT(spread(after, w, 5, w / 2 - 5, h), spread(before, w, 5, w / 2 - 5, h) * 0.5);
+    EXPECT_LT(spread(after, w, w / 2 + 5, w - 5, h), spread(before, w, w / 2 + 5, w - 5, h) * 0.5);
+    // Across the edge the step stays: a few pixels either side still differ by most of 140.
+    const size_t row = static_cast<size_t>(h / 2) * w;
+    EXPECT_GT(int(after[(row + w / 2 + 2) * 4]) - int(after[(row + w / 2 - 3) * 4]), 110);
+    // Alpha is untouched.
+    for (size_t i = 3; i < after.size(); i += 4) ASSERT_EQ(after[i], 255);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, AUniformPhotoComesOutUnchangedAtEveryLevel) {
+    auto photo = phone::Image::withColor(phone::Color(0.8, 0.6, 0.5, 1), phone::Size(33, 17));
+    ZRPicBeautifyService service(photo);
+    for (double decay : {0.1, 0.2, 0.3, 0.4, 0.5}) {
+        service.moPiWithDeviation(30, decay);
+        EXPECT_EQ(service.dealedMoPiRawData(), photo->premultipliedRGBAPixels()) << decay;
+    }
+}
+
+TEST_F(ZRPicBeautifyServiceTest, LevelsDoNotAccumulateAndThreadsDoNotChangeABit) {
+    auto photo = beautifyTestPhoto(64, 48);
+    ZRPicBeautifyService a(photo), b(photo);
+    a.moPiWithDeviation(30, 0.1);
+    a.moPiWithDeviation(30, 0.3);
+    b.moPiWithDeviation(30, 0.3);
+    EXPECT_EQ(a.dealedMoPiRawData(), b.dealedMoPiRawData()) << "button 2 after 4 is button 2";
+
+    std::vector<uint8_t> one = photo->premultipliedRGBAPixels(), many = one;
+    ZRPicBeautifyService::smoothRGBA(one.data(), 64, 48, 30, 0.2, 1);
+    ZRPicBeautifyService::smoothRGBA(many.data(), 64, 48, 30, 0.2, 7);
+    EXPECT_EQ(one, many);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, APhotoOnePixelWideIsSmoothedAlongItsLengthOnly) {
+    // A column of alternating 100/120: rows of one pixel stay, the column is flattened.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 40; ++y) px.insert(px.end(), {uint8_t(y % 2 ? 120 : 100), 50, 50, 255});
+    std::vector<uint8_t> column = px;
+    ZRPicBeautifyService::smoothRGBA(column.data(), 1, 40, 30, 0.1, 1);
+    EXPECT_LT(std::abs(int(column[20 * 4]) - int(column[21 * 4])), 10);
+    // A single pixel is itself.
+    uint8_t dot[4] = {200, 100, 50, 255};
+    ZRPicBeautifyService::smoothRGBA(dot, 1, 1, 30, 0.1, 1);
+    EXPECT_NEAR(dot[0], 200, 1);
+    EXPECT_NEAR(dot[1], 100, 1);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, CallsFromSeveralThreadsAtOnceAreSerialised) {
+    ZRPicBeautifyService service(beautifyTestPhoto(48, 48));
+    std::vector<std::thread> team;
+    for (int t = 0; t < 4; ++t)
+        team.emplace_back([&, t] {
+            for (int i = 0; i < 3; ++i) {
+                if ((t + i) % 2) EXPECT_TRUE(service.moPiWithDeviation(30, 0.1 * (1 + (t + i) % 4)));
+                else EXPECT_TRUE(service.whiteWithBeta(i % 2 ? 5 : 0));
+            }
+        });
+    for (auto& th : team) th.join();
+    EXPECT_EQ(service.dealedMoPiRawData().size(), 48u * 48u * 4u);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The calendar city styles and the skin screens: every style of the table with its eleven
+// columns, ids bound and checked, an unreadable choice file falling back to the default style,
+// the list's locks from the reached cities, and the detail screen's preview, apply and back.
+#include <gtest/gtest.h>
+
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/photo/ZRCalendarStyleService.h"
+#include "app/photo/ZRSkinDetailViewController.h"
+#include "app/photo/ZRSkinListCell.h"
+#include "app/photo/ZRSkinListViewController.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
+
+namespace {
+
+using zestrel::testing::ShellTest;
+
+class ZRSkinScreensTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ZRCalendarStyleService::sharedService().reset();
+        logIn();
+        home = std::make_shared<phone::ViewController>();
+        nav = std::make_shared<ZRNavigationController>(home);
+        nav->setNavigationBarHidden(true);
+        window->setRootViewController(nav);
+        window->layoutIfNeeded();
+    }
+    void TearDown() override {
+        nav.reset();
+        home.reset();
+        ZRCalendarStyleService::sharedService().reset();
+        ShellTest::TearDown();
+    }
+    std::string userFile(const std::string& name) {
+        return phone::AppFolders::join(*ZRDataService::sharedService().currentUserPath(), name);
+    }
+    // The user reached these cities on the game map.
+    void reached(const std::string& json) { phone::AppFolders::writeFileAtomically(userFile("game_map_city_info"), json); }
+    std::shared_ptr<ZRSkinListViewController> openList() {
+        auto list = std::make_shared<ZRSkinListViewController>();
+        nav->pushViewController(list, false);
+        advance(0.5);
+        return list;
+    }
+    std::shared_ptr<phone::ViewController> home;
+    std::shared_ptr<ZRNavigationController> nav;
+};
+
+TEST_F(ZRSkinScreensTest, TheTableGivesEveryStyleWithItsColumnsAndIdsAreOnlyBound) {
+    auto& service = ZRCalendarStyleService::sharedService();
+    auto all = service.allCalendarStyles();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0].cityId(), "0");
+    auto hz = service.styleWithCityId("12");
+    ASSERT_TRUE(hz);
+    EXPECT_EQ(hz->cityName, "杭州");
+    EXPECT_EQ(hz->cityPinyin, "hangzhou");
+    EXPECT_EQ(hz->cityBuilding, "雷峰塔");
+    EXPECT_EQ(hz->cityCardImage, "city_card_hangzhou");
+    EXPECT_EQ(hz->backgroundColor, "E8F3E8");
+    for (const char* bad : {"12 OR 1=1", "12; DROP TABLE CALENDAR_STYLE", "", "abc", "99999999999"})
+        EXPECT_FALSE(service.styleWithCityId(bad)) << bad;
+    EXPECT_FALSE(service.styleWithCityId("777"));
+}
+
+TEST_F(ZRSkinScreensTest, AnUnreadableChoiceFallsBackToTheDefaultAndOnlyApplyingWritesTheFile) {
+    auto& service = ZRCalendarStyleService::sharedService();
+    phone::AppFolders::writeFileAtomically(userFile("calendar_style_info"), "{not json");
+    service.loadCacheStyle();
+    EXPECT_TRUE(service.hasCurrentStyle());
+    EXPECT_EQ(service.currentStyle().cityId(), "0");
+    EXPECT_EQ(phone::AppFolders::readFile(userFile("calendar_style_info")), "{not json") << "loading writes nothing";
+    errors.clear();  // the unreadable file was reported
+    phone::AppFolders::removeItem(userFile("calendar_style_info"));
+    service.reset();
+    service.loadCacheStyle();
+    EXPECT_FALSE(service.useCustomStyle()) << "a first start chooses nothing for the user";
+    service.setCalendarStyle(*service.styleWithCityId("12"));
+    EXPECT_TRUE(service.useCustomStyle());
+    EXPECT_EQ(phone::AppFolders::readFile(userFile("calendar_style_info")), "{\"cityId\":\"12\"}");
+}
+
+TEST_F(ZRSkinScreensTest, TheListLocksUnreachedCitiesAndMarksTheStyleInUse) {
+    ZRCalendarStyleService::sharedService().loadCacheStyle();
+    auto list = openList();
+    ASSERT_EQ(list->tableview()->numberOfSections(), int(list->dataArr().size()));
+    auto cellOf = [&](int section) {
+        return std::static_pointer_cast<ZRSkinListCell>(list->tableview()->cellForRowAtIndexPath(phone::IndexPath(0, section)));
+    };
+    auto defaultCard = cellOf(0), hangzhou = cellOf(1);
+    ASSERT_TRUE(defaultCard && hangzhou);
+    EXPECT_TRUE(defaultCard->lockCoverView()->isHidden()) << "the default style is never locked";
+    EXPECT_FALSE(defaultCard->selectFlag()->isHidden());
+    EXPECT_FALSE(hangzhou->lockCoverView()->isHidden());
+    EXPECT_TRUE(hangzhou->selectFlag()->isHidden());
+    list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, 1));
+    advance(0.1);
+    EXPECT_EQ(zestrel::testing::lastToastText(), ZRSkinListViewController::kLockedToast);
+    EXPECT_EQ(nav->topViewController(), list.get());
+}
+
+TEST_F(ZRSkinScreensTest, AReachedCityOpensItsDetailAndApplyingGoesHomeAndPostsOnce) {
+    reached(R"([{"cityId": 12, "cityName": "杭州"}])");
+    ZRCalendarStyleService::sharedService().loadCacheStyle();
+    auto list = openList();
+    EXPECT_FALSE(list->isLocked(list->dataArr()[1])) << "a number 12 unlocks the style \"12\"";
+    list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, 1));
+    advance(0.6);
+    auto* detail = dynamic_cast<ZRSkinDetailViewController*>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->style.cityId(), "12");
+    EXPECT_EQ(detail->detailInfo["cityBuildingName"], "雷峰塔");
+    EXPECT_NE(detail->detailInfo["filePath"].get<std::string>().find("/city_card_hangzhou.jpg"), std::string::npos);
+    EXPECT_EQ(*detail->applyButton()->titleForState(phone::ControlStateNormal), ZRSkinDetailViewController::kApplyTitle);
+    EXPECT_EQ(detail->previewScale(), 1) << "a 750-pixel screen";
+    EXPECT_EQ(detail->carouselView()->numberOfItems(), 2);
+    std::vector<std::string> posted;
+    size_t stackWhenPosted = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification, [&](const phone::Notification& n) {
+        if (const auto* s = n.objectAs<ZRCalendarStyle>()) posted.push_back(s->cityId());
+        stackWhenPosted = nav->viewControllers().size();
+    });
+    tapView(*detail->applyButton());
+    advance(0.6);
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(posted, std::vector<std::string>({"12"}));
+    EXPECT_EQ(stackWhenPosted, 1u) << "posted after going back to the root";
+    EXPECT_EQ(nav->topViewController(), home.get());
+}
+
+TEST_F(ZRSkinScreensTest, TheStyleInUseCannotBeAppliedAgain) {
+    auto& service = ZRCalendarStyleService::sharedService();
+    service.setCalendarStyle(*service.styleWithCityId("12"));
+    auto detail = std::make_shared<ZRSkinDetailViewController>();
+    detail->style = *service.styleWithCityId("12");
+    nav->pushViewController(detail, false);
+    advance(0.5);
+    EXPECT_EQ(*detail->applyButton()->titleForState(phone::ControlStateNormal), ZRSkinDetailViewController::kInUseTitle);
+    int posts = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification,
+                                                                      [&](const phone::Notification&) { ++posts; });
+    tapView(*detail->applyButton());
+    advance(0.5);
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(nav->topViewController(), detail.get());
+}
+
+}  // namespace
