@@ -8,11 +8,29 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLCheckBoxReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLImageViewReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLLoadingBarReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLayoutReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLScrollViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLListViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLPageViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSliderReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextAtlasReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextBMFontReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextFieldReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLWidgetReaderProtocol.h"
 #include "quillon/ui/UIButton.h"
 #include "quillon/ui/UICheckBox.h"
 #include "quillon/ui/UIImageView.h"
 #include "quillon/ui/UILoadingBar.h"
+#include "quillon/ui/UILayout.h"
+#include "quillon/ui/UIText.h"
+#include "quillon/ui/UIScrollView.h"
+#include "quillon/ui/UIListView.h"
+#include "quillon/ui/UIPageView.h"
+#include "quillon/ui/UISlider.h"
+#include "quillon/ui/UITextAtlas.h"
+#include "quillon/ui/UITextBMFont.h"
+#include "quillon/ui/UITextField.h"
 #include "quillon/ui/UIWidget.h"
 
 namespace quillwork {
@@ -36,6 +54,28 @@ GUIReader::GUIReader() {
         {"LoadingBar", &quillon::ui::LoadingBar::createInstance},
     };
     for (const auto& entry : entries) quillon::ObjectFactory::TypeEntry(entry.first, entry.second);
+    // The layouts, views, sliders and texts with their readers.
+    const std::pair<const char*, quillon::ObjectFactory::Instance> widgetEntries[] = {
+        {"TextReader", &TextReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
+        {"TextAtlasReader", &TextAtlasReader::createInstance},
+        {"TextBMFontReader", &TextBMFontReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
+        {"Text", &quillon::ui::Text::createInstance},
+        {"Layout", &quillon::ui::Layout::createInstance},
+        {"ScrollView", &quillon::ui::ScrollView::createInstance},
+        {"ListView", &quillon::ui::ListView::createInstance},
+        {"PageView", &quillon::ui::PageView::createInstance},
+        {"Slider", &quillon::ui::Slider::createInstance},
+        {"TextAtlas", &quillon::ui::TextAtlas::createInstance},
+        {"TextBMFont", &quillon::ui::TextBMFont::createInstance},
+        {"TextField", &quillon::ui::TextField::createInstance},
+    };
+    for (const auto& entry : widgetEntries) quillon::ObjectFactory::TypeEntry(entry.first, entry.second);
 }
 
 void GUIReader::storeFileDesignSize(const std::string& fileName, const quillon::Size& size) {

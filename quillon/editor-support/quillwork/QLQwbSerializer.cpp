@@ -10,6 +10,15 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSingleNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSpriteReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLayoutReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLScrollViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLListViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLPageViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSliderReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextAtlasReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextBMFontReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextFieldReader.h"
 
 namespace quillwork {
 
@@ -31,6 +40,19 @@ QwbSerializer::QwbSerializer() {
         {"LoadingBarReader", &LoadingBarReader::createInstance},
     };
     for (const auto& reader : readers) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
+    // The widget readers of layouts, views, sliders and texts.
+    const std::pair<const char*, quillon::ObjectFactory::Instance> widgetReaders[] = {
+        {"TextReader", &TextReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
+        {"TextAtlasReader", &TextAtlasReader::createInstance},
+        {"TextBMFontReader", &TextBMFontReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
+    };
+    for (const auto& reader : widgetReaders) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
 }
 
 int QwbSerializer::getResourceType(const std::string& type) {

@@ -18,6 +18,7 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLCheckBoxReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLComAudioReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLImageViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLayoutReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLLoadingBarReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReaderProtocol.h"
@@ -25,6 +26,14 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLSingleNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSkeletonNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLSpriteReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLScrollViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLListViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLPageViewReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSliderReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextAtlasReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextBMFontReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLTextFieldReader.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/ui/UIButton.h"
 #include "quillon/ui/UICheckBox.h"
@@ -79,6 +88,19 @@ QWLoader::QWLoader() {
         {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
     };
     for (const auto& reader : readers) ObjectFactory::TypeEntry(reader.first, reader.second);
+    // The widget readers of layouts, views, sliders and texts.
+    const std::pair<const char*, ObjectFactory::Instance> widgetReaders[] = {
+        {"TextReader", &quillwork::TextReader::createInstance},
+        {"LayoutReader", &quillwork::LayoutReader::createInstance},
+        {"ScrollViewReader", &quillwork::ScrollViewReader::createInstance},
+        {"ListViewReader", &quillwork::ListViewReader::createInstance},
+        {"PageViewReader", &quillwork::PageViewReader::createInstance},
+        {"SliderReader", &quillwork::SliderReader::createInstance},
+        {"TextAtlasReader", &quillwork::TextAtlasReader::createInstance},
+        {"TextBMFontReader", &quillwork::TextBMFontReader::createInstance},
+        {"TextFieldReader", &quillwork::TextFieldReader::createInstance},
+    };
+    for (const auto& reader : widgetReaders) ObjectFactory::TypeEntry(reader.first, reader.second);
 }
 
 std::string QWLoader::getFileSuffix(const std::string& fileName) {

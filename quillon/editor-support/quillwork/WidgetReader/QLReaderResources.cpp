@@ -40,4 +40,12 @@ bool isResourceUsable(const qwb::ResourceData* resource) {
     return false;
 }
 
+bool isLocalFileUsable(const std::string& path) {
+    return quillon::utils::isSafeRelativePath(path) && quillon::FileUtils::getInstance()->isFileExist(path);
+}
+
+std::string sceneFontName(const std::string& name) {
+    return quillon::utils::isSafeRelativePath(name) ? name : std::string();
+}
+
 }  // namespace quillwork

@@ -29,4 +29,12 @@ struct XmlResource {
 bool isResourceUsable(const qwb::ResourceData* resource);
 std::string resourcePath(const qwb::ResourceData* resource);
 
+// A name from a scene that may only be opened as a file below the resource folders: true when it
+// is relative without ".." and found through the search paths.
+bool isLocalFileUsable(const std::string& path);
+// A font name from a scene as the text widgets may use it: a name that climbs out of the resource
+// folders (absolute, or with "..") becomes the default font's empty name, since the widgets open
+// an existing file of that name as a font file.
+std::string sceneFontName(const std::string& name);
+
 }  // namespace quillwork

@@ -171,6 +171,19 @@ bool WidgetReader::readBinaryCommonKey(quillon::ui::Widget* widget, BinaryJsonLo
     return true;
 }
 
+bool WidgetReader::readBinaryColorKey(quillon::ui::Widget* widget, const std::string& key, const char* value) {
+    if (key == "opacity") _opacity = textToInt(value);
+    else if (key == "colorR") _color.r = static_cast<uint8_t>(textToInt(value));
+    else if (key == "colorG") _color.g = static_cast<uint8_t>(textToInt(value));
+    else if (key == "colorB") _color.b = static_cast<uint8_t>(textToInt(value));
+    else if (key == "flipX") widget->setFlippedX(textToBool(value));
+    else if (key == "flipY") widget->setFlippedY(textToBool(value));
+    else if (key == "anchorPointX") _originalAnchorPoint.x = textToFloat(value);
+    else if (key == "anchorPointY") _originalAnchorPoint.y = textToFloat(value);
+    else return false;
+    return true;
+}
+
 void WidgetReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJsonLoader* loader, BinaryJsonNode* node) {
     if (!widget || !loader || !node) return;
     captureBasicProperties(widget);
@@ -203,7 +216,10 @@ void WidgetReader::applyBasicProperties(quillon::ui::Widget* widget) {
 }
 
 std::string WidgetReader::resourcePathOfType(const std::string& name, int resourceType) {
-    if (resourceType == 0) return GUIReader::getInstance()->getFilePath() + name;
+    // A local name is joined to the UI file's folder; one that climbs out of it is missing.
+    if (resourceType == 0) {
+        return quillon::utils::isSafeRelativePath(name) ? GUIReader::getInstance()->getFilePath() + name : std::string();
+    }
     if (resourceType == 1) return name;
     quillon::log("invalid TextureResType!!!");
     return std::string();

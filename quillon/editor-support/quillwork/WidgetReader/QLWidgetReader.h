@@ -47,6 +47,9 @@ protected:
 
     // One common key of the binary JSON-like format; false when the key is not one of them.
     bool readBinaryCommonKey(quillon::ui::Widget* widget, BinaryJsonLoader* loader, BinaryJsonNode* child);
+    // One of the keys collected for applyBasicProperties ("opacity", "colorR/G/B", "anchorPointX/Y")
+    // or a flip applied at once; false for any other key.
+    bool readBinaryColorKey(quillon::ui::Widget* widget, const std::string& key, const char* value);
     std::string resourcePathOfType(const std::string& name, int resourceType);
 
     std::function<int(const char*)> textToInt;
