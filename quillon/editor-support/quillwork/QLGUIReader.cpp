@@ -101,6 +101,11 @@ GUIReader::ParseCallback GUIReader::getParseCallback(const std::string& classTyp
     return found == _mapParseSelector.end() ? ParseCallback() : found->second;
 }
 
+quillon::Ref* GUIReader::getParseObject(const std::string& classType) const {
+    auto found = _mapObject.find(classType);
+    return found == _mapObject.end() ? nullptr : found->second;
+}
+
 std::string GUIReader::getLegacyWidgetClassName(const std::string& name) {
     return quillon::QWLoader::getLegacyWidgetClassName(name);
 }

@@ -40,6 +40,8 @@ public:
     void registerTypeAndCallBack(const std::string& classType, quillon::Ref* object, const ParseCallback& callback);
     // The parser of a custom class, or an empty one.
     ParseCallback getParseCallback(const std::string& classType) const;
+    // The object a custom class's parser runs on, or null.
+    quillon::Ref* getParseObject(const std::string& classType) const;
 
     static std::string getLegacyWidgetClassName(const std::string& name);
     static std::string getReaderClassNameForClass(const std::string& name);

@@ -101,6 +101,7 @@ QWLoader::QWLoader() {
         {"TextFieldReader", &quillwork::TextFieldReader::createInstance},
     };
     for (const auto& reader : widgetReaders) ObjectFactory::TypeEntry(reader.first, reader.second);
+    initNodeTypeLoaders();
 }
 
 std::string QWLoader::getFileSuffix(const std::string& fileName) {
@@ -111,6 +112,7 @@ std::string QWLoader::getFileSuffix(const std::string& fileName) {
 Node* QWLoader::createNode(const std::string& fileName) {
     const std::string suffix = getFileSuffix(fileName);
     if (suffix == "qwb") return getInstance()->createNodeWithBinaryFile(fileName);
+    if (suffix == "json" || suffix == "QwJson") return getInstance()->createNodeFromJsonFile(fileName);
     return nullptr;
 }
 

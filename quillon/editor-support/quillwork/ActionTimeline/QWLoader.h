@@ -9,7 +9,10 @@
 // at once.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "quillon/2d/QLNode.h"
 #include "quillon/base/QLData.h"
@@ -28,6 +31,8 @@ class ActionTimeline;
 }
 
 namespace quillon {
+
+class Component;
 
 namespace ui {
 class Widget;
@@ -68,8 +73,40 @@ public:
     Node* getCallbackHandler() const { return _rootNode; }
     const Vector<Node*>& getCallbackHandlerStack() const { return _callbackHandlerStack; }
 
+    // --- The JSON path (".json" and ".QwJson" scenes). ---
+    using NodeLoader = std::function<Node*(const rapidjson::Value& options)>;
+    using ComponentLoader = std::function<Component*(const rapidjson::Value& component)>;
+
+    // Sets the folder of the file for its resource names and loads it; a nested file restores
+    // the outer file's folder and version when it is done.
+    Node* createNodeFromJsonFile(const std::string& fileName);
+    // Loads the file's nodes and keeps its timeline in the timeline cache.
+    Node* loadNodeWithFile(const std::string& fileName);
+    Node* loadNodeWithContent(const std::string& content);
+    Node* loadNode(const rapidjson::Value& json);
+    Component* loadComponent(const rapidjson::Value& json);
+    // The common properties of a JSON node's options.
+    void initNode(Node* node, const rapidjson::Value& options);
+    Node* loadSimpleNode(const rapidjson::Value& options);
+    Node* loadSubGraph(const rapidjson::Value& options);
+    Node* loadSprite(const rapidjson::Value& options);
+    Node* loadParticle(const rapidjson::Value& options);
+    Node* loadTmxMap(const rapidjson::Value& options);
+    Node* loadWidget(const rapidjson::Value& options);
+    Component* loadComAudio(const rapidjson::Value& options);
+    bool isWidgetType(const std::string& type) const;
+    bool isCustomWidgetType(const std::string& type) const;
+    const std::string& getJsonDirectory() const { return _jsonDirectory; }
+    const std::string& getJsonEditorVersion() const { return _jsonEditorVersion; }
+
 protected:
     QWLoader();
+    void initNodeTypeLoaders();
+
+    std::unordered_map<std::string, NodeLoader> _nodeTypeLoaders;
+    std::unordered_map<std::string, ComponentLoader> _componentTypeLoaders;
+    std::string _jsonDirectory;
+    std::string _jsonEditorVersion;
 
     // Builds the tree of verified scene bytes: the build-id check, the sheets, the nodes; the
     // handlers pushed while building are popped again at the end. `fileKey` names the file for the
