@@ -3,7 +3,6 @@
 #include "quillon/base/QLCreate.h"
 #include "quillon/extensions/Particle3D/PU/QLPUComponentLookup.h"
 #include "quillon/extensions/Particle3D/PU/QLPUEmitter.h"
-#include "quillon/extensions/Particle3D/PU/QLPUObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3D.h"
 
 NS_QL_BEGIN
@@ -18,9 +17,14 @@ PUDoPlacementParticleEventHandler* PUDoPlacementParticleEventHandler::create() {
 }
 
 PUDoPlacementParticleEventHandler::~PUDoPlacementParticleEventHandler() {
-    if (!_system) return;
-    _system->removeListener(this);
-    if (_systemRetained) _system->release();
+    if (_system) _system->removeListener(this);
+}
+
+void PUDoPlacementParticleEventHandler::listenedSystemDestroyed(PUParticleSystem3D* particleSystem) {
+    if (particleSystem != _system) return;
+    _system = nullptr;
+    _emitter = nullptr;
+    _found = false;
 }
 
 void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* particleSystem, PUParticle3D* particle,
@@ -42,11 +46,6 @@ void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* particleSyste
         if (!emitter) return;
         _system = system;
         _emitter = emitter;
-        PUParticleSystem3D* own = _parentObserver ? _parentObserver->getParticleSystem() : particleSystem;
-        if (_system != own) {
-            _system->retain();
-            _systemRetained = true;
-        }
         _system->addListener(this);
         _found = true;
     }

@@ -20,6 +20,7 @@ public:
     void copyAttributesTo(PUEventHandler* eventHandler) override;
     void particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override;
     void particleExpired(PUParticleSystem3D* /*particleSystem*/, PUParticle3D* /*particle*/) override {}
+    void listenedSystemDestroyed(PUParticleSystem3D* particleSystem) override;
 
     const std::string& getForceEmitterName() const { return _forceEmitterName; }
     void setForceEmitterName(const std::string& forceEmitterName) { _forceEmitterName = forceEmitterName; }
@@ -55,10 +56,10 @@ public:
 protected:
     std::string _forceEmitterName;
     unsigned int _numberOfParticles = 1;
-    // The system the emitter was found in. A sibling technique is retained, so that it is still
-    // there when this handler leaves its listener list; the own technique is not (it owns us).
+    // The system the emitter was found in, not retained: two handlers in sibling techniques
+    // that each force the other's emitter would keep both alive. A system that goes first says
+    // so (listenedSystemDestroyed), and the emitter is searched for again.
     PUParticleSystem3D* _system = nullptr;
-    bool _systemRetained = false;
     PUEmitter* _emitter = nullptr;
     bool _found = false;
     PUParticle3D* _baseParticle = nullptr;

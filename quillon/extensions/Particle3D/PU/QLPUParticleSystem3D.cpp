@@ -69,6 +69,14 @@ PUParticleSystem3D* PUParticleSystem3D::create() {
 }
 
 PUParticleSystem3D::~PUParticleSystem3D() {
+    // Listeners in other techniques hold this system without retaining it.
+    const std::vector<PUListener*> listeners = _listeners;
+    for (PUListener* listener : listeners) listener->listenedSystemDestroyed(this);
+    // A technique someone else still holds must not point at this system once it is gone.
+    for (Node* child : getChildren()) {
+        auto* technique = dynamic_cast<PUParticleSystem3D*>(child);
+        if (technique && technique->_parentParticleSystem == this) technique->_parentParticleSystem = nullptr;
+    }
     // Slave emitters and listening handlers of the techniques deregister from their siblings
     // while all of them are still whole.
     for (Node* child : techniqueNodes()) {
@@ -197,6 +205,11 @@ void PUParticleSystem3D::removeAllListeners() { _listeners.clear(); }
 void PUParticleSystem3D::setMaxVelocity(float maxVelocity) {
     _maxVelocity = maxVelocity;
     _maxVelocitySet = true;
+}
+
+void PUParticleSystem3D::setParent(Node* parent) {
+    ParticleSystem3D::setParent(parent);
+    if (parent != _parentParticleSystem) _parentParticleSystem = nullptr;
 }
 
 // ---- transform

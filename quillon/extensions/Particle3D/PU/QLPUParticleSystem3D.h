@@ -35,6 +35,8 @@ public:
 
     void update(float delta) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // A technique taken out of its parent system forgets it (the parent is not retained).
+    void setParent(Node* parent) override;
     void startParticleSystem() override;
     void stopParticleSystem() override;
     void pauseParticleSystem() override;

@@ -70,18 +70,28 @@ PUParticleSystem3D* PUSlaveEmitter::findMasterTechnique() const {
     return nullptr;
 }
 
+PUSlaveEmitter::~PUSlaveEmitter() {
+    if (_master) _master->removeListener(this);
+}
+
 void PUSlaveEmitter::prepare() {
     PUEmitter::prepare();
-    if (getOwnerSystem() && getOwnerSystem()->getParentParticleSystem()) {
-        if (PUParticleSystem3D* master = findMasterTechnique()) master->addListener(this);
+    if (!_master && getOwnerSystem() && getOwnerSystem()->getParentParticleSystem()) {
+        _master = findMasterTechnique();
+        if (_master) _master->addListener(this);
     }
     _isEnabled = false;
 }
 
 void PUSlaveEmitter::unPrepare() {
     PUEmitter::unPrepare();
-    if (PUParticleSystem3D* master = findMasterTechnique()) master->removeListener(this);
+    if (_master) _master->removeListener(this);
+    _master = nullptr;
     PUEmitter::unPrepare();
+}
+
+void PUSlaveEmitter::listenedSystemDestroyed(PUParticleSystem3D* particleSystem) {
+    if (particleSystem == _master) _master = nullptr;
 }
 
 void PUSlaveEmitter::notifyStart() {

@@ -25,6 +25,7 @@ public:
     void initParticleDirection(PUParticle3D* particle) override;
     void particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override;
     void particleExpired(PUParticleSystem3D* /*particleSystem*/, PUParticle3D* /*particle*/) override {}
+    void listenedSystemDestroyed(PUParticleSystem3D* particleSystem) override;
 
     void setMasterTechniqueName(const std::string& name) { _masterTechniqueName = name; }
     const std::string& getMasterTechniqueName() const { return _masterTechniqueName; }
@@ -33,9 +34,13 @@ public:
 
 protected:
     PUSlaveEmitter() = default;
+    ~PUSlaveEmitter() override;
     PUParticleSystem3D* findMasterTechnique() const;
 
     PUParticle3D* _masterParticle = nullptr;  // not owned
+    // The technique listened to, kept from prepare() on: its own technique may have left the
+    // parent they were found in by the time it un-prepares.
+    PUParticleSystem3D* _master = nullptr;
     std::string _masterTechniqueName;
     std::string _masterEmitterName;
     Vec3 _masterPosition;

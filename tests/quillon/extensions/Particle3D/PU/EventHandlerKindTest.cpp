@@ -162,6 +162,55 @@ TEST_F(PUEventHandlerKinds, PlacementEmitsAtTheObservedParticleAndLeavesTheListe
     target->update(0.1f);
 }
 
+TEST_F(PUEventHandlerKinds, SiblingsForcingEachOthersEmittersAreBothFreedInEitherOrder) {
+    // A's handler forces B's emitter and B's handler A's: each listens on the other technique.
+    for (bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A goes first" : "B goes first");
+        PUParticleSystem3D* pair = PUParticleSystem3D::create();
+        PUParticleSystem3D* techniques[2] = {PUParticleSystem3D::create(), PUParticleSystem3D::create()};
+        PUDoPlacementParticleEventHandler* handlers[2];
+        const char* emitters[2] = {"fromA", "fromB"};
+        for (int t = 0; t < 2; ++t) {
+            PUParticleSystem3D* own = techniques[t];
+            own->setName(t == 0 ? "A" : "B");
+            own->setParticleQuota(10);
+            PUPointEmitter* emitter = PUPointEmitter::create();
+            emitter->setName(emitters[t]);
+            emitter->setDynEmissionRate(handlerFixed(0));
+            own->addEmitter(emitter);
+            PUOnEmissionObserver* observer = PUOnEmissionObserver::create();
+            own->addObserver(observer);
+            handlers[t] = PUDoPlacementParticleEventHandler::create();
+            handlers[t]->setForceEmitterName(emitters[1 - t]);
+            observer->addEventHandler(handlers[t]);
+            pair->addChild(own);
+        }
+        pair->startParticleSystem();
+        for (PUParticleSystem3D* t : techniques) t->update(0.1f);
+        PUParticle3D base = particleAt(Vec3(1, 2, 3));
+        for (int t = 0; t < 2; ++t) handlers[t]->handle(techniques[t], &base, 0.1f);
+        ASSERT_EQ(techniques[0]->getAliveParticleCount(), 1);
+        ASSERT_EQ(techniques[1]->getAliveParticleCount(), 1);
+        ASSERT_EQ(handlers[0]->getForceEmitter(), techniques[1]->getEmitter("fromB"));
+
+        for (PUParticleSystem3D* t : techniques) t->retain();
+        pair->removeAllChildren();
+        drain();
+        // Only this test holds them now: neither handler keeps the other technique alive.
+        EXPECT_EQ(techniques[0]->getReferenceCount(), 1u);
+        EXPECT_EQ(techniques[1]->getReferenceCount(), 1u);
+        const int gone = aFirst ? 0 : 1, kept = 1 - gone;
+        techniques[gone]->release();
+        // The survivor's handler forgot the dead technique and finds nothing to force now; the
+        // dead technique's handler left the survivor's listeners.
+        EXPECT_TRUE(techniques[kept]->getListeners().empty());
+        handlers[kept]->handle(techniques[kept], &base, 0.1f);
+        EXPECT_EQ(handlers[kept]->getForceEmitter(), nullptr);
+        techniques[kept]->update(0.1f);
+        techniques[kept]->release();
+    }
+}
+
 TEST_F(PUEventHandlerKinds, CopiesCarrySettingsButSearchAgain) {
     PUDoPlacementParticleEventHandler* placement = PUDoPlacementParticleEventHandler::create();
     placement->setForceEmitterName("x");

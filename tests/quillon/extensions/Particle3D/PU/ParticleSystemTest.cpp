@@ -361,6 +361,28 @@ TEST_F(PUParticleSystemTest, SlaveFollowsEveryMasterParticleAndLeavesItsMasterWh
     effect->release();
 }
 
+TEST_F(PUParticleSystemTest, ASlaveOutlivingItsMasterAndTheirParentForgetsBoth) {
+    PUParticleSystem3D* effect = PUParticleSystem3D::create();
+    PUParticleSystem3D* master = technique(10, 20, 5, 2);
+    master->setName("master");
+    PUParticleSystem3D* slaveSystem = PUParticleSystem3D::create();
+    slaveSystem->setParticleQuota(10);
+    PUSlaveEmitter* slave = PUSlaveEmitter::create();
+    slave->setMasterTechniqueName("master");
+    slaveSystem->addEmitter(slave);
+    effect->addChild(master);
+    effect->addChild(slaveSystem);
+    effect->startParticleSystem();
+    slaveSystem->update(0.1f);
+    ASSERT_EQ(master->getListeners().size(), 1u);
+    slaveSystem->retain();
+    drain();  // the effect and the master go; the slave's technique stays
+    EXPECT_EQ(slaveSystem->getParentParticleSystem(), nullptr);
+    slaveSystem->update(0.1f);
+    slaveSystem->forceStopParticleSystem();  // un-prepares the slave: nothing left to leave
+    slaveSystem->release();
+}
+
 TEST_F(PUParticleSystemTest, ARibbonRenderWithoutAParentNodeLeavesNoListenerBehind) {
     PUParticleSystem3D* system = technique(5, 10);
     system->setRender(PURibbonTrailRender::create());
