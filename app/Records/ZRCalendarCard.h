@@ -1,6 +1,6 @@
 #pragma once
-// One card on one day of the calendar: a punched record (type 0), a weekly target's entry of the
-// day (type 1) or a to-do entry (type 2). Its results are linked by the shared resultId; the
+// One card on one day of the calendar: a punched record, a weekly target's entry of the day or a
+// to-do entry (its `type`, an EntryType). Its results are linked by the shared resultId; the
 // links below are filled by the card service's queries and are not stored.
 #include <cstdint>
 #include <memory>
@@ -25,6 +25,9 @@ public:
     static constexpr const char* kWeightCardId = "50";
     static constexpr const char* kCustomTemplateId = "0";
 
+    // What `type` holds; the numbers are stored and exchanged.
+    enum EntryType : int64_t { kPunchEntry = 0, kTargetEntry = 1, kScheduleEntry = 2 };
+
     // A new record id, today, now.
     ZRCalendarCard();
     // For the store's loading: the row gives the id and the day.
@@ -40,7 +43,7 @@ public:
     std::string detailIcon;
     std::string timelineIcon;
     std::string timelineIconColor;
-    int64_t type = 0;
+    int64_t type = kPunchEntry;  // an EntryType
     int64_t style = 0;
     int64_t targetValue = 0;
     int64_t calories = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The user's weight target: from an initial to a target weight between two instants. Its
-// primary key is the weight card's id "50", so a user has at most one.
+// primary key is the weight card's id, so a user has at most one.
 #include <string>
 
+#include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Date.h"
 #include "phone/store/Object.h"
 #include "phone/store/Schema.h"
@@ -10,7 +11,7 @@
 class ZRWeightTarget : public phone::Object {
     PHONE_RECORD(ZRWeightTarget)
 public:
-    std::string cardId = "50";
+    std::string cardId = ZRCalendarCard::kWeightCardId;
     double initValue = 0;    // kg
     double targetValue = 0;  // kg
     phone::Date beginTime;

@@ -18,7 +18,7 @@ void samplePlayerReleaseSession() {
 }  // namespace
 
 ZRRunAudioSamplePlayer::~ZRRunAudioSamplePlayer() {
-    *alive_ = false;
+    guard_.end();
     if (audioPlayer_) {
         audioPlayer_->setDelegate(nullptr);
         // The chooser leaves while its sample plays: other apps get their sound back.
@@ -30,15 +30,13 @@ ZRRunAudioSamplePlayer::~ZRRunAudioSamplePlayer() {
 }
 
 void ZRRunAudioSamplePlayer::playSampleOf(const ZRRunAudioConfig& config) {
-    std::weak_ptr<bool> alive = alive_;
-    phone::MuteSwitch::shared().detect([this, alive, config](bool muted) {
-        if (!alive.lock()) return;
+    phone::MuteSwitch::shared().detect(guard_.wrap([this, config](bool muted) {
         if (muted) {
             ZRHUD::showWithStatus(kMutedText);
             return;
         }
         playWithConfig(config);
-    });
+    }));
 }
 
 void ZRRunAudioSamplePlayer::stop() {

@@ -5,6 +5,7 @@
 // sample stops the one playing. Owned by its chooser; main thread only.
 #include <memory>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Records/ZRRunAudioConfig.h"
 #include "phone/media/AudioPlayer.h"
 
@@ -27,5 +28,5 @@ public:
 private:
     void stop();
     std::shared_ptr<phone::AudioPlayer> audioPlayer_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -15,7 +15,7 @@ ZRRunConfigSelectView::ZRRunConfigSelectView(const phone::Rect& frame, const std
 }
 
 ZRRunConfigSelectView::~ZRRunConfigSelectView() {
-    *alive_ = false;
+    guard_.end();
     table_->setDataSource(nullptr);
     table_->setDelegate(nullptr);
 }
@@ -120,10 +120,7 @@ void ZRRunConfigSelectView::chooseRow(int row) {
     }
     currentSelectCell_ = row;
     if (isRunSettingVC) return;
-    std::weak_ptr<bool> alive = alive_;
-    phone::DispatchQueue::main().after(kCloseDelay, [this, alive] {
-        if (alive.lock()) dismiss();
-    });
+    phone::DispatchQueue::main().after(kCloseDelay, guard_.wrap([this] { dismiss(); }));
 }
 
 void ZRRunConfigSelectView::touchesBegan(const phone::TouchSet& touches, const phone::Event* event) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/TableView.h"
@@ -65,5 +66,5 @@ private:
     std::shared_ptr<phone::Button> backButton_;
     std::shared_ptr<phone::Label> backLabel_;
     std::shared_ptr<phone::TableView> table_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -21,8 +21,7 @@
 #include "phone/ui/ProgressHUD.h"
 
 ZRRunRecordViewController::~ZRRunRecordViewController() {
-    *alive_ = false;
-    if (observing_) phone::NotificationCenter::defaultCenter().removeObserver(this);
+    guard_.end();
     if (tableView_) {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
@@ -72,14 +71,7 @@ void ZRRunRecordViewController::viewDidLoad() {
     initData();
     if (!targetArr_.empty()) setUpTableView();
     else setUpTipsView();
-    std::weak_ptr<bool> alive = alive_;
-    phone::NotificationCenter::defaultCenter().addObserver(
-        ZRRunService::kDidChangeNotification,
-        [this, alive](const phone::Notification&) {
-            if (alive.lock()) refreshList();
-        },
-        nullptr, this);
-    observing_ = true;
+    guard_.observe(ZRRunService::kDidChangeNotification, [this](const phone::Notification&) { refreshList(); });
 }
 
 void ZRRunRecordViewController::viewWillAppear(bool animated) {
@@ -223,12 +215,12 @@ void ZRRunRecordViewController::openRun(const phone::IndexPath& indexPath) {
     const bool loaded = run->type == ZRRunningResult::kIndoor ? !run->indoorRecords.empty() : !run->gpsRecords.empty();
     if (loaded) return presentResult(run);
     phone::ProgressHUD::show();
-    std::weak_ptr<bool> alive = alive_;
+    const auto alive = guard_.watch();
     ZRRunService::sharedService().getRunDetailWithResult(
         run,
         [this, alive](const std::shared_ptr<ZRRunningResult>& filled) {
-            phone::ProgressHUD::dismiss();
-            if (alive.lock()) presentResult(filled);
+            phone::ProgressHUD::dismiss();  // also when the screen has gone
+            if (alive) presentResult(filled);
         },
         [](const std::optional<phone::Error>&) {
             phone::ProgressHUD::dismiss();

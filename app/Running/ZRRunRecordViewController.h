@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "phone/ui/TableView.h"
 #include "phone/ui/ViewController.h"
@@ -64,6 +65,5 @@ private:
     std::shared_ptr<phone::TableView> tableView_;
     std::shared_ptr<phone::View> tipsView_;
     std::shared_ptr<ZRExpandButton> backBtn_;
-    bool observing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -23,7 +23,7 @@
 #include "phone/ui/Screen.h"
 #include "phone/ui/SpringAnimation.h"
 
-void ZRRunCountdown::showNext(phone::View& host, phone::Point centre, std::weak_ptr<bool> alive,
+void ZRRunCountdown::showNext(phone::View& host, phone::Point centre, ZRObserverGuard::Watch alive,
                               std::function<bool()> stopped, std::function<void()> done) {
     if (digits.empty()) return;  // ended early: the run has started
     if (image_) image_->removeFromSuperview();
@@ -42,7 +42,7 @@ void ZRRunCountdown::showNext(phone::View& host, phone::Point centre, std::weak_
     pop(&host, centre, std::move(alive), std::move(stopped), std::move(done));
 }
 
-void ZRRunCountdown::pop(phone::View* host, phone::Point centre, std::weak_ptr<bool> alive, std::function<bool()> stopped,
+void ZRRunCountdown::pop(phone::View* host, phone::Point centre, ZRObserverGuard::Watch alive, std::function<bool()> stopped,
                          std::function<void()> done) {
     auto digit = image_;
     auto spring = phone::SpringAnimation::create("transform.scale");
@@ -50,9 +50,9 @@ void ZRRunCountdown::pop(phone::View* host, phone::Point centre, std::weak_ptr<b
     spring->springBounciness = 20;
     spring->springSpeed = 15;
     spring->friction = 12;
-    // The countdown belongs to the screen: `this` and `host` are used only while its flag lives.
+    // The countdown belongs to the screen: `this` and `host` are used only while the screen lives.
     spring->onStop = [this, host, centre, alive, stopped, done, digit](bool finished) {
-        if (!alive.lock() || !finished || stopped()) return;  // stopped: the run started meanwhile
+        if (!alive || !finished || stopped()) return;  // stopped: the run started meanwhile
         phone::animateWithDuration(
             kBurstSeconds,
             [digit] {
@@ -60,7 +60,7 @@ void ZRRunCountdown::pop(phone::View* host, phone::Point centre, std::weak_ptr<b
                 digit->setTransform(phone::AffineTransform::scale(2, 2));
             },
             [this, host, centre, alive, stopped, done, digit](bool) {
-                if (!alive.lock() || stopped()) return;
+                if (!alive || stopped()) return;
                 digit->removeFromSuperview();
                 if (!digits.empty()) return showNext(*host, centre, alive, stopped, done);
                 done();
@@ -79,7 +79,7 @@ void ZRRunCountdown::cancel() {
 
 namespace ZRRunScreenParts {
 
-void slideInPanels(const Panels& p, double topHeight, double bottomHeight, std::weak_ptr<bool> alive,
+void slideInPanels(const Panels& p, double topHeight, double bottomHeight, ZRObserverGuard::Watch alive,
                    std::function<void()> alsoAnimate, std::function<void()> settled) {
     const phone::Rect screen = phone::Screen::main().bounds();
     const double w = screen.width(), h = screen.height();
@@ -93,7 +93,7 @@ void slideInPanels(const Panels& p, double topHeight, double bottomHeight, std::
             p.background->setFrame({0, -bottomHeight, w, h});
         },
         [background = p.background, alive, w, h, bottomHeight, settled](bool) {
-            if (!alive.lock()) return;
+            if (!alive) return;
             background->setFrame({0, 0, w, h - bottomHeight});
             if (settled) settled();
         });
@@ -139,7 +139,7 @@ std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text,
     return tip;
 }
 
-void hideTip(std::shared_ptr<phone::View>& tip, std::weak_ptr<bool> alive) {
+void hideTip(std::shared_ptr<phone::View>& tip, ZRObserverGuard::Watch alive) {
     auto shown = tip;
     if (!shown) return;
     phone::animateWithDuration(
@@ -151,7 +151,7 @@ void hideTip(std::shared_ptr<phone::View>& tip, std::weak_ptr<bool> alive) {
         [&tip, alive, shown](bool) {
             shown->setHidden(true);
             shown->removeFromSuperview();
-            if (alive.lock() && tip == shown) tip.reset();
+            if (alive && tip == shown) tip.reset();
         });
 }
 
@@ -188,17 +188,13 @@ void announceDistance(int metres, int frequency, double totalTime, std::vector<f
     said.push_back(km);
 }
 
-void lockAfterStart(std::weak_ptr<bool> alive, std::function<void()> lock) {
+void lockAfterStart(ZRObserverGuard::Watch alive, std::function<void()> lock) {
     if (!ZRRunConfigService::sharedService().lock()) return;
-    phone::RunLoop::main().postAfter(kLockDelay, [alive, lock] {
-        if (alive.lock()) lock();
-    });
+    phone::RunLoop::main().postAfter(kLockDelay, alive.wrap(std::move(lock)));
 }
 
-void confirmStop(const std::string& question, std::weak_ptr<bool> alive, std::function<void()> stop) {
-    auto alert = std::make_shared<ZRAlertView>(question, "确定", std::string("继续跑步"), [alive, stop] {
-        if (alive.lock()) stop();
-    });
+void confirmStop(const std::string& question, ZRObserverGuard::Watch alive, std::function<void()> stop) {
+    auto alert = std::make_shared<ZRAlertView>(question, "确定", std::string("继续跑步"), alive.wrap(std::move(stop)));
     alert->present();
 }
 

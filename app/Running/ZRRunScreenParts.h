@@ -3,13 +3,14 @@
 // panels sliding in after it, the hint under the settings button, the bottom panel's pause and
 // resume (under the lock view while the screen is locked), the voice of a pause, the screen's
 // lock after the start, and the end of a run (its result screen, or the too-short message).
-// Each screen keeps its own state and hands in its liveness flag: work that comes back after
+// Each screen keeps its own state and hands in a watch of its guard: work that comes back after
 // the screen has gone does nothing. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/ViewController.h"
@@ -28,15 +29,15 @@ public:
     const std::shared_ptr<phone::ImageView>& image() const { return image_; }
 
     // Shows the next digit centred at `centre` in `host`, then the ones after it, and calls
-    // `done` when the last has gone. After each animation it stops quietly when the screen's
-    // flag has gone or `stopped` answers true (the run started meanwhile).
-    void showNext(phone::View& host, phone::Point centre, std::weak_ptr<bool> alive, std::function<bool()> stopped,
+    // `done` when the last has gone. After each animation it stops quietly when the screen has
+    // gone or `stopped` answers true (the run started meanwhile).
+    void showNext(phone::View& host, phone::Point centre, ZRObserverGuard::Watch alive, std::function<bool()> stopped,
                   std::function<void()> done);
     // Drops the digits left and takes the one showing away.
     void cancel();
 
 private:
-    void pop(phone::View* host, phone::Point centre, std::weak_ptr<bool> alive, std::function<bool()> stopped,
+    void pop(phone::View* host, phone::Point centre, ZRObserverGuard::Watch alive, std::function<bool()> stopped,
              std::function<void()> done);
     std::shared_ptr<phone::ImageView> image_;
 };
@@ -55,7 +56,7 @@ struct Panels {
 // high), the middle one fades in, the bottom one rises into place with the background; then,
 // while the screen is there, the background settles above the bottom panel and `settled` runs.
 // `alsoAnimate` joins the entrance.
-void slideInPanels(const Panels& panels, double topHeight, double bottomHeight, std::weak_ptr<bool> alive,
+void slideInPanels(const Panels& panels, double topHeight, double bottomHeight, ZRObserverGuard::Watch alive,
                    std::function<void()> alsoAnimate, std::function<void()> settled);
 
 // The settings button at the top right of a run screen's top panel, added to `top`; a tap runs
@@ -66,7 +67,7 @@ std::shared_ptr<ZRExpandButton> addSettingButton(phone::View& top, std::function
 std::shared_ptr<phone::View> showTip(phone::View& host, const std::string& text, double y, int tag);
 // Shrinks the hint in `tip` away and takes it out; then, while the screen is there, empties
 // `tip` unless a newer hint has taken its place. Nothing happens when `tip` is empty.
-void hideTip(std::shared_ptr<phone::View>& tip, std::weak_ptr<bool> alive);
+void hideTip(std::shared_ptr<phone::View>& tip, ZRObserverGuard::Watch alive);
 
 // The bottom panel's buttons for a pause (or a resume), kept under the lock view while locked.
 void showPaused(ZRRunningButtomView& bottom, bool paused);
@@ -77,11 +78,11 @@ bool announcePause(bool automatic);
 // not said.
 void announceDistance(int metres, int frequency, double totalTime, std::vector<float>& said);
 // With the lock setting on, `lock` runs kLockDelay seconds after the start while the screen is there.
-void lockAfterStart(std::weak_ptr<bool> alive, std::function<void()> lock);
+void lockAfterStart(ZRObserverGuard::Watch alive, std::function<void()> lock);
 
 // Asks `question` before ending the run ("确定" or "继续跑步"); "确定" runs `stop` while the
 // screen is there.
-void confirmStop(const std::string& question, std::weak_ptr<bool> alive, std::function<void()> stop);
+void confirmStop(const std::string& question, ZRObserverGuard::Watch alive, std::function<void()> stop);
 // A run with a result: its closing clip; the run card takes the result (id, calories, today's
 // date and time, the run); the result screen, as opened from a run, is pushed without
 // animation; the run is stored and uploaded.

@@ -17,7 +17,7 @@ ZRRunningAMapView::ZRRunningAMapView(const phone::Rect& frame) : phone::MapView(
 }
 
 ZRRunningAMapView::~ZRRunningAMapView() {
-    *alive_ = false;
+    guard_.end();
     setDelegate(nullptr);
     if (maskView_) maskView_->removeFromSuperview();
     phone::Logger::shared().debug("ZRRunningAMapView released");
@@ -110,10 +110,8 @@ void ZRRunningAMapView::pop() {
     window->addSubview(maskView_);
     maskView_->setHidden(false);
     const float s = revealScale(window->bounds().size);
-    std::weak_ptr<bool> alive = alive_;
     phone::animateWithDuration(kRevealSeconds, [this, s] { maskView_->setTransform(phone::AffineTransform::scale(s, s)); },
-                               [this, alive](bool) {
-                                   if (!alive.lock()) return;
+                               guard_.wrap([this](bool) {
                                    phone::Window* w = phone::Window::keyWindow();
                                    phone::View* c = superview();
                                    if (!w || !c) return;
@@ -126,7 +124,7 @@ void ZRRunningAMapView::pop() {
                                        c->setBackgroundColor(ColorHelper::rgbColorWithRed(244, 244, 241));
                                        setAlpha(1);
                                    });
-                               });
+                               }));
 }
 
 void ZRRunningAMapView::dismiss() {
@@ -134,13 +132,11 @@ void ZRRunningAMapView::dismiss() {
     if (!container) return;
     container->setHidden(true);
     maskView_->setHidden(false);
-    std::weak_ptr<bool> alive = alive_;
     phone::animateWithDuration(kCloseSeconds, [this] { maskView_->setTransform(phone::AffineTransform::scale(0.1, 0.1)); },
-                               [this, alive](bool) {
-                                   if (!alive.lock()) return;
+                               guard_.wrap([this](bool) {
                                    maskView_->setHidden(true);
                                    if (phone::View* c = superview()) c->removeFromSuperview();
-                               });
+                               }));
 }
 
 void ZRRunningAMapView::touchesBegan(const phone::TouchSet& touches, const phone::Event* event) {

@@ -7,6 +7,7 @@
 // it (track, pin, centre, grade) while it is open or closed. Main thread only.
 #include <memory>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Running/ZRMaMutablePolyline.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
@@ -69,5 +70,5 @@ private:
     std::shared_ptr<phone::ImageView> gpsArrowImageView_;
     std::shared_ptr<phone::ImageView> gpsPromptView_;
     std::shared_ptr<phone::Label> gpsPromptLabel_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

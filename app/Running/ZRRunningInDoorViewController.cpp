@@ -27,14 +27,13 @@
 ZRRunningInDoorViewController::ZRRunningInDoorViewController() = default;
 
 ZRRunningInDoorViewController::~ZRRunningInDoorViewController() {
-    *alive_ = false;
+    guard_.end();
     if (autoSuspendTimer_) autoSuspendTimer_->invalidate();
     if (locationManager_) {
         locationManager_->setDelegate(nullptr);
         locationManager_->stopUpdatingLocation();
     }
     if (runningTimer_) runningTimer_->runningTimerBlok = nullptr;
-    phone::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 ZRRunningInDoorData& ZRRunningInDoorViewController::runningInDoorData() {
@@ -68,50 +67,37 @@ void ZRRunningInDoorViewController::viewDidLoad() {
     view()->insertSubviewAboveSubview(buttomView_, bigBackgroundView_.get());
     topView_->start();
 
-    std::weak_ptr<bool> alive = alive_;
-    topView_->settingClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) showConfig();
-    };
-    buttomView_->pauseBtnClickBlock = [this, alive](phone::Button&) {
-        if (!alive.lock()) return;
+    topView_->settingClickBlock = guard_.wrap([this](phone::Button&) { showConfig(); });
+    buttomView_->pauseBtnClickBlock = guard_.wrap([this](phone::Button&) {
         phone::Logger::shared().info("点击暂停");
         topView_->stop();
         runWithAutoPause(false);
-    };
-    buttomView_->startBtnClickBlock = [this, alive](phone::Button&) {
-        if (!alive.lock()) return;
+    });
+    buttomView_->startBtnClickBlock = guard_.wrap([this](phone::Button&) {
         topView_->start();
         runWithAutoPause(false);
-    };
-    buttomView_->stopBtnClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) stopButtonClick();
-    };
+    });
+    buttomView_->stopBtnClickBlock = guard_.wrap([this](phone::Button&) { stopButtonClick(); });
 }
 
 void ZRRunningInDoorViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
     if (ZRRunConfigService::sharedService().screen()) phone::Application::shared().setIdleTimerDisabled(true);
-    auto& nc = phone::NotificationCenter::defaultCenter();
-    nc.removeObserver(this);
-    nc.addObserver(phone::Application::kDidBecomeActiveNotification,
-                   [this](const phone::Notification&) { applicationWillBecomeActive(); }, nullptr, this);
-    nc.addObserver(phone::Application::kWillResignActiveNotification,
-                   [this](const phone::Notification&) { applicationWillResignActive(); }, nullptr, this);
+    guard_.stopObserving();
+    guard_.observe(phone::Application::kDidBecomeActiveNotification,
+                   [this](const phone::Notification&) { applicationWillBecomeActive(); });
+    guard_.observe(phone::Application::kWillResignActiveNotification,
+                   [this](const phone::Notification&) { applicationWillResignActive(); });
     if (countdownStarted_ || runningTimer_ || finished_) return;  // back from a screen above
     countdownStarted_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    phone::RunLoop::main().postAfter(kCountdownDelay, [this, alive] {
-        if (alive.lock()) countdownAnimation();
-    });
+    phone::RunLoop::main().postAfter(kCountdownDelay, guard_.wrap([this] { countdownAnimation(); }));
 }
 
-void ZRRunningInDoorViewController::viewWillDisappear(bool) {
-    phone::NotificationCenter::defaultCenter().removeObserver(this);
-}
+void ZRRunningInDoorViewController::viewWillDisappear(bool) { guard_.stopObserving(); }
 
 void ZRRunningInDoorViewController::countdownAnimation() {
     const double w = phone::Screen::main().bounds().width();
-    countdown_.showNext(*view(), {w * 0.5, 202}, alive_, [this] { return runningTimer_ != nullptr; }, [this] { startAfterCountdown(); });
+    countdown_.showNext(*view(), {w * 0.5, 202}, guard_.watch(), [this] { return runningTimer_ != nullptr; }, [this] { startAfterCountdown(); });
 }
 
 void ZRRunningInDoorViewController::endCountdown() {
@@ -126,7 +112,7 @@ void ZRRunningInDoorViewController::startAfterCountdown() {
 }
 
 void ZRRunningInDoorViewController::showAllElementView() {
-    ZRRunScreenParts::slideInPanels({topView_, middleView_, buttomView_, bigBackgroundView_}, 60, kButtomHeight, alive_,
+    ZRRunScreenParts::slideInPanels({topView_, middleView_, buttomView_, bigBackgroundView_}, 60, kButtomHeight, guard_.watch(),
                                     nullptr, [this] { showCloseAutoPauseTips(kVoiceTip); });
 }
 
@@ -142,39 +128,37 @@ void ZRRunningInDoorViewController::makeTheAppRunningBackground() {
 
 void ZRRunningInDoorViewController::startRun() {
     if (!locationManager_) makeTheAppRunningBackground();
-    std::weak_ptr<bool> alive = alive_;
-    ZRRunScreenParts::lockAfterStart(alive_, [this] {
+    ZRRunScreenParts::lockAfterStart(guard_.watch(), [this] {
         if (!finished_) lockScreenAuto();
     });
     if (!runningTimer_) {
         runningTimer_ = std::make_shared<ZRRunningTimer>(nullptr);
         runningTimer_->start();
-        runningTimer_->runningTimerBlok = [this, alive](const std::string& h, const std::string& m, const std::string& s) {
-            if (alive.lock()) middleView_->updateUIByHour(h, m, s);
-        };
+        runningTimer_->runningTimerBlok = guard_.wrap([this](const std::string& h, const std::string& m, const std::string& s) {
+            middleView_->updateUIByHour(h, m, s);
+        });
     }
     startM7DistanceCount();
     pauseSwitch(ZRRunConfigService::sharedService().suspend());
 }
 
 void ZRRunningInDoorViewController::startM7DistanceCount() {
-    std::weak_ptr<bool> alive = alive_;
+    const auto alive = guard_.watch();
     ZRHealthDataService::sharedService().requestPedometerWithStartDate(
         startDate(), [this, alive](const std::optional<phone::PedometerData>& data, const std::optional<phone::Error>&) {
             if (!data) return;
             phone::PedometerData update = *data;
-            phone::DispatchQueue::main().async([this, alive, update] {
-                if (alive.lock() && !finished_) handlePedometerData(update);
-            });
+            phone::DispatchQueue::main().async(alive.wrap([this, update] {
+                if (!finished_) handlePedometerData(update);
+            }));
         });
 }
 
 void ZRRunningInDoorViewController::handlePedometerData(const phone::PedometerData& data) {
-    std::weak_ptr<bool> alive = alive_;
     if (isPause_ && !isManualPause_)
-        phone::RunLoop::main().post([this, alive] {
-            if (alive.lock() && !finished_) autoPause(nullptr);
-        });
+        phone::RunLoop::main().post(guard_.wrap([this] {
+            if (!finished_) autoPause(nullptr);
+        }));
     const int32_t state = isManualPause_ ? ZRRunningInDoorData::kPausedByUser
                           : !isPause_    ? ZRRunningInDoorData::kRunning
                                          : ZRRunningInDoorData::kPausedAutomatically;
@@ -192,10 +176,7 @@ void ZRRunningInDoorViewController::pauseSwitch(bool on) {
             autoSuspendTimer_->setFireDate(phone::Date::now());
             return;
         }
-        std::weak_ptr<bool> alive = alive_;
-        autoSuspendTimer_ = phone::Timer::scheduled(kAutoPauseSeconds, true, [this, alive](phone::Timer& t) {
-            if (alive.lock()) autoPause(&t);
-        });
+        autoSuspendTimer_ = phone::Timer::scheduled(kAutoPauseSeconds, true, guard_.wrap([this](phone::Timer& t) { autoPause(&t); }));
     } else if (autoSuspendTimer_) {
         autoSuspendTimer_->setFireDate(phone::Date::distantFuture());
     }
@@ -238,13 +219,10 @@ void ZRRunningInDoorViewController::showConfig() {
     defaults.synchronize();
     hideCloseAutoPauseTips();
     auto sheet = std::make_shared<ZRRunConfigView>(view()->bounds(), 1);
-    std::weak_ptr<bool> alive = alive_;
-    sheet->autoPauseSwitchBlock = [this, alive](bool on) {
-        if (alive.lock()) pauseSwitch(on);
-    };
-    sheet->changeVoiceBlock = [this, alive](int64_t index) {
-        if (alive.lock()) playerFrequency_ = ZRRunConfigService::voiceFrequencyValue(static_cast<int32_t>(index));
-    };
+    sheet->autoPauseSwitchBlock = guard_.wrap([this](bool on) { pauseSwitch(on); });
+    sheet->changeVoiceBlock = guard_.wrap([this](int64_t index) {
+        playerFrequency_ = ZRRunConfigService::voiceFrequencyValue(static_cast<int32_t>(index));
+    });
     sheet->pop();
 }
 
@@ -255,13 +233,13 @@ void ZRRunningInDoorViewController::showCloseAutoPauseTips(const std::string& te
 }
 
 void ZRRunningInDoorViewController::hideCloseAutoPauseTips() {
-    ZRRunScreenParts::hideTip(closeAutoPauseTipsView_, alive_);
+    ZRRunScreenParts::hideTip(closeAutoPauseTipsView_, guard_.watch());
 }
 
 void ZRRunningInDoorViewController::lockScreenAuto() { buttomView_->showLockView(); }
 
 void ZRRunningInDoorViewController::stopButtonClick() {
-    ZRRunScreenParts::confirmStop(kStopQuestion, alive_, [this] { overRun(); });
+    ZRRunScreenParts::confirmStop(kStopQuestion, guard_.watch(), [this] { overRun(); });
 }
 
 void ZRRunningInDoorViewController::overRun() {
@@ -289,9 +267,8 @@ void ZRRunningInDoorViewController::applicationWillBecomeActive() {
     if (!runningTimer_ || finished_) return;
     startM7DistanceCount();
     if (ZRRunConfigService::sharedService().lock()) {
-        std::weak_ptr<bool> alive = alive_;
-        phone::RunLoop::main().post([this, alive] {
-            if (alive.lock() && !finished_) lockScreenAuto();
-        });
+        phone::RunLoop::main().post(guard_.wrap([this] {
+            if (!finished_) lockScreenAuto();
+        }));
     }
 }

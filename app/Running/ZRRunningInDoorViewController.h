@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Running/ZRRunScreenParts.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Timer.h"
@@ -111,5 +112,5 @@ private:
     std::shared_ptr<phone::View> closeAutoPauseTipsView_;
     bool countdownStarted_ = false;
     bool finished_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -24,7 +24,7 @@ phone::Coordinate resultMapCoordinate(const ZRRunningGPSInfo& p) { return {p.lat
 ZRRunningResultMaMapView::ZRRunningResultMaMapView(const phone::Rect& frame) : phone::MapView(frame) { commonInit(); }
 
 ZRRunningResultMaMapView::~ZRRunningResultMaMapView() {
-    *alive_ = false;
+    guard_.end();
     if (search_) search_->cancelGeocode();
     setDelegate(nullptr);
 }
@@ -49,15 +49,10 @@ void ZRRunningResultMaMapView::commonInit() {
 void ZRRunningResultMaMapView::initMapData() {
     if (!result_) return;
     backLocation();
-    std::weak_ptr<bool> alive = alive_;
-    phone::DispatchQueue::main().after(kAddActionDelay, [this, alive] {
-        if (alive.lock()) addAction();
-    });
+    phone::DispatchQueue::main().after(kAddActionDelay, guard_.wrap([this] { addAction(); }));
     requestLocationAddress();
     // After the fitted camera is in place, so the outline matches the view.
-    phone::DispatchQueue::main().after(0, [this, alive] {
-        if (alive.lock()) drawLine();
-    });
+    phone::DispatchQueue::main().after(0, guard_.wrap([this] { drawLine(); }));
 }
 
 void ZRRunningResultMaMapView::backLocation() {
@@ -229,15 +224,15 @@ void ZRRunningResultMaMapView::showMap() {
 void ZRRunningResultMaMapView::requestLocationAddress() {
     if (!result_ || result_->gpsRecords.empty()) return;
     search_ = std::make_unique<phone::Geocoder>();
-    std::weak_ptr<bool> alive = alive_;
+    const auto alive = guard_.watch();
     search_->reverseGeocodeLocation(resultMapCoordinate(*result_->gpsRecords.front()),
                                     [this, alive](const std::optional<phone::Placemark>& place,
                                                   const std::optional<phone::Error>&) {
-                                        if (!alive.lock() || !place) return;
+                                        if (!alive || !place) return;
                                         addressComponent_ = place;
                                         // Released after its answer; not inside its own call.
                                         phone::DispatchQueue::main().async([this, alive] {
-                                            if (alive.lock()) search_.reset();
+                                            if (alive) search_.reset();
                                         });
                                     });
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Running/ZRRunGPSInfoGroup.h"
 #include "phone/sensors/Geocoder.h"
 #include "phone/ui/MapView.h"
@@ -120,5 +121,5 @@ private:
     std::optional<phone::Placemark> addressComponent_;
     phone::ImagePtr drawLineImage_;
     bool drawLineDone_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

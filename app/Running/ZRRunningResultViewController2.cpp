@@ -32,9 +32,8 @@
 #include "phone/ui/Screen.h"
 
 ZRRunningResultViewController2::~ZRRunningResultViewController2() {
-    *alive_ = false;
+    guard_.end();
     if (scrollView_) scrollView_->setDelegate(nullptr);
-    if (observing_) phone::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void ZRRunningResultViewController2::setCalendarCard(std::shared_ptr<ZRCalendarCard> card) {
@@ -52,15 +51,9 @@ const std::shared_ptr<ZRCalendarCard>& ZRRunningResultViewController2::calendarC
 
 void ZRRunningResultViewController2::viewDidLoad() {
     phone::ViewController::viewDidLoad();
-    std::weak_ptr<bool> alive = alive_;
-    phone::NotificationCenter::defaultCenter().addObserver(
-        ZREnergyService::kAchievementNotification,
-        [this, alive](const phone::Notification& n) {
-            if (!alive.lock()) return;
-            if (const auto* a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) runningAchievement_ = *a;
-        },
-        nullptr, this);
-    observing_ = true;
+    guard_.observe(ZREnergyService::kAchievementNotification, [this](const phone::Notification& n) {
+        if (const auto* a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) runningAchievement_ = *a;
+    });
     setUpSubviews();
     firstShowThisPage();
 }
@@ -168,13 +161,8 @@ void ZRRunningResultViewController2::firstShowThisPage() {
     if (defaults.boolForKey(kPointTipsKey)) return;
     defaults.setBool(kPointTipsKey, true);
     defaults.synchronize();
-    std::weak_ptr<bool> alive = alive_;
-    phone::DispatchQueue::main().after(kBannerDelay, [this, alive] {
-        if (alive.lock()) scrollViewBanner();
-    });
-    phone::DispatchQueue::main().after(kBannerBackDelay, [this, alive] {
-        if (alive.lock()) scrollViewBannerBack();
-    });
+    phone::DispatchQueue::main().after(kBannerDelay, guard_.wrap([this] { scrollViewBanner(); }));
+    phone::DispatchQueue::main().after(kBannerBackDelay, guard_.wrap([this] { scrollViewBannerBack(); }));
 }
 
 void ZRRunningResultViewController2::scrollViewBanner() {
@@ -189,11 +177,7 @@ void ZRRunningResultViewController2::scrollViewBannerBack() {
 }
 
 void ZRRunningResultViewController2::back() {
-    if (observing_) {
-        phone::NotificationCenter::defaultCenter().removeObserver(this);
-        observing_ = false;
-    }
-    std::weak_ptr<bool> alive = alive_;
+    guard_.stopObserving();
     const bool fromRunning = fromRunning_;
     auto achievement = std::make_shared<std::shared_ptr<ZREnergyAchievement>>(runningAchievement_);
     dismissViewControllerAnimated(true, [fromRunning, achievement] {
@@ -202,12 +186,10 @@ void ZRRunningResultViewController2::back() {
 }
 
 void ZRRunningResultViewController2::deleteBtnClick() {
-    std::weak_ptr<bool> alive = alive_;
-    auto alert = std::make_shared<ZRAlertView>(kDeleteMessage, "删除", std::string("点错了"), [this, alive] {
-        if (!alive.lock()) return;
+    auto alert = std::make_shared<ZRAlertView>(kDeleteMessage, "删除", std::string("点错了"), guard_.wrap([this] {
         if (result_) ZRRunService::sharedService().deleteRunningResult(result_);
         back();
-    });
+    }));
     alert->present();
 }
 
@@ -219,10 +201,8 @@ bool ZRRunningResultViewController2::judgeCameraAndAlbumsAuthorizationStates() {
 void ZRRunningResultViewController2::phoneBtnClick() {
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::RunningResultPhotoClick);
     if (phone::PhotoLibrary::shared().authorizationStatus() == phone::PhotoAuthorizationStatus::NotDetermined) {
-        std::weak_ptr<bool> alive = alive_;
-        phone::PhotoLibrary::shared().requestAuthorization([this, alive](phone::PhotoAuthorizationStatus) {
-            if (alive.lock()) enterPhotoOrCamera();
-        });
+        phone::PhotoLibrary::shared().requestAuthorization(
+            guard_.wrap([this](phone::PhotoAuthorizationStatus) { enterPhotoOrCamera(); }));
         return;
     }
     enterPhotoOrCamera();

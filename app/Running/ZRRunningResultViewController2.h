@@ -8,6 +8,7 @@
 // Main thread only.
 #include <memory>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Records/ZRShareRunningData.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Label.h"
@@ -97,6 +98,5 @@ private:
     std::shared_ptr<ZRRunningResultShareView> shareView_;
     int64_t page_ = 0;
     bool isNotNeedScroll_ = false;
-    bool observing_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -52,7 +52,7 @@ bool ZRRunningViewController2::gpsServiceEnabled() {
 ZRRunningViewController2::ZRRunningViewController2() = default;
 
 ZRRunningViewController2::~ZRRunningViewController2() {
-    *alive_ = false;
+    guard_.end();
     if (autoPausetimer_) autoPausetimer_->invalidate();
     if (updateGPSTimer_) updateGPSTimer_->invalidate();
     if (locationManager_) {
@@ -60,7 +60,6 @@ ZRRunningViewController2::~ZRRunningViewController2() {
         locationManager_->stopLocation();
     }
     if (runningTimer_) runningTimer_->runningTimerBlok = nullptr;
-    phone::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 ZRRunMaMapData& ZRRunningViewController2::runData() {
@@ -99,22 +98,11 @@ void ZRRunningViewController2::viewDidLoad() {
     else
         middleView_->updateUIByDistance("0.00", "00'00\"");
 
-    std::weak_ptr<bool> alive = alive_;
-    topView_->mapBtnClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) showMap();
-    };
-    topView_->settingClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) showConfig();
-    };
-    buttomView_->pauseBtnClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) runWithAutoPause(false);
-    };
-    buttomView_->startBtnClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) runWithAutoPause(false);
-    };
-    buttomView_->stopBtnClickBlock = [this, alive](phone::Button&) {
-        if (alive.lock()) stopButtonClick();
-    };
+    topView_->mapBtnClickBlock = guard_.wrap([this](phone::Button&) { showMap(); });
+    topView_->settingClickBlock = guard_.wrap([this](phone::Button&) { showConfig(); });
+    buttomView_->pauseBtnClickBlock = guard_.wrap([this](phone::Button&) { runWithAutoPause(false); });
+    buttomView_->startBtnClickBlock = guard_.wrap([this](phone::Button&) { runWithAutoPause(false); });
+    buttomView_->stopBtnClickBlock = guard_.wrap([this](phone::Button&) { stopButtonClick(); });
 }
 
 void ZRRunningViewController2::setUpBadGPSTipView() {
@@ -142,12 +130,11 @@ void ZRRunningViewController2::setUpBadGPSTipView() {
 void ZRRunningViewController2::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
     phone::Application::shared().setIdleTimerDisabled(ZRRunConfigService::sharedService().screen());
-    auto& nc = phone::NotificationCenter::defaultCenter();
-    nc.removeObserver(this);
-    nc.addObserver(phone::Application::kDidBecomeActiveNotification,
-                   [this](const phone::Notification&) { applicationWillBecomeActive(); }, nullptr, this);
-    nc.addObserver(phone::Application::kWillResignActiveNotification,
-                   [this](const phone::Notification&) { applicationWillResignActive(); }, nullptr, this);
+    guard_.stopObserving();
+    guard_.observe(phone::Application::kDidBecomeActiveNotification,
+                   [this](const phone::Notification&) { applicationWillBecomeActive(); });
+    guard_.observe(phone::Application::kWillResignActiveNotification,
+                   [this](const phone::Notification&) { applicationWillResignActive(); });
     if (countdownStarted_ || runningTimer_ || finished_) return;  // back from a screen above
     countdownStarted_ = true;
     if (tempRunningResult) {
@@ -158,21 +145,18 @@ void ZRRunningViewController2::viewWillAppear(bool) {
         showAllElementView();
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    phone::RunLoop::main().postAfter(kCountdownDelay, [this, alive] {
-        if (alive.lock()) countdownAnimation();
-    });
+    phone::RunLoop::main().postAfter(kCountdownDelay, guard_.wrap([this] { countdownAnimation(); }));
 }
 
 void ZRRunningViewController2::viewWillDisappear(bool) {
     if (locationManager_) locationManager_->setDelegate(nullptr);
     if (mapView_) mapView_->setDelegate(nullptr);
-    phone::NotificationCenter::defaultCenter().removeObserver(this);
+    guard_.stopObserving();
 }
 
 void ZRRunningViewController2::countdownAnimation() {
     const double w = phone::Screen::main().bounds().width();
-    countdown_.showNext(*view(), {w / 2, kCountdownCentreY}, alive_, [this] { return runningTimer_ != nullptr; }, [this] { startAfterCountdown(); });
+    countdown_.showNext(*view(), {w / 2, kCountdownCentreY}, guard_.watch(), [this] { return runningTimer_ != nullptr; }, [this] { startAfterCountdown(); });
 }
 
 void ZRRunningViewController2::endCountdown() {
@@ -188,7 +172,7 @@ void ZRRunningViewController2::startAfterCountdown() {
 
 void ZRRunningViewController2::showAllElementView() {
     auto prompt = gpsPromptView_;
-    ZRRunScreenParts::slideInPanels({topView_, middleView_, buttomView_, bigBackgroundView_}, kTopHeight, kButtomHeight, alive_,
+    ZRRunScreenParts::slideInPanels({topView_, middleView_, buttomView_, bigBackgroundView_}, kTopHeight, kButtomHeight, guard_.watch(),
                                     [prompt] { prompt->setHidden(false); }, [this] { showCloseAutoPauseTips(kVoiceTip); });
 }
 
@@ -209,7 +193,7 @@ void ZRRunningViewController2::showCloseAutoPauseTips(const std::string& text) {
 }
 
 void ZRRunningViewController2::hideCloseAutoPauseTips() {
-    ZRRunScreenParts::hideTip(closeAutoPauseTipsView_, alive_);
+    ZRRunScreenParts::hideTip(closeAutoPauseTipsView_, guard_.watch());
 }
 
 namespace {
@@ -295,54 +279,42 @@ void ZRRunningViewController2::showConfig() {
     defaults.synchronize();
     hideCloseAutoPauseTips();
     auto sheet = std::make_shared<ZRRunConfigView>(view()->bounds(), 0);
-    std::weak_ptr<bool> alive = alive_;
-    sheet->changeMapTypeBlock = [this, alive](int64_t index) {
-        if (alive.lock() && mapView_) mapView_->setMapType(index == 1 ? phone::MapType::Satellite : phone::MapType::Standard);
-    };
-    sheet->autoPauseSwitchBlock = [this, alive](bool on) {
-        if (alive.lock()) pauseSwitch(on);
-    };
-    sheet->changeVoiceBlock = [this, alive](int64_t index) {
-        if (alive.lock()) changeVoiceFrequency(static_cast<int32_t>(index));
-    };
+    sheet->changeMapTypeBlock = guard_.wrap([this](int64_t index) {
+        if (mapView_) mapView_->setMapType(index == 1 ? phone::MapType::Satellite : phone::MapType::Standard);
+    });
+    sheet->autoPauseSwitchBlock = guard_.wrap([this](bool on) { pauseSwitch(on); });
+    sheet->changeVoiceBlock = guard_.wrap([this](int64_t index) { changeVoiceFrequency(static_cast<int32_t>(index)); });
     sheet->pop();
 }
 
 void ZRRunningViewController2::startRun() {
-    std::weak_ptr<bool> alive = alive_;
-    ZRRunScreenParts::lockAfterStart(alive_, [this] {
+    ZRRunScreenParts::lockAfterStart(guard_.watch(), [this] {
         if (!finished_) lockScreenAuto();
     });
     mapHotAnimation();
     locationManager_->startLocation();
     if (runningTimer_) return;
     runningTimer_ = std::make_shared<ZRRunningTimer>(tempRunningResult);
-    runningTimer_->runningTimerBlok = [this, alive](const std::string& h, const std::string& m, const std::string& s) {
-        if (!alive.lock()) return;
+    runningTimer_->runningTimerBlok = guard_.wrap([this](const std::string& h, const std::string& m, const std::string& s) {
         middleView_->updateUIByHour(h, m, s);
         tempSaveRunningResult(static_cast<long>(std::ceil(runningTimer_->totalTime())));
-    };
+    });
     runningTimer_->start();
     pauseSwitch(ZRRunConfigService::sharedService().suspend());
 }
 
 void ZRRunningViewController2::pauseSwitch(bool on) {
-    std::weak_ptr<bool> alive = alive_;
     if (on) {
         if (autoPausetimer_)
             autoPausetimer_->setFireDate(phone::Date::now());
         else
-            autoPausetimer_ = phone::Timer::scheduled(kTimerInterval, true, [this, alive](phone::Timer& t) {
-                if (alive.lock()) autoPause(t);
-            });
+            autoPausetimer_ = phone::Timer::scheduled(kTimerInterval, true, guard_.wrap([this](phone::Timer& t) { autoPause(t); }));
         if (updateGPSTimer_) updateGPSTimer_->invalidate();
         updateGPSTimer_.reset();
     } else {
         if (autoPausetimer_) autoPausetimer_->setFireDate(phone::Date::distantFuture());
         if (!updateGPSTimer_)
-            updateGPSTimer_ = phone::Timer::scheduled(kTimerInterval, true, [this, alive](phone::Timer& t) {
-                if (alive.lock()) updateGPS(t);
-            });
+            updateGPSTimer_ = phone::Timer::scheduled(kTimerInterval, true, guard_.wrap([this](phone::Timer& t) { updateGPS(t); }));
     }
 }
 
@@ -418,7 +390,7 @@ void ZRRunningViewController2::tempSaveRunningResult(long seconds) {
 }
 
 void ZRRunningViewController2::stopButtonClick() {
-    ZRRunScreenParts::confirmStop(kStopQuestion, alive_, [this] { overRun(); });
+    ZRRunScreenParts::confirmStop(kStopQuestion, guard_.watch(), [this] { overRun(); });
 }
 
 void ZRRunningViewController2::changeVoiceFrequency(int32_t index) {

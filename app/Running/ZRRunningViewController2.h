@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Running/ZRRunScreenParts.h"
 #include "app/Services/ZRRunningLocationManager.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -180,5 +181,5 @@ private:
     bool tempGroupsBuilt_ = false;
     int gpsSign_ = 2;
     bool finished_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
 
-class ZRCalendarCard;
 class ZRCardSchedule;
 class ZRCardTarget;
 class ZRCommonCard;
@@ -54,10 +54,10 @@ public:
     std::vector<std::shared_ptr<ZRCalendarCard>> allConfigCards();
     std::vector<std::shared_ptr<ZRCalendarCard>> staticCards();
     std::shared_ptr<ZRCalendarCard> getCardWithId(const std::string& cardId);
-    std::shared_ptr<ZRCalendarCard> getWalkCard() { return getCardWithId("1"); }
-    std::shared_ptr<ZRCalendarCard> getRunCard() { return getCardWithId("2"); }
-    std::shared_ptr<ZRCalendarCard> getWeightCard() { return getCardWithId("50"); }
-    std::shared_ptr<ZRCalendarCard> getCustomTemplateCard() { return getCardWithId("0"); }
+    std::shared_ptr<ZRCalendarCard> getWalkCard() { return getCardWithId(ZRCalendarCard::kWalkCardId); }
+    std::shared_ptr<ZRCalendarCard> getRunCard() { return getCardWithId(ZRCalendarCard::kRunCardId); }
+    std::shared_ptr<ZRCalendarCard> getWeightCard() { return getCardWithId(ZRCalendarCard::kWeightCardId); }
+    std::shared_ptr<ZRCalendarCard> getCustomTemplateCard() { return getCardWithId(ZRCalendarCard::kCustomTemplateId); }
     // The template card "0" dressed as the custom card (id, name, unit, icon); nullptr for none.
     std::shared_ptr<ZRCalendarCard> calendarCardWithCustomCard(const std::shared_ptr<ZRCustomCard>& custom);
     // Ordinary catalogue cards whose name holds the text (as calendar cards, in row order), then

@@ -11,7 +11,7 @@ ZRRunningLocationManager::ZRRunningLocationManager() : manager_(std::make_unique
 }
 
 ZRRunningLocationManager::~ZRRunningLocationManager() {
-    *alive_ = false;
+    guard_.end();
     stopLocation();
 }
 
@@ -19,12 +19,11 @@ void ZRRunningLocationManager::startLocation() {
     manager_->stopUpdatingLocation();
     manager_->startUpdatingLocation();
     resumeWindow_.clear();
-    auto& nc = phone::NotificationCenter::defaultCenter();
-    nc.removeObserver(this);
-    nc.addObserver(phone::Application::kWillResignActiveNotification,
-                   [this](const phone::Notification&) { applicationWillResignActive(); }, nullptr, this);
-    nc.addObserver(phone::Application::kDidBecomeActiveNotification,
-                   [this](const phone::Notification&) { applicationDidBecomeActive(); }, nullptr, this);
+    guard_.stopObserving();
+    guard_.observe(phone::Application::kWillResignActiveNotification,
+                   [this](const phone::Notification&) { applicationWillResignActive(); });
+    guard_.observe(phone::Application::kDidBecomeActiveNotification,
+                   [this](const phone::Notification&) { applicationDidBecomeActive(); });
     lastLocationTime_ = phone::Date::now();
 }
 
@@ -32,7 +31,7 @@ void ZRRunningLocationManager::stopLocation() {
     if (manager_) {
         manager_->setDelegate(nullptr);
         manager_->stopUpdatingLocation();
-        phone::NotificationCenter::defaultCenter().removeObserver(this);
+        guard_.stopObserving();
     }
     if (centerTimer_) centerTimer_->invalidate();
 }
@@ -69,10 +68,9 @@ void ZRRunningLocationManager::handleFix(const phone::Location& fix) {
 
 void ZRRunningLocationManager::handleFix(const phone::Location& fix, bool& kept) {
     if (!centerTimer_) {
-        std::weak_ptr<bool> alive = alive_;
-        centerTimer_ = phone::Timer::scheduled(kCenterInterval, true, [this, alive](phone::Timer&) {
-            if (alive.lock() && delegate_) delegate_->updateCenterCoordinate(lastLocation_);
-        });
+        centerTimer_ = phone::Timer::scheduled(kCenterInterval, true, guard_.wrap([this](phone::Timer&) {
+            if (delegate_) delegate_->updateCenterCoordinate(lastLocation_);
+        }));
         lastLocation_ = std::make_shared<ZRLocation>(fix);
     }
     if (gpsGrade(fix) == 2) return;

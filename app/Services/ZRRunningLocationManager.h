@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Foundation/ZRServiceAlert.h"
 #include "app/Services/ZRMaMapRecord.h"
 #include "phone/foundation/Date.h"
@@ -81,5 +82,5 @@ private:
     std::vector<phone::Location> resumeWindow_;
     ZRLocationPtr lastLocation_;
     phone::Date lastLocationTime_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -178,7 +178,7 @@ void cardsGalleryToDoEditor(phone::Window& w, bool create, const std::string& no
         schedule->scheduleId = "7";
         schedule->info = note;
         schedule->setDate(editor->scheduleDate);
-        card->type = 2;
+        card->type = ZRCalendarCard::kScheduleEntry;
         card->schedule = schedule;
     }
     editor->calendarCard = card;
@@ -190,9 +190,9 @@ void cardsGalleryToDoEditor(phone::Window& w, bool create, const std::string& no
 // A punched card of the demo day for the detail screen, its result attached.
 std::shared_ptr<ZRCalendarCard> cardsGalleryPunched(const std::string& cardId) {
     auto& cards = ZRCardService::sharedService();
-    std::shared_ptr<ZRCalendarCard> card = cardId == "1" ? cards.getWalkCard()
-                                           : cardId == "2" ? cards.getRunCard()
-                                           : cardId == "50" ? cards.getWeightCard()
+    std::shared_ptr<ZRCalendarCard> card = cardId == ZRCalendarCard::kWalkCardId ? cards.getWalkCard()
+                                           : cardId == ZRCalendarCard::kRunCardId ? cards.getRunCard()
+                                           : cardId == ZRCalendarCard::kWeightCardId ? cards.getWeightCard()
                                                             : cards.getCardWithId(cardId);
     if (!card && ZRCalendarCard::isCustomCardId(cardId)) {
         auto custom = cards.getCustomCardWithId(cardId);
@@ -438,7 +438,7 @@ void registerCardGalleryStates(ZRGallery& g) {
         cardsGalleryLogIn(6);
         cardsGalleryHome(w);
         auto card = ZRCardService::sharedService().getCardWithId("101");
-        card->type = 1;
+        card->type = ZRCalendarCard::kTargetEntry;
         card->target = std::make_shared<ZRCardTarget>();
         card->target->numberOfWeekDays = 4;
         card->punchTimeCurrentWeek = 1;
@@ -450,7 +450,7 @@ void registerCardGalleryStates(ZRGallery& g) {
         cardsGalleryLogIn(6);
         cardsGalleryHome(w);
         auto card = ZRCardService::sharedService().getCardWithId("103");
-        card->type = 2;
+        card->type = ZRCalendarCard::kScheduleEntry;
         card->schedule = std::make_shared<ZRCardSchedule>();
         card->schedule->cardId = "103";
         card->schedule->info = "下班后爬到十楼再坐电梯";

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kWalkCardId = "1";
-
 int64_t caloriesOfSteps(int64_t steps) { return int64_t(double(steps) * ZRDataMigration::kCaloriesPerStep); }
 
 }  // namespace
@@ -52,7 +50,7 @@ void ZRDataMigration::migrate(phone::Migration& m, uint64_t oldVersion) {
         m.enumerateObjects<ZRRunningResult>(
             [](const phone::MigrationObject&, ZRRunningResult& r) { r.isTempResult = false; });
     } else if (oldVersion == 6 || oldVersion == 7) {
-        m.enumerateObjects<ZRCalendarCard>([](const phone::MigrationObject&, ZRCalendarCard& c) { c.type = 0; });
+        m.enumerateObjects<ZRCalendarCard>([](const phone::MigrationObject&, ZRCalendarCard& c) { c.type = ZRCalendarCard::kPunchEntry; });
         m.enumerateObjects<ZRCustomCard>([](const phone::MigrationObject&, ZRCustomCard& c) { c.type = 0; });
     }
     // Files older than version 5 never went through the version-5 branch: a result the server
@@ -80,7 +78,7 @@ void ZRDataMigration::repairWalkingCard() {
 
     std::vector<std::shared_ptr<ZRWalkResult>> added;
     std::vector<std::shared_ptr<ZRCalendarCard>> emptyDays;
-    for (const auto& card : store->objects<ZRCalendarCard>().where("cardId == %@", std::string(kWalkCardId)).toVector()) {
+    for (const auto& card : store->objects<ZRCalendarCard>().where("cardId == %@", std::string(ZRCalendarCard::kWalkCardId)).toVector()) {
         if (store->objects<ZRWalkResult>().where("resultId == %@", card->resultId).count() > 0) continue;
         auto day = DateHelper::dateFromString(card->date, "yyyy-MM-dd");
         // The wait is bounded: a silent pedometer counts as a day without steps.
@@ -104,7 +102,7 @@ void ZRDataMigration::repairWalkingCard() {
     ds.deleteObjects(emptyDays);
 
     const std::string today = DateHelper::dayFormatString(phone::Date::now());
-    if (store->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", std::string(kWalkCardId), today).count() > 0)
+    if (store->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", std::string(ZRCalendarCard::kWalkCardId), today).count() > 0)
         return;
     auto answer = health.requestCMPedometerDataWaitingWithDate(phone::Date::now());
     auto card = ZRCardService::sharedService().getWalkCard();

@@ -38,7 +38,7 @@ ZRCalendarRecordBaseView::ZRCalendarRecordBaseView(const phone::Rect& frame) : p
 }
 
 ZRCalendarRecordBaseView::~ZRCalendarRecordBaseView() {
-    *alive_ = false;
+    guard_.end();
     scrollView_->setDelegate(nullptr);
     if (editControl_) editControl_->removeFromSuperview();
 }
@@ -108,11 +108,11 @@ void ZRCalendarRecordBaseView::reloadDataWithAnimate() {
     scrollView_->setContentOffset(phone::Point(0, 0));
     updateContentSize();
     auto fresh = itemViews_;
-    auto alive = alive_;
+    const auto alive = guard_.watch();
     phone::animateWithDuration(
         0.2, [fresh] { for (auto& v : fresh) v->setAlpha(1); },
         [this, alive, old](bool) {
-            if (!*alive) return;
+            if (!alive) return;
             updateEmptyViewStatus();
             for (auto& v : old) v->removeFromSuperview();
         });
@@ -196,7 +196,7 @@ void ZRCalendarRecordBaseView::routerEventWithName(const std::string& name, cons
 
 void ZRCalendarRecordBaseView::setIsEditing(bool editing) {
     editing_ = editing;
-    auto alive = alive_;
+    const auto alive = guard_.watch();
     if (editing) {
         for (auto& v : itemViews_) v->setIsEditing(true, true);
         if (punchButton_ && !punchButton_->isHidden()) popOut(punchButton_);
@@ -230,7 +230,7 @@ void ZRCalendarRecordBaseView::setIsEditing(bool editing) {
                 if (control) control->setAlpha(0);
             },
             [this, alive, mask, control](bool) {
-                if (!*alive || editing_) return;
+                if (!alive || editing_) return;
                 mask->setHidden(true);
                 if (control) control->removeFromSuperview();
                 applyButtons(Moment::EditEnds);
@@ -249,7 +249,7 @@ void ZRCalendarRecordBaseView::finishEditing() {
 }
 
 void ZRCalendarRecordBaseView::performEditScaleAnimation() {
-    auto alive = alive_;
+    const auto alive = guard_.watch();
     auto views = itemViews_;
     auto settle = [views](std::function<void()> then) {
         phone::animateWithDuration(
@@ -282,14 +282,14 @@ void ZRCalendarRecordBaseView::performEditScaleAnimation() {
             }
         },
         [this, alive, settle](bool) {
-            if (!*alive) return;
+            if (!alive) return;
             if (!editing_) {
                 wiggling_ = false;
                 settle(nullptr);
             } else if (deleteItem_) {
                 wiggling_ = false;
                 settle([this, alive] {
-                    if (*alive) performDeleteCardAnimation();
+                    if (alive) performDeleteCardAnimation();
                 });
             } else {
                 performEditScaleAnimation();
@@ -299,10 +299,10 @@ void ZRCalendarRecordBaseView::performEditScaleAnimation() {
 
 void ZRCalendarRecordBaseView::performDeleteCardAnimation() {
     if (!deleteItem_) return;
-    auto alive = alive_;
+    const auto alive = guard_.watch();
     auto item = deleteItem_;
     auto finish = [this, alive, item](std::shared_ptr<ZRCalendarRecordItemView> deleted) {
-        if (!*alive) return;
+        if (!alive) return;
         if (deleted) {
             deleted->removeFromSuperview();
             itemViews_.erase(std::remove(itemViews_.begin(), itemViews_.end(), deleted), itemViews_.end());
@@ -317,7 +317,7 @@ void ZRCalendarRecordBaseView::performDeleteCardAnimation() {
             finishEditing();
         } else {
             phone::DispatchQueue::main().async([this, alive] {
-                if (*alive && editing_ && !wiggling_) performEditScaleAnimation();
+                if (alive && editing_ && !wiggling_) performEditScaleAnimation();
             });
         }
     };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
 #include "app/calendar/ZRCalendarRecordItemView.h"
@@ -108,5 +109,5 @@ protected:
     ZRCalendarRecordItemPtr deleteItem_;
     std::weak_ptr<ZRPunchCardView> punchPanel_;
     bool wiggling_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

@@ -108,19 +108,19 @@ void ZRCalendarRecordItemView::setRecordItem(const ZRCalendarRecordItemPtr& item
     item_ = item;
     const auto& card = item ? item->card : nullptr;
     if (!card) return;
-    const bool indoorRun = card->runResult && card->runResult->type == 1;
+    const bool indoorRun = card->runResult && card->runResult->type == ZRRunningResult::kIndoor;
     setPicture(indoorRun ? "card_detail_indoor_run" : card->icon);
     titleLabel_->setText(indoorRun ? "室内跑步" : card->name == "跑步" ? "户外跑步" : card->name);
     auto& defaults = phone::UserDefaults::standard();
     const bool indoorSetting = defaults.integerForKey("ZR_Runing_Type_key") == 2;
     auto& dates = ZRDateHelper::sharedHelper();
     switch (card->type) {
-    case 0:
+    case ZRCalendarCard::kPunchEntry:
         progressView_->setProgress(1);
         todoLabel_->setHidden(true);
         resultLabel_->setHidden(false);
         break;
-    case 1: {
+    case ZRCalendarCard::kTargetEntry: {
         todoLabel_->setHidden(false);
         resultLabel_->setHidden(true);
         float progress = 0;
@@ -139,7 +139,7 @@ void ZRCalendarRecordItemView::setRecordItem(const ZRCalendarRecordItemPtr& item
         }
         break;
     }
-    case 2: {
+    case ZRCalendarCard::kScheduleEntry: {
         if (card->style == 2) {
             titleLabel_->setText(indoorSetting ? "室内跑步" : "户外跑步");
             if (indoorSetting) setPicture("card_detail_indoor_run");
@@ -187,7 +187,7 @@ void ZRCalendarRecordItemView::deleteButtonClick() {
         ZRHUD::showWithStatus("跑步结果上传中, 请稍后再删除。");
         return;
     }
-    if (card && card->type == 1) {
+    if (card && card->type == ZRCalendarCard::kTargetEntry) {
         auto alert = std::make_shared<ZRAlertView>("想要删除卡片？去删掉这个目标吧！", "我知道了", std::string("去目标管理"),
                                                    nullptr, [] {
                                                        phone::NotificationCenter::defaultCenter().post(

@@ -21,9 +21,9 @@ void ZRCalendarRecordRunItemView::setRecordItem(const ZRCalendarRecordItemPtr& i
     const auto& card = item ? item->card : nullptr;
     if (!card) return;
     const auto& run = card->runResult;
-    if (run && run->type == 1) progressView_->setProgressColor(ColorHelper::colorWithHexString("bf5cdb"));
+    if (run && run->type == ZRRunningResult::kIndoor) progressView_->setProgressColor(ColorHelper::colorWithHexString("bf5cdb"));
     resultLabel_->setText(zrTextFormat("%.2f公里", run ? run->distance : 0.0));
-    if (card->type == 0) {
+    if (card->type == ZRCalendarCard::kPunchEntry) {
         const int64_t status = run ? run->uploadStatus : ZRUploadStatus::kNone;
         showRetryForStatus(status);
         if (status == ZRUploadStatus::kFailed) stopRefreshAnimation();

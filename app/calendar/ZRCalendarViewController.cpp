@@ -71,8 +71,7 @@ int64_t calendarHomeNumericId(const std::string& id) { return std::strtoll(id.c_
 ZRCalendarViewController::ZRCalendarViewController() = default;
 
 ZRCalendarViewController::~ZRCalendarViewController() {
-    *alive_ = false;
-    phone::NotificationCenter::defaultCenter().removeObserver(this);
+    guard_.end();
     if (calendarView_) calendarView_->setDelegate(nullptr);
     if (locationManager_) locationManager_->setDelegate(nullptr);
 }
@@ -139,18 +138,11 @@ void ZRCalendarViewController::setupUI() {
 }
 
 void ZRCalendarViewController::registerObservers() {
-    auto& nc = phone::NotificationCenter::defaultCenter();
-    auto on = [&](const char* name, std::function<void(const phone::Notification&)> handler) {
-        std::weak_ptr<bool> alive = alive_;
-        nc.addObserver(name, [alive, handler](const phone::Notification& n) {
-            if (auto a = alive.lock(); a && *a) handler(n);
-        }, nullptr, this);
+    auto on = [this](const char* name, phone::NotificationCenter::Block handler) {
+        guard_.observe(name, std::move(handler));
     };
     on(kZRLoginSucceedNotification, [this](const phone::Notification& n) {
-        auto alive = alive_;
-        phone::RunLoop::main().postAfter(0.3, [this, alive, n] {
-            if (*alive) loginSucceed(n);
-        });
+        phone::RunLoop::main().postAfter(0.3, guard_.wrap([this, n] { loginSucceed(n); }));
     });
     on(kZRLogoutNotification, [this](const phone::Notification&) { logoutNotification(); });
     on(kZRTokenInvalidateNotification, [this](const phone::Notification& n) { tokenInvalidateNotification(n); });
@@ -243,11 +235,8 @@ void ZRCalendarViewController::viewWillAppear(bool animated) {
     phone::ViewController::viewWillAppear(animated);
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, animated);
     if (!foregroundToken_) {
-        std::weak_ptr<bool> alive = alive_;
-        foregroundToken_ = phone::NotificationCenter::defaultCenter().addObserver(
-            phone::Application::kWillEnterForegroundNotification, [this, alive](const phone::Notification&) {
-                if (auto a = alive.lock(); a && *a) applicationWillEnterForeground();
-            });
+        foregroundToken_ = guard_.observe(phone::Application::kWillEnterForegroundNotification,
+                                          [this](const phone::Notification&) { applicationWillEnterForeground(); });
     }
     // Under the login screen (a user whose profile is not complete) there is no route to show.
     if (ZRDataService::sharedService().user() && userMayUseApp()) reloadGameMapInfo();
@@ -255,8 +244,7 @@ void ZRCalendarViewController::viewWillAppear(bool animated) {
 
 void ZRCalendarViewController::viewWillDisappear(bool animated) {
     phone::ViewController::viewWillDisappear(animated);
-    phone::NotificationCenter::defaultCenter().removeObserver(foregroundToken_);
-    foregroundToken_ = {};
+    guard_.stopObserving(foregroundToken_);
 }
 
 void ZRCalendarViewController::viewDidAppear(bool animated) {
@@ -444,12 +432,11 @@ void ZRCalendarViewController::addCardsNotification(const phone::Notification& n
     walk->setDistance(distance);
     card->calories = ZRWalkService::caloriesForSteps(steps);
     card->walkResult = walk;
-    auto alive = alive_;
     const bool shown = ZRHomeRouter::shared().open(
         ZRHomeRouter::kWalkTargetPicker,
-        {{"target", target}, {"finish", std::function<void(int64_t)>([this, alive, card](int64_t chosen) {
-              if (*alive) finishWalkCheckIn(card, chosen);
-          })}});
+        {{"target", target}, {"finish", std::function<void(int64_t)>(guard_.wrap([this, card](int64_t chosen) {
+              finishWalkCheckIn(card, chosen);
+          }))}});
     (void)shown;  // without a picker the record is dropped, as when the picker is closed
 }
 
@@ -479,7 +466,7 @@ uint64_t ZRCalendarViewController::styleForCard(const ZRCalendarCard& card) {
 phone::Color ZRCalendarViewController::dotColorForCard(const ZRCalendarCard& card) {
     if (card.isWalkCard()) return ColorHelper::colorWithHexString("5fdcc9");
     if (card.isRunCard())
-        return ColorHelper::colorWithHexString(card.runResult && card.runResult->type == 1 ? "bf5cdb" : "e60012");
+        return ColorHelper::colorWithHexString(card.runResult && card.runResult->type == ZRRunningResult::kIndoor ? "bf5cdb" : "e60012");
     if (card.isWeightCard()) return ColorHelper::colorWithHexString("fedc32");
     return ColorHelper::colorWithHexString("5fc6dc");
 }
@@ -491,9 +478,9 @@ bool ZRCalendarViewController::itemComesBefore(const ZRCalendarRecordItem& a, co
     const ZRCalendarCard& ca = *a.card;
     const ZRCalendarCard& cb = *b.card;
     if (ca.isWalkCard() != cb.isWalkCard()) return ca.isWalkCard();
-    auto rank = [](const ZRCalendarCard& c) { return c.type == 1 ? 0 : c.type == 2 ? 1 : 2; };
+    auto rank = [](const ZRCalendarCard& c) { return c.type == ZRCalendarCard::kTargetEntry ? 0 : c.type == ZRCalendarCard::kScheduleEntry ? 1 : 2; };
     if (rank(ca) != rank(cb)) return rank(ca) < rank(cb);
-    if (ca.type == 1 || ca.type == 2) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
+    if (ca.type == ZRCalendarCard::kTargetEntry || ca.type == ZRCalendarCard::kScheduleEntry) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
     return ca.timeIntervalSince1970 < cb.timeIntervalSince1970;
 }
 
@@ -560,8 +547,8 @@ std::optional<std::vector<ZRCalendarDot>> ZRCalendarViewController::recordColors
     const phone::Date now = phone::Date::now();
     std::vector<ZRCalendarDot> dots;
     for (const auto& c : records) {
-        if (c->type == 2 && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
-        ZRCalendarDot dot{dotColorForCard(*c), c->type == 0 ? 0u : 1u};
+        if (c->type == ZRCalendarCard::kScheduleEntry && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
+        ZRCalendarDot dot{dotColorForCard(*c), c->type == ZRCalendarCard::kPunchEntry ? 0u : 1u};
         if (c->isWalkCard() && !complete(c)) {
             if (!dates.dateIsTheSameDayThan(phone::Date(c->timeIntervalSince1970), now)) continue;
             dot.style = 1;
@@ -608,8 +595,8 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
         }
         const CardPtr card = (*item)->card;
         if (!card) return;
-        if (card->type == 1 || card->type == 2) {
-            analysis.recordEvent(card->type == 1 ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
+        if (card->type == ZRCalendarCard::kTargetEntry || card->type == ZRCalendarCard::kScheduleEntry) {
+            analysis.recordEvent(card->type == ZRCalendarCard::kTargetEntry ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
             router.open(ZRHomeRouter::kTargetDetail, {{"card", card}, {"type", int(card->type - 1)}});
             return;
         }
@@ -736,7 +723,7 @@ void ZRCalendarViewController::performMapAnimation() {
 void ZRCalendarViewController::goToRun() {
     if (todayRecords_.size() > 11) {
         const bool placeholder = std::any_of(todayRecords_.begin(), todayRecords_.end(), [](const ZRCalendarRecordItemPtr& i) {
-            return i->card && i->card->isRunCard() && (i->card->type == 1 || i->card->type == 2);
+            return i->card && i->card->isRunCard() && (i->card->type == ZRCalendarCard::kTargetEntry || i->card->type == ZRCalendarCard::kScheduleEntry);
         });
         if (!placeholder) {
             ZRHUD::showWithStatus("不能打卡了,长按卡片可以删除哦!");
@@ -801,10 +788,9 @@ void ZRCalendarViewController::energyAchievementNotification(const phone::Notifi
     const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
     if (!achievement || !*achievement) return;
     auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
-    std::weak_ptr<bool> alive = alive_;
-    popup->finishBlock = [this, alive](const std::shared_ptr<ZREnergyAchievement>& a) {
-        if (auto live = alive.lock(); live && *live && a && a->newEnergy > 0) performMapAnimation();
-    };
+    popup->finishBlock = guard_.wrap([this](const std::shared_ptr<ZREnergyAchievement>& a) {
+        if (a && a->newEnergy > 0) performMapAnimation();
+    });
     ZRPopupQueue::sharedQueue().addView(popup);
 }
 
@@ -812,13 +798,12 @@ void ZRCalendarViewController::jumpToSearchViewController() {
     const auto id = ZRSNSService::sharedService().invitationAccountID();
     if (!id || !ZRDataService::sharedService().user()) return;
     phone::ProgressHUD::show();
-    std::weak_ptr<bool> alive = alive_;
+    const auto alive = guard_.watch();
     ZRSNSService::sharedService().getUserInfoWithAccountId(
         *id,
         [this, alive](const std::shared_ptr<ZRSNSUser>& user) {
-            phone::ProgressHUD::dismiss();
-            auto live = alive.lock();
-            if (!user || !live || !*live) return;
+            phone::ProgressHUD::dismiss();  // also when the screen has gone
+            if (!user || !alive) return;
             ZRHomeRouter::shared().open(ZRHomeRouter::kUserPopup, {{"user", user}, {"view", view().get()}});
         },
         [](const phone::Error& error) {
@@ -835,11 +820,8 @@ void ZRCalendarViewController::reloadCacheGameMapInfo() {
 
 void ZRCalendarViewController::reloadGameMapInfo() {
     if (!ZRDataService::sharedService().user()) return;
-    std::weak_ptr<bool> alive = alive_;
     ZRGameMapService::sharedService().getCurrentGameRunRouteInfoWithSucceedBlock(
-        [this, alive](const ZRGameRunRouteInfo& route) {
-            if (auto live = alive.lock(); live && *live) updateUIWithRouteInfo(route);
-        },
+        guard_.wrap([this](const ZRGameRunRouteInfo& route) { updateUIWithRouteInfo(route); }),
         nullptr);  // a failed request leaves the skin as it is
 }
 
@@ -864,11 +846,8 @@ void ZRCalendarViewController::calendarStyleChange(const phone::Notification& no
     loading->show();
     auto& loop = phone::RunLoop::main();
     loop.postAfter(2.3, [loading] { loading->hide(); });
-    std::weak_ptr<bool> alive = alive_;
     const ZRCalendarStyle chosen = *style;
-    loop.postAfter(2.6, [this, alive, chosen] {
-        if (auto live = alive.lock(); live && *live) changeCalendarStyle(chosen);
-    });
+    loop.postAfter(2.6, guard_.wrap([this, chosen] { changeCalendarStyle(chosen); }));
 }
 
 void ZRCalendarViewController::changeCalendarStyle(const ZRCalendarStyle& style) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/calendar/ZRCalendarBackgroundView.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
 #include "app/calendar/ZRCalendarView.h"
@@ -130,5 +131,5 @@ private:
     std::vector<ZRCalendarRecordItemPtr> todayRecords_;
     phone::ObserverToken foregroundToken_;
     std::unique_ptr<phone::LocationManager> locationManager_;  // only while permission is asked
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };

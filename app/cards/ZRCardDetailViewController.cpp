@@ -89,15 +89,11 @@ std::string cardDetailPictureName(const ZRCalendarCard& card) {
 }  // namespace
 
 ZRCardDetailViewController::ZRCardDetailViewController() {
-    std::weak_ptr<bool> alive = alive_;
-    runObserver_ = phone::NotificationCenter::defaultCenter().addObserver(
-        ZRRunService::kDidChangeNotification, [this, alive](const phone::Notification& n) {
-            const auto* change = n.objectAs<int64_t>();
-            if (!change || *change != 0) return;  // only a deleted run closes the card
-            phone::RunLoop::main().postAfter(0.3, [this, alive] {
-                if (alive.lock()) dismiss();
-            });
-        });
+    guard_.observe(ZRRunService::kDidChangeNotification, [this](const phone::Notification& n) {
+        const auto* change = n.objectAs<int64_t>();
+        if (!change || *change != 0) return;  // only a deleted run closes the card
+        phone::RunLoop::main().postAfter(0.3, guard_.wrap([this] { dismiss(); }));
+    });
 }
 
 void ZRCardDetailViewController::installInEnergyView() {
@@ -109,8 +105,7 @@ void ZRCardDetailViewController::installInEnergyView() {
 }
 
 ZRCardDetailViewController::~ZRCardDetailViewController() {
-    *alive_ = false;
-    phone::NotificationCenter::defaultCenter().removeObserver(runObserver_);
+    guard_.end();
 }
 
 ZRCardDetailViewController::Kind ZRCardDetailViewController::kindOfCard(const ZRCalendarCard& c) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRObserverGuard.h"
 #include "app/cards/ZRDimmedCardViewController.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/graphics/Color.h"
@@ -80,6 +81,5 @@ private:
     std::shared_ptr<phone::Button> shareButton_, runDetailButton_;
     std::vector<std::shared_ptr<phone::Button>> bottomButtons_;
     phone::ImagePtr screenshot_;
-    phone::ObserverToken runObserver_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ZRObserverGuard guard_;
 };
