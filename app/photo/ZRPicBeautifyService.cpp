@@ -51,33 +51,30 @@ void ZRPicBeautifyService::whitenRGBA(uint8_t* rgba, size_t pixelCount, float be
 namespace {
 
 // One line of n pixels (4 floats each, red, green and blue filtered) of the three copies:
-// forward pass on f, centre pass on c, backward pass on k, then k = k + (f - c).
+// forward pass on f, centre pass on c, backward pass on k, then k = k + (f - c). The three
+// channels' recursions are independent, so they step together: their exponentials overlap
+// instead of waiting on each other, and each channel sees exactly the same operations.
 void smoothingLine(float* f, float* c, float* k, int n, double sigma, double d) {
     const double g = -0.5 / (sigma * sigma);
     const double onePlusD = 1 + d, centre = (1 - d) / (1 + d);
-    for (int ch = 0; ch < 3; ++ch) {
-        // recursiveForwardPass
-        f[ch] = static_cast<float>(f[ch] / onePlusD);
-        for (int i = 1; i < n; ++i) {
-            float* p = f + 4 * i + ch;
-            const double x = *p, prev = p[-4];
+    auto step = [&](float* p, const float* from) {
+        for (int ch = 0; ch < 3; ++ch) {
+            const double x = p[ch], prev = from[ch];
             const double t = x - onePlusD * prev;
             const double w = std::exp(t * (g * t)) * d;
-            *p = static_cast<float>(prev * w + x * (1 - w) / onePlusD);
+            p[ch] = static_cast<float>(prev * w + x * (1 - w) / onePlusD);
         }
-        // recursiveCentreScale
-        for (int i = 0; i < n; ++i) c[4 * i + ch] = static_cast<float>(c[4 * i + ch] * centre);
-        // recursiveBackwardPass
-        float* last = k + 4 * (n - 1) + ch;
-        *last = static_cast<float>(*last / onePlusD);
-        for (int i = n - 2; i >= 0; --i) {
-            float* p = k + 4 * i + ch;
-            const double x = *p, next = p[4];
-            const double t = x - onePlusD * next;
-            const double w = std::exp(t * (g * t)) * d;
-            *p = static_cast<float>(next * w + x * (1 - w) / onePlusD);
-        }
-    }
+    };
+    // recursiveForwardPass
+    for (int ch = 0; ch < 3; ++ch) f[ch] = static_cast<float>(f[ch] / onePlusD);
+    for (int i = 1; i < n; ++i) step(f + 4 * i, f + 4 * (i - 1));
+    // recursiveCentreScale
+    for (int i = 0; i < n; ++i)
+        for (int ch = 0; ch < 3; ++ch) c[4 * i + ch] = static_cast<float>(c[4 * i + ch] * centre);
+    // recursiveBackwardPass
+    float* last = k + 4 * (n - 1);
+    for (int ch = 0; ch < 3; ++ch) last[ch] = static_cast<float>(last[ch] / onePlusD);
+    for (int i = n - 2; i >= 0; --i) step(k + 4 * i, k + 4 * (i + 1));
     for (int i = 0; i < n; ++i)
         for (int ch = 0; ch < 3; ++ch) k[4 * i + ch] = k[4 * i + ch] + (f[4 * i + ch] - c[4 * i + ch]);
 }
@@ -103,15 +100,13 @@ void smoothingParallel(int count, int threads, Fn fn) {
 struct SmoothingBuffers {
     std::vector<float> centre, forward, backward;
     explicit SmoothingBuffers(size_t pixels) : centre(pixels * 4), forward(pixels * 4), backward(pixels * 4) {}
-    void copyCentre() {
-        forward = centre;
-        backward = centre;
-    }
-    // `lines` lines of `n` pixels each.
+    // `lines` lines of `n` pixels each, every line starting from its centre copy.
     void passes(int lines, int n, double sigma, double d, int threads) {
         smoothingParallel(lines, threads, [&](int b, int e) {
             for (int l = b; l < e; ++l) {
-                const size_t at = static_cast<size_t>(l) * n * 4;
+                const size_t at = static_cast<size_t>(l) * n * 4, count = static_cast<size_t>(n) * 4;
+                std::copy_n(&centre[at], count, &forward[at]);
+                std::copy_n(&centre[at], count, &backward[at]);
                 smoothingLine(&forward[at], &centre[at], &backward[at], n, sigma, d);
             }
         });
@@ -119,57 +114,63 @@ struct SmoothingBuffers {
 };
 
 // Red, green and blue of `from` (rows of w pixels, h rows) into `to` transposed (w lines of h).
-void smoothingTranspose(const float* from, float* to, int w, int h) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float* s = from + (static_cast<size_t>(y) * w + x) * 4;
-            float* t = to + (static_cast<size_t>(x) * h + y) * 4;
-            t[0] = s[0];
-            t[1] = s[1];
-            t[2] = s[2];
-        }
+void smoothingTranspose(const float* from, float* to, int w, int h, int threads) {
+    smoothingParallel(w, threads, [=](int b, int e) {
+        for (int x = b; x < e; ++x)
+            for (int y = 0; y < h; ++y) {
+                const float* s = from + (static_cast<size_t>(y) * w + x) * 4;
+                float* t = to + (static_cast<size_t>(x) * h + y) * 4;
+                t[0] = s[0];
+                t[1] = s[1];
+                t[2] = s[2];
+            }
+    });
 }
 
 void smoothRowsThenColumns(uint8_t* rgba, int w, int h, double sigma, double s, int threads) {
     const size_t n = static_cast<size_t>(w) * h;
     const double d = 1 - s;
     SmoothingBuffers buf(n);
-    for (size_t i = 0; i < n * 4; ++i) buf.centre[i] = rgba[i];
-    buf.copyCentre();
+    smoothingParallel(h, threads, [&](int b, int e) {
+        for (size_t i = static_cast<size_t>(b) * w * 4; i < static_cast<size_t>(e) * w * 4; ++i) buf.centre[i] = rgba[i];
+    });
     buf.passes(h, w, sigma, d, threads);
-    smoothingTranspose(buf.backward.data(), buf.centre.data(), w, h);
-    buf.copyCentre();
+    smoothingTranspose(buf.backward.data(), buf.centre.data(), w, h, threads);
     buf.passes(w, h, sigma, d, threads);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float* k = &buf.backward[(static_cast<size_t>(x) * h + y) * 4];
-            uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
-            p[0] = static_cast<uint8_t>(k[0]);
-            p[1] = static_cast<uint8_t>(k[1]);
-            p[2] = static_cast<uint8_t>(k[2]);
-        }
+    smoothingParallel(h, threads, [&](int b, int e) {
+        for (int y = b; y < e; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float* k = &buf.backward[(static_cast<size_t>(x) * h + y) * 4];
+                uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+                p[0] = static_cast<uint8_t>(k[0]);
+                p[1] = static_cast<uint8_t>(k[1]);
+                p[2] = static_cast<uint8_t>(k[2]);
+            }
+    });
 }
 
 void smoothColumnsThenRows(uint8_t* rgba, int w, int h, double sigma, double s, int threads) {
     const size_t n = static_cast<size_t>(w) * h;
     const double d = 1 - s;
     SmoothingBuffers buf(n);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
-            float* c = &buf.centre[(static_cast<size_t>(x) * h + y) * 4];
-            c[0] = p[0];
-            c[1] = p[1];
-            c[2] = p[2];
-        }
-    buf.copyCentre();
+    smoothingParallel(w, threads, [&](int b, int e) {
+        for (int x = b; x < e; ++x)
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+                float* c = &buf.centre[(static_cast<size_t>(x) * h + y) * 4];
+                c[0] = p[0];
+                c[1] = p[1];
+                c[2] = p[2];
+            }
+    });
     buf.passes(w, h, sigma, d, threads);
-    smoothingTranspose(buf.backward.data(), buf.centre.data(), h, w);
-    buf.copyCentre();
+    smoothingTranspose(buf.backward.data(), buf.centre.data(), h, w, threads);
     buf.passes(h, w, sigma, d, threads);
     // Each byte is (forward - centre) + backward, which the last passes left in backward.
-    for (size_t i = 0; i < n; ++i)
-        for (int ch = 0; ch < 3; ++ch) rgba[i * 4 + ch] = static_cast<uint8_t>(buf.backward[i * 4 + ch]);
+    smoothingParallel(h, threads, [&](int b, int e) {
+        for (size_t i = static_cast<size_t>(b) * w; i < static_cast<size_t>(e) * w; ++i)
+            for (int ch = 0; ch < 3; ++ch) rgba[i * 4 + ch] = static_cast<uint8_t>(buf.backward[i * 4 + ch]);
+    });
 }
 
 }  // namespace

@@ -43,6 +43,51 @@ double spread(const std::vector<uint8_t>& px, int w, int x0, int x1, int h) {
     return std::sqrt(sq / n - mean * mean);
 }
 
+// The recursion written plainly, one channel at a time, walking columns in place: what the
+// service's faster arrangement (channels in step, transposed columns, threads) must equal.
+void referenceLine(float* f, float* c, float* k, int n, size_t stride, double sigma, double d) {
+    const double g = -0.5 / (sigma * sigma);
+    for (int ch = 0; ch < 3; ++ch) {
+        f[ch] = static_cast<float>(f[ch] / (1 + d));
+        for (int i = 1; i < n; ++i) {
+            const double x = f[i * stride + ch], prev = f[(i - 1) * stride + ch];
+            const double t = x - (1 + d) * prev;
+            const double w = std::exp(t * (g * t)) * d;
+            f[i * stride + ch] = static_cast<float>(prev * w + x * (1 - w) / (1 + d));
+        }
+        for (int i = 0; i < n; ++i) c[i * stride + ch] = static_cast<float>(c[i * stride + ch] * (1 - d) / (1 + d));
+        k[(n - 1) * stride + ch] = static_cast<float>(k[(n - 1) * stride + ch] / (1 + d));
+        for (int i = n - 2; i >= 0; --i) {
+            const double x = k[i * stride + ch], next = k[(i + 1) * stride + ch];
+            const double t = x - (1 + d) * next;
+            const double w = std::exp(t * (g * t)) * d;
+            k[i * stride + ch] = static_cast<float>(next * w + x * (1 - w) / (1 + d));
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int ch = 0; ch < 3; ++ch) k[i * stride + ch] += f[i * stride + ch] - c[i * stride + ch];
+}
+
+std::vector<uint8_t> referenceOrder(const std::vector<uint8_t>& in, int w, int h, bool rowsFirst, double sigma, double d) {
+    std::vector<float> c(in.begin(), in.end()), f = c, k = c;
+    auto rows = [&] {
+        for (int y = 0; y < h; ++y) {
+            const size_t at = static_cast<size_t>(y) * w * 4;
+            referenceLine(&f[at], &c[at], &k[at], w, 4, sigma, d);
+        }
+    };
+    auto columns = [&] {
+        for (int x = 0; x < w; ++x) referenceLine(&f[x * 4], &c[x * 4], &k[x * 4], h, static_cast<size_t>(w) * 4, sigma, d);
+    };
+    if (rowsFirst) rows(); else columns();
+    c = f = k;
+    if (rowsFirst) columns(); else rows();
+    std::vector<uint8_t> out = in;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (i % 4 != 3) out[i] = static_cast<uint8_t>(k[i]);
+    return out;
+}
+
 class ZRPicBeautifyServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,6 +166,19 @@ TEST_F(ZRPicBeautifyServiceTest, LevelsDoNotAccumulateAndThreadsDoNotChangeABit)
     ZRPicBeautifyService::smoothRGBA(one.data(), 64, 48, 30, 0.2, 1);
     ZRPicBeautifyService::smoothRGBA(many.data(), 64, 48, 30, 0.2, 7);
     EXPECT_EQ(one, many);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, SmoothingIsThePlainRecursionToTheBit) {
+    const int w = 37, h = 23;
+    auto photo = beautifyTestPhoto(w, h);
+    std::vector<uint8_t> px = photo->premultipliedRGBAPixels();
+    std::vector<uint8_t> a = referenceOrder(px, w, h, true, 30, 0.8), b = referenceOrder(px, w, h, false, 30, 0.8);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>((a[i] + b[i]) >> 1);
+    for (int threads : {1, 3}) {
+        std::vector<uint8_t> ours = px;
+        ZRPicBeautifyService::smoothRGBA(ours.data(), w, h, 30, 0.2, threads);
+        EXPECT_EQ(ours, a) << threads << " threads";
+    }
 }
 
 TEST_F(ZRPicBeautifyServiceTest, APhotoOnePixelWideIsSmoothedAlongItsLengthOnly) {
