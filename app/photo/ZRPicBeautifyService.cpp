@@ -1,7 +1,9 @@
 #include "app/photo/ZRPicBeautifyService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "phone/foundation/DispatchQueue.h"
@@ -79,7 +81,9 @@ void smoothingLine(float* f, float* c, float* k, int n, double sigma, double d) 
         for (int ch = 0; ch < 3; ++ch) k[4 * i + ch] = k[4 * i + ch] + (f[4 * i + ch] - c[4 * i + ch]);
 }
 
-// Runs fn(begin, end) over [0, count) on up to `threads` threads.
+// Runs fn(begin, end) over [0, count) on up to `threads` threads. The range is handed out in
+// small blocks as threads come free, so one thread the system puts aside does not hold up the
+// rest at the join; every index is still done exactly once, so the bytes do not depend on it.
 template <class Fn>
 void smoothingParallel(int count, int threads, Fn fn) {
     threads = std::max(1, std::min(threads, count));
@@ -87,19 +91,23 @@ void smoothingParallel(int count, int threads, Fn fn) {
         fn(0, count);
         return;
     }
+    const int block = std::max(1, std::min(16, count / (threads * 4)));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b; (b = next.fetch_add(block)) < count;) fn(b, std::min(count, b + block));
+    };
     std::vector<std::thread> team;
-    const int chunk = (count + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t) {
-        const int b = t * chunk, e = std::min(count, b + chunk);
-        if (b < e) team.emplace_back([=] { fn(b, e); });
-    }
-    fn(0, std::min(count, chunk));
+    for (int t = 1; t < threads; ++t) team.emplace_back(work);
+    work();
     for (auto& th : team) th.join();
 }
 
 struct SmoothingBuffers {
-    std::vector<float> centre, forward, backward;
-    explicit SmoothingBuffers(size_t pixels) : centre(pixels * 4), forward(pixels * 4), backward(pixels * 4) {}
+    // Left uninitialised: every float is written before it is read, and the pages are first
+    // touched by the team's own loops instead of one thread zeroing 100 MB up front.
+    std::unique_ptr<float[]> centre, forward, backward;
+    explicit SmoothingBuffers(size_t pixels)
+        : centre(new float[pixels * 4]), forward(new float[pixels * 4]), backward(new float[pixels * 4]) {}
     // `lines` lines of `n` pixels each, every line starting from its centre copy.
     void passes(int lines, int n, double sigma, double d, int threads) {
         smoothingParallel(lines, threads, [&](int b, int e) {
@@ -135,7 +143,7 @@ void smoothRowsThenColumns(uint8_t* rgba, int w, int h, double sigma, double s, 
         for (size_t i = static_cast<size_t>(b) * w * 4; i < static_cast<size_t>(e) * w * 4; ++i) buf.centre[i] = rgba[i];
     });
     buf.passes(h, w, sigma, d, threads);
-    smoothingTranspose(buf.backward.data(), buf.centre.data(), w, h, threads);
+    smoothingTranspose(buf.backward.get(), buf.centre.get(), w, h, threads);
     buf.passes(w, h, sigma, d, threads);
     smoothingParallel(h, threads, [&](int b, int e) {
         for (int y = b; y < e; ++y)
@@ -161,10 +169,11 @@ void smoothColumnsThenRows(uint8_t* rgba, int w, int h, double sigma, double s, 
                 c[0] = p[0];
                 c[1] = p[1];
                 c[2] = p[2];
+                c[3] = 0;
             }
     });
     buf.passes(w, h, sigma, d, threads);
-    smoothingTranspose(buf.backward.data(), buf.centre.data(), h, w, threads);
+    smoothingTranspose(buf.backward.get(), buf.centre.get(), h, w, threads);
     buf.passes(h, w, sigma, d, threads);
     // Each byte is (forward - centre) + backward, which the last passes left in backward.
     smoothingParallel(h, threads, [&](int b, int e) {
