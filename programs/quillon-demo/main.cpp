@@ -9,7 +9,7 @@
 // a page view with its dots. --scene particles3d shows 3D particle effects loaded from a script: a
 // fire, a circling smoke trail and beams. --scene armature shows the walking figure, a puff of
 // dust at each step. --scene editor shows the editor scene of resources/scenes as the build
-// converted it, with its timeline.
+// converted it, with its timeline, and the widget scene beside it.
 #include <sys/stat.h>
 
 #include <cmath>

@@ -26,7 +26,7 @@ namespace quillwork::testing {
 
 class WidgetReaderFixture : public quillon::testing::FlatFrameTest {
 protected:
-    WidgetReaderFixture() : FlatFrameTest(96, 96, 10.0) {}
+    explicit WidgetReaderFixture(int width = 96, int height = 96) : FlatFrameTest(width, height, 10.0) {}
     void SetUp() override {
         char tmpl[] = "/tmp/ql-widgets-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
