@@ -548,6 +548,51 @@ def armature_reader():
         b'</SubTexture></TextureAtlas></s>')
 
 
+def widget_readers():
+    """Old UI files of every widget kind the readers read (form byte first: 0 JSON, 1 binary
+    JSON-like), and a lone options object as each reader meets it."""
+    import json as json_module
+
+    def image(path):
+        return {"path": path, "plistFile": "", "resourceType": 0}
+
+    def widget(kind, options, children=()):
+        options = dict(options, classname=kind)
+        return {"classname": kind, "options": options, "children": list(children)}
+
+    tree = widget("Panel", {"name": "root", "width": 320, "height": 240, "colorType": 2, "bgColorR": 300,
+                            "backGroundImageData": image("bg.png"), "layoutType": 1,
+                            "layoutParameter": {"type": 2, "align": 3, "marginLeft": 4}}, [
+        widget("ScrollView", {"name": "s", "innerWidth": 400, "direction": 2.9, "bounceEnable": True}, [
+            widget("ImageView", {"name": "i", "fileNameData": image("a.png"), "scale9Enable": True})]),
+        widget("ListView", {"name": "l", "direction": 1, "gravity": 9, "itemMargin": 3},
+               [widget("Button", {"name": "b", "text": "go"}), widget("Text", {"name": "t"})]),
+        widget("PageView", {"name": "p"}, [widget("Panel", {"name": "page"}), widget("Text", {"name": "notAPage"})]),
+        widget("Slider", {"name": "v", "percent": 140, "scale9Enable": True, "barFileNameData": image("bar.png"),
+                          "ballPressedData": {"resourceType": 1, "path": "frame"}}),
+        widget("Label", {"name": "t2", "text": "Hi", "fontName": "../../etc/passwd", "areaWidth": 5, "areaHeight": 6,
+                         "hAlignment": 7, "vAlignment": -1}),
+        widget("LabelAtlas", {"name": "a", "charMapFileData": image("d.png"), "stringValue": "42", "itemWidth": 0,
+                              "itemHeight": -3, "startCharMap": ""}),
+        widget("LabelBMFont", {"name": "f", "fileNameData": {"path": "x.fnt", "resourceType": 1}, "text": "t"}),
+        widget("TextField", {"name": "tf", "placeHolder": None, "maxLengthEnable": True, "maxLength": -1,
+                             "passwordEnable": True, "passwordStyleText": "", "text": "abcdef",
+                             "touchSizeWidth": 3, "touchSizeHeight": 4}),
+        widget("Mystery", {"name": "m", "customProperty": "{"}, [widget("Button", {})])])
+    document = {"textures": ["../sheet.plist"], "designWidth": 320, "designHeight": 0, "widgetTree": tree,
+                "animation": {"actionlist": []}}
+    put("quillon_widget_readers", "all-kinds-json", b"\0" + json_module.dumps(document).encode())
+    put("quillon_widget_readers", "all-kinds-binary", b"\1" + binary_json_document(document))
+    lone = {"options": {"ignoreSize": False, "width": 50, "clipAble": True, "innerHeight": 90, "direction": 1,
+                        "percent": 3, "text": "x", "fontSize": 9, "maxLength": 2, "colorType": 5,
+                        "barFileNameData": {"path": "ab"}, "charMapFileData": {"path": "cd", "plistFile": "",
+                                                                               "resourceType": 0}}}
+    put("quillon_widget_readers", "options-json", b"\0" + json_module.dumps(lone).encode())
+    put("quillon_widget_readers", "options-binary", b"\1" + binary_json_document(lone["options"]))
+    put("quillon_widget_readers", "not-json", b"\0{\"widgetTree\": [")
+    put("quillon_widget_readers", "empty-binary", b"\1" + bytes(88))
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -574,6 +619,7 @@ def main():
     pu_scripts()
     binary_json()
     armature_reader()
+    widget_readers()
 
 
 if __name__ == "__main__":

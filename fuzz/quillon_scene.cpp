@@ -10,14 +10,17 @@
 #include "phone/gl/GLContext.h"
 #include "quillon/2d/QLNode.h"
 #include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLData.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimelineCache.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 
-// The nodes a scene makes compile their shaders: a headless GL context stays current throughout.
+// The nodes a scene makes compile their shaders and make textures: a headless GL context stays
+// current throughout, its limits known (a scroll view's bar needs a texture).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static std::shared_ptr<phone::GLContext> context = phone::GLContext::create();
+    quillon::Configuration::getInstance()->gatherGPUInfo();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLObjectFactory.h"
@@ -220,7 +221,9 @@ std::string WidgetReader::resourcePathOfType(const std::string& name, int resour
     if (resourceType == 0) {
         return quillon::utils::isSafeRelativePath(name) ? GUIReader::getInstance()->getFilePath() + name : std::string();
     }
-    if (resourceType == 1) return name;
+    // A frame the sheets loaded so far do not hold is no image: the widgets stop the program on
+    // an unknown frame name.
+    if (resourceType == 1) return quillon::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) ? name : std::string();
     quillon::log("invalid TextureResType!!!");
     return std::string();
 }

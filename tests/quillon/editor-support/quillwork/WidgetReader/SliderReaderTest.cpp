@@ -72,7 +72,8 @@ TEST_F(SliderReaderTest, oldFormatsPercentLengthAndImages) {
     GUIReader::getInstance()->setFilePath(std::string(ZESTREL_BINARY_DIR) + "/resources/scenes/");
     quillon::ui::Slider* json = quillon::ui::Slider::create();
     readJson(SliderReader::getInstance(), json,
-             R"({"scale9Enable": true, "percent": 20, "barFileNameData": {"path": "button.png"}})");
+             R"({"scale9Enable": true, "percent": 20, "barFileNameData": {"path": "button.png"},
+                 "ballPressedData": {"path": "noSuchFrame", "resourceType": 1}})");
     EXPECT_EQ(json->getPercent(), 20);
     EXPECT_EQ(json->getContentSize().width, 290);
 
@@ -83,7 +84,9 @@ TEST_F(SliderReaderTest, oldFormatsPercentLengthAndImages) {
                 {"ballNormalData", {{"path", "coin.png"}}}});
     EXPECT_EQ(binary->getPercent(), 64);  // no "percent": kept
     EXPECT_EQ(binary->getContentSize().width, 0);  // sliced without "length"
-    readBinary(SliderReader::getInstance(), binary, {{"percent", "12"}});
+    // A frame no sheet holds is no image, on both routes (the ball would stop the program).
+    readBinary(SliderReader::getInstance(), binary,
+               {{"percent", "12"}, {"ballDisabledData", {{"path", "noSuchFrame"}, {"plistFile", ""}, {"resourceType", "1"}}}});
     EXPECT_EQ(binary->getPercent(), 12);
 }
 
