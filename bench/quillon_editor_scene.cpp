@@ -19,6 +19,7 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/gl/GLContext.h"
 #include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLData.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimelineCache.h"
@@ -162,6 +163,7 @@ bool writeScenes() {
 int main(int argc, char** argv) {
     // Sprites make textures: a headless context for both sides.
     const std::shared_ptr<phone::GLContext> gl = phone::GLContext::create();
+    quillon::Configuration::getInstance()->gatherGPUInfo();
     if (!writeScenes()) return 1;
     phone::AppFolders::setBundleRoots({sceneFolder, std::string(ZESTREL_BINARY_DIR) + "/resources"});
     quillon::FileUtils::destroyInstance();

@@ -313,8 +313,10 @@ void Node::linkChild(Node* child) {
         child->onEnter();
         if (_transitionFinished) child->onEnterTransitionDidFinish();
     }
-    if (_cascadeColorEnabled) updateCascadeColor();
-    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    // Only the new child's displayed colour and opacity change (this node's are up to date):
+    // updating every child again made filling a node with n children cost n * n updates.
+    if (_cascadeColorEnabled) child->updateDisplayedColor(getDisplayedColor());
+    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(getDisplayedOpacity());
 }
 
 void Node::unlinkChild(Node* child, bool cleanup) {
