@@ -3,7 +3,10 @@
 // the nodes built, the timeline built) beside the same scene saved as JSON (the file read and
 // parsed, the nodes built, the timeline parsed). Goals: the .qwb load under 5 ms and at most a
 // quarter of the JSON load. The verifier alone (the whole buffer and every entry's options table)
-// is timed too, for its share of the .qwb load.
+// is timed too, for its share of the .qwb load (which verifies twice: once for the nodes, once for
+// the timeline). The second pair loads as the game does, through createNode and createTimeline,
+// the timeline then copied from the cache. JSON timelines keep no frames (their frame builders
+// are empty), so the JSON side builds none of the .qwb side's 2,500 key frames.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -129,6 +132,28 @@ void BM_JsonLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonLoad)->Unit(benchmark::kMillisecond);
 
+// As the game loads a scene: the loader's createNode and createTimeline by file name, the
+// timeline a copy of the one the cache keeps for the file.
+void loadThroughTheLoader(benchmark::State& state, const char* file) {
+    for (auto _ : state) {
+        quillon::Node* node = quillon::QWLoader::createNode(file);
+        quillwork::timeline::ActionTimeline* action = quillon::QWLoader::createTimeline(file);
+        if (!node || !action || node->getChildrenCount() != kNodes - 1) state.SkipWithError("the scene did not load");
+        benchmark::DoNotOptimize(action);
+        state.PauseTiming();
+        drainPool();
+        state.ResumeTiming();
+    }
+}
+void BM_QwbCreateNodeAndTimeline(benchmark::State& state) {
+    loadThroughTheLoader(state, "bench/scene.qwb");
+}
+BENCHMARK(BM_QwbCreateNodeAndTimeline)->Unit(benchmark::kMillisecond);
+void BM_JsonCreateNodeAndTimeline(benchmark::State& state) {
+    loadThroughTheLoader(state, "bench/scene.json");
+}
+BENCHMARK(BM_JsonCreateNodeAndTimeline)->Unit(benchmark::kMillisecond);
+
 void BM_QwbVerify(benchmark::State& state) {
     quillon::QWLoader::getInstance();
     VerifyingLoader loader;
@@ -170,7 +195,9 @@ int main(int argc, char** argv) {
     quillon::FileUtils::getInstance();
     const int result = zestrel::bench::runAnchored(
         argc, argv, "editor scene of 500 nodes and 1,000 timelines, .qwb / JSON (goals: .qwb < 5 ms and <= 0.25 of JSON)",
-        {{"BM_QwbLoad", "BM_JsonLoad", "load, .qwb / JSON"}, {"BM_QwbVerify", "BM_QwbLoad", "verifier's share of the .qwb load"}});
+        {{"BM_QwbLoad", "BM_JsonLoad", "load, timeline built: .qwb / JSON"},
+         {"BM_QwbCreateNodeAndTimeline", "BM_JsonCreateNodeAndTimeline", "createNode + createTimeline (cached)"},
+         {"BM_QwbVerify", "BM_QwbLoad", "verifier (run once) / .qwb load"}});
     phone::AppFolders::removeItem(sceneFolder);
     return result;
 }
