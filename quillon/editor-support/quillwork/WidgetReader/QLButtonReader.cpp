@@ -69,7 +69,7 @@ void ButtonReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjs
                                            static_cast<uint8_t>(json->getIntMember(options, "textColorG", 255)),
                                            static_cast<uint8_t>(json->getIntMember(options, "textColorB", 255))));
     button->setTitleFontSize(static_cast<float>(json->getIntMember(options, "fontSize", 14)));
-    button->setTitleFontName(json->getStringMember(options, "fontName", ""));
+    button->setTitleFontName(sceneFontName(json->getStringMember(options, "fontName", "")));
     WidgetReader::readJsonColorProperties(widget, options);
 }
 
@@ -114,7 +114,7 @@ void ButtonReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJsonL
         else if (key == "textColorG") green = textToInt(value);
         else if (key == "textColorB") blue = textToInt(value);
         else if (key == "fontSize") button->setTitleFontSize(textToFloat(value));
-        else if (key == "fontName") button->setTitleFontName(value ? value : "");
+        else if (key == "fontName") button->setTitleFontName(sceneFontName(value ? value : ""));
     }
     applyBasicProperties(widget);
     if (button->isScale9Enabled()) {
@@ -216,7 +216,7 @@ void ButtonReader::applyOptions(quillon::Node* node, const flatbuffers::Table* t
     const qwb::Byte4Struct textColor = options->textColor() ? *options->textColor() : qwb::Byte4Struct(255, 255, 255, 255);
     button->setTitleColor(quillon::Color3B(textColor.r(), textColor.g(), textColor.b()));
     button->setTitleFontSize(static_cast<float>(options->fontSize()));
-    button->setTitleFontName(options->fontName() ? options->fontName()->str() : std::string());
+    button->setTitleFontName(sceneFontName(options->fontName() ? options->fontName()->str() : std::string()));
     const std::string fontPath = resourcePath(options->fontResource());
     if (!fontPath.empty() && quillon::utils::isSafeRelativePath(fontPath) &&
         quillon::FileUtils::getInstance()->isFileExist(fontPath)) {

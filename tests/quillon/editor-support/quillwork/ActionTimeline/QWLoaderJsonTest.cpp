@@ -165,6 +165,16 @@ TEST_F(QWLoaderJsonTest, nestingItselfOrClimbingOutLoadsNothing) {
     EXPECT_TRUE(sprite->getContentSize().equals(quillon::Size(0, 0)));
     EXPECT_NE(text.find("filePath is empty. Create a sprite with no texture"), std::string::npos);
 
+    // Nodes nested deeper than the loader follows are cut off, not followed down the stack.
+    std::string deep = "{\"classname\": \"Node\", \"options\": {}}";
+    for (int i = 0; i < 300; ++i) deep = "{\"classname\": \"Node\", \"options\": {}, \"children\": [" + deep + "]}";
+    write("a/deep.json", "{\"nodeTree\": " + deep + "}");
+    Node* top = QWLoader::createNode("a/deep.json");
+    ASSERT_NE(top, nullptr);
+    int levels = 1;
+    for (Node* n = top; n->getChildrenCount() == 1; n = n->getChildren().front()) ++levels;
+    EXPECT_EQ(levels, 128);
+
     write("a/broken.json", "{\"nodeTree\": ");
     LogCapture brokenLog;
     EXPECT_EQ(QWLoader::createNode("a/broken.json"), nullptr);

@@ -3,7 +3,9 @@
 // size), font names that would leave the resource folders, and the old JSON and binary paths.
 #include <gtest/gtest.h>
 
+#include "quillon/editor-support/quillwork/WidgetReader/QLButtonReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextReader.h"
+#include "quillon/ui/UIButton.h"
 #include "quillon/ui/UIText.h"
 #include "tests/quillon/editor-support/quillwork/WidgetReader/WidgetReaderFixture.h"
 
@@ -137,6 +139,13 @@ TEST_F(TextReaderTest, fontFilesAreUsedOnlyInsideTheResourceFolders) {
         EXPECT_EQ(text->getFontName(), c.fontName) << c.xml;
         EXPECT_EQ(text->getType() == quillon::ui::Text::FontKind::TTF, c.ttf) << c.xml;
     }
+    // A button's title font follows the same rule on all its routes.
+    auto* button = fromXmlWidget<quillon::ui::Button, qwb::ButtonOptions>(
+        ButtonReader::getInstance(), R"(<Button ButtonText="Go" FontName="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"/>)");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleFontName().find("DejaVu"), std::string::npos) << button->getTitleFontName();
+    readJson(ButtonReader::getInstance(), button, R"({"text": "Go", "fontName": "../label.ttf"})");
+    EXPECT_EQ(button->getTitleFontName().find("label.ttf"), std::string::npos) << button->getTitleFontName();
 }
 
 TEST_F(TextReaderTest, oldJsonTintsTheNodeAndResolvesFontsInTheFilesFolder) {
