@@ -27,6 +27,7 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimelineCache.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
+#include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLSceneXmlConverter.h"
 #include "quillon/editor-support/quillwork/QWSceneFormat_generated.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -96,6 +97,28 @@ struct VerifyingLoader : quillon::QWLoader {
     }
 };
 
+// The timeline cache's JSON load without the caching (the cache keeps one prototype per file for
+// good, so timing it twice would time a lookup): the document parsed and each timeline built.
+struct UncachedJsonTimelines : quillwork::timeline::ActionTimelineCache {
+    quillwork::timeline::ActionTimeline* build(const std::string& content) {
+        rapidjson::Document document;
+        document.Parse<0>(content.c_str());
+        if (document.HasParseError() || !document.IsObject() || !document.HasMember("action")) return nullptr;
+        quillwork::JsonValueHelper* json = quillwork::JsonValueHelper::getInstance();
+        const rapidjson::Value& actionJson = json->getMemberValue(document, "action");
+        auto* action = quillwork::timeline::ActionTimeline::create();
+        action->setDuration(json->getIntMember(actionJson, "duration"));
+        action->setTimeSpeed(json->getFloatMember(actionJson, "speed", 1.0f));
+        const int count = json->getArrayMemberCount(actionJson, "timelines");
+        for (int i = 0; i < count; ++i) {
+            if (auto* timeline = loadTimelineFromJson(json->getMemberArrayItem(actionJson, "timelines", i))) {
+                action->addTimeline(timeline);
+            }
+        }
+        return action;
+    }
+};
+
 void drainPool() {
     quillon::PoolManager::getInstance()->getCurrentPool()->clear();
 }
@@ -103,8 +126,8 @@ void drainPool() {
 void BM_QwbLoad(benchmark::State& state) {
     auto* cache = quillwork::timeline::ActionTimelineCache::getInstance();
     for (auto _ : state) {
-        quillon::Node* node = quillon::QWLoader::getInstance()->createNodeWithBinaryFile("bench/scene.qwb");
-        const quillon::Data data = quillon::FileUtils::getInstance()->getDataFromFile("bench/scene.qwb");
+        quillon::Node* node = quillon::QWLoader::getInstance()->createNodeWithBinaryFile("bench-scene.qwb");
+        const quillon::Data data = quillon::FileUtils::getInstance()->getDataFromFile("bench-scene.qwb");
         quillwork::timeline::ActionTimeline* action = cache->buildActionFromBinaryData(data);
         if (!node || !action || node->getChildrenCount() != kNodes - 1) state.SkipWithError("the .qwb scene did not load");
         benchmark::DoNotOptimize(action);
@@ -116,13 +139,11 @@ void BM_QwbLoad(benchmark::State& state) {
 BENCHMARK(BM_QwbLoad)->Unit(benchmark::kMillisecond);
 
 void BM_JsonLoad(benchmark::State& state) {
-    auto* cache = quillwork::timeline::ActionTimelineCache::getInstance();
-    int run = 0;
+    UncachedJsonTimelines timelines;
     for (auto _ : state) {
-        const std::string text = quillon::FileUtils::getInstance()->getStringFromFile("bench/scene.json");
+        const std::string text = quillon::FileUtils::getInstance()->getStringFromFile("bench-scene.json");
         quillon::Node* node = quillon::QWLoader::getInstance()->loadNodeWithContent(text);
-        // A new key each time: the cache would hand back the first pass's timeline.
-        quillwork::timeline::ActionTimeline* action = cache->loadActionFromJsonContent("bench/scene.json#" + std::to_string(++run), text);
+        quillwork::timeline::ActionTimeline* action = timelines.build(text);
         if (!node || !action || node->getChildrenCount() != kNodes - 1) state.SkipWithError("the JSON scene did not load");
         benchmark::DoNotOptimize(action);
         state.PauseTiming();
@@ -146,18 +167,18 @@ void loadThroughTheLoader(benchmark::State& state, const char* file) {
     }
 }
 void BM_QwbCreateNodeAndTimeline(benchmark::State& state) {
-    loadThroughTheLoader(state, "bench/scene.qwb");
+    loadThroughTheLoader(state, "bench-scene.qwb");
 }
 BENCHMARK(BM_QwbCreateNodeAndTimeline)->Unit(benchmark::kMillisecond);
 void BM_JsonCreateNodeAndTimeline(benchmark::State& state) {
-    loadThroughTheLoader(state, "bench/scene.json");
+    loadThroughTheLoader(state, "bench-scene.json");
 }
 BENCHMARK(BM_JsonCreateNodeAndTimeline)->Unit(benchmark::kMillisecond);
 
 void BM_QwbVerify(benchmark::State& state) {
     quillon::QWLoader::getInstance();
     VerifyingLoader loader;
-    const quillon::Data data = quillon::FileUtils::getInstance()->getDataFromFile("bench/scene.qwb");
+    const quillon::Data data = quillon::FileUtils::getInstance()->getDataFromFile("bench-scene.qwb");
     for (auto _ : state) {
         if (!loader.verify(data)) state.SkipWithError("the .qwb scene failed verification");
     }
@@ -168,17 +189,16 @@ bool writeScenes() {
     char folder[] = "/tmp/ql-bench-scene-XXXXXX";
     if (!mkdtemp(folder)) return false;
     sceneFolder = folder;
-    const std::string bench = sceneFolder + "/bench";
-    if (mkdir(bench.c_str(), 0755) != 0) return false;
+    // At the top of the resource folders: a JSON scene's image names are relative to its folder.
     std::string error;
     const std::vector<uint8_t> qwb = quillwork::SceneXmlConverter::convert(sceneXml(), &error);
     if (qwb.empty()) {
         std::fprintf(stderr, "bench_quillon_editor_scene: %s\n", error.c_str());
         return false;
     }
-    std::ofstream(bench + "/scene.qwb", std::ios::binary).write(reinterpret_cast<const char*>(qwb.data()),
+    std::ofstream(sceneFolder + "/bench-scene.qwb", std::ios::binary).write(reinterpret_cast<const char*>(qwb.data()),
                                                                 static_cast<std::streamsize>(qwb.size()));
-    std::ofstream(bench + "/scene.json", std::ios::binary) << sceneJson();
+    std::ofstream(sceneFolder + "/bench-scene.json", std::ios::binary) << sceneJson();
     std::printf("scene of %d nodes: .qwb %zu bytes, JSON %zu bytes\n", kNodes, qwb.size(), sceneJson().size());
     return true;
 }
