@@ -63,10 +63,11 @@ void ZRGameMapService::getCurrentGameRunRouteInfoWithSucceedBlock(RouteSuccess s
     }
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::userAPIWithString("getRoute.shtml"), phone::Json{{"token", user->token}},
-        [this, succeed](const phone::Json& reply) {
+        [this, succeed, fail](const phone::Json& reply) {
             auto route = DictionaryHelper::zr_dictionaryForKey(reply, "accountRoute");
             if (!route) {
                 phone::Logger::shared().error(kEmptyRouteLog);
+                if (fail) fail(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kEmptyRouteLog));
                 return;
             }
             auto props = DictionaryHelper::zr_dictionaryForKey(reply, "propses");
@@ -139,4 +140,22 @@ std::optional<ZRGameRunRouteInfo> ZRGameMapService::cacheRunRouteInfo() const {
     ZRGameRunRouteInfo info = ZRGameRunRouteInfo::fromJson(*map);
     info.arriveCityList = DictionaryHelper::zr_arrayForKey(*file, "routeResultList").value_or(phone::Json());
     return info;
+}
+
+std::optional<std::vector<std::shared_ptr<ZRSNSUser>>> ZRGameMapService::togetherFirends() const {
+    auto path = gameMapFilePath(kFriendsFileName);
+    if (!path || !phone::AppFolders::fileExists(*path)) return std::nullopt;
+    std::string text;
+    try {
+        text = phone::AppFolders::readFile(*path);
+    } catch (const phone::Exception&) {
+        return std::nullopt;
+    }
+    std::vector<std::shared_ptr<ZRSNSUser>> users;
+    auto file = JSONAdapter::jsonValue(text);
+    if (!file) return users;
+    if (auto list = DictionaryHelper::zr_arrayForKey(*file, "show_friends"))
+        for (const auto& entry : *list)
+            if (auto user = ZRSNSUser::fromJson(entry)) users.push_back(user);
+    return users;
 }

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Records/ZRSNSUser.h"
 #include "app/Services/ZRGameRunRouteInfo.h"
 #include "phone/foundation/Error.h"
 
@@ -30,9 +32,10 @@ public:
     // gameMapMaxEnergy when above 0, else 3500: the energy pool's capacity.
     int64_t maxEnergy() const { return gameMapMaxEnergy > 0 ? gameMapMaxEnergy : kDefaultMaxEnergy; }
 
-    // Fetches the route and writes the game files; a reply without "accountRoute" logs
-    // kEmptyRouteLog and calls neither block. A request failure reaches `fail` (files unchanged).
-    // Without a logged-in user nothing is sent and `fail` gets an error.
+    // Fetches the route and writes the game files. A request failure reaches `fail` (files
+    // unchanged); so does a reply without "accountRoute" (logged as kEmptyRouteLog, nothing
+    // written), so that a caller's progress indicator always ends. Without a logged-in user
+    // nothing is sent and `fail` gets an error.
     void getCurrentGameRunRouteInfoWithSucceedBlock(RouteSuccess succeed, Failure fail);
     // The route of "game_map_info"; nullopt without the file or a user, or for a bad file.
     std::optional<ZRGameRunRouteInfo> cacheRunRouteInfo() const;
@@ -42,6 +45,10 @@ public:
     std::optional<phone::Json> getGameMapReachCities() const;
     // The cached route's arrival entry whose "cityId" (as text) is the id; {} when there is none.
     phone::Json routeInfoWithCityId(const std::string& cityId) const;
+
+    // The companions of "game_friends_show" in file order; nullopt when it cannot be read, empty
+    // for a file that is no JSON or has no "show_friends" list.
+    std::optional<std::vector<std::shared_ptr<ZRSNSUser>>> togetherFirends() const;
 
     // Forgets the reply's energy capacity (tests).
     void reset() { gameMapMaxEnergy = 0; }

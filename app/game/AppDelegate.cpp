@@ -11,3 +11,5 @@ void AppDelegate::initGLContextAttrs() {
     quillon::GLContextAttrs attrs{8, 8, 8, 8, 24, 8};
     quillon::GLView::setGLContextAttrs(attrs);
 }
+
+AppDelegate* AppDelegate::shared() { return dynamic_cast<AppDelegate*>(quillon::Application::getInstanceIfExists()); }

@@ -1,11 +1,15 @@
 // The API double as a program of its own, for running the app against it by hand.
 //
 //   api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... [--run-seconds N]
-//              [--seed-days N] [--reached-city ID=NAME]...
+//              [--seed-days N] [--reached-city ID=NAME[@DISTANCE]]... [--game-energy N]
+//              [--game-friends N[:COMPANIONS]]
 //
 // It listens on 127.0.0.1 (a free port unless --port), prints its base URL, and runs until
 // SIGINT/SIGTERM or --run-seconds. --seed-days gives every --token user N days of check-in
-// history ending yesterday; --reached-city puts every --token user's game route at that city. The app's paths are installed here as they are added to
+// history ending yesterday; --reached-city puts every --token user's game route at that city (DISTANCE
+// along the next segment), --game-energy gives them that much energy to spend on the game map, and
+// --game-friends N:C makes N followed friends with avatars, the first C travelling with them.
+// The app's paths are installed here as they are added to
 // tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
 #include <atomic>
 #include <chrono>
@@ -42,7 +46,8 @@ std::string yesterday() {
 [[noreturn]] void usage(int code) {
     std::fprintf(code ? stderr : stdout,
                  "usage: api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... "
-                 "[--run-seconds N] [--seed-days N] [--reached-city ID=NAME]...\n");
+                 "[--run-seconds N] [--seed-days N] [--reached-city ID=NAME[@DISTANCE]]... [--game-energy N] "
+                 "[--game-friends N[:COMPANIONS]]\n");
     std::exit(code);
 }
 
@@ -55,7 +60,13 @@ int main(int argc, char** argv) {
     std::string db = ":memory:";
     std::string clientId;
     std::vector<std::pair<std::string, std::string>> tokens;
-    std::vector<std::pair<int, std::string>> reachedCities;
+    struct Reached {
+        int id;
+        std::string name;
+        int distance;
+    };
+    std::vector<Reached> reachedCities;
+    int gameEnergy = -1, gameFriends = 0, gameCompanions = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -80,7 +91,22 @@ int main(int argc, char** argv) {
             std::string c = value();
             auto eq = c.find('=');
             if (eq == std::string::npos || eq == 0) usage(2);
-            reachedCities.emplace_back(std::atoi(c.substr(0, eq).c_str()), c.substr(eq + 1));
+            std::string name = c.substr(eq + 1);
+            int distance = 0;
+            if (auto at = name.find('@'); at != std::string::npos) {
+                distance = std::atoi(name.c_str() + at + 1);
+                name.resize(at);
+            }
+            reachedCities.push_back({std::atoi(c.substr(0, eq).c_str()), name, distance});
+        } else if (a == "--game-energy") {
+            gameEnergy = std::atoi(value().c_str());
+            if (gameEnergy < 0) usage(2);
+        } else if (a == "--game-friends") {
+            std::string f = value();
+            gameFriends = std::atoi(f.c_str());
+            auto colon = f.find(':');
+            gameCompanions = colon == std::string::npos ? 0 : std::atoi(f.c_str() + colon + 1);
+            if (gameFriends < 0 || gameCompanions < 0) usage(2);
         } else if (a == "--run-seconds") {
             runSeconds = std::atof(value().c_str());
         } else if (a == "--help" || a == "-h") {
@@ -101,9 +127,13 @@ int main(int argc, char** argv) {
         for (const auto& [token, user] : tokens) {
             api.addToken(token, user);
             if (seedDays > 0) zestrel::testing::seedCardHistory(api, user, yesterday(), seedDays);
-            for (const auto& [cityId, cityName] : reachedCities) zestrel::testing::setGameRouteCity(api, user, cityId, cityName);
+            for (const auto& c : reachedCities) zestrel::testing::setGameRouteCity(api, user, c.id, c.name, c.distance);
+            if (gameEnergy >= 0) zestrel::testing::setGameEnergy(api, user, gameEnergy);
         }
         api.start(port);
+        // The avatars' URLs need the port.
+        for (const auto& [token, user] : tokens)
+            if (gameFriends > 0) zestrel::testing::seedGameFriends(api, user, gameFriends, gameCompanions, api.baseURL());
         std::printf("api-double listening on %s\n", api.baseURL().c_str());
         std::fflush(stdout);
         std::signal(SIGINT, onSignal);

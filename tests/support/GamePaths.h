@@ -1,14 +1,45 @@
 #pragma once
-// The game map's route on the API double: "getRoute.shtml" answers the user's position on the
-// route (city 0, the start, until setGameRouteCity moves it) with the cities reached so far.
+// The game map on the API double.
+//   - "getRoute.shtml" (the app's envelope): the user's position on the route (the chain's first
+//     city until moved), the cities reached, the energy held, "maxEnergy" and the companions
+//     ("togethers": the users of social_together, with their own positions).
+//   - "gameRun.shtml" and "checkEnergy.shtml" under the game's own path ("/userCenter/api/i/1.1/"),
+//     no envelope: the form field "data" holds {"token": ..., "data": {}}. A run turns all the
+//     energy held into distance (one unit per energy point) and moves the user along the chain,
+//     recording each city reached; the energy check tells how far the next city still is. A token
+//     the double does not know answers {"result":{"status":-1,"msg":"登录失效请重新登录"}}.
+//   - "/avatars/<name>.png": a small generated picture, for the users' "userFace".
+// Faults are injected per path as for every other path (gamePath() gives the full path).
 #include <string>
+#include <vector>
 
 #include "tests/support/ApiDouble.h"
 
 namespace zestrel::testing {
 
+struct GameCity {
+    int id = 0;
+    std::string name;
+    int distanceToNext = 0;  // the segment to the next city of the chain (0 for the last)
+};
+
+// "/userCenter/api/i/1.1/" + name
+std::string gamePath(const std::string& name);
+// The game API's base URL, as the app's setting gives it ("<base>/userCenter/api/").
+std::string gameApiBaseURL(const ApiDouble& api);
+
 void installGamePaths(ApiDouble& api);
-// Moves the user to that city of the route (and records it as reached).
-void setGameRouteCity(ApiDouble& api, const std::string& userId, int cityId, const std::string& cityName);
+// The route's chain of cities, in order (a built-in chain until set).
+void setGameChain(ApiDouble& api, const std::vector<GameCity>& chain);
+std::vector<GameCity> gameChain(ApiDouble& api);
+// Moves the user to that city (and records it as reached), `vDistance` along the next segment
+// (a negative one: that far short of the next city).
+void setGameRouteCity(ApiDouble& api, const std::string& userId, int cityId, const std::string& cityName,
+                      int vDistance = 0);
+void setGameEnergy(ApiDouble& api, const std::string& userId, int energy);
+int gameEnergy(ApiDouble& api, const std::string& userId);
+// `count` users "friend01".. followed by `userId`, with avatars under `baseURL` + "/avatars/";
+// the first `companions` of them travel with him. Their positions lie along the chain.
+void seedGameFriends(ApiDouble& api, const std::string& userId, int count, int companions, const std::string& baseURL);
 
 }  // namespace zestrel::testing
