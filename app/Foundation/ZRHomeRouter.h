@@ -48,6 +48,9 @@ public:
     // The settings' card screens, pushed on "navigation" (phone::NavigationController*).
     static constexpr const char* kCardManage = "cardManage";
     static constexpr const char* kManageClock = "manageClock";
+    // The share card of a city reached on the game map: "info" (phone::Json, the city's arrival
+    // entry with "cityName", "cityBuildingName", "filePath").
+    static constexpr const char* kCityShareCard = "cityShareCard";
     static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
 
     using Opener = std::function<void(const phone::UserInfo& info)>;

@@ -27,6 +27,7 @@
 #include "app/cards/ZRTargetCardDetailsViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRWalkCardTargetView.h"
+#include "app/game/ZRGameMapCityShareView.h"
 #include "app/photo/ZRSkinListViewController.h"
 #include "app/photo/ZRObtainImageVC.h"
 #include "app/social/ZRFriendsVC.h"
@@ -140,6 +141,10 @@ void installHomeRoutes(ZRHomeRouter& router) {
             navigation->setNavigationBarHidden(true);
             (*presenter)->presentViewController(navigation, true);
         }
+    });
+    router.setEntry(ZRHomeRouter::kCityShareCard, [](const phone::UserInfo& info) {
+        const auto* details = phone::userInfoValue<phone::Json>(info, "info");
+        std::make_shared<ZRGameMapCityShareView>(details ? *details : phone::Json::object())->show();
     });
     router.setEntry(ZRHomeRouter::kUserPopup, [](const phone::UserInfo& info) {
         const auto* user = phone::userInfoValue<std::shared_ptr<ZRSNSUser>>(info, "user");

@@ -1,5 +1,7 @@
 #include "app/photo/ZRSkinDetailViewController.h"
 
+#include "app/Foundation/ZRHomeRouter.h"
+
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
@@ -7,6 +9,7 @@
 #include "app/Category/ImageHelper.h"
 #include "app/Foundation/ZRBaseViewController.h"
 #include "app/Foundation/ZRExpandButton.h"
+#include "app/Foundation/ZRHomeRouter.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -76,6 +79,18 @@ void ZRSkinDetailViewController::viewDidLoad() {
     title->setTextColor(ColorHelper::colorWithHexString("222222", 0.8f));
     title->setText(style.cityName);
     view()->addSubview(title);
+    // A city the user reached can be shown off: its card, through the share sheet.
+    if (detailInfo.is_object() && detailInfo.contains("cityId")) {
+        auto share = std::make_shared<ZRExpandButton>(phone::Rect(VW - 37, 18, 22, 22));
+        share->setExpandMargin(20);
+        shareButton_ = share;
+        shareButton_->setImage(phone::imageNamed("skin_share"));
+        shareButton_->setAccessibilityLabel(kShareTitle);
+        shareButton_->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+            if (auto s = std::static_pointer_cast<ZRSkinDetailViewController>(weak.lock())) s->share();
+        });
+        view()->addSubview(shareButton_);
+    }
 
     const double ph = VH - 137;
     k_ = phone::Screen::main().pixelSize().width >= 750 ? 1 : ph / 530;
@@ -108,6 +123,8 @@ void ZRSkinDetailViewController::viewDidLoad() {
     });
     view()->addSubview(applyButton_);
 }
+
+void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRHomeRouter::kCityShareCard, {{"info", detailInfo}}); }
 
 std::shared_ptr<phone::View> ZRSkinDetailViewController::viewForItemAtIndex(phone::Carousel&, int index, std::shared_ptr<phone::View>) {
     return index == 0 ? firstView_ : secondView_;

@@ -16,6 +16,7 @@ class ZRSkinDetailViewController : public phone::ViewController, public phone::C
 public:
     static constexpr const char* kApplyTitle = "换肤";
     static constexpr const char* kInUseTitle = "正在使用";
+    static constexpr const char* kShareTitle = "分享";
 
     ZRCalendarStyle style;
     phone::Json detailInfo = phone::Json::object();
@@ -31,6 +32,9 @@ public:
 
     void back();
     void done();
+    // The city's share card with detailInfo (shown for a reached city only: one with an entry).
+    void share();
+    phone::Button* shareButton() const { return shareButton_.get(); }
 
     phone::Carousel* carouselView() const { return carouselView_.get(); }
     phone::View* firstView() const { return firstView_.get(); }
@@ -47,5 +51,6 @@ private:
     std::shared_ptr<phone::Carousel> carouselView_;
     std::shared_ptr<phone::View> firstView_, secondView_;
     std::shared_ptr<phone::Button> applyButton_;
+    std::shared_ptr<phone::Button> shareButton_;
     double k_ = 1;
 };
