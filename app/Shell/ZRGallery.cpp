@@ -179,6 +179,7 @@ void ZRGallery::registerAll() {
     registerRunAchievementGalleryStates(*this);
     registerPhotoGalleryStates(*this);
     registerBeautifyGalleryStates(*this);
+    registerGameGalleryStates(*this);
 }
 
 bool ZRGallery::isBlank(const phone::Image& image) {

@@ -91,3 +91,4 @@ void registerPhotoGalleryStates(ZRGallery& gallery);
 // The beautify screen, its panels, the filters and smoothing before and after, the share screen
 // and the skin screens (app/photo).
 void registerBeautifyGalleryStates(ZRGallery& gallery);
+void registerGameGalleryStates(ZRGallery& gallery);

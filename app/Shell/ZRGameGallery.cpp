@@ -1,0 +1,100 @@
+// Gallery states of the game map's app-side views: the city share card (its card and its
+// sheet), the companion picker (friends with some already travelling, several pages, none) and
+// the friend alert of companions on one spot.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Records/ZRSNSUser.h"
+#include "app/Shell/ZRGallery.h"
+#include "app/game/ZRGameFriendAlertView.h"
+#include "app/game/ZRGameMapCityShareView.h"
+#include "app/game/ZRPopupView.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/Window.h"
+
+namespace {
+
+void gameGalleryLogIn() {
+    auto user = std::make_shared<ZRUser>();
+    user->accountId = "gallery01";
+    user->token = "gallery-token";
+    user->nickName = "演示用户";
+    ZRDataService::sharedService().setUser(user);
+}
+
+std::vector<std::shared_ptr<ZRSNSUser>> gameGalleryFriends(int n) {
+    static const char* const names[] = {"晨跑的小鹿", "阿杰", "Lily", "山间行者", "深夜健身房", "跳绳少女",
+                                        "骑行去拉萨", "慢慢来", "周末爬山队", "小雨", "大海", "阿明"};
+    std::vector<std::shared_ptr<ZRSNSUser>> out;
+    for (int i = 0; i < n; ++i) {
+        auto u = std::make_shared<ZRSNSUser>();
+        u->accountId = "g" + std::to_string(100 + i);
+        u->nickName = names[i % 12];
+        out.push_back(u);
+    }
+    return out;
+}
+
+// Companions already travelling with the user: the first `n` of the friends.
+void gameGalleryTravelling(int n) {
+    phone::Json list = phone::Json::array();
+    for (int i = 0; i < n; ++i) list.push_back({{"accountId", "g" + std::to_string(100 + i)}});
+    if (auto folder = ZRDataService::sharedService().currentUserPath())
+        phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, "game_friends_show"),
+                                               phone::Json{{"show_friends", list}}.dump());
+}
+
+phone::Json gameGalleryCity(phone::Json extra) {
+    phone::Json info = {{"cityId", 12}, {"cityName", "杭州"}, {"cityBuildingName", "雷峰塔"},
+                        {"filePath", phone::AppFolders::bundle() + "/city_card_hangzhou.jpg"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) info[it.key()] = it.value();
+    return info;
+}
+
+// The card as drawn, full screen.
+void gameGalleryCard(phone::Window& w, const phone::Json& info) {
+    auto card = std::make_shared<ZRGameMapCityShareView>(info);
+    auto picture = std::make_shared<phone::ImageView>(w.bounds());
+    picture->setImage(card->shareImage());
+    w.addSubview(picture);
+}
+
+void gameGalleryPicker(phone::Window& w, int friends, int travelling) {
+    gameGalleryLogIn();
+    gameGalleryTravelling(travelling);
+    auto picker = std::make_shared<ZRPopupView>();
+    w.addSubview(picker);
+    picker->setIsFriend(friends > 0);
+    if (friends > 0) picker->setUserList(gameGalleryFriends(friends));
+}
+
+}  // namespace
+
+void registerGameGalleryStates(ZRGallery& g) {
+    g.add("city_share_card", "card_hangzhou", [](phone::Window& w) {
+        gameGalleryCard(w, gameGalleryCity({{"days", 23}, {"exceed", 0.8765}, {"tRanking", 1204}}));
+    });
+    g.add("city_share_card", "card_beijing", [](phone::Window& w) {
+        gameGalleryCard(w, gameGalleryCity({{"cityId", 1}, {"cityName", "北京"}, {"cityBuildingName", "天安门"},
+                                            {"filePath", phone::AppFolders::bundle() + "/city_card_default.jpg"},
+                                            {"tRanking", 37}}));
+    });
+    g.add("city_share_card", "card_without_figures", [](phone::Window& w) { gameGalleryCard(w, gameGalleryCity({})); });
+    g.add("city_share_card", "sheet", [](phone::Window& w) {
+        gameGalleryCard(w, gameGalleryCity({{"days", 23}, {"exceed", 0.8765}}));
+        std::make_shared<ZRGameMapCityShareView>(gameGalleryCity({{"days", 23}, {"exceed", 0.8765}}))->show();
+    });
+    g.add("companion_picker", "friends_two_travelling", [](phone::Window& w) { gameGalleryPicker(w, 7, 2); });
+    g.add("companion_picker", "twelve_friends_two_pages", [](phone::Window& w) { gameGalleryPicker(w, 12, 10); });
+    g.add("companion_picker", "no_friends", [](phone::Window& w) { gameGalleryPicker(w, 0, 0); });
+    g.add("friend_alert", "two_on_one_spot", [](phone::Window& w) {
+        std::make_shared<ZRGameFriendAlertView>(gameGalleryFriends(2), nullptr)->showInView(w);
+    });
+    g.add("friend_alert", "twelve_on_one_spot", [](phone::Window& w) {
+        std::make_shared<ZRGameFriendAlertView>(gameGalleryFriends(12), nullptr)->showInView(w);
+    });
+}
