@@ -19,6 +19,17 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextAtlasReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextBMFontReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextFieldReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLArmatureNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLGameMapReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLGameNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLight3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLParticle3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLParticleReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSprite3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLUserCameraReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLBoneNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSkeletonNodeReader.h"
 
 namespace quillwork {
 
@@ -38,6 +49,18 @@ QwbSerializer::QwbSerializer() {
         {"CheckBoxReader", &CheckBoxReader::createInstance},
         {"ImageViewReader", &ImageViewReader::createInstance},
         {"LoadingBarReader", &LoadingBarReader::createInstance},
+        // Particles, tile maps, 3D nodes, lights, armatures, the 3D scene root, cameras.
+        {"ParticleReader", &quillwork::ParticleReader::createInstance},
+        {"GameMapReader", &quillwork::GameMapReader::createInstance},
+        {"Node3DReader", &quillwork::Node3DReader::createInstance},
+        {"Sprite3DReader", &quillwork::Sprite3DReader::createInstance},
+        {"Light3DReader", &quillwork::Light3DReader::createInstance},
+        {"Particle3DReader", &quillwork::Particle3DReader::createInstance},
+        {"ArmatureNodeReader", &ArmatureNodeReader::createInstance},
+        {"GameNode3DReader", &quillwork::GameNode3DReader::createInstance},
+        {"UserCameraReader", &quillwork::UserCameraReader::createInstance},
+        {"BoneNodeReader", &BoneNodeReader::createInstance},
+        {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
     };
     for (const auto& reader : readers) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
     // The widget readers of layouts, views, sliders and texts.

@@ -34,6 +34,15 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextAtlasReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextBMFontReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextFieldReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLArmatureNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLGameMapReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLGameNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLLight3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLParticle3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLParticleReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLSprite3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLUserCameraReader.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/ui/UIButton.h"
 #include "quillon/ui/UICheckBox.h"
@@ -86,6 +95,18 @@ QWLoader::QWLoader() {
         {"LoadingBarReader", &quillwork::LoadingBarReader::createInstance},
         {"BoneNodeReader", &BoneNodeReader::createInstance},
         {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
+        // Particles, tile maps, 3D nodes, lights, armatures, the 3D scene root, cameras.
+        {"ParticleReader", &quillwork::ParticleReader::createInstance},
+        {"GameMapReader", &quillwork::GameMapReader::createInstance},
+        {"Node3DReader", &quillwork::Node3DReader::createInstance},
+        {"Sprite3DReader", &quillwork::Sprite3DReader::createInstance},
+        {"Light3DReader", &quillwork::Light3DReader::createInstance},
+        {"Particle3DReader", &quillwork::Particle3DReader::createInstance},
+        {"ArmatureNodeReader", &ArmatureNodeReader::createInstance},
+        {"GameNode3DReader", &quillwork::GameNode3DReader::createInstance},
+        {"UserCameraReader", &quillwork::UserCameraReader::createInstance},
+        // Not a reader: the component of JSON scenes' "ComAudio" entries.
+        {"ComAudio", &quillwork::ComAudio::createInstance},
     };
     for (const auto& reader : readers) ObjectFactory::TypeEntry(reader.first, reader.second);
     // The widget readers of layouts, views, sliders and texts.
@@ -201,11 +222,16 @@ Node* QWLoader::nodeWithVerifiedScene(const Data& data, const std::string& fileK
         }
     }
 
+    // A scene's sky box reaches the cameras of that scene and its nested files only: the slot is
+    // emptied when the outermost load starts and when it ends.
+    const bool outermost = _filesInProgress.empty();
+    if (outermost) quillwork::GameNode3DReader::clearSkyBoxBrush();
     if (!fileKey.empty()) _filesInProgress.push_back(fileKey);
     const ssize_t handlerDepth = _callbackHandlerStack.size();
     Node* node = nodeWithFlatBuffers(scene->nodeTree(), callback);
     popCallbackHandlersTo(handlerDepth);
     if (!fileKey.empty()) _filesInProgress.pop_back();
+    if (outermost) quillwork::GameNode3DReader::clearSkyBoxBrush();
     return node;
 }
 
@@ -313,7 +339,7 @@ Node* QWLoader::nodeWithAudioEntry(const qwb::NodeTree* entry) {
     quillwork::ComAudioReader* reader = quillwork::ComAudioReader::getInstance();
     const flatbuffers::Table* options = loaderOptionsData(entry);
     if (!options) return node;
-    if (quillwork::ComAudio* audio = reader->createComAudio(options)) {
+    if (quillwork::ComAudio* audio = reader->createComponentFromOptions(options)) {
         node->addComponent(audio);
         reader->applyOptions(node, options);
     }

@@ -15,12 +15,15 @@ public:
 
     flatbuffers::Offset<flatbuffers::Table> buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                   flatbuffers::FlatBufferBuilder* builder) override;
+    // The common options onto the node that holds the component.
     void applyOptions(quillon::Node* node, const flatbuffers::Table* options) override;
+    // None: the loader makes the node.
     quillon::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
     bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) override;
 
-    // A new component named by the table, looping by it, with its file when that is a local file.
-    ComAudio* createComAudio(const flatbuffers::Table* options);
+    // A new component named and looping by the table, with its file when that is a local file
+    // inside the resource folders (stored as written: nothing is resolved or preloaded).
+    ComAudio* createComponentFromOptions(const flatbuffers::Table* options);
 
 protected:
     ComAudioReader() = default;

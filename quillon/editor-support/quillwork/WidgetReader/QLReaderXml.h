@@ -30,6 +30,16 @@ inline float toFloat(const char* text) {
     return text ? static_cast<float>(std::atof(text)) : 0.0f;
 }
 
+// atof, then truncated toward zero (clamped to the int range).
+inline int toTruncatedInt(const char* text) {
+    if (!text) return 0;
+    const double value = std::atof(text);
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
+}
+
 inline unsigned char toByte(const char* text) {
     return static_cast<unsigned char>(toInt(text) & 0xFF);
 }

@@ -19,6 +19,8 @@ quillon::Ref* SkeletonNodeReader::createInstance() {
 
 quillon::Node* SkeletonNodeReader::createNodeFromOptions(const flatbuffers::Table* options) {
     quillwork::timeline::SkeletonNode* skeleton = quillwork::timeline::SkeletonNode::create();
-    if (skeleton) applyOptions(skeleton, options);
+    if (!skeleton) return nullptr;
+    applyOptions(skeleton, options);
+    applyCommonOptions(skeleton, options);
     return skeleton;
 }

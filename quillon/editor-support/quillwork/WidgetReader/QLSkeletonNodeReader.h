@@ -1,5 +1,5 @@
 #pragma once
-// SkeletonNodeReader: "SkeletonNode" entries, read as bones are (qwb::BoneOptions).
+// SkeletonNodeReader: "SkeletonNode" entries, read as bones are (qwb::BoneNodeOptions).
 #include "quillon/editor-support/quillwork/WidgetReader/QLBoneNodeReader.h"
 
 class SkeletonNodeReader : public BoneNodeReader {

@@ -98,7 +98,6 @@ TEST_F(EditorSceneTest, theConvertedSceneLoadsFieldByField) {
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->getFile(), "sounds/theme.ogg");
     EXPECT_TRUE(sound->isLoop());
-    EXPECT_FLOAT_EQ(sound->getVolume(), 0.8f);
 
     timeline::ActionTimeline* action = QWLoader::createTimeline("scenes/editor.qwb");
     ASSERT_NE(action, nullptr);

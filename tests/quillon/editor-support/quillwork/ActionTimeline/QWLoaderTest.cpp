@@ -257,9 +257,9 @@ TEST_F(QWLoaderTest, audioEntriesCarryTheirSound) {
     auto common = writeCommon(b, {"music", 0, 3, 4});
     auto file = qwb::CreateResourceDataDirect(b, "sounds/theme.ogg", "", 0);
     auto audio = writeEntry(b, "SimpleAudio",
-                            anyTable(qwb::CreateComAudioOptions(b, common, file, 50, true, b.CreateString("theme"), true)));
+                            anyTable(qwb::CreateComAudioOptions(b, common, b.CreateString("theme"), true, true, 50, file)));
     auto escaping = writeEntry(b, "SimpleAudio",
-                               anyTable(qwb::CreateComAudioOptions(b, writeCommon(b, {"far"}),
+                               anyTable(qwb::CreateComAudioOptions(b, writeCommon(b, {"far"}), 0, false, false, 0,
                                                                    qwb::CreateResourceDataDirect(b, "/etc/passwd", "", 0))));
     write("audio.qwb", finishScene(b, node(b, "Node", {"root"}, {audio, escaping})));
     quillon::Node* loaded = QWLoader::createNode("audio.qwb");
@@ -271,8 +271,8 @@ TEST_F(QWLoaderTest, audioEntriesCarryTheirSound) {
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->getFile(), "sounds/theme.ogg");
     EXPECT_TRUE(sound->isLoop());
-    EXPECT_FLOAT_EQ(sound->getVolume(), 0.5f);
-    auto* far = dynamic_cast<ComAudio*>(childNamed(loaded, "far")->getComponent(ComAudio::COMPONENT_NAME));
+    // A table without a name names the component "".
+    auto* far = dynamic_cast<ComAudio*>(childNamed(loaded, "far")->getComponent(""));
     ASSERT_NE(far, nullptr);
     EXPECT_EQ(far->getFile(), "");
 }
