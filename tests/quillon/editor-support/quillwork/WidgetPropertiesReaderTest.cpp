@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QLBinaryJsonLoader.h"
 #include "quillon/editor-support/quillwork/QLGUIReader.h"
 #include "quillon/editor-support/quillwork/QLWidgetPropertiesReader.h"

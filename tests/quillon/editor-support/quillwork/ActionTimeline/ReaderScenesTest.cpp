@@ -174,6 +174,19 @@ TEST_F(ReaderScenesTest, armaturesWalkAndPose) {
     EXPECT_EQ(idlerChanged, 0);
 }
 
+TEST_F(ReaderScenesTest, anArmatureSceneLoadedAgainStillShowsItsPictures) {
+    flat();
+    for (int pass = 0; pass < 3; ++pass) {
+        quillon::Node* root = QWLoader::createNode("scenes/armature.qwb");
+        ASSERT_NE(root, nullptr);
+        quillon::Scene* scene = quillon::Scene::create();
+        scene->addChild(root);
+        show(scene);
+        EXPECT_GT(litPixels(30, 20, 40, 90), 200) << pass;
+        drain();
+    }
+}
+
 TEST_F(ReaderScenesTest, aSkeletonWithItsBonesAndSkin) {
     flat();
     quillon::Node* root = QWLoader::createNode("scenes/bones.qwb");
