@@ -44,6 +44,7 @@
 
 #include "Demo3D.h"
 #include "DemoArmature.h"
+#include "DemoEditor3D.h"
 #include "DemoEditorScene.h"
 #include "DemoAssets.h"
 #include "DemoParticles.h"
@@ -319,6 +320,8 @@ int main(int argc, char** argv) {
         scene = makeArmatureDemoScene(size, out);
     } else if (sceneName == "editor") {
         scene = makeEditorDemoScene(size);
+        // Behind it, the 3D editor scene loaded from its file.
+        addEditor3DScene(scene);
     } else {
         scene = makeDemoScene(size);
         addModelDemo(scene, size, out);
