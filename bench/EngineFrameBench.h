@@ -4,6 +4,7 @@
 // stencil on a context of its own is the engine tests' GLFrame, tests/quillon/2d/GLFrame.h.)
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <malloc.h>
 #include <sys/time.h>
 
 #include <time.h>
@@ -12,6 +13,17 @@
 #include "quillon/renderer/QLGLStateCache.h"
 
 namespace zestrel::bench {
+
+// Mesa's software rasteriser allocates its scene (megabytes of binned triangles) anew each frame.
+// With glibc's default thresholds those blocks are mapped and unmapped every frame, and each
+// frame pays a page fault for every page it touches, unless an earlier large free in the process
+// happened to raise the thresholds: the cost of a frame then depended on which benchmark ran
+// before it (a hand-written frame measured 7 ms after the engine's and 98 ms alone). Frame
+// benchmarks call this first, so that both sides keep freed memory for reuse alike.
+inline void keepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 // CPU seconds of the calling thread: a frame's main-thread work without Mesa's raster threads.
 inline double threadSeconds() {

@@ -2,7 +2,11 @@
 // force, coloured along its life and grown, updated and drawn on the headless ES 2 context; and
 // the same with one of the ten drawn as ribbon trails. The anchor is a minimal hand-written loop
 // doing the same maths over plain arrays and uploading and drawing one billboard buffer per
-// system. CPU time is the main thread's. Goal: under 4 ms per frame, at most 1.3 x the anchor.
+// system. Every frame on both sides ends with glFinish, as a presented frame would: without it
+// the software rasteriser gathers frames until its scene is full, and a frame's cost depends on
+// how many came before. CPU time is the main thread's (the rasteriser's threads are not in it;
+// Mesa's vertex stage and binning, which run on this thread, are). Goal: under 4 ms per frame,
+// at most 1.3 x the anchor.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -128,9 +132,9 @@ void runFrames(benchmark::State& state, bool withRibbon) {
         const double start = zestrel::bench::threadSeconds();
         gl.now += kDt;
         gl.director->mainLoop();
+        glFinish();
         cpu += zestrel::bench::threadSeconds() - start;
     }
-    glFinish();
     state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
@@ -161,7 +165,8 @@ struct PlainWorld {
     std::vector<std::vector<PlainParticle>> systems;
     std::vector<PlainVertex> vertices;
     std::vector<uint16_t> indices;
-    GLuint program = 0, vbo = 0, ibo = 0;
+    GLuint program = 0, ibo = 0;
+    GLuint vbos[kSystems] = {};
     GLint mvp = -1;
     Mat4 viewProjection;
     Vec3 right, up;
@@ -188,12 +193,14 @@ struct PlainWorld {
         }
         program = link();
         mvp = glGetUniformLocation(program, "u_mvp");
-        glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(PlainVertex), nullptr, GL_STATIC_DRAW);
+        glGenBuffers(kSystems, vbos);
+        for (GLuint vbo : vbos) {
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(PlainVertex), nullptr, GL_STATIC_DRAW);
+        }
     }
     static GLuint compile(GLenum type, const char* source) {
         const GLuint shader = glCreateShader(type);
@@ -222,14 +229,16 @@ struct PlainWorld {
         p.life = kLife - age;
     }
     void frame() {
+        glViewport(0, 0, 256, 256);
+        glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(program);
         glUniformMatrix4fv(mvp, 1, GL_FALSE, viewProjection.m);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)0);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)12);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)20);
+        // the engine's particle state: blended, no depth test or writes, no culling
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         for (int s = 0; s < kSystems; ++s) {
@@ -250,10 +259,14 @@ struct PlainWorld {
                                      p.colour.x,   p.colour.y,   p.colour.z,   p.colour.w};
                 }
             }
+            glBindBuffer(GL_ARRAY_BUFFER, vbos[s]);
             glBufferSubData(GL_ARRAY_BUFFER, 0, v * sizeof(PlainVertex), vertices.data());
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)0);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)12);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), (void*)20);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * kParticles), GL_UNSIGNED_SHORT, nullptr);
         }
-        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
     }
 };
 
@@ -279,6 +292,7 @@ BENCHMARK(BM_HandWrittenLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    zestrel::bench::keepFreedMemory();
     return zestrel::bench::runAnchored(
         argc, argv, "3D particles, ten systems of 2,000 billboards, runtime / hand-written loop (goal <= 1.3, < 4 ms)",
         {{"BM_TenBillboardSystems", "BM_HandWrittenLoop", "ten billboard systems"},
