@@ -98,7 +98,12 @@ void Scene::render(Renderer* renderer) {
     Director* director = Director::getInstance();
     const Mat4 transform = getNodeToParentTransform();
     // Copy: a pass may not change the list, but a camera leaving during a visit must not shift it.
-    const std::vector<Camera*> cameras = getCameras();
+    // The copy's storage is the scene's own, so a steady frame allocates nothing (a render
+    // nested in this one takes it empty and makes its own).
+    std::vector<Camera*> cameras;
+    cameras.swap(_camerasInRender);
+    const std::vector<Camera*>& all = getCameras();
+    cameras.assign(all.begin(), all.end());
     for (Camera* camera : cameras) {
         if (!camera->isVisible()) continue;
         Camera::setVisitingCamera(camera);
@@ -127,6 +132,8 @@ void Scene::render(Renderer* renderer) {
     }
     Camera::setVisitingCamera(nullptr);
     director->applyDefaultFrameBuffer();
+    cameras.clear();
+    if (cameras.capacity() > _camerasInRender.capacity()) _camerasInRender.swap(cameras);
 }
 
 NS_QL_END

@@ -52,6 +52,7 @@ protected:
     void onProjectionChanged(EventCustom* event);
 
     std::vector<Camera*> _cameras;  // not retained: the tree owns them
+    std::vector<Camera*> _camerasInRender;  // render's copy, kept for its capacity
     Camera* _defaultCamera = nullptr;
     bool _cameraOrderDirty = true;
     EventListenerCustom* _event = nullptr;

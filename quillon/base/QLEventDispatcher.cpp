@@ -668,7 +668,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
         return;
     }
 
-    const EventListener::ListenerID listenerID = __getListenerID(event);
+    // The event's own name or a constant: no copy per dispatch (a custom event's name outlives it).
+    const EventListener::ListenerID& listenerID = __getListenerID(event);
     sortEventListeners(listenerID);
     if (ListenerGroup* group = getListeners(listenerID)) {
         auto onEvent = [event](EventListener* listener) {

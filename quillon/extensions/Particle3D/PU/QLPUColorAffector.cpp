@@ -1,6 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUColorAffector.h"
 
-#include <iterator>
+#include <algorithm>
 
 #include "quillon/base/QLCreate.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3D.h"
@@ -15,27 +15,42 @@ PUColorAffector* PUColorAffector::create() {
     return affector;
 }
 
-void PUColorAffector::addColor(float timeFraction, const Vec4& color) { _colorMap[timeFraction] = color; }
+void PUColorAffector::addColor(float timeFraction, const Vec4& color) {
+    _colorMap[timeFraction] = color;
+    flatten();
+}
+
+void PUColorAffector::clearColorMap() {
+    _colorMap.clear();
+    flatten();
+}
+
+void PUColorAffector::flatten() {
+    _times.clear();
+    _colors.clear();
+    for (const auto& entry : _colorMap) {
+        _times.push_back(entry.first);
+        _colors.push_back(entry.second);
+    }
+}
 
 void PUColorAffector::updatePUAffector(PUParticle3D* particle, float /*deltaTime*/) {
-    if (_colorMap.empty()) return;
+    if (_times.empty()) return;
     // A particle given no life sits at its end.
     const float timeFraction = particle->totalTimeToLive > 0.0f
                                    ? (particle->totalTimeToLive - particle->timeToLive) / particle->totalTimeToLive
                                    : 1.0f;
-    auto upper = _colorMap.upper_bound(timeFraction);
-    auto lower = upper;
-    if (upper == _colorMap.end()) {
-        lower = std::prev(_colorMap.end());
-    } else if (upper != _colorMap.begin()) {
-        lower = std::prev(upper);
-    }
-    auto next = std::next(lower);
+    // the entry at or before the fraction (the first when it is before them all) and the next
+    const size_t count = _times.size();
+    const size_t upper = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), timeFraction) - _times.begin());
+    const size_t lower = upper == count ? count - 1 : (upper == 0 ? 0 : upper - 1);
+    const size_t next = lower + 1;
     Vec4 color;
-    if (next == _colorMap.end()) {
-        color = lower->second;
+    if (next == count) {
+        color = _colors[lower];
     } else {
-        color = lower->second + (next->second - lower->second) * ((timeFraction - lower->first) / (next->first - lower->first));
+        color = _colors[lower] +
+                (_colors[next] - _colors[lower]) * ((timeFraction - _times[lower]) / (_times[next] - _times[lower]));
     }
     if (_colorOperation == CAO_SET) {
         particle->color = color;
@@ -49,6 +64,7 @@ void PUColorAffector::copyAttributesTo(PUAffector* affector) {
     PUAffector::copyAttributesTo(affector);
     auto* colour = static_cast<PUColorAffector*>(affector);
     colour->_colorMap = _colorMap;
+    colour->flatten();
     colour->_colorOperation = _colorOperation;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // quillon::PUColorAffector: colours particles over their life from a time-to-colour map.
 #include <map>
+#include <vector>
 
 #include "quillon/extensions/Particle3D/PU/QLPUAffector.h"
 #include "quillon/math/QLVec4.h"
@@ -23,14 +24,20 @@ public:
     // Inserts the entry, or replaces the colour at that time.
     void addColor(float timeFraction, const Vec4& color);
     const ColorMap& getTimeAndColor() const { return _colorMap; }
-    void clearColorMap() { _colorMap.clear(); }
+    void clearColorMap();
     const ColorOperation& getColorOperation() const { return _colorOperation; }
     void setColorOperation(const ColorOperation& colorOperation) { _colorOperation = colorOperation; }
 
     PUColorAffector() = default;
 
 protected:
+    // The map again as two flat arrays in the same order, which every particle's lookup walks
+    // instead of the map's nodes.
+    void flatten();
+
     ColorMap _colorMap;
+    std::vector<float> _times;
+    std::vector<Vec4> _colors;
     ColorOperation _colorOperation = CAO_SET;
 };
 

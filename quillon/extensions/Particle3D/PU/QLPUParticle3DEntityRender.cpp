@@ -86,11 +86,11 @@ size_t PUParticle3DEntityRender::drawableSlots(size_t quota, size_t verticesPerP
 }
 
 void PUParticle3DEntityRender::submit(Renderer* renderer, const Mat4& transform, ParticleSystem3D* system,
-                                      size_t vertexCount, size_t indexCount) {
+                                      size_t vertexCount, size_t indexCount, bool uploadIndices) {
     _lastIndexCount = 0;
     if (vertexCount == 0 || indexCount == 0 || !_glProgramState || !_meshCommand) return;
     _vertexBuffer->updateVertices(_vertices.data(), static_cast<int>(vertexCount), 0);
-    _indexBuffer->updateIndices(_indices.data(), static_cast<int>(indexCount), 0);
+    if (uploadIndices) _indexBuffer->updateIndices(_indices.data(), static_cast<int>(indexCount), 0);
     _entityStateBlock->setBlendFunc(system->getBlendFunc());
     _meshCommand->init(0, _texture ? _texture->getName() : 0, _glProgramState, _entityStateBlock, _vertexBuffer->getVBO(),
                        _indexBuffer->getVBO(), GL_TRIANGLES, GL_UNSIGNED_SHORT, static_cast<ssize_t>(indexCount),

@@ -45,9 +45,10 @@ public:
 
 protected:
     PUParticle3DEntityRender();
-    // Uploads `vertexCount` vertices and `indexCount` indices and queues the mesh command.
+    // Uploads `vertexCount` vertices and `indexCount` indices (unless `uploadIndices` is false:
+    // the buffer holds them from an earlier frame) and queues the mesh command.
     void submit(Renderer* renderer, const Mat4& transform, ParticleSystem3D* system, size_t vertexCount,
-                size_t indexCount);
+                size_t indexCount, bool uploadIndices = true);
     // Vertex numbers are 16-bit: how many particles of `verticesPerParticle` one mesh can hold,
     // and the quota capped to it (logged once per render when it cuts).
     size_t drawableSlots(size_t quota, size_t verticesPerParticle, const char* what);

@@ -96,9 +96,17 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
         _indexBuffer->retain();
     }
     const size_t count = std::min(pool.getActiveCount(), _bufferSlots);
-    if (_vertices.size() < 4 * count) {
-        _vertices.resize(4 * count);
+    if (_vertices.size() < 4 * count) _vertices.resize(4 * count);
+    // Quad k's two triangles are always vertices 4k..4k+3: the indices only grow with the count,
+    // and reach the buffer once.
+    const size_t quadsWithIndices = _indices.size() / 6;
+    if (quadsWithIndices != count) {
         _indices.resize(6 * count);
+        for (size_t k = quadsWithIndices; k < count; ++k) {
+            const auto v = static_cast<unsigned short>(4 * k);
+            fillTriangle(6 * k, v, static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 3));
+            fillTriangle(6 * k + 3, v, static_cast<unsigned short>(v + 3), static_cast<unsigned short>(v + 2));
+        }
     }
     const Mat4 cameraMat = camera->getNodeToWorldTransform();
     Vec3 right(cameraMat.m[0], cameraMat.m[1], cameraMat.m[2]);
@@ -167,15 +175,14 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
                 fillVertex(vertexIndex + c, position + corners[c], particle->color, uvs[c]);
             }
         }
-        const auto v = static_cast<unsigned short>(vertexIndex);
-        fillTriangle(index, v, static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 3));
-        fillTriangle(index + 3, v, static_cast<unsigned short>(v + 3), static_cast<unsigned short>(v + 2));
         index += 6;
         vertexIndex += 4;
     }
     _vertices.resize(vertexIndex);
     _indices.resize(index);
-    submit(renderer, transform, system, vertexIndex, index);
+    const bool uploadIndices = vertexIndex / 4 > _quadIndicesUploaded;
+    submit(renderer, transform, system, vertexIndex, index, uploadIndices);
+    if (uploadIndices && _lastIndexCount > 0) _quadIndicesUploaded = vertexIndex / 4;
 }
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::clone() {
