@@ -27,25 +27,20 @@ public:
 };
 
 // One vertex per distinct (position, normal, texture coordinate) corner: an open-addressing table
-// sized for the shape's corners (no more than the 65,536 vertices a shape may have), so that the
-// look-up is one probe or a few.
+// kept at most half full, so that the look-up is one probe or a few. It starts at the size the
+// shape's positions suggest and doubles as corners come: a table for the most a shape may hold
+// (65,536 vertices) would be megabytes written on every load.
 class CornerVertexTable {
 public:
-    explicit CornerVertexTable(size_t corners) {
-        size_t capacity = 16;
-        while (capacity < 2 * std::min<size_t>(corners, 65537)) capacity <<= 1;
-        _slots.assign(capacity, Slot{INT_MIN, 0, 0, 0});
-        _mask = capacity - 1;
-    }
+    explicit CornerVertexTable(size_t expected) { resize(expected); }
     // The vertex of the corner; a new one numbered `next` when the corner is new (`added` set).
     unsigned int find(int v, int n, int t, unsigned int next, bool* added) {
-        uint32_t h = static_cast<uint32_t>(v) * 0x9E3779B1u ^ static_cast<uint32_t>(n) * 0x85EBCA77u ^
-                     static_cast<uint32_t>(t) * 0xC2B2AE3Du;
-        h ^= h >> 15;
-        for (size_t i = h & _mask;; i = (i + 1) & _mask) {
+        if (2 * (_used + 1) > _slots.size()) resize(_slots.size());
+        for (size_t i = hash(v, n, t) & _mask;; i = (i + 1) & _mask) {
             Slot& s = _slots[i];
             if (s.v == INT_MIN) {
                 s = Slot{v, n, t, next};
+                ++_used;
                 *added = true;
                 return next;
             }
@@ -61,8 +56,29 @@ private:
         int v, n, t;
         unsigned int vertex;
     };
+    static size_t hash(int v, int n, int t) {
+        uint32_t h = static_cast<uint32_t>(v) * 0x9E3779B1u ^ static_cast<uint32_t>(n) * 0x85EBCA77u ^
+                     static_cast<uint32_t>(t) * 0xC2B2AE3Du;
+        return h ^ (h >> 15);
+    }
+    // A table of at least 2 x `entries` slots, holding what the old one held.
+    void resize(size_t entries) {
+        size_t capacity = 16;
+        while (capacity < 2 * entries) capacity <<= 1;
+        std::vector<Slot> old(capacity, Slot{INT_MIN, 0, 0, 0});
+        old.swap(_slots);
+        _mask = capacity - 1;
+        for (const Slot& s : old) {
+            if (s.v == INT_MIN) continue;
+            size_t i = hash(s.v, s.n, s.t) & _mask;
+            while (_slots[i].v != INT_MIN) i = (i + 1) & _mask;
+            _slots[i] = s;
+        }
+    }
+
     std::vector<Slot> _slots;
     size_t _mask = 0;
+    size_t _used = 0;
 };
 
 // Opens the material libraries an OBJ file names, through the file utilities and only inside
@@ -174,7 +190,12 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         if (hasTexcoords) meshData->attributes.push_back({2, GL_FLOAT, 2, 8});
 
         // One vertex per distinct (position, normal, texture coordinate) corner.
-        bundle3d_obj::CornerVertexTable vertexOf(corners.size());
+        // Most models have about one vertex per position: the table and the vertex array start
+        // there and grow when the corners say otherwise.
+        const size_t expected = std::min({corners.size(), attrib.vertices.size() / 3 + 1, size_t{65536}});
+        bundle3d_obj::CornerVertexTable vertexOf(expected);
+        const size_t floatsPerVertex = 3 + (hasNormals ? 3 : 0) + (hasTexcoords ? 2 : 0);
+        meshData->vertices.reserve(expected * floatsPerVertex);
         unsigned int vertexCount = 0;
         std::vector<unsigned int> cornerVertex;
         cornerVertex.reserve(corners.size());
@@ -204,6 +225,13 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
 
         std::map<int, MeshData::IndexArray> groups;
         const size_t faces = std::min(shape.mesh.material_ids.size(), corners.size() / 3);
+        // Most shapes are of one material: then its array is made whole at once.
+        if (faces > 0 && std::all_of(shape.mesh.material_ids.begin(), shape.mesh.material_ids.begin() + faces,
+                                     [&](int id) { return id == shape.mesh.material_ids[0]; })) {
+            int first = shape.mesh.material_ids[0];
+            if (first < -1 || first >= static_cast<int>(materials.size())) first = -1;
+            groups[first].reserve(3 * faces);
+        }
         for (size_t t = 0; t < faces; ++t) {
             int materialId = shape.mesh.material_ids[t];
             if (materialId < -1 || materialId >= static_cast<int>(materials.size())) materialId = -1;

@@ -390,6 +390,49 @@ TEST_F(BundleTest, ObjShapesGroupTrianglesByMaterialAndNameTexturesInTheFolder) 
     EXPECT_FLOAT_EQ(second.partAabbs[1]._min.x, 0.0f);
 }
 
+TEST_F(BundleTest, ObjCornersOutnumberingThePositionsEachKeepTheirOwnVertex) {
+    // A cube with a normal per face: 8 positions, 24 distinct corners, 36 corners in all.
+    std::string obj;
+    for (int i = 0; i < 8; ++i)
+        obj += "v " + std::to_string(i & 1) + " " + std::to_string((i >> 1) & 1) + " " + std::to_string(i >> 2) + "\n";
+    obj += "vn -1 0 0\nvn 1 0 0\nvn 0 -1 0\nvn 0 1 0\nvn 0 0 -1\nvn 0 0 1\n";
+    const int faces[6][4] = {{1, 5, 7, 3}, {2, 4, 8, 6}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 3, 4, 2}, {5, 6, 8, 7}};
+    for (int f = 0; f < 6; ++f) {
+        const std::string n = "//" + std::to_string(f + 1);
+        const int* q = faces[f];
+        obj += "f " + std::to_string(q[0]) + n + " " + std::to_string(q[1]) + n + " " + std::to_string(q[2]) + n + "\n";
+        obj += "f " + std::to_string(q[0]) + n + " " + std::to_string(q[2]) + n + " " + std::to_string(q[3]) + n + "\n";
+    }
+    const std::string path = folder.write("cube.obj", obj);
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, path));
+    ASSERT_EQ(meshes.meshes.size(), 1u);
+    const MeshData& mesh = *meshes.meshes[0];
+    ASSERT_EQ(mesh.getVertexStride(), 24);
+    EXPECT_EQ(mesh.getVertexCount(), 24);
+    ASSERT_EQ(mesh.partIndices.size(), 1u);
+    const MeshData::IndexArray& indices = mesh.partIndices[0];
+    ASSERT_EQ(indices.size(), 36u);
+    // Every triangle's corners carry its face's normal, and each face's two triangles share
+    // exactly the two vertices of their common edge.
+    for (size_t t = 0; t < 12; ++t) {
+        const int face = static_cast<int>(t / 2);
+        const Vec3 normal(face == 0 ? -1.f : face == 1 ? 1.f : 0.f, face == 2 ? -1.f : face == 3 ? 1.f : 0.f,
+                          face == 4 ? -1.f : face == 5 ? 1.f : 0.f);
+        for (size_t k = 0; k < 3; ++k) {
+            const float* v = &mesh.vertices[indices[3 * t + k] * 6u];
+            EXPECT_EQ(Vec3(v[3], v[4], v[5]), normal) << "triangle " << t;
+        }
+    }
+    for (size_t f = 0; f < 6; ++f) {
+        EXPECT_EQ(indices[6 * f], indices[6 * f + 3]);
+        EXPECT_EQ(indices[6 * f + 2], indices[6 * f + 4]);
+        EXPECT_NE(indices[6 * f + 1], indices[6 * f + 5]);
+    }
+}
+
 TEST_F(BundleTest, ObjRefusesMaterialLibrariesOutsideItsFolderAndMissingFiles) {
     std::system(("mkdir -p '" + folder.file("sub") + "'").c_str());
     folder.write("secret.mtl", "newmtl s\nmap_Kd s.png\n");
