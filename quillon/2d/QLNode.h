@@ -303,8 +303,13 @@ protected:
     float _scaleX = 1, _scaleY = 1, _scaleZ = 1;
     Vec2 _position;
     float _positionZ = 0;
-    Vec2 _normalizedPosition;
+    // What a move writes sits on the position's cache line: moving many nodes a frame touches
+    // one line of each, not four.
+    mutable bool _transformDirty = true;
+    mutable bool _inverseTransformDirty = true;
+    mutable bool _transformUpdated = true;
     bool _normalizedPositionInUse = false;
+    Vec2 _normalizedPosition;
     bool _normalizedPositionDirty = false;
     float _skewX = 0, _skewY = 0;
     Vec2 _anchorPointInPoints;
@@ -313,12 +318,9 @@ protected:
     bool _contentSizeDirty = true;
     Mat4 _modelViewTransform;
     mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
     mutable Mat4 _inverseTransform;
-    mutable bool _inverseTransformDirty = true;
     Mat4 _additionalTransform;
     bool _additionalTransformInUse = false;
-    mutable bool _transformUpdated = true;
     int _localZOrder = 0;
     float _globalZOrder = 0;
     Vector<Node*> _children;
