@@ -14,12 +14,13 @@
 
 namespace zestrel::bench {
 
-// Mesa's software rasteriser allocates its scene (megabytes of binned triangles) anew each frame.
-// With glibc's default thresholds those blocks are mapped and unmapped every frame, and each
-// frame pays a page fault for every page it touches, unless an earlier large free in the process
-// happened to raise the thresholds: the cost of a frame then depended on which benchmark ran
-// before it (a hand-written frame measured 7 ms after the engine's and 98 ms alone). Frame
-// benchmarks call this first, so that both sides keep freed memory for reuse alike.
+// Mesa's software rasteriser allocates its scene (megabytes of binned triangles) anew each frame,
+// and a model load grows vectors of megabytes. With glibc's default, self-adjusting thresholds
+// such blocks may be mapped and unmapped, or the heap's top returned to the system, on every
+// repetition, and each pays a page fault for every page it touches; whether that happens depends
+// on what the process allocated before (a hand-written particle frame measured 7 ms after the
+// engine's and 98 ms alone; the same OBJ parse 20 ms or 70 ms by the order of its allocations).
+// Benchmarks of that kind call this first, so that both sides keep freed memory for reuse alike.
 inline void keepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);

@@ -289,6 +289,7 @@ BENCHMARK(BM_SkinnedInstancesFrame)->Unit(benchmark::kMillisecond)->UseRealTime(
 }  // namespace
 
 int main(int argc, char** argv) {
+    zestrel::bench::keepFreedMemory();
     return zestrel::bench::runAnchored(argc, argv, "engine 3D / the plain way",
                                        {{"BM_LoadModel/2", "BM_LoadObjPlain", "OBJ load, 50,000 triangles"}});
 }

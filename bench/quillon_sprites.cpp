@@ -418,6 +418,7 @@ BENCHMARK(BM_Sprites10000_HandWrittenSameGL)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(BM_Sprites10000_BatchNode)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites10000_AutoBatched)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
+    zestrel::bench::keepFreedMemory();
     zestrel::bench::AnchorReporter reporter(
         "10,000 sprites per frame, engine / hand-written GLES 2",
         {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten", "batch node"},

@@ -525,6 +525,7 @@ BENCHMARK(BM_Particles10000_Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Particles10000_FusedLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    zestrel::bench::keepFreedMemory();
     return zestrel::bench::runAnchored(argc, argv, "engine text and particles / the plain way",
                                        {{"BM_Label1000_FirstLayout", "BM_Label1000_FirstLayoutFreeTypeHarfBuzz",
                                          "label, first layout of 1,000 glyphs"},
