@@ -55,13 +55,6 @@ void PUParticle3DQuadRender::determineUVCoords(PUParticle3D* particle) {
         Vec2(particle->uvLeftBottom.x + _textureCoordsColStep, particle->uvLeftBottom.y + _textureCoordsRowStep);
 }
 
-void PUParticle3DQuadRender::fillVertex(size_t index, const Vec3& pos, const Vec4& color, const Vec2& uv) {
-    Vertex& v = _vertices[index];
-    v.position = pos;
-    v.color = color;
-    v.uv = uv;
-}
-
 void PUParticle3DQuadRender::fillTriangle(size_t index, unsigned short v0, unsigned short v1, unsigned short v2) {
     _indices[index] = v0;
     _indices[index + 1] = v1;
@@ -124,6 +117,7 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
         Vec3::cross(up, backward, &right);
         right.normalize();
     }
+    const bool centred = ox == 0 && oy == 0;
     size_t vertexIndex = 0;
     size_t index = 0;
     for (Particle3D* base : pool.getActiveDataList()) {
@@ -149,12 +143,15 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
         }
         const Vec3 halfWidth = right * (particle->width * 0.5f);
         const Vec3 halfHeight = up * (particle->height * 0.5f);
-        const Vec3 offset = halfWidth * static_cast<float>(ox) + halfHeight * static_cast<float>(oy);
         const Vec3& position = particle->position;
         const Vec2 lb = particle->uvLeftBottom;
         const Vec2 rt = particle->uvRightTop;
-        const Vec3 corners[4] = {-halfWidth - halfHeight + offset, halfWidth - halfHeight + offset,
-                                 -halfWidth + halfHeight + offset, halfWidth + halfHeight + offset};
+        Vec3 corners[4] = {-halfWidth - halfHeight, halfWidth - halfHeight, -halfWidth + halfHeight,
+                           halfWidth + halfHeight};
+        if (!centred) {
+            const Vec3 offset = halfWidth * static_cast<float>(ox) + halfHeight * static_cast<float>(oy);
+            for (Vec3& corner : corners) corner += offset;
+        }
         Vec2 uvs[4] = {Vec2(lb.x, lb.y), Vec2(rt.x, lb.y), Vec2(lb.x, rt.y), Vec2(rt.x, rt.y)};
         if (_rotationType == VERTEX) {
             Mat4 rotMat;
