@@ -282,11 +282,57 @@ GraphicsContext::GraphicsContext(int w, int h, Size pointSize, double scale, boo
     impl_->size = pointSize;
     impl_->scale = scale;
     impl_->opaque = opaque;
-    if (opaque) {
-        cairo_set_source_rgb(impl_->cr, 0, 0, 0);
-        cairo_paint(impl_->cr);
-    }
+    // A new surface's colour channels are 0: an opaque context starts black without a paint.
     cairo_scale(impl_->cr, scale, scale);
+}
+
+GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+namespace {
+// An opaque image made by takeImage sees its context's RGB24 bitmap as ARGB32; this key holds
+// the RGB24 surface that owns the bytes.
+cairo_user_data_key_t graphicsContextBitsOwner;
+}  // namespace
+
+std::unique_ptr<GraphicsContext> GraphicsContext::reusing(std::shared_ptr<Image>&& spent, Size pointSize, double scale,
+                                                          bool opaque) {
+    std::shared_ptr<Image> image = std::move(spent);
+    scale = validScale(scale);
+    const int w = pixelsFor(pointSize.width, scale), h = pixelsFor(pointSize.height, scale);
+    cairo_surface_t* bits = image ? ImageAccess::surface(*image) : nullptr;
+    if (!bits || image.use_count() != 1 || image->scale() != scale || image->isOpaque() != opaque ||
+        image->orientation() != ImageOrientation::Up || cairo_image_surface_get_width(bits) != w ||
+        cairo_image_surface_get_height(bits) != h)
+        return std::make_unique<GraphicsContext>(pointSize, scale, opaque);
+    cairo_surface_t* surface = nullptr;
+    if (!opaque) {
+        surface = cairo_surface_reference(bits);
+    } else if (auto* owner = static_cast<cairo_surface_t*>(cairo_surface_get_user_data(bits, &graphicsContextBitsOwner))) {
+        surface = cairo_surface_reference(owner);
+    } else {
+        // A copied image: its ARGB32 bytes seen as RGB24, the image's surface kept for them.
+        surface = cairo_image_surface_create_for_data(cairo_image_surface_get_data(bits), CAIRO_FORMAT_RGB24, w, h,
+                                                      cairo_image_surface_get_stride(bits));
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_set_user_data(surface, &graphicsContextBitsOwner, cairo_surface_reference(bits),
+                                        [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); }) !=
+                CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return std::make_unique<GraphicsContext>(pointSize, scale, opaque);
+        }
+    }
+    image.reset();
+    auto impl = std::make_unique<Impl>();
+    impl->surface = surface;
+    impl->cr = cairo_create(surface);
+    impl->size = pointSize;
+    impl->scale = scale;
+    impl->opaque = opaque;
+    cairo_set_operator(impl->cr, CAIRO_OPERATOR_CLEAR);  // black for RGB24, transparent for ARGB32
+    cairo_paint(impl->cr);
+    cairo_set_operator(impl->cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(impl->cr, scale, scale);
+    return std::unique_ptr<GraphicsContext>(new GraphicsContext(std::move(impl)));
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::createWithPixels(int pixelWidth, int pixelHeight, double scale,
@@ -349,6 +395,38 @@ std::shared_ptr<Image> GraphicsContext::makeImage() const {
     cairo_surface_t* copy = graphicsContextCopyPixels(impl_->surface, 0, 0, pixelWidth(), pixelHeight(), impl_->opaque);
     if (!copy) return nullptr;
     return ImageAccess::adopt(copy, impl_->scale, impl_->opaque);
+}
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+    cairo_surface_t* surface = impl_->surface;
+    cairo_surface_flush(surface);
+    cairo_surface_t* argb = surface;
+    if (impl_->opaque) {
+        // The same bytes seen as ARGB32 once each alpha byte is full, as makeImage's copy has them.
+        const int w = pixelWidth(), h = pixelHeight(), stride = cairo_image_surface_get_stride(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+        }
+        argb = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
+        if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_set_user_data(argb, &graphicsContextBitsOwner, surface,
+                                        [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); }) !=
+                CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(argb);
+            return makeImage();
+        }
+        cairo_surface_mark_dirty(argb);
+    }
+    // The context goes on with a pixel of its own; its reference to the old bitmap is the image's.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(impl_->cr, &matrix);
+    cairo_destroy(impl_->cr);
+    impl_->surface = cairo_image_surface_create(impl_->opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, 1, 1);
+    impl_->cr = cairo_create(impl_->surface);
+    cairo_set_matrix(impl_->cr, &matrix);
+    return ImageAccess::adopt(argb, impl_->scale, impl_->opaque);
 }
 
 void GraphicsContext::save() {

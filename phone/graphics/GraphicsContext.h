@@ -58,6 +58,13 @@ public:
     // or unreasonably large.
     static std::unique_ptr<GraphicsContext> createWithPixels(int pixelWidth, int pixelHeight, double scale = 1.0,
                                                              bool opaque = false);
+    // A context like GraphicsContext(pointSize, scale, opaque) that draws into the bitmap of
+    // `spent` when the caller held the last reference to it and it has the same pixels, scale
+    // and opacity (it is cleared first, so the context starts as a new one does); a new context
+    // otherwise. For frames drawn one after another: the next frame reuses the memory of the last
+    // one nobody kept, instead of the system handing out and zeroing fresh pages each time.
+    static std::unique_ptr<GraphicsContext> reusing(std::shared_ptr<Image>&& spent, Size pointSize, double scale,
+                                                    bool opaque);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -70,6 +77,10 @@ public:
 
     // A snapshot of the pixels as an image of the context's point size and scale.
     std::shared_ptr<Image> makeImage() const;
+    // The same picture without copying the pixels: the image takes the context's bitmap, and the
+    // context is left with an empty one of its own (what is drawn afterwards goes nowhere). For
+    // the last call on a context, where a frame's bitmap becomes its image.
+    std::shared_ptr<Image> takeImage();
 
     // State. restore() without a matching save() does nothing.
     void save();
@@ -163,6 +174,7 @@ public:
 private:
     GraphicsContext(int pixelWidth, int pixelHeight, Size pointSize, double scale, bool opaque);
     struct Impl;
+    explicit GraphicsContext(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 

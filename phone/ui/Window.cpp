@@ -242,7 +242,10 @@ ImagePtr Window::renderImage(double scale) {
 ImagePtr Window::renderScreen(double scale) {
     if (scale <= 0) scale = Screen::main().scale();
     AnimationDriver::shared().update();
-    GraphicsContext ctx(Screen::main().bounds().size, scale, true);
+    // The screen's last frame, when its caller let it go, lends its memory to the next one.
+    static ImagePtr lastFrame;
+    std::unique_ptr<GraphicsContext> frame = GraphicsContext::reusing(std::move(lastFrame), Screen::main().bounds().size, scale, true);
+    GraphicsContext& ctx = *frame;
     ctx.setFillColor(Color::black());
     ctx.fillRect(Screen::main().bounds());
     for (Window* w : Application::shared().visibleWindowsBackToFront()) {
@@ -255,7 +258,8 @@ ImagePtr Window::renderScreen(double scale) {
     }
     Application& app = Application::shared();
     if (app.isStatusBarVisible()) drawStatusBar(ctx, Screen::main().bounds().width(), app.visibleStatusBarStyle());
-    return ctx.makeImage();
+    lastFrame = ctx.takeImage();
+    return lastFrame;
 }
 
 void Window::writeScreenPNG(const std::string& path, double scale) {

@@ -57,6 +57,66 @@ TEST(GraphicsContext, OpaqueContextStartsBlackAndGivesOpaqueImage) {
     EXPECT_TRUE(pixelIs(*img, 0, 0, Color(0.5, 0.5, 0.5, 1)));
 }
 
+TEST(GraphicsContext, ATakenImageIsTheSnapshotAndLaterDrawingLeavesItAlone) {
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        GraphicsContext ctx(Size(6, 5), 2.0, opaque);
+        ctx.setFillColor(Color(0.2, 0.6, 1, 0.5));
+        ctx.fillEllipse(Rect(0.5, 0.5, 4, 3.5));
+        auto copy = ctx.makeImage();
+        auto taken = ctx.takeImage();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->size(), copy->size());
+        EXPECT_EQ(taken->scale(), 2.0);
+        EXPECT_EQ(taken->isOpaque(), opaque);
+        ctx.setFillColor(kRed);
+        ctx.fillRect(Rect(0, 0, 6, 5));
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const Color a = copy->pixelColor(x, y), b = taken->pixelColor(x, y);
+                ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha) << x << "," << y;
+            }
+        }
+        if (opaque) {
+            EXPECT_TRUE(pixelIs(*taken, 11, 9, Color::black()));
+        }
+    }
+}
+
+TEST(GraphicsContext, AFrameDrawnOverTheLastStartsCleanAndSparesAnImageStillHeld) {
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        const Color empty = opaque ? Color::black() : kClear;
+        GraphicsContext first(Size(4, 3), 2.0, opaque);
+        first.setFillColor(kRed);
+        first.fillRect(Rect(0, 0, 4, 3));
+        std::shared_ptr<Image> last = first.takeImage();
+        std::shared_ptr<Image> held = last;  // someone keeps the first frame
+        auto second = GraphicsContext::reusing(std::move(last), Size(4, 3), 2.0, opaque);
+        ASSERT_TRUE(second);
+        second->setFillColor(kBlue);
+        second->fillRect(Rect(0, 0, 1, 1));
+        last = second->takeImage();
+        EXPECT_TRUE(pixelIs(*held, 7, 5, kRed));
+        EXPECT_TRUE(pixelIs(*last, 1, 1, kBlue));
+        EXPECT_TRUE(pixelIs(*last, 7, 5, empty));
+        // Nobody else holds the second frame now: the third draws in its memory, from clean.
+        held.reset();
+        auto third = GraphicsContext::reusing(std::move(last), Size(4, 3), 2.0, opaque);
+        EXPECT_FALSE(last);
+        third->setFillColor(kRed);
+        third->fillRect(Rect(3, 2, 1, 1));
+        auto shown = third->takeImage();
+        EXPECT_TRUE(pixelIs(*shown, 1, 1, empty));
+        EXPECT_TRUE(pixelIs(*shown, 7, 5, kRed));
+        EXPECT_EQ(shown->isOpaque(), opaque);
+        // Another size or opacity gets a context of its own.
+        auto other = GraphicsContext::reusing(std::move(shown), Size(5, 3), 2.0, opaque);
+        EXPECT_EQ(other->pixelWidth(), 10);
+        EXPECT_TRUE(pixelIs(*other->makeImage(), 9, 5, empty));
+    }
+}
+
 TEST(GraphicsContext, StrokedRoundedRectLeavesCornersAndInsideEmpty) {
     GraphicsContext ctx(Size(40, 40), 1.0);
     ctx.setStrokeColor(kBlue);
