@@ -1,9 +1,26 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
 
 #include "app/pngcompress/pngio.h"
 #include "tests/app/pngcompress/PngFixtures.h"
 
 using namespace pngfix;
+
+namespace {
+std::atomic<int> pngIoThreadsStarted{0};
+}  // namespace
+
+// Counts the threads the process starts, so a test can see how many a write used.
+extern "C" int pthread_create(pthread_t* __restrict thread, const pthread_attr_t* __restrict attr,
+                              void* (*start)(void*), void* __restrict arg) noexcept {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    ++pngIoThreadsStarted;
+    return real(thread, attr, start, arg);
+}
 
 namespace {
 
@@ -121,6 +138,45 @@ TEST(PngIo, EveryPixelSurvivesPackingAndDataCompressedInStrips) {
         }
         pngio_free_rgba(&back);
     }
+}
+
+TEST(PngIo, StripsAreDeflatedOnNoMoreThreadsThanTheQuantisersTeam) {
+    auto setTeam = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    auto team = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    if (!setTeam || !team) GTEST_SKIP() << "the quantiser runs without OpenMP";
+    const int before = team();
+    TempDir dir;
+    IndexedFixture fx(256);
+    fx.image.width = 1031;  // 1.2 MB of scanlines: several strips
+    fx.image.height = 1200;
+    fx.indices.assign(size_t(fx.image.width) * fx.image.height, 0);
+    for (size_t i = 0; i < fx.indices.size(); ++i) fx.indices[i] = (unsigned char)((i * 2654435761u) >> 24);
+    fx.rows.clear();
+    for (uint32_t y = 0; y < fx.image.height; ++y) fx.rows.push_back(&fx.indices[size_t(y) * fx.image.width]);
+    fx.image.row_pointers = fx.rows.data();
+    const struct {
+        int team, mostHelpers;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}};
+    std::vector<unsigned char> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("team of " + std::to_string(c.team));
+        setTeam(c.team);
+        const std::string path = dir.file("team" + std::to_string(c.team) + ".png");
+        const int started = pngIoThreadsStarted;
+        ASSERT_EQ(writeIndexed(path, fx.image), 0);
+        const int helpers = pngIoThreadsStarted - started;
+        EXPECT_LE(helpers, c.mostHelpers);
+        if (c.team > 1) {
+            EXPECT_GE(helpers, 1);  // the strips do share the work
+        }
+        // The same bytes on any number of threads.
+        if (first.empty()) {
+            first = readBytes(path);
+        } else {
+            EXPECT_EQ(readBytes(path), first);
+        }
+    }
+    setTeam(before);
 }
 
 TEST(PngIo, TransparencyChunkCoversEntriesUpToTheLastTranslucentOne) {
