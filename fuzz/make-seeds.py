@@ -302,6 +302,16 @@ def replies():
     put(t, "html.txt", "<html><body>502 Bad Gateway</body></html>")
 
 
+def game_state():
+    t = "app_game_state"
+    put(t, "state.json", '{"logoUrl":"","sex":2,"newUser":true,"maxEnergy":4000,"mapInfo":{"cityId":5,"vDistance":9,'
+                         '"cityName":"西安"},"propsInfo":{"id":0,"step":"0"},"routeResultList":[{"cityId":5,"exceed":1e308},'
+                         '{"cityId":5,"days":2},"x"]}')
+    put(t, "map.xml", '<map><citys><city id="0" x="1e40" y="-7abc"/><city id="1"/><city id="1" name="b"/></citys>'
+                      '<citylines><line startCityId="0" endCityId="1" distance="99999999999"/>'
+                      '<line startCityId="1" endCityId="0" distance="nan"/></citylines></map>')
+
+
 def fnt():
     t = "quillon_fnt"
     put(t, "text.fnt", 'info face="x" size=18 padding=1,2,3,4\n'
@@ -609,6 +619,7 @@ def main():
     phone_images()
     photo_images()
     replies()
+    game_state()
     spritesheets()
     fnt()
     tmx()

@@ -87,12 +87,23 @@ TEST_F(GalleryTest, EveryImageNameInTheCodeIsDrawnAndBuilt) {
     // and any quoted file name of a picture.
     const std::regex patterns[] = {std::regex(R"(imageNamed\(\s*"([^"]+)\")"), std::regex(R"(picture\(\s*"([^"]+)\")"),
                                    std::regex(R"("([A-Za-z0-9_.@]+\.png)\")")};
+    // The game scene's pictures are the engine's, drawn at their own size into GameResources/res.
+    const fs::path gameSource = source / "resources" / "GameResources" / "res";
+    const fs::path gameBuilt = fs::path(ZESTREL_BINARY_DIR) / "resources" / "GameResources" / "res";
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(source / "app")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         const std::string text = readAll(entry.path());
+        const bool game = entry.path().parent_path().filename() == "game";
         for (const auto& re : patterns)
-            for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) names.insert((*it)[1]);
+            for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) {
+                const std::string name = (*it)[1];
+                if (game && fs::exists(gameSource / (imageStem(name) + ".svg"))) {
+                    EXPECT_TRUE(fs::exists(gameBuilt / (imageStem(name) + ".png"))) << name;
+                    continue;
+                }
+                names.insert(name);
+            }
     }
     EXPECT_GT(names.size(), 20u);
     for (const auto& name : names) {

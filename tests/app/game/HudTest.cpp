@@ -1,0 +1,267 @@
+// The HUD: the energy pool's gauge and counted number, the energy-empty panel and the back key,
+// and the game API calls behind the pool against the loopback API double.
+#include <gtest/gtest.h>
+
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/game/BaseLayer.h"
+#include "app/game/MainScene.h"
+#include "app/game/MapLayer.h"
+#include "app/game/ZRGameMapBridge.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "quillon/2d/QLProgressTimer.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/base/QLEventKeyboard.h"
+#include "quillon/base/QLUserDefault.h"
+#include "quillon/ui/UIButton.h"
+#include "quillon/ui/UIText.h"
+#include "tests/app/game/GameSceneFixture.h"
+#include "tests/support/ApiDouble.h"
+
+namespace zestrel::testing {
+namespace {
+
+class HudTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GameSceneTest::SetUp());
+        quillon::UserDefault::getInstance()->setBoolForKey("show_add_friends_tip", false);
+        exits = phone::NotificationCenter::defaultCenter().addObserver(kZRExitGameMapNotification,
+                                                                       [this](const phone::Notification&) { ++exitCount; });
+    }
+    void TearDown() override {
+        phone::NotificationCenter::defaultCenter().removeObserver(exits);
+        GameSceneTest::TearDown();
+    }
+    void open(const std::string& gameState) {
+        files.writeFile("game_map_info", gameState);
+        scene = MainScene::create();
+        show(scene);
+        map = scene->mapLayer;
+        hud = scene->baseLayer;
+        ASSERT_NE(hud, nullptr);
+    }
+    std::string toast() const {
+        quillon::Node* t = hud->getChildByName("toast");
+        if (!t) return "";
+        for (quillon::Node* c : t->getChildren())
+            if (auto* text = dynamic_cast<quillon::ui::Text*>(c)) return text->getString();
+        return "";
+    }
+    MainScene* scene = nullptr;
+    MapLayer* map = nullptr;
+    BaseLayer* hud = nullptr;
+    phone::ObserverToken exits;
+    int exitCount = 0;
+};
+
+TEST_F(HudTest, thePoolCountsToTheNewEnergyWithinItsDurationAndBackDown) {
+    open(gameState(3, 0, 2000));
+    // Opening: from the energy shown last time (none) to 2000 of 4000 over 2 s.
+    EXPECT_EQ(hud->getShownEnergy(), 0);
+    stepSeconds(1.0);
+    const int halfway = hud->getShownEnergy();
+    EXPECT_GT(halfway, 500);
+    EXPECT_LT(halfway, 2000);
+    stepSeconds(1.3);
+    EXPECT_EQ(hud->getEnergyText()->getString(), "2000");
+    EXPECT_FALSE(hud->isCounting());
+    EXPECT_NEAR(hud->getEnergyProgress()->getPercentage(), 50, 0.01);
+    EXPECT_EQ(quillon::UserDefault::getInstance()->getIntegerForKey("total_energy", -1), 2000);
+
+    hud->updatePool(1000, 1);
+    stepSeconds(1.5);
+    EXPECT_EQ(hud->getEnergyText()->getString(), "1000");
+    EXPECT_NEAR(hud->getEnergyProgress()->getPercentage(), 25, 0.01);
+
+    // The same energy again: set at once, nothing counts; a full pool glows.
+    hud->setMaxEnergy(1000);
+    hud->updatePool(1000, 1);
+    EXPECT_FALSE(hud->isCounting());
+    EXPECT_EQ(hud->getEnergyText()->getString(), "1000");
+    EXPECT_TRUE(hud->getEnergyGlow()->isVisible());
+}
+
+TEST_F(HudTest, anEmptyPoolShowsThePanelThatATapClosesAndTheBackKeyClosesItBeforeLeaving) {
+    open(gameState(3, 0, 0));
+    stepSeconds(0.5);
+    hud->onEnergyPoolClick();
+    ASSERT_TRUE(hud->isEnergyEmptyShown());
+    stepSeconds(0.8);
+    // A tap anywhere closes it.
+    tap(375, 1200);
+    stepSeconds(0.5);
+    EXPECT_FALSE(hud->isEnergyEmptyShown());
+
+    // The back key closes the panel; more back keys while it closes change nothing.
+    hud->showEnergyEmpty("");
+    stepSeconds(0.8);
+    hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    EXPECT_EQ(exitCount, 0);
+    stepSeconds(0.5);
+    EXPECT_FALSE(hud->isEnergyEmptyShown());
+    // Another key only logs; the back key now leaves (the Director ends at its next pass).
+    hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_ENTER, nullptr);
+    EXPECT_EQ(exitCount, 0);
+    hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    EXPECT_EQ(exitCount, 1);
+}
+
+// The game API on the loopback double: the run call and the energy check.
+class GameApiTest : public HudTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(HudTest::SetUp());
+        api.start();
+        ZRAppSettings settings;
+        settings.productionServer = api.baseURL();
+        ZRAppConfig::setSettings(settings);
+        for (const char* path : {kRun, kCheck}) api.acceptWithoutEnvelope(path);
+        api.addToken("tok-1", "user-1");
+        api.on(kCheck, [](const ApiRequest&) {
+            ApiReply reply = ApiReply::ok();
+            reply.body["checkenergy"] = {{"info", "2.5km"}, {"city", "苏州"}};
+            return reply;
+        });
+    }
+    void TearDown() override {
+        api.stop();
+        ZRAppConfig::setSettings(ZRAppSettings());
+        HudTest::TearDown();
+    }
+    void answerRun(phone::Json route, int runDistance = 300) {
+        api.on(kRun, [route, runDistance](const ApiRequest&) {
+            ApiReply reply = ApiReply::ok();
+            reply.body["gameResult"] = {{"runDistance", runDistance}, {"accountRoute", route}};
+            return reply;
+        });
+    }
+    void tapPool() { hud->onEnergyPoolClick(); }
+    bool runAnswered() {
+        return stepUntil([&] { return !api.requestsTo(kRun).empty() && !hud->getChildByName("loading"); });
+    }
+    static constexpr const char* kRun = "/userCenter/api/i/1.1/gameRun.shtml";
+    static constexpr const char* kCheck = "/userCenter/api/i/1.1/checkEnergy.shtml";
+    ApiDouble api;
+};
+
+TEST_F(GameApiTest, aRunSpendsTheEnergyMovesTheRoleAndAnEmptyPoolAsksHowFarIsLeft) {
+    open(gameState(1, 1000, 800));
+    stepSeconds(2.2);
+    answerRun({{"cityId", 1}, {"nextCityId", 2}, {"vDistance", 1300}, {"tRanking", 4}, {"exceed", 12}, {"days", 3},
+               {"energyValue", 0}});
+    ::testing::internal::CaptureStdout();
+    tapPool();
+    EXPECT_NE(hud->getChildByName("loading"), nullptr);
+    ASSERT_TRUE(runAnswered());
+    ASSERT_TRUE(stepUntil([&] {
+        return !quillon::UserDefault::getInstance()->getStringForKey("check_energy_reslut", "").empty();
+    }));
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(quillon::UserDefault::getInstance()->getStringForKey("check_energy_reslut", ""),
+              "跑步可以收集能量，大约再跑2.5km就可以到苏州了!");
+    EXPECT_EQ(map->getDataManager()->getSegmentDistance(), 1300);
+    EXPECT_EQ(map->getEnergyValue(), 0);
+    // The integer "exceed" is the percentage it says.
+    ASSERT_NE(map->getDataManager()->getArrialCity(1), nullptr);
+    EXPECT_DOUBLE_EQ(map->getDataManager()->getArrialCity(1)->exceed, 12);
+    EXPECT_EQ(map->getDataManager()->getArrialCity(1)->cityName, "北京");
+    // The body is the form field "data" holding the JSON with the token from memory; the
+    // token is never in the log.
+    const ApiRequest run = api.lastRequest(kRun);
+    EXPECT_EQ(run.envelope, (phone::Json{{"token", "tok-1"}, {"data", phone::Json::object()}}));
+    EXPECT_EQ(log.find("tok-1"), std::string::npos) << log;
+    EXPECT_NE(log.find("request  url " + api.baseURL() + kRun), std::string::npos) << log;
+    // The next tap on the empty pool shows the sentence.
+    tapPool();
+    EXPECT_TRUE(hud->isEnergyEmptyShown());
+}
+
+TEST_F(GameApiTest, aTokenWithFormCharactersIsPercentEncodedAndArrivesWhole) {
+    gameApplication().setSessionToken("a&b=c+d%e \"q\"\\");
+    api.addToken("a&b=c+d%e \"q\"\\", "user-1");
+    open(gameState(1, 0, 800));
+    answerRun({{"energyValue", 500}});
+    tapPool();
+    ASSERT_TRUE(runAnswered());
+    const ApiRequest run = api.lastRequest(kRun);
+    EXPECT_EQ(run.envelope["token"], "a&b=c+d%e \"q\"\\");
+    EXPECT_EQ(run.body.rfind("data=", 0), 0u);
+    EXPECT_EQ(run.body.find('&'), std::string::npos) << run.body;
+    EXPECT_EQ(run.fields.size(), 1u);
+}
+
+TEST_F(GameApiTest, aReplyWithoutEnergyKeepsTheStoredEnergyAndAsksNothingMore) {
+    open(gameState(1, 0, 800));
+    answerRun({{"cityId", 1}, {"vDistance", 300}});
+    tapPool();
+    ASSERT_TRUE(runAnswered());
+    stepSeconds(0.3);
+    EXPECT_EQ(map->getEnergyValue(), 800);
+    EXPECT_EQ(map->getDataManager()->getSegmentDistance(), 300);
+    EXPECT_TRUE(api.requestsTo(kCheck).empty());
+    // No "days": no arrival record.
+    EXPECT_EQ(map->getDataManager()->getArrialCity(1), nullptr);
+}
+
+TEST_F(GameApiTest, failuresShowTheirToastAndChangeNothing) {
+    open(gameState(1, 0, 800));
+    struct Case {
+        std::function<void()> arrange;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {[&] { api.on(kRun, [](const ApiRequest&) { return ApiReply::status(-1, "能量不足"); }); }, "能量不足"},
+        {[&] { api.answerHtml(kRun, 1); }, "服务器出现异常，请稍后尝试!"},
+        {[&] { api.failWithServerError(kRun, 1); }, "网络出现异常，请稍后尝试!"},
+        {[&] { answerRun({{"energyValue", 0}}, 0); }, ""},
+    };
+    for (const Case& c : cases) {
+        api.clearRequests();
+        c.arrange();
+        tapPool();
+        ASSERT_TRUE(runAnswered()) << c.toast;
+        step();
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(map->getEnergyValue(), 800);
+        EXPECT_EQ(map->getDataManager()->getSegmentDistance(), 0);
+        EXPECT_TRUE(api.requestsTo(kCheck).empty());
+        stepSeconds(2.6);  // the toast goes
+    }
+    // The energy check's failure clears the stored sentence.
+    quillon::UserDefault::getInstance()->setStringForKey("check_energy_reslut", "old");
+    api.failWithServerError(kCheck, 1);
+    answerRun({{"energyValue", 0}});
+    tapPool();
+    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo(kCheck).empty(); }));
+    ASSERT_TRUE(stepUntil(
+        [&] { return quillon::UserDefault::getInstance()->getStringForKey("check_energy_reslut", "x").empty(); }));
+}
+
+TEST_F(GameApiTest, theGameApiTakesHttpsOrThisMachineOnly) {
+    gameApplication().setGameApiBaseUrl("http://api.zestrel.example/userCenter/api/");
+    open(gameState(1, 0, 800));
+    answerRun({{"energyValue", 0}});
+    tapPool();
+    EXPECT_EQ(hud->getChildByName("loading"), nullptr);
+    EXPECT_EQ(toast(), "网络出现异常，请稍后尝试!");
+    EXPECT_EQ(hud->buildApiUrl("gameRun.shtml"), "http://api.zestrel.example/userCenter/api/i/1.1/gameRun.shtml");
+}
+
+TEST_F(GameApiTest, aReplyAfterTheHudIsGoneIsDropped) {
+    open(gameState(1, 0, 800));
+    answerRun({{"energyValue", 0}});
+    api.answerLate(kRun, 0.4);
+    tapPool();
+    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo(kRun).empty(); }));
+    // The map chooser replaces the scene: the HUD goes before the reply comes.
+    director->replaceScene(quillon::Scene::create());
+    step();
+    step();
+    drain();
+    stepSeconds(1.0);
+    EXPECT_TRUE(api.requestsTo(kCheck).empty());
+}
+
+}  // namespace
+}  // namespace zestrel::testing

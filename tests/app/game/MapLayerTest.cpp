@@ -1,0 +1,280 @@
+// The map scene drawn and played: the map, the route, the cities, the role with its round
+// avatar and the HUD as pixels; a run that reaches a city; the companions' markers; the
+// avatars' downloads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/game/BaseLayer.h"
+#include "app/game/CityNode.h"
+#include "app/game/FriendsNode.h"
+#include "app/game/GameImageDownload.h"
+#include "app/game/MainScene.h"
+#include "app/game/MapLayer.h"
+#include "app/game/PopupLayer.h"
+#include "app/game/ZRGameMapBridge.h"
+#include "phone/foundation/NotificationCenter.h"
+#include "quillon/2d/QLSprite.h"
+#include "quillon/ui/UIImageView.h"
+#include "quillon/ui/UIText.h"
+#include "tests/app/game/GameSceneFixture.h"
+#include "tests/support/ApiDouble.h"
+
+namespace zestrel::testing {
+namespace {
+
+using quillon::Vec2;
+
+std::string companion(const std::string& id, int cityId, int vDistance, const std::string& face = "") {
+    return R"({"accountId":")" + id + R"(","nickName":"n)" + id + R"(","userFace":")" + face +
+           R"(","sex":2,"cityId":)" + std::to_string(cityId) + R"(,"nextCityId":)" + std::to_string(cityId + 1) +
+           R"(,"cityName":"","nextCityName":"","vDistance":)" + std::to_string(vDistance) + "}";
+}
+
+class MapLayerTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GameSceneTest::SetUp());
+        observer = phone::NotificationCenter::defaultCenter().addObserver(
+            "", [this](const phone::Notification& n) {
+                if (n.name.rfind("ZRGameMap", 0) == 0) posted.push_back(n);
+            });
+    }
+    void TearDown() override {
+        phone::NotificationCenter::defaultCenter().removeObserver(observer);
+        GameSceneTest::TearDown();
+    }
+    // The scene after its opening scroll to the role (3 s) when `settle`.
+    MainScene* open(bool settle = false) {
+        MainScene* scene = MainScene::create();
+        show(scene);
+        if (settle) stepSeconds(3.2);
+        return scene;
+    }
+    std::vector<phone::Notification> postedNamed(const char* name) const {
+        std::vector<phone::Notification> out;
+        for (const auto& n : posted)
+            if (n.name == name) out.push_back(n);
+        return out;
+    }
+    std::vector<phone::Notification> posted;
+    phone::ObserverToken observer{};
+};
+
+TEST_F(MapLayerTest, theMapSceneDrawsTheRouteTheCitiesTheRoundAvatarAndTheHud) {
+    files.writeFile("game_map_info", gameState(12, 300000, 2000));
+    files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 8, 100000) + "]}");
+    MainScene* scene = open(true);
+    MapLayer* map = scene->mapLayer;
+    ASSERT_NE(map->getRole(), nullptr);
+    Vec2 expected;
+    map->getDataManager()->getRolePosition(expected);
+    EXPECT_EQ(map->getRole()->getPosition(), expected);
+    // Reached cities show their building, the next ones their lock; the start its flag.
+    EXPECT_FALSE(map->getCityNode(11)->isLocked());
+    EXPECT_NE(map->getCityNode(11)->getBuilding(), nullptr);
+    EXPECT_TRUE(map->getCityNode(13)->isLocked());
+    EXPECT_EQ(map->getCityNode(13)->getBuilding(), nullptr);
+    EXPECT_EQ(map->getCityNode(0)->getPointButton()->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(map->getFriends().size(), 1u);
+    EXPECT_EQ(map->getAvatarPath(), "res/default_logo.png");
+    // Route tiles come in whole 64-point tiles.
+    int lines = 0, drawn = 0;
+    for (quillon::Node* child : map->getChildren()) {
+        auto* sprite = dynamic_cast<quillon::Sprite*>(child);
+        if (!sprite || child->getLocalZOrder() != 4) continue;
+        ++lines;
+        // A segment shorter than one tile (the start's to Beijing) draws nothing.
+        const int width = static_cast<int>(sprite->getTextureRect().size.width);
+        EXPECT_EQ(width % 64, 0);
+        if (width > 0) ++drawn;
+    }
+    EXPECT_EQ(lines, 19);
+    EXPECT_GE(drawn, 17);
+    look("game_map_scene");
+
+    // The role stands in the window's middle after the opening scroll: its avatar is the
+    // default picture (yellow) in the circle's middle and cut away at the square's corner.
+    const Vec2 avatar = map->getRole()->convertToWorldSpace(Vec2(0, 85));
+    const float s = map->getScale();
+    const int ax = static_cast<int>(avatar.x), ay = static_cast<int>(avatar.y);
+    const auto at = [&](float dx, float dy) { return frame->pixel(ax + static_cast<int>(dx * s), ay + static_cast<int>(dy * s)); };
+    EXPECT_TRUE(quillon::testing::near(at(30, 20), 0xFFD54FFF, 30)) << std::hex << at(30, 20);
+    EXPECT_FALSE(quillon::testing::near(at(-40, -40), 0xFFD54FFF, 30)) << std::hex << at(-40, -40);
+    // The HUD's pool stands in the lower right corner.
+    auto* hud = scene->baseLayer;
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getArrivedText()->getString(), "抵达城市 12/19");
+    EXPECT_EQ(hud->getMaxEnergyText()->getString(), "Max 4000");
+}
+
+TEST_F(MapLayerTest, aRunThatReachesTheNextCityOpensThePopupAndOnlyItsButtonPostsTheSkin) {
+    files.writeFile("game_map_info", gameState(1, 279000, 500));
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    map->runDistance(5000);
+    EXPECT_TRUE(map->isRunning());
+    stepSeconds(1.0);
+    EXPECT_FALSE(map->isRunning());
+    EXPECT_EQ(map->getDataManager()->getCurrentCity()->id, 2);
+    EXPECT_FALSE(map->getCityNode(2)->isLocked());
+    ASSERT_NE(map->getCityNode(2)->getBuilding(), nullptr);
+    PopupLayer* popup = nullptr;
+    for (quillon::Node* child : scene->getChildren())
+        if (auto* p = dynamic_cast<PopupLayer*>(child)) popup = p;
+    ASSERT_NE(popup, nullptr);
+    popup->retain();  // looked at after it removed itself
+    auto* hud = scene->baseLayer;
+    EXPECT_EQ(hud->getArrivedText()->getString(), "抵达城市 2/19");
+    // A tap on the map does nothing while the popup shows; the popup's button closes it.
+    const Vec2 at = map->getPosition();
+    touch(quillon::EventTouch::EventCode::BEGAN, 100, 100);
+    touch(quillon::EventTouch::EventCode::MOVED, 300, 300);
+    touch(quillon::EventTouch::EventCode::ENDED, 300, 300);
+    EXPECT_EQ(map->getPosition(), at);
+    EXPECT_TRUE(postedNamed(kZRGameMapNewSkinNotification).empty());
+    ASSERT_NE(popup->getPanel(), nullptr);
+    tapNode(popup->getPanel()->getChildByName("arrive_city_btn"));
+    stepSeconds(0.5);
+    const auto skins = postedNamed(kZRGameMapNewSkinNotification);
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(std::any_cast<phone::Json>(skins[0].object), (phone::Json{{"cityId", 2}}));
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
+    // The saved route: at city 2, nothing run on its segment.
+    EXPECT_NE(files.readFile("game_map_info").find(R"("cityId":2,"nextCityId":3,"vDistance":0)"), std::string::npos);
+}
+
+TEST_F(MapLayerTest, tappingReachedCitiesPostsTheirSkinButNotTheStartOrALockedCity) {
+    files.writeFile("game_map_info", gameState(10, 0, 0));
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    for (int id : {0, 14, 5}) {
+        map->centerOnPoint(map->getDataManager()->getCity(id)->position, 0.1f);
+        stepSeconds(0.3);
+        tapNode(map->getCityNode(id)->getPointButton());
+        step();
+    }
+    auto skins = postedNamed(kZRGameMapNewSkinNotification);
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(std::any_cast<phone::Json>(skins[0].object), (phone::Json{{"cityId", 5}}));
+}
+
+TEST_F(MapLayerTest, atTheLastCityARunChangesNothing) {
+    files.writeFile("game_map_info", gameState(19, 0, 100));
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    EXPECT_TRUE(map->isRouteEnd());
+    files.writeFile("game_map_info", "{}");
+    map->runDistance(1000);
+    EXPECT_FALSE(map->isRunning());
+    EXPECT_EQ(files.readFile("game_map_info"), "{}");
+}
+
+TEST_F(MapLayerTest, companionsAreRebuiltFromTheFileAndOverlappingOnesAreTappedTogether) {
+    files.writeFile("game_map_info", gameState(5, 0, 0));
+    files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 5, 0) + "," + companion("b", 5, 0) +
+                                             "," + companion("c", 17, 0) + "," + companion("nowhere", 77, 0) + "]}");
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    ASSERT_EQ(map->getFriends().size(), 4u);
+    EXPECT_EQ(map->getFriends()[3]->getPosition(), Vec2(-1, -1));
+    FriendsNode* a = map->getFriends()[0];
+    EXPECT_EQ(map->getOverlappingFriendIds(a->getMarkerRect(), "a"), (std::vector<std::string>{"a", "b"}));
+    a->onClick(nullptr);
+    auto shown = postedNamed(kZRGameMapShowFriendInfoNotification);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(std::any_cast<phone::Json>(shown[0].object), (phone::Json{{"friends", {"a", "b"}}}));
+
+    files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("c", 17, 0) + "]}");
+    map->loadFriends();
+    ASSERT_EQ(map->getFriends().size(), 1u);
+    EXPECT_EQ(map->getFriends()[0]->getFriendInfo()->accountId, "c");
+    files.writeFile("game_friends_show", "not json");
+    map->loadFriends();
+    EXPECT_TRUE(map->getFriends().empty());
+}
+
+// Avatars come from a loopback server: a picture is cached and shown, an error page, a body too
+// large or bytes that are no picture are not, and a reply to a marker already gone is dropped.
+class AvatarTest : public MapLayerTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MapLayerTest::SetUp());
+        api.start();
+        std::ifstream in(std::string(ZESTREL_BINARY_DIR) + "/resources/GameResources/res/energy_monkey.png", std::ios::binary);
+        picture.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(picture.empty());
+        for (const char* path : {"/face/ok.png", "/face/late.png"}) {
+            api.allowWithoutToken(path);
+            api.acceptWithoutEnvelope(path);
+            api.on(path, [this](const ApiRequest&) { return ApiReply::rawReply(200, "image/png", picture); });
+        }
+        for (const char* path : {"/face/missing.png", "/face/big.png", "/face/text.png"}) {
+            api.allowWithoutToken(path);
+            api.acceptWithoutEnvelope(path);
+        }
+        api.on("/face/missing.png", [](const ApiRequest&) { return ApiReply::rawReply(404, "text/html", "<h1>Not found</h1>"); });
+        api.on("/face/big.png", [](const ApiRequest&) {
+            return ApiReply::rawReply(200, "image/png", std::string(kMaxImageBytes + 1, 'x'));
+        });
+        api.on("/face/text.png", [](const ApiRequest&) { return ApiReply::rawReply(200, "image/png", "<html>oops</html>"); });
+    }
+    void TearDown() override {
+        api.stop();
+        MapLayerTest::TearDown();
+    }
+    std::string url(const std::string& path) const { return api.baseURL() + path; }
+    bool cached(const std::string& folder, const std::string& u) const {
+        return fs::exists(files.writable + folder + imageFileNameForUrl(u));
+    }
+    ApiDouble api;
+    std::string picture;
+};
+
+TEST_F(AvatarTest, aDownloadedPictureIsCachedAndShownAndAnythingElseIsNot) {
+    files.writeFile("game_map_info", gameState(5, 0, 0, url("/face/ok.png")));
+    files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 5, 0, url("/face/missing.png")) + "," +
+                                             companion("b", 6, 0, url("/face/big.png")) + "," +
+                                             companion("c", 7, 0, url("/face/text.png")) + "," +
+                                             companion("d", 8, 0, url("/face/ok.png")) + "]}");
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    ASSERT_TRUE(stepUntil([&] { return api.requests().size() >= 5; }));
+    stepSeconds(0.3);
+    EXPECT_TRUE(cached("", url("/face/ok.png")));
+    EXPECT_EQ(map->getAvatarPath(), imageFileNameForUrl(url("/face/ok.png")));
+    EXPECT_TRUE(cached("friendsPhoto/", url("/face/ok.png")));
+    EXPECT_EQ(map->getFriends()[3]->getAvatarPath(), imageFileNameForUrl(url("/face/ok.png")));
+    for (const char* bad : {"/face/missing.png", "/face/big.png", "/face/text.png"})
+        EXPECT_FALSE(cached("friendsPhoto/", url(bad))) << bad;
+    EXPECT_EQ(map->getFriends()[0]->getAvatarPath(), "res/default_logo.png");
+    // No temporary file stays behind.
+    for (const auto& entry : fs::directory_iterator(files.writable + "friendsPhoto/"))
+        EXPECT_EQ(entry.path().extension(), ".jpg") << entry.path();
+
+    // A cached picture is shown without a download.
+    api.clearRequests();
+    map->loadFriends();
+    stepSeconds(0.2);
+    EXPECT_TRUE(api.requestsTo("/face/ok.png").empty());
+}
+
+TEST_F(AvatarTest, aReplyForAMarkerThatIsGoneIsDropped) {
+    api.answerLate("/face/late.png", 0.3);
+    files.writeFile("game_map_info", gameState(5, 0, 0));
+    files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 5, 0, url("/face/late.png")) + "]}");
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    ASSERT_EQ(map->getFriends().size(), 1u);
+    // The companions change before the picture arrives: the old marker goes.
+    files.writeFile("game_friends_show", R"({"show_friends":[]})");
+    map->loadFriends();
+    drain();
+    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo("/face/late.png").empty(); }));
+    stepSeconds(0.8);
+    EXPECT_FALSE(cached("friendsPhoto/", url("/face/late.png")));
+}
+
+}  // namespace
+}  // namespace zestrel::testing
