@@ -17,6 +17,13 @@ using quillon::Vec2;
 
 namespace {
 
+// Puts the node's middle (whatever its anchor) at `point`.
+void centreAt(quillon::Node* node, const Vec2& point) {
+    const quillon::Size size = node->getContentSize();
+    const Vec2 anchor = node->getAnchorPoint();
+    node->setPosition(point + Vec2((anchor.x - 0.5f) * size.width, (anchor.y - 0.5f) * size.height));
+}
+
 // A page of the chooser: the background stretched across, and the content of `file`'s child
 // `contentName`, taken out of the loaded root, centred.
 quillon::ui::Layout* choosePage(const quillon::Size& win, const char* file, const char* contentName,
@@ -38,7 +45,7 @@ quillon::ui::Layout* choosePage(const quillon::Size& win, const char* file, cons
     }
     content->retain();
     root->removeAllChildren();
-    content->setPosition(Vec2(win.width / 2, win.height / 2));
+    centreAt(content, Vec2(win.width / 2, win.height / 2));
     if (quillon::Node* map = content->getChildByName("choose_china_7")) {
         const float w = map->getContentSize().width;
         if (w > 0) map->setScale(win.width / w);
