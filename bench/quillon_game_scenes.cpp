@@ -88,3 +88,5 @@ GAME_SCENE(EnergyMonkey, "EnergyMonkey.qwb")
 GAME_SCENE(EnergyGlow, "EnergyGlow.qwb")
 GAME_SCENE(ChooseChinaMap, "Choose_ChinaMap.qwb")
 GAME_SCENE(ChooseMoreMap, "Choose_MoreMap.qwb")
+
+BENCHMARK_MAIN();
