@@ -86,7 +86,14 @@ TEST_F(HudTest, anEmptyPoolShowsThePanelThatATapClosesAndTheBackKeyClosesItBefor
     stepSeconds(0.5);
     hud->onEnergyPoolClick();
     ASSERT_TRUE(hud->isEnergyEmptyShown());
+    // Without a hint from the energy check, the panel's own text.
+    quillon::Node* panel = hud->getMaskLayer()->getChildren().at(0)->getChildByName("panel");
+    ASSERT_NE(panel, nullptr);
+    auto* description = dynamic_cast<quillon::ui::Text*>(panel->getChildByName("text_description"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->getString(), "跑步的距离会转化为能量值，释放它获得前进！");
     stepSeconds(0.8);
+    look("game_map_energy_empty");
     // A tap anywhere closes it.
     tap(375, 1200);
     stepSeconds(0.5);

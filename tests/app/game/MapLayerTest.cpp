@@ -165,6 +165,11 @@ TEST_F(MapLayerTest, atTheLastCityARunChangesNothing) {
     MainScene* scene = open();
     MapLayer* map = scene->mapLayer;
     EXPECT_TRUE(map->isRouteEnd());
+    auto* tip = map->getRole()->getChildByName("map_role_tip");
+    auto* headline = dynamic_cast<quillon::ui::Text*>(tip->getChildByName("tip1"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_EQ(headline->getString(), "太棒了!");
+    EXPECT_FLOAT_EQ(tip->getChildByName("Image_1")->getScale(), 1.3f);
     files.writeFile("game_map_info", "{}");
     map->runDistance(1000);
     EXPECT_FALSE(map->isRunning());
