@@ -99,7 +99,8 @@ protected:
     void SetUp() override {
         files.install();
         gameApplication().setSessionToken("tok-1");
-        gameApplication().setGameApiBaseUrl("");
+        // No game call leaves this machine: port 9 refuses at once. The API tests point it at the double.
+        gameApplication().setGameApiBaseUrl("http://127.0.0.1:9/userCenter/api/");
         ASSERT_NO_FATAL_FAILURE(FlatFrameTest::SetUp());
     }
     void TearDown() override {

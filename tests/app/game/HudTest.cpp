@@ -114,11 +114,28 @@ TEST_F(HudTest, anEmptyPoolShowsThePanelThatATapClosesAndTheBackKeyClosesItBefor
     EXPECT_EQ(exitCount, 1);
 }
 
+TEST_F(HudTest, aNewUsersFirstRunTeachesThePoolBeforeItFills) {
+    open(R"({"newUser":true,"maxEnergy":4000,"mapInfo":{"cityId":1,"vDistance":0,"energyValue":1500},"routeResultList":[]})");
+    ASSERT_TRUE(hud->getTutorialOverlay()->isVisible());
+    EXPECT_FALSE(hud->getPoolButton()->isTouchEnabled());
+    EXPECT_FALSE(quillon::UserDefault::getInstance()->getBoolForKey("first_run", true));
+    EXPECT_EQ(hud->getEnergyText()->getString(), "0");
+    hud->onGetEnergyClick();
+    stepSeconds(2.3);
+    EXPECT_EQ(hud->getEnergyText()->getString(), "1500");
+    EXPECT_TRUE(hud->getPoolButton()->isTouchEnabled());
+    // The next tap on the pool puts the overlay away (and spends the energy).
+    hud->onEnergyPoolClick();
+    EXPECT_FALSE(hud->getTutorialOverlay()->isVisible());
+    hud->hideLoading();
+}
+
 // The game API on the loopback double: the run call and the energy check.
 class GameApiTest : public HudTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(HudTest::SetUp());
+        gameApplication().setGameApiBaseUrl("");  // from the app's server: the double
         api.start();
         ZRAppSettings settings;
         settings.productionServer = api.baseURL();

@@ -106,6 +106,10 @@ TEST_F(MapLayerTest, theMapSceneDrawsTheRouteTheCitiesTheRoundAvatarAndTheHud) {
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->getArrivedText()->getString(), "抵达城市 12/19");
     EXPECT_EQ(hud->getMaxEnergyText()->getString(), "Max 4000");
+    // Its gauge is half full: lit at three o'clock, dark at nine.
+    const quillon::Vec2 pool = hud->getEnergyProgress()->getPosition();
+    EXPECT_TRUE(pixelIs(static_cast<int>(pool.x + 76), static_cast<int>(pool.y), 0xFFD54FFF, 40));
+    EXPECT_FALSE(quillon::testing::near(frame->pixel(static_cast<int>(pool.x - 76), static_cast<int>(pool.y)), 0xFFD54FFF, 40));
 }
 
 TEST_F(MapLayerTest, aRunThatReachesTheNextCityOpensThePopupAndOnlyItsButtonPostsTheSkin) {
