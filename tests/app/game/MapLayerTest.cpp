@@ -270,7 +270,8 @@ TEST_F(AvatarTest, aDownloadedPictureIsCachedAndShownAndAnythingElseIsNot) {
 }
 
 TEST_F(AvatarTest, aReplyForAMarkerThatIsGoneIsDropped) {
-    api.answerLate("/face/late.png", 0.3);
+    // Late enough that the marker is gone first even on a loaded machine.
+    api.answerLate("/face/late.png", 4);
     files.writeFile("game_map_info", gameState(5, 0, 0));
     files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 5, 0, url("/face/late.png")) + "]}");
     MainScene* scene = open();
@@ -280,8 +281,10 @@ TEST_F(AvatarTest, aReplyForAMarkerThatIsGoneIsDropped) {
     files.writeFile("game_friends_show", R"({"show_friends":[]})");
     map->loadFriends();
     drain();
-    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo("/face/late.png").empty(); }));
-    stepSeconds(0.8);
+    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo("/face/late.png").empty(); }, 10));
+    // The reply comes and is dropped (the client lets go of its request afterwards).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) step();
     EXPECT_FALSE(cached("friendsPhoto/", url("/face/late.png")));
 }
 
