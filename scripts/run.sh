@@ -16,7 +16,7 @@ data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
 rm -rf "$data"
 
 log="$(mktemp)"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州 --run-seconds 240 >"$log" 2>&1 &
+"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 --run-seconds 300 >"$log" 2>&1 &
 double=$!
 trap 'kill "$double" 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 50); do
@@ -50,3 +50,9 @@ rm -rf "$newdata"
 "$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
   --location-track "$root/resources/tracks/sample_run.gpx" --track-rate 4 \
   --scenario "$root/programs/zestrel/scenarios/run-day.txt" --out "$screens"
+# The day ends on the game map: the card of a city reached shared, the map drawn by the engine
+# inside the app with the companions and the HUD, the friend alert and the companion picker, the
+# map panned, flicked and pinched, left and opened again, and the day's energy moving the mascot on
+# to the next city.
+"$build/programs/zestrel/zestrel" --data-dir "$data" --server "$url" \
+  --scenario "$root/programs/zestrel/scenarios/game-map.txt" --out "$screens"

@@ -28,6 +28,7 @@
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRWalkCardTargetView.h"
 #include "app/game/ZRGameMapCityShareView.h"
+#include "app/game/ZRGameMapViewController.h"
 #include "app/photo/ZRSkinListViewController.h"
 #include "app/photo/ZRObtainImageVC.h"
 #include "app/social/ZRFriendsVC.h"
@@ -142,6 +143,7 @@ void installHomeRoutes(ZRHomeRouter& router) {
             (*presenter)->presentViewController(navigation, true);
         }
     });
+    router.setEntry(ZRHomeRouter::kGameMap, [](const phone::UserInfo&) { homeRoutesPush(std::make_shared<ZRGameMapViewController>()); });
     router.setEntry(ZRHomeRouter::kCityShareCard, [](const phone::UserInfo& info) {
         const auto* details = phone::userInfoValue<phone::Json>(info, "info");
         std::make_shared<ZRGameMapCityShareView>(details ? *details : phone::Json::object())->show();

@@ -218,23 +218,25 @@ void seedGameFriends(ApiDouble& api, const std::string& userId, int count, int c
     api.db().exec("CREATE TABLE IF NOT EXISTS social_together(owner TEXT, companion TEXT)");
     const auto chain = gameChain(api);
     for (int i = 1; i <= count; ++i) {
-        char id[16];
+        char id[32];
         std::snprintf(id, sizeof id, "friend%02d", i);
-        const GameCity& city = chain.empty() ? GameCity{} : chain[(i - 1) % std::min<size_t>(chain.size(), 3)];
+        // The first two stand on one spot (one marker for both).
+        const int spot = i == 2 ? 1 : i;
+        const GameCity city = chain.empty() ? GameCity{} : chain[(spot - 1) % std::min<size_t>(chain.size(), 3)];
         addSocialUser(api, id,
                       {{"nickName", std::string("跑友") + std::to_string(i)},
                        {"sex", i % 2 ? 1 : 2},
                        {"userFace", baseURL + "/avatars/" + id + ".png"},
                        {"cityId", city.id},
                        {"cityName", city.name},
-                       {"vDistance", (i * 97) % std::max(1, city.distanceToNext)}});
+                       {"vDistance", (spot * 97) % std::max(1, city.distanceToNext)}});
         addFollow(api, userId, id);
         const std::string avatar = std::string("/avatars/") + id + ".png";
         const std::string png = avatarPng(id);
         api.on(avatar, [png](const ApiRequest&) { return ApiReply::rawReply(200, "image/png", png); });
         api.allowWithoutToken(avatar);
         api.acceptWithoutEnvelope(avatar);
-        Position p{city.id, city.name, (i * 97) % std::max(1, city.distanceToNext), 0};
+        Position p{city.id, city.name, (spot * 97) % std::max(1, city.distanceToNext), 0};
         position(api, id);
         store(api, id, p);
         if (i <= companions) api.db().exec("INSERT INTO social_together(owner, companion) VALUES (?, ?)", {userId, id});

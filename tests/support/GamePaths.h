@@ -39,7 +39,8 @@ void setGameRouteCity(ApiDouble& api, const std::string& userId, int cityId, con
 void setGameEnergy(ApiDouble& api, const std::string& userId, int energy);
 int gameEnergy(ApiDouble& api, const std::string& userId);
 // `count` users "friend01".. followed by `userId`, with avatars under `baseURL` + "/avatars/";
-// the first `companions` of them travel with him. Their positions lie along the chain.
+// the first `companions` of them travel with him. Their positions lie along the chain's first
+// segments, the first two on one spot.
 void seedGameFriends(ApiDouble& api, const std::string& userId, int count, int companions, const std::string& baseURL);
 
 }  // namespace zestrel::testing

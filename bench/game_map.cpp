@@ -1,0 +1,181 @@
+// The game map inside the app, against the API double: opening it from the home screen's map
+// route to the first frame the engine presents into the screen (the engine started, the scenes,
+// the city map and the route loaded; goal under 300 ms), one frame of the map being panned with 20
+// companions on it at 750 x 1334 (goal under 8 ms of the main thread's CPU), and the process's
+// resident memory after ten openings and closings against after one (goal: no higher). Wall and
+// the main thread's CPU time are both given; on a shared machine read the CPU figures.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "app/DataCenter/ZRDataService.h"
+#include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRHomeRouter.h"
+#include "app/Foundation/ZRNavigationController.h"
+#include "app/Services/ZRGameMapService.h"
+#include "app/Shell/ZRShellWiring.h"
+#include "app/game/ZRGameMapViewController.h"
+#include "bench/AppScreenBench.h"
+#include "phone/foundation/Reachability.h"
+#include "phone/foundation/RunLoop.h"
+#include "phone/gl/GLDrawable.h"
+#include "phone/ui/Screen.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/platform/QLGLView.h"
+#include "quillon/platform/ios/QLEAGLView.h"
+#include "tests/support/ApiDouble.h"
+#include "tests/support/GamePaths.h"
+#include "tests/support/SocialPaths.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct GameMapWorld {
+    zestrel::bench::AppScreenWorld world{"game-map"};
+    zestrel::testing::ApiDouble api;
+    std::shared_ptr<phone::ViewController> home;
+    std::shared_ptr<ZRNavigationController> nav;
+
+    explicit GameMapWorld(int companions) {
+        phone::Screen::main().configure({375, 667}, 2);  // 750 x 1334 pixels
+        phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
+        api.start();
+        zestrel::testing::installSocialPaths(api);
+        zestrel::testing::installGamePaths(api);
+        api.addToken("tok-me", "me");
+        zestrel::testing::seedGameFriends(api, "me", companions, companions, api.baseURL());
+        ZRAppSettings settings;
+        settings.productionServer = api.baseURL();
+        ZRAppConfig::setSettings(settings);
+        ZRShellWiring::install();
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "me";
+        user->token = "tok-me";
+        ZRDataService::sharedService().updateUser(user);
+        ZRDataService::sharedService().setUser(user);
+        ZRHTTPManager::sharedManager().setToken("tok-me");
+        bool fetched = false;
+        ZRGameMapService::sharedService().getCurrentGameRunRouteInfoWithSucceedBlock(
+            [&](const ZRGameRunRouteInfo&) { fetched = true; }, [&](const phone::Error&) { fetched = true; });
+        phone::RunLoop::main().runUntil([&] { return fetched; }, 10);
+        home = std::make_shared<phone::ViewController>();
+        nav = std::make_shared<ZRNavigationController>(home);
+        world.openWindow(nav);
+        zestrel::bench::AppScreenWorld::frame();
+    }
+    ~GameMapWorld() {
+        close();
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+        api.stop();
+    }
+
+    ZRGameMapViewController* top() const { return dynamic_cast<ZRGameMapViewController*>(nav->topViewController()); }
+
+    // The map route, then frames until the engine has presented one; the wall time to it.
+    double open() {
+        const auto start = Clock::now();
+        ZRHomeRouter::shared().open(ZRHomeRouter::kGameMap);
+        ZRGameMapViewController* map = top();
+        for (int i = 0; i < 600 && map && map->surfaceView() && map->surfaceView()->drawable()->presentedFrames() == 0; ++i)
+            phone::RunLoop::main().advance(1.0 / 60);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // Back to the home screen; frames until the Director has gone.
+    void close() {
+        if (ZRGameMapViewController* map = top()) map->back();
+        for (int i = 0; i < 120 && quillon::Director::getInstanceIfExists(); ++i) phone::RunLoop::main().advance(1.0 / 60);
+        phone::RunLoop::main().advance(0.5);
+    }
+};
+
+void BM_GameMapOpenToFirstFrame(benchmark::State& state) {
+    GameMapWorld w(5);
+    w.open();  // the first opening reads the fonts and images from disk once
+    w.close();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpu0 = threadCpuSeconds();
+        const double wall = w.open();
+        state.SetIterationTime(wall);
+        cpu += threadCpuSeconds() - cpu0;
+        state.PauseTiming();
+        w.close();
+        state.ResumeTiming();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameMapOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One finger dragging across the map, a frame per move.
+void BM_GameMapPanFrame20Companions(benchmark::State& state) {
+    GameMapWorld w(20);
+    w.open();
+    phone::RunLoop::main().advance(2.0);  // the companions' avatars in, the intro over
+    quillon::GLView* view = quillon::Director::getInstance()->getOpenGLView();
+    auto* director = static_cast<quillon::DisplayLinkDirector*>(quillon::Director::getInstance());
+    intptr_t id = 1;
+    float x = 600, y = 1300;
+    view->handleTouchesBegin(1, &id, &x, &y);
+    double cpu = 0;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over 200 pixels, so the map never hits its edge and stops.
+        x += (step++ / 40) % 2 ? 5.f : -5.f;
+        const double cpu0 = threadCpuSeconds();
+        const auto start = Clock::now();
+        view->handleTouchesMove(1, &id, &x, &y);
+        director->mainLoop();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu += threadCpuSeconds() - cpu0;
+    }
+    view->handleTouchesEnd(1, &id, &x, &y);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameMapPanFrame20Companions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_GameMapMemoryAfterTenOpenings(benchmark::State& state) {
+    GameMapWorld w(20);
+    for (auto _ : state) {
+        w.open();
+        w.close();
+        malloc_trim(0);
+        const long afterOne = residentKiB();
+        for (int i = 0; i < 10; ++i) {
+            w.open();
+            phone::RunLoop::main().advance(0.5);
+            w.close();
+        }
+        malloc_trim(0);
+        const long afterTen = residentKiB();
+        state.counters["rss_after_1_MiB"] = static_cast<double>(afterOne) / 1024;
+        state.counters["rss_after_11_MiB"] = static_cast<double>(afterTen) / 1024;
+        state.counters["growth_KiB"] = static_cast<double>(afterTen - afterOne);
+    }
+}
+BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

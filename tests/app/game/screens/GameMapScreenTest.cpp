@@ -1,0 +1,238 @@
+// The game-map screen through the home screen's map button: the engine started inside it (a new
+// Director, GL view and search paths each time, the user's folder last, the session token in
+// memory only), the game's notifications turned into app screens, and every way out ending the
+// engine; togetherChange after the world map reaches the scene that runs, never a freed one.
+#include <gtest/gtest.h>
+
+#include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRShellNotifications.h"
+#include "app/Foundation/ZRVisitorToken.h"
+#include "app/account/ZRLogingAlterView.h"
+#include "app/game/AppDelegate.h"
+#include "app/game/LevelScene.h"
+#include "app/game/MainScene.h"
+#include "app/game/MapLayer.h"
+#include "app/game/ZRGameFriendAlertView.h"
+#include "app/game/ZRGameMapBridge.h"
+#include "app/game/ZRGameMapViewController.h"
+#include "app/photo/ZRSkinDetailViewController.h"
+#include "app/social/ZRUserPopupView.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/ImageView.h"
+#include "phone/ui/ProgressHUD.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/ios/QLEAGLView.h"
+#include "tests/app/calendar/HomeFixture.h"
+#include "tests/support/SocialPaths.h"
+
+using phone::Json;
+using namespace zestrel::testing;
+
+namespace {
+
+class GameMapScreenTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        installSocialPaths(api);
+        showHome();
+    }
+    void TearDown() override {
+        // A screen still open ends its engine; the Director goes at its next pass.
+        if (auto* nav = home ? home->navigationController() : nullptr) nav->popToRootViewControllerAnimated(false);
+        advance(0.2);
+        HomeTest::TearDown();
+    }
+    ZRGameMapViewController* openMap() {
+        tap(centreOf(home->mapButton()));
+        advance(1.0);
+        auto* map = dynamic_cast<ZRGameMapViewController*>(home->navigationController()->topViewController());
+        EXPECT_NE(map, nullptr);
+        return map;
+    }
+    void post(const char* name, const Json& object = nullptr) {
+        if (object.is_null())
+            phone::NotificationCenter::defaultCenter().post(name);
+        else
+            phone::NotificationCenter::defaultCenter().post(name, std::any(object), object);
+    }
+    template <class T>
+    T* topSubview(ZRGameMapViewController& map) {
+        const auto& subviews = map.view()->subviews();
+        return subviews.empty() ? nullptr : dynamic_cast<T*>(subviews.back().get());
+    }
+    // The route fetched again (as the home screen does when it shows), with what the double holds now.
+    void fetchRoute() {
+        bool done = false;
+        ZRGameMapService::sharedService().getCurrentGameRunRouteInfoWithSucceedBlock([&](const ZRGameRunRouteInfo&) { done = true; },
+                                                                                     [&](const phone::Error&) { done = true; });
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return done; }, 10));
+    }
+    std::string userFile(const char* name) { return phone::AppFolders::join(*ZRDataService::sharedService().currentUserPath(), name); }
+};
+
+}  // namespace
+
+TEST_F(GameMapScreenTest, TheMapButtonStartsTheEngineInsideTheScreenAndEveryOpeningStartsItAfresh) {
+    for (int opening = 0; opening < 2; ++opening) {
+        ZRGameMapViewController* map = openMap();
+        ASSERT_NE(map, nullptr);
+        quillon::Director* director = quillon::Director::getInstanceIfExists();
+        ASSERT_NE(director, nullptr);
+        EXPECT_NE(dynamic_cast<MainScene*>(director->getRunningScene()), nullptr);
+        EXPECT_EQ(map->view()->subviews().front().get(), map->surfaceView()) << "the surface lies beneath every other view";
+        EXPECT_TRUE(director->getWinSize().equals(quillon::Size(750, 1334)));
+        const auto wanted = ZRGameMapViewController::gameSearchPaths();
+        EXPECT_EQ(std::count(wanted.begin(), wanted.end(), "GameResources/res"), 2);
+        const auto paths = quillon::FileUtils::getInstance()->getSearchPaths();
+        ASSERT_FALSE(paths.empty());
+        EXPECT_EQ(paths.back(), *ZRDataService::sharedService().currentUserPath() + "/") << "the user's folder comes last";
+        // The token reaches the game in memory only.
+        EXPECT_EQ(AppDelegate::shared()->sessionToken(), user->token);
+        EXPECT_EQ(phone::AppFolders::readFile(userFile("game_map_info")).find(user->token), std::string::npos);
+        EXPECT_GT(map->surfaceView()->drawable()->presentedFrames(), 10u) << "the engine draws into the screen";
+        // The swipe back is refused while the map is on top.
+        auto* nav = dynamic_cast<ZRNavigationController*>(home->navigationController());
+        ASSERT_NE(nav, nullptr);
+        EXPECT_FALSE(nav->gestureRecognizerShouldBegin(*nav->interactivePopGestureRecognizer()));
+
+        // The game's back button: its last frame stays as a picture while the screen goes.
+        postExitGameMapNotification();
+        auto* cover = topSubview<phone::ImageView>(*map);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_NE(cover->image(), nullptr);
+        EXPECT_FALSE(map->engineRunning());
+        advance(1.0);
+        EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr) << "the Director let go at its next pass";
+        EXPECT_EQ(home->navigationController()->topViewController(), home.get());
+        EXPECT_TRUE(AppDelegate::shared()->sessionToken().empty());
+    }
+}
+
+TEST_F(GameMapScreenTest, CompanionsChangedAfterTheWorldMapReachTheSceneThatRunsNow) {
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    quillon::Director* director = quillon::Director::getInstance();
+    director->replaceScene(LevelScene::create());
+    advance(0.5);
+    director->replaceScene(MainScene::create());
+    advance(0.5);
+    // The scene the screen started is gone; the notice goes to the new one's map layer.
+    ASSERT_NE(MainScene::runningMapLayer(), nullptr);
+    post(ZRSNSService::kTogetherChangeNotification);
+    advance(0.2);
+    EXPECT_EQ(dynamic_cast<MainScene*>(director->getRunningScene())->mapLayer, MainScene::runningMapLayer());
+    // While the chooser runs there is no map layer to reload: nothing happens.
+    director->replaceScene(LevelScene::create());
+    advance(0.6);
+    EXPECT_EQ(MainScene::runningMapLayer(), nullptr);
+    post(ZRSNSService::kTogetherChangeNotification);
+    advance(0.2);
+}
+
+TEST_F(GameMapScreenTest, ANewCitySkinOpensItsSkinScreenAndARouteWithoutARouteEndsTheIndicator) {
+    setGameRouteCity(api, user->accountId, 12, "杭州");
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advance(1);
+    // The home screen fetched the route: 杭州 is among the cities reached.
+    postGameMapNewSkinNotification(12);
+    advance(1);
+    auto* skin = dynamic_cast<ZRSkinDetailViewController*>(home->navigationController()->topViewController());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->detailInfo["cityName"], "杭州");
+    EXPECT_EQ(skin->detailInfo["cityBuildingName"], "雷峰塔");
+    EXPECT_NE(skin->detailInfo["filePath"].get<std::string>().find("/city_card_hangzhou.jpg"), std::string::npos);
+    EXPECT_TRUE(skin->detailInfo["days"].is_number());
+    home->navigationController()->popViewControllerAnimated(false);
+    advance(0.5);
+
+    // A city the cache does not list: the route is fetched behind the indicator first; a reply
+    // without a route ends the indicator with its message.
+    api.on(ApiDouble::userAPI("getRoute.shtml"), [](const ApiRequest&) { return ApiReply::ok(nullptr); });
+    postGameMapNewSkinNotification(3);
+    EXPECT_TRUE(phone::ProgressHUD::isVisible());
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([] { return !phone::ProgressHUD::isVisible(); }, 10));
+    EXPECT_EQ(toastText(), ZRGameMapService::kEmptyRouteLog);
+    EXPECT_EQ(home->navigationController()->topViewController(), map);
+}
+
+TEST_F(GameMapScreenTest, AddingCompanionsAsksVisitorsToLogInAndShowsOthersThePickerOnce) {
+    seedGameFriends(api, user->accountId, 3, 1, api.baseURL());
+    fetchRoute();
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    postGameMapAddFriendNotification();
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return topSubview<ZRPopupView>(*map) != nullptr; }, 10));
+    auto picker = map->popupView();
+    EXPECT_EQ(picker->userList().size(), 3u);
+    EXPECT_EQ(picker->selectedUserList().size(), 1u) << "the companion already travelling";
+    postGameMapAddFriendNotification();  // a picker is open: nothing more
+    advance(0.5);
+    EXPECT_EQ(map->popupView(), picker);
+
+    // Confirming sends the companions to the server; its answer rewrites the file and the map.
+    picker->selectItemShow(*picker->cells()[2]->selectBtn);
+    picker->sueAddFriendAction();
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return api.requestsTo(ApiDouble::userAPI("togetherUser.shtml")).size() == 1; }, 10));
+    advance(0.5);
+    EXPECT_EQ(topSubview<ZRPopupView>(*map), nullptr);
+
+    ZRVisitorToken::store("visitor");
+    postGameMapAddFriendNotification();
+    advance(0.5);
+    bool prompt = false;
+    for (const auto& v : window->subviews()) prompt = prompt || dynamic_cast<ZRLogingAlterView*>(v.get());
+    EXPECT_TRUE(prompt);
+    ZRVisitorToken::remove();
+}
+
+TEST_F(GameMapScreenTest, ATappedMarkerShowsTheFriendAlertForSeveralAndTheUserCardForOne) {
+    seedGameFriends(api, user->accountId, 3, 3, api.baseURL());
+    fetchRoute();
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    postGameMapShowFriendInfoNotification({"friend01", "friend02"});
+    advance(0.5);
+    ASSERT_NE(topSubview<ZRGameFriendAlertView>(*map), nullptr);
+    postGameMapShowFriendInfoNotification({"friend03"});  // the alert is on top: ignored
+    advance(0.3);
+    auto* alert = topSubview<ZRGameFriendAlertView>(*map);
+    ASSERT_NE(alert, nullptr);
+    tapWindow(*window, *alert->cells()[1]->selectBtn);
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return topSubview<ZRUserPopupView>(*map) != nullptr; }, 10));
+    topSubview<ZRUserPopupView>(*map)->removeFromSuperview();
+    advance(0.5);  // the alert's way out
+
+    // One id, or one no companion has: the user card of that id.
+    postGameMapShowFriendInfoNotification({"friend03"});
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return topSubview<ZRUserPopupView>(*map) != nullptr; }, 10));
+    topSubview<ZRUserPopupView>(*map)->removeFromSuperview();
+    postGameMapShowFriendInfoNotification({});
+    advance(0.5);
+    EXPECT_EQ(topSubview<ZRUserPopupView>(*map), nullptr);
+}
+
+TEST_F(GameMapScreenTest, GoingToARunEndsTheEngineAndTheBackgroundPausesIt) {
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    quillon::Director* director = quillon::Director::getInstance();
+    const unsigned before = director->getTotalFrames();
+    post(phone::Application::kDidEnterBackgroundNotification);
+    advance(0.5);
+    EXPECT_EQ(director->getTotalFrames(), before);
+    post(phone::Application::kWillEnterForegroundNotification);
+    advance(0.5);
+    EXPECT_GT(director->getTotalFrames(), before);
+
+    int runs = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRGoToRunNotification, [&](const phone::Notification&) { ++runs; });
+    postGameMapGoToRunNotification();
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(map->engineRunning());
+    advance(0.3);
+    EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+}
