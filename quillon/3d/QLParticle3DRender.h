@@ -24,6 +24,9 @@ public:
     virtual void setRenderScale(const Vec3& scale) { _rendererScale = scale; }
     // Concrete renderers drop and rebuild what they loaded.
     virtual void reset() {}
+    // The system is letting this renderer go while the renderer may live on (a pool holds it):
+    // undo what it registered with the system and forget it, so nothing points at the system later.
+    virtual void leaveParticleSystem() { _particleSystem = nullptr; }
 
     void setVisible(bool visible) { _isVisible = visible; }
     bool isVisible() const { return _isVisible; }

@@ -52,6 +52,7 @@ void ParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t 
 
 void ParticleSystem3D::setRender(Particle3DRender* render) {
     if (_render == render) return;
+    if (_render && _render->_particleSystem == this) _render->leaveParticleSystem();
     QL_SAFE_RELEASE(_render);
     _render = render;
     if (_render) {

@@ -111,6 +111,9 @@ public:
     // The folder of material scripts that belongs to a resolved script path.
     static std::string materialFolderFor(const std::string& fullPath);
 
+    // A render replaced on its system clears the particles' visual data it made.
+    friend class PURender;
+
 protected:
     PUParticleSystem3D();
 

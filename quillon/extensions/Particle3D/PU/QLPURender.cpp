@@ -10,6 +10,12 @@ void PURender::copyAttributesTo(PURender* render) {
     render->_renderType = _renderType;
 }
 
+void PURender::leaveParticleSystem() {
+    unPrepare();
+    if (PUParticleSystem3D* system = ownerSystem()) system->clearVisualData();
+    forgetParticleSystem();
+}
+
 PUParticleSystem3D* PURender::ownerSystem() const { return dynamic_cast<PUParticleSystem3D*>(_particleSystem); }
 
 NS_QL_END

@@ -26,6 +26,9 @@ public:
     // The owning system is going: the render must not reach back into it afterwards (it may
     // outlive it through another reference).
     void forgetParticleSystem() { _particleSystem = nullptr; }
+    // Replaced on its system: leave its listeners and take its visual data off the particles
+    // while the system is still there.
+    void leaveParticleSystem() override;
 
 protected:
     PURender() = default;

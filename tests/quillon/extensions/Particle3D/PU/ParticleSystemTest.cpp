@@ -394,6 +394,20 @@ TEST_F(PUParticleSystemTest, ARibbonRenderWithoutAParentNodeLeavesNoListenerBehi
     EXPECT_TRUE(system->getListeners().empty());
 }
 
+TEST_F(PUParticleSystemTest, AReplacedRenderLeavesTheSystemItCanOutlive) {
+    PUParticleSystem3D* system = technique(5, 10);
+    auto* first = PURibbonTrailRender::create();
+    first->retain();  // outlives the system, as a render in the autorelease pool does
+    system->setRender(first);
+    system->startParticleSystem();
+    system->update(0.1f);
+    ASSERT_EQ(system->getListeners().size(), 1u);
+    system->setRender(PURibbonTrailRender::create());
+    EXPECT_EQ(first->getParticleSystem(), nullptr);
+    EXPECT_TRUE(system->getListeners().empty()) << "the replaced render stopped listening";
+    first->release();  // its teardown must not reach the system again
+}
+
 TEST_F(PUParticleSystemTest, ScriptsResolveUnderTheResourcesAndGoThroughTheInstalledCompiler) {
     EXPECT_EQ(PUParticleSystem3D::materialFolderFor("/res/scripts/fire.pu"), "/res/materials");
     EXPECT_EQ(PUParticleSystem3D::materialFolderFor("scripts/fire.pu"), "materials");
