@@ -365,6 +365,9 @@ void Director::reset() {
     _runningScene = nullptr;
     _nextScene = nullptr;
     _scheduler->unscheduleAll();
+    // An action run on a node outside every scene keeps its target, and the target keeps the
+    // manager: ending every action with the engine lets both go.
+    _actionManager->removeAllActions();
     if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();
     _scenesStack.clear();
     stopAnimation();

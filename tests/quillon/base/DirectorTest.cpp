@@ -177,6 +177,21 @@ TEST_F(DirectorTest, EndPurgesOnTheNextLoopAndANewDirectorStartsEmpty) {
     EXPECT_EQ(director->getRunningScene(), nullptr);
 }
 
+TEST_F(DirectorTest, TheEndOfAnEngineRunFreesNodesWhoseActionsRanOutsideEveryScene) {
+    // The action manager keeps the target and the target keeps the manager: only ending the
+    // actions with the engine breaks that circle.
+    auto* node = Node::create();
+    node->retain();
+    const unsigned int held = node->getReferenceCount();
+    node->runAction(MoveBy::create(10, Vec2(100, 0)));
+    EXPECT_GT(node->getReferenceCount(), held);
+    director->end();
+    director->mainLoop();
+    EXPECT_EQ(node->getReferenceCount(), held) << "the action manager let the node go";
+    node->release();
+    director = Director::getInstance();
+}
+
 TEST_F(DirectorTest, TheEndOfAnEngineRunTakesItsFileSettingsAndWorkerPoolWithIt) {
     FileUtils* files = FileUtils::getInstance();
     const std::vector<std::string> searchPaths = files->getSearchPaths();
