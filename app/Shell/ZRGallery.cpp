@@ -259,6 +259,9 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
         }
         ZRHUD::sharedView()->removeFromSuperview();
     }
+    // A screen that ended its engine as it went (the game map) has it torn down at the engine's
+    // next frame, before the next state starts one.
+    phone::RunLoop::main().advance(0.1);
     logger.removeAllSinks();
     logger.addConsoleSink();
     return picture;

@@ -1,19 +1,27 @@
-// Gallery states of the game map's app-side views: the city share card (its card and its
-// sheet), the companion picker (friends with some already travelling, several pages, none) and
-// the friend alert of companions on one spot.
+// Gallery states of the game map: the map itself as the engine draws it inside the screen (the
+// mascot on its way, companions, the HUD; the arrival popup; the energy-empty panel), and the
+// app-side views: the city share card (its card and its sheet), the companion picker (friends with
+// some already travelling, several pages, none) and the friend alert of companions on one spot.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRNavigationController.h"
 #include "app/Records/ZRSNSUser.h"
 #include "app/Shell/ZRGallery.h"
 #include "app/game/ZRGameFriendAlertView.h"
+#include "app/game/BaseLayer.h"
+#include "app/game/GameMapDataManager.h"
+#include "app/game/MainScene.h"
+#include "app/game/PopupLayer.h"
 #include "app/game/ZRGameMapCityShareView.h"
+#include "app/game/ZRGameMapViewController.h"
 #include "app/game/ZRPopupView.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/ui/ImageView.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/ui/Window.h"
 
 namespace {
@@ -72,9 +80,63 @@ void gameGalleryPicker(phone::Window& w, int friends, int travelling) {
     if (friends > 0) picker->setUserList(gameGalleryFriends(friends));
 }
 
+// The game's state as the route call leaves it: the mascot 300 m past 杭州 on the way to 福州 with
+// 800 energy to spend, four companions on the map (two of them on one spot).
+void gameGalleryMapState() {
+    gameGalleryLogIn();
+    auto folder = ZRDataService::sharedService().currentUserPath();
+    if (!folder) return;
+    const phone::Json state = {{"logoUrl", ""}, {"sex", 1}, {"newUser", false}, {"maxEnergy", 4000},
+                               {"isPopup", false},
+                               {"mapInfo", {{"cityId", 12}, {"nextCityId", 13}, {"vDistance", 300},
+                                            {"energyValue", 800}, {"cityName", "杭州"}, {"nextCityName", "福州"}}},
+                               {"propsInfo", {{"id", 0}, {"step", 0}}}, {"routeResultList", phone::Json::array()}};
+    phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, "game_map_info"), state.dump());
+    phone::Json companions = phone::Json::array();
+    const auto names = gameGalleryFriends(4);
+    const int cities[] = {10, 10, 8, 13};
+    const int distances[] = {120, 120, 400, 60};
+    for (size_t i = 0; i < names.size(); ++i)
+        companions.push_back({{"accountId", names[i]->accountId}, {"nickName", names[i]->nickName},
+                              {"cityId", cities[i]}, {"nextCityId", cities[i] + 1}, {"vDistance", distances[i]},
+                              {"sex", static_cast<int>(i % 2)}, {"userFace", ""}});
+    phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, "game_friends_show"),
+                                           phone::Json{{"show_friends", companions}}.dump());
+}
+
+// The game map screen pushed as the home screen's button does: a new engine drawing the scene.
+std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w) {
+    gameGalleryMapState();
+    auto screen = std::make_shared<ZRGameMapViewController>();
+    auto nav = std::make_shared<ZRNavigationController>(screen);
+    nav->setNavigationBarHidden(true);
+    w.setRootViewController(nav);
+    w.layoutIfNeeded();
+    return screen;
+}
+
 }  // namespace
 
 void registerGameGalleryStates(ZRGallery& g) {
+    // The engine's frames follow the run loop's clock: a few seconds put the mascot's and the
+    // pool's animations at rest.
+    g.add("game_map", "map", [](phone::Window& w) { gameGalleryMap(w); }, 3);
+    g.add("game_map", "arrival_popup", [](phone::Window& w) {
+        auto screen = gameGalleryMap(w);
+        phone::RunLoop::main().advance(2);
+        static City fuzhou;
+        fuzhou.id = 13;
+        fuzhou.name = "福州";
+        if (PopupLayer* popup = PopupLayer::createArriveCityPopup()) {
+            popup->setArriveCity(&fuzhou, nullptr);
+            popup->show();
+        }
+    }, 3);
+    g.add("game_map", "energy_empty", [](phone::Window& w) {
+        auto screen = gameGalleryMap(w);
+        phone::RunLoop::main().advance(2);
+        if (screen->mainScene && screen->mainScene->baseLayer) screen->mainScene->baseLayer->showEnergyEmpty("");
+    }, 2);
     g.add("city_share_card", "card_hangzhou", [](phone::Window& w) {
         gameGalleryCard(w, gameGalleryCity({{"days", 23}, {"exceed", 0.8765}, {"tRanking", 1204}}));
     });
