@@ -333,7 +333,9 @@ Component* QWLoader::loadComAudio(const rapidjson::Value& options) {
     quillwork::JsonValueHelper* json = jsonHelper();
     audio->setName(jsonText(options, "componentName"));
     audio->setEnabled(json->getBoolMember(options, "componentEnabled"));
-    audio->setFile(jsonText(options, "comAudioFilePath"));
+    // As in the binary route: only a file inside the resource folders is a sound to play.
+    const std::string file = jsonText(options, "comAudioFilePath");
+    if (utils::isSafeRelativePath(file)) audio->setFile(file);
     audio->setLoop(json->getBoolMember(options, "comAudioloop"));
     return audio;
 }

@@ -81,6 +81,16 @@ TEST_F(QWLoaderJsonTest, commonPropertiesAsTheEditorWroteThem) {
     auto* audio = dynamic_cast<ComAudio*>(node->getComponent("music"));
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->isEnabled());  // no "componentEnabled": off
+    EXPECT_EQ(audio->getFile(), "t.ogg");
+    for (const char* outside : {"../t.ogg", "/etc/t.ogg", "a/../../t.ogg"}) {
+        write("a/s.json", scene(std::string(R"({"components": [{"componentType": "ComAudio", "componentName": "music", "comAudioFilePath": ")") +
+                                outside + R"("}]})"));
+        Node* other = QWLoader::createNode("a/s.json");
+        ASSERT_NE(other, nullptr) << outside;
+        auto* sound = dynamic_cast<ComAudio*>(other->getComponent("music"));
+        ASSERT_NE(sound, nullptr) << outside;
+        EXPECT_EQ(sound->getFile(), "") << outside;
+    }
     EXPECT_NE(QWLoader::createTimeline("a/n.json"), nullptr);  // the file's timeline is kept
 }
 
