@@ -162,6 +162,17 @@ void registerBeautifyGalleryStates(ZRGallery& g) {
         phone::AppFolders::removeItem(phone::AppFolders::join(*ZRDataService::sharedService().currentUserPath(), "game_map_city_info"));
         beautifyGalleryPush(w, std::make_shared<ZRSkinListViewController>());
     });
+    // Down the list to the city reached, among the cities still locked around it.
+    g.add("skins", "list_reached_city", [](phone::Window& w) {
+        beautifyGallerySkinUser();
+        auto list = std::make_shared<ZRSkinListViewController>();
+        beautifyGalleryPush(w, list);
+        const auto& styles = list->dataArr();
+        for (size_t i = 0; i < styles.size(); ++i)
+            if (styles[i].cityId() == "12")
+                list->tableview()->scrollToRowAtIndexPath(phone::IndexPath(0, int(i)), phone::TableViewScrollPosition::Middle, false);
+        w.layoutIfNeeded();
+    });
     g.add("skins", "detail_hangzhou", [](phone::Window& w) {
         beautifyGallerySkinUser();
         auto detail = std::make_shared<ZRSkinDetailViewController>();

@@ -1,7 +1,13 @@
 // The calendar city styles and the skin screens: every style of the table with its eleven
-// columns, ids bound and checked, an unreadable choice file falling back to the default style,
-// the list's locks from the reached cities, and the detail screen's preview, apply and back.
+// columns, ids bound and checked, a style with its pictures for every city of the game map, an
+// unreadable choice file falling back to the default style, the list's locks from the reached
+// cities, and the detail screen's preview, apply and back.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/photo/ZRCalendarStyleService.h"
@@ -10,6 +16,8 @@
 #include "app/photo/ZRSkinListViewController.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/graphics/Image.h"
+#include "phone/ui/ImageNamed.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 
@@ -46,6 +54,20 @@ protected:
         advance(0.5);
         return list;
     }
+    // The list's section of a style (the list holds one style a section).
+    static int sectionOf(ZRSkinListViewController& list, const std::string& cityId) {
+        const auto& all = list.dataArr();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].cityId() == cityId) return static_cast<int>(i);
+        ADD_FAILURE() << "no style " << cityId << " in the list";
+        return 0;
+    }
+    // The section's card, scrolled into view (only cards in view exist).
+    static std::shared_ptr<ZRSkinListCell> cardOf(ZRSkinListViewController& list, int section) {
+        list.tableview()->scrollToRowAtIndexPath(phone::IndexPath(0, section), phone::TableViewScrollPosition::Middle, false);
+        list.tableview()->layoutIfNeeded();
+        return std::static_pointer_cast<ZRSkinListCell>(list.tableview()->cellForRowAtIndexPath(phone::IndexPath(0, section)));
+    }
     std::shared_ptr<phone::ViewController> home;
     std::shared_ptr<ZRNavigationController> nav;
 };
@@ -65,6 +87,44 @@ TEST_F(ZRSkinScreensTest, TheTableGivesEveryStyleWithItsColumnsAndIdsAreOnlyBoun
     for (const char* bad : {"12 OR 1=1", "12; DROP TABLE CALENDAR_STYLE", "", "abc", "99999999999"})
         EXPECT_FALSE(service.styleWithCityId(bad)) << bad;
     EXPECT_FALSE(service.styleWithCityId("777"));
+}
+
+// Reaching a city of the map opens its style: every city of the shipped map has one, named as
+// the map names it, its colours six hex digits, its skyline and its card built.
+TEST_F(ZRSkinScreensTest, EveryCityOfTheMapHasAStyleWithItsPicturesBuilt) {
+    std::ifstream in(std::string(ZESTREL_SOURCE_DIR) + "/resources/GameResources/map_china.xml");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    auto attribute = [](const std::string& element, const char* name) {
+        std::smatch m;
+        return std::regex_search(element, m, std::regex(std::string("\\b") + name + "=\"([^\"]*)\"")) ? m[1].str() : std::string();
+    };
+    const std::regex city(R"(<city\b[^>]*>)"), hex("[0-9A-F]{6}");
+    auto& service = ZRCalendarStyleService::sharedService();
+    int cities = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), city), end; it != end; ++it, ++cities) {
+        const std::string element = it->str(), id = attribute(element, "id");
+        SCOPED_TRACE(element);
+        auto style = service.styleWithCityId(id);
+        ASSERT_TRUE(style);
+        if (id != "0") {  // the start is the default style, under its own name
+            EXPECT_EQ(style->cityName, attribute(element, "name"));
+            EXPECT_EQ(style->cityBuilding, attribute(element, "building"));
+            EXPECT_EQ(style->cityCardImage, attribute(element, "cityCardResName"));
+            EXPECT_EQ(style->cityImage, "calendar_city_" + style->cityPinyin);
+            EXPECT_FALSE(style->cityDescription.empty());
+        }
+        for (const std::string* colour : {&style->backgroundColor, &style->monthColor, &style->dayColor})
+            EXPECT_TRUE(std::regex_match(*colour, hex)) << *colour;
+        auto skyline = phone::imageNamed(style->cityImage);
+        ASSERT_TRUE(skyline) << style->cityImage;
+        EXPECT_EQ(skyline->size(), phone::Size(750, 200)) << "the skyline's size, as the default's";
+        EXPECT_TRUE(std::filesystem::exists(phone::AppFolders::bundle() + "/" + style->cityCardImage + ".jpg")) << style->cityCardImage;
+    }
+    EXPECT_EQ(cities, 20);
+    EXPECT_EQ(service.allCalendarStyles().size(), size_t(cities)) << "a style for every city and no other";
 }
 
 TEST_F(ZRSkinScreensTest, AnUnreadableChoiceFallsBackToTheDefaultAndOnlyApplyingWritesTheFile) {
@@ -88,16 +148,17 @@ TEST_F(ZRSkinScreensTest, TheListLocksUnreachedCitiesAndMarksTheStyleInUse) {
     ZRCalendarStyleService::sharedService().loadCacheStyle();
     auto list = openList();
     ASSERT_EQ(list->tableview()->numberOfSections(), int(list->dataArr().size()));
-    auto cellOf = [&](int section) {
-        return std::static_pointer_cast<ZRSkinListCell>(list->tableview()->cellForRowAtIndexPath(phone::IndexPath(0, section)));
-    };
-    auto defaultCard = cellOf(0), hangzhou = cellOf(1);
-    ASSERT_TRUE(defaultCard && hangzhou);
+    auto defaultCard = cardOf(*list, sectionOf(*list, "0"));
+    ASSERT_TRUE(defaultCard);
     EXPECT_TRUE(defaultCard->lockCoverView()->isHidden()) << "the default style is never locked";
     EXPECT_FALSE(defaultCard->selectFlag()->isHidden());
+    const int hz = sectionOf(*list, "12");
+    auto hangzhou = cardOf(*list, hz);
+    ASSERT_TRUE(hangzhou);
+    EXPECT_EQ(hangzhou->accessibilityLabel(), "杭州");
     EXPECT_FALSE(hangzhou->lockCoverView()->isHidden());
     EXPECT_TRUE(hangzhou->selectFlag()->isHidden());
-    list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, 1));
+    list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, hz));
     advance(0.1);
     EXPECT_EQ(zestrel::testing::lastToastText(), ZRSkinListViewController::kLockedToast);
     EXPECT_EQ(nav->topViewController(), list.get());
@@ -107,8 +168,10 @@ TEST_F(ZRSkinScreensTest, AReachedCityOpensItsDetailAndApplyingGoesHomeAndPostsO
     reached(R"([{"cityId": 12, "cityName": "杭州"}])");
     ZRCalendarStyleService::sharedService().loadCacheStyle();
     auto list = openList();
-    EXPECT_FALSE(list->isLocked(list->dataArr()[1])) << "a number 12 unlocks the style \"12\"";
-    list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, 1));
+    const int hz = sectionOf(*list, "12");
+    EXPECT_FALSE(list->isLocked(list->dataArr()[size_t(hz)])) << "a number 12 unlocks the style \"12\"";
+    EXPECT_TRUE(list->isLocked(list->dataArr()[size_t(sectionOf(*list, "13"))])) << "the next city is not reached yet";
+    list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, hz));
     advance(0.6);
     auto* detail = dynamic_cast<ZRSkinDetailViewController*>(nav->topViewController());
     ASSERT_TRUE(detail);
