@@ -11,28 +11,71 @@
 #include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/TimeZone.h"
 
-std::string newUUIDString() {
-    // One engine seeded from the system's entropy source; guarded because callers may be on
-    // any thread.
+namespace {
+
+std::mutex& uuidMutex() {
     static std::mutex mutex;
+    return mutex;
+}
+
+// One engine seeded from the system's entropy source; callers hold uuidMutex().
+std::mt19937_64& uuidEngine() {
     static std::mt19937_64 engine{[] {
         std::random_device rd;
         std::seed_seq seq{rd(), rd(), rd(), rd(), rd(), rd(), rd(), rd()};
         return std::mt19937_64(seq);
     }()};
-    uint64_t hi, lo;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        hi = engine();
-        lo = engine();
-    }
-    hi = (hi & ~0xF000ull) | 0x4000ull;                    // version 4
-    lo = (lo & ~(0xC0ull << 56)) | (0x80ull << 56);        // RFC 4122 variant
+    return engine;
+}
+
+std::string uuidText(uint64_t hi, uint64_t lo) {
     char buf[37];
     std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%012llX", unsigned(hi >> 32),
                   unsigned((hi >> 16) & 0xFFFF), unsigned(hi & 0xFFFF), unsigned(lo >> 48),
                   (unsigned long long)(lo & 0xFFFFFFFFFFFFull));
     return buf;
+}
+
+constexpr uint64_t kVariantMask = 0xC0ull << 56, kVariant = 0x80ull << 56;  // RFC 4122 variant
+
+}  // namespace
+
+std::string newUUIDString() {
+    uint64_t hi, lo;
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex());
+        hi = uuidEngine()();
+        lo = uuidEngine()();
+    }
+    hi = (hi & ~0xF000ull) | 0x4000ull;  // version 4
+    lo = (lo & ~kVariantMask) | kVariant;
+    return uuidText(hi, lo);
+}
+
+std::string newTimeOrderedUUIDString(double millisecondsSince1970) {
+    // The milliseconds, then a counter within the millisecond (from a random start, so that ids
+    // of one millisecond made by two runs of the app seldom meet), then random bits. Ids made
+    // later never sort before earlier ones of this process, even when the clock stands still or
+    // goes back: the counter's overflow moves the millisecond field on instead.
+    static uint64_t lastMs = 0;
+    static uint64_t counter = 0;
+    const uint64_t ms = millisecondsSince1970 > 0 ? uint64_t(millisecondsSince1970) & 0xFFFFFFFFFFFFull : 0;
+    uint64_t hi, lo;
+    {
+        std::lock_guard<std::mutex> lock(uuidMutex());
+        auto& engine = uuidEngine();
+        if (ms > lastMs) {
+            lastMs = ms;
+            counter = engine() & 0x3FF;
+        } else if (++counter > 0xFFF) {
+            lastMs = (lastMs + 1) & 0xFFFFFFFFFFFFull;
+            counter = 0;
+        }
+        hi = (lastMs << 16) | 0x7000ull | counter;  // version 7
+        lo = engine();
+    }
+    lo = (lo & ~kVariantMask) | kVariant;
+    return uuidText(hi, lo);
 }
 
 std::string newObjectUDID() {
@@ -59,9 +102,11 @@ std::string newObjectUDID() {
         stamp.text = stamp.formatter->stringFromDate(now);
         stamp.millisecond = millisecond;
     }
+    // Time-ordered: the records made together (a merge of years of history makes tens of
+    // thousands) go to one end of their tables' key indexes instead of all over them.
     std::string id;
     id.reserve(49);
-    for (char c : newUUIDString()) {
+    for (char c : newTimeOrderedUUIDString(millisecond)) {
         if (c != '-') id += c;
     }
     return id + stamp.text;

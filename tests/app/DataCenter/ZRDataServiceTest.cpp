@@ -175,6 +175,15 @@ TEST_F(ZRDataServiceTest, NewIdentifiersAreUuidHexAndTheLocalTime) {
     EXPECT_EQ(a.size(), 49u);
     EXPECT_TRUE(std::regex_match(a, std::regex("[0-9A-F]{32}20170615120000000"))) << a;
     EXPECT_NE(a.substr(0, 32), b.substr(0, 32));
+    // Made one after another on a clock that stands still (thousands in one millisecond, as a
+    // merge of years of history makes them), they still sort in the order they were made.
+    std::string last = b;
+    for (int i = 0; i < 10000; ++i) {
+        std::string next = ZRDataService::newObjectUDID();
+        ASSERT_LT(last, next) << i;
+        ASSERT_EQ(next.size(), 49u);
+        last = std::move(next);
+    }
 }
 
 TEST_F(ZRDataServiceTest, AnOlderDatabaseIsMigratedWhileItOpens) {
