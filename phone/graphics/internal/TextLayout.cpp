@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "phone/graphics/internal/PangoSupport.h"
@@ -158,6 +162,7 @@ public:
     }
 
     ~Layout() {
+        if (targetOptions_) cairo_font_options_destroy(targetOptions_);
         g_object_unref(layout_);
         g_object_unref(ctx_);
     }
@@ -172,9 +177,23 @@ public:
     }
 
     void draw(cairo_t* cr, Point origin) {
-        pango_cairo_update_context(cr, ctx_);
-        pango_layout_context_changed(layout_);
-        collect();  // same positions: metrics are not hinted
+        // Laid out again only for another scale or target: a layout kept from the last frame
+        // draws as it is. (Telling pango the context again would lay it out anew every time.)
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_surface_get_font_options(cairo_get_target(cr), options);
+        const bool same = drawn_ && m.xx == matrix_.xx && m.yx == matrix_.yx && m.xy == matrix_.xy &&
+                          m.yy == matrix_.yy && cairo_font_options_equal(options, targetOptions_);
+        if (!same) {
+            pango_cairo_update_context(cr, ctx_);
+            pango_layout_context_changed(layout_);
+            collect();  // same positions: metrics are not hinted
+            drawn_ = true;
+            matrix_ = m;
+            std::swap(options, targetOptions_);
+        }
+        if (options) cairo_font_options_destroy(options);
         double strokeWidth = first_.strokeWidth.value_or(0);
         const Font& font = first_.font ? *first_.font : defaultFont();
         Color strokeColor = first_.strokeColor ? *first_.strokeColor : first_.color.value_or(Color::black());
@@ -221,18 +240,134 @@ private:
     PangoLayout* layout_ = nullptr;
     TextAttributes first_;
     std::vector<Line> lines_;
+    // The target and scale of the last drawing.
+    bool drawn_ = false;
+    cairo_matrix_t matrix_{};
+    cairo_font_options_t* targetOptions_ = nullptr;
 };
+
+// What shapes a layout, as bytes: the text, every run's range and attributes, the constraint,
+// the line limit and the one-line flag.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::string& out) : out_(out) { out_.clear(); }
+    void raw(const void* p, size_t n) { out_.append(static_cast<const char*>(p), n); }
+    template <class T>
+    void value(const T& v) { raw(&v, sizeof v); }
+    void text(const std::string& t) {
+        value(t.size());
+        out_ += t;
+    }
+    void color(const std::optional<Color>& c) {
+        value(c.has_value());
+        if (c) {
+            value(c->red);
+            value(c->green);
+            value(c->blue);
+            value(c->alpha);
+        }
+    }
+    template <class T>
+    void optional(const std::optional<T>& v) {
+        value(v.has_value());
+        if (v) value(*v);
+    }
+
+private:
+    std::string& out_;
+};
+
+void layoutKey(std::string& key, const AttributedString& s, Size constraint, int maxLines, bool oneLine) {
+    KeyWriter k(key);
+    k.text(s.string());
+    k.value(constraint.width);
+    k.value(constraint.height);
+    k.value(maxLines);
+    k.value(oneLine);
+    for (const AttributedString::Run& run : s.runs()) {
+        const TextAttributes& a = run.attributes;
+        k.value(run.range.location);
+        k.value(run.range.length);
+        k.value(a.font.has_value());
+        if (a.font) {
+            k.text(a.font->families());
+            k.value(a.font->pointSize());
+            k.value(a.font->weight());
+            k.value(a.font->isItalic());
+            k.value(a.font->isCondensed());
+        }
+        k.color(a.color);
+        k.optional(a.kern);
+        k.optional(a.underline);
+        k.color(a.underlineColor);
+        k.color(a.strokeColor);
+        k.optional(a.strokeWidth);
+        k.value(a.paragraphStyle.has_value());
+        if (a.paragraphStyle) {
+            k.value(a.paragraphStyle->alignment);
+            k.value(a.paragraphStyle->lineBreakMode);
+            k.value(a.paragraphStyle->lineSpacing);
+        }
+    }
+}
+
+// The most recently used entries by key; the least recently used goes when it is full.
+template <class V>
+class RecentCache {
+public:
+    explicit RecentCache(size_t capacity) : capacity_(capacity) {}
+    V* find(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        items_.splice(items_.begin(), items_, it->second);
+        return &it->second->second;
+    }
+    V& insert(const std::string& key, V value) {
+        if (items_.size() >= capacity_) {
+            index_.erase(items_.back().first);
+            items_.pop_back();
+        }
+        items_.emplace_front(key, std::move(value));
+        index_[key] = items_.begin();
+        return items_.front().second;
+    }
+
+private:
+    using Item = std::pair<std::string, V>;
+    size_t capacity_;
+    std::list<Item> items_;
+    std::unordered_map<std::string, typename std::list<Item>::iterator> index_;
+};
+
+// Screens draw their labels again every frame and measure them again at every layout: the same
+// texts are laid out once while they stay in use. Per thread, as pango's font maps are.
+struct LayoutCaches {
+    RecentCache<Measure> measures{1024};
+    RecentCache<std::unique_ptr<Layout>> drawn{128};
+    std::string key;
+};
+
+LayoutCaches& caches() {
+    thread_local LayoutCaches c;
+    return c;
+}
 
 }  // namespace
 
 Measure measure(const AttributedString& s, Size constraint, int maximumLines, bool oneLine) {
+    LayoutCaches& c = caches();
+    layoutKey(c.key, s, constraint, maximumLines, oneLine);
+    if (const Measure* known = c.measures.find(c.key)) return *known;
     Layout layout(s, constraint, maximumLines, oneLine);
-    return layout.measure();
+    return c.measures.insert(c.key, layout.measure());
 }
 
 void draw(cairo_t* cr, const AttributedString& s, const Rect& rect, int maximumLines, bool oneLine) {
-    Layout layout(s, rect.size, maximumLines, oneLine);
-    layout.draw(cr, rect.origin);
+    LayoutCaches& c = caches();
+    layoutKey(c.key, s, rect.size, maximumLines, oneLine);
+    std::unique_ptr<Layout>* layout = c.drawn.find(c.key);
+    if (!layout) layout = &c.drawn.insert(c.key, std::make_unique<Layout>(s, rect.size, maximumLines, oneLine));
+    (*layout)->draw(cr, rect.origin);
 }
 
 }  // namespace phone::text

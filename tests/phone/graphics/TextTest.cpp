@@ -323,3 +323,40 @@ TEST(Text, UnderlineDrawsBelowTheBaseline) {
     EXPECT_LT(plain, 10);
     EXPECT_GT(underlined, plain + 20);
 }
+
+TEST(Text, ATextDrawnAgainAtAnotherScaleOrColourDrawsAsIfNew) {
+    // Labels are drawn again every frame from kept layouts: a layout kept from a drawing at one
+    // scale must not leak into a drawing at another, nor one colour into another.
+    auto draw = [](double scale, Color colour) {
+        TextAttributes a;
+        a.font = Font::systemFont(15);
+        a.color = colour;
+        GraphicsContext ctx(Size(120, 24), scale);
+        ctx.drawText(AttributedString("Running 跑友 42", a), Rect(0, 0, 120, 24), 1);
+        return ctx.makeImage();
+    };
+    auto same = [](const Image& a, const Image& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (a.pixelColor(x, y) != b.pixelColor(x, y)) return false;
+        return true;
+    };
+    const Color blue(0, 0, 1, 1), red(1, 0, 0, 1);
+    auto first = draw(2, blue);
+    auto small = draw(1, blue);
+    auto again = draw(2, blue);
+    EXPECT_EQ(small->pixelWidth(), 120);
+    EXPECT_GT(inkPixels(*small, 0, 0, 120, 24), 50);
+    EXPECT_TRUE(same(*first, *again));
+    // The other colour's ink is red, not the kept blue.
+    auto other = draw(2, red);
+    double redInk = 0, blueInk = 0;
+    for (int y = 0; y < other->pixelHeight(); ++y)
+        for (int x = 0; x < other->pixelWidth(); ++x) {
+            redInk += other->pixelColor(x, y).red * other->pixelColor(x, y).alpha;
+            blueInk += other->pixelColor(x, y).blue * other->pixelColor(x, y).alpha;
+        }
+    EXPECT_GT(redInk, 50);
+    EXPECT_EQ(blueInk, 0);
+}
