@@ -13,6 +13,7 @@
 NS_QL_BEGIN
 
 const Camera* Camera::s_visitingCamera = nullptr;
+uint32_t Camera::s_visitSerial = 0;
 experimental::Viewport Camera::s_defaultViewport;
 
 Camera::Camera() {

@@ -29,7 +29,13 @@ public:
     static Camera* createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
     static Camera* createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane);
     static const Camera* getVisitingCamera() { return s_visitingCamera; }
-    static void setVisitingCamera(const Camera* camera) { s_visitingCamera = camera; }
+    // Each call starts a new visit (its serial changes), even for the same camera: what a visit
+    // derived from the camera (the renderer's culling view) is taken again.
+    static void setVisitingCamera(const Camera* camera) {
+        s_visitingCamera = camera;
+        ++s_visitSerial;
+    }
+    static uint32_t getVisitSerial() { return s_visitSerial; }
     static Camera* getDefaultCamera();
     static const experimental::Viewport& getDefaultViewport() { return s_defaultViewport; }
     static void setDefaultViewport(const experimental::Viewport& vp) { s_defaultViewport = vp; }
@@ -96,6 +102,7 @@ protected:
     CameraBackgroundBrush* _clearBrush = nullptr;
 
     static const Camera* s_visitingCamera;
+    static uint32_t s_visitSerial;
     static experimental::Viewport s_defaultViewport;
 };
 

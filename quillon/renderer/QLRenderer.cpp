@@ -571,23 +571,43 @@ void Renderer::flush3D() {
     }
 }
 
-bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+void Renderer::refreshCullView(const Camera* camera) {
+    _cullView.camera = camera;
+    _cullView.visitSerial = Camera::getVisitSerial();
     Director* director = Director::getInstanceIfExists();
     Scene* scene = director ? director->getRunningScene() : nullptr;
-    const Camera* camera = Camera::getVisitingCamera();
     // Only the running scene's default camera culls; other cameras see everything.
-    if (!scene || !camera || camera != scene->getDefaultCamera()) return true;
+    _cullView.culls = scene && camera == scene->getDefaultCamera();
+    if (!_cullView.culls) return;
+    _cullView.viewProjection = camera->getViewProjectionMatrix();
+    _cullView.viewport = director->getWinSize();
+    _cullView.visible = Rect(director->getVisibleOrigin(), director->getVisibleSize());
+}
 
-    Rect visibleRect(director->getVisibleOrigin(), director->getVisibleSize());
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    const Camera* camera = Camera::getVisitingCamera();
+    if (!camera) return true;
+    if (camera != _cullView.camera || Camera::getVisitSerial() != _cullView.visitSerial) refreshCullView(camera);
+    if (!_cullView.culls) return true;
+
     const float hSizeX = size.width / 2;
     const float hSizeY = size.height / 2;
     Vec3 v3p(hSizeX, hSizeY, 0);
     transform.transformPoint(&v3p);
-    const Vec2 v2p = camera->projectGL(v3p);
+    // The centre to window points, as Camera::projectGL does.
+    Vec2 v2p;
+    Vec4 clip;
+    _cullView.viewProjection.transformVector(Vec4(v3p.x, v3p.y, v3p.z, 1.0f), &clip);
+    if (clip.w != 0.0f) {
+        const float ndcX = clip.x / clip.w;
+        const float ndcY = clip.y / clip.w;
+        v2p = Vec2((ndcX + 1.0f) * 0.5f * _cullView.viewport.width, (ndcY + 1.0f) * 0.5f * _cullView.viewport.height);
+    }
     const float wshw = std::max(fabsf(hSizeX * transform.m[0] + hSizeY * transform.m[4]),
                                 fabsf(hSizeX * transform.m[0] - hSizeY * transform.m[4]));
     const float wshh = std::max(fabsf(hSizeX * transform.m[1] + hSizeY * transform.m[5]),
                                 fabsf(hSizeX * transform.m[1] - hSizeY * transform.m[5]));
+    Rect visibleRect = _cullView.visible;
     visibleRect.origin.x -= wshw;
     visibleRect.origin.y -= wshh;
     visibleRect.size.width += wshw * 2;

@@ -21,6 +21,7 @@ class TrianglesCommand;
 class QuadCommand;
 class MeshCommand;
 class GroupCommandManager;
+class Camera;
 
 class RenderQueue {
 public:
@@ -116,6 +117,8 @@ protected:
     void fillVerticesAndIndices(const TrianglesCommand* cmd);
     void fillQuads(const QuadCommand* cmd);
     void setGLStateForList(int list);
+    // Takes the culling view from the visiting camera (see _cullView).
+    void refreshCullView(const Camera* camera);
 
     Color4F _clearColor = Color4F::BLACK;
     std::stack<int> _commandGroupStack;
@@ -145,6 +148,17 @@ protected:
     bool _isDepthTestFor2D = false;
     bool _usesVAO = false;
     GroupCommandManager* _groupCommandManager = nullptr;
+    // What the visibility test needs of the camera being visited, taken once per visit (camera
+    // and visit serial) instead of once per node: whether it culls (the running scene's default
+    // camera), its view-projection, the window size and the visible rectangle.
+    struct CullView {
+        const Camera* camera = nullptr;
+        uint32_t visitSerial = 0;
+        bool culls = false;
+        Mat4 viewProjection;
+        Size viewport;
+        Rect visible;
+    } _cullView;
 };
 
 NS_QL_END
