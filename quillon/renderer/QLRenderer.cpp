@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "quillon/base/QLConfiguration.h"
@@ -414,20 +415,28 @@ void Renderer::setDepthTest(bool enable) {
 
 void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
     // Each vertex written once: its colour and coordinates copied, its position transformed from
-    // the command's (no copy first and transform in place after).
-    const Mat4& modelView = cmd->getModelView();
+    // the command's (no copy first and transform in place after). The matrix, counts and offsets
+    // are held in locals: the colour bytes are stored as characters, which may alias anything, so
+    // read through the command they would be loaded again after every vertex.
+    const Mat4 modelView = cmd->getModelView();
     const ColoredTexturedVertex* source = cmd->getVertices();
-    ColoredTexturedVertex* target = &_verts[_filledVertex];
-    for (ssize_t i = 0; i < cmd->getVertexCount(); ++i) {
-        target[i].color = source[i].color;
-        target[i].uv = source[i].uv;
+    const ssize_t vertexCount = cmd->getVertexCount();
+    const ssize_t indexCount = cmd->getIndexCount();
+    const int firstVertex = _filledVertex;
+    const int firstIndex = _filledIndex;
+    ColoredTexturedVertex* target = &_verts[firstVertex];
+    for (ssize_t i = 0; i < vertexCount; ++i) {
         modelView.transformPoint(source[i].position, &target[i].position);
+        // Colour and coordinates sit side by side: one 12-byte copy.
+        std::memcpy(reinterpret_cast<char*>(target + i) + offsetof(ColoredTexturedVertex, color),
+                    reinterpret_cast<const char*>(source + i) + offsetof(ColoredTexturedVertex, color),
+                    sizeof(ColoredTexturedVertex) - offsetof(ColoredTexturedVertex, color));
     }
     const unsigned short* indices = cmd->getIndices();
-    for (ssize_t i = 0; i < cmd->getIndexCount(); ++i)
-        _indices[_filledIndex + i] = static_cast<GLushort>(_filledVertex + indices[i]);
-    _filledVertex += static_cast<int>(cmd->getVertexCount());
-    _filledIndex += static_cast<int>(cmd->getIndexCount());
+    GLushort* targetIndices = &_indices[firstIndex];
+    for (ssize_t i = 0; i < indexCount; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
+    _filledVertex = firstVertex + static_cast<int>(vertexCount);
+    _filledIndex = firstIndex + static_cast<int>(indexCount);
 }
 
 void Renderer::fillQuads(const QuadCommand* cmd) {
