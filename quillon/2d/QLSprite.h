@@ -164,6 +164,9 @@ protected:
     // child must not be added.
     bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
+    // Hot fields first: what a batched sprite's update reads and writes (batch, atlas, marks,
+    // rectangle, offset, the quad and the transform to the batch) lie on four cache lines next to
+    // the node's; what a sprite drawn alone adds (texture, blending, culling, its command) follows.
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
@@ -173,21 +176,21 @@ protected:
     // Batch mode: the texture coordinates must be computed again (after a flip, or on entering
     // the batch, since unbatched flips mirror the vertices instead).
     bool _texCoordsStale = true;
-    Mat4 _transformToBatch;
-    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    Texture2D* _texture = nullptr;
-    SpriteFrame* _spriteFrame = nullptr;
-    TrianglesCommand _trianglesCommand;
-    Rect _rect;
+    bool _insideBounds = true;
     bool _rectRotated = false;
-    Vec2 _offsetPosition;
-    Vec2 _unflippedOffsetPositionFromCenter;
-    ColoredTexturedQuad _quad;
-    PolygonInfo _polyInfo;
     bool _opacityModifyRGB = true;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
+    Vec2 _offsetPosition;
+    Rect _rect;
+    ColoredTexturedQuad _quad;
+    Mat4 _transformToBatch;
+    Texture2D* _texture = nullptr;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    TrianglesCommand _trianglesCommand;
+    PolygonInfo _polyInfo;
+    SpriteFrame* _spriteFrame = nullptr;
+    Vec2 _unflippedOffsetPositionFromCenter;
     std::string _fileName;
     int _fileType = 0;
 };
