@@ -722,83 +722,95 @@ void Node::update(float delta) {
 // --- transforms ---
 
 const Mat4& Node::getNodeToParentTransform() const {
-    if (_transformDirty) {
-        float x = _position.x, y = _position.y, z = _positionZ;
-        if (_ignoreAnchorPointForPosition) {
-            x += _anchorPointInPoints.x;
-            y += _anchorPointInPoints.y;
-        }
-        const bool needsSkewMatrix = (_skewX != 0.0f || _skewY != 0.0f);
-        const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-        const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
-        // Unturned and unskewed, as most 2D nodes are: scale and translation alone give the same
-        // matrix as the general path below, without its rotation and products.
-        const bool unturned = _rotationQuat.x == 0.0f && _rotationQuat.y == 0.0f && _rotationQuat.z == 0.0f &&
-                              _rotationZ_X == _rotationZ_Y;
-        if (unturned && !needsSkewMatrix && !_additionalTransformInUse) {
-            const float tx = (anchorNonZero ? x - anchor.x : x) + anchor.x;
-            const float ty = (anchorNonZero ? y - anchor.y : y) + anchor.y;
-            _transform = Mat4::IDENTITY;
-            float* m = _transform.m;
-            m[0] = _scaleX;
-            m[5] = _scaleY;
-            m[10] = _scaleZ;
-            m[12] = tx - anchor.x;
-            m[13] = ty - anchor.y;
-            m[14] = z;
-            _transformDirty = false;
-            return _transform;
-        }
-        if (!needsSkewMatrix && anchorNonZero) {
-            x -= anchor.x;
-            y -= anchor.y;
-        }
-        Mat4 translation;
-        Mat4::createTranslation(x + anchor.x, y + anchor.y, z, &translation);
-        Mat4::createRotation(_rotationQuat, &_transform);
-        if (_rotationZ_X != _rotationZ_Y) {
-            const float radiansX = -_rotationZ_X * kDegToRad;
-            const float radiansY = -_rotationZ_Y * kDegToRad;
-            const float cx = std::cos(radiansX), sx = std::sin(radiansX);
-            const float cy = std::cos(radiansY), sy = std::sin(radiansY);
-            float* m = _transform.m;
-            const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m8 = m[8], m9 = m[9];
-            m[0] = cy * m0 - sx * m1;
-            m[4] = cy * m4 - sx * m5;
-            m[8] = cy * m8 - sx * m9;
-            m[1] = sy * m0 + cx * m1;
-            m[5] = sy * m4 + cx * m5;
-            m[9] = sy * m8 + cx * m9;
-        }
-        _transform = translation * _transform;
-        _transform.translate(-anchor.x, -anchor.y, 0);
-        if (_scaleX != 1.f) {
-            _transform.m[0] *= _scaleX;
-            _transform.m[1] *= _scaleX;
-            _transform.m[2] *= _scaleX;
-        }
-        if (_scaleY != 1.f) {
-            _transform.m[4] *= _scaleY;
-            _transform.m[5] *= _scaleY;
-            _transform.m[6] *= _scaleY;
-        }
-        if (_scaleZ != 1.f) {
-            _transform.m[8] *= _scaleZ;
-            _transform.m[9] *= _scaleZ;
-            _transform.m[10] *= _scaleZ;
-        }
-        if (needsSkewMatrix) {
-            float skew[16] = {1, std::tan(_skewY * kDegToRad), 0, 0, std::tan(_skewX * kDegToRad), 1, 0, 0,
-                              0, 0, 1, 0, 0, 0, 0, 1};
-            _transform = _transform * Mat4(skew);
-            if (anchorNonZero) {
-                _transform.m[12] += _transform.m[0] * -_anchorPointInPoints.x + _transform.m[4] * -_anchorPointInPoints.y;
-                _transform.m[13] += _transform.m[1] * -_anchorPointInPoints.x + _transform.m[5] * -_anchorPointInPoints.y;
-            }
-        }
-        if (_additionalTransformInUse) _transform.multiply(_additionalTransform);
-        _transformDirty = false;
+    if (!_transformDirty) return _transform;
+    // Unturned and unskewed, as most 2D nodes are: scale and translation alone give the same
+    // matrix as the general path, without its rotation and products. The general path is a call
+    // of its own, so this one saves no registers and sets up no frame.
+    const bool unturned = _rotationQuat.x == 0.0f && _rotationQuat.y == 0.0f && _rotationQuat.z == 0.0f &&
+                          _rotationZ_X == _rotationZ_Y;
+    if (!unturned || _skewX != 0.0f || _skewY != 0.0f || _additionalTransformInUse) return computeTransform();
+    float x = _position.x, y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
     }
+    const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
+    const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
+    const float tx = (anchorNonZero ? x - anchor.x : x) + anchor.x;
+    const float ty = (anchorNonZero ? y - anchor.y : y) + anchor.y;
+    float* m = _transform.m;
+    m[0] = _scaleX;
+    m[1] = m[2] = m[3] = m[4] = 0.0f;
+    m[5] = _scaleY;
+    m[6] = m[7] = m[8] = m[9] = 0.0f;
+    m[10] = _scaleZ;
+    m[11] = 0.0f;
+    m[12] = tx - anchor.x;
+    m[13] = ty - anchor.y;
+    m[14] = _positionZ;
+    m[15] = 1.0f;
+    _transformDirty = false;
+    return _transform;
+}
+
+const Mat4& Node::computeTransform() const {
+    float x = _position.x, y = _position.y, z = _positionZ;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    const bool needsSkewMatrix = (_skewX != 0.0f || _skewY != 0.0f);
+    const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
+    const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
+    if (!needsSkewMatrix && anchorNonZero) {
+        x -= anchor.x;
+        y -= anchor.y;
+    }
+    Mat4 translation;
+    Mat4::createTranslation(x + anchor.x, y + anchor.y, z, &translation);
+    Mat4::createRotation(_rotationQuat, &_transform);
+    if (_rotationZ_X != _rotationZ_Y) {
+        const float radiansX = -_rotationZ_X * kDegToRad;
+        const float radiansY = -_rotationZ_Y * kDegToRad;
+        const float cx = std::cos(radiansX), sx = std::sin(radiansX);
+        const float cy = std::cos(radiansY), sy = std::sin(radiansY);
+        float* m = _transform.m;
+        const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m8 = m[8], m9 = m[9];
+        m[0] = cy * m0 - sx * m1;
+        m[4] = cy * m4 - sx * m5;
+        m[8] = cy * m8 - sx * m9;
+        m[1] = sy * m0 + cx * m1;
+        m[5] = sy * m4 + cx * m5;
+        m[9] = sy * m8 + cx * m9;
+    }
+    _transform = translation * _transform;
+    _transform.translate(-anchor.x, -anchor.y, 0);
+    if (_scaleX != 1.f) {
+        _transform.m[0] *= _scaleX;
+        _transform.m[1] *= _scaleX;
+        _transform.m[2] *= _scaleX;
+    }
+    if (_scaleY != 1.f) {
+        _transform.m[4] *= _scaleY;
+        _transform.m[5] *= _scaleY;
+        _transform.m[6] *= _scaleY;
+    }
+    if (_scaleZ != 1.f) {
+        _transform.m[8] *= _scaleZ;
+        _transform.m[9] *= _scaleZ;
+        _transform.m[10] *= _scaleZ;
+    }
+    if (needsSkewMatrix) {
+        float skew[16] = {1, std::tan(_skewY * kDegToRad), 0, 0, std::tan(_skewX * kDegToRad), 1, 0, 0,
+                          0, 0, 1, 0, 0, 0, 0, 1};
+        _transform = _transform * Mat4(skew);
+        if (anchorNonZero) {
+            _transform.m[12] += _transform.m[0] * -_anchorPointInPoints.x + _transform.m[4] * -_anchorPointInPoints.y;
+            _transform.m[13] += _transform.m[1] * -_anchorPointInPoints.x + _transform.m[5] * -_anchorPointInPoints.y;
+        }
+    }
+    if (_additionalTransformInUse) _transform.multiply(_additionalTransform);
+    _transformDirty = false;
     return _transform;
 }
 

@@ -288,6 +288,8 @@ protected:
     void unlinkChild(Node* child, bool cleanup);
     bool doEnumerate(std::string name, std::function<bool(Node*)> callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
+    // The general transform: rotation, skew, the additional transform.
+    const Mat4& computeTransform() const;
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
     // Whether a drawable must test its visibility again: its last result holds until the
     // transform or the default camera moves, and is never kept for another camera.

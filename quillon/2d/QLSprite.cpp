@@ -490,7 +490,7 @@ void Sprite::updateTransform() {
         _recursiveDirty = false;
         setDirty(false);
     }
-    Node::updateTransform();
+    if (!_children.empty()) Node::updateTransform();
 }
 
 void Sprite::setDirtyRecursively(bool value) {

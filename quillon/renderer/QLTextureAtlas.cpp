@@ -122,14 +122,6 @@ void TextureAtlas::mapBuffers() {
     QL_CHECK_GL_ERROR();
 }
 
-void TextureAtlas::updateQuad(ColoredTexturedQuad* quad, ssize_t index) {
-    QLASSERT(index >= 0 && index < _capacity, "updateQuadWithTexture: Invalid index");
-    if (index < 0 || index >= _capacity) return;
-    _totalQuads = std::max(index + 1, _totalQuads);
-    _quads[index] = *quad;
-    _dirty = true;
-}
-
 void TextureAtlas::insertQuad(ColoredTexturedQuad* quad, ssize_t index) {
     QLASSERT(index >= 0 && index < _capacity, "insertQuadWithTexture: Invalid index");
     QLASSERT(_totalQuads + 1 <= _capacity, "invalid totalQuads");

@@ -26,7 +26,14 @@ public:
     // False for a negative capacity or one beyond MAX_QUADS, or when memory runs out.
     bool initWithTexture(Texture2D* texture, ssize_t capacity);
 
-    void updateQuad(ColoredTexturedQuad* quad, ssize_t index);
+    // Inline: a batch node's sprites call it once each per frame.
+    void updateQuad(const ColoredTexturedQuad* quad, ssize_t index) {
+        QLASSERT(index >= 0 && index < _capacity, "updateQuadWithTexture: Invalid index");
+        if (index < 0 || index >= _capacity) return;
+        if (index >= _totalQuads) _totalQuads = index + 1;
+        _quads[index] = *quad;
+        _dirty = true;
+    }
     void insertQuad(ColoredTexturedQuad* quad, ssize_t index);
     void removeQuadAtIndex(ssize_t index);
     void removeAllQuads();
