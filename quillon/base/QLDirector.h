@@ -163,6 +163,8 @@ public:
 
     // --- matrix stacks (model-view, projection, texture); never empty ---
     void pushMatrix(MATRIX_STACK_TYPE type) { auto& s = stack(type); s.push_back(s.back()); }
+    // A push and a load in one: the matrix is copied once, not the top first.
+    void pushMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { stack(type).push_back(mat); }
     void popMatrix(MATRIX_STACK_TYPE type) {
         auto& s = stack(type);
         QLASSERT(s.size() > 1, "the bottom matrix can't be popped");

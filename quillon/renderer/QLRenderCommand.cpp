@@ -7,16 +7,10 @@ NS_QL_BEGIN
 RenderCommand::RenderCommand() {}
 RenderCommand::~RenderCommand() {}
 
-void RenderCommand::init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags) {
-    _globalOrder = globalZOrder;
-    if (flags & VISIT_RENDER_3D) {
-        // With no camera being visited the depth keeps its previous value.
-        if (const Camera* camera = Camera::getVisitingCamera()) _depth = camera->getDepthInView(modelViewTransform);
-        _is3D = true;
-    } else {
-        _is3D = false;
-        _depth = 0;
-    }
+void RenderCommand::init3D(const Mat4& modelViewTransform) {
+    // With no camera being visited the depth keeps its previous value.
+    if (const Camera* camera = Camera::getVisitingCamera()) _depth = camera->getDepthInView(modelViewTransform);
+    _is3D = true;
 }
 
 NS_QL_END

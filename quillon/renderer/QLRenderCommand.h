@@ -25,7 +25,16 @@ public:
     // The visit flag of 3D drawables.
     enum { VISIT_RENDER_3D = 8 };
 
-    void init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags);
+    // Inline for 2D commands, which a frame makes one per node; 3D ones take their view depth.
+    void init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags) {
+        _globalOrder = globalZOrder;
+        if (flags & VISIT_RENDER_3D) {
+            init3D(modelViewTransform);
+        } else {
+            _is3D = false;
+            _depth = 0;
+        }
+    }
 
     Type getType() const { return _type; }
     float getGlobalOrder() const { return _globalOrder; }
@@ -41,6 +50,7 @@ public:
 
 protected:
     RenderCommand();
+    void init3D(const Mat4& modelViewTransform);
 
     Type _type = Type::UNKNOWN_COMMAND;
     float _globalOrder = 0;

@@ -252,8 +252,9 @@ int Renderer::createRenderQueue() {
 void Renderer::processRenderCommand(RenderCommand* command) {
     const auto commandType = command->getType();
     if (commandType == RenderCommand::Type::TRIANGLES_COMMAND) {
-        flush3D();
-        flushQuads();
+        // Checked here: most commands of a 2D frame follow one of their own kind.
+        if (_lastBatchedMeshCommand) flush3D();
+        if (_numberQuads > 0) flushQuads();
         auto* cmd = static_cast<TrianglesCommand*>(command);
         if (cmd->isSkipBatching() || _filledVertex + cmd->getVertexCount() > VBO_SIZE ||
             _filledIndex + cmd->getIndexCount() > INDEX_VBO_SIZE) {
