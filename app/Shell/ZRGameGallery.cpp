@@ -23,6 +23,7 @@
 #include "phone/ui/ImageView.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Window.h"
+#include "quillon/base/QLDirector.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w) {
     nav->setNavigationBarHidden(true);
     w.setRootViewController(nav);
     w.layoutIfNeeded();
+    // Only the settled picture is kept: ten frames a second bring the animations to rest at a
+    // sixth of the software rasteriser's work.
+    if (quillon::Director* director = quillon::Director::getInstanceIfExists()) director->setAnimationInterval(1.0f / 10);
     return screen;
 }
 
