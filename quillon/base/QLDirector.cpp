@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -356,6 +357,18 @@ void Director::setNextScene() {
 
 // --- teardown ---
 
+namespace {
+std::vector<void (*)()>& endOfRunHandlers() {
+    static std::vector<void (*)()> handlers;
+    return handlers;
+}
+}  // namespace
+
+void Director::addEndOfRunHandler(void (*handler)()) {
+    auto& handlers = endOfRunHandlers();
+    if (handler && std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) handlers.push_back(handler);
+}
+
 void Director::reset() {
     if (_runningScene) {
         _runningScene->onExit();
@@ -370,6 +383,7 @@ void Director::reset() {
     _actionManager->removeAllActions();
     if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();
     _scenesStack.clear();
+    for (void (*handler)() : endOfRunHandlers()) handler();
     stopAnimation();
     QL_SAFE_RELEASE_NULL(_notificationNode);
     QL_SAFE_RELEASE_NULL(_FPSLabel);

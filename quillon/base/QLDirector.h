@@ -53,6 +53,11 @@ public:
     // The Director when one exists, else nullptr; never creates one, so it is safe from any
     // thread and after the engine ended.
     static Director* getInstanceIfExists() { return s_SharedDirector.load(std::memory_order_acquire); }
+    // Runs `handler` at the end of every engine run from now on (once however often it is added),
+    // after the scenes have gone and before the engine's frame and texture caches go: the way for
+    // the modules above the engine's core (the editor data's managers) to let go of what they
+    // keep between scenes, so that a later engine run starts as empty as the first.
+    static void addEndOfRunHandler(void (*handler)());
 
     ~Director() override;
     virtual bool init();

@@ -1,5 +1,6 @@
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 
+#include "quillon/base/QLDirector.h"
 #include "quillon/editor-support/quillwork/QLDataReaderHelper.h"
 #include "quillon/editor-support/quillwork/QLSpriteFrameKeeper.h"
 
@@ -17,8 +18,19 @@ ArmatureDataManager* ArmatureDataManager::getInstance() {
             return nullptr;
         }
         s_armatureDataManager = manager;
+        quillon::Director::addEndOfRunHandler(&ArmatureDataManager::destroyInstance);
     }
     return s_armatureDataManager;
+}
+
+void ArmatureDataManager::destroyInstance() {
+    // The sheets' frames are let go of with their files; the frame cache itself ends with the run.
+    SpriteFrameKeeper::getInstance()->releaseAllSpriteFrames();
+    DataReaderHelper::forgetLoadedConfigFiles();
+    if (s_armatureDataManager) {
+        s_armatureDataManager->release();
+        s_armatureDataManager = nullptr;
+    }
 }
 
 bool ArmatureDataManager::init() {

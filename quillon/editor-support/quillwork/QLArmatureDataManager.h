@@ -14,7 +14,11 @@ namespace quillwork {
 
 class ArmatureDataManager : public quillon::Ref {
 public:
+    // Made on first use; the end of the engine run it was made in drops it with all its records,
+    // the sheets' frames it holds and the files it counted as read (their frames and textures
+    // end with the run, so a later run reads the files again and its armatures get pictures).
     static ArmatureDataManager* getInstance();
+    static void destroyInstance();
 
     virtual bool init();
 

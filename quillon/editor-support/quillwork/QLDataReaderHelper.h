@@ -34,6 +34,8 @@ public:
     void addDataFromFile(const std::string& filePath);
     void removeConfigFile(const std::string& configFile);
     static const std::vector<std::string>& getLoadedConfigFiles() { return s_loadedConfigFiles; }
+    // Every file counts as unread again (their records were dropped).
+    static void forgetLoadedConfigFiles() { s_loadedConfigFiles.clear(); }
     static float getPositionReadScale() { return s_positionReadScale; }
 
     // The format readers: decode the whole document and register its records.

@@ -49,6 +49,15 @@ void SpriteFrameKeeper::releaseSpriteFrames(const std::string& plistPath) {
     _framesByPlist.erase(it);
 }
 
+void SpriteFrameKeeper::releaseAllSpriteFrames() {
+    for (auto& entry : _framesByPlist) {
+        for (auto* frame : entry.second) {
+            if (frame != nullptr) frame->release();
+        }
+    }
+    _framesByPlist.clear();
+}
+
 const std::vector<quillon::SpriteFrame*>* SpriteFrameKeeper::framesOf(const std::string& plistPath) const {
     auto it = _framesByPlist.find(plistPath);
     return it == _framesByPlist.end() ? nullptr : &it->second;

@@ -19,6 +19,8 @@ public:
     void removeSpriteFrameFromFile(const std::string& plistPath);
     void retainSpriteFrames(const std::string& plistPath);
     void releaseSpriteFrames(const std::string& plistPath);
+    // Every sheet's frames, as at the end of an engine run.
+    void releaseAllSpriteFrames();
 
     // The frames held for a sheet (null entries for names the cache did not have).
     const std::vector<quillon::SpriteFrame*>* framesOf(const std::string& plistPath) const;

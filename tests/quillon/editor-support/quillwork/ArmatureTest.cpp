@@ -12,6 +12,7 @@
 #include "quillon/editor-support/quillwork/QLColliderDetector.h"
 #include "quillon/editor-support/quillwork/QLDisplayManager.h"
 #include "quillon/editor-support/quillwork/QLSkin.h"
+#include "quillon/renderer/QLTexture2D.h"
 #include "tests/quillon/base/LogTestSupport.h"
 #include "tests/quillon/editor-support/quillwork/ArmatureTestSupport.h"
 
@@ -241,4 +242,48 @@ TEST_F(WalkerTest, DisplayManagersHoldExactlyTheirReferences) {
     drain();
     EXPECT_EQ(plain->getReferenceCount(), 1u);  // the bone and its displays are gone
     plain->release();
+}
+
+// The end of an engine run takes the sheets' frames and textures with it, so it also drops the
+// armature data and the files counted as read: the next run reads them again and its armatures
+// get their pictures (they came without any while the files still counted as read).
+TEST_F(WalkerTest, ASecondEngineRunReadsTheFilesAgainAndItsArmaturesHaveTheirPictures) {
+    auto headTexture = [](Armature* armature) -> quillon::Texture2D* {
+        auto* skin = dynamic_cast<Skin*>(armature->getBone("head")->getDisplayRenderNode());
+        return skin ? skin->getTexture() : nullptr;
+    };
+    ASSERT_NE(headTexture(walker), nullptr);
+    walker = nullptr;
+    director->end();
+    static_cast<quillon::DisplayLinkDirector*>(director)->mainLoop();
+    ASSERT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+    EXPECT_TRUE(DataReaderHelper::getLoadedConfigFiles().empty());
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("walker"), nullptr);
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getFileRecords("walker.json"), nullptr);
+
+    frame.reset();
+    frame = std::make_unique<quillon::testing::GLFrame>(frameWidth, frameHeight);
+    ASSERT_TRUE(frame->complete());
+    director = quillon::Director::getInstance();
+    quillon::testing::clockFrom(director, &now);
+    frame->install(director);
+    director->setProjection(quillon::Director::Projection::_2D);
+    director->setClearColor(quillon::Color4F(0, 0, 0, 1));
+    load("walker.json");
+    auto* again = Armature::create("walker");
+    ASSERT_NE(again, nullptr);
+    quillon::Texture2D* texture = headTexture(again);
+    ASSERT_NE(texture, nullptr) << "the head was built without its picture";
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_NE(quillon::SpriteFrameCache::getInstance()->getSpriteFrameByName("head.png"), nullptr);
+
+    // And it draws: the figure's pixels are not all the clear colour.
+    auto* scene2 = quillon::Scene::create();
+    again->setPosition(80, 20);
+    scene2->addChild(again);
+    show(scene2);
+    int lit = 0;
+    for (int y = 0; y < frameHeight; y += 4)
+        for (int x = 0; x < frameWidth; x += 4) lit += (frame->pixel(x, y) >> 8) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 10);
 }
