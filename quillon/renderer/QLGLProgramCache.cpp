@@ -8,6 +8,7 @@
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventListenerCustom.h"
 #include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLStateCache.h"
 #include "quillon/renderer/QLShaders.h"
 
 NS_QL_BEGIN
@@ -94,7 +95,8 @@ GLProgramCache::~GLProgramCache() {
 }
 
 bool GLProgramCache::init() {
-    loadDefaultGLPrograms();
+    // The built-ins are built when first asked for: compiling all thirty up front held some 30 MB
+    // of the GL driver's compiler memory in a 2D scene that draws with three of them.
     // The lit programs follow the configuration's light counts when it reports a loaded file.
     Director* director = Director::getInstanceIfExists();
     if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr) {
@@ -111,12 +113,24 @@ bool GLProgramCache::init() {
 void GLProgramCache::loadDefaultGLPrograms() {
     static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                                 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 25, 27, 28, 29};
-    for (int type : order) {
-        auto* p = new (std::nothrow) GLProgram();
-        if (!p) continue;
-        loadDefaultGLProgram(p, type);
-        if (!_programs.emplace(keyFor(type), p).second) p->release();
-    }
+    for (int type : order) buildDefaultGLProgram(type);
+}
+
+GLProgram* GLProgramCache::buildDefaultGLProgram(int type) {
+    auto it = _programs.find(keyFor(type));
+    if (it != _programs.end()) return it->second;
+    auto* p = new (std::nothrow) GLProgram();
+    if (!p) return nullptr;
+    // Built in the middle of someone's drawing: the program in use stays in use. Asked of GL, not
+    // of the state cache, whose program may have been deleted since; one deleted while in use
+    // goes once it is replaced, and cannot be put back.
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+    loadDefaultGLProgram(p, type);
+    const GLuint previous = static_cast<GLuint>(inUse);
+    GL::useProgram(previous != 0 && glIsProgram(previous) ? previous : 0);
+    _programs.emplace(keyFor(type), p);
+    return p;
 }
 
 void GLProgramCache::loadDefaultGLProgram(GLProgram* p, int type) {
@@ -198,8 +212,10 @@ void GLProgramCache::reloadLightPrograms() {
     static const int lit[] = {k3DPositionNormal, k3DPositionNormalTexture, k3DSkinPositionNormalTexture,
                               k3DPositionBumpedNormalTexture, k3DSkinPositionBumpedNormalTexture};
     for (int type : lit) {
-        GLProgram* p = getGLProgram(keyFor(type));
-        if (!p) continue;
+        // One not built yet is built with the new counts when first asked for.
+        auto it = _programs.find(keyFor(type));
+        if (it == _programs.end()) continue;
+        GLProgram* p = it->second;
         // Delete the old program and shaders first: forgetting them would leak them per reload.
         p->deleteGLObjects();
         p->reset();
@@ -209,7 +225,11 @@ void GLProgramCache::reloadLightPrograms() {
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
     auto it = _programs.find(key);
-    return it != _programs.end() ? it->second : nullptr;
+    if (it != _programs.end()) return it->second;
+    for (int type = 0; type < kMaxType; ++type) {
+        if (key == keyFor(type)) return buildDefaultGLProgram(type);
+    }
+    return nullptr;
 }
 
 std::string GLProgramCache::getShaderMacrosForLight() const {

@@ -21,15 +21,20 @@ public:
     ~GLProgramCache() override;
 
     bool init();
+    // Builds every built-in not built yet.
     void loadDefaultGLPrograms();
     void loadDefaultGLProgram(GLProgram* program, int type);
-    // Deletes the lit programs' GL objects and builds them again with the current light counts.
+    // Deletes the built lit programs' GL objects and builds them again with the current light counts.
     void reloadLightPrograms();
+    // A built-in key builds its program on the first call; nullptr for a key the cache does not know.
     GLProgram* getGLProgram(const std::string& key);
     std::string getShaderMacrosForLight() const;
+    // The programs built so far.
     size_t size() const { return _programs.size(); }
 
 private:
+    GLProgram* buildDefaultGLProgram(int type);
+
     std::unordered_map<std::string, GLProgram*> _programs;
     // Held so the destructor can take it out of the dispatcher: a cache destroyed while the
     // Director lives must not be called back by its listener.

@@ -140,20 +140,51 @@ TEST_F(StateBlocks, BindAppliesAndRestoreReturnsToDefaults) {
 
 class Programs : public GLFrameTest {};
 
-TEST_F(Programs, TheCacheBuildsAllThirtyBuiltInsAndTheyLink) {
+// Each built-in is built when first asked for (a 2D scene uses a handful; building all thirty
+// held tens of MB of the driver's compiler memory), and every one of them links.
+TEST_F(Programs, TheCacheBuildsEachBuiltInOnFirstUseAndAllThirtyLink) {
+    GLProgramCache::destroyInstance();
     auto* cache = GLProgramCache::getInstance();
-    EXPECT_EQ(cache->size(), 30u);
-    for (const char* key : {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE,
-                            GLProgram::SHADER_3D_TERRAIN, GLProgram::SHADER_3D_SKYBOX, GLProgram::SHADER_CAMERA_CLEAR,
-                            GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR}) {
+    EXPECT_EQ(cache->size(), 0u);
+    GLProgram* first = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->size(), 1u);
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR), first);
+
+    // A program built while another is in use leaves that one in use.
+    GLProgram* flat = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+    flat->use();
+    ASSERT_NE(cache->getGLProgram(GLProgram::SHADER_3D_TERRAIN), nullptr);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), flat->getProgram());
+
+    const char* const keys[] = {
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST, GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV,
+        GLProgram::SHADER_NAME_POSITION_COLOR, GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
+        GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, GLProgram::SHADER_NAME_POSITION_TEXTURE,
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR,
+        GLProgram::SHADER_NAME_POSITION_U_COLOR, GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+        GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL, GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW,
+        GLProgram::SHADER_UI_GRAY_SCALE, GLProgram::SHADER_NAME_LABEL_NORMAL, GLProgram::SHADER_NAME_LABEL_OUTLINE,
+        GLProgram::SHADER_3D_POSITION, GLProgram::SHADER_3D_POSITION_TEXTURE, GLProgram::SHADER_3D_SKINPOSITION_TEXTURE,
+        GLProgram::SHADER_3D_POSITION_NORMAL, GLProgram::SHADER_3D_POSITION_NORMAL_TEXTURE,
+        GLProgram::SHADER_3D_SKINPOSITION_NORMAL_TEXTURE, GLProgram::SHADER_3D_POSITION_BUMPEDNORMAL_TEXTURE,
+        GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE, GLProgram::SHADER_3D_PARTICLE_TEXTURE,
+        GLProgram::SHADER_3D_PARTICLE_COLOR, GLProgram::SHADER_3D_SKYBOX, GLProgram::SHADER_3D_TERRAIN,
+        GLProgram::SHADER_CAMERA_CLEAR};
+    for (const char* key : keys) {
         GLProgram* p = cache->getGLProgram(key);
         ASSERT_NE(p, nullptr) << key;
         GLint linked = 0;
         glGetProgramiv(p->getProgram(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
+    EXPECT_EQ(cache->size(), 30u);
     EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_3D_POSITION_NORMAL)->getUniform("u_DirLightSourceColor"), nullptr);
     EXPECT_EQ(cache->getGLProgram("NoSuchProgram"), nullptr);
+    EXPECT_EQ(cache->size(), 30u);
 }
 
 TEST_F(Programs, ReloadingTheLitProgramsDeletesTheOldGLObjects) {
@@ -185,13 +216,14 @@ TEST(ProgramReload, TheConfigurationEventRebuildsTheLitProgramsWithoutLeaking) {
     GLProgram* lit = cache->getGLProgram(GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE);
     GLProgram* flat = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
     const GLuint oldLit = lit->getProgram(), oldFlat = flat->getProgram();
+    const size_t built = cache->size();
 
     director->getEventDispatcher()->dispatchEvent(Configuration::getInstance()->getLoadedEvent());
     EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE), lit);
     EXPECT_NE(lit->getProgram(), oldLit);
     EXPECT_FALSE(glIsProgram(oldLit)) << "the replaced program must be deleted, not forgotten";
     EXPECT_EQ(flat->getProgram(), oldFlat);
-    EXPECT_EQ(cache->size(), 30u);
+    EXPECT_EQ(cache->size(), built) << "a rebuild builds only what was built";
 
     // A new cache listens in place of the destroyed one: one event, one rebuild of its own.
     GLProgramCache::destroyInstance();
