@@ -66,7 +66,6 @@ bool Sprite3DMaterial::builtInMaterialsExist() {
 }
 
 Sprite3DMaterial* Sprite3DMaterial::createBuiltInMaterial(MaterialType type, bool skinned) {
-    if (!builtInMaterialsExist()) buildBuiltInMaterials();
     switch (type) {
     case MaterialType::Unsupported:
         QLASSERT(false, "not implement");
@@ -79,7 +78,14 @@ Sprite3DMaterial* Sprite3DMaterial::createBuiltInMaterial(MaterialType type, boo
     default: return nullptr;
     }
     const int slot = sprite3d_material::slotOf(type, skinned);
-    Sprite3DMaterial* material = slot >= 0 ? sprite3d_material::materials[slot] : nullptr;
+    if (slot < 0) return nullptr;
+    // Each built-in is made when first asked for: making the set built all eight lit and skinned
+    // programs (the GL driver's compiler memory with them) for a scene that shows one model.
+    Sprite3DMaterial*& material = sprite3d_material::materials[slot];
+    if (!material) {
+        const auto& entry = sprite3d_material::kSlots[slot];
+        material = makeBuiltIn(entry.type, GLProgramCache::getInstance()->getGLProgram(entry.program));
+    }
     // A built-in program missing from the cache leaves an empty material, which draws nothing.
     if (!material || !material->getTechnique()) return nullptr;
     return static_cast<Sprite3DMaterial*>(material->clone());

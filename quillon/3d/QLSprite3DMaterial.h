@@ -21,11 +21,12 @@ public:
 
     // A new autoreleased copy of the built-in material; null for an unknown type. Unsupported is
     // a caller error ("not implement"). The untextured kinds have no skinned material: asking for
-    // one gives the plain one.
+    // one gives the plain one. Each built-in is made on its first request.
     static Sprite3DMaterial* createBuiltInMaterial(MaterialType type, bool skinned);
+    // Makes the whole set at once.
     static void buildBuiltInMaterials();
     static void releaseBuiltInMaterials();
-    // True once the built-in set exists.
+    // True once the plain diffuse built-in exists.
     static bool builtInMaterialsExist();
 
     ~Sprite3DMaterial() override;
