@@ -52,6 +52,13 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The bytes malloc has handed out and not had back (its arenas and its mapped blocks): what
+// the process holds, without the free pages glibc keeps in its arenas.
+long heapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 struct GameMapWorld {
     zestrel::bench::AppScreenWorld world{"game-map"};
     zestrel::testing::ApiDouble api;
@@ -158,10 +165,14 @@ BENCHMARK(BM_GameMapPanFrame20Companions)->UseManualTime()->Unit(benchmark::kMil
 void BM_GameMapMemoryAfterTenOpenings(benchmark::State& state) {
     GameMapWorld w(20);
     for (auto _ : state) {
+        // The first opening runs as long as each of the ten: one without the companions' avatars
+        // and the intro would leave the app's caches (images, statements) to fill in the second.
         w.open();
+        phone::RunLoop::main().advance(0.5);
         w.close();
         malloc_trim(0);
         const long afterOne = residentKiB();
+        const long heapAfterOne = heapInUseKiB();
         for (int i = 0; i < 10; ++i) {
             w.open();
             phone::RunLoop::main().advance(0.5);
@@ -169,9 +180,15 @@ void BM_GameMapMemoryAfterTenOpenings(benchmark::State& state) {
         }
         malloc_trim(0);
         const long afterTen = residentKiB();
+        const long heapAfterTen = heapInUseKiB();
         state.counters["rss_after_1_MiB"] = static_cast<double>(afterOne) / 1024;
         state.counters["rss_after_11_MiB"] = static_cast<double>(afterTen) / 1024;
         state.counters["growth_KiB"] = static_cast<double>(afterTen - afterOne);
+        // The resident size also counts what glibc keeps of freed memory (pages of its arenas
+        // that malloc_trim cannot give back around a block still in use); the heap in use does not.
+        state.counters["heap_after_1_MiB"] = static_cast<double>(heapAfterOne) / 1024;
+        state.counters["heap_after_11_MiB"] = static_cast<double>(heapAfterTen) / 1024;
+        state.counters["heap_growth_KiB"] = static_cast<double>(heapAfterTen - heapAfterOne);
     }
 }
 BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
