@@ -3,8 +3,8 @@
 // the city map and the route loaded; goal under 300 ms), one frame of the map being panned with 20
 // companions on it at 750 x 1334 (goal under 8 ms of the main thread's CPU), and the process's
 // resident memory and malloc's bytes in use after ten openings and closings against after one
-// (goal: no higher). Wall and
-// the main thread's CPU time are both given; on a shared machine read the CPU figures.
+// (goal: no higher). Wall and the main thread's CPU time are both given; on a shared machine read
+// the CPU figures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
