@@ -270,6 +270,20 @@ std::shared_ptr<Image> Image::fromRGBA(int width, int height, const uint8_t* dat
     return ImageAccess::adopt(s, scale, opaque, orientation);
 }
 
+std::shared_ptr<Image> Image::fromOpaqueBGRXRows(int width, int height, double scale, ImageOrientation orientation,
+                                                 const std::function<bool(uint8_t* rows, size_t stride)>& fill) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "ARGB32 words are B, G, R, A in memory");
+    cairo_surface_t* s = newSurface(width, height);
+    if (!s) return nullptr;
+    cairo_surface_flush(s);
+    if (!fill(cairo_image_surface_get_data(s), static_cast<size_t>(cairo_image_surface_get_stride(s)))) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(s);
+    return ImageAccess::adopt(s, scale, true, orientation);
+}
+
 int Image::pixelWidth() const { return cairo_image_surface_get_width(impl_->surface); }
 int Image::pixelHeight() const { return cairo_image_surface_get_height(impl_->surface); }
 

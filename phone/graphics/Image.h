@@ -6,6 +6,7 @@
 // divided by the scale, with width and height swapped for the four left/right orientations.
 // Factories that read outside input return nullptr on undecodable input and never throw.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,12 @@ public:
     static std::shared_ptr<Image> fromRGBA(int width, int height, const uint8_t* data, size_t stride = 0,
                                            bool premultiplied = false, double scale = 1.0,
                                            ImageOrientation orientation = ImageOrientation::Up);
+    // An opaque image whose stored pixels `fill` writes in place (no copy of a decoded picture):
+    // rows top to bottom, `stride` bytes apart, each pixel four bytes B, G, R, 255 in memory
+    // order. nullptr when the size is empty or `fill` answers false.
+    static std::shared_ptr<Image> fromOpaqueBGRXRows(int width, int height, double scale,
+                                                     ImageOrientation orientation,
+                                                     const std::function<bool(uint8_t* rows, size_t stride)>& fill);
 
     // Bitmap size in pixels, as stored (orientation not applied).
     int pixelWidth() const;

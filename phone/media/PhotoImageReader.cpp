@@ -100,7 +100,7 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
     err.mgr.error_exit = photoJpegErrorExit;
     err.mgr.emit_message = photoJpegSilence;
     // Outlives a longjmp: freed by its owner, not by the jump.
-    auto pixels = std::make_unique<std::vector<uint8_t>>();
+    auto cmykRow = std::make_unique<std::vector<uint8_t>>();
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -129,7 +129,6 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
         return true;
     }
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     cinfo.scale_num = 8;
     cinfo.scale_denom = 8;
     if (minPixels.width > 0 && minPixels.height > 0) {
@@ -143,36 +142,42 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
         }
         cinfo.dct_method = JDCT_ISLOW;
     }
+    // Decoded straight into the image's own pixels (B, G, R, 255 in memory): a 12 MP photo
+    // decoded into a buffer of its own and then copied held twice its 48 MB at the copy.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
     const int comps = cinfo.output_components;
-    pixels->resize(size_t(w) * size_t(h) * 4);
-    std::vector<uint8_t> cmykRow(cmyk ? size_t(w) * comps : 0);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        uint8_t* dst = pixels->data() + size_t(cinfo.output_scanline) * size_t(w) * 4;
-        JSAMPROW rows[1] = {cmyk ? cmykRow.data() : dst};
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
-        if (cmyk) {
-            // Adobe writes CMYK inverted, as nearly every CMYK JPEG holds it.
-            bool inverted = cinfo.saw_Adobe_marker;
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = cmykRow.data() + size_t(x) * comps;
-                int c = p[0], m = p[1], y = p[2], k = p[3];
-                if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
-                dst[x * 4] = uint8_t(c * k / 255);
-                dst[x * 4 + 1] = uint8_t(m * k / 255);
-                dst[x * 4 + 2] = uint8_t(y * k / 255);
-                dst[x * 4 + 3] = 255;
+    cmykRow->resize(cmyk ? size_t(w) * comps : 0);
+    *decodeTo = Image::fromOpaqueBGRXRows(w, h, 1.0, info.orientation, [&](uint8_t* pixels, size_t stride) {
+        // A decoding error jumps back here, inside the image's making, so that the image
+        // lets go of its pixels.
+        if (setjmp(err.jump)) return false;
+        while (cinfo.output_scanline < cinfo.output_height) {
+            uint8_t* dst = pixels + size_t(cinfo.output_scanline) * stride;
+            JSAMPROW rows[1] = {cmyk ? cmykRow->data() : dst};
+            if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
+            if (cmyk) {
+                // Adobe writes CMYK inverted, as nearly every CMYK JPEG holds it.
+                bool inverted = cinfo.saw_Adobe_marker;
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* p = cmykRow->data() + size_t(x) * comps;
+                    int c = p[0], m = p[1], y = p[2], k = p[3];
+                    if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
+                    dst[x * 4] = uint8_t(y * k / 255);
+                    dst[x * 4 + 1] = uint8_t(m * k / 255);
+                    dst[x * 4 + 2] = uint8_t(c * k / 255);
+                    dst[x * 4 + 3] = 255;
+                }
             }
         }
-    }
-    bool complete = cinfo.output_scanline == cinfo.output_height;
-    // A truncated file is cut short by the source's fake end marker: a warning, not an error.
-    bool truncated = err.hitEnd;
-    jpeg_finish_decompress(&cinfo);
+        bool complete = cinfo.output_scanline == cinfo.output_height;
+        // A truncated file is cut short by the source's fake end marker: a warning, not an error.
+        bool truncated = err.hitEnd;
+        jpeg_finish_decompress(&cinfo);
+        return complete && !truncated;
+    });
     jpeg_destroy_decompress(&cinfo);
-    if (!complete || truncated) return false;
-    *decodeTo = Image::fromRGBA(w, h, pixels->data(), 0, true, 1.0, info.orientation);
     return *decodeTo != nullptr;
 }
 

@@ -43,6 +43,34 @@ int maxDiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 
 }  // namespace
 
+// Rows written in place come out as the same image fromRGBA makes of the same opaque pixels; a
+// fill that fails or an empty size makes none.
+TEST(Image, OpaqueRowsWrittenInPlaceMatchTheSamePixelsCopiedIn) {
+    auto px = gradientPixels(7, 5, 255);
+    auto copied = Image::fromRGBA(7, 5, px.data(), 0, true, 2.0, ImageOrientation::Right);
+    size_t seenStride = 0;
+    auto written = Image::fromOpaqueBGRXRows(7, 5, 2.0, ImageOrientation::Right, [&](uint8_t* rows, size_t stride) {
+        seenStride = stride;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const uint8_t* p = px.data() + (y * 7 + x) * 4;
+                uint8_t* q = rows + y * stride + x * 4;
+                q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = 255;
+            }
+        return true;
+    });
+    ASSERT_TRUE(copied && written);
+    EXPECT_GE(seenStride, 7u * 4);
+    EXPECT_EQ(written->rgbaPixels(), copied->rgbaPixels());
+    EXPECT_TRUE(written->isOpaque());
+    EXPECT_EQ(written->size(), copied->size());
+    EXPECT_EQ(written->orientation(), ImageOrientation::Right);
+    EXPECT_EQ(Image::fromOpaqueBGRXRows(7, 5, 1.0, ImageOrientation::Up, [](uint8_t*, size_t) { return false; }),
+              nullptr);
+    EXPECT_EQ(Image::fromOpaqueBGRXRows(0, 5, 1.0, ImageOrientation::Up, [](uint8_t*, size_t) { return true; }),
+              nullptr);
+}
+
 TEST(Image, PngRoundTripKeepsStraightPixelsAndAlpha) {
     auto px = gradientPixels(7, 5, 128);
     auto img = Image::fromRGBA(7, 5, px.data(), 0, false, 2.0);
