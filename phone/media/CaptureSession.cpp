@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <mutex>
 
 #include "phone/foundation/DispatchQueue.h"
@@ -31,11 +30,15 @@ CaptureDeviceState& captureDeviceState() {
 }
 
 ImagePtr patternFrame(int step, bool front) {
+    // The last frame of each camera is kept, the one the preview shows and a still capture takes;
+    // keeping every step's (4.9 MB each, up to 32 of them) held 74 MB in a day of photos, where
+    // drawing the next one takes a few milliseconds ten times a second.
     static std::mutex mutex;
-    static std::map<std::pair<int, bool>, ImagePtr> cache;
+    static ImagePtr last[2];
+    static int lastStep[2] = {-1, -1};
     std::lock_guard<std::mutex> lock(mutex);
-    auto key = std::make_pair(step, front);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const int camera = front ? 1 : 0;
+    if (last[camera] && lastStep[camera] == step) return last[camera];
     const int w = 960, h = 1280;
     static const uint8_t bars[7][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                                        {235, 16, 235}, {235, 16, 16}, {16, 16, 235}};
@@ -55,8 +58,8 @@ ImagePtr patternFrame(int step, bool front) {
             p[3] = 255;
         }
     ImagePtr img = Image::fromRGBA(w, h, px.data());
-    if (cache.size() > 64) cache.clear();
-    cache[key] = img;
+    last[camera] = img;
+    lastStep[camera] = step;
     return img;
 }
 
