@@ -214,6 +214,92 @@ TEST_F(ParticleTest, QuadsFollowSizeRotationAndColour) {
     EXPECT_EQ(system->getDescription(), "<ParticleSystemQuad | Tag = 7, Total Particles = 1>");
 }
 
+// FNV-1a over bytes.
+uint64_t particleBytesHash(const void* bytes, size_t size, uint64_t hash = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The live quads and particle state after 90 steps of one system on a fixed seed: a moving emitter
+// under a moved, scaled parent, spinning, dying and reborn particles of spread colours, in each
+// position type and both modes. The sums pin the step and the quads to their bits.
+TEST_F(ParticleTest, StepsAndQuadsKeepTheirBits) {
+    struct Case {
+        ParticleSystem::Mode mode;
+        ParticleSystem::PositionType type;
+        bool spin, opacityModifyRGB;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        {ParticleSystem::Mode::GRAVITY, ParticleSystem::PositionType::WORLD, true, false, 5358337874614136846ull},
+        {ParticleSystem::Mode::GRAVITY, ParticleSystem::PositionType::WORLD, false, true, 10160376632706383648ull},
+        {ParticleSystem::Mode::GRAVITY, ParticleSystem::PositionType::PARENT, true, false, 11638478945091159198ull},
+        {ParticleSystem::Mode::GRAVITY, ParticleSystem::PositionType::EMITTER, false, false, 5352050141382340640ull},
+        {ParticleSystem::Mode::RADIUS, ParticleSystem::PositionType::WORLD, true, true, 11114755684087975252ull},
+        {ParticleSystem::Mode::RADIUS, ParticleSystem::PositionType::EMITTER, false, false, 5171760006894181158ull},
+    };
+    for (const Case& c : cases) {
+        std::srand(3);
+        Node* parent = Node::create();
+        parent->setPosition(40, -12);
+        parent->setScale(1.5f);
+        ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(300);
+        parent->addChild(system);
+        system->setEmitterMode(c.mode);
+        system->setPositionType(c.type);
+        system->setDuration(ParticleSystem::DURATION_INFINITY);
+        system->setLife(0.8f);
+        system->setLifeVar(0.7f);
+        system->setEmissionRate(400);
+        system->setAngleVar(180);
+        system->setPosVar(Vec2(6, 3));
+        system->setStartSize(6);
+        system->setStartSizeVar(4);
+        system->setEndSize(1);
+        system->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
+        system->setStartColorVar(Color4F(0.3f, 0.3f, 0.3f, 0.2f));
+        system->setEndColor(Color4F(0.2f, 0.1f, 0.9f, 0));
+        if (c.spin) {
+            system->setStartSpin(10);
+            system->setStartSpinVar(40);
+            system->setEndSpin(200);
+        }
+        if (c.mode == ParticleSystem::Mode::GRAVITY) {
+            system->setSpeed(60);
+            system->setSpeedVar(20);
+            system->setGravity(Vec2(3, -40));
+            system->setRadialAccel(-5);
+            system->setRadialAccelVar(10);
+            system->setTangentialAccel(8);
+            system->setTangentialAccelVar(4);
+        } else {
+            system->setStartRadius(30);
+            system->setStartRadiusVar(10);
+            system->setEndRadius(5);
+            system->setRotatePerSecond(90);
+            system->setRotatePerSecondVar(30);
+        }
+        system->setOpacityModifyRGB(c.opacityModifyRGB);
+        uint64_t hash = particleBytesHash(nullptr, 0);
+        for (int frame = 0; frame < 90; ++frame) {
+            system->setPosition(0.7f * static_cast<float>(frame), 20 - 0.3f * static_cast<float>(frame));
+            system->update(1 / 60.0f);
+            const int count = static_cast<int>(system->getParticleCount());
+            hash = particleBytesHash(&count, sizeof count, hash);
+            hash = particleBytesHash(system->getQuads(), sizeof(ColoredTexturedQuad) * static_cast<size_t>(count), hash);
+            const ParticleData& d = system->getParticleData();
+            const bool gravity = c.mode == ParticleSystem::Mode::GRAVITY;  // the other mode's arrays are unset
+            for (const float* a : {d.posx, d.posy, d.colorA, d.size, d.rotation, d.timeToLive,
+                                   gravity ? d.modeA.dirX : d.modeB.angle, gravity ? d.modeA.dirY : d.modeB.radius}) {
+                hash = particleBytesHash(a, sizeof(float) * static_cast<size_t>(count), hash);
+            }
+        }
+        EXPECT_GT(system->getParticleCount(), 100u);
+        EXPECT_EQ(hash, c.expected) << static_cast<int>(c.mode) << " " << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(ParticleTest, GrowingKeepsTheSystemAndRadiusModeCircles) {
     ParticleSystemQuad* system = systemFrom("fx/g.plist", gravityPlist(str("textureFileName", "spark.png"), 10, 2));
     ASSERT_NE(system, nullptr);
