@@ -49,6 +49,90 @@ constexpr int kParticleMaxFromPlist = 1 << 20;
 // Image bytes embedded in a plist beyond this are refused before they are decoded.
 constexpr ssize_t kParticleMaxEmbeddedImage = 16 * 1024 * 1024;
 
+// One step of the live particles in slots 0 to count - 1 (see ParticleSystem::update); true when
+// the last of them died in it. The arrays are read into locals once and each new value is kept
+// for what follows it, since a store to one array could otherwise be taken to change another.
+template <bool kGravity>
+bool stepParticles(ParticleData& p, int& count, float dt, const Vec2& gravity, float flip) {
+    float* const timeToLive = p.timeToLive;
+    float* const posx = p.posx;
+    float* const posy = p.posy;
+    float* const colorR = p.colorR;
+    float* const colorG = p.colorG;
+    float* const colorB = p.colorB;
+    float* const colorA = p.colorA;
+    const float* const deltaColorR = p.deltaColorR;
+    const float* const deltaColorG = p.deltaColorG;
+    const float* const deltaColorB = p.deltaColorB;
+    const float* const deltaColorA = p.deltaColorA;
+    float* const size = p.size;
+    const float* const deltaSize = p.deltaSize;
+    float* const rotation = p.rotation;
+    const float* const deltaRotation = p.deltaRotation;
+    float* const dirX = p.modeA.dirX;
+    float* const dirY = p.modeA.dirY;
+    const float* const radialAccel = p.modeA.radialAccel;
+    const float* const tangentialAccel = p.modeA.tangentialAccel;
+    float* const angle = p.modeB.angle;
+    const float* const degreesPerSecond = p.modeB.degreesPerSecond;
+    float* const radius = p.modeB.radius;
+    const float* const deltaRadius = p.modeB.deltaRadius;
+    const float gx = gravity.x, gy = gravity.y;
+    int n = count;
+    for (int i = 0; i < n; ++i) {
+        float life = timeToLive[i] - dt;
+        timeToLive[i] = life;
+        if (life <= 0.0f) {
+            int j = n - 1;
+            while (j > i && timeToLive[j] - dt <= 0) {
+                n--;
+                j--;
+            }
+            p.copyParticle(i, n - 1);
+            --n;
+            if (n == 0) {
+                count = 0;
+                return true;
+            }
+            if (i >= n) break;
+            life = timeToLive[i] - dt;  // the last live particle, now here, steps too
+            timeToLive[i] = life;
+        }
+        if constexpr (kGravity) {
+            float rx = 0, ry = 0;
+            const float x = posx[i], y = posy[i];
+            if (x || y) {
+                const float length = std::sqrt(x * x + y * y);
+                if (length >= 2e-37f) rx = x / length, ry = y / length;
+            }
+            const float tangential = tangentialAccel[i], radial = radialAccel[i];
+            // (radial + tangential) + gravity, in the order the vector sums make it.
+            const float ax = (rx * radial + -ry * tangential) + gx;
+            const float ay = (ry * radial + rx * tangential) + gy;
+            const float dx = dirX[i] + ax * dt, dy = dirY[i] + ay * dt;
+            dirX[i] = dx;
+            dirY[i] = dy;
+            posx[i] = x + dx * dt * flip;
+            posy[i] = y + dy * dt * flip;
+        } else {
+            const float a = angle[i] + degreesPerSecond[i] * dt;
+            const float r = radius[i] + deltaRadius[i] * dt;
+            angle[i] = a;
+            radius[i] = r;
+            posx[i] = -std::cos(a) * r;
+            posy[i] = -std::sin(a) * r * flip;
+        }
+        colorR[i] += deltaColorR[i] * dt;
+        colorG[i] += deltaColorG[i] * dt;
+        colorB[i] += deltaColorB[i] * dt;
+        colorA[i] += deltaColorA[i] * dt;
+        size[i] = std::max(0.0f, size[i] + deltaSize[i] * dt);
+        rotation[i] += deltaRotation[i] * dt;
+    }
+    count = n;
+    return false;
+}
+
 }  // namespace
 
 float randomMinus1To1(uint32_t& state) {
@@ -516,57 +600,16 @@ void ParticleSystem::update(float dt) {
     // dead slots at the end go first, down to this slot and no further), and the particle then in
     // the slot moves, changes colour, size and rotation. Slots past this one are not yet stepped,
     // so their lives are read as they will be after this frame's step.
-    ParticleData& p = _particleData;
-    const bool gravity = _emitterMode == Mode::GRAVITY;
-    const Vec2 g = modeA.gravity;
-    const float flip = _yCoordFlipped;
-    for (int i = 0; i < _particleCount; ++i) {
-        p.timeToLive[i] -= dt;
-        if (p.timeToLive[i] <= 0.0f) {
-            int j = _particleCount - 1;
-            while (j > i && p.timeToLive[j] - dt <= 0) {
-                _particleCount--;
-                j--;
-            }
-            p.copyParticle(i, _particleCount - 1);
-            --_particleCount;
-            if (_particleCount == 0 && _isAutoRemoveOnFinish) {
-                unscheduleUpdate();
-                if (_parent) _parent->removeChild(this, true);
-                return;
-            }
-            if (i >= _particleCount) break;
-            p.timeToLive[i] -= dt;  // the last live particle, now here, steps too
-        }
-        if (gravity) {
-            float rx = 0, ry = 0;
-            const float x = p.posx[i], y = p.posy[i];
-            if (x || y) {
-                const float length = std::sqrt(x * x + y * y);
-                if (length >= 2e-37f) rx = x / length, ry = y / length;
-            }
-            const float tangential = p.modeA.tangentialAccel[i], radial = p.modeA.radialAccel[i];
-            // (radial + tangential) + gravity, in the order the vector sums make it.
-            const float ax = (rx * radial + -ry * tangential) + g.x;
-            const float ay = (ry * radial + rx * tangential) + g.y;
-            p.modeA.dirX[i] += ax * dt;
-            p.modeA.dirY[i] += ay * dt;
-            p.posx[i] += p.modeA.dirX[i] * dt * flip;
-            p.posy[i] += p.modeA.dirY[i] * dt * flip;
-        } else {
-            p.modeB.angle[i] += p.modeB.degreesPerSecond[i] * dt;
-            p.modeB.radius[i] += p.modeB.deltaRadius[i] * dt;
-            p.posx[i] = -std::cos(p.modeB.angle[i]) * p.modeB.radius[i];
-            p.posy[i] = -std::sin(p.modeB.angle[i]) * p.modeB.radius[i] * flip;
-        }
-        p.colorR[i] += p.deltaColorR[i] * dt;
-        p.colorG[i] += p.deltaColorG[i] * dt;
-        p.colorB[i] += p.deltaColorB[i] * dt;
-        p.colorA[i] += p.deltaColorA[i] * dt;
-        p.size[i] = std::max(0.0f, p.size[i] + p.deltaSize[i] * dt);
-        p.rotation[i] += p.deltaRotation[i] * dt;
+    const float flip = static_cast<float>(_yCoordFlipped);
+    int count = _particleCount;
+    const bool emptied = _emitterMode == Mode::GRAVITY ? stepParticles<true>(_particleData, count, dt, modeA.gravity, flip)
+                                                        : stepParticles<false>(_particleData, count, dt, modeA.gravity, flip);
+    _particleCount = count;
+    if (emptied && _isAutoRemoveOnFinish) {
+        unscheduleUpdate();
+        if (_parent) _parent->removeChild(this, true);
+        return;
     }
-
     updateParticleQuads();
     if (_visible) postStep();
 }

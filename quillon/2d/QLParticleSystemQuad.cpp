@@ -1,6 +1,7 @@
 #include "quillon/2d/QLParticleSystemQuad.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,7 +118,13 @@ inline void particleQuadCorners(ColoredTexturedQuad* quad, const Vec2& newPositi
     const float x1 = -size_2, y1 = -size_2, x2 = size_2, y2 = size_2;
     const float x = newPosition.x, y = newPosition.y;
     const float r = -(rotation * 0.01745329238474369f);
-    const float cr = std::cos(r), sr = std::sin(r);
+    // An unturned particle (the most common) needs no sine and cosine: of a zero angle they are
+    // 1 and the angle itself, its sign kept.
+    float cr = 1.0f, sr = r;
+    if (r != 0.0f) {
+        cr = std::cos(r);
+        sr = std::sin(r);
+    }
     quad->bottomLeft.position.x = x1 * cr - y1 * sr + x;
     quad->bottomLeft.position.y = x1 * sr + y1 * cr + y;
     quad->bottomRight.position.x = x2 * cr - y1 * sr + x;
@@ -126,6 +133,51 @@ inline void particleQuadCorners(ColoredTexturedQuad* quad, const Vec2& newPositi
     quad->topRight.position.y = x2 * sr + y2 * cr + y;
     quad->topLeft.position.x = x1 * cr - y2 * sr + x;
     quad->topLeft.position.y = x1 * sr + y2 * cr + y;
+}
+
+// The particle arrays the quads read, in locals: the sine and cosine calls would otherwise make the
+// loop load every pointer again.
+struct ParticleQuadSource {
+    const float* posx;
+    const float* posy;
+    const float* startPosX;
+    const float* startPosY;
+    const float* colorR;
+    const float* colorG;
+    const float* colorB;
+    const float* colorA;
+    const float* size;
+    const float* rotation;
+};
+
+// Each quad's corners and colour in one pass over the particles; offset(i, x, y) moves particle
+// i's position into the node's space.
+template <typename Offset>
+void writeParticleQuads(ColoredTexturedQuad* quads, const ParticleQuadSource& p, int count, bool opacityModifyRGB,
+                        Offset offset) {
+    for (int i = 0; i < count; ++i) {
+        ColoredTexturedQuad& quad = quads[i];
+        particleQuadCorners(&quad, offset(i, p.posx[i], p.posy[i]), p.size[i], p.rotation[i]);
+        float r = p.colorR[i] * 255, g = p.colorG[i] * 255, b = p.colorB[i] * 255;
+        const float alpha = p.colorA[i];
+        const float a = alpha * 255;
+        if (opacityModifyRGB) {
+            r *= alpha;
+            g *= alpha;
+            b *= alpha;
+        }
+        // Colours step without clamping, and a particle born with no life divides by zero: the
+        // bytes are clamped (NaN reads as 0) rather than converted out of range.
+        const Color4B color(particleQuadByte(r), particleQuadByte(g), particleQuadByte(b), particleQuadByte(a));
+        quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = color;
+    }
+}
+
+bool sameFloatBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 }  // namespace
@@ -143,46 +195,34 @@ void ParticleSystemQuad::updateParticleQuads() {
     } else if (_positionType == PositionType::PARENT) {
         currentPosition = _position;
     }
-    const ParticleData& p = _particleData;
-    ColoredTexturedQuad* quadStart = _quads;
-    const bool opacityModifyRGB = _opacityModifyRGB;
-    // Each quad's corners and colour in one pass over the particles.
-    auto colour = [&p, opacityModifyRGB](ColoredTexturedQuad& quad, int i) {
-        float r = p.colorR[i] * 255, g = p.colorG[i] * 255, b = p.colorB[i] * 255;
-        const float a = p.colorA[i] * 255;
-        if (opacityModifyRGB) {
-            r *= p.colorA[i];
-            g *= p.colorA[i];
-            b *= p.colorA[i];
-        }
-        // Colours step without clamping, and a particle born with no life divides by zero: the
-        // bytes are clamped (NaN reads as 0) rather than converted out of range.
-        const Color4B color(particleQuadByte(r), particleQuadByte(g), particleQuadByte(b), particleQuadByte(a));
-        quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = color;
-    };
+    const ParticleData& d = _particleData;
+    const ParticleQuadSource p{d.posx,   d.posy,   d.startPosX, d.startPosY, d.colorR,
+                               d.colorG, d.colorB, d.colorA,    d.size,      d.rotation};
     if (_positionType == PositionType::WORLD) {
         const Mat4 worldToNode = getWorldToNodeTransform();
         Vec3 p1(currentPosition.x, currentPosition.y, 0);
         worldToNode.transformPoint(&p1);
-        for (int i = 0; i < _particleCount; ++i) {
-            Vec3 p2(p.startPosX[i], p.startPosY[i], 0);
-            worldToNode.transformPoint(&p2);
-            const Vec2 newPos(p.posx[i] - (p1.x - p2.x), p.posy[i] - (p1.y - p2.y));
-            particleQuadCorners(quadStart + i, newPos, p.size[i], p.rotation[i]);
-            colour(quadStart[i], i);
-        }
+        // Particles born in one frame share their start, and an emitter that stays put gives all
+        // of them one: its transform is made again only when the start changes.
+        float startX = p.startPosX[0], startY = p.startPosY[0];
+        Vec3 p2(startX, startY, 0);
+        worldToNode.transformPoint(&p2);
+        writeParticleQuads(_quads, p, _particleCount, _opacityModifyRGB, [&](int i, float x, float y) {
+            if (!sameFloatBits(p.startPosX[i], startX) || !sameFloatBits(p.startPosY[i], startY)) {
+                startX = p.startPosX[i];
+                startY = p.startPosY[i];
+                p2 = Vec3(startX, startY, 0);
+                worldToNode.transformPoint(&p2);
+            }
+            return Vec2(x - (p1.x - p2.x), y - (p1.y - p2.y));
+        });
     } else if (_positionType == PositionType::PARENT) {
-        for (int i = 0; i < _particleCount; ++i) {
-            const Vec2 newPos(p.posx[i] - (currentPosition.x - p.startPosX[i]),
-                              p.posy[i] - (currentPosition.y - p.startPosY[i]));
-            particleQuadCorners(quadStart + i, newPos, p.size[i], p.rotation[i]);
-            colour(quadStart[i], i);
-        }
+        writeParticleQuads(_quads, p, _particleCount, _opacityModifyRGB, [&](int i, float x, float y) {
+            return Vec2(x - (currentPosition.x - p.startPosX[i]), y - (currentPosition.y - p.startPosY[i]));
+        });
     } else {
-        for (int i = 0; i < _particleCount; ++i) {
-            particleQuadCorners(quadStart + i, Vec2(p.posx[i], p.posy[i]), p.size[i], p.rotation[i]);
-            colour(quadStart[i], i);
-        }
+        writeParticleQuads(_quads, p, _particleCount, _opacityModifyRGB,
+                           [](int, float x, float y) { return Vec2(x, y); });
     }
 }
 
