@@ -470,10 +470,15 @@ void FontFreeType::renderCharAt(unsigned char* dest, int posX, int posY, unsigne
         }
         std::free(bitmap);
     } else {
-        for (long y = 0; y < bitmapHeight; ++y) {
-            for (long x = 0; x < bitmapWidth; ++x) {
-                if (inPage(posX + x, posY + y)) dest[posX + x + (posY + y) * kPage] = bitmap[x + y * bitmapWidth];
-            }
+        // Row by row, each cut to the page.
+        const long x0 = std::max(0L, -static_cast<long>(posX));
+        const long x1 = std::min(bitmapWidth, kPage - posX);
+        const long y0 = std::max(0L, -static_cast<long>(posY));
+        const long y1 = std::min(bitmapHeight, kPage - posY);
+        if (x1 <= x0) return;
+        for (long y = y0; y < y1; ++y) {
+            std::memcpy(dest + posX + x0 + (posY + y) * kPage, bitmap + x0 + y * bitmapWidth,
+                        static_cast<size_t>(x1 - x0));
         }
     }
 }

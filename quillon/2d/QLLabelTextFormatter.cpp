@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "quillon/2d/QLFontAtlas.h"
 #include "quillon/2d/QLFontFNT.h"
@@ -231,6 +232,20 @@ void Label::fillBatchQuads() {
     for (SpriteBatchNode* batchNode : _batchNodes) batchNode->getTextureAtlas()->removeAllQuads();
     const float s = _bmfontScale;
     FontLetterDefinition letterDef;
+    // Room for each page's letters made at once: grown a step at a time, a page's atlas made its
+    // index array and its GL buffers again a dozen times over for a label of 1,000 letters.
+    std::vector<ssize_t> lettersPerPage(_batchNodes.size(), 0);
+    for (int ctr = 0; ctr < _lengthOfString; ++ctr) {
+        const LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
+        if (!info.valid || !_fontAtlas->getLetterDefinition(info.utf16Char, letterDef)) continue;
+        if (letterDef.textureId >= 0 && letterDef.textureId < static_cast<int>(lettersPerPage.size()))
+            ++lettersPerPage[static_cast<size_t>(letterDef.textureId)];
+    }
+    for (size_t page = 0; page < lettersPerPage.size(); ++page) {
+        TextureAtlas* atlas = _batchNodes.at(static_cast<ssize_t>(page))->getTextureAtlas();
+        const ssize_t needed = std::min(lettersPerPage[page], TextureAtlas::MAX_QUADS);
+        if (atlas->getCapacity() < needed) atlas->resizeCapacity(needed);  // on failure it grows as it goes
+    }
     for (int ctr = 0; ctr < _lengthOfString; ++ctr) {
         LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid) continue;
