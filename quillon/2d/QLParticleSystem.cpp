@@ -602,8 +602,9 @@ void ParticleSystem::update(float dt) {
     // so their lives are read as they will be after this frame's step.
     const float flip = static_cast<float>(_yCoordFlipped);
     int count = _particleCount;
-    const bool emptied = _emitterMode == Mode::GRAVITY ? stepParticles<true>(_particleData, count, dt, modeA.gravity, flip)
-                                                        : stepParticles<false>(_particleData, count, dt, modeA.gravity, flip);
+    const bool emptied = _emitterMode == Mode::GRAVITY
+                             ? stepParticles<true>(_particleData, count, dt, modeA.gravity, flip)
+                             : stepParticles<false>(_particleData, count, dt, modeA.gravity, flip);
     _particleCount = count;
     if (emptied && _isAutoRemoveOnFinish) {
         unscheduleUpdate();

@@ -287,7 +287,8 @@ TEST_F(ParticleTest, StepsAndQuadsKeepTheirBits) {
             system->update(1 / 60.0f);
             const int count = static_cast<int>(system->getParticleCount());
             hash = particleBytesHash(&count, sizeof count, hash);
-            hash = particleBytesHash(system->getQuads(), sizeof(ColoredTexturedQuad) * static_cast<size_t>(count), hash);
+            const size_t live = static_cast<size_t>(count);
+            hash = particleBytesHash(system->getQuads(), sizeof(ColoredTexturedQuad) * live, hash);
             const ParticleData& d = system->getParticleData();
             const bool gravity = c.mode == ParticleSystem::Mode::GRAVITY;  // the other mode's arrays are unset
             for (const float* a : {d.posx, d.posy, d.colorA, d.size, d.rotation, d.timeToLive,
