@@ -1,9 +1,13 @@
 // The engine's 3D: loading a 50,000-triangle model (binary bundle, JSON bundle, OBJ) and one
 // frame of 100 skinned models of 50 bones each, animated: the actions' update, the visit and
-// the renderer's work on the headless ES 2 context. Goal: under 4 ms per frame for the skinned
-// instances' update + visit + render. The OBJ load has an anchor: the OBJ library's own loader on
-// the file, then the same de-duplication of corners into vertices (a hash map), 16-bit indices
-// and the bounds, written the plain way (goal: at most 1.0).
+// the renderer's work on the headless ES 2 context, every frame finished with glFinish as a
+// presented frame would be (the software rasteriser would otherwise gather frames until its scene
+// is full). Goal: under 4 ms per frame, at most 1.3 x the anchor: one hand-written GLES 2 program
+// drawing the same mesh with the same skinning and the same animation's bone matrices, computed
+// by plain code (CPU time is the main thread's, where Mesa's vertex stage and binning run). The
+// OBJ load has an anchor: the OBJ library's own loader on the file, then the same de-duplication
+// of corners into vertices (a hash map), 16-bit indices and the bounds, written the plain way
+// (goal: at most 1.0).
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
@@ -11,9 +15,11 @@
 #include <tiny_obj_loader.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "bench/AnchoredRatios.h"
 #include "bench/EngineFrameBench.h"
@@ -277,19 +283,228 @@ void BM_SkinnedInstancesFrame(benchmark::State& state) {
     auto* loop = static_cast<DisplayLinkDirector*>(gl.director);
     gl.now += 1 / 60.0;
     loop->mainLoop();
+    glFinish();
+    double cpu = 0;
     for (auto _ : state) {
+        const double start = zestrel::bench::threadSeconds();
         gl.now += 1 / 60.0;
         loop->mainLoop();
+        glFinish();
+        cpu += zestrel::bench::threadSeconds() - start;
     }
-    glFinish();
     state.counters["draw_calls"] = static_cast<double>(gl.director->getRenderer()->getDrawnBatches());
+    state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SkinnedInstancesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the skinned frame's anchor: one hand-written GLES 2 program on the same context, the same
+// mesh in one vertex and one index buffer, the same skinning in its vertex shader over a palette of
+// the same size; each frame every figure's 50 bone matrices come from the same keys (translation
+// and scale interpolated, rotation slerped), chained down the bones and times the inverse bind
+// poses, and each figure is one palette upload, one matrix upload and one draw.
+
+const char* kSkinnedVertexShader =
+    "attribute vec3 a_position; attribute vec2 a_texCoord; attribute vec4 a_blendWeight; attribute vec4 a_blendIndex;"
+    "uniform mat4 u_mvp; uniform vec4 u_matrixPalette[180]; varying vec2 v_texCoord;"
+    "void main() {"
+    "  float w = a_blendWeight[0]; int j = int(a_blendIndex[0]) * 3;"
+    "  vec4 r1 = u_matrixPalette[j] * w, r2 = u_matrixPalette[j + 1] * w, r3 = u_matrixPalette[j + 2] * w;"
+    "  w = a_blendWeight[1];"
+    "  if (w > 0.0) {"
+    "    j = int(a_blendIndex[1]) * 3;"
+    "    r1 += u_matrixPalette[j] * w; r2 += u_matrixPalette[j + 1] * w; r3 += u_matrixPalette[j + 2] * w;"
+    "    w = a_blendWeight[2];"
+    "    if (w > 0.0) {"
+    "      j = int(a_blendIndex[2]) * 3;"
+    "      r1 += u_matrixPalette[j] * w; r2 += u_matrixPalette[j + 1] * w; r3 += u_matrixPalette[j + 2] * w;"
+    "      w = a_blendWeight[3];"
+    "      if (w > 0.0) {"
+    "        j = int(a_blendIndex[3]) * 3;"
+    "        r1 += u_matrixPalette[j] * w; r2 += u_matrixPalette[j + 1] * w; r3 += u_matrixPalette[j + 2] * w;"
+    "      }"
+    "    }"
+    "  }"
+    "  vec4 p = vec4(a_position, 1.0);"
+    "  gl_Position = u_mvp * vec4(dot(p, r1), dot(p, r2), dot(p, r3), 1.0);"
+    "  v_texCoord = vec2(a_texCoord.x, 1.0 - a_texCoord.y);"
+    "}";
+const char* kSkinnedFragmentShader =
+    "precision mediump float; uniform sampler2D u_texture; uniform vec4 u_color; varying vec2 v_texCoord;"
+    "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * u_color; }";
+
+struct PlainSkinnedWorld {
+    static constexpr int kFigures = 100, kBones = 50, kFloats = 16;
+    struct Keys {
+        std::vector<float> times;
+        std::vector<Vec3> translations, scales;
+        std::vector<Quaternion> rotations;
+    };
+    std::vector<Keys> bones;
+    std::vector<Mat4> inverseBindPoses;
+    std::vector<Mat4> mvps;  // the figures' model-view-projection matrices
+    std::vector<float> elapsed;
+    std::vector<Mat4> world;
+    std::vector<Vec4> palette;
+    float duration = 1;
+    GLsizei indexCount = 0;
+    GLuint program = 0, vbo = 0, ibo = 0, texture = 0;
+    GLint mvp = -1, paletteAt = -1;
+
+    PlainSkinnedWorld() {
+        const TestModel model = manyBoneModel();
+        const TestModel::Animation& sway = model.animations[0];
+        duration = sway.length;
+        for (const TestModel::BoneKeys& keys : sway.bones) {
+            Keys k;
+            for (const TestModel::Key& key : keys.keys) {
+                k.times.push_back(key.time);
+                k.translations.push_back(*key.translation);
+                k.rotations.push_back(*key.rotation);
+                k.scales.push_back(*key.scale);
+            }
+            bones.push_back(std::move(k));
+        }
+        for (const TestModel::Bone& bone : model.nodes[1].parts[0].bones) inverseBindPoses.push_back(bone.invBindPose);
+        Camera* camera = Camera::createPerspective(60, 1, 0.1f, 100);
+        camera->setPosition3D(Vec3(0, 1, 12));
+        camera->lookAt(Vec3(0, 1, 0));
+        const Mat4 viewProjection = camera->getViewProjectionMatrix();
+        for (int i = 0; i < kFigures; ++i) {
+            Mat4 at;
+            Mat4::createTranslation(Vec3((i % 10) - 4.5f, (i / 10) * 0.25f - 1, -(i / 10)), &at);
+            mvps.push_back(viewProjection * at);
+        }
+        elapsed.assign(kFigures, 0);
+        world.resize(kBones);
+        palette.resize(kBones * 3);
+
+        const TestModel::Mesh& mesh = model.meshes[0];
+        std::vector<uint16_t> indices(mesh.parts[0].indices.begin(), mesh.parts[0].indices.end());
+        indexCount = static_cast<GLsizei>(indices.size());
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(float), mesh.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        const uint8_t orange[4] = {255, 140, 0, 255};
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, orange);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        program = glCreateProgram();
+        glAttachShader(program, compile(GL_VERTEX_SHADER, kSkinnedVertexShader));
+        glAttachShader(program, compile(GL_FRAGMENT_SHADER, kSkinnedFragmentShader));
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_texCoord");
+        glBindAttribLocation(program, 2, "a_blendWeight");
+        glBindAttribLocation(program, 3, "a_blendIndex");
+        glLinkProgram(program);
+        mvp = glGetUniformLocation(program, "u_mvp");
+        paletteAt = glGetUniformLocation(program, "u_matrixPalette");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+        glUniform4f(glGetUniformLocation(program, "u_color"), 1, 1, 1, 1);
+    }
+    static GLuint compile(GLenum type, const char* source) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+    // The key interval holding t and the fraction along it; the first or last key outside them.
+    static int interval(const std::vector<float>& times, float t, float* along) {
+        const int last = static_cast<int>(times.size()) - 1;
+        if (t <= times[0]) {
+            *along = 0;
+            return 0;
+        }
+        if (t >= times[last]) {
+            *along = 1;
+            return last - 1;
+        }
+        int k = 0;
+        while (t > times[k + 1]) ++k;
+        *along = (t - times[k]) / (times[k + 1] - times[k]);
+        return k;
+    }
+    void pose(float t) {
+        for (int b = 0; b < kBones; ++b) {
+            const Keys& k = bones[b];
+            float along = 0;
+            const int i = interval(k.times, t, &along);
+            const Vec3 translation = k.translations[i] + (k.translations[i + 1] - k.translations[i]) * along;
+            const Vec3 scale = k.scales[i] + (k.scales[i + 1] - k.scales[i]) * along;
+            Quaternion rotation;
+            Quaternion::slerp(k.rotations[i], k.rotations[i + 1], along, &rotation);
+            Mat4 local;
+            Mat4::createTranslation(translation, &local);
+            local.rotate(rotation);
+            local.scale(scale);
+            world[b] = b == 0 ? local : world[b - 1] * local;
+            const Mat4 m = world[b] * inverseBindPoses[b];
+            palette[3 * b].set(m.m[0], m.m[4], m.m[8], m.m[12]);
+            palette[3 * b + 1].set(m.m[1], m.m[5], m.m[9], m.m[13]);
+            palette[3 * b + 2].set(m.m[2], m.m[6], m.m[10], m.m[14]);
+        }
+    }
+    void frame(float dt) {
+        glViewport(0, 0, 256, 256);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        const GLsizei stride = kFloats * sizeof(float);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(8 * sizeof(float)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)(12 * sizeof(float)));
+        for (int a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+        for (int i = 0; i < kFigures; ++i) {
+            elapsed[i] += dt;
+            if (elapsed[i] >= duration) elapsed[i] -= duration;
+            pose(elapsed[i] / duration);
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, mvps[i].m);
+            glUniform4fv(paletteAt, 3 * kBones, &palette[0].x);
+            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glFinish();
+    }
+};
+
+void BM_SkinnedHandWritten(benchmark::State& state) {
+    GLSetup& gl = setup();
+    gl.frame.bind();
+    GL::resetStateCache();  // the hand-written frame sets GL state behind the engine's cache
+    static PlainSkinnedWorld* world = new PlainSkinnedWorld();
+    world->frame(1 / 60.0f);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = zestrel::bench::threadSeconds();
+        world->frame(1 / 60.0f);
+        cpu += zestrel::bench::threadSeconds() - start;
+    }
+    for (int a = 0; a < 4; ++a) glDisableVertexAttribArray(a);
+    GL::resetStateCache();
+    state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SkinnedHandWritten)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     zestrel::bench::keepFreedMemory();
     return zestrel::bench::runAnchored(argc, argv, "engine 3D / the plain way",
-                                       {{"BM_LoadModel/2", "BM_LoadObjPlain", "OBJ load, 50,000 triangles"}});
+                                       {{"BM_LoadModel/2", "BM_LoadObjPlain", "OBJ load, 50,000 triangles"},
+                                        {"BM_SkinnedInstancesFrame", "BM_SkinnedHandWritten",
+                                         "skinned frame, 100 x 50 bones"}});
 }
