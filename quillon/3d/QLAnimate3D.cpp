@@ -1,5 +1,7 @@
 #include "quillon/3d/QLAnimate3D.h"
 
+#include <algorithm>
+
 #include "quillon/3d/QLBone3D.h"
 #include "quillon/3d/QLSkeleton3D.h"
 #include "quillon/3d/QLSprite3D.h"
@@ -117,8 +119,14 @@ void Animate3D::startWithTarget(Node* target) {
                 Skeleton3D* skeleton = sprite->getSkeleton();
                 if (!skeleton) continue;
                 if (Bone3D* bone = skeleton->getBoneByName(entry.first)) {
-                    if (!_boneCurves.count(bone)) bone->retain();
-                    _boneCurves[bone] = _animation->getBoneCurveByName(entry.first);
+                    auto bound = std::find_if(_boneCurves.begin(), _boneCurves.end(),
+                                              [bone](const auto& b) { return b.first == bone; });
+                    if (bound == _boneCurves.end()) {
+                        bone->retain();
+                        _boneCurves.emplace_back(bone, entry.second);
+                    } else {
+                        bound->second = entry.second;
+                    }
                     found = true;
                 } else {
                     bindNode(entry.first);

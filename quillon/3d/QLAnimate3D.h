@@ -4,6 +4,8 @@
 // curves drive named nodes of the target's subtree as their additional transform. A second
 // action started on a node cross-fades with the running one over 0.1 s.
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/3d/QLAnimation3D.h"
@@ -67,8 +69,9 @@ protected:
     CurveEvaluateType _scaleEvaluate = CurveEvaluateType::LINEAR;
     Quality _quality = Quality::HIGH;
     // Bones and nodes are retained while bound: a model rebuilt or destroyed under a running
-    // action leaves it driving bones that still exist.
-    std::unordered_map<Bone3D*, Animation3D::BoneCurves*> _boneCurves;
+    // action leaves it driving bones that still exist. The bones in a flat list, walked every
+    // frame: a hash map's nodes cost a cache miss each.
+    std::vector<std::pair<Bone3D*, Animation3D::BoneCurves*>> _boneCurves;
     std::unordered_map<Node*, Animation3D::BoneCurves*> _nodeCurves;
 };
 

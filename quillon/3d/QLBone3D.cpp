@@ -48,8 +48,23 @@ void Bone3D::updateWorldMatrix() {
     for (Bone3D* child : _children) child->updateWorldMatrix();
 }
 
+void Bone3D::recomputeSubtree() {
+    updateLocalMatrix();
+    _world = _parent ? _parent->_world * _local : _local;
+    _worldDirty = false;
+    for (Bone3D* child : _children) child->recomputeSubtree();
+}
+
+std::vector<Bone3D::BlendState> Bone3D::getBlendStates() const {
+    std::vector<BlendState> states;
+    if (_blendCount > 0) states.push_back(_firstBlendState);
+    states.insert(states.end(), _moreBlendStates.begin(), _moreBlendStates.end());
+    return states;
+}
+
 void Bone3D::setBlendState(const float* trans, const float* rot, const float* scale, void* tag, float weight) {
-    for (BlendState& state : _blendStates) {
+    for (size_t i = 0; i < _blendCount; ++i) {
+        BlendState& state = blendState(i);
         if (state.tag == tag) {
             if (trans) state.translation.set(trans);
             if (rot) state.rotation.set(rot);
@@ -64,23 +79,28 @@ void Bone3D::setBlendState(const float* trans, const float* rot, const float* sc
     if (scale) state.scale.set(scale);
     state.weight = weight;
     state.tag = tag;
-    _blendStates.push_back(state);
+    if (_blendCount == 0)
+        _firstBlendState = state;
+    else
+        _moreBlendStates.push_back(state);
+    ++_blendCount;
 }
 
 void Bone3D::updateLocalMatrix() {
-    if (_blendStates.empty()) return;
+    if (_blendCount == 0) return;
     Vec3 translate(0, 0, 0), scale(0, 0, 0);
     Quaternion quat(0, 0, 0, 0);
     float total = 0;
-    for (const BlendState& state : _blendStates) total += state.weight;
+    for (size_t i = 0; i < _blendCount; ++i) total += blendState(i).weight;
     if (total != 0.0f) {
-        if (_blendStates.size() == 1) {
-            translate = _blendStates[0].translation;
-            scale = _blendStates[0].scale;
-            quat = _blendStates[0].rotation;
+        if (_blendCount == 1) {
+            translate = _firstBlendState.translation;
+            scale = _firstBlendState.scale;
+            quat = _firstBlendState.rotation;
         } else {
             const float invTotal = 1.0f / total;
-            for (const BlendState& state : _blendStates) {
+            for (size_t i = 0; i < _blendCount; ++i) {
+                const BlendState& state = blendState(i);
                 float weight = state.weight * invTotal;
                 translate.x += state.translation.x * weight;
                 translate.y += state.translation.y * weight;
@@ -100,10 +120,19 @@ void Bone3D::updateLocalMatrix() {
             quat.normalize();
         }
     }
-    Mat4::createTranslation(translate, &_local);
-    _local.rotate(quat);
-    _local.scale(scale);
-    _blendStates.clear();
+    // T x R x S written out: the products with the unit and zero entries left out, the same values
+    Mat4 rotation;
+    Mat4::createRotation(quat, &rotation);
+    const float s[3] = {scale.x, scale.y, scale.z};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) _local.m[4 * c + r] = rotation.m[4 * c + r] * s[c];
+        _local.m[4 * c + 3] = 0.0f;
+    }
+    _local.m[12] = translate.x;
+    _local.m[13] = translate.y;
+    _local.m[14] = translate.z;
+    _local.m[15] = 1.0f;
+    clearBlendState();
 }
 
 NS_QL_END

@@ -42,6 +42,9 @@ public:
     // The cached matrix relative to the model node, recomputed first when dirty.
     const Mat4& getWorldMatrix();
     void updateWorldMatrix();
+    // Recomputes the local and world matrices of this bone and of its subtree, dirty or not, in
+    // one walk down from this bone (its parent's world matrix must be current).
+    void recomputeSubtree();
     const Mat4& getLocalMatrix() const { return _local; }
     // Turns the pending blend states into the local matrix (T x R x S) and drops them.
     void updateLocalMatrix();
@@ -50,22 +53,32 @@ public:
     // overwrites the components it gives and the weight.
     void setBlendState(const float* trans, const float* rot, const float* scale, void* tag = nullptr,
                            float weight = 1.0f);
-    void clearBlendState() { _blendStates.clear(); }
-    const std::vector<BlendState>& getBlendStates() const { return _blendStates; }
+    void clearBlendState() {
+        _blendCount = 0;
+        _moreBlendStates.clear();
+    }
+    std::vector<BlendState> getBlendStates() const;
 
 protected:
     friend struct CreateAccess;
     friend class Skeleton3D;
     Bone3D() = default;
+    BlendState& blendState(size_t i) { return i == 0 ? _firstBlendState : _moreBlendStates[i - 1]; }
 
-    std::string _name;
-    Mat4 _restPose;
+    // What each frame touches comes first, together: a skeleton's bones are walked every frame,
+    // a hundred figures' worth of them more than the caches hold.
     Bone3D* _parent = nullptr;  // not retained: the parent retains its children
-    Vector<Bone3D*> _children;
     bool _worldDirty = true;
-    Mat4 _world;
+    // The pending blend states: the first held in place (one animation at a time is the common
+    // case), the others after it.
+    unsigned _blendCount = 0;
+    BlendState _firstBlendState;
+    Vector<Bone3D*> _children;
     Mat4 _local;
-    std::vector<BlendState> _blendStates;
+    Mat4 _world;
+    std::vector<BlendState> _moreBlendStates;
+    Mat4 _restPose;
+    std::string _name;
 };
 
 NS_QL_END

@@ -49,10 +49,7 @@ Bone3D* Skeleton3D::getBoneByName(const std::string& id) const {
 int Skeleton3D::getBoneIndex(Bone3D* bone) const { return static_cast<int>(_bones.getIndex(bone)); }
 
 void Skeleton3D::updateBoneMatrices() {
-    for (Bone3D* root : _rootBones) {
-        root->setWorldDirty(true);
-        root->updateWorldMatrix();
-    }
+    for (Bone3D* root : _rootBones) root->recomputeSubtree();
 }
 
 NS_QL_END
