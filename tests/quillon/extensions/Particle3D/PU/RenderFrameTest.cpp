@@ -3,12 +3,19 @@
 // particle, and a beam; and the limits that keep their meshes sound.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "quillon/3d/QLSprite3D.h"
 #include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUBoxEmitter.h"
+#include "quillon/extensions/Particle3D/PU/QLPUColorAffector.h"
+#include "quillon/extensions/Particle3D/PU/QLPULinearForceAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DBoxRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DModelRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUScaleAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSphereRender.h"
 #include "tests/quillon/extensions/Particle3D/PU/PUFrameFixture.h"
 
@@ -227,6 +234,53 @@ TEST_F(PURenderFrameTest, ABeamRunsFromTheOriginToItsParticle) {
     EXPECT_TRUE(lit(32 + 16, 32));  // the last element sits at nine tenths of the curve
     EXPECT_FALSE(lit(32 - 8, 32));
     EXPECT_FALSE(lit(32 + 12, 32 + 12));
+}
+
+// A full pool of billboards emitted from a box, pushed by a force, coloured along their life and
+// grown, on a fixed seed: the quads (every vertex's position, colour and texture coordinates, to
+// the bit) of the 150th frame are the ones this system has always written.
+TEST_F(PURenderFrameTest, AFullPoolOfMovingBillboardsWritesTheSameQuads) {
+    PUParticleSystem3D* system = PUParticleSystem3D::create();
+    system->setParticleQuota(400);
+    system->setDefaultWidth(0.1f);
+    system->setDefaultHeight(0.1f);
+    PUBoxEmitter* box = PUBoxEmitter::create();
+    system->addEmitter(box);
+    box->setBoxWidth(1);
+    box->setBoxHeight(1);
+    box->setBoxDepth(1);
+    box->setDynEmissionRate(fixedValue(200));
+    box->setDynTotalTimeToLive(fixedValue(2));
+    box->setDynVelocity(fixedValue(0.5f));
+    PULinearForceAffector* force = PULinearForceAffector::create();
+    force->setForceVector(Vec3(0, -0.8f, 0.1f));
+    system->addAffector(force);
+    PUColorAffector* colour = PUColorAffector::create();
+    colour->addColor(0, Vec4(1, 0.8f, 0.2f, 1));
+    colour->addColor(1, Vec4(0.4f, 0.1f, 0.05f, 0));
+    system->addAffector(colour);
+    PUScaleAffector* scale = PUScaleAffector::create();
+    scale->setDynScaleXYZ(fixedValue(0.05f));
+    system->addAffector(scale);
+    auto* render = PUParticle3DQuadRender::create();
+    system->setRender(render);
+    show(system);
+    system->startParticleSystem();
+    for (int i = 0; i < 150; ++i) step();
+    const auto& vertices = render->getVertices();
+    // the pool is full but for the few that expire before the next are emitted
+    ASSERT_EQ(vertices.size(), 4u * 396u);
+    // FNV-1a over the vertices' bytes
+    uint64_t hash = 14695981039346656037ull;
+    for (const auto& v : vertices) {
+        const float fields[9] = {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y,
+                                 v.color.x,    v.color.y,    v.color.z,    v.color.w};
+        unsigned char bytes[sizeof fields];
+        std::memcpy(bytes, fields, sizeof fields);
+        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, 14883492951372142601ull) << hash;
+    EXPECT_GT(litPixels(), 0);
 }
 
 }  // namespace
