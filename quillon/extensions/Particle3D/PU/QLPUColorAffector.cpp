@@ -1,7 +1,5 @@
 #include "quillon/extensions/Particle3D/PU/QLPUColorAffector.h"
 
-#include <algorithm>
-
 #include "quillon/base/QLCreate.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3D.h"
 
@@ -42,7 +40,9 @@ void PUColorAffector::updatePUAffector(PUParticle3D* particle, float /*deltaTime
                                    : 1.0f;
     // the entry at or before the fraction (the first when it is before them all) and the next
     const size_t count = _times.size();
-    const size_t upper = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), timeFraction) - _times.begin());
+    // the first time after the fraction (a colour map holds a handful of entries: walked, not halved)
+    size_t upper = 0;
+    while (upper < count && !(timeFraction < _times[upper])) ++upper;
     const size_t lower = upper == count ? count - 1 : (upper == 0 ? 0 : upper - 1);
     const size_t next = lower + 1;
     Vec4 color;

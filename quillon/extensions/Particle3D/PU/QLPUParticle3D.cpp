@@ -1,7 +1,5 @@
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3D.h"
 
-#include <algorithm>
-
 #include "quillon/extensions/Particle3D/PU/QLPUBehaviour.h"
 
 NS_QL_BEGIN
@@ -33,16 +31,6 @@ float PUParticle3D::calculateVelocity() const {
     if (emissionScaledDirectionLength != 0) return emissionVelocity * (direction.length() / emissionScaledDirectionLength);
     return emissionVelocity * direction.length();
 }
-
-void PUParticle3D::setOwnDimensions(float newWidth, float newHeight, float newDepth) {
-    ownDimensions = true;
-    if (newWidth != 0) width = newWidth;
-    if (newHeight != 0) height = newHeight;
-    if (newDepth != 0) depth = newDepth;
-    calculateBoundingSphereRadius();
-}
-
-void PUParticle3D::calculateBoundingSphereRadius() { radius = 0.5f * std::max(depth, std::max(width, height)); }
 
 void PUParticle3D::copyBehaviours(const std::vector<PUBehaviour*>& templates) {
     for (PUBehaviour* behaviour : templates) {

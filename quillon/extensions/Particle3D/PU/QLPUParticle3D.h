@@ -2,6 +2,7 @@
 // quillon::PUParticle3D: the record every part of the script-driven particle runtime reads and
 // writes. It can stand for a drawn particle, a whole emitter or a whole technique system
 // (`carriedObject`). Plain data owned by its pool; not reference counted.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,15 @@ struct PUParticle3D : public Particle3D {
     void initForExpiration(float timeElapsed);
     void process(float timeElapsed);
     float calculateVelocity() const;
-    void setOwnDimensions(float newWidth, float newHeight, float newDepth);
-    void calculateBoundingSphereRadius();
+    // Called for every particle by the scale affectors each frame: kept inline.
+    void setOwnDimensions(float newWidth, float newHeight, float newDepth) {
+        ownDimensions = true;
+        if (newWidth != 0) width = newWidth;
+        if (newHeight != 0) height = newHeight;
+        if (newDepth != 0) depth = newDepth;
+        calculateBoundingSphereRadius();
+    }
+    void calculateBoundingSphereRadius() { radius = 0.5f * std::max(depth, std::max(width, height)); }
     void copyBehaviours(const std::vector<PUBehaviour*>& templates);
 
     void addEventFlags(uint32_t flags) { eventFlags |= flags; }
@@ -48,13 +56,25 @@ struct PUParticle3D : public Particle3D {
     bool isFrozen() const { return frozen; }
     void setFrozen(bool f) { frozen = f; }
 
-    Ref* carriedObject = nullptr;  // one reference, taken when the pools are built
+    // What a frame reads and writes for every particle comes first, next to the base's fields, so
+    // that a walk over thousands of particles loads three cache lines of each, not five.
     PUEmitter* parentEmitter = nullptr;
-    Ref* visualData = nullptr;  // the render's, valid while that render stays prepared
     ParticleType particleType = PT_VISUAL;
-    Vec3 emissionPosition;
-    Vec3 latestPosition;
+    uint32_t eventFlags = 0;
     Vec3 direction;
+    Vec3 latestPosition;
+    float timeToLive = defaultTimeToLive;
+    float totalTimeToLive = defaultTimeToLive;
+    float timeFraction = 0;
+    float zRotation = 0;
+    float radius = 0.87f;
+    bool ownDimensions = false;
+    bool frozen = false;
+    uint16_t textureCoordsCurrent = 0;
+    std::vector<PUBehaviour*> behaviours;  // each retained
+    Ref* carriedObject = nullptr;  // one reference, taken when the pools are built
+    Ref* visualData = nullptr;  // the render's, valid while that render stays prepared
+    Vec3 emissionPosition;
     Vec3 emissionDirection;
     float emissionDirectionLength = 0;
     float emissionVelocity = 0;
@@ -64,20 +84,10 @@ struct PUParticle3D : public Particle3D {
     float zRotationSpeed = 0;
     Quaternion emissionOrientation;
     float rotationSpeed = 0;
-    float radius = 0.87f;
-    std::vector<PUBehaviour*> behaviours;  // each retained
-    bool ownDimensions = false;
-    uint32_t eventFlags = 0;
-    bool frozen = false;
-    float timeToLive = defaultTimeToLive;
-    float totalTimeToLive = defaultTimeToLive;
-    float timeFraction = 0;
     float mass = defaultMass;
     float textureAnimationTimeStep = 0.1f;
     float textureAnimationTimeStepCount = 0;
-    uint16_t textureCoordsCurrent = 0;
     bool textureAnimationDirectionUp = true;
-    float zRotation = 0;
 };
 
 NS_QL_END

@@ -65,8 +65,9 @@ void PUScaleAffector::setDynScaleXYZ(PUDynamicAttribute* dynScaleXYZ) {
 
 float PUScaleAffector::calculateScale(PUDynamicAttribute* dynScale, PUParticle3D* particle) {
     float x = particle ? particle->timeFraction : 0.0f;
-    PUParticleSystem3D* system = getOwnerSystem();
-    if (_sinceStartSystem && system) x = system->getTimeElapsedSinceStart();
+    if (_sinceStartSystem) {
+        if (PUParticleSystem3D* system = getOwnerSystem()) x = system->getTimeElapsedSinceStart();
+    }
     return _dynamicAttributeHelper.calculate(dynScale, x, 0.0f);
 }
 
