@@ -16,7 +16,9 @@ data="${ZESTREL_DATA_DIR:-$root/build/demo-data}"
 rm -rf "$data"
 
 log="$(mktemp)"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 --run-seconds 300 >"$log" 2>&1 &
+# The script stops the double when it ends; its own time limit only ends one left behind, and is
+# far above the day's length (some 3 minutes here, 6 under the sanitizers on a loaded machine).
+"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 --run-seconds 3600 >"$log" 2>&1 &
 double=$!
 trap 'kill "$double" 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 50); do
