@@ -275,7 +275,8 @@ TEST_F(GameApiTest, theGameApiTakesHttpsOrThisMachineOnly) {
 TEST_F(GameApiTest, aReplyAfterTheHudIsGoneIsDropped) {
     open(gameState(1, 0, 800));
     answerRun({{"energyValue", 0}});
-    api.answerLate(kRun, 0.4);
+    // Late enough that the HUD is gone first even on a loaded machine under the sanitizers.
+    api.answerLate(kRun, 3);
     tapPool();
     ASSERT_TRUE(stepUntil([&] { return !api.requestsTo(kRun).empty(); }));
     // The map chooser replaces the scene: the HUD goes before the reply comes.
@@ -283,7 +284,9 @@ TEST_F(GameApiTest, aReplyAfterTheHudIsGoneIsDropped) {
     step();
     step();
     drain();
-    stepSeconds(1.0);
+    // The reply comes and is dropped: no energy check follows it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) step();
     EXPECT_TRUE(api.requestsTo(kCheck).empty());
 }
 
