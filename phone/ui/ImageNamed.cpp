@@ -1,6 +1,9 @@
 #include "phone/ui/ImageNamed.h"
 
+#include <algorithm>
+#include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -12,14 +15,64 @@ namespace phone {
 
 namespace {
 
-struct Cache {
-    std::map<std::pair<std::string, double>, ImagePtr> images;
+// The last small pictures handed out stay decoded even when nobody holds them (icons a cell or
+// a draw asks for again); a large one (a screen's background, a skin's skyline) is decoded again
+// when a screen comes back instead of staying in memory for the rest of the run.
+constexpr size_t kRecentBytes = 4 << 20;
+constexpr size_t kRecentLargest = 512 << 10;
+
+using NameKey = std::pair<std::string, double>;
+
+using RecentImages = std::list<std::pair<NameKey, ImagePtr>>;  // most recent first
+
+struct NamedImage {
+    std::weak_ptr<Image> image;
+    std::optional<RecentImages::iterator> recent;
+};
+
+struct NamedImageCache {
+    // Every picture handed out while anyone still holds it, so a name answers the same image.
+    std::map<NameKey, NamedImage> images;
+    size_t sweepAt = 64;
+    RecentImages recent;
+    size_t recentBytes = 0;
     std::set<std::string> reported;
 };
 
-Cache& cache() {
-    static Cache c;
+NamedImageCache& cache() {
+    static NamedImageCache c;
     return c;
+}
+
+size_t bytesOf(const Image& image) { return size_t(image.pixelWidth()) * size_t(image.pixelHeight()) * 4; }
+
+void keepRecent(NamedImageCache& c, std::map<NameKey, NamedImage>::iterator entry, const ImagePtr& image) {
+    if (entry->second.recent) {
+        c.recent.splice(c.recent.begin(), c.recent, *entry->second.recent);
+        return;
+    }
+    const size_t bytes = bytesOf(*image);
+    if (bytes > kRecentLargest) return;
+    c.recent.emplace_front(entry->first, image);
+    entry->second.recent = c.recent.begin();
+    c.recentBytes += bytes;
+    while (c.recentBytes > kRecentBytes) {
+        auto& [oldest, picture] = c.recent.back();
+        c.recentBytes -= bytesOf(*picture);
+        c.images[oldest].recent.reset();
+        c.recent.pop_back();
+    }
+}
+
+std::map<NameKey, NamedImage>::iterator remember(NamedImageCache& c, const NameKey& key, const ImagePtr& image) {
+    if (c.images.size() >= c.sweepAt) {
+        for (auto it = c.images.begin(); it != c.images.end();)
+            it = it->second.image.expired() ? c.images.erase(it) : std::next(it);
+        c.sweepAt = std::max<size_t>(64, c.images.size() * 2);
+    }
+    auto it = c.images.try_emplace(key).first;
+    it->second.image = image;
+    return it;
 }
 
 }  // namespace
@@ -27,10 +80,15 @@ Cache& cache() {
 ImagePtr imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     const double scale = Screen::main().scale();
-    Cache& c = cache();
-    auto key = std::make_pair(name, scale);
+    NamedImageCache& c = cache();
+    NameKey key = std::make_pair(name, scale);
     auto it = c.images.find(key);
-    if (it != c.images.end()) return it->second;
+    if (it != c.images.end()) {
+        if (ImagePtr image = it->second.image.lock()) {
+            keepRecent(c, it, image);
+            return image;
+        }
+    }
 
     ImagePtr image;
     for (const std::string& root : AppFolders::bundleRoots()) {
@@ -42,13 +100,16 @@ ImagePtr imageNamed(const std::string& name) {
         if (c.reported.insert(name).second) Logger::shared().error("image not found: \"" + name + "\"");
         return nullptr;
     }
-    c.images.emplace(key, image);
+    keepRecent(c, remember(c, key, image), image);
     return image;
 }
 
 void resetImageNamedCache() {
-    Cache& c = cache();
+    NamedImageCache& c = cache();
+    c.recent.clear();
     c.images.clear();
+    c.sweepAt = 64;
+    c.recentBytes = 0;
     c.reported.clear();
 }
 

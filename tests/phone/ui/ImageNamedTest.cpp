@@ -1,5 +1,5 @@
-// Images of the bundle by name: the scale variant, the images folder, the cache and the one
-// error line of a missing name.
+// Images of the bundle by name: the scale variant, the images folder, the cache (what is held,
+// what goes) and the one error line of a missing name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,13 +24,14 @@ void writeSquare(const std::string& path, int pixels, const Color& c) {
 
 }  // namespace
 
-TEST(ImageNamed, FindsTheScreensScaleInTheBundleAndReportsAMissingNameOnce) {
+TEST(ImageNamed, FindsTheScreensScaleInTheBundleKeepsWhatIsHeldAndReportsAMissingNameOnce) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("zr-image-named-" + std::to_string(::getpid()));
     fs::create_directories(root / "images");
     writeSquare((root / "images" / "box@2x.png").string(), 20, Color(1, 0, 0, 1));
     writeSquare((root / "images" / "box@3x.png").string(), 30, Color(0, 0, 1, 1));
     writeSquare((root / "plain.png").string(), 8, Color(0, 1, 0, 1));
+    writeSquare((root / "images" / "backdrop@2x.png").string(), 400, Color(0, 1, 1, 1));  // 640 KB decoded
     const auto savedRoots = AppFolders::bundleRoots();
     AppFolders::setBundleRoots({root.string()});
     std::vector<std::string> errors;
@@ -55,6 +56,17 @@ TEST(ImageNamed, FindsTheScreensScaleInTheBundleAndReportsAMissingNameOnce) {
     EXPECT_FALSE(imageNamed("nothing"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "image not found: \"nothing\"");
+
+    // A large picture stays while someone holds it and goes with its last holder; small ones
+    // stay a while after.
+    auto backdrop = imageNamed("backdrop");
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(imageNamed("backdrop"), backdrop);
+    std::weak_ptr<Image> gone = backdrop, kept = imageNamed("plain");
+    backdrop.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(kept.expired());
+    EXPECT_EQ(imageNamed("backdrop")->size(), Size(200, 200));
 
     resetImageNamedCache();
     Screen::main().reset();
