@@ -104,18 +104,20 @@ void smoothingParallel(int count, int threads, Fn fn) {
 
 struct SmoothingBuffers {
     // Left uninitialised: every float is written before it is read, and the pages are first
-    // touched by the team's own loops instead of one thread zeroing 100 MB up front.
-    std::unique_ptr<float[]> centre, forward, backward;
-    explicit SmoothingBuffers(size_t pixels)
-        : centre(new float[pixels * 4]), forward(new float[pixels * 4]), backward(new float[pixels * 4]) {}
+    // touched by the team's own loops instead of one thread zeroing them up front. The forward
+    // copy lives only while its line is filtered, so it is one line per block of lines.
+    std::unique_ptr<float[]> centre, backward;
+    explicit SmoothingBuffers(size_t pixels) : centre(new float[pixels * 4]), backward(new float[pixels * 4]) {}
     // `lines` lines of `n` pixels each, every line starting from its centre copy.
     void passes(int lines, int n, double sigma, double d, int threads) {
         smoothingParallel(lines, threads, [&](int b, int e) {
+            const size_t count = static_cast<size_t>(n) * 4;
+            std::unique_ptr<float[]> forward(new float[count]);
             for (int l = b; l < e; ++l) {
-                const size_t at = static_cast<size_t>(l) * n * 4, count = static_cast<size_t>(n) * 4;
-                std::copy_n(&centre[at], count, &forward[at]);
+                const size_t at = static_cast<size_t>(l) * count;
+                std::copy_n(&centre[at], count, forward.get());
                 std::copy_n(&centre[at], count, &backward[at]);
-                smoothingLine(&forward[at], &centre[at], &backward[at], n, sigma, d);
+                smoothingLine(forward.get(), &centre[at], &backward[at], n, sigma, d);
             }
         });
     }
@@ -194,11 +196,10 @@ void ZRPicBeautifyService::smoothRGBA(uint8_t* rgba, int w, int h, double deviat
     if (threads <= 0) threads = defaultThreads();
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     std::vector<uint8_t> a(rgba, rgba + bytes), b(rgba, rgba + bytes);
-    // The two orders are independent: each gets half the team.
-    const int half = std::max(1, threads / 2);
-    std::thread other([&] { smoothColumnsThenRows(b.data(), w, h, deviation, spatialDecay, std::max(1, threads - half)); });
-    smoothRowsThenColumns(a.data(), w, h, deviation, spatialDecay, half);
-    other.join();
+    // One order after the other, each with the whole team: side by side they held both orders'
+    // three float copies at once (96 bytes a pixel, 54 MB for a 750 x 750 square; now 18 MB).
+    smoothRowsThenColumns(a.data(), w, h, deviation, spatialDecay, threads);
+    smoothColumnsThenRows(b.data(), w, h, deviation, spatialDecay, threads);
     for (size_t i = 0; i < bytes; ++i) rgba[i] = static_cast<uint8_t>((a[i] + b[i]) >> 1);
 }
 
