@@ -1,5 +1,7 @@
 #include "phone/ui/ViewController.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "phone/foundation/Logger.h"
@@ -40,6 +42,8 @@ void TransitionContext::completeTransition(bool didComplete) {
 // --- ViewController ---
 
 ViewController::ViewController() = default;
+
+ViewController::FreedPagesBack::~FreedPagesBack() { malloc_trim(0); }
 
 ViewController::~ViewController() {
     if (view_) view_->setViewController(nullptr);

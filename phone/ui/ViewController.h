@@ -195,6 +195,12 @@ private:
     ViewController* topAncestor() const;
     void finishPresentation(bool completed);
 
+    // Declared first, so it goes last: once a screen's views and pictures are freed, malloc's
+    // free pages go back to the system (glibc keeps them in its heap otherwise, where a screen's
+    // pictures freed between blocks still in use stay resident for the rest of the run).
+    struct FreedPagesBack {
+        ~FreedPagesBack();
+    } freedPagesBack_;
     ViewPtr view_;
     bool loadingView_ = false;
     std::string title_;
