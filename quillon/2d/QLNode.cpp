@@ -13,6 +13,7 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLScriptSupport.h"
+#include "quillon/math/QLMathUtil.h"
 #include "quillon/renderer/QLGLProgramState.h"
 
 NS_QL_BEGIN
@@ -126,14 +127,6 @@ float Node::getScale() const {
     return _scaleX;
 }
 
-void Node::setPosition(float x, float y) {
-    if (_position.x == x && _position.y == y) return;
-    _position.x = x;
-    _position.y = y;
-    markGeometryDirty();
-    _normalizedPositionInUse = false;
-}
-
 void Node::setPositionZ(float z) {
     if (_positionZ == z) return;
     _positionZ = z;
@@ -157,11 +150,13 @@ void Node::setSkewX(float v) {
     if (_skewX == v) return;
     _skewX = v;
     markGeometryDirty();
+    noteShape();
 }
 void Node::setSkewY(float v) {
     if (_skewY == v) return;
     _skewY = v;
     markGeometryDirty();
+    noteShape();
 }
 
 void Node::setAnchorPoint(const Vec2& point) {
@@ -242,6 +237,7 @@ void Node::syncQuaternionFromAngles() {
     _rotationQuat.y = cx * sy * cz + sx * cy * sz;
     _rotationQuat.z = cx * cy * sz - sx * sy * cz;
     _rotationQuat.w = cx * cy * cz + sx * sy * sz;
+    noteShape();
 }
 
 void Node::syncAnglesFromQuaternion() {
@@ -252,6 +248,7 @@ void Node::syncAnglesFromQuaternion() {
     _rotationY = std::asin(sy) * kRadToDeg;
     _rotationZ_X = -(std::atan2(2.f * (w * z + x * y), 1.f - 2.f * (y * y + z * z)) * kRadToDeg);
     _rotationZ_Y = _rotationZ_X;
+    noteShape();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
@@ -578,7 +575,9 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     uint32_t flags = parentFlags;
     if (_transformUpdated) flags |= VISIT_TRANSFORM_CHANGED;
     if (_contentSizeDirty) flags |= VISIT_CONTENT_SIZE_CHANGED;
-    if (flags & VISIT_DIRTY_MASK) Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
+    if (flags & VISIT_DIRTY_MASK) {
+        MathUtil::multiplyMatrixSparse(parentTransform.m, getNodeToParentTransform().m, _modelViewTransform.m);
+    }
     _transformUpdated = false;
     _contentSizeDirty = false;
     return flags;
@@ -589,15 +588,26 @@ bool Node::isVisitableByVisitingCamera() const {
     return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
 }
 
-bool Node::isCullingStale(uint32_t flags) {
+bool Node::isCullingStaleForCamera() {
     const Camera* visiting = Camera::getVisitingCamera();
     if (visiting != Camera::getDefaultCamera()) return true;
-    return (flags & VISIT_TRANSFORM_CHANGED) || (visiting && visiting->isViewProjectionUpdated());
+    return visiting && visiting->isViewProjectionUpdated();
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (_children.empty()) {
+        if (_drawReadsStack < 0) _drawReadsStack = drawReadsModelViewStack() ? 1 : 0;
+        if (!_drawReadsStack) {
+            if (isVisitableByVisitingCamera()) this->draw(renderer, _modelViewTransform, flags);
+            return;
+        }
+    }
+    visitWithStack(renderer, flags);
+}
+
+void Node::visitWithStack(Renderer* renderer, uint32_t flags) {
     _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     const bool visibleByCamera = isVisitableByVisitingCamera();
     if (!_children.empty()) {
@@ -725,9 +735,7 @@ const Mat4& Node::getNodeToParentTransform() const {
     // Unturned and unskewed, as most 2D nodes are: scale and translation alone give the same
     // matrix as the general path, without its rotation and products. The general path is a call
     // of its own, so this one saves no registers and sets up no frame.
-    const bool unturned = _rotationQuat.x == 0.0f && _rotationQuat.y == 0.0f && _rotationQuat.z == 0.0f &&
-                          _rotationZ_X == _rotationZ_Y;
-    if (!unturned || _skewX != 0.0f || _skewY != 0.0f || _additionalTransformInUse) return computeTransform();
+    if (!_unturned) return computeTransform();
     float x = _position.x, y = _position.y;
     if (_ignoreAnchorPointForPosition) {
         x += _anchorPointInPoints.x;
@@ -877,6 +885,7 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform) {
         _additionalTransformInUse = true;
     }
     markGeometryDirty();
+    noteShape();
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {

@@ -77,7 +77,14 @@ public:
     virtual void setNormalizedPosition(const Vec2& position);
     virtual const Vec2& getPosition() const { return _position; }
     virtual const Vec2& getNormalizedPosition() const { return _normalizedPosition; }
-    virtual void setPosition(float x, float y);
+    // Inline: a frame may move every node.
+    virtual void setPosition(float x, float y) {
+        if (_position.x == x && _position.y == y) return;
+        _position.x = x;
+        _position.y = y;
+        markGeometryDirty();
+        _normalizedPositionInUse = false;
+    }
     virtual void getPosition(float* x, float* y) const { *x = _position.x; *y = _position.y; }
     virtual void setPositionX(float x) { setPosition(x, _position.y); }
     virtual float getPositionX() const { return _position.x; }
@@ -288,14 +295,29 @@ protected:
     void unlinkChild(Node* child, bool cleanup);
     bool doEnumerate(std::string name, std::function<bool(Node*)> callback) const;
     bool doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
+    // Whether this node's draw() may read the director's model-view stack, on which a visit puts
+    // the node's model-view transform; a childless node whose draw does not is visited without
+    // the push and pop. Asked once per node.
+    virtual bool drawReadsModelViewStack() const { return true; }
+    // The rest of a visit: the model-view pushed, the children before and after the draw, the
+    // pop. Apart, so that a childless node's visit sets up a small frame.
+    __attribute__((noinline)) void visitWithStack(Renderer* renderer, uint32_t flags);
     // The general transform: rotation, skew, the additional transform.
     const Mat4& computeTransform() const;
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
     // Whether a drawable must test its visibility again: its last result holds until the
     // transform or the default camera moves, and is never kept for another camera.
-    static bool isCullingStale(uint32_t flags);
+    // A moved transform makes it stale whatever the camera: that test comes first and inline.
+    static bool isCullingStale(uint32_t flags) {
+        return (flags & VISIT_TRANSFORM_CHANGED) || isCullingStaleForCamera();
+    }
+    static bool isCullingStaleForCamera();
     void syncQuaternionFromAngles();
     void syncAnglesFromQuaternion();
+    void noteShape() {
+        _unturned = _rotationQuat.x == 0.0f && _rotationQuat.y == 0.0f && _rotationQuat.z == 0.0f &&
+                    _rotationZ_X == _rotationZ_Y && _skewX == 0.0f && _skewY == 0.0f && !_additionalTransformInUse;
+    }
 
     // Hot fields first, by cache line: what a transform is built from (rotation and scale; then
     // the position, its dirty marks, skew, anchor, size and the flags and parent a visit reads),
@@ -315,6 +337,9 @@ protected:
     mutable bool _inverseTransformDirty = true;
     mutable bool _transformUpdated = true;
     bool _normalizedPositionInUse = false;
+    // No rotation, skew or additional transform: the transform is scale and translation alone.
+    // Kept by the setters of those (noteShape), so building a transform tests one flag.
+    bool _unturned = true;
     float _skewX = 0, _skewY = 0;
     Vec2 _anchorPointInPoints;
     Size _contentSize;
@@ -324,6 +349,8 @@ protected:
     bool _additionalTransformInUse = false;
     bool _normalizedPositionDirty = false;
     bool _childOrderDirty = false;
+    // drawReadsModelViewStack() once asked: -1 not yet, else 0 or 1.
+    int8_t _drawReadsStack = -1;
     int _localZOrder = 0;
     Node* _parent = nullptr;
     mutable Mat4 _transform;

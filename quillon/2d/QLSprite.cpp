@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
+#include "quillon/math/QLMathUtil.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
@@ -473,14 +475,14 @@ void Sprite::updateTransform() {
                 }
             }
             const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-            const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
-            const float* m = _transformToBatch.m;
-            const float a = m[0], b = m[1], c = m[4], d = m[5], tx = m[12], ty = m[13];
-            const float z = _positionZ;
-            _quad.bottomLeft.position = Vec3(x1 * a + y1 * c + tx, x1 * b + y1 * d + ty, z);
-            _quad.bottomRight.position = Vec3(x2 * a + y1 * c + tx, x2 * b + y1 * d + ty, z);
-            _quad.topRight.position = Vec3(x2 * a + y2 * c + tx, x2 * b + y2 * d + ty, z);
-            _quad.topLeft.position = Vec3(x1 * a + y2 * c + tx, x1 * b + y2 * d + ty, z);
+            static_assert(offsetof(ColoredTexturedQuad, topLeft) == 0 &&
+                              offsetof(ColoredTexturedQuad, bottomLeft) == 24 &&
+                              offsetof(ColoredTexturedQuad, topRight) == 48 &&
+                              offsetof(ColoredTexturedQuad, bottomRight) == 72,
+                          "placeQuad2D writes the corners in this order");
+            MathUtil::placeQuad2D(_transformToBatch.m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height,
+                                  _positionZ, &_quad.topLeft.position.x,
+                                  sizeof(ColoredTexturedVertex) / sizeof(float));
             if (_texCoordsStale) {
                 setTextureCoords(_rect);
                 _texCoordsStale = false;
@@ -509,12 +511,6 @@ void Sprite::setReorderChildDirtyRecursively() {
     }
 }
 
-void Sprite::markDirtyAfterGeometryChange() {
-    if (_recursiveDirty) return;
-    _recursiveDirty = true;
-    setDirty(true);
-    if (!_children.empty()) setDirtyRecursively(true);
-}
 
 // --- geometry setters: Node's work, then the batch quad marked for rewriting ---
 
@@ -535,10 +531,6 @@ void Sprite::setScale(float scaleX, float scaleY) {
     markDirtyAfterGeometryChange();
 }
 void Sprite::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
-void Sprite::setPosition(float x, float y) {
-    Node::setPosition(x, y);
-    markDirtyAfterGeometryChange();
-}
 void Sprite::setPositionZ(float positionZ) {
     Node::setPositionZ(positionZ);
     markDirtyAfterGeometryChange();

@@ -8,6 +8,7 @@
 // Sizes and positions are in points; texture rectangles of frames are converted with the
 // content scale factor. Texture coordinates are plain ratios, v growing downwards.
 #include <string>
+#include <typeinfo>
 
 #include "quillon/2d/QLNode.h"
 #include "quillon/2d/QLPolygonInfo.h"
@@ -112,7 +113,11 @@ public:
     void setScale(float scale) override;
     void setScale(float scaleX, float scaleY) override;
     void setPosition(const Vec2& position) override;
-    void setPosition(float x, float y) override;
+    // Inline: moving many sprites a frame is one call each.
+    void setPosition(float x, float y) override {
+        Node::setPosition(x, y);
+        markDirtyAfterGeometryChange();
+    }
     void setPositionZ(float positionZ) override;
     void setSkewX(float skewX) override;
     void setSkewY(float skewY) override;
@@ -149,13 +154,20 @@ public:
     virtual bool initWithFile(const std::string& filename, const Rect& rect);
 
 protected:
+    // A plain sprite's draw reads only its arguments; a subclass may draw otherwise.
+    bool drawReadsModelViewStack() const override { return typeid(*this) != typeid(Sprite); }
     virtual void setTextureCoords(const Rect& rect);
     // Contract: not batched. Premultiplied textures blend (ONE, ONE_MINUS_SRC_ALPHA) with the
     // opacity folded into the colour; others (SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
     virtual void updateBlendFunc();
     void updateColor() override;
     // Marks the quad for rewriting after a geometry change, spreading the mark down once.
-    void markDirtyAfterGeometryChange();
+    void markDirtyAfterGeometryChange() {
+        if (_recursiveDirty) return;
+        _recursiveDirty = true;
+        setDirty(true);
+        if (!_children.empty()) setDirtyRecursively(true);
+    }
     // Places the quad's corners at the offset position, in the sprite's own space.
     void placeQuadVertices();
     void flipVertices(bool horizontal);

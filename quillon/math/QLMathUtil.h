@@ -23,6 +23,10 @@ class MathUtil {
 public:
     // dst = m1 x m2, all column-major.
     static inline void multiplyMatrix(const float* m1, const float* m2, float* dst);
+    // dst = m1 x m2, with a shorter path where m2 is scale and translation alone (the upper left
+    // 3 x 3 diagonal, as an unturned node's transform): the zero products left out, which changes
+    // no value (a zero's sign aside).
+    static inline void multiplyMatrixSparse(const float* m1, const float* m2, float* dst);
     static inline void multiplyMatrix(const float* m, float scalar, float* dst);
     static inline void addMatrix(const float* m1, const float* m2, float* dst);
     static inline void subtractMatrix(const float* m1, const float* m2, float* dst);
@@ -35,6 +39,12 @@ public:
     static inline void transformPoint(const float* m, float x, float y, float z, float* dst);
     // dst (4 floats) = m x v.
     static inline void transformVec4(const float* m, const float* v, float* dst);
+    // The corners of the rectangle (x1, y1)-(x2, y2) at depth z through the 2D part of m (x' =
+    // x m[0] + y m[4] + m[12], y' = x m[1] + y m[5] + m[13], the terms added in that order),
+    // written as the positions of four vertices `stride` floats apart in the order top left,
+    // bottom left, top right, bottom right.
+    static inline void placeQuad2D(const float* m, float x1, float y1, float x2, float y2, float z, float* dst,
+                                   int stride);
     static inline void crossVec3(const float* v1, const float* v2, float* dst);
     // v (3 floats) scaled to unit length; a zero squared length leaves it as it is.
     static inline void normalizeVec3(float* v);
@@ -105,6 +115,33 @@ inline void MathUtil::multiplyMatrix(const float* m1, const float* m2, float* ds
 #endif
 }
 
+inline void MathUtil::multiplyMatrixSparse(const float* m1, const float* m2, float* dst) {
+#if QL_MATH_SSE && defined(__SSE2__)
+    const __m128 b0 = _mm_loadu_ps(m2), b1 = _mm_loadu_ps(m2 + 4), b2 = _mm_loadu_ps(m2 + 8);
+    // The off-diagonal elements of the first three columns, sign bits dropped: all zero?
+    const __m128i off = _mm_castps_si128(_mm_or_ps(
+        _mm_or_ps(_mm_and_ps(b0, _mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, -1))),
+                  _mm_and_ps(b1, _mm_castsi128_ps(_mm_setr_epi32(-1, 0, -1, -1)))),
+        _mm_and_ps(b2, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, -1)))));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_slli_epi32(off, 1), _mm_setzero_si128())) != 0xFFFF) {
+        multiplyMatrix(m1, m2, dst);
+        return;
+    }
+    const __m128 a[4] = {_mm_loadu_ps(m1), _mm_loadu_ps(m1 + 4), _mm_loadu_ps(m1 + 8), _mm_loadu_ps(m1 + 12)};
+    const __m128 b3 = _mm_loadu_ps(m2 + 12);
+    const __m128 r0 = _mm_mul_ps(a[0], splat<0>(b0));
+    const __m128 r1 = _mm_mul_ps(a[1], splat<1>(b1));
+    const __m128 r2 = _mm_mul_ps(a[2], splat<2>(b2));
+    const __m128 r3 = combine(a, splat<0>(b3), splat<1>(b3), splat<2>(b3), splat<3>(b3));
+    _mm_storeu_ps(dst, r0);
+    _mm_storeu_ps(dst + 4, r1);
+    _mm_storeu_ps(dst + 8, r2);
+    _mm_storeu_ps(dst + 12, r3);
+#else
+    multiplyMatrix(m1, m2, dst);
+#endif
+}
+
 inline void MathUtil::multiplyMatrix(const float* m, float scalar, float* dst) {
     for (int i = 0; i < 16; ++i) {
         dst[i] = m[i] * scalar;
@@ -172,6 +209,31 @@ inline void MathUtil::transformPoint(const float* m, float x, float y, float z, 
     dst[1] = ry;
     dst[2] = rz;
 #endif
+}
+
+inline void MathUtil::placeQuad2D(const float* m, float x1, float y1, float x2, float y2, float z, float* dst,
+                                  int stride) {
+#if QL_MATH_SSE
+    const __m128 xs = _mm_setr_ps(x1, x1, x2, x2);
+    const __m128 ys = _mm_setr_ps(y2, y1, y2, y1);
+    const __m128 px = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, _mm_set1_ps(m[0])), _mm_mul_ps(ys, _mm_set1_ps(m[4]))),
+                                 _mm_set1_ps(m[12]));
+    const __m128 py = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, _mm_set1_ps(m[1])), _mm_mul_ps(ys, _mm_set1_ps(m[5]))),
+                                 _mm_set1_ps(m[13]));
+    const __m128 lo = _mm_unpacklo_ps(px, py);
+    const __m128 hi = _mm_unpackhi_ps(px, py);
+    _mm_storel_pi(reinterpret_cast<__m64*>(dst), lo);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(dst + stride), lo);
+    _mm_storel_pi(reinterpret_cast<__m64*>(dst + 2 * stride), hi);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(dst + 3 * stride), hi);
+#else
+    const float xs[4] = {x1, x1, x2, x2}, ys[4] = {y2, y1, y2, y1};
+    for (int k = 0; k < 4; ++k) {
+        dst[k * stride] = xs[k] * m[0] + ys[k] * m[4] + m[12];
+        dst[k * stride + 1] = xs[k] * m[1] + ys[k] * m[5] + m[13];
+    }
+#endif
+    dst[2] = dst[stride + 2] = dst[2 * stride + 2] = dst[3 * stride + 2] = z;
 }
 
 inline void MathUtil::transformVec4(const float* m, const float* v, float* dst) {

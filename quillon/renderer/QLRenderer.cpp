@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"
@@ -57,19 +61,6 @@ void drawQuadRun(int firstQuad, int quadCount) {
 // ---- RenderQueue
 
 RenderQueue::RenderQueue() {}
-
-void RenderQueue::push_back(RenderCommand* command) {
-    const float z = command->getGlobalOrder();
-    if (z < 0) {
-        _commands[GLOBALZ_NEG].push_back(command);
-    } else if (z > 0) {
-        _commands[GLOBALZ_POS].push_back(command);
-    } else if (command->is3D()) {
-        _commands[command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D].push_back(command);
-    } else {
-        _commands[GLOBALZ_ZERO].push_back(command);
-    }
-}
 
 ssize_t RenderQueue::size() const {
     ssize_t n = 0;
@@ -220,8 +211,6 @@ void Renderer::mapBuffers() {
     QL_CHECK_GL_ERROR();
 }
 
-void Renderer::addCommand(RenderCommand* command) { addCommand(command, _commandGroupStack.top()); }
-
 void Renderer::addCommand(RenderCommand* command, int renderQueue) {
     QLASSERT(!_isRendering, "Cannot add command while rendering");
     QLASSERT(renderQueue >= 0, "Invalid render queue");
@@ -237,11 +226,13 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue) {
 void Renderer::pushGroup(int renderQueueID) {
     QLASSERT(!_isRendering, "Cannot change render queue while rendering");
     _commandGroupStack.push(renderQueueID);
+    _currentGroup = renderQueueID;
 }
 
 void Renderer::popGroup() {
     QLASSERT(!_isRendering, "Cannot change render queue while rendering");
     if (_commandGroupStack.size() > 1) _commandGroupStack.pop();
+    _currentGroup = _commandGroupStack.top();
 }
 
 int Renderer::createRenderQueue() {
@@ -426,6 +417,28 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
     const int firstVertex = _filledVertex;
     const int firstIndex = _filledIndex;
     ColoredTexturedVertex* target = &_verts[firstVertex];
+    GLushort* targetIndices = &_indices[firstIndex];
+    const unsigned short* indices = cmd->getIndices();
+    if (vertexCount == 4 && indexCount == 6) {
+        // A quad, as most sprites are: the vertices copied whole and their positions transformed
+        // in one unrolled pass, the indices moved in two stores. The same sums as the general loop.
+        std::memcpy(static_cast<void*>(target), source, 4 * sizeof(ColoredTexturedVertex));
+        for (int i = 0; i < 4; ++i) modelView.transformPoint(source[i].position, &target[i].position);
+#if defined(__SSE2__)
+        const __m128i offset = _mm_set1_epi16(static_cast<short>(firstVertex));
+        const __m128i low = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
+        int lastTwo;
+        std::memcpy(&lastTwo, indices + 4, sizeof lastTwo);
+        const int highSum = _mm_cvtsi128_si32(_mm_add_epi16(_mm_cvtsi32_si128(lastTwo), offset));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(targetIndices), low);
+        std::memcpy(targetIndices + 4, &highSum, sizeof highSum);
+#else
+        for (int i = 0; i < 6; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
+#endif
+        _filledVertex = firstVertex + 4;
+        _filledIndex = firstIndex + 6;
+        return;
+    }
     for (ssize_t i = 0; i < vertexCount; ++i) {
         modelView.transformPoint(source[i].position, &target[i].position);
         // Colour and coordinates sit side by side: one 12-byte copy.
@@ -433,8 +446,6 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
                     reinterpret_cast<const char*>(source + i) + offsetof(ColoredTexturedVertex, color),
                     sizeof(ColoredTexturedVertex) - offsetof(ColoredTexturedVertex, color));
     }
-    const unsigned short* indices = cmd->getIndices();
-    GLushort* targetIndices = &_indices[firstIndex];
     for (ssize_t i = 0; i < indexCount; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
     _filledVertex = firstVertex + static_cast<int>(vertexCount);
     _filledIndex = firstIndex + static_cast<int>(indexCount);
@@ -602,6 +613,43 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
 
     const float hSizeX = size.width / 2;
     const float hSizeY = size.height / 2;
+#if QL_MATH_SSE
+    // The scalar steps below, two or four lanes at a time: the same operations in the same
+    // order, so the same results.
+    const float* m = transform.m;
+    const __m128 col0 = _mm_loadu_ps(m), col1 = _mm_loadu_ps(m + 4);
+    const __m128 hx = _mm_set1_ps(hSizeX), hy = _mm_set1_ps(hSizeY);
+    // The centre through the transform, as transformPoint.
+    const __m128 xTerm = _mm_mul_ps(col0, hx), yTerm = _mm_mul_ps(col1, hy);
+    __m128 centre = _mm_add_ps(yTerm, xTerm);
+    centre = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(m + 8), _mm_setzero_ps()), centre);
+    centre = _mm_add_ps(_mm_loadu_ps(m + 12), centre);
+    // Through the view-projection with w = 1, as transformVector.
+    const float* vp = _cullView.viewProjection.m;
+    __m128 clip = _mm_mul_ps(_mm_loadu_ps(vp), _mm_shuffle_ps(centre, centre, _MM_SHUFFLE(0, 0, 0, 0)));
+    clip = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(vp + 4), _mm_shuffle_ps(centre, centre, _MM_SHUFFLE(1, 1, 1, 1))), clip);
+    clip = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(vp + 8), _mm_shuffle_ps(centre, centre, _MM_SHUFFLE(2, 2, 2, 2))), clip);
+    clip = _mm_add_ps(_mm_loadu_ps(vp + 12), clip);
+    const __m128 w = _mm_shuffle_ps(clip, clip, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128 point = _mm_setzero_ps();
+    if (_mm_cvtss_f32(w) != 0.0f) {
+        const __m128 ndc = _mm_div_ps(clip, w);
+        point = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(ndc, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f)),
+                           _mm_setr_ps(_cullView.viewport.width, _cullView.viewport.height, 0.0f, 0.0f));
+    }
+    // Half the extent of the transformed size: x in lane 0, y in lane 1.
+    const __m128 signBits = _mm_set1_ps(-0.0f);
+    const __m128 sum = _mm_andnot_ps(signBits, _mm_add_ps(xTerm, yTerm));
+    const __m128 difference = _mm_andnot_ps(signBits, _mm_sub_ps(xTerm, yTerm));
+    const __m128 half = _mm_max_ps(difference, sum);
+    const Rect& visible = _cullView.visible;
+    const __m128 origin =
+        _mm_sub_ps(_mm_setr_ps(visible.origin.x, visible.origin.y, 0.0f, 0.0f), half);
+    const __m128 extent = _mm_add_ps(_mm_setr_ps(visible.size.width, visible.size.height, 0.0f, 0.0f),
+                                     _mm_mul_ps(half, _mm_set1_ps(2.0f)));
+    const __m128 inside = _mm_and_ps(_mm_cmpge_ps(point, origin), _mm_cmple_ps(point, _mm_add_ps(origin, extent)));
+    return (_mm_movemask_ps(inside) & 3) == 3;
+#else
     Vec3 v3p(hSizeX, hSizeY, 0);
     transform.transformPoint(&v3p);
     // The centre to window points, as Camera::projectGL does.
@@ -623,6 +671,7 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
     visibleRect.size.width += wshw * 2;
     visibleRect.size.height += wshh * 2;
     return visibleRect.containsPoint(v2p);
+#endif
 }
 
 NS_QL_END

@@ -12,11 +12,11 @@
 #include "quillon/math/QLGeometry.h"
 #include "quillon/math/QLMat4.h"
 #include "quillon/math/QLTypes.h"
+#include "quillon/renderer/QLRenderCommand.h"
 #include "quillon/renderer/QLRenderTypes.h"
 
 NS_QL_BEGIN
 
-class RenderCommand;
 class TrianglesCommand;
 class QuadCommand;
 class MeshCommand;
@@ -35,7 +35,19 @@ public:
     };
 
     RenderQueue();
-    void push_back(RenderCommand* command);
+    // Inline: called once per command of a frame.
+    void push_back(RenderCommand* command) {
+        const float z = command->getGlobalOrder();
+        if (z < 0) {
+            _commands[GLOBALZ_NEG].push_back(command);
+        } else if (z > 0) {
+            _commands[GLOBALZ_POS].push_back(command);
+        } else if (command->is3D()) {
+            _commands[command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D].push_back(command);
+        } else {
+            _commands[GLOBALZ_ZERO].push_back(command);
+        }
+    }
     ssize_t size() const;
     void sort();
     RenderCommand* operator[](ssize_t index) const;
@@ -69,7 +81,16 @@ public:
     // configuration reports them, plain buffers otherwise). Needs a current GL context.
     void initGLView();
 
-    void addCommand(RenderCommand* command);
+    // Inline: a frame adds a command per drawn node. What is refused goes through the checked
+    // form below, which reports it.
+    void addCommand(RenderCommand* command) {
+        if (!_isRendering && command && command->getType() != RenderCommand::Type::UNKNOWN_COMMAND &&
+            _currentGroup >= 0 && _currentGroup < static_cast<int>(_renderGroups.size())) {
+            _renderGroups[static_cast<size_t>(_currentGroup)].push_back(command);
+            return;
+        }
+        addCommand(command, _currentGroup);
+    }
     // Refused (assertion) for ids outside the renderer's queues.
     void addCommand(RenderCommand* command, int renderQueue);
     void pushGroup(int renderQueueID);
@@ -122,6 +143,8 @@ protected:
 
     Color4F _clearColor = Color4F::BLACK;
     std::stack<int> _commandGroupStack;
+    // The top of _commandGroupStack, where addCommand puts a command.
+    int _currentGroup = 0;
     std::vector<RenderQueue> _renderGroups;
     uint32_t _lastMaterialID = 0;
     MeshCommand* _lastBatchedMeshCommand = nullptr;

@@ -12,8 +12,8 @@ NS_QL_BEGIN
 TrianglesCommand::TrianglesCommand() { _type = Type::TRIANGLES_COMMAND; }
 TrianglesCommand::~TrianglesCommand() {}
 
-void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
-                            const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+void TrianglesCommand::initChecked(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
+                                   BlendFunc blendType, const Triangles& triangles, const Mat4& mv, uint32_t flags) {
     QLASSERT(glProgramState, "Invalid GLProgramState");
     QLASSERT(!glProgramState || glProgramState->getVertexAttribsFlags() == 0,
              "No custom attributes are supported in QuadCommand");

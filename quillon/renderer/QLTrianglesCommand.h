@@ -4,12 +4,11 @@
 #include <GLES2/gl2.h>
 
 #include "quillon/math/QLTypes.h"
+#include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLRenderCommand.h"
 #include "quillon/renderer/QLRenderTypes.h"
 
 NS_QL_BEGIN
-
-class GLProgramState;
 
 class TrianglesCommand : public RenderCommand {
 public:
@@ -24,8 +23,21 @@ public:
     TrianglesCommand();
     ~TrianglesCommand() override;
 
+    // Inline for the common case, a frame making one per sprite: a valid program state without
+    // custom attributes, whole triangles and the material of the last frame. Anything else takes
+    // the checked path, which reports it and computes the material id again.
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
-              const Triangles& triangles, const Mat4& mv, uint32_t flags);
+              const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+        if (!glProgramState || glProgramState->getVertexAttribsFlags() != 0 || triangles.indexCount % 3 != 0 ||
+            _textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
+            _glProgramState != glProgramState) {
+            initChecked(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags);
+            return;
+        }
+        RenderCommand::init(globalOrder, mv, flags);
+        _triangles = triangles;
+        _mv = mv;
+    }
     void useMaterial() const;
 
     uint32_t getMaterialID() const { return _materialID; }
@@ -40,6 +52,8 @@ public:
     const Mat4& getModelView() const { return _mv; }
 
 protected:
+    void initChecked(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
+                     const Triangles& triangles, const Mat4& mv, uint32_t flags);
     void generateMaterialID();
 
     uint32_t _materialID = 0;
