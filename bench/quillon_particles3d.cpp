@@ -30,6 +30,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrail.h"
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUScaleAffector.h"
+#include "quillon/renderer/QLGLExtensions.h"
 #include "tests/quillon/2d/GLFrame.h"
 
 using namespace quillon;
@@ -470,10 +471,17 @@ struct PlainWorld {
     }
 };
 
-void handWrittenFrames(benchmark::State& state, PlainWorld* world) {
+void handWrittenFrames(benchmark::State& state, bool withRibbon) {
     GLSetup& gl = setup();
     gl.frame.bind();
-    GL::resetStateCache();  // the hand loop sets GL state behind the engine's cache
+    // The hand loop sets GL state behind the engine's cache, and works in the default vertex
+    // array: the engine's may still be bound, and binding buffers in it would change the engine's
+    // draws (and the hand loop's).
+    GL::resetStateCache();
+    glext::bindVertexArray(0);
+    static PlainWorld* worlds[2] = {};
+    PlainWorld*& world = worlds[withRibbon ? 1 : 0];
+    if (!world) world = new PlainWorld(withRibbon);
     world->frame();
     glFinish();
     double cpu = 0;
@@ -483,21 +491,17 @@ void handWrittenFrames(benchmark::State& state, PlainWorld* world) {
         cpu += zestrel::bench::threadSeconds() - start;
     }
     glFinish();
+    // leave what the cache, reset, takes for granted: no vertex arrays enabled
+    for (int a = 0; a < 3; ++a) glDisableVertexAttribArray(a);
     GL::resetStateCache();
     state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     if (world->withRibbon) state.counters["trail_quads"] = static_cast<double>(world->trailQuads);
 }
 
-void BM_HandWrittenLoop(benchmark::State& state) {
-    static PlainWorld* world = new PlainWorld(false);
-    handWrittenFrames(state, world);
-}
+void BM_HandWrittenLoop(benchmark::State& state) { handWrittenFrames(state, false); }
 BENCHMARK(BM_HandWrittenLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_HandWrittenRibbon(benchmark::State& state) {
-    static PlainWorld* world = new PlainWorld(true);
-    handWrittenFrames(state, world);
-}
+void BM_HandWrittenRibbon(benchmark::State& state) { handWrittenFrames(state, true); }
 BENCHMARK(BM_HandWrittenRibbon)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
