@@ -481,7 +481,12 @@ void handWrittenFrames(benchmark::State& state, bool withRibbon) {
     glext::bindVertexArray(0);
     static PlainWorld* worlds[2] = {};
     PlainWorld*& world = worlds[withRibbon ? 1 : 0];
-    if (!world) world = new PlainWorld(withRibbon);
+    if (!world) {
+        world = new PlainWorld(withRibbon);
+        // the trails start as fresh chains: grow them to their steady lengths as the runtime's
+        // run fills its pools
+        for (int i = 0; i < 150; ++i) world->frame();
+    }
     world->frame();
     glFinish();
     double cpu = 0;
