@@ -13,6 +13,7 @@
 #endif
 #include "app/Foundation/VKArcProgressBar.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRColorButton.h"
 #include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRDashView.h"
@@ -300,7 +301,9 @@ void webPageStates(ZRGallery& g) {
 void logDemoCalls() {
     logInDemoUser(11);
     auto& gateway = ZRHTTPManager::sharedManager();
-    const std::string base = "https://api.zestrel.example/zestrel/i/2.6/";
+    // The configured server, which the log takes off its URLs: a process whose earlier work
+    // pointed the app at another server still shows the paths alone.
+    const std::string base = ZRAppConfig::server() + "/zestrel/i/2.6/";
     gateway.addDebugInfoWithURL(base + "card", phone::Json{{"start_date", "2017-06-01"}, {"end_date", "2017-06-15"}},
                                 std::string(R"({"result":{"status":1,"msg":"成功"},"data":{"cards":[]}})"), true);
     phone::RunLoop::main().advance(61);
