@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Running/ZRRunMaMapData.h"
 #include "app/Services/ZRRunService.h"
@@ -276,7 +277,10 @@ TEST_F(RunData, TheSampleFiveKilometreRunFromFixToItsCard) {
 }
 
 TEST_F(RunData, AMarathonsUploadReachesTheServerWhole) {
-    // 42.2 km at one point a second: about 15,000 points, several MiB of form body.
+    // 42.2 km at one point a second: about 15,000 points, several MiB of form body. The double
+    // reads and parses that for seconds on a slow (sanitized, loaded) machine before it answers,
+    // so the upload waits as long as the app's own default, not the fixture's short timeout.
+    ZRHTTPManager::sharedManager().setTimeoutInterval(30);
     ZRRunMaMapData data;
     const int points = 15000;
     for (int i = 0; i < points; ++i) data.addDataWithLocation(keptFix(i * 2.8133, i), i);
