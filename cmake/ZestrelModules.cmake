@@ -76,6 +76,17 @@ function(zestrel_library name)
   zestrel_warnings(${name})
 endfunction()
 
+# zestrel_separate_objects(FILE ...): each FILE is compiled on its own, outside the unity
+# batches. A batch is one member of the static library, so a program that uses anything in it
+# takes all of it, and with it every shared library its sources call: the web and video views in
+# a batch with the engine's text input brought the HTML, video and codec libraries (some 100
+# libraries, 19 MB resident) into every engine program. Give the sources that call such a library
+# their own objects, so that only a program that uses them loads it. Call it from the folder that
+# makes the library.
+function(zestrel_separate_objects)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # zestrel_bench(NAME SOURCES ... DEPS ...)
 function(zestrel_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
