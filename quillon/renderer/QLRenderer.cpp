@@ -129,8 +129,6 @@ Renderer::Renderer() {
     _renderGroups.emplace_back();
     _batchedCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
     _batchQuadCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
-    memset(static_cast<void*>(_verts), 0, sizeof(_verts));
-    memset(static_cast<void*>(_quadVerts), 0, sizeof(_quadVerts));
 }
 
 Renderer::~Renderer() {
@@ -167,11 +165,11 @@ void Renderer::setupVBOAndVAO() {
     glext::genVertexArrays(1, &_buffersVAO);
     GL::bindVAO(_buffersVAO);
     glGenBuffers(2, &_buffersVBO[0]);
+    // The batch buffers get their store from the first batch, sized to it (each batch gives them
+    // a new one): a store made here would be zeroed by the driver, 65,536 vertices of it.
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * VBO_SIZE, _verts, GL_DYNAMIC_DRAW);
     vertexLayoutPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * INDEX_VBO_SIZE, _indices, GL_STATIC_DRAW);
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -180,7 +178,6 @@ void Renderer::setupVBOAndVAO() {
     GL::bindVAO(_quadVAO);
     glGenBuffers(2, &_quadbuffersVBO[0]);
     glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * VBO_SIZE, _quadVerts, GL_DYNAMIC_DRAW);
     vertexLayoutPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices[0]) * INDEX_VBO_SIZE, _quadIndices, GL_STATIC_DRAW);
@@ -196,15 +193,10 @@ void Renderer::setupVBO() {
     mapBuffers();
 }
 
+// Only the quad index pattern is uploaded here; the batch buffers get their store from each
+// batch (see setupVBOAndVAO).
 void Renderer::mapBuffers() {
     GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * VBO_SIZE, _verts, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * VBO_SIZE, _quadVerts, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * INDEX_VBO_SIZE, _indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices[0]) * INDEX_VBO_SIZE, _quadIndices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -151,12 +151,20 @@ protected:
     std::vector<TrianglesCommand*> _batchedCommands;
     std::vector<QuadCommand*> _batchQuadCommands;
 
-    ColoredTexturedVertex _verts[VBO_SIZE];
+    // The batch arrays are raw storage: an array of ColoredTexturedVertex would construct (zero)
+    // all 65,536 of its vertices, 3 MB written at start, where a frame fills only the vertices it
+    // batches. Each batch writes what it draws before it uploads it.
+    struct alignas(ColoredTexturedVertex) VertexSlot {
+        unsigned char bytes[sizeof(ColoredTexturedVertex)];
+    };
+    VertexSlot _vertSlots[VBO_SIZE];
+    VertexSlot _quadVertSlots[VBO_SIZE];
+    ColoredTexturedVertex* const _verts = reinterpret_cast<ColoredTexturedVertex*>(_vertSlots);
     GLushort _indices[INDEX_VBO_SIZE];
     GLuint _buffersVAO = 0;
     GLuint _buffersVBO[2] = {0, 0};
 
-    ColoredTexturedVertex _quadVerts[VBO_SIZE];
+    ColoredTexturedVertex* const _quadVerts = reinterpret_cast<ColoredTexturedVertex*>(_quadVertSlots);
     GLushort _quadIndices[INDEX_VBO_SIZE];
     GLuint _quadVAO = 0;
     GLuint _quadbuffersVBO[2] = {0, 0};
