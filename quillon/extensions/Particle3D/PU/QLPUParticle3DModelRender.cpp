@@ -1,5 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DModelRender.h"
 
+#include <vector>
+
 #include "quillon/3d/QLSprite3D.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
@@ -68,7 +70,8 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
     Quaternion q;
     transform.decompose(nullptr, &q, nullptr);
     size_t k = 0;
-    const std::list<Particle3D*> active = system->getParticlePool().getActiveDataList();
+    const ParticlePool::PoolList& pool = system->getParticlePool().getActiveDataList();
+    const std::vector<Particle3D*> active(pool.begin(), pool.end());
     for (Particle3D* base : active) {
         if (k >= _spriteList.size()) break;
         auto* particle = static_cast<PUParticle3D*>(base);

@@ -266,14 +266,14 @@ void PUParticleSystem3D::buildPools() {
         if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) {
             auto* emitted = static_cast<PUEmitter*>(entity);
             ParticlePool& pool = _emittedEmitterParticlePool[emitted->getName()];
+            PUParticle3D* block = pool.addFreeParticles(_emittedEmitterQuota);
             for (unsigned int i = 0; i < _emittedEmitterQuota; ++i) {
-                auto* particle = new PUParticle3D();
+                PUParticle3D* particle = block + i;
                 particle->particleType = PUParticle3D::PT_EMITTER;
                 PUEmitter* copy = emitted->clone();
                 copy->retain();
                 particle->carriedObject = copy;
                 particle->copyBehaviours(_behaviourTemplates);
-                pool.addFreeData(particle);
             }
         } else if (emitter->getEmitsType() == PUParticle3D::PT_TECHNIQUE) {
             auto* emitted = static_cast<PUParticleSystem3D*>(entity);
@@ -284,23 +284,21 @@ void PUParticleSystem3D::buildPools() {
                 continue;
             }
             ParticlePool& pool = _emittedSystemParticlePool[emitted->getName()];
+            PUParticle3D* block = pool.addFreeParticles(_emittedSystemQuota);
             for (unsigned int i = 0; i < _emittedSystemQuota; ++i) {
                 PUParticleSystem3D* copy = emitted->clone();
                 copy->retain();
-                auto* particle = new PUParticle3D();
+                PUParticle3D* particle = block + i;
                 particle->particleType = PUParticle3D::PT_TECHNIQUE;
                 particle->carriedObject = copy;
                 particle->copyBehaviours(_behaviourTemplates);
-                pool.addFreeData(particle);
                 copy->prepareSystem();
             }
         }
     }
-    for (unsigned int i = 0; i < _particleQuota; ++i) {
-        auto* particle = new PUParticle3D();
-        particle->copyBehaviours(_behaviourTemplates);
-        _visualPool.addFreeData(particle);
-    }
+    // one block: the walks go through the particles in the order of their memory
+    PUParticle3D* visuals = _visualPool.addFreeParticles(_particleQuota);
+    for (unsigned int i = 0; i < _particleQuota; ++i) visuals[i].copyBehaviours(_behaviourTemplates);
     building.pop_back();
     _poolPrepared = true;
 }
