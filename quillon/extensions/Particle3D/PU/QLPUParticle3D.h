@@ -14,7 +14,9 @@ NS_QL_BEGIN
 class PUBehaviour;
 class PUEmitter;
 
-struct PUParticle3D : public Particle3D {
+// Cache-line aligned: the quads' walk reads the first two lines of each particle, the update's
+// the first three, whatever the particle's place in its pool's block.
+struct alignas(64) PUParticle3D : public Particle3D {
     static constexpr float defaultTimeToLive = 10.0f;
     static constexpr float defaultMass = 1.0f;
 
@@ -57,16 +59,17 @@ struct PUParticle3D : public Particle3D {
     void setFrozen(bool f) { frozen = f; }
 
     // What a frame reads and writes for every particle comes first, next to the base's fields, so
-    // that a walk over thousands of particles loads three cache lines of each, not five.
+    // that a walk over thousands of particles loads three cache lines of each, not five; what the
+    // quads read (the base's fields, the z rotation) is in the first two.
     PUEmitter* parentEmitter = nullptr;
     ParticleType particleType = PT_VISUAL;
     uint32_t eventFlags = 0;
     Vec3 direction;
     Vec3 latestPosition;
     float timeToLive = defaultTimeToLive;
+    float zRotation = 0;
     float totalTimeToLive = defaultTimeToLive;
     float timeFraction = 0;
-    float zRotation = 0;
     float radius = 0.87f;
     bool ownDimensions = false;
     bool frozen = false;
