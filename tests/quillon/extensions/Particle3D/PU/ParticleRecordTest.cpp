@@ -144,4 +144,16 @@ TEST_F(ParticlePoolTest, ReleaseAllQueuesTheActiveBehindTheFree) {
     EXPECT_TRUE(pool.getActiveDataList().empty());
 }
 
+TEST_F(ParticlePoolTest, ABlockQueuesBehindTheFreeInItsOrderAndAllReleasedKeepTheirOrder) {
+    PUParticle3D* block = pool.addFreeParticles(2);
+    ASSERT_NE(block, nullptr);
+    const std::vector<Particle3D*> all = {items[0], items[1], items[2], block, block + 1};
+    for (Particle3D* expected : all) EXPECT_EQ(pool.acquire(), expected);
+    EXPECT_EQ(pool.acquire(), nullptr);
+    pool.releaseAll();  // nothing was free: the active list becomes the free one
+    EXPECT_EQ(list(pool.getFreeDataList()), all);
+    EXPECT_EQ(pool.getFreeDataList().size(), 5u);
+    EXPECT_EQ(pool.first(), nullptr);
+}
+
 }  // namespace
