@@ -22,9 +22,16 @@ ZRIntroductionAnimateView::ZRIntroductionAnimateView(const phone::Rect& frame)
 
 std::shared_ptr<phone::ImageView> ZRIntroductionAnimateView::picture(const std::string& name, const phone::Rect& frame) {
     auto v = std::make_shared<phone::ImageView>(frame);
-    v->setImage(phone::imageNamed(name));
+    if (picturesShown_) v->setImage(phone::imageNamed(name));
+    pictures_.emplace_back(v, name);
     addSubview(v);
     return v;
+}
+
+void ZRIntroductionAnimateView::setPicturesShown(bool shown) {
+    if (shown == picturesShown_) return;
+    picturesShown_ = shown;
+    for (auto& [view, name] : pictures_) view->setImage(shown ? phone::imageNamed(name) : nullptr);
 }
 
 void ZRIntroductionAnimateView::setLeft(phone::View& v, double x) { ViewHelper::setLeft(v, x); }

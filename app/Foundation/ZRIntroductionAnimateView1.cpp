@@ -14,6 +14,7 @@ ZRIntroductionAnimateView1::ZRIntroductionAnimateView1(const phone::Rect& frame)
 }
 
 void ZRIntroductionAnimateView1::reset() {
+    setPicturesShown(false);
     const double w = bounds().width();
     zestrelView_->setAlpha(0);
     cardView_->setAlpha(0);
@@ -24,6 +25,7 @@ void ZRIntroductionAnimateView1::reset() {
 }
 
 void ZRIntroductionAnimateView1::startAnimate() {
+    setPicturesShown(true);
     const double w = bounds().width(), k = f();
     phone::animateWithDuration(0.3, [this] {
         zestrelView_->setAlpha(1);

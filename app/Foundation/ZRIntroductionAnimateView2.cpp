@@ -20,6 +20,7 @@ ZRIntroductionAnimateView2::ZRIntroductionAnimateView2(const phone::Rect& frame)
 }
 
 void ZRIntroductionAnimateView2::reset() {
+    setPicturesShown(false);
     const double w = bounds().width();
     rotating_ = false;
     monkeyView_->setTransform(phone::AffineTransform::identity());
@@ -33,6 +34,7 @@ void ZRIntroductionAnimateView2::reset() {
 }
 
 void ZRIntroductionAnimateView2::startAnimate() {
+    setPicturesShown(true);
     const double k = f();
     monkeyView_->setTransform(phone::AffineTransform::identity());
     rotating_ = true;

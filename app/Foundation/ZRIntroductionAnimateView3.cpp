@@ -15,6 +15,7 @@ ZRIntroductionAnimateView3::ZRIntroductionAnimateView3(const phone::Rect& frame)
 }
 
 void ZRIntroductionAnimateView3::reset() {
+    setPicturesShown(false);
     const double w = bounds().width();
     zestrelView_->setAlpha(0);
     cardView_->setFrame({-272, -297, 287, 297});
@@ -25,6 +26,7 @@ void ZRIntroductionAnimateView3::reset() {
 }
 
 void ZRIntroductionAnimateView3::startAnimate() {
+    setPicturesShown(true);
     const double w = bounds().width(), k = f();
     phone::animateWithDuration(0.3, [this] { zestrelView_->setAlpha(1); });
     phone::animateWithDuration(0.4, [this, w, k] {

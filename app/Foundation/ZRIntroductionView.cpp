@@ -71,6 +71,11 @@ ZRIntroductionAnimateView* ZRIntroductionView::page(int tag) const {
 
 void ZRIntroductionView::startAnimate() { pages_[0]->startAnimate(); }
 
+void ZRIntroductionView::scrollViewDidScroll(phone::ScrollView& scrollView) {
+    // The last page does not animate: its pictures show whenever any of it is in view.
+    pages_[3]->setPicturesShown(pages_[3]->frame().intersects(scrollView.bounds()));
+}
+
 void ZRIntroductionView::scrollViewDidEndDecelerating(phone::ScrollView& scrollView) {
     const double x = scrollView.contentOffset().x, w = bounds().width();
     int index = 3;

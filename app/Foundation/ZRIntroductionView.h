@@ -32,6 +32,7 @@ public:
     // Starts the first page.
     void startAnimate();
 
+    void scrollViewDidScroll(phone::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(phone::ScrollView& scrollView) override;
     void animateDidFinish(ZRIntroductionAnimateView& page) override;
 

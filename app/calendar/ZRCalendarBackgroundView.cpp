@@ -10,6 +10,7 @@ ZRCalendarBackgroundView::ZRCalendarBackgroundView(const phone::Rect& frame) : p
 }
 
 void ZRCalendarBackgroundView::setBottomImage(phone::ImagePtr image) {
+    bottomImageName_.clear();
     bottomImage_ = std::move(image);
     imageView_->setImage(bottomImage_);
     setNeedsLayout();
@@ -18,7 +19,14 @@ void ZRCalendarBackgroundView::setBottomImage(phone::ImagePtr image) {
 void ZRCalendarBackgroundView::updateUI() {
     auto& style = ZRCalendarStyleService::sharedService();
     setBackgroundColor(style.calendarBackgroundColor());
+    // Another skin's skyline is decoded only once the old one has gone (both at once were 7 MB at
+    // the home screen's first showing); the same one is kept rather than decoded again.
+    if (style.currentStyle().cityImage != bottomImageName_) {
+        bottomImage_.reset();
+        imageView_->setImage(nullptr);
+    }
     setBottomImage(style.cityImage());
+    bottomImageName_ = style.currentStyle().cityImage;
 }
 
 void ZRCalendarBackgroundView::layoutSubviews() {

@@ -2,6 +2,7 @@
 // The city-skin header: the calendar style's background colour with the city picture standing
 // on the bottom edge, scaled to the full width.
 #include <memory>
+#include <string>
 
 #include "phone/ui/ImageView.h"
 #include "phone/ui/View.h"
@@ -19,4 +20,5 @@ public:
 private:
     std::shared_ptr<phone::ImageView> imageView_;
     phone::ImagePtr bottomImage_;
+    std::string bottomImageName_;  // the style's picture name when updateUI set it
 };

@@ -119,8 +119,6 @@ void ZRCalendarViewController::setupUI() {
                            [this] { recordButtonClick(); });
 
     backgroundView_ = std::make_shared<ZRCalendarBackgroundView>(phone::Rect(0, 0, W, 136));
-    backgroundView_->setBackgroundColor(style.calendarBackgroundColor());
-    backgroundView_->setBottomImage(style.cityImage());
     backgroundView_->updateUI();
     root.insertSubviewAtIndex(backgroundView_, 0);
 

@@ -226,3 +226,32 @@ TEST_F(IntroductionTest, LeavingPageTwoStopsTheWiggleUpright) {
     EXPECT_EQ(third.cardView()->frame().origin, phone::Point(15, 0));
     EXPECT_EQ(third.glassView()->frame().maxX(), 375);
 }
+
+TEST_F(IntroductionTest, OnlyThePagesInSightHoldTheirPictures) {
+    auto& first = static_cast<ZRIntroductionAnimateView1&>(*intro->page(1));
+    auto& last = static_cast<ZRIntroductionAnimateView4&>(*intro->page(4));
+    auto holds = [](phone::ImageView* v) { return v->image() != nullptr; };
+    EXPECT_TRUE(holds(first.zestrelView()) && holds(first.monkeyView()));
+    EXPECT_FALSE(holds(page2().mapView()) || holds(page2().monkeyView()));
+    EXPECT_FALSE(holds(last.sloganView()));
+
+    restOn(1);
+    EXPECT_FALSE(holds(first.zestrelView()) || holds(first.hiView()));
+    EXPECT_TRUE(holds(page2().mapView()) && holds(page2().photoView1()));
+    // Resting on a page again keeps the very pictures it has.
+    auto* map = page2().mapView()->image().get();
+    restOn(1);
+    EXPECT_EQ(page2().mapView()->image().get(), map);
+
+    // The last page does not animate: its pictures come as soon as any of it scrolls into view.
+    restOn(2);
+    EXPECT_FALSE(holds(page2().mapView()));
+    EXPECT_FALSE(holds(last.monkeyView()));
+    intro->scrollView()->setContentOffset({375 * 2 + 1, 0});
+    EXPECT_TRUE(holds(last.sloganView()) && holds(last.monkeyView()));
+    restOn(3);
+    EXPECT_TRUE(holds(last.sloganView()));
+    EXPECT_FALSE(holds(static_cast<ZRIntroductionAnimateView3&>(*intro->page(3)).cardView()));
+    restOn(2);
+    EXPECT_FALSE(holds(last.sloganView()));
+}

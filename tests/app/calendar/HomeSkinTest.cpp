@@ -6,6 +6,7 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
 #include "phone/foundation/AppFolders.h"
+#include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
 #include "tests/app/calendar/HomeFixture.h"
 
@@ -52,6 +53,11 @@ TEST_F(HomeSkinTest, TheSkinFollowsTheRoutesCityUntilTheUserChoosesOne) {
     EXPECT_EQ(home->view()->backgroundColor(), ColorHelper::colorWithHexString("E8F3E8"));
     EXPECT_EQ(home->backgroundView().backgroundColor(), ColorHelper::colorWithHexString("E8F3E8"));
     EXPECT_EQ(home->calendarView().backgroundColor(), ColorHelper::colorWithHexString("F4F9F4"));
+    const phone::Image* skyline = home->backgroundView().bottomImage().get();
+    EXPECT_EQ(skyline, phone::imageNamed("calendar_city_hangzhou").get());
+    home->backgroundView().updateUI();  // the same skin keeps the picture it shows
+    EXPECT_EQ(home->backgroundView().bottomImage().get(), skyline);
+    EXPECT_EQ(home->backgroundView().imageView().image().get(), skyline);
 
     // A later start takes the stored route's city before any request.
     style().reset();
