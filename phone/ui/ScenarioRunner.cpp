@@ -360,7 +360,8 @@ void ScenarioRunner::screenshot(const std::string& path) {
     Application& app = Application::shared();
     if (app.isStatusBarVisible()) drawStatusBar(ctx, Screen::main().bounds().width(), app.visibleStatusBarStyle());
     try {
-        ctx.makeImage()->writeToFile(full, ImageFormat::PNG);
+        // The context's own pixels: a copy was another 4 MB at every screenshot.
+        ctx.takeImage()->writeToFile(full, ImageFormat::PNG);
     } catch (const Exception& e) {
         throw ScenarioFailure("cannot write " + full + ": " + e.what());
     }
