@@ -154,6 +154,9 @@ void ZRRunningResultViewController2::scrollViewDidScroll(phone::ScrollView& scro
     page_ = int64_t(x / w);
     if (indicatorView_) indicatorView_->setCurrentPage(long(page_), 1 - (x - w * double(page_)) / w);
     if (dateLabel_) dateLabel_->setHidden(x < w * 2 / 3);
+    const phone::Rect seen = scrollView.bounds();
+    if (monkeyView_) monkeyView_->setPicturesShown(monkeyView_->frame().intersects(seen));
+    if (headView_) headView_->setPicturesShown(headView_->frame().intersects(seen));
 }
 
 void ZRRunningResultViewController2::firstShowThisPage() {

@@ -34,9 +34,8 @@ void ZRRunningResultWithHeadView::setUpSubViews() {
     gradient->setColors({ColorHelper::colorWithHexString("7dd1ca"), ColorHelper::colorWithHexString("daf1fd")});
     insertSubviewAtIndex(gradient, 0);
     const double p = h * 375 / W;
-    auto picture = std::make_shared<phone::ImageView>(phone::Rect(0, h - p, W, p));
-    picture->setImage(phone::imageNamed("running_result_head_bg"));
-    addSubview(picture);
+    picture_ = std::make_shared<phone::ImageView>(phone::Rect(0, h - p, W, p));
+    addSubview(picture_);
 
     dateLabel_ = std::make_shared<phone::Label>(phone::Rect(0, 22, W, 17));
     dateLabel_->setFont(phone::Font::systemFont(17));
@@ -109,4 +108,9 @@ void ZRRunningResultWithHeadView::setUpSubViews() {
     duration->setTextColor(ink);
     duration->setText(ZRRunningResultRunPage::durationText(r));
     addSubview(duration);
+}
+
+void ZRRunningResultWithHeadView::setPicturesShown(bool shown) {
+    if (shown == (picture_->image() != nullptr)) return;
+    picture_->setImage(shown ? phone::imageNamed("running_result_head_bg") : nullptr);
 }

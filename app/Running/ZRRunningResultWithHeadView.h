@@ -20,12 +20,16 @@ public:
     phone::Label* dateLabel() const { return dateLabel_.get(); }
     phone::ImageView* avatarView() const { return avatar_.get(); }
     phone::Label* nickNameLabel() const { return nickName_.get(); }
+    phone::ImageView* pictureView() const { return picture_.get(); }
+    // The picture under the values (2.3 MB) is held only while the page is in view: the result
+    // screen starts on its first page. Empty until shown.
+    void setPicturesShown(bool shown);
 
 private:
     void setUpSubViews();
     std::shared_ptr<ZRRunningResult> runningResult_;
     std::shared_ptr<phone::Label> dateLabel_, nickName_;
-    std::shared_ptr<phone::ImageView> avatar_;
+    std::shared_ptr<phone::ImageView> avatar_, picture_;
     std::unique_ptr<phone::ImageLoader> images_;
     std::shared_ptr<phone::ImageLoader::Load> faceLoad_;
 };

@@ -27,9 +27,8 @@ void ZRRunningResultWithMonkeyView::setUpSubViews() {
     const double g = small ? 25 : 40;
 
     setBackgroundColor(ground);
-    auto backdrop = std::make_shared<phone::ImageView>(phone::Rect(38, 60, w - 76, h - 75));
-    backdrop->setImage(phone::imageNamed("running_result_monkey_bg"));
-    insertSubviewAtIndex(backdrop, 0);
+    backdrop_ = std::make_shared<phone::ImageView>(phone::Rect(38, 60, w - 76, h - 75));
+    insertSubviewAtIndex(backdrop_, 0);
     auto mascotImage = phone::imageNamed("running_result_monkey");
     phone::Size ms = mascotImage ? mascotImage->size() : phone::Size();
     if (small) ms = phone::Size(ms.width * sw / 375, ms.height * sw / 375);
@@ -81,4 +80,9 @@ void ZRRunningResultWithMonkeyView::setUpSubViews() {
     auto time = row(distanceLabel_->frame().maxY() + 10, ZRRunningResultRunPage::durationText(r), "时间");
     auto pace = row(time->frame().maxY() + (small ? 41 : 71), r.runPace(), "配速");
     row(pace->frame().maxY() + 62, ZRRunningResultRunPage::calorieText(r), "大卡");
+}
+
+void ZRRunningResultWithMonkeyView::setPicturesShown(bool shown) {
+    if (shown == (backdrop_->image() != nullptr)) return;
+    backdrop_->setImage(shown ? phone::imageNamed("running_result_monkey_bg") : nullptr);
 }

@@ -4,6 +4,7 @@
 // for sharing. Smaller fonts and gaps on screens narrower than 375 points. Main thread only.
 #include <memory>
 
+#include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/View.h"
 
@@ -17,10 +18,15 @@ public:
     phone::Label* dateLabel() const { return dateLabel_.get(); }
     phone::Label* distanceLabel() const { return distanceLabel_.get(); }
     phone::View* mascotView() const { return mascot_.get(); }
+    phone::ImageView* backdropView() const { return backdrop_.get(); }
+    // The backdrop picture (2.3 MB) is held only while the page is in view: the result screen
+    // starts on its first page. Empty until shown.
+    void setPicturesShown(bool shown);
 
 private:
     void setUpSubViews();
     std::shared_ptr<ZRRunningResult> runningResult_;
     std::shared_ptr<phone::Label> dateLabel_, distanceLabel_;
     std::shared_ptr<phone::View> mascot_;
+    std::shared_ptr<phone::ImageView> backdrop_;
 };

@@ -106,6 +106,24 @@ TEST_F(RunResultScreen, PagesTheDotsAndTheDateLineFollowTheSwipe) {
     EXPECT_FALSE(screen->dateLabel()->isHidden());
 }
 
+TEST_F(RunResultScreen, TheLaterPagesHoldTheirPicturesOnlyWhileInView) {
+    open(runOf(1200));
+    const double w = screen->scrollView()->bounds().width();
+    auto* monkey = screen->runningResultWithMonkeyView()->backdropView();
+    auto* head = screen->runningResultWithHeadView()->pictureView();
+    EXPECT_FALSE(monkey->image() || head->image());
+    scrollTo(1);  // a sliver of page 1 in view
+    EXPECT_TRUE(monkey->image());
+    EXPECT_FALSE(head->image());
+    scrollTo(w * 1.5);
+    EXPECT_TRUE(monkey->image() && head->image());
+    scrollTo(w * 2);
+    EXPECT_FALSE(monkey->image());
+    EXPECT_TRUE(head->image());
+    scrollTo(0);
+    EXPECT_FALSE(monkey->image() || head->image());
+}
+
 TEST_F(RunResultScreen, TheSwipeHintPlaysOncePerInstallationAndOnlyFromTheFirstPage) {
     auto& defaults = phone::UserDefaults::standard();
     defaults.setBool(ZRRunningResultViewController2::kPointTipsKey, false);
