@@ -277,35 +277,58 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
     return true;
 }
 
+namespace {
+
+void pngAppend(png_structp png, png_bytep data, png_size_t n) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+void pngNoFlush(png_structp) {}
+
+}  // namespace
+
+// Row by row through the low-level writer with exactly what the one-call writer sets (8 bits,
+// an sRGB chunk, the default filters and compression), so the bytes are the same: that one
+// wanted a converted copy of the whole picture (3 MB for a screen) and compressed it twice,
+// once to learn the size.
 std::string encodePNG(cairo_surface_t* surface, bool opaque) {
     cairo_surface_flush(surface);
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (!data || w <= 0 || h <= 0) return {};
-    int comps = opaque ? 3 : 4;
-    std::vector<uint8_t> pixels(size_t(w) * h * comps);
+    const int comps = opaque ? 3 : 4;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    // Behind pointers set before setjmp, so a longjmp leaves nothing indeterminate.
+    auto out = std::make_unique<std::string>();
+    auto row = std::make_unique<std::vector<uint8_t>>(size_t(w) * comps);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, out.get(), pngAppend, pngNoFlush);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
     uint8_t px[4];
     for (int y = 0; y < h; ++y) {
         const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        uint8_t* dst = pixels.data() + size_t(y) * w * comps;
+        uint8_t* dst = row->data();
         for (int x = 0; x < w; ++x, dst += comps) {
             unpackStraight(src[x], px);
             std::memcpy(dst, px, comps);
         }
+        png_write_row(png, row->data());
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = w;
-    image.height = h;
-    image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::move(*out);
 }
 
 std::string encodeJPEG(cairo_surface_t* surface, int quality) {

@@ -1,5 +1,6 @@
 #include "phone/graphics/Image.h"
 
+#include <png.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,56 @@ TEST(Image, PngRoundTripKeepsStraightPixelsAndAlpha) {
     EXPECT_EQ(back->scale(), 2.0);
     // Premultiplying at alpha 128 loses at most one step per channel and back.
     EXPECT_LE(maxDiff(back->rgbaPixels(), px), 2);
+}
+
+// Saved photos and screenshots must keep their bytes: the encoder writes what libpng's one-call
+// writer wrote for the same pixels (opaque pictures as RGB, others as RGBA), large enough for
+// several compressed chunks and with noise the row filters choose differently on.
+TEST(Image, PngBytesAreThoseOfTheOneCallWriter) {
+    auto oneCall = [](const Image& img) {
+        std::vector<uint8_t> rgba = img.rgbaPixels(), px;
+        const bool opaque = img.isOpaque();
+        for (size_t i = 0; i < rgba.size(); i += 4) px.insert(px.end(), &rgba[i], &rgba[i] + (opaque ? 3 : 4));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = png_uint_32(img.pixelWidth());
+        image.height = png_uint_32(img.pixelHeight());
+        image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+        png_alloc_size_t size = 0;
+        if (!png_image_write_to_memory(&image, nullptr, &size, 0, px.data(), 0, nullptr)) return std::string();
+        std::string out(size, '\0');
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, px.data(), 0, nullptr)) return std::string();
+        out.resize(size);
+        return out;
+    };
+    auto noise = [](int w, int h, bool alpha) {
+        std::vector<uint8_t> px(size_t(w) * h * 4);
+        uint32_t r = 12345;
+        for (size_t i = 0; i < px.size(); ++i) {
+            r = r * 1103515245u + 12345u;
+            const bool a = i % 4 == 3;
+            px[i] = a ? (alpha ? uint8_t(r >> 24) : 255) : uint8_t((i / 4 % size_t(w)) * 3 + (r >> 28));
+        }
+        return px;
+    };
+    std::vector<ImagePtr> images;
+    for (bool alpha : {false, true})
+        for (auto [w, h] : {std::pair{1, 1}, {37, 23}, {640, 480}}) {
+            auto px = noise(w, h, alpha);
+            auto img = Image::fromRGBA(w, h, px.data());
+            ASSERT_TRUE(img);
+            images.push_back(img);
+        }
+    GraphicsContext ctx(Size(90, 60), 2.0, true);  // an opaque context, as a screenshot's
+    ctx.setFillColor(Color(0.2, 0.5, 0.9, 1));
+    ctx.fillRect(Rect(10, 10, 50, 30));
+    images.push_back(ctx.makeImage());
+    for (const auto& img : images) {
+        SCOPED_TRACE(std::to_string(img->pixelWidth()) + (img->isOpaque() ? " opaque" : " alpha"));
+        const std::string expected = oneCall(*img);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(img->pngData() == expected);
+    }
 }
 
 TEST(Image, UndecodableBytesGiveNull) {
