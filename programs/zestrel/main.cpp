@@ -21,6 +21,8 @@
 // sample 5 km run.
 // --photos serves the photo library from DIR (a folder per album; photos saved by the app go into
 // its camera roll); without it, a copy of the build's sample library in the data folder.
+#include <malloc.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -228,6 +230,10 @@ void usePhotoLibrary(const Options& o) {
 }
 
 int main(int argc, char** argv) {
+    // One malloc arena for every thread: with one per worker thread, each kept the pages of the
+    // photos and thumbnails it had decoded after they were freed (25 MB over eight arenas at the
+    // photo picker's peak), where the main heap would have reused them.
+    mallopt(M_ARENA_MAX, 1);
     Options options;
     if (!parse(argc, argv, options)) {
         usage();
