@@ -126,6 +126,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         setAnchorPoint(Vec2(0.5f, 0.5f));
         _offsetPosition = Vec2::ZERO;
         memset(static_cast<void*>(&_quad), 0, sizeof(_quad));
+        _quadCornersInAtlas = false;
         const Color4B white(255, 255, 255, 255);
         _quad.bottomLeft.color = _quad.bottomRight.color = _quad.topLeft.color = _quad.topRight.color = white;
         Node::setGLProgramState(
@@ -250,6 +251,18 @@ void Sprite::placeQuadVertices() {
     _quad.bottomRight.position = Vec3(x2, y1, 0);
     _quad.topLeft.position = Vec3(x1, y2, 0);
     _quad.topRight.position = Vec3(x2, y2, 0);
+    _quadCornersInAtlas = false;
+}
+
+void Sprite::copyQuadCornersFromAtlas() const {
+    const ColoredTexturedQuad* slot = _textureAtlas ? _textureAtlas->quadAt(_atlasIndex) : nullptr;
+    if (slot) {
+        _quad.topLeft.position = slot->topLeft.position;
+        _quad.bottomLeft.position = slot->bottomLeft.position;
+        _quad.topRight.position = slot->topRight.position;
+        _quad.bottomRight.position = slot->bottomRight.position;
+    }
+    _quadCornersInAtlas = false;
 }
 
 void Sprite::setTextureCoords(const Rect& rectInPoints) {
@@ -258,6 +271,7 @@ void Sprite::setTextureCoords(const Rect& rectInPoints) {
     if (!texture) return;
     const float atlasWidth = static_cast<float>(texture->getPixelsWide());
     const float atlasHeight = static_cast<float>(texture->getPixelsHigh());
+    _atlasQuadStale = true;
     if (_rectRotated) {
         float left = rect.origin.x / atlasWidth;
         float right = (rect.origin.x + rect.size.height) / atlasWidth;
@@ -378,6 +392,7 @@ void Sprite::updateColor() {
     for (ssize_t i = 0; i < _polyInfo.triangles.vertCount; ++i) verts[i].color = color;
     if (_batchNode) {
         if (_atlasIndex != -1) {
+            readQuadCornersBack();
             _textureAtlas->updateQuad(&_quad, _atlasIndex);
         } else {
             setDirty(true);
@@ -388,6 +403,7 @@ void Sprite::updateColor() {
 // --- flips and mesh ---
 
 void Sprite::flipVertices(bool horizontal) {
+    readQuadCornersBack();
     ColoredTexturedVertex* verts = _polyInfo.triangles.verts;
     for (ssize_t i = 0; i < _polyInfo.triangles.vertCount; ++i) {
         Vec3& p = verts[i].position;
@@ -398,7 +414,7 @@ void Sprite::flipVertices(bool horizontal) {
         }
     }
     if (_textureAtlas) {
-        _texCoordsStale = true;
+        _texCoordsStale = _atlasQuadStale = true;
         setDirty(true);
     }
 }
@@ -447,9 +463,10 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
         setDirty(false);
         placeQuadVertices();
     } else {
+        readQuadCornersBack();
         _transformToBatch = Mat4::IDENTITY;
         _textureAtlas = _batchNode->getTextureAtlas();
-        _texCoordsStale = true;
+        _texCoordsStale = _atlasQuadStale = true;
     }
 }
 
@@ -461,6 +478,7 @@ void Sprite::updateTransform() {
         if (!_visible || (spriteParent && spriteParent->_shouldBeHidden)) {
             _quad.bottomLeft.position = _quad.bottomRight.position = _quad.topLeft.position =
                 _quad.topRight.position = Vec3(0, 0, 0);
+            _quadCornersInAtlas = false;
             _shouldBeHidden = true;
         } else {
             _shouldBeHidden = false;
@@ -480,15 +498,31 @@ void Sprite::updateTransform() {
                               offsetof(ColoredTexturedQuad, topRight) == 48 &&
                               offsetof(ColoredTexturedQuad, bottomRight) == 72,
                           "placeQuad2D writes the corners in this order");
+            // The slot holds the rest of the quad already: the corners go there alone, and the
+            // quad reads them back when asked.
+            ColoredTexturedQuad* slot =
+                !_atlasQuadStale && _textureAtlas ? _textureAtlas->quadToUpdate(_atlasIndex) : nullptr;
+            ColoredTexturedQuad* corners = slot ? slot : &_quad;
             MathUtil::placeQuad2D(_transformToBatch.m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height,
-                                  _positionZ, &_quad.topLeft.position.x,
+                                  _positionZ, &corners->topLeft.position.x,
                                   sizeof(ColoredTexturedVertex) / sizeof(float));
+            _quadCornersInAtlas = slot != nullptr;
+            if (slot) {
+                _recursiveDirty = false;
+                setDirty(false);
+                if (!_children.empty()) Node::updateTransform();
+                return;
+            }
             if (_texCoordsStale) {
                 setTextureCoords(_rect);
                 _texCoordsStale = false;
             }
         }
-        if (_textureAtlas) _textureAtlas->updateQuad(&_quad, _atlasIndex);
+        if (_textureAtlas) {
+            _textureAtlas->updateQuad(&_quad, _atlasIndex);
+            // A slot outside the atlas was not written: the whole quad goes again next time.
+            _atlasQuadStale = _textureAtlas->quadAt(_atlasIndex) == nullptr;
+        }
         _recursiveDirty = false;
         setDirty(false);
     }

@@ -3,7 +3,9 @@
 // quad of four coloured, textured vertices. Drawn alone, it hands the renderer a triangles
 // command over that quad (or its mesh), culled against the default camera; inside a
 // SpriteBatchNode it writes its quad, already in the batch node's space, into the batch node's
-// atlas instead, rewriting it only when it changed (batch mode).
+// atlas instead, rewriting it only when it changed (batch mode). There a moved sprite's corners
+// are written into its atlas slot alone and read back from it when the quad is asked for, so the
+// sprite reports the quad its batch last drew without keeping a second copy up to date.
 //
 // Sizes and positions are in points; texture rectangles of frames are converted with the
 // content scale factor. Texture coordinates are plain ratios, v growing downwards.
@@ -55,10 +57,27 @@ public:
     virtual void setReorderChildDirtyRecursively();
     virtual void setDirtyRecursively(bool value);
     ssize_t getAtlasIndex() const { return _atlasIndex; }
-    void setAtlasIndex(ssize_t atlasIndex) { _atlasIndex = atlasIndex; }
+    // A new slot or atlas takes the whole quad at the next update; the corners are read back
+    // from the old slot first.
+    void setAtlasIndex(ssize_t atlasIndex) {
+        if (atlasIndex == _atlasIndex) return;
+        readQuadCornersBack();
+        _atlasIndex = atlasIndex;
+        _atlasQuadStale = true;
+    }
     TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
-    void setTextureAtlas(TextureAtlas* textureAtlas) { _textureAtlas = textureAtlas; }
+    void setTextureAtlas(TextureAtlas* textureAtlas) {
+        readQuadCornersBack();
+        _textureAtlas = textureAtlas;
+        _atlasQuadStale = true;
+    }
     const Mat4& getTransformToBatch() const { return _transformToBatch; }
+    // For a batch node about to move this sprite's quad within the atlas without giving it the
+    // new index: the corners are read back, and the next update writes the whole quad.
+    void releaseAtlasSlot() {
+        readQuadCornersBack();
+        _atlasQuadStale = true;
+    }
 
     // --- texture and rectangle ---
     // The image as texture and its whole rectangle; a missing image gives the white texture
@@ -99,10 +118,16 @@ public:
     bool isFlippedX() const { return _flippedX; }
     void setFlippedY(bool flippedY);
     bool isFlippedY() const { return _flippedY; }
-    const PolygonInfo& getPolygonInfo() const { return _polyInfo; }
+    const PolygonInfo& getPolygonInfo() const {
+        readQuadCornersBack();
+        return _polyInfo;
+    }
     // A deep copy becomes the drawn mesh.
     void setPolygonInfo(const PolygonInfo& info);
-    ColoredTexturedQuad getQuad() const { return _quad; }
+    ColoredTexturedQuad getQuad() const {
+        readQuadCornersBack();
+        return _quad;
+    }
     // The result of the last culling test.
     bool isInsideBounds() const { return _insideBounds; }
 
@@ -170,6 +195,12 @@ protected:
     }
     // Places the quad's corners at the offset position, in the sprite's own space.
     void placeQuadVertices();
+    // Batch mode: when the last update wrote the corners into the atlas slot alone, copies them
+    // into the quad (the slot keeps them too).
+    void readQuadCornersBack() const {
+        if (_quadCornersInAtlas) copyQuadCornersFromAtlas();
+    }
+    void copyQuadCornersFromAtlas() const;
     void flipVertices(bool horizontal);
     // The checks and the batch side of addChild: when batched, the child must be a sprite on the
     // atlas texture (else the message is reported) and its quads join the atlas. False when the
@@ -177,8 +208,9 @@ protected:
     bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
     // Hot fields first: what a batched sprite's update reads and writes (batch, atlas, marks,
-    // rectangle, offset, the quad and the transform to the batch) lie on four cache lines next to
-    // the node's; what a sprite drawn alone adds (texture, blending, culling, its command) follows.
+    // rectangle, offset and the transform to the batch) lie on two or three cache lines next to
+    // the node's; the quad, whose corners a moved batched sprite writes into the atlas alone,
+    // follows, then what a sprite drawn alone adds (texture, blending, culling, its command).
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
@@ -188,6 +220,13 @@ protected:
     // Batch mode: the texture coordinates must be computed again (after a flip, or on entering
     // the batch, since unbatched flips mirror the vertices instead).
     bool _texCoordsStale = true;
+    // Batch mode: the atlas slot may differ from the quad in more than its corners (new texture
+    // coordinates or colour, a new slot or atlas, just batched), so the next update writes the
+    // whole quad; otherwise it writes the corners alone. Set wherever _texCoordsStale is.
+    bool _atlasQuadStale = true;
+    // Batch mode: the last update wrote the corners into the atlas slot alone, and the quad's
+    // corners are to be read back from there.
+    mutable bool _quadCornersInAtlas = false;
     bool _insideBounds = true;
     bool _rectRotated = false;
     bool _opacityModifyRGB = true;
@@ -195,8 +234,8 @@ protected:
     bool _flippedY = false;
     Vec2 _offsetPosition;
     Rect _rect;
-    ColoredTexturedQuad _quad;
     Mat4 _transformToBatch;
+    mutable ColoredTexturedQuad _quad;
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     TrianglesCommand _trianglesCommand;

@@ -144,13 +144,16 @@ void SpriteBatchNode::appendChild(Sprite* sprite) {
 }
 
 void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite) {
-    if (sprite->getAtlasIndex() >= 0) _textureAtlas->removeQuadAtIndex(sprite->getAtlasIndex());
+    const ssize_t index = sprite->getAtlasIndex();
     sprite->setBatchNode(nullptr);
     auto it = std::find(_descendants.begin(), _descendants.end(), sprite);
     if (it != _descendants.end()) {
+        // The later sprites take their new indices while their quads are still at the old ones,
+        // from which they read their corners back.
         for (auto next = it + 1; next != _descendants.end(); ++next) (*next)->setAtlasIndex((*next)->getAtlasIndex() - 1);
         _descendants.erase(it);
     }
+    if (index >= 0) _textureAtlas->removeQuadAtIndex(index);
     for (Node* child : sprite->getChildren()) {
         if (child) removeSpriteFromAtlas(static_cast<Sprite*>(child));
     }
@@ -182,6 +185,12 @@ void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index) {
     sprite->setBatchNode(this);
     sprite->setAtlasIndex(index);
     ColoredTexturedQuad quad = sprite->getQuad();
+    // The quads from the index on move up, and the sprites drawn from them keep their indices.
+    if (index < _textureAtlas->getTotalQuads()) {
+        for (Sprite* descendant : _descendants) {
+            if (descendant->getAtlasIndex() >= index) descendant->releaseAtlasSlot();
+        }
+    }
     _textureAtlas->insertQuad(&quad, index);
     sprite->setDirty(true);
     sprite->updateTransform();
@@ -231,9 +240,11 @@ void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex) {
     const ssize_t count = static_cast<ssize_t>(_descendants.size());
     QLASSERT(oldIndex >= 0 && oldIndex < count && newIndex >= 0 && newIndex < count, "Invalid index");
     if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex >= count) return;
+    // The sprite at the new index takes the old one while its quad is still there (it reads its
+    // corners back from it); the caller gave the other sprite its new index before the call.
+    _descendants[static_cast<size_t>(newIndex)]->setAtlasIndex(oldIndex);
     ColoredTexturedQuad* quads = _textureAtlas->getQuads();
     std::swap(quads[oldIndex], quads[newIndex]);
-    _descendants[static_cast<size_t>(newIndex)]->setAtlasIndex(oldIndex);
     std::swap(_descendants[static_cast<size_t>(oldIndex)], _descendants[static_cast<size_t>(newIndex)]);
 }
 

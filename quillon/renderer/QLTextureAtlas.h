@@ -34,6 +34,19 @@ public:
         _quads[index] = *quad;
         _dirty = true;
     }
+    // The quad at the index for a caller that rewrites part of it in place (a batched sprite's
+    // corners), counted and marked for upload as updateQuad does; null outside the capacity.
+    ColoredTexturedQuad* quadToUpdate(ssize_t index) {
+        QLASSERT(index >= 0 && index < _capacity, "updateQuadWithTexture: Invalid index");
+        if (index < 0 || index >= _capacity) return nullptr;
+        if (index >= _totalQuads) _totalQuads = index + 1;
+        _dirty = true;
+        return &_quads[index];
+    }
+    // The quad at the index as it stands, the atlas left unmarked; null outside the capacity.
+    const ColoredTexturedQuad* quadAt(ssize_t index) const {
+        return index >= 0 && index < _capacity ? &_quads[index] : nullptr;
+    }
     void insertQuad(ColoredTexturedQuad* quad, ssize_t index);
     void removeQuadAtIndex(ssize_t index);
     void removeAllQuads();

@@ -3,6 +3,7 @@
 // pixels with one draw call.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "SpriteTestSupport.h"
@@ -37,6 +38,12 @@ protected:
     }
     static ColoredTexturedQuad atlasQuad(SpriteBatchNode* batch, Sprite* sprite) {
         return batch->getTextureAtlas()->getQuads()[sprite->getAtlasIndex()];
+    }
+    static Vec3 bottomLeft(Sprite* sprite) { return sprite->getQuad().bottomLeft.position; }
+    // The sprite's quad, every byte, is the one at its index in the atlas.
+    static bool quadIsInAtlas(SpriteBatchNode* batch, Sprite* sprite) {
+        const ColoredTexturedQuad own = sprite->getQuad(), drawn = atlasQuad(batch, sprite);
+        return memcmp(&own, &drawn, sizeof own) == 0;
     }
     Texture2D* texture = nullptr;
 };
@@ -188,4 +195,117 @@ TEST_F(BatchTest, InsertedQuadsGrowTheAtlasAndSpritesOutliveTheirBatch) {
     EXPECT_EQ(kept->getAtlasIndex(), -1);
     kept->setOpacity(10);  // would write into the freed atlas otherwise
     kept->release();
+}
+
+// A batched sprite reports the quad its batch last drew (getQuad, the mesh of getPolygonInfo and
+// the transform to the batch), moved or not since: through moves, new texture coordinates,
+// colour, flips and a parent's move.
+TEST_F(BatchTest, ABatchedSpriteReportsTheQuadItsBatchLastDrew) {
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 0);
+    auto draw = [&] { batch->visit(director->getRenderer(), Mat4::IDENTITY, 0); };
+    Sprite* sprite = red();
+    sprite->setPosition(20, 30);
+    batch->addChild(sprite);
+    EXPECT_EQ(bottomLeft(sprite), Vec3(0, 0, 0));  // in its own space until the batch draws
+    draw();
+    EXPECT_EQ(bottomLeft(sprite), Vec3(16, 26, 0));
+    EXPECT_TRUE(quadIsInAtlas(batch, sprite));
+
+    sprite->setPosition(50, 30);
+    EXPECT_EQ(bottomLeft(sprite), Vec3(16, 26, 0));
+    EXPECT_EQ(sprite->getTransformToBatch().m[12], 16);
+    draw();
+    EXPECT_EQ(bottomLeft(sprite), Vec3(46, 26, 0));
+    EXPECT_EQ(sprite->getTransformToBatch().m[12], 46);
+    EXPECT_EQ(sprite->getPolygonInfo().triangles.verts[1].position, Vec3(46, 26, 0));
+    EXPECT_TRUE(quadIsInAtlas(batch, sprite));
+
+    // New texture coordinates are the sprite's at once and the atlas's at the next draw.
+    sprite->setTextureRect(Rect(8, 0, 8, 8));
+    EXPECT_EQ(sprite->getQuad().bottomLeft.uv.u, 0.5f);
+    EXPECT_EQ(atlasQuad(batch, sprite).bottomLeft.uv.u, 0.0f);
+    EXPECT_EQ(bottomLeft(sprite), Vec3(46, 26, 0));
+    draw();
+    EXPECT_TRUE(quadIsInAtlas(batch, sprite));
+
+    // Colour goes into the atlas at once, beside the corners last drawn.
+    sprite->setPosition(60, 30);
+    draw();
+    sprite->setOpacity(128);
+    EXPECT_EQ(atlasQuad(batch, sprite).bottomLeft.position, Vec3(56, 26, 0));
+    EXPECT_EQ(atlasQuad(batch, sprite).bottomLeft.color.a, 128);
+    EXPECT_TRUE(quadIsInAtlas(batch, sprite));
+
+    // A flip before the next draw mirrors the corners last drawn across the sprite's width.
+    sprite->setFlippedX(true);
+    EXPECT_EQ(bottomLeft(sprite), Vec3(8 - 56, 26, 0));
+    draw();
+    EXPECT_EQ(bottomLeft(sprite), Vec3(56, 26, 0));
+    EXPECT_TRUE(quadIsInAtlas(batch, sprite));
+
+    // A child's quad goes through its parent's transform to the batch as last drawn.
+    Sprite* child = green();
+    child->setPosition(4, 4);
+    sprite->addChild(child);
+    draw();
+    EXPECT_EQ(bottomLeft(child), Vec3(56, 26, 0));
+    sprite->setPosition(70, 30);
+    EXPECT_EQ(bottomLeft(child), Vec3(56, 26, 0));
+    draw();
+    EXPECT_EQ(bottomLeft(child), Vec3(66, 26, 0));
+    EXPECT_TRUE(quadIsInAtlas(batch, child));
+}
+
+// Re-sorting, removal and insertion by index move quads within the atlas, and a sprite can
+// leave for the scene or another batch: each sprite still reports its own quad. Each move of the
+// atlas comes after a second draw, which writes the moved corners into the atlas alone.
+TEST_F(BatchTest, ASpriteKeepsItsQuadWhenTheAtlasMovesIt) {
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 0);
+    Sprite* sprites[3] = {red(), green(), red()};
+    for (Sprite* sprite : sprites) batch->addChild(sprite);
+    Sprite *a = sprites[0], *b = sprites[1], *c = sprites[2];
+    auto moveAndDraw = [](SpriteBatchNode* to, Sprite* const* moved, int count, float x) {
+        for (int step = 0; step < 2; ++step) {
+            for (int i = 0; i < count; ++i) moved[i]->setPosition(x + static_cast<float>(10 * (i + step)), 10);
+            to->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+        }
+    };
+    moveAndDraw(batch, sprites, 3, 10);
+    c->setLocalZOrder(-1);
+    batch->sortAllChildren();
+    EXPECT_EQ(atlasOrder(batch), (std::vector<Sprite*>{c, a, b}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bottomLeft(sprites[i]), Vec3(static_cast<float>(16 + 10 * i), 6, 0));
+        EXPECT_TRUE(quadIsInAtlas(batch, sprites[i]));
+    }
+
+    moveAndDraw(batch, sprites, 3, 30);
+    batch->removeChild(c, true);
+    EXPECT_EQ(atlasOrder(batch), (std::vector<Sprite*>{a, b}));
+    EXPECT_EQ(bottomLeft(c), Vec3(0, 0, 0));
+    EXPECT_EQ(bottomLeft(a), Vec3(36, 6, 0));
+    EXPECT_EQ(bottomLeft(b), Vec3(46, 6, 0));
+    EXPECT_TRUE(quadIsInAtlas(batch, a));
+    EXPECT_TRUE(quadIsInAtlas(batch, b));
+
+    // Into the scene, drawn on its own, then into another batch.
+    a->retain();  // through the frames' pool drains
+    batch->removeChild(a, true);
+    auto* scene = Scene::create();
+    scene->addChild(a);
+    show(scene);
+    EXPECT_EQ(bottomLeft(a), Vec3(0, 0, 0));
+    scene->removeChild(a, false);
+    SpriteBatchNode* other = SpriteBatchNode::createWithTexture(texture, 0);
+    other->addChild(a);
+    EXPECT_EQ(bottomLeft(a), Vec3(0, 0, 0));
+    moveAndDraw(other, &a, 1, 40);
+
+    // A quad inserted by index before a drawn sprite (as labels do) leaves that sprite's quad.
+    Sprite* letter = green();
+    letter->setPosition(40, 40);
+    other->insertQuadFromSprite(letter, 0);
+    EXPECT_EQ(bottomLeft(a), Vec3(46, 6, 0));
+    EXPECT_EQ(bottomLeft(letter), Vec3(36, 36, 0));
+    a->release();
 }
