@@ -736,26 +736,7 @@ const Mat4& Node::getNodeToParentTransform() const {
     // matrix as the general path, without its rotation and products. The general path is a call
     // of its own, so this one saves no registers and sets up no frame.
     if (!_unturned) return computeTransform();
-    float x = _position.x, y = _position.y;
-    if (_ignoreAnchorPointForPosition) {
-        x += _anchorPointInPoints.x;
-        y += _anchorPointInPoints.y;
-    }
-    const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-    const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
-    const float tx = (anchorNonZero ? x - anchor.x : x) + anchor.x;
-    const float ty = (anchorNonZero ? y - anchor.y : y) + anchor.y;
-    float* m = _transform.m;
-    m[0] = _scaleX;
-    m[1] = m[2] = m[3] = m[4] = 0.0f;
-    m[5] = _scaleY;
-    m[6] = m[7] = m[8] = m[9] = 0.0f;
-    m[10] = _scaleZ;
-    m[11] = 0.0f;
-    m[12] = tx - anchor.x;
-    m[13] = ty - anchor.y;
-    m[14] = _positionZ;
-    m[15] = 1.0f;
+    writeUnturnedTransform(_transform.m);
     _transformDirty = false;
     return _transform;
 }

@@ -304,6 +304,30 @@ protected:
     __attribute__((noinline)) void visitWithStack(Renderer* renderer, uint32_t flags);
     // The general transform: rotation, skew, the additional transform.
     const Mat4& computeTransform() const;
+    // The transform of an unturned node (scale and translation alone; the caller checked
+    // _unturned), written into m: the same matrix as the general path, without its rotation
+    // and products. Inline, so a caller that keeps the matrix elsewhere builds the same one.
+    void writeUnturnedTransform(float* m) const {
+        float x = _position.x, y = _position.y;
+        if (_ignoreAnchorPointForPosition) {
+            x += _anchorPointInPoints.x;
+            y += _anchorPointInPoints.y;
+        }
+        const float anchorX = _anchorPointInPoints.x * _scaleX, anchorY = _anchorPointInPoints.y * _scaleY;
+        const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
+        const float tx = (anchorNonZero ? x - anchorX : x) + anchorX;
+        const float ty = (anchorNonZero ? y - anchorY : y) + anchorY;
+        m[0] = _scaleX;
+        m[1] = m[2] = m[3] = m[4] = 0.0f;
+        m[5] = _scaleY;
+        m[6] = m[7] = m[8] = m[9] = 0.0f;
+        m[10] = _scaleZ;
+        m[11] = 0.0f;
+        m[12] = tx - anchorX;
+        m[13] = ty - anchorY;
+        m[14] = _positionZ;
+        m[15] = 1.0f;
+    }
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
     // Whether a drawable must test its visibility again: its last result holds until the
     // transform or the default camera moves, and is never kept for another camera.

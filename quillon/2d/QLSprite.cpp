@@ -483,7 +483,14 @@ void Sprite::updateTransform() {
         } else {
             _shouldBeHidden = false;
             if (!_parent || _parent == _batchNode) {
-                _transformToBatch = getNodeToParentTransform();
+                if (_plainSprite < 0) _plainSprite = typeid(*this) == typeid(Sprite) ? 1 : 0;
+                if (_transformDirty && _unturned && _plainSprite) {
+                    // Built straight into the transform to the batch, the same matrix as the
+                    // node's own would be; that one is built when it is asked for.
+                    writeUnturnedTransform(_transformToBatch.m);
+                } else {
+                    _transformToBatch = getNodeToParentTransform();
+                }
             } else {
                 QLASSERT(spriteParent, "Logic error in Sprite. Parent must be a Sprite");
                 if (spriteParent) {

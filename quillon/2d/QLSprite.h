@@ -227,6 +227,9 @@ protected:
     // Batch mode: the last update wrote the corners into the atlas slot alone, and the quad's
     // corners are to be read back from there.
     mutable bool _quadCornersInAtlas = false;
+    // Whether this is a plain Sprite, whose transform is Node's (asked once): -1 not yet, else
+    // 0 or 1.
+    int8_t _plainSprite = -1;
     bool _insideBounds = true;
     bool _rectRotated = false;
     bool _opacityModifyRGB = true;
