@@ -470,7 +470,36 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     }
 }
 
+inline void Sprite::placeCornersInBatch(ColoredTexturedQuad* quad) const {
+    static_assert(offsetof(ColoredTexturedQuad, topLeft) == 0 && offsetof(ColoredTexturedQuad, bottomLeft) == 24 &&
+                      offsetof(ColoredTexturedQuad, topRight) == 48 &&
+                      offsetof(ColoredTexturedQuad, bottomRight) == 72,
+                  "placeQuad2D writes the corners in this order");
+    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    MathUtil::placeQuad2D(_transformToBatch.m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height, _positionZ,
+                          &quad->topLeft.position.x, sizeof(ColoredTexturedVertex) / sizeof(float));
+}
+
 void Sprite::updateTransform() {
+    // The common case without the general path's frame: a moved, unturned, childless plain
+    // Sprite (so its dirty mark and transform are its own and Node's) straight under its batch,
+    // whose slot holds the rest of its quad. The same work as the general path below.
+    if (_plainSprite > 0 && _batchNode && _dirty && _visible && _transformDirty && _unturned && !_atlasQuadStale &&
+        _textureAtlas && (!_parent || _parent == _batchNode) && _children.empty()) {
+        if (ColoredTexturedQuad* slot = _textureAtlas->quadToUpdate(_atlasIndex)) {
+            _shouldBeHidden = false;
+            writeUnturnedTransform(_transformToBatch.m);
+            placeCornersInBatch(slot);
+            _quadCornersInAtlas = true;
+            _recursiveDirty = false;
+            _dirty = false;
+            return;
+        }
+    }
+    updateTransformInBatch();
+}
+
+void Sprite::updateTransformInBatch() {
     QLASSERT(_batchNode, "updateTransform is only valid when Sprite is being rendered using an SpriteBatchNode");
     if (!_batchNode) return;
     if (isDirty()) {
@@ -499,20 +528,11 @@ void Sprite::updateTransform() {
                     _transformToBatch = getNodeToParentTransform();
                 }
             }
-            const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-            static_assert(offsetof(ColoredTexturedQuad, topLeft) == 0 &&
-                              offsetof(ColoredTexturedQuad, bottomLeft) == 24 &&
-                              offsetof(ColoredTexturedQuad, topRight) == 48 &&
-                              offsetof(ColoredTexturedQuad, bottomRight) == 72,
-                          "placeQuad2D writes the corners in this order");
             // The slot holds the rest of the quad already: the corners go there alone, and the
             // quad reads them back when asked.
             ColoredTexturedQuad* slot =
                 !_atlasQuadStale && _textureAtlas ? _textureAtlas->quadToUpdate(_atlasIndex) : nullptr;
-            ColoredTexturedQuad* corners = slot ? slot : &_quad;
-            MathUtil::placeQuad2D(_transformToBatch.m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height,
-                                  _positionZ, &corners->topLeft.position.x,
-                                  sizeof(ColoredTexturedVertex) / sizeof(float));
+            placeCornersInBatch(slot ? slot : &_quad);
             _quadCornersInAtlas = slot != nullptr;
             if (slot) {
                 _recursiveDirty = false;

@@ -201,6 +201,10 @@ protected:
         if (_quadCornersInAtlas) copyQuadCornersFromAtlas();
     }
     void copyQuadCornersFromAtlas() const;
+    // The general batch update: any parent, shape or mark; the children after.
+    __attribute__((noinline)) void updateTransformInBatch();
+    // The corners of the rectangle through the transform to the batch, into the quad.
+    void placeCornersInBatch(ColoredTexturedQuad* quad) const;
     void flipVertices(bool horizontal);
     // The checks and the batch side of addChild: when batched, the child must be a sprite on the
     // atlas texture (else the message is reported) and its quads join the atlas. False when the

@@ -35,9 +35,9 @@ public:
         _dirty = true;
     }
     // The quad at the index for a caller that rewrites part of it in place (a batched sprite's
-    // corners), counted and marked for upload as updateQuad does; null outside the capacity.
+    // corners), counted and marked for upload as updateQuad does; null outside the capacity
+    // (unreported: the caller falls back on updateQuad, which reports it).
     ColoredTexturedQuad* quadToUpdate(ssize_t index) {
-        QLASSERT(index >= 0 && index < _capacity, "updateQuadWithTexture: Invalid index");
         if (index < 0 || index >= _capacity) return nullptr;
         if (index >= _totalQuads) _totalQuads = index + 1;
         _dirty = true;
