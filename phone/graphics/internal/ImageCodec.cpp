@@ -97,6 +97,7 @@ bool decodePNG(const std::string& bytes, Decoded& out) {
     struct Buffers {
         std::vector<uint8_t> rgba;
         std::vector<png_bytep> rows;
+        bool opaque = true;
     };
     auto buffers = std::make_unique<Buffers>();
     std::vector<uint8_t>& rgba = buffers->rgba;
@@ -118,27 +119,37 @@ bool decodePNG(const std::string& bytes, Decoded& out) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "layout");
-    rgba.resize(size_t(w) * h * 4);
-    buffers->rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) buffers->rows[y] = rgba.data() + size_t(y) * w * 4;
-    png_read_image(png, buffers->rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-
     surface = newSurface(static_cast<int>(w), static_cast<int>(h));
-    if (!surface) return false;
+    if (!surface) png_error(png, "surface");
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    bool opaque = true;
-    for (png_uint_32 y = 0; y < h; ++y) {
-        const uint8_t* src = rgba.data() + size_t(y) * w * 4;
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto pack = [&](const uint8_t* src, png_uint_32 y) {
         uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (png_uint_32 x = 0; x < w; ++x, src += 4) {
-            if (src[3] != 255) opaque = false;
+            if (src[3] != 255) buffers->opaque = false;
             dst[x] = packPremultiplied(src[0], src[1], src[2], src[3]);
         }
+    };
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        // Row by row through one row's buffer: a whole decoded copy beside the surface would
+        // double a large picture's memory while it is read.
+        rgba.resize(size_t(w) * 4);
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, rgba.data(), nullptr);
+            pack(rgba.data(), y);
+        }
+    } else {
+        // The passes fill rows out of order, so an interlaced picture is read whole first.
+        rgba.resize(size_t(w) * h * 4);
+        buffers->rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) buffers->rows[y] = rgba.data() + size_t(y) * w * 4;
+        png_read_image(png, buffers->rows.data());
+        for (png_uint_32 y = 0; y < h; ++y) pack(rgba.data() + size_t(y) * w * 4, y);
     }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    const bool opaque = buffers->opaque;
     cairo_surface_mark_dirty(surface);
     out.surface = surface;
     out.opaque = !hasAlpha || opaque;
