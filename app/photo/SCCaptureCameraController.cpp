@@ -174,11 +174,17 @@ void SCCaptureCameraController::viewDidLoad() {
 void SCCaptureCameraController::viewWillAppear(bool animated) {
     phone::ViewController::viewWillAppear(animated);
     phone::Application::shared().setStatusBarHidden(true, phone::StatusBarAnimation::Slide);
+    captureManager_->setPreviewShown(true);
 }
 
 void SCCaptureCameraController::viewWillDisappear(bool animated) {
     phone::ViewController::viewWillDisappear(animated);
     phone::Application::shared().setStatusBarHidden(false, phone::StatusBarAnimation::Slide);
+}
+
+void SCCaptureCameraController::viewDidDisappear(bool animated) {
+    phone::ViewController::viewDidDisappear(animated);
+    captureManager_->setPreviewShown(false);
 }
 
 void SCCaptureCameraController::takePictureBtnPressed() {

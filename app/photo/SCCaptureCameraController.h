@@ -62,6 +62,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     std::shared_ptr<phone::Button> buildButton(const phone::Rect& frame, const char* normal, const char* highlighted,

@@ -43,6 +43,9 @@ public:
     void focusWithMode(phone::CaptureFocusMode focus, phone::CaptureExposureMode exposure, phone::Point point,
                        bool monitorSubjectAreaChange);
     phone::Point convertToPointOfInterestFromViewCoordinates(phone::Point viewCoordinates) const;
+    // Whether the preview follows the session's frames; while the camera's screen is covered it
+    // holds none.
+    void setPreviewShown(bool shown);
     void pinchCameraViewWithScalNum(double scale);
     void pinchCameraView(phone::GestureRecognizer& pinch);
     void doPinch();

@@ -30,15 +30,17 @@ CaptureDeviceState& captureDeviceState() {
 }
 
 ImagePtr patternFrame(int step, bool front) {
-    // The last frame of each camera is kept, the one the preview shows and a still capture takes;
-    // keeping every step's (4.9 MB each, up to 32 of them) held 74 MB in a day of photos, where
+    // The last frame of each camera is shared while anyone holds it, the one the preview shows and
+    // a still capture takes; keeping every step's (4.9 MB each, up to 32 of them) held 74 MB in a
+    // day of photos, and keeping the last one held it under the screens the camera opens, where
     // drawing the next one takes a few milliseconds ten times a second.
     static std::mutex mutex;
-    static ImagePtr last[2];
+    static std::weak_ptr<Image> last[2];
     static int lastStep[2] = {-1, -1};
     std::lock_guard<std::mutex> lock(mutex);
     const int camera = front ? 1 : 0;
-    if (last[camera] && lastStep[camera] == step) return last[camera];
+    if (lastStep[camera] == step)
+        if (ImagePtr kept = last[camera].lock()) return kept;
     const int w = 960, h = 1280;
     static const uint8_t bars[7][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                                        {235, 16, 235}, {235, 16, 16}, {16, 16, 235}};

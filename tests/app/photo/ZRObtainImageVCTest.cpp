@@ -99,3 +99,21 @@ TEST_F(ZRObtainImageVCTest, AFailedShotSaysSoAndCloses) {
 }
 
 }  // namespace
+
+// The camera's preview holds no frame while a screen covers it (the test pattern's frames are
+// 4.9 MB, and nothing else keeps them), and shows the running session's frames again on return.
+TEST_F(ZRObtainImageVCTest, ACoveredCameraHoldsNoFrameAndShowsTheSessionsOnReturn) {
+    phone::CaptureDevice::setFrameSource(phone::CaptureFrameSource::testPattern());
+    auto& preview = *camera().captureManager()->previewLayer();
+    preview.refresh();
+    std::weak_ptr<phone::Image> shown = preview.contents();
+    ASSERT_FALSE(shown.expired());
+    nav->pushViewController(std::make_shared<phone::ViewController>(), true);
+    settle();
+    EXPECT_FALSE(preview.contents());
+    EXPECT_TRUE(shown.expired()) << "the frame is let go";
+    nav->popViewControllerAnimated(true);
+    EXPECT_TRUE(preview.contents()) << "from the start of the way back";
+    settle();
+    EXPECT_TRUE(preview.contents()) << "and follows the frames again";
+}
