@@ -28,21 +28,11 @@ SCCaptureSessionManager::~SCCaptureSessionManager() {
     if (previewLayer_) previewLayer_->removeFromSuperlayer();
 }
 
-// A frame is some 5 MB, and under the screens the camera opens it would be kept and drawn afresh
-// thirty times a second unseen. The session runs on, so the frame shown on return is the one it
-// would have shown.
+// Under the screens the camera opens the preview would keep its frame and draw a new one thirty
+// times a second unseen. The session runs on, so the frame shown on return is the one it would
+// have shown.
 void SCCaptureSessionManager::setPreviewShown(bool shown) {
-    if (!session_ || !previewLayer_) return;
-    if (!shown) {
-        session_->setFrameObserver(nullptr);
-        previewLayer_->setContents(nullptr);
-        return;
-    }
-    std::weak_ptr<phone::CaptureVideoPreviewLayer> weak = previewLayer_;
-    session_->setFrameObserver([weak] {
-        if (auto l = weak.lock()) l->refresh();
-    });
-    previewLayer_->refresh();
+    if (previewLayer_) previewLayer_->setFollowsSession(shown);
 }
 
 void SCCaptureSessionManager::configureWithParentLayer(phone::View& parent, const phone::Rect& previewRect) {

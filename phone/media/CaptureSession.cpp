@@ -332,13 +332,22 @@ CaptureVideoPreviewLayer::CaptureVideoPreviewLayer(std::shared_ptr<CaptureSessio
 
 std::shared_ptr<CaptureVideoPreviewLayer> CaptureVideoPreviewLayer::create(std::shared_ptr<CaptureSession> session) {
     auto layer = std::make_shared<CaptureVideoPreviewLayer>(session);
-    std::weak_ptr<CaptureVideoPreviewLayer> weak = layer;
-    if (session)
-        session->setFrameObserver([weak] {
+    layer->setFollowsSession(true);
+    return layer;
+}
+
+void CaptureVideoPreviewLayer::setFollowsSession(bool follows) {
+    if (!follows) {
+        if (session_) session_->setFrameObserver(nullptr);
+        setContents(nullptr);
+        return;
+    }
+    std::weak_ptr<CaptureVideoPreviewLayer> weak = std::static_pointer_cast<CaptureVideoPreviewLayer>(shared_from_this());
+    if (session_)
+        session_->setFrameObserver([weak] {
             if (auto l = weak.lock()) l->refresh();
         });
-    layer->refresh();
-    return layer;
+    refresh();
 }
 
 void CaptureVideoPreviewLayer::setVideoGravity(VideoGravity gravity) {

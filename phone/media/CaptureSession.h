@@ -206,6 +206,10 @@ public:
     void setVideoGravity(VideoGravity gravity);
     // Shows the current frame (the session calls it as frames change).
     void refresh();
+    // Whether the layer follows the session's frames, as it does from create(); while it does
+    // not, it holds none (a frame is some 5 MB, and a covered preview would redraw it unseen).
+    // Following again shows the session's frame of that moment.
+    void setFollowsSession(bool follows);
 
 private:
     std::shared_ptr<CaptureSession> session_;

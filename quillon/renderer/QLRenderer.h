@@ -76,6 +76,9 @@ public:
 
     Renderer();
     ~Renderer();
+    // Not copyable: it owns GL buffers, and its vertex pointers point into its own arrays.
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Fills the quad index pattern and creates the GL buffers (vertex array objects when the
     // configuration reports them, plain buffers otherwise). Needs a current GL context.
