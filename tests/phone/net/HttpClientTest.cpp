@@ -259,7 +259,8 @@ TEST_F(HttpClientTest, AnIdleServerTimesOutAfterTheTimeoutInterval) {
     ASSERT_TRUE(waitFor(o));
     ASSERT_TRUE(o.error);
     EXPECT_EQ(o.error->code, HttpError::TimedOut) << o.error->description();
-    EXPECT_EQ(srv.heldCount(), 1);
+    // On a loaded machine the server's thread may take the request only after the client gave up.
+    EXPECT_TRUE(waitFor([&] { return srv.heldCount() == 1; }));
 }
 
 TEST_F(HttpClientTest, TheTimeoutCountsIdleTimeNotTheWholeTransfer) {
