@@ -6,9 +6,9 @@
 
 #include <GLES2/gl2ext.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "phone/gl/GLDrawable.h"
 
@@ -143,26 +143,37 @@ bool GLContext::presentRenderbuffer(unsigned target) {
 
 ImagePtr GLContext::readFramebuffer(int width, int height, double scale) {
     if (width <= 0 || height <= 0) return nullptr;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    // GL rows run bottom-up; images run top-down.
-    const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> row(stride);
-    for (int y = 0; y < height / 2; ++y) {
-        uint8_t* a = pixels.data() + y * stride;
-        uint8_t* b = pixels.data() + (height - 1 - y) * stride;
-        memcpy(row.data(), a, stride);
-        memcpy(a, b, stride);
-        memcpy(b, row.data(), stride);
-    }
-    // A screen shows the frame opaque: the premultiplied colour over black, whatever alpha the
-    // blending left behind (translucent drawing leaves it below 255).
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    return Image::fromRGBA(width, height, pixels.data(), stride, true, scale);
+    // GL writes the frame into the image's own bitmap, which is then put right in place: no
+    // frame-sized buffer beside the image (4 MB a frame at 750 x 1334).
+    return Image::fromOpaqueBGRXRows(width, height, scale, ImageOrientation::Up, [&](uint8_t* rows, size_t stride) {
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        GLint alignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        if (stride == rowBytes) {
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+        } else {
+            for (int y = 0; y < height; ++y)
+                glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows + static_cast<size_t>(y) * stride);
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        // GL rows run bottom-up, images top-down; GL's R, G, B, A bytes become the bitmap's B, G,
+        // R and, as a screen shows the frame, alpha 255: the premultiplied colour over black,
+        // whatever alpha the blending left behind (translucent drawing leaves it below 255).
+        auto shown = [](uint32_t rgba) {
+            return 0xFF000000u | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
+        };
+        for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
+            auto* a = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(top) * stride);
+            auto* b = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(bottom) * stride);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t wasTop = a[x];
+                a[x] = shown(b[x]);
+                b[x] = shown(wasTop);
+            }
+        }
+        return true;
+    });
 }
 
 std::string GLContext::renderer() const {

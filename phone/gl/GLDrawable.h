@@ -31,6 +31,9 @@ public:
     // The last presented frame; nullptr before the first.
     const ImagePtr& contents() const { return contents_; }
     uint64_t presentedFrames() const { return frames_; }
+    // Lets the last presented frame go (contents() is nullptr until the next present), so that
+    // a caller about to present need not hold two frames at once.
+    void releaseContents() { contents_.reset(); }
 
     // Used by GLContext::presentRenderbuffer.
     void present(const ImagePtr& frame);

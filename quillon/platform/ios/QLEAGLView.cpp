@@ -90,6 +90,13 @@ void QLEAGLView::swapBuffers() {
     if (!_renderer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFramebuffer());
     glBindRenderbuffer(GL_RENDERBUFFER, _renderer->colorRenderbuffer());
+    // The frame on show goes before the next is read back, so that two are never held at once
+    // (4 MB each at 750 x 1334); a surface of no size reads nothing back and keeps its last.
+    const Size backing = _renderer->backingSize();
+    if (backing.width > 0 && backing.height > 0) {
+        layer()->setContents(nullptr);
+        _drawable->releaseContents();
+    }
     if (_renderer->context()->presentRenderbuffer(GL_RENDERBUFFER)) layer()->setContents(_drawable->contents());
 }
 

@@ -84,3 +84,38 @@ TEST(GLDrawable, FramesReadBackOpaqueAsAScreenShowsThem) {
     glDeleteRenderbuffers(1, &rb);
     glDeleteFramebuffers(1, &fbo);
 }
+
+// The frame is put upright in the image's own bitmap: rows swapped in place (an odd count keeps
+// its middle row where it is) and each pixel's red and blue where the image keeps them.
+TEST(GLDrawable, ReadsAnOddNumberOfRowsUprightWithTheirColours) {
+    auto context = phone::GLContext::create();
+    GLuint fbo = 0, rb = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 5, 3);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glEnable(GL_SCISSOR_TEST);
+    const float rowColours[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};  // GL rows, bottom first
+    for (int y = 0; y < 3; ++y) {
+        glScissor(0, y, 5, 1);
+        glClearColor(rowColours[y][0], rowColours[y][1], rowColours[y][2], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    const phone::ImagePtr frame = phone::GLContext::readFramebuffer(5, 3);
+    ASSERT_NE(frame, nullptr);
+    for (int y = 0; y < 3; ++y) {
+        for (int x : {0, 4}) {
+            const auto c = frame->pixelColor(x, y);
+            const float* want = rowColours[2 - y];
+            EXPECT_NEAR(c.red, want[0], 0.01) << x << "," << y;
+            EXPECT_NEAR(c.green, want[1], 0.01) << x << "," << y;
+            EXPECT_NEAR(c.blue, want[2], 0.01) << x << "," << y;
+        }
+    }
+    glDeleteRenderbuffers(1, &rb);
+    glDeleteFramebuffers(1, &fbo);
+}

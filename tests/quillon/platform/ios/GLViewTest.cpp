@@ -214,6 +214,18 @@ TEST(EAGLView, PresentsTheEnginesFrameIntoItsLayer) {
     EXPECT_EQ(contents->pixelWidth(), 80);
     EXPECT_GT(contents->pixelColor(40, 30).green, 0.95);
     EXPECT_DOUBLE_EQ(contents->scale(), 2.0);
+
+    // The next frame replaces the one on show; whoever still holds that one keeps it as it was.
+    const phone::ImagePtr first = contents;
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glView->swapBuffers();
+    const phone::ImagePtr& second = view->layer()->contents();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, view->drawable()->contents());
+    EXPECT_GT(second->pixelColor(40, 30).red, 0.95);
+    EXPECT_GT(first->pixelColor(40, 30).green, 0.95);
 }
 
 TEST(GLViewTouches, SlotsAreTakenAndFreedAndEventsReachTheDispatcher) {
