@@ -1,5 +1,6 @@
 // The photo library's picture reading (JPEG with EXIF through libexif, PNG) over any bytes: the
-// header facts and the decode, whole and shrunk, must agree.
+// header facts and the decode, whole, shrunk by the DCT scaling and shrunk by whole blocks as the
+// rows come, must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Large pictures cost time, not coverage.
     if (int64_t(info->pixelWidth) * info->pixelHeight > 512 * 512) return 0;
     const phone::ImagePtr whole = decode(bytes);
+    // Shrunk as its rows come, it has the pixels of the whole picture shrunk, or fails with it.
+    const phone::ImagePtr shrunk = phone::PhotoImageReader::decodeShrunk(bytes, 3);
+    FUZZ_CHECK((shrunk == nullptr) == (whole == nullptr));
     if (!whole) return 0;
+    FUZZ_CHECK(shrunk->rgbaPixels() == whole->shrunkBy(3)->rgbaPixels());
     FUZZ_CHECK(whole->pixelWidth() == info->pixelWidth && whole->pixelHeight() == info->pixelHeight);
     FUZZ_CHECK(whole->orientation() == info->orientation || phone::PhotoImageReader::looksLikePNG(bytes));
     const phone::ImagePtr small = decode(bytes, phone::Size(1, 1));

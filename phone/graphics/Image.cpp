@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "phone/foundation/Error.h"
+#include "phone/graphics/ImageBlockShrinker.h"
 #include "phone/graphics/internal/ImageAccess.h"
 #include "phone/graphics/internal/ImageCodec.h"
 
@@ -391,38 +392,11 @@ std::shared_ptr<Image> Image::shrunkBy(int factor) const {
     const int srcStride = cairo_image_surface_get_stride(impl_->surface);
     unsigned char* dst = cairo_image_surface_get_data(s);
     const int dstStride = cairo_image_surface_get_stride(s);
-    // Premultiplied pixels average as they are; one row of sums per row of blocks.
-    std::vector<uint32_t> sums(size_t(w) * 4);
-    for (int by = 0; by < h; ++by) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        const int y0 = by * factor, y1 = std::min(sh, y0 + factor);
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride);
-            for (int bx = 0; bx < w; ++bx) {
-                const int x0 = bx * factor, x1 = std::min(sw, x0 + factor);
-                uint32_t a = 0, r = 0, g = 0, b = 0;
-                for (int x = x0; x < x1; ++x) {
-                    const uint32_t p = row[x];
-                    a += p >> 24;
-                    r += (p >> 16) & 0xff;
-                    g += (p >> 8) & 0xff;
-                    b += p & 0xff;
-                }
-                uint32_t* sum = &sums[size_t(bx) * 4];
-                sum[0] += a;
-                sum[1] += r;
-                sum[2] += g;
-                sum[3] += b;
-            }
-        }
-        uint32_t* out = reinterpret_cast<uint32_t*>(dst + size_t(by) * dstStride);
-        for (int bx = 0; bx < w; ++bx) {
-            const uint32_t n = uint32_t((std::min(sw, (bx + 1) * factor) - bx * factor) * (y1 - y0));
-            const uint32_t* sum = &sums[size_t(bx) * 4];
-            const uint32_t half = n / 2;
-            out[bx] = ((sum[0] + half) / n) << 24 | ((sum[1] + half) / n) << 16 | ((sum[2] + half) / n) << 8 | ((sum[3] + half) / n);
-        }
-    }
+    ImageBlockShrinker shrinker(sw, sh, factor);
+    for (int y = 0, by = 0; y < sh; ++y)
+        if (shrinker.addRow(reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride),
+                            reinterpret_cast<uint32_t*>(dst + size_t(by) * dstStride)))
+            ++by;
     cairo_surface_mark_dirty(s);
     return ImageAccess::adopt(s, impl_->scale, impl_->opaque, impl_->orientation);
 }

@@ -86,23 +86,26 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
         cancelled_[id] = false;
     }
     ++pending_;
-    auto answer = [this, id, handler](ImagePtr image, PhotoImageInfo info, bool last) {
-        RunLoop::main().post([this, id, handler, image, info, last]() mutable {
-            if (takeCancelled(id)) {
-                if (last) {
-                    finish(id);
-                    PhotoImageInfo cancelled;
-                    cancelled.cancelled = true;
-                    cancelled.fileURL = info.fileURL;
-                    if (handler) handler(nullptr, cancelled);
-                }
-                return;
+    auto deliver = [this, id, handler](ImagePtr image, PhotoImageInfo info, bool last) {
+        if (takeCancelled(id)) {
+            if (last) {
+                finish(id);
+                PhotoImageInfo cancelled;
+                cancelled.cancelled = true;
+                cancelled.fileURL = info.fileURL;
+                if (handler) handler(nullptr, cancelled);
             }
-            if (last) finish(id);
-            if (handler) handler(image, info);
-        });
+            return;
+        }
+        if (last) finish(id);
+        if (handler) handler(image, info);
     };
-    DispatchQueue::global().async([this, id, asset, targetSize, mode, options, answer] {
+    const bool now = options.synchronous;
+    auto answer = [deliver, now](ImagePtr image, PhotoImageInfo info, bool last) {
+        if (now) return deliver(image, info, last);
+        RunLoop::main().post([deliver, image, info, last] { deliver(image, info, last); });
+    };
+    auto work = [this, id, asset, targetSize, mode, options, answer] {
         PhotoImageInfo info;
         if (!asset) {
             info.error = Error(kErrorDomain, Unreadable, "没有这张照片");
@@ -122,7 +125,8 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
         Size target = whole ? Size() : targetSize;
         Size decodeSize = whole ? Size() : decodeSizeFor(*asset, target, mode);
         // A quick eighth first when the final picture is much larger, as the opportunistic mode does.
-        bool quickFirst = options.deliveryMode == PhotoImageDeliveryMode::Opportunistic && asset->pixelWidth > 0 &&
+        bool quickFirst = !options.synchronous && options.deliveryMode == PhotoImageDeliveryMode::Opportunistic &&
+                          asset->pixelWidth > 0 &&
                           (decodeSize.width <= 0 || std::max(decodeSize.width, decodeSize.height) >
                                                         std::max(asset->pixelWidth, asset->pixelHeight) / 4.0);
         if (quickFirst && !takeCancelled(id)) {
@@ -136,14 +140,17 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
             }
         }
         if (takeCancelled(id)) return answer(nullptr, info, true);
-        ImagePtr image = PhotoImageReader::decode(bytes, decodeSize);
+        ImagePtr image = whole && options.shrinkFactor >= 2 ? PhotoImageReader::decodeShrunk(bytes, options.shrinkFactor)
+                                                            : PhotoImageReader::decode(bytes, decodeSize);
         if (!image) {
             info.error = Error(kErrorDomain, NotAPicture, "照片无法解码");
             return answer(nullptr, info, true);
         }
         if (!whole) image = fitToTarget(image, target, mode);
         answer(image, info, true);
-    });
+    };
+    if (options.synchronous) work();
+    else DispatchQueue::global().async(work);
     return id;
 }
 

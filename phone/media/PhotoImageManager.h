@@ -6,7 +6,8 @@
 // the final one. The answer's image carries the file's orientation, as the platform's does.
 //
 // requestImage / requestImageData are callable from any thread; cancelling marks the request,
-// whose handler then gets one answer with `cancelled` set and no picture.
+// whose handler then gets one answer with `cancelled` set and no picture. A synchronous
+// picture request (its option) answers inside the call instead.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,11 @@ enum class PhotoImageDeliveryMode { Opportunistic = 0, HighQualityFormat = 1, Fa
 struct PhotoImageRequestOptions {
     PhotoImageDeliveryMode deliveryMode = PhotoImageDeliveryMode::Opportunistic;
     bool networkAccessAllowed = false;  // every item is local here; kept for callers
+    // With kMaximumSize: the whole picture shrunk by this whole factor (2 or more) while it
+    // decodes, the pixels Image::shrunkBy gives of the whole one, without holding it whole.
+    int shrinkFactor = 1;
+    // The answer inside the call, on the caller's thread (one answer: no quick picture first).
+    bool synchronous = false;
 };
 
 // What an answer says beside its picture.

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "phone/graphics/ImageBlockShrinker.h"
+
 namespace phone {
 namespace {
 
@@ -91,9 +93,10 @@ std::optional<PhotoFileInfo> pngInfo(const std::string& bytes) {
     return info;
 }
 
-// Reads the JPEG header (and EXIF); with `decodeTo` also the pixels at the smallest DCT scale
-// that covers `minPixels`.
-bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, ImagePtr* decodeTo) {
+// Reads the JPEG header (and EXIF); with `decodeTo` also the pixels: at the smallest DCT scale
+// that covers `minPixels`, or (`shrink` 2 or more) at full size shrunk by that whole factor as
+// the rows come.
+bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, ImagePtr* decodeTo, int shrink = 1) {
     jpeg_decompress_struct cinfo;
     PhotoJpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -131,7 +134,7 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.scale_num = 8;
     cinfo.scale_denom = 8;
-    if (minPixels.width > 0 && minPixels.height > 0) {
+    if (shrink < 2 && minPixels.width > 0 && minPixels.height > 0) {
         // The smallest n/8 whose output still covers the asked size on both sides.
         for (unsigned n = 1; n < 8; ++n) {
             double w = std::ceil(double(cinfo.image_width) * n / 8), h = std::ceil(double(cinfo.image_height) * n / 8);
@@ -149,34 +152,56 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
     const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
     const int comps = cinfo.output_components;
     cmykRow->resize(cmyk ? size_t(w) * comps : 0);
-    *decodeTo = Image::fromOpaqueBGRXRows(w, h, 1.0, info.orientation, [&](uint8_t* pixels, size_t stride) {
-        // A decoding error jumps back here, inside the image's making, so that the image
-        // lets go of its pixels.
-        if (setjmp(err.jump)) return false;
-        while (cinfo.output_scanline < cinfo.output_height) {
-            uint8_t* dst = pixels + size_t(cinfo.output_scanline) * stride;
-            JSAMPROW rows[1] = {cmyk ? cmykRow->data() : dst};
-            if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
-            if (cmyk) {
-                // Adobe writes CMYK inverted, as nearly every CMYK JPEG holds it.
-                bool inverted = cinfo.saw_Adobe_marker;
-                for (int x = 0; x < w; ++x) {
-                    const uint8_t* p = cmykRow->data() + size_t(x) * comps;
-                    int c = p[0], m = p[1], y = p[2], k = p[3];
-                    if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
-                    dst[x * 4] = uint8_t(y * k / 255);
-                    dst[x * 4 + 1] = uint8_t(m * k / 255);
-                    dst[x * 4 + 2] = uint8_t(c * k / 255);
-                    dst[x * 4 + 3] = 255;
-                }
+    // One stored row into `dst` (w pixels B, G, R, 255); false when the decoder gives none.
+    auto readRow = [&](uint8_t* dst) {
+        JSAMPROW rows[1] = {cmyk ? cmykRow->data() : dst};
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return false;
+        if (cmyk) {
+            // Adobe writes CMYK inverted, as nearly every CMYK JPEG holds it.
+            bool inverted = cinfo.saw_Adobe_marker;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = cmykRow->data() + size_t(x) * comps;
+                int c = p[0], m = p[1], y = p[2], k = p[3];
+                if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
+                dst[x * 4] = uint8_t(y * k / 255);
+                dst[x * 4 + 1] = uint8_t(m * k / 255);
+                dst[x * 4 + 2] = uint8_t(c * k / 255);
+                dst[x * 4 + 3] = 255;
             }
         }
+        return true;
+    };
+    // A truncated file is cut short by the source's fake end marker: a warning, not an error.
+    auto finish = [&]() {
         bool complete = cinfo.output_scanline == cinfo.output_height;
-        // A truncated file is cut short by the source's fake end marker: a warning, not an error.
         bool truncated = err.hitEnd;
         jpeg_finish_decompress(&cinfo);
         return complete && !truncated;
-    });
+    };
+    if (shrink >= 2) {
+        // One full-size row at a time: the whole picture is never held.
+        ImageBlockShrinker shrinker(w, h, shrink);
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        *decodeTo = Image::fromOpaqueBGRXRows(
+            shrinker.outputWidth(), shrinker.outputHeight(), 1.0, info.orientation, [&](uint8_t* pixels, size_t stride) {
+                // A decoding error jumps back here, inside the image's making, so that the image
+                // lets go of its pixels.
+                if (setjmp(err.jump)) return false;
+                for (int by = 0; cinfo.output_scanline < cinfo.output_height;) {
+                    if (!readRow(reinterpret_cast<uint8_t*>(row.data()))) break;
+                    if (shrinker.addRow(row.data(), reinterpret_cast<uint32_t*>(pixels + size_t(by) * stride))) ++by;
+                }
+                return finish();
+            });
+    } else {
+        *decodeTo = Image::fromOpaqueBGRXRows(w, h, 1.0, info.orientation, [&](uint8_t* pixels, size_t stride) {
+            // As above: an error jumps back inside the image's making.
+            if (setjmp(err.jump)) return false;
+            while (cinfo.output_scanline < cinfo.output_height)
+                if (!readRow(pixels + size_t(cinfo.output_scanline) * stride)) break;
+            return finish();
+        });
+    }
     jpeg_destroy_decompress(&cinfo);
     return *decodeTo != nullptr;
 }
@@ -209,6 +234,19 @@ ImagePtr PhotoImageReader::decode(const std::string& bytes, Size minPixels) {
     PhotoFileInfo info;
     ImagePtr image;
     if (!readJpeg(bytes, info, minPixels, &image)) return nullptr;
+    return image;
+}
+
+ImagePtr PhotoImageReader::decodeShrunk(const std::string& bytes, int factor) {
+    if (factor < 2) return decode(bytes);
+    if (looksLikePNG(bytes)) {
+        ImagePtr whole = decode(bytes);
+        return whole ? whole->shrunkBy(factor) : nullptr;
+    }
+    if (!looksLikeJPEG(bytes)) return nullptr;
+    PhotoFileInfo info;
+    ImagePtr image;
+    if (!readJpeg(bytes, info, Size(), &image, factor)) return nullptr;
     return image;
 }
 

@@ -34,5 +34,10 @@ std::optional<PhotoFileInfo> readInfo(const std::string& bytes);
 // a PNG decodes whole). The image carries the EXIF orientation; scale 1.
 ImagePtr decode(const std::string& bytes, Size minPixels = Size());
 
+// The whole picture shrunk by a whole `factor` while it decodes: the pixels of
+// decode(bytes)->shrunkBy(factor) (a factor below 2: decode(bytes)), with only a few full-size
+// rows of a JPEG held at a time. The image carries the EXIF orientation; scale 1.
+ImagePtr decodeShrunk(const std::string& bytes, int factor);
+
 }  // namespace PhotoImageReader
 }  // namespace phone

@@ -1,5 +1,5 @@
-// Pictures of library items by size: shrink-on-decode, orientation, async answers, cancelling,
-// files that do not decode.
+// Pictures of library items by size: shrink-on-decode (DCT scaling, or whole blocks of the
+// full-size rows), orientation, async answers, cancelling, files that do not decode.
 #include "phone/media/PhotoImageManager.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +82,46 @@ TEST_F(PhotoImageManagerTest, TheDecoderShrinksToTheSmallestEighthThatCovers) {
     EXPECT_EQ(info->pixelWidth, 1600);
     ASSERT_TRUE(info->creationDate);
     EXPECT_EQ(info->creationDate->timeIntervalSince1970(), 1772524800.0);  // 2026-03-03 08:00:00 UTC
+}
+
+TEST_F(PhotoImageManagerTest, AShrunkDecodeHasTheWholePicturesShrunkPixelsAndCanAnswerAtOnce) {
+    // Sizes that leave part blocks at the right and bottom edges, one of them turned.
+    struct Case {
+        int w, h, orientation, factor;
+    } cases[] = {{203, 150, 1, 2}, {203, 150, 6, 3}, {97, 61, 3, 7}, {40, 30, 1, 64}};
+    for (const auto& c : cases) {
+        std::string bytes = zestrel::testing::jpegBytes(c.w, c.h, c.orientation, "2026:03:03 08:00:00", {100, 150, 200}, 3);
+        auto whole = PhotoImageReader::decode(bytes);
+        auto shrunk = PhotoImageReader::decodeShrunk(bytes, c.factor);
+        ASSERT_TRUE(whole && shrunk);
+        EXPECT_EQ(shrunk->orientation(), whole->orientation()) << c.w;
+        EXPECT_EQ(shrunk->rgbaPixels(), whole->shrunkBy(c.factor)->rgbaPixels()) << c.w << " / " << c.factor;
+        EXPECT_EQ(PhotoImageReader::decodeShrunk(bytes, 1)->rgbaPixels(), whole->rgbaPixels());
+        EXPECT_FALSE(PhotoImageReader::decodeShrunk(bytes.substr(0, bytes.size() - 40), c.factor)) << "truncated";
+    }
+    std::string png = Image::withColor(Color(1, 0, 0, 1), Size(5, 3))->pngData();
+    EXPECT_EQ(PhotoImageReader::decodeShrunk(png, 2)->pixelWidth(), 3);
+    EXPECT_FALSE(PhotoImageReader::decodeShrunk("GIF89a", 2));
+
+    // Through the manager, asked to answer at once: one answer inside the call, the whole
+    // picture shrunk, no quick one first.
+    auto asset = photo("big.jpg", 1600, 1200, 8);
+    PhotoImageRequestOptions options;
+    options.shrinkFactor = 3;
+    options.synchronous = true;
+    std::vector<Answer> answers;
+    auto& manager = PhotoImageManager::defaultManager();
+    manager.requestImage(asset, PhotoImageManager::kMaximumSize, PhotoImageContentMode::AspectFit, options,
+                         [&](ImagePtr image, const PhotoImageInfo& info) { answers.push_back({image, info}); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(manager.pendingRequests(), 0);
+    ASSERT_TRUE(answers[0].image);
+    EXPECT_FALSE(answers[0].info.degraded);
+    EXPECT_EQ(answers[0].image->pixelWidth(), 534);
+    EXPECT_EQ(answers[0].image->pixelHeight(), 400);
+    EXPECT_EQ(answers[0].image->orientation(), ImageOrientation::Left);
+    RunLoop::main().runPending();
+    EXPECT_EQ(answers.size(), 1u) << "nothing more on the run loop";
 }
 
 TEST_F(PhotoImageManagerTest, BytesThatDoNotDecodeGiveNoPicture) {
