@@ -181,6 +181,41 @@ void TZImageManager::getOriginalPhotoWithAsset(const phone::PhotoAssetPtr& asset
         });
 }
 
+namespace {
+
+void tzRequestOnePhoto(const phone::PhotoAssetPtr& asset, phone::Size target, int shrinkFactor, bool now,
+                       std::function<void(phone::ImagePtr)> completion, TZImageManager::PhotoFailure failure) {
+    phone::PhotoImageRequestOptions options;
+    options.synchronous = now;
+    options.deliveryMode = phone::PhotoImageDeliveryMode::HighQualityFormat;
+    options.networkAccessAllowed = true;
+    options.shrinkFactor = shrinkFactor;
+    phone::PhotoImageManager::defaultManager().requestImage(
+        asset, target, phone::PhotoImageContentMode::AspectFill, options,
+        [completion, failure](phone::ImagePtr image, const phone::PhotoImageInfo& info) {
+            if (info.cancelled) return;
+            if (image && !info.error) {
+                if (completion) completion(TZImageManager::manager().fixOrientation(image));
+            } else if (info.error && failure) {
+                failure(*info.error);
+            }
+        });
+}
+
+}  // namespace
+
+void TZImageManager::getPhotoCoveringPixels(const phone::PhotoAssetPtr& asset, phone::Size pixels,
+                                            std::function<void(phone::ImagePtr)> completion, PhotoFailure failure) {
+    if (pixels.width <= 0 || pixels.height <= 0) pixels = phone::Size(1, 1);
+    tzRequestOnePhoto(asset, pixels, 1, false, std::move(completion), std::move(failure));
+}
+
+void TZImageManager::getOriginalPhotoShrunkBy(const phone::PhotoAssetPtr& asset, int shrinkFactor, bool now,
+                                              std::function<void(phone::ImagePtr)> completion, PhotoFailure failure) {
+    tzRequestOnePhoto(asset, phone::PhotoImageManager::kMaximumSize, std::max(1, shrinkFactor), now, std::move(completion),
+                      std::move(failure));
+}
+
 void TZImageManager::getPhotosBytesWithArray(const std::vector<TZAssetModelPtr>& photos,
                                              std::function<void(const std::string&)> completion) {
     if (photos.empty()) return;

@@ -44,6 +44,14 @@ public:
     void getOriginalPhotoWithAsset(const phone::PhotoAssetPtr& asset,
                                    std::function<void(phone::ImagePtr, const phone::PhotoImageInfo&)> completion,
                                    PhotoFailure failure = nullptr);
+    // For screens that show a photo they do not keep whole, one answer each: a copy covering
+    // `pixels` (upright), decoded no larger than the DCT scaling allows and scaled to it; and the
+    // whole photo read at full size and shrunk by a whole `shrinkFactor` as it decodes (1: the
+    // whole photo itself), inside the call when `now`.
+    void getPhotoCoveringPixels(const phone::PhotoAssetPtr& asset, phone::Size pixels,
+                                std::function<void(phone::ImagePtr)> completion, PhotoFailure failure = nullptr);
+    void getOriginalPhotoShrunkBy(const phone::PhotoAssetPtr& asset, int shrinkFactor, bool now,
+                                  std::function<void(phone::ImagePtr)> completion, PhotoFailure failure = nullptr);
     void getPhotosBytesWithArray(const std::vector<TZAssetModelPtr>& photos,
                                  std::function<void(const std::string&)> completion);
     // Encodes the picture as JPEG (quality 0.9) into the saved-photos album; `completion` runs

@@ -56,30 +56,51 @@ phone::Size pixelsShown(const phone::View& view, double scale) {
     return phone::Size(std::ceil(b.width * k * scale), std::ceil(b.height * k * scale));
 }
 
+double copyScale() { return std::max(2.0, phone::Screen::main().scale()); }
+
+phone::Size startSize(phone::Size photoSize, double side) {
+    const double iw = photoSize.width, ih = photoSize.height;
+    phone::Size size(side, iw > 0 ? ih * side / iw : side);
+    if (size.height < side) size = phone::Size(ih > 0 ? iw * side / ih : side, side);
+    return size;
+}
+
+bool hasPixelsFor(const phone::ImagePtr& shown, phone::Size need, phone::Size full) {
+    if (!shown) return false;
+    const double have = shown->size().width * shown->scale();
+    return have + 0.5 >= std::min(need.width, full.width);
+}
+
+int copyShrinkFactor(phone::Size full, phone::Size need) {
+    if (need.width <= 0 || need.height <= 0 || need.width * 1.05 >= full.width) return 0;
+    // Whole blocks first (cheap), then the smooth scale from a picture near the size.
+    return std::max(1, int(std::floor(std::min(full.width / need.width, full.height / need.height))));
+}
+
+phone::ImagePtr copyFromShrunk(const phone::ImagePtr& base, int factor, phone::Size need) {
+    if (!base || factor == 0) return base;
+    phone::ImagePtr copy = base->scaledTo(need, 1.0);
+    return copy ? copy : base;
+}
+
 void showPhoto(phone::ImageView& view, const phone::ImagePtr& photo, bool newPhoto) {
     if (!photo) {
         view.setImage(nullptr);
         return;
     }
-    const double scale = std::max(2.0, phone::Screen::main().scale());
-    const phone::Size need = pixelsShown(view, scale);
+    const phone::Size need = pixelsShown(view, copyScale());
     const phone::Size full(photo->size().width * photo->scale(), photo->size().height * photo->scale());
     const phone::ImagePtr shown = newPhoto ? nullptr : view.image();
     if (shown == photo && shown) return;
     // The copy on show is good while it has the pixels needed (or all the photo has).
-    if (shown) {
-        const double have = shown->size().width * shown->scale();
-        if (have + 0.5 >= std::min(need.width, full.width)) return;
-    }
-    if (need.width <= 0 || need.height <= 0 || need.width * 1.05 >= full.width) {
+    if (hasPixelsFor(shown, need, full)) return;
+    const int factor = copyShrinkFactor(full, need);
+    if (factor == 0) {
         view.setImage(photo);
         return;
     }
-    // Whole blocks first (cheap), then the smooth scale from a picture near the size.
-    const int factor = int(std::floor(std::min(full.width / need.width, full.height / need.height)));
     phone::ImagePtr base = factor >= 2 ? photo->shrunkBy(factor) : nullptr;
-    phone::ImagePtr copy = (base ? base : photo)->scaledTo(need, 1.0);
-    view.setImage(copy ? copy : photo);
+    view.setImage(copyFromShrunk(base ? base : photo, base ? factor : 1, need));
 }
 
 phone::ImagePtr renderSquare(phone::View& view, const phone::Rect& square) {

@@ -30,9 +30,28 @@ phone::Point clampOffset(const phone::Rect& box, const phone::Rect& square);
 
 // Shows `photo` in `view` for its present size on screen: keeps the copy shown when it has
 // enough pixels (unless `newPhoto`: the view showed another one), else puts a new copy of
-// `photo` scaled to the pixels needed at the larger of the screen's scale and @2x (the photo
-// itself when it is not larger than that).
+// `photo` scaled to the pixels needed at copyScale() (the photo itself when it is not larger
+// than that).
 void showPhoto(phone::ImageView& view, const phone::ImagePtr& photo, bool newPhoto);
+
+// The scale copies are made for: the screen's, and at least the cut's @2x.
+double copyScale();
+
+// The size in points a photo of `photoSize` starts at under a square of `side`: `side` wide,
+// or `side` high when that would leave it shorter than the square.
+phone::Size startSize(phone::Size photoSize, double side);
+
+// Whether `shown` has the pixels a view needing `need` shows of a photo of `full` pixels (all
+// the photo has, when that is less). Sizes are upright.
+bool hasPixelsFor(const phone::ImagePtr& shown, phone::Size need, phone::Size full);
+
+// How the copy for `need` pixels is made of a photo of `full` pixels (both upright): 0 when the
+// photo itself is shown (the view needs nearly all of it, or has no size), else the whole factor
+// the photo is shrunk by first (1: none) before the smooth scale to `need`.
+int copyShrinkFactor(phone::Size full, phone::Size need);
+
+// That copy, from `base`: the photo shrunk by `factor` (the photo itself for 0 and 1).
+phone::ImagePtr copyFromShrunk(const phone::ImagePtr& base, int factor, phone::Size need);
 
 // The pixels the view covers at `scale` in the photo's shown orientation (its bounds through the
 // size part of its transform).

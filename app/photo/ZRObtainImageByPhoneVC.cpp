@@ -197,6 +197,8 @@ void ZRObtainImageByPhoneVC::setupAssetModels(std::vector<TZAssetModelPtr> model
         if (originalImageView_) originalImageView_->removeFromSuperview();
         originalImageView_.reset();
         originalImage_.reset();
+        originalAsset_.reset();
+        ++photoGeneration_;
         return;
     }
     showOriginalOf(first);
@@ -205,12 +207,31 @@ void ZRObtainImageByPhoneVC::setupAssetModels(std::vector<TZAssetModelPtr> model
 void ZRObtainImageByPhoneVC::showOriginalOf(const TZAssetModelPtr& model) {
     if (!model) return;
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    auto failed = [](const phone::Error&) { ZRHUD::showWithStatus("这张照片无法打开"); };
+    const phone::PhotoAssetPtr asset = model->asset;
+    const phone::Size pixels = asset ? phone::Size(asset->pixelWidth, asset->pixelHeight) : phone::Size();
+    if (pixels.width > 0 && pixels.height > 0) {
+        const phone::Size size = ZRCropSquare::startSize(pixels, screenW());
+        const double scale = ZRCropSquare::copyScale();
+        const phone::Size need(std::ceil(size.width * scale), std::ceil(size.height * scale));
+        if (ZRCropSquare::copyShrinkFactor(pixels, need) > 0) {
+            // Larger than the square shows: only a copy of the pixels it needs is read.
+            TZImageManager::manager().getPhotoCoveringPixels(
+                asset, need,
+                [weak, asset, pixels](phone::ImagePtr copy) {
+                    if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock()))
+                        s->showPhotoView(copy, pixels, asset);
+                },
+                failed);
+            return;
+        }
+    }
     TZImageManager::manager().getOriginalPhotoWithAsset(
-        model->asset,
+        asset,
         [weak](phone::ImagePtr photo, const phone::PhotoImageInfo&) {
             if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->setUpOriginalImageView(photo);
         },
-        [](const phone::Error&) { ZRHUD::showWithStatus("这张照片无法打开"); });
+        failed);
 }
 
 void ZRObtainImageByPhoneVC::selectedAlbumGroup(const TZAlbumModelPtr& album, const std::string& albumName) {
@@ -245,6 +266,11 @@ void ZRObtainImageByPhoneVC::selectedAlbumAction() {
 }
 
 void ZRObtainImageByPhoneVC::setUpOriginalImageView(const phone::ImagePtr& image) {
+    if (image) showPhotoView(image, image->size(), nullptr);
+}
+
+void ZRObtainImageByPhoneVC::showPhotoView(const phone::ImagePtr& image, phone::Size photoSize,
+                                           const phone::PhotoAssetPtr& asset) {
     if (!image) return;
     if (originalImageView_) {
         originalImageView_->removeFromSuperview();
@@ -252,16 +278,24 @@ void ZRObtainImageByPhoneVC::setUpOriginalImageView(const phone::ImagePtr& image
         gObtainLastPanPoint = phone::Point(0, 0);
     }
     const double w = screenW();
-    const double iw = image->size().width, ih = image->size().height;
+    const double iw = photoSize.width, ih = photoSize.height;
     if (iw <= 0 || ih <= 0) return;
     revolveCount_ = 0;
     kImageWHScale_ = iw / ih;
-    phone::Size size(w, ih * (w / iw));
-    if (size.height < w) size = phone::Size(iw * (w / ih), w);
+    const phone::Size size = ZRCropSquare::startSize(photoSize, w);
     originalImageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, size.width, size.height));
     originalImageView_->setCenter(phone::Point(w / 2, w / 2 + kTopBarHeight));
-    originalImage_ = image;
-    ZRCropSquare::showPhoto(*originalImageView_, image, true);
+    ++photoGeneration_;
+    if (asset) {
+        originalAsset_ = asset;
+        originalPixels_ = photoSize;
+        originalImage_.reset();
+        originalImageView_->setImage(image);
+    } else {
+        originalAsset_.reset();
+        originalImage_ = image;
+        ZRCropSquare::showPhoto(*originalImageView_, image, true);
+    }
     originalImageView_->setUserInteractionEnabled(true);
     view()->insertSubviewAtIndex(originalImageView_, 0);
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
@@ -320,7 +354,28 @@ void ZRObtainImageByPhoneVC::revolveClick() {
 }
 
 void ZRObtainImageByPhoneVC::refreshShownPhoto() {
-    if (originalImageView_) ZRCropSquare::showPhoto(*originalImageView_, originalImage_, false);
+    if (!originalImageView_) return;
+    if (!originalAsset_) {
+        ZRCropSquare::showPhoto(*originalImageView_, originalImage_, false);
+        return;
+    }
+    const phone::Size need = ZRCropSquare::pixelsShown(*originalImageView_, ZRCropSquare::copyScale());
+    if (ZRCropSquare::hasPixelsFor(originalImageView_->image(), need, originalPixels_)) return;
+    // The copy on show stays until the sharper one is read.
+    std::weak_ptr<phone::ViewController> weak = weak_from_this();
+    const uint64_t generation = photoGeneration_;
+    auto show = [weak, generation](phone::ImagePtr copy) {
+        auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock());
+        if (!s || !copy || s->photoGeneration_ != generation || !s->originalImageView_) return;
+        // Answers of two pinches may cross: a copy only ever gives way to a larger one.
+        const phone::ImagePtr shown = s->originalImageView_->image();
+        if (shown && shown->size().width * shown->scale() >= copy->size().width * copy->scale()) return;
+        s->originalImageView_->setImage(copy);
+    };
+    if (ZRCropSquare::copyShrinkFactor(originalPixels_, need) == 0)
+        TZImageManager::manager().getOriginalPhotoShrunkBy(originalAsset_, 1, false, show);
+    else
+        TZImageManager::manager().getPhotoCoveringPixels(originalAsset_, need, show);
 }
 
 void ZRObtainImageByPhoneVC::limitMinImageView(phone::View& v) {
@@ -351,7 +406,19 @@ void ZRObtainImageByPhoneVC::nextStepClick() {
     const double w = screenW();
     if (originalImageView_) {
         clampToSquare(*originalImageView_);
-        refreshShownPhoto();
+        if (originalAsset_) {
+            // The cut is drawn from the photo's full pixels, read again from its file at once and
+            // shrunk as they decode: the copy a whole photo in memory would give. Without the
+            // file (gone meanwhile), the copy on show is cut.
+            phone::ImageView& shown = *originalImageView_;
+            const phone::Size need = ZRCropSquare::pixelsShown(shown, ZRCropSquare::copyScale());
+            const int factor = ZRCropSquare::copyShrinkFactor(originalPixels_, need);
+            TZImageManager::manager().getOriginalPhotoShrunkBy(originalAsset_, factor, true, [&](phone::ImagePtr base) {
+                shown.setImage(ZRCropSquare::copyFromShrunk(base, factor, need));
+            });
+        } else {
+            refreshShownPhoto();
+        }
     }
     gridView_->setHidden(true);
     revolveBtn_->setHidden(true);

@@ -4,6 +4,7 @@
 // back to cover the square), the album's photos as a grid below, the album list behind the
 // title, "下一步" to cut the square and hand it to the beautify screen, and a tab to the camera.
 // One of the two children of the obtain-photo container. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "app/photo/TZAlbumModel.h"
 #include "app/photo/ZRAlbumPhotoViewController.h"
 #include "app/photo/ZRAlbumsViewController.h"
+#include "phone/media/PhotoLibrary.h"
 #include "phone/ui/AlertView.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/GestureRecognizer.h"
@@ -93,6 +95,9 @@ private:
     void clampToSquare(phone::View& view);
     // After a gesture that may have grown the photo: a sharper copy when it needs one.
     void refreshShownPhoto();
+    // Puts a new picture view for a photo of `photoSize` (upright) showing `image`: the photo
+    // itself (kept in memory), or with `asset` a copy read from the library's file.
+    void showPhotoView(const phone::ImagePtr& image, phone::Size photoSize, const phone::PhotoAssetPtr& asset);
     double barHeight() const;
 
     std::shared_ptr<ZRNavigationView> navView_;
@@ -102,6 +107,12 @@ private:
     std::vector<TZAlbumModelPtr> albumGroups_;
     std::shared_ptr<phone::ImageView> originalImageView_;
     phone::ImagePtr originalImage_;  // the photo itself; the view shows a copy sized for it
+    // A library photo larger than the square shows is not kept whole (a 12 MP one is 48 MB): the
+    // view shows a copy read from its file at the size it needs (again when a pinch needs more),
+    // and the cut reads it again at full size.
+    phone::PhotoAssetPtr originalAsset_;
+    phone::Size originalPixels_;     // the asset's, upright
+    uint64_t photoGeneration_ = 0;   // which picture view an answer is for
     std::shared_ptr<phone::View> gridView_;
     std::shared_ptr<phone::Button> revolveBtn_, nextBtn_;
     std::shared_ptr<phone::View> tabBar_;

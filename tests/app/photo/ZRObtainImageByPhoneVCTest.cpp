@@ -1,14 +1,18 @@
 // The album-and-crop screen by touches: the first album's newest photo under the square, drags
-// and pinches pushed back over the square, quarter turns, the album list, the cut, and the
-// screen's refusals (no access, an empty album, a photo that does not decode).
+// and pinches pushed back over the square, quarter turns, the album list, the cut (of a large
+// photo too, never held whole), and the screen's refusals (no access, an empty album, a photo
+// that does not decode).
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "app/photo/TZImageManager.h"
 #include "app/photo/ZRAlbumsViewController.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
+#include "app/photo/ZRCropSquare.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
+#include "phone/media/PhotoImageReader.h"
 #include "phone/ui/AlertView.h"
 #include "phone/ui/Application.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
@@ -108,6 +112,50 @@ TEST_F(ZRObtainImageByPhoneVCTest, TheNextStepCutsAFullSquareAndHandsItOver) {
     for (auto [x, y] : {std::pair{2, 2}, {747, 2}, {2, 747}, {747, 747}, {375, 375}})
         EXPECT_GT(cut->pixelColor(x, y).alpha, 0.99) << x << "," << y << ": the photo covers the whole square";
     EXPECT_FALSE(screen->gridView()->isHidden()) << "the grid comes back after the cut";
+}
+
+TEST_F(ZRObtainImageByPhoneVCTest, ALargePhotoIsShownFromCopiesOfItsFileAndCutFromItsFullPixels) {
+    // The newest photo, held upside down: far larger than the square shows.
+    const std::string path = (library / "Camera Roll" / "big.jpg").string();
+    ASSERT_TRUE(zestrel::testing::writeJpegFile(path, 2400, 1800, 3, "2026:03:04 08:00:00", {240, 230, 140}, 7));
+    open();
+    ASSERT_EQ(screen->albumPhotoVC()->photoList()[0]->asset->localIdentifier, "Camera Roll/big.jpg");
+    ASSERT_TRUE(screen->originalImageView());
+    EXPECT_DOUBLE_EQ(box().size.width, W * 2400 / 1800);
+    EXPECT_DOUBLE_EQ(screen->kImageWHScale(), 2400.0 / 1800);
+    phone::ImagePtr shown = screen->originalImageView()->image();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 1000) << "the pixels the square shows at @2x, not the photo's 2400";
+    EXPECT_EQ(shown->orientation(), phone::ImageOrientation::Down);
+
+    // The cut is what a copy of the whole photo gives, as when the photo was held in memory.
+    tap(phone::Point(W - 55, 30));
+    settle(0.6);
+    auto beautify = dynamic_cast<ZRBeautifyImageViewController*>(nav->topViewController());
+    ASSERT_TRUE(beautify);
+    const phone::ImagePtr cut = beautify->tailoredImage;
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixelWidth(), 750);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    screen->setUpOriginalImageView(phone::PhotoImageReader::decode(bytes));
+    screen->nextStepClick();
+    ASSERT_TRUE(screen->lastCut());
+    EXPECT_EQ(cut->rgbaPixels(), screen->lastCut()->rgbaPixels());
+    nav->popToViewController(screen.get(), false);
+    settle();
+
+    // Grown by a pinch, the square gets a sharper copy, read again from the file.
+    const phone::Rect cell = screen->albumPhotoVC()->photoCollectionView()->frameForItemAtIndexPath(phone::IndexPath(0, 0));
+    tap(phone::Point(cell.midX(), 60 + W + cell.midY()));
+    settle();
+    ASSERT_EQ(screen->originalImageView()->image()->pixelWidth(), 1000);
+    pinch(phone::Point(187, 250), 100, 200);
+    settle();
+    const double need = ZRCropSquare::pixelsShown(*screen->originalImageView(), 2).width;
+    EXPECT_GT(need, 1500);
+    EXPECT_LT(need, 2200) << "still short of the whole photo";
+    EXPECT_EQ(screen->originalImageView()->image()->pixelWidth(), need);
 }
 
 TEST_F(ZRObtainImageByPhoneVCTest, AnotherAlbumFromTheListReplacesTheGridAndTheMark) {
