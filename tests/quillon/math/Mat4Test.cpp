@@ -275,6 +275,86 @@ TEST(Mat4, InverseIsBitIdenticalToTheScalarCofactorFormula) {
     }
 }
 
+// What inverse() answers and writes, and what getInversed() gives, pinned to the bit (zero signs
+// and NaN payloads included) on matrices as the engine meets them: general, whole-number and
+// sparse ones (exact zeros of both signs), node transforms, rank-3 matrices nudged off singular,
+// scales that push the determinant across the tolerance or out of range, and a table of special
+// ones. The digest was taken from the inverse as it stood before it was last made faster; a
+// change of order in any sum, of a sign or of the tolerance test changes it.
+TEST(Mat4, InverseResultsArePinnedToTheBit) {
+    uint64_t digest = 14695981039346656037ull;
+    auto mix = [&digest](uint32_t word) {
+        for (int b = 0; b < 4; ++b) {
+            digest = (digest ^ ((word >> (8 * b)) & 0xFF)) * 1099511628211ull;
+        }
+    };
+    int inverted = 0, refused = 0;
+    auto pin = [&](const Mat4& a) {
+        Mat4 b = a;
+        const bool ok = b.inverse();
+        const Mat4 copy = a.getInversed();
+        mix(ok ? 1 : 0);
+        mix(floatBits(a.determinant()));
+        for (int i = 0; i < 16; ++i) {
+            mix(floatBits(b.m[i]));
+            mix(floatBits(copy.m[i]));
+        }
+        (ok ? inverted : refused) += 1;
+    };
+
+    const float nan = std::nanf(""), inf = INFINITY, tiny = 1e-40f /* subnormal */;
+    const float s = 6.7e-10f;  // s^4 lies just above the tolerance, (0.99 s)^4 below it
+    const float t = 0.99f * s;
+    for (const Mat4& special :
+         {Mat4::ZERO, Mat4::IDENTITY, -Mat4::IDENTITY, Mat4(-0.0f, 0, 0, 0, 0, -0.0f, 0, 0, 0, 0, -0.0f, 0, 0, 0, 0, -0.0f),
+          Mat4(s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, s), Mat4(t, 0, 0, 0, 0, t, 0, 0, 0, 0, t, 0, 0, 0, 0, t),
+          Mat4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 1, 2, 3, 4), Mat4(1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 3, 0, 2, 1),
+          Mat4(nan, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), Mat4(inf, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),
+          Mat4(tiny, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), Mat4(1e30f, 0, 0, 0, 0, 1e30f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),
+          Mat4(0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0) /* a permutation */}) {
+        pin(special);
+    }
+
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 8.0f - 4.0f;
+    };
+    for (int n = 0; n < 200; ++n) {
+        Mat4 general, whole, sparse;
+        for (int i = 0; i < 16; ++i) {
+            general.m[i] = next();
+            whole.m[i] = std::round(next());
+            const float v = std::round(next());
+            sparse.m[i] = v > 0.5f ? v : v < -0.5f ? -0.0f : 0.0f;
+        }
+        pin(general);
+        pin(whole);
+        pin(sparse);
+
+        Mat4 node;
+        node.translate(next() * 100, next() * 100, next());
+        node.rotate(Vec3(0, 0, 1), next());
+        node.scale(next(), next(), 1);
+        pin(node);
+
+        // Row 3 = row 0 + row 1, then one element nudged by a part in 2^k.
+        Mat4 nudged = general;
+        for (int c = 0; c < 4; ++c) {
+            nudged.m[c * 4 + 3] = nudged.m[c * 4] + nudged.m[c * 4 + 1];
+        }
+        pin(nudged);
+        nudged.m[n % 16] *= 1.0f + std::ldexp(1.0f, -(n % 24));
+        pin(nudged);
+
+        pin(general * std::ldexp(1.0f, n % 80 - 40));
+    }
+    EXPECT_GT(inverted, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(digest, 0x52a60bfe95cc9a9eull) << std::hex << "digest 0x" << digest << std::dec << ", " << inverted << " inverted, "
+                            << refused << " refused";
+}
+
 TEST(Mat4, DecomposeRecoversScaleRotationAndTranslation) {
     const Quaternion q(Vec3(1, 2, 3), 0.8f);
     Mat4 m;
