@@ -1,6 +1,8 @@
 #pragma once
 // 4x4 float matrix, column-major: element (row r, column c) is m[c * 4 + r]; vectors are columns
 // multiplied on the right, and combining operations multiply on the right (this = this x other).
+#include <cstdint>
+
 #include "quillon/math/QLMathUtil.h"
 #include "quillon/math/QLQuaternion.h"
 #include "quillon/math/QLVec3.h"
@@ -142,6 +144,8 @@ private:
     // dst = the inverse of src, or src itself when |determinant| <= 2e-37 (false then); src may be
     // dst, as every element is read before the first is written.
     static bool inverseInto(const float* src, float* dst);
+    // The tolerance's bits, shifted left by one as the determinant's are for the test.
+    static constexpr uint32_t kToleranceBitsTimesTwo = __builtin_bit_cast(uint32_t, MATH_TOLERANCE) << 1;
 #endif
 };
 
@@ -179,7 +183,11 @@ __attribute__((always_inline)) inline bool Mat4::inverseInto(const float* src, f
     const __m128 r = _mm_mul_ps(f2, MathUtil::permute<kHalves>(f3));
     __m128 det = MathUtil::permute<_MM_SHUFFLE(2, 2, 2, 2)>(_mm_add_ps(_mm_sub_ps(p, q), r));
     det = _mm_add_ss(_mm_sub_ss(_mm_add_ss(det, r), q), p);
-    if (std::fabs(_mm_cvtss_f32(det)) <= MATH_TOLERANCE) {
+    // |det| <= the tolerance, asked of the bits with the sign shifted out: for floats that are not
+    // NaN the order of the bits is the order of the magnitudes, and a NaN's bits lie above any
+    // finite tolerance, as its comparison is false. The integer test leaves the vector pipes to
+    // the arithmetic.
+    if ((static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(det))) << 1) <= kToleranceBitsTimesTwo) {
         if (dst != src) {
             _mm_storeu_ps(dst, c0);
             _mm_storeu_ps(dst + 4, c1);
@@ -188,7 +196,8 @@ __attribute__((always_inline)) inline bool Mat4::inverseInto(const float* src, f
         }
         return false;
     }
-    const __m128 scale = _mm_div_ps(_mm_set1_ps(1.0f), MathUtil::permute<_MM_SHUFFLE(0, 0, 0, 0)>(det));
+    // One quotient, then spread: the same float in every lane as a division of four.
+    const __m128 scale = MathUtil::permute<_MM_SHUFFLE(0, 0, 0, 0)>(_mm_div_ss(_mm_set_ss(1.0f), det));
     // The rows s_j = (m[4+j], m[j], m[12+j], m[8+j]): the transpose of (c1, c0, c3, c2).
     const __m128 t0 = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(1, 0, 1, 0));
     const __m128 t1 = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(1, 0, 1, 0));
