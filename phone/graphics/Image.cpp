@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "phone/foundation/Error.h"
+#include "phone/graphics/ImageAtScale.h"
 #include "phone/graphics/ImageBlockShrinker.h"
 #include "phone/graphics/internal/ImageAccess.h"
 #include "phone/graphics/internal/ImageCodec.h"
@@ -192,7 +193,12 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale) {
     return fromData(bytes, scale > 0 ? scale : scaleFromName(path));
 }
 
-std::shared_ptr<Image> Image::named(const std::string& name, const std::string& folder, double screenScale) {
+namespace {
+
+// The file Image::named looks for, handed to `load` with the scale of its variant (0 for a name
+// that gives its own "@Nx"); the first image `load` answers.
+template <class Load>
+std::shared_ptr<Image> loadNamed(const std::string& name, const std::string& folder, double screenScale, Load load) {
     if (name.empty()) return nullptr;
     namespace fs = std::filesystem;
     std::string base = name, ext;
@@ -216,11 +222,39 @@ std::shared_ptr<Image> Image::named(const std::string& name, const std::string& 
             std::string file = folder + "/" + base + (s > 1 && !hasSuffix ? "@" + std::to_string(s) + "x" : "") + x;
             std::error_code ec;
             if (!fs::is_regular_file(file, ec)) continue;
-            if (auto img = fromFile(file, hasSuffix ? 0 : s)) return img;
+            if (auto img = load(file, hasSuffix ? 0 : s)) return img;
         }
         if (hasSuffix) break;
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> Image::named(const std::string& name, const std::string& folder, double screenScale) {
+    return loadNamed(name, folder, screenScale, [](const std::string& file, double s) { return fromFile(file, s); });
+}
+
+std::shared_ptr<Image> namedImageAtScale(const std::string& name, const std::string& folder, double screenScale,
+                                         double pixelsPerPoint) {
+    return loadNamed(name, folder, screenScale, [pixelsPerPoint](const std::string& file, double s) -> std::shared_ptr<Image> {
+        if (s <= 0) s = scaleFromName(file);
+        // Never fewer pixels than asked for: a picture drawn larger than that stays sharp.
+        const int factor = pixelsPerPoint > 0 ? static_cast<int>(std::floor(s / pixelsPerPoint + 1e-9)) : 1;
+        if (factor < 2) return Image::fromFile(file, s);
+        bool ok = false;
+        const std::string bytes = readFile(file, ok);
+        if (!ok) return nullptr;
+        codec::Decoded d;
+        if (codec::looksLikePNG(bytes)) {
+            if (!codec::decodePNG(bytes, d, factor)) return nullptr;
+            return fromDecoded(d, s / factor);
+        }
+        // Other formats are decoded whole first.
+        auto whole = Image::fromData(bytes, s);
+        auto small = whole ? whole->shrunkBy(factor) : nullptr;
+        return small ? small->withScale(s / factor) : nullptr;
+    });
 }
 
 std::shared_ptr<Image> Image::withColor(const Color& color, Size size, double scale) {

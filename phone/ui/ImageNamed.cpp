@@ -1,14 +1,17 @@
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageNamedAtScale.h"
 
 #include <algorithm>
 #include <list>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
+#include "phone/graphics/ImageAtScale.h"
 #include "phone/ui/Screen.h"
 
 namespace phone {
@@ -21,7 +24,8 @@ namespace {
 constexpr size_t kRecentBytes = 4 << 20;
 constexpr size_t kRecentLargest = 512 << 10;
 
-using NameKey = std::pair<std::string, double>;
+// Name, screen scale, and the pixels per point asked for (0: the file's own).
+using NameKey = std::tuple<std::string, double, double>;
 
 using RecentImages = std::list<std::pair<NameKey, ImagePtr>>;  // most recent first
 
@@ -77,11 +81,13 @@ std::map<NameKey, NamedImage>::iterator remember(NamedImageCache& c, const NameK
 
 }  // namespace
 
-ImagePtr imageNamed(const std::string& name) {
+namespace {
+
+ImagePtr imageNamedCached(const std::string& name, double pixelsPerPoint) {
     if (name.empty()) return nullptr;
     const double scale = Screen::main().scale();
     NamedImageCache& c = cache();
-    NameKey key = std::make_pair(name, scale);
+    NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
     auto it = c.images.find(key);
     if (it != c.images.end()) {
         if (ImagePtr image = it->second.image.lock()) {
@@ -89,11 +95,13 @@ ImagePtr imageNamed(const std::string& name) {
             return image;
         }
     }
-
+    auto load = [&](const std::string& folder) {
+        return pixelsPerPoint > 0 ? namedImageAtScale(name, folder, scale, pixelsPerPoint) : Image::named(name, folder, scale);
+    };
     ImagePtr image;
     for (const std::string& root : AppFolders::bundleRoots()) {
-        image = Image::named(name, AppFolders::join(root, "images"), scale);
-        if (!image) image = Image::named(name, root, scale);
+        image = load(AppFolders::join(root, "images"));
+        if (!image) image = load(root);
         if (image) break;
     }
     if (!image) {
@@ -102,6 +110,14 @@ ImagePtr imageNamed(const std::string& name) {
     }
     keepRecent(c, remember(c, key, image), image);
     return image;
+}
+
+}  // namespace
+
+ImagePtr imageNamed(const std::string& name) { return imageNamedCached(name, 0); }
+
+ImagePtr imageNamedAtScale(const std::string& name, double pixelsPerPoint) {
+    return imageNamedCached(name, pixelsPerPoint > 0 ? pixelsPerPoint : 0);
 }
 
 void resetImageNamedCache() {

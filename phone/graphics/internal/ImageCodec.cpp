@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "phone/graphics/ImageBlockShrinker.h"
+
 namespace phone::codec {
 
 namespace {
@@ -83,7 +85,7 @@ void pngSilentWarning(png_structp, png_const_charp) {}
 
 // The low-level reader, not the simplified one: that one takes 16-bit samples for linear light
 // and would brighten them. Samples are used as stored, with no gamma correction.
-bool decodePNG(const std::string& bytes, Decoded& out) {
+bool decodePNG(const std::string& bytes, Decoded& out, int shrink) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -97,6 +99,8 @@ bool decodePNG(const std::string& bytes, Decoded& out) {
     struct Buffers {
         std::vector<uint8_t> rgba;
         std::vector<png_bytep> rows;
+        std::vector<uint32_t> packed;  // one row, when shrinking
+        std::unique_ptr<ImageBlockShrinker> shrinker;
         bool opaque = true;
     };
     auto buffers = std::make_unique<Buffers>();
@@ -119,17 +123,30 @@ bool decodePNG(const std::string& bytes, Decoded& out) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "layout");
-    surface = newSurface(static_cast<int>(w), static_cast<int>(h));
+    const png_uint_32 f = png_uint_32(std::max(1, shrink));
+    const png_uint_32 ow = (w + f - 1) / f, oh = (h + f - 1) / f;
+    surface = newSurface(static_cast<int>(ow), static_cast<int>(oh));
     if (!surface) png_error(png, "surface");
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    // Each block of f x f pixels becomes the rounded mean of its premultiplied pixels, as
+    // Image::shrunkBy makes it, one row of blocks at a time.
+    if (f > 1) {
+        buffers->packed.resize(w);
+        buffers->shrinker = std::make_unique<ImageBlockShrinker>(int(w), int(h), int(f));
+    }
+    auto addToBlocks = [&](png_uint_32 y) {
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y / f) * stride);
+        buffers->shrinker->addRow(buffers->packed.data(), dst);
+    };
     auto pack = [&](const uint8_t* src, png_uint_32 y) {
-        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        uint32_t* dst = f > 1 ? buffers->packed.data() : reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (png_uint_32 x = 0; x < w; ++x, src += 4) {
             if (src[3] != 255) buffers->opaque = false;
             dst[x] = packPremultiplied(src[0], src[1], src[2], src[3]);
         }
+        if (f > 1) addToBlocks(y);
     };
     if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
         // Row by row through one row's buffer: a whole decoded copy beside the surface would

@@ -16,8 +16,10 @@ struct Decoded {
 
 bool looksLikePNG(const std::string& bytes);
 bool looksLikeJPEG(const std::string& bytes);
-// False (and no surface) when the bytes do not decode.
-bool decodePNG(const std::string& bytes, Decoded& out);
+// False (and no surface) when the bytes do not decode. A `shrink` of 2 or more decodes the
+// picture shrunk by that whole factor, the pixels Image::shrunkBy would make of the full
+// decode, without ever holding the full one.
+bool decodePNG(const std::string& bytes, Decoded& out, int shrink = 1);
 bool decodeJPEG(const std::string& bytes, Decoded& out);
 // EXIF orientation tag (1..8) of a JPEG APP1 payload, 0 when absent or malformed.
 int exifOrientation(const unsigned char* data, size_t size);

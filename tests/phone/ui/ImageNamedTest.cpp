@@ -9,6 +9,7 @@
 #include "phone/foundation/Logger.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageNamedAtScale.h"
 #include "phone/ui/Screen.h"
 
 using namespace phone;
@@ -73,5 +74,39 @@ TEST(ImageNamed, FindsTheScreensScaleInTheBundleKeepsWhatIsHeldAndReportsAMissin
     AppFolders::setBundleRoots(savedRoots);
     Logger::shared().removeAllSinks();
     Logger::shared().addConsoleSink();
+    fs::remove_all(root);
+}
+
+// Fewer pixels a point: the same picture in points, cached apart from the full one (asking for
+// one never answers the other) and forgotten with it.
+TEST(ImageNamed, AtScaleAnswersTheShrunkPictureCachedApart) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zr-image-at-scale-" + std::to_string(::getpid()));
+    fs::create_directories(root / "images");
+    writeSquare((root / "images" / "backdrop@2x.png").string(), 800, Color(0, 1, 1, 1));
+    const auto savedRoots = AppFolders::bundleRoots();
+    AppFolders::setBundleRoots({root.string()});
+    resetImageNamedCache();
+    Screen::main().configure({375, 667}, 2);
+
+    auto small = imageNamedAtScale("backdrop", 1);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 400);
+    EXPECT_EQ(small->scale(), 1);
+    EXPECT_EQ(small->size(), Size(400, 400));
+    EXPECT_EQ(imageNamedAtScale("backdrop", 1), small);
+    auto full = imageNamed("backdrop");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->pixelWidth(), 800);
+    EXPECT_EQ(imageNamedAtScale("backdrop", 1), small);
+    EXPECT_EQ(imageNamedAtScale("backdrop", 0), full);
+    std::weak_ptr<Image> gone = small;
+    small.reset();
+    EXPECT_TRUE(gone.expired()) << "a large shrunk picture goes with its last holder too";
+    EXPECT_FALSE(imageNamedAtScale("nothing", 1));
+
+    resetImageNamedCache();
+    Screen::main().reset();
+    AppFolders::setBundleRoots(savedRoots);
     fs::remove_all(root);
 }
