@@ -12,6 +12,7 @@
 #include "app/Foundation/ZRHomeRouter.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageNamedAtScale.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/Layer.h"
@@ -55,12 +56,18 @@ void ZRSkinDetailViewController::viewDidLoad() {
     const double VW = view()->bounds().size.width, VH = view()->bounds().size.height;
     view()->setClipsToBounds(true);
     view()->setBackgroundColor(phone::Color(1, 1, 1, 1));
-    auto background = std::make_shared<phone::ImageView>(phone::imageNamed("skin_detail_background"));
+    // The background is drawn at half its size in points (1.2 times that when the screen is
+    // larger): decoded with the pixels that takes, a quarter of its file's on a 2x screen.
+    const double screenScale = phone::Screen::main().scale();
+    auto background = std::make_shared<phone::ImageView>(phone::imageNamedAtScale("skin_detail_background", screenScale * 0.5));
     if (background->image()) {
         const phone::Size s = background->image()->size();
         background->setFrame(phone::Rect(0, 0, s.width * 0.5, s.height * 0.5));
         background->setCenter(phone::Point(VW / 2, VH / 2));
-        if (VW > s.width * 0.5 || VH > s.height * 0.5) background->setTransform(phone::AffineTransform::scale(1.2, 1.2));
+        if (VW > s.width * 0.5 || VH > s.height * 0.5) {
+            background->setTransform(phone::AffineTransform::scale(1.2, 1.2));
+            background->setImage(phone::imageNamedAtScale("skin_detail_background", screenScale * 0.6));
+        }
     }
     view()->addSubview(background);
 

@@ -2,6 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageNamedAtScale.h"
 #include "phone/ui/Screen.h"
 
 namespace {
@@ -43,7 +44,10 @@ ZRSkinListCell::ZRSkinListCell() : phone::TableViewCell(kReuseIdentifier) {
 }
 
 void ZRSkinListCell::setCalendarStyle(const ZRCalendarStyle& style) {
-    phone::ImagePtr picture = style.cityImage.empty() ? nullptr : phone::imageNamed(style.cityImage);
+    // The skylines are 750 points wide and drawn across the card: decoded with the pixels that
+    // takes (a quarter of their files' on a 375-point 2x screen, six of them in view).
+    const double pixelsPerPoint = phone::Screen::main().scale() * phone::Screen::main().bounds().size.width / 750;
+    phone::ImagePtr picture = style.cityImage.empty() ? nullptr : phone::imageNamedAtScale(style.cityImage, pixelsPerPoint);
     imageWidthCon_ = skinCardScale() * (picture ? picture->size().height * 0.5 : 0);
     imageview_->setImage(picture);
     cityNameLabel_->setText(style.cityName);

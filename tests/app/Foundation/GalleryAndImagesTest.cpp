@@ -83,9 +83,9 @@ TEST_F(GalleryTest, EveryStateRendersAPictureWithoutErrors) {
 TEST_F(GalleryTest, EveryImageNameInTheCodeIsDrawnAndBuilt) {
     const fs::path source = fs::path(ZESTREL_SOURCE_DIR);
     const fs::path built = fs::path(ZESTREL_BINARY_DIR) / "resources" / "images";
-    // Names as the code writes them: imageNamed("..."), the introduction pages' picture("..."),
-    // and any quoted file name of a picture.
-    const std::regex patterns[] = {std::regex(R"(imageNamed\(\s*"([^"]+)\")"), std::regex(R"(picture\(\s*"([^"]+)\")"),
+    // Names as the code writes them: imageNamed("...") and imageNamedAtScale("...", ...), the
+    // introduction pages' picture("..."), and any quoted file name of a picture.
+    const std::regex patterns[] = {std::regex(R"(imageNamed(?:AtScale)?\(\s*"([^"]+)\")"), std::regex(R"(picture\(\s*"([^"]+)\")"),
                                    std::regex(R"("([A-Za-z0-9_.@]+\.png)\")")};
     // The game scene's pictures are the engine's, drawn at their own size into GameResources/res.
     const fs::path gameSource = source / "resources" / "GameResources" / "res";
