@@ -52,15 +52,22 @@ void ZRPicBeautifyService::whitenRGBA(uint8_t* rgba, size_t pixelCount, float be
 
 namespace {
 
-// One line of n pixels (4 floats each, red, green and blue filtered) of the three copies:
-// forward pass on f, centre pass on c, backward pass on k, then k = k + (f - c). The three
-// channels' recursions are independent, so they step together: their exponentials overlap
-// instead of waiting on each other, and each channel sees exactly the same operations.
-void smoothingLine(float* f, float* c, float* k, int n, double sigma, double d) {
+// Floats a pixel in the smoothing's buffer: red, green and blue (alpha is not filtered).
+constexpr size_t kSmoothingChannels = 3;
+
+// One line of n pixels filtered in place: the forward pass on a copy f, the centre pass on the
+// line itself, the backward pass on a copy k, then line = k + (f - centre). The three channels'
+// recursions are independent, so they step together: their exponentials overlap instead of
+// waiting on each other, and each channel sees exactly the same operations.
+void smoothingLine(float* line, float* f, float* k, int n, double sigma, double d) {
+    constexpr size_t C = kSmoothingChannels;
+    const size_t count = static_cast<size_t>(n) * C;
+    std::copy_n(line, count, f);
+    std::copy_n(line, count, k);
     const double g = -0.5 / (sigma * sigma);
     const double onePlusD = 1 + d, centre = (1 - d) / (1 + d);
     auto step = [&](float* p, const float* from) {
-        for (int ch = 0; ch < 3; ++ch) {
+        for (size_t ch = 0; ch < C; ++ch) {
             const double x = p[ch], prev = from[ch];
             const double t = x - onePlusD * prev;
             const double w = std::exp(t * (g * t)) * d;
@@ -68,17 +75,15 @@ void smoothingLine(float* f, float* c, float* k, int n, double sigma, double d) 
         }
     };
     // recursiveForwardPass
-    for (int ch = 0; ch < 3; ++ch) f[ch] = static_cast<float>(f[ch] / onePlusD);
-    for (int i = 1; i < n; ++i) step(f + 4 * i, f + 4 * (i - 1));
+    for (size_t ch = 0; ch < C; ++ch) f[ch] = static_cast<float>(f[ch] / onePlusD);
+    for (int i = 1; i < n; ++i) step(f + C * i, f + C * (i - 1));
     // recursiveCentreScale
-    for (int i = 0; i < n; ++i)
-        for (int ch = 0; ch < 3; ++ch) c[4 * i + ch] = static_cast<float>(c[4 * i + ch] * centre);
+    for (size_t j = 0; j < count; ++j) line[j] = static_cast<float>(line[j] * centre);
     // recursiveBackwardPass
-    float* last = k + 4 * (n - 1);
-    for (int ch = 0; ch < 3; ++ch) last[ch] = static_cast<float>(last[ch] / onePlusD);
-    for (int i = n - 2; i >= 0; --i) step(k + 4 * i, k + 4 * (i + 1));
-    for (int i = 0; i < n; ++i)
-        for (int ch = 0; ch < 3; ++ch) k[4 * i + ch] = k[4 * i + ch] + (f[4 * i + ch] - c[4 * i + ch]);
+    float* last = k + C * (n - 1);
+    for (size_t ch = 0; ch < C; ++ch) last[ch] = static_cast<float>(last[ch] / onePlusD);
+    for (int i = n - 2; i >= 0; --i) step(k + C * i, k + C * (i + 1));
+    for (size_t j = 0; j < count; ++j) line[j] = k[j] + (f[j] - line[j]);
 }
 
 // Runs fn(begin, end) over [0, count) on up to `threads` threads. The range is handed out in
@@ -102,87 +107,56 @@ void smoothingParallel(int count, int threads, Fn fn) {
     for (auto& th : team) th.join();
 }
 
-struct SmoothingBuffers {
-    // Left uninitialised: every float is written before it is read, and the pages are first
-    // touched by the team's own loops instead of one thread zeroing them up front. The forward
-    // copy lives only while its line is filtered, so it is one line per block of lines.
-    std::unique_ptr<float[]> centre, backward;
-    explicit SmoothingBuffers(size_t pixels) : centre(new float[pixels * 4]), backward(new float[pixels * 4]) {}
-    // `lines` lines of `n` pixels each, every line starting from its centre copy.
-    void passes(int lines, int n, double sigma, double d, int threads) {
-        smoothingParallel(lines, threads, [&](int b, int e) {
-            const size_t count = static_cast<size_t>(n) * 4;
-            std::unique_ptr<float[]> forward(new float[count]);
-            for (int l = b; l < e; ++l) {
-                const size_t at = static_cast<size_t>(l) * count;
-                std::copy_n(&centre[at], count, forward.get());
-                std::copy_n(&centre[at], count, &backward[at]);
-                smoothingLine(forward.get(), &centre[at], &backward[at], n, sigma, d);
+// The picture as floats, rows of w pixels, filtered a line at a time in place: rows are lines
+// as they lie, a column is gathered into a line and put back. One copy of the picture (12 bytes
+// a pixel) instead of a centre and a backward copy with a transposition between them.
+class SmoothingPicture {
+public:
+    SmoothingPicture(const uint8_t* rgba, int w, int h, int threads) : w_(w), h_(h), threads_(threads),
+        px_(new float[static_cast<size_t>(w) * h * kSmoothingChannels]) {
+        // Left uninitialised: every float is written before it is read, and the pages are first
+        // touched by the team's own loops instead of one thread zeroing them up front.
+        smoothingParallel(h, threads, [&](int b, int e) {
+            for (size_t i = static_cast<size_t>(b) * w; i < static_cast<size_t>(e) * w; ++i)
+                for (size_t ch = 0; ch < kSmoothingChannels; ++ch) px_[i * kSmoothingChannels + ch] = rgba[i * 4 + ch];
+        });
+    }
+    void filterRows(double sigma, double d) {
+        smoothingParallel(h_, threads_, [&](int b, int e) {
+            Scratch s(w_);
+            for (int y = b; y < e; ++y) smoothingLine(&px_[static_cast<size_t>(y) * w_ * kSmoothingChannels], s.f.get(), s.k.get(), w_, sigma, d);
+        });
+    }
+    void filterColumns(double sigma, double d) {
+        smoothingParallel(w_, threads_, [&](int b, int e) {
+            Scratch s(h_);
+            std::unique_ptr<float[]> column(new float[static_cast<size_t>(h_) * kSmoothingChannels]);
+            for (int x = b; x < e; ++x) {
+                for (int y = 0; y < h_; ++y) std::copy_n(at(x, y), kSmoothingChannels, &column[static_cast<size_t>(y) * kSmoothingChannels]);
+                smoothingLine(column.get(), s.f.get(), s.k.get(), h_, sigma, d);
+                for (int y = 0; y < h_; ++y) std::copy_n(&column[static_cast<size_t>(y) * kSmoothingChannels], kSmoothingChannels, at(x, y));
             }
         });
     }
+    // Red, green and blue back into the bytes (alpha stays as it is).
+    void store(uint8_t* rgba) const {
+        smoothingParallel(h_, threads_, [&](int b, int e) {
+            for (size_t i = static_cast<size_t>(b) * w_; i < static_cast<size_t>(e) * w_; ++i)
+                for (size_t ch = 0; ch < kSmoothingChannels; ++ch) rgba[i * 4 + ch] = static_cast<uint8_t>(px_[i * kSmoothingChannels + ch]);
+        });
+    }
+
+private:
+    // A line's forward and backward copies.
+    struct Scratch {
+        std::unique_ptr<float[]> f, k;
+        explicit Scratch(int n)
+            : f(new float[static_cast<size_t>(n) * kSmoothingChannels]), k(new float[static_cast<size_t>(n) * kSmoothingChannels]) {}
+    };
+    float* at(int x, int y) { return &px_[(static_cast<size_t>(y) * w_ + x) * kSmoothingChannels]; }
+    int w_, h_, threads_;
+    std::unique_ptr<float[]> px_;
 };
-
-// Red, green and blue of `from` (rows of w pixels, h rows) into `to` transposed (w lines of h).
-void smoothingTranspose(const float* from, float* to, int w, int h, int threads) {
-    smoothingParallel(w, threads, [=](int b, int e) {
-        for (int x = b; x < e; ++x)
-            for (int y = 0; y < h; ++y) {
-                const float* s = from + (static_cast<size_t>(y) * w + x) * 4;
-                float* t = to + (static_cast<size_t>(x) * h + y) * 4;
-                t[0] = s[0];
-                t[1] = s[1];
-                t[2] = s[2];
-            }
-    });
-}
-
-void smoothRowsThenColumns(uint8_t* rgba, int w, int h, double sigma, double s, int threads) {
-    const size_t n = static_cast<size_t>(w) * h;
-    const double d = 1 - s;
-    SmoothingBuffers buf(n);
-    smoothingParallel(h, threads, [&](int b, int e) {
-        for (size_t i = static_cast<size_t>(b) * w * 4; i < static_cast<size_t>(e) * w * 4; ++i) buf.centre[i] = rgba[i];
-    });
-    buf.passes(h, w, sigma, d, threads);
-    smoothingTranspose(buf.backward.get(), buf.centre.get(), w, h, threads);
-    buf.passes(w, h, sigma, d, threads);
-    smoothingParallel(h, threads, [&](int b, int e) {
-        for (int y = b; y < e; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float* k = &buf.backward[(static_cast<size_t>(x) * h + y) * 4];
-                uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
-                p[0] = static_cast<uint8_t>(k[0]);
-                p[1] = static_cast<uint8_t>(k[1]);
-                p[2] = static_cast<uint8_t>(k[2]);
-            }
-    });
-}
-
-void smoothColumnsThenRows(uint8_t* rgba, int w, int h, double sigma, double s, int threads) {
-    const size_t n = static_cast<size_t>(w) * h;
-    const double d = 1 - s;
-    SmoothingBuffers buf(n);
-    smoothingParallel(w, threads, [&](int b, int e) {
-        for (int x = b; x < e; ++x)
-            for (int y = 0; y < h; ++y) {
-                const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
-                float* c = &buf.centre[(static_cast<size_t>(x) * h + y) * 4];
-                c[0] = p[0];
-                c[1] = p[1];
-                c[2] = p[2];
-                c[3] = 0;
-            }
-    });
-    buf.passes(w, h, sigma, d, threads);
-    smoothingTranspose(buf.backward.get(), buf.centre.get(), h, w, threads);
-    buf.passes(h, w, sigma, d, threads);
-    // Each byte is (forward - centre) + backward, which the last passes left in backward.
-    smoothingParallel(h, threads, [&](int b, int e) {
-        for (size_t i = static_cast<size_t>(b) * w; i < static_cast<size_t>(e) * w; ++i)
-            for (int ch = 0; ch < 3; ++ch) rgba[i * 4 + ch] = static_cast<uint8_t>(buf.backward[i * 4 + ch]);
-    });
-}
 
 }  // namespace
 
@@ -194,13 +168,25 @@ int ZRPicBeautifyService::defaultThreads() {
 void ZRPicBeautifyService::smoothRGBA(uint8_t* rgba, int w, int h, double deviation, double spatialDecay, int threads) {
     if (!rgba || w <= 0 || h <= 0) return;
     if (threads <= 0) threads = defaultThreads();
+    const double d = 1 - spatialDecay;
     const size_t bytes = static_cast<size_t>(w) * h * 4;
-    std::vector<uint8_t> a(rgba, rgba + bytes), b(rgba, rgba + bytes);
-    // One order after the other, each with the whole team: side by side they held both orders'
-    // three float copies at once (96 bytes a pixel, 54 MB for a 750 x 750 square; now 18 MB).
-    smoothRowsThenColumns(a.data(), w, h, deviation, spatialDecay, threads);
-    smoothColumnsThenRows(b.data(), w, h, deviation, spatialDecay, threads);
-    for (size_t i = 0; i < bytes; ++i) rgba[i] = static_cast<uint8_t>((a[i] + b[i]) >> 1);
+    // Rows then columns into a copy, then columns then rows in place, one order after the other
+    // with the whole team, each with one float copy of the picture (12 bytes a pixel, 6.75 MB for
+    // a 750 x 750 square); the two results averaged.
+    std::vector<uint8_t> rowsFirst(rgba, rgba + bytes);
+    {
+        SmoothingPicture picture(rowsFirst.data(), w, h, threads);
+        picture.filterRows(deviation, d);
+        picture.filterColumns(deviation, d);
+        picture.store(rowsFirst.data());
+    }
+    {
+        SmoothingPicture picture(rgba, w, h, threads);
+        picture.filterColumns(deviation, d);
+        picture.filterRows(deviation, d);
+        picture.store(rgba);
+    }
+    for (size_t i = 0; i < bytes; ++i) rgba[i] = static_cast<uint8_t>((rowsFirst[i] + rgba[i]) >> 1);
 }
 
 // --- the service ----------------------------------------------------------------------------
