@@ -1,14 +1,16 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 
+#include <malloc.h>
+
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
-#include "app/Category/ImageHelper.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Foundation/ZRNavigationView.h"
 #include "app/Records/ZRRunningResult.h"
 #include "app/photo/ZRShareViewController.h"
+#include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/NavigationController.h"
@@ -41,6 +43,42 @@ void ZRBeautifyImageViewController::viewDidLoad() {
     setUpImageView();
     setUpBeautifyOperationView();
     view()->bringSubviewToFront(saveButton_.get());
+}
+
+void ZRBeautifyImageViewController::viewWillAppear(bool animated) {
+    phone::ViewController::viewWillAppear(animated);
+    restoreShownPictures();
+}
+
+void ZRBeautifyImageViewController::viewDidDisappear(bool animated) {
+    phone::ViewController::viewDidDisappear(animated);
+    releaseShownPictures();
+}
+
+// The share screen compresses the saved picture while this one lies beneath it: the pictures
+// that are made again the same when it shows would be four more copies of the square beside the
+// compressor's working set.
+void ZRBeautifyImageViewController::releaseShownPictures() {
+    if (picturesReleased_ || !imageView_) return;
+    picturesReleased_ = true;
+    imageView_->setImage(nullptr);
+    if (auto* frame = dynamic_cast<phone::ImageView*>(imageView_->viewWithTag(kFrameTag))) frame->setImage(nullptr);
+    filterService_.reset();
+    // The smoothing's result is the service's whitening of its latest smoothing (JPEG coding is
+    // deterministic), unless a request is still on its way or none was made.
+    if (picBeautifyService_ && pending_ == 0 && grindingImage_ != tailoredImage) grindingImage_.reset();
+    // As when a screen goes: glibc keeps the freed pages resident in its heap otherwise, beside
+    // the fresh ones the compressor's float copy is mapped into.
+    malloc_trim(0);
+}
+
+void ZRBeautifyImageViewController::restoreShownPictures() {
+    if (!picturesReleased_) return;
+    picturesReleased_ = false;
+    if (!grindingImage_ && picBeautifyService_) grindingImage_ = picBeautifyService_->whiteWithBeta(picBeautifyService_->currentBeta());
+    if (auto* frame = dynamic_cast<phone::ImageView*>(imageView_->viewWithTag(kFrameTag)); frame && !frameName_.empty())
+        frame->setImage(phone::imageNamed(frameName_));
+    showPicture();
 }
 
 void ZRBeautifyImageViewController::setUpNaviagtionView() {
@@ -127,6 +165,7 @@ void ZRBeautifyImageViewController::addFrameWith(const phone::UserInfo& info) {
     frame->setTag(kFrameTag);
     frame->setUserInteractionEnabled(false);
     const std::string name = beautifyText(info, "name");
+    frameName_ = name;
     if (!name.empty()) frame->setImage(phone::imageNamed(name));
     imageView_->insertSubviewAtIndex(frame, 2);
 }
@@ -188,9 +227,21 @@ void ZRBeautifyImageViewController::stickerWith(const phone::UserInfo& info) {
     stickerView_->addStickerItemWithImg(item);
 }
 
+// The picture area drawn into a bitmap of its own, which becomes the picture: a view snapshot
+// would keep its bitmap, the picture's size, for a next snapshot of that size that never comes,
+// and copy it into the picture.
+phone::ImagePtr ZRBeautifyImageViewController::renderPicture() {
+    imageView_->layoutIfNeeded();
+    auto ctx = phone::GraphicsContext::create(imageView_->bounds().size, phone::Screen::main().scale(), false);
+    if (!ctx) return nullptr;
+    ctx->translate(-imageView_->bounds().x(), -imageView_->bounds().y());
+    imageView_->drawViewHierarchy(*ctx);
+    return ctx->takeImage();
+}
+
 void ZRBeautifyImageViewController::finishBtnClick() {
     if (stickerView_) stickerView_->clearAllOnFirst();
-    phone::ImagePtr picture = ImageHelper::imageFromView(*imageView_, false);
+    phone::ImagePtr picture = renderPicture();
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
     phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(picture, [weak, picture](const phone::Error* error) {
         auto self = std::static_pointer_cast<ZRBeautifyImageViewController>(weak.lock());

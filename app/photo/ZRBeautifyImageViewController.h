@@ -8,6 +8,9 @@
 //
 // Smoothing and whitening run one at a time on the screen's own serial queue, and only the
 // latest request's picture is shown: quick taps never show an older level after a newer one.
+// While another screen covers it (the share screen), the screen lets go of the pictures it can
+// make again the same (the shown and filtered picture, the smoothing's result, the frame and
+// the filter's table) and makes them again before it shows.
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -69,12 +72,17 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void setUpNaviagtionView();
     void setUpImageView();
     void setUpBeautifyOperationView();
     void showPicture();
+    phone::ImagePtr renderPicture();
+    void releaseShownPictures();
+    void restoreShownPictures();
     void imageDidFinishSaving(const phone::ImagePtr& picture, const phone::Error* error);
     using Work = std::function<phone::ImagePtr(ZRPicBeautifyService&)>;
     void runOnBeautifyQueue(Work work);
@@ -94,6 +102,8 @@ private:
     std::shared_ptr<phone::DispatchQueue> beautifyQueue_;
     phone::ImagePtr grindingImage_;
     std::string filterLookUpTable_;
+    std::string frameName_;
+    bool picturesReleased_ = false;
     double filterCurrentDegree_ = 0;
     double navHeight_ = 60;
     uint64_t latestRequest_ = 0;

@@ -1,7 +1,5 @@
 #include "app/photo/ZRFilterService.h"
 
-#include <map>
-
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/PropertyList.h"
@@ -19,15 +17,12 @@ std::optional<phone::Json> ZRFilterService::getFilterList() const {
 phone::ImagePtr ZRFilterService::createNewImage(const phone::ImagePtr& image, const std::string& lookUpTableName,
                                                 double intensity) const {
     if (!image || lookUpTableName.empty()) return nullptr;
-    // A table is read once: decoding 512 x 512 pixels at every move of the strength slider
-    // would cost more than the filtering.
-    static std::map<std::string, std::shared_ptr<const phone::LookupTableFilter>> tables;
-    auto it = tables.find(lookUpTableName);
-    if (it == tables.end()) {
+    auto it = tables_.find(lookUpTableName);
+    if (it == tables_.end()) {
         auto picture = phone::imageNamed(lookUpTableName);
         auto table = picture ? phone::LookupTableFilter::fromImage(*picture) : nullptr;
         if (picture && !table) phone::Logger::shared().error("lookup table \"" + lookUpTableName + "\" is not 512 x 512");
-        it = tables.emplace(lookUpTableName, table).first;
+        it = tables_.emplace(lookUpTableName, table).first;
     }
     if (!it->second) return nullptr;
     return it->second->apply(*image, intensity);

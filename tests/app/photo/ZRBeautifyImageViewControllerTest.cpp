@@ -149,6 +149,37 @@ TEST_F(ZRBeautifyImageViewControllerTest, SavingWritesAFileWithTheEditsAndOpensT
     EXPECT_FALSE(screen->stickerView()->allStickerItems()[0]->isOnFirst()) << "handles were hidden before the render";
 }
 
+// Under another screen the square holds no pictures it can make again (the shown, filtered
+// picture, the smoothing's result, the frame); back on top it shows them to the bit as before.
+TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenLetsGoOfItsPicturesAndShowsThemAgainTheSame) {
+    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
+    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {{"degree", 1.0}});
+    waitForBeautify();
+    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {{"name", std::string("lookup_warm")}, {"degree", 0.7}});
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", std::string("frame_source_1")}});
+    auto* frame = dynamic_cast<phone::ImageView*>(screen->imageView()->viewWithTag(ZRBeautifyImageViewController::kFrameTag));
+    ASSERT_TRUE(frame && frame->image());
+    const std::vector<uint8_t> shown = screen->imageView()->image()->premultipliedRGBAPixels();
+    const std::vector<uint8_t> smoothed = screen->grindingImage()->premultipliedRGBAPixels();
+    const std::vector<uint8_t> framePixels = frame->image()->premultipliedRGBAPixels();
+
+    nav->pushViewController(std::make_shared<phone::ViewController>(), false);
+    settle(0.5);
+    EXPECT_FALSE(screen->imageView()->image());
+    EXPECT_FALSE(screen->grindingImage());
+    EXPECT_FALSE(frame->image());
+
+    nav->popViewControllerAnimated(false);
+    settle(0.5);
+    ASSERT_TRUE(screen->imageView()->image() && screen->grindingImage() && frame->image());
+    EXPECT_EQ(screen->imageView()->image()->premultipliedRGBAPixels(), shown);
+    EXPECT_EQ(screen->grindingImage()->premultipliedRGBAPixels(), smoothed);
+    EXPECT_EQ(frame->image()->premultipliedRGBAPixels(), framePixels);
+    // And it goes on from there: a new strength filters the smoothing's result made again.
+    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {{"name", std::string("lookup_warm")}, {"degree", 1.0}});
+    EXPECT_NE(screen->imageView()->image()->premultipliedRGBAPixels(), shown);
+}
+
 TEST_F(ZRBeautifyImageViewControllerTest, AFailedSaveAsksAndGivingUpLeavesTheFlow) {
     phone::PhotoLibrary::shared().setAuthorizationStatus(phone::PhotoAuthorizationStatus::Denied);
     tapView(*screen->saveButton());
