@@ -162,14 +162,14 @@ void Node::setSkewY(float v) {
 void Node::setAnchorPoint(const Vec2& point) {
     if (point.equals(_anchorPoint)) return;
     _anchorPoint = point;
-    _anchorPointInPoints = Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    noteAnchorInPoints(Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y));
     markGeometryDirty();
 }
 
 void Node::setContentSize(const Size& size) {
     if (size.equals(_contentSize)) return;
     _contentSize = size;
-    _anchorPointInPoints = Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    noteAnchorInPoints(Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y));
     markGeometryDirty();
     _contentSizeDirty = true;
 }
@@ -749,7 +749,7 @@ const Mat4& Node::computeTransform() const {
     }
     const bool needsSkewMatrix = (_skewX != 0.0f || _skewY != 0.0f);
     const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-    const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
+    const bool anchorNonZero = _anchorInPointsNonZero;
     if (!needsSkewMatrix && anchorNonZero) {
         x -= anchor.x;
         y -= anchor.y;

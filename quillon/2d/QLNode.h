@@ -308,25 +308,35 @@ protected:
     // _unturned), written into m: the same matrix as the general path, without its rotation
     // and products. Inline, so a caller that keeps the matrix elsewhere builds the same one.
     void writeUnturnedTransform(float* m) const {
+        m[1] = m[2] = m[3] = m[4] = 0.0f;
+        m[6] = m[7] = m[8] = m[9] = 0.0f;
+        m[11] = 0.0f;
+        m[15] = 1.0f;
+        writeUnturnedScaleAndTranslation(m);
+    }
+    // What of an unturned transform moves: the scale on the diagonal and the translation
+    // (m[0], m[5], m[10], m[12] to m[14]), for a matrix that holds the rest already.
+    void writeUnturnedScaleAndTranslation(float* m) const {
         float x = _position.x, y = _position.y;
         if (_ignoreAnchorPointForPosition) {
             x += _anchorPointInPoints.x;
             y += _anchorPointInPoints.y;
         }
         const float anchorX = _anchorPointInPoints.x * _scaleX, anchorY = _anchorPointInPoints.y * _scaleY;
-        const bool anchorNonZero = !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
-        const float tx = (anchorNonZero ? x - anchorX : x) + anchorX;
-        const float ty = (anchorNonZero ? y - anchorY : y) + anchorY;
+        const float tx = (_anchorInPointsNonZero ? x - anchorX : x) + anchorX;
+        const float ty = (_anchorInPointsNonZero ? y - anchorY : y) + anchorY;
         m[0] = _scaleX;
-        m[1] = m[2] = m[3] = m[4] = 0.0f;
         m[5] = _scaleY;
-        m[6] = m[7] = m[8] = m[9] = 0.0f;
         m[10] = _scaleZ;
-        m[11] = 0.0f;
         m[12] = tx - anchorX;
         m[13] = ty - anchorY;
         m[14] = _positionZ;
-        m[15] = 1.0f;
+    }
+    // The anchor in points, and whether it is off the origin (NaN counts as off), which every
+    // transform tests: kept beside the flags a move writes rather than compared each time.
+    void noteAnchorInPoints(const Vec2& anchor) {
+        _anchorPointInPoints = anchor;
+        _anchorInPointsNonZero = !(anchor.x == 0.0f && anchor.y == 0.0f);
     }
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
     // Whether a drawable must test its visibility again: its last result holds until the
@@ -364,6 +374,8 @@ protected:
     // No rotation, skew or additional transform: the transform is scale and translation alone.
     // Kept by the setters of those (noteShape), so building a transform tests one flag.
     bool _unturned = true;
+    // Set with the anchor in points (noteAnchorInPoints).
+    bool _anchorInPointsNonZero = false;
     float _skewX = 0, _skewY = 0;
     Vec2 _anchorPointInPoints;
     Size _contentSize;
