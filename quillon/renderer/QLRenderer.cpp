@@ -232,6 +232,38 @@ int Renderer::createRenderQueue() {
     return static_cast<int>(_renderGroups.size()) - 1;
 }
 
+// A quad, as most sprites are: the vertices copied whole and their positions transformed in one
+// unrolled pass, the indices moved in two stores. The same sums as the general fill. Apart from
+// it and inline in the command pass: the matrix stays in registers, with no frame of its own.
+inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
+    const Mat4 modelView = cmd->getModelView();
+    const ColoredTexturedVertex* source = cmd->getVertices();
+    const unsigned short* indices = cmd->getIndices();
+    const int firstVertex = _filledVertex;
+    const int firstIndex = _filledIndex;
+    ColoredTexturedVertex* target = &_verts[firstVertex];
+    GLushort* targetIndices = &_indices[firstIndex];
+    std::memcpy(static_cast<void*>(target), source, 4 * sizeof(ColoredTexturedVertex));
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        const Vec3& p = source[i].position;
+        MathUtil::transformPoint(modelView.m, p.x, p.y, p.z, &target[i].position.x);
+    }
+#if defined(__SSE2__)
+    const __m128i offset = _mm_set1_epi16(static_cast<short>(firstVertex));
+    const __m128i low = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
+    int lastTwo;
+    std::memcpy(&lastTwo, indices + 4, sizeof lastTwo);
+    const int highSum = _mm_cvtsi128_si32(_mm_add_epi16(_mm_cvtsi32_si128(lastTwo), offset));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(targetIndices), low);
+    std::memcpy(targetIndices + 4, &highSum, sizeof highSum);
+#else
+    for (int i = 0; i < 6; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
+#endif
+    _filledVertex = firstVertex + 4;
+    _filledIndex = firstIndex + 6;
+}
+
 void Renderer::processRenderCommand(RenderCommand* command) {
     const auto commandType = command->getType();
     if (commandType == RenderCommand::Type::TRIANGLES_COMMAND) {
@@ -249,7 +281,11 @@ void Renderer::processRenderCommand(RenderCommand* command) {
             if (cmd->getVertexCount() > VBO_SIZE || cmd->getIndexCount() > INDEX_VBO_SIZE) return;
         }
         _batchedCommands.push_back(cmd);
-        fillVerticesAndIndices(cmd);
+        if (cmd->getVertexCount() == 4 && cmd->getIndexCount() == 6) {
+            fillQuad(cmd);
+        } else {
+            fillVerticesAndIndices(cmd);
+        }
         if (cmd->isSkipBatching()) drawBatchedTriangles();
     } else if (commandType == RenderCommand::Type::QUAD_COMMAND) {
         flush3D();
@@ -411,26 +447,6 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
     ColoredTexturedVertex* target = &_verts[firstVertex];
     GLushort* targetIndices = &_indices[firstIndex];
     const unsigned short* indices = cmd->getIndices();
-    if (vertexCount == 4 && indexCount == 6) {
-        // A quad, as most sprites are: the vertices copied whole and their positions transformed
-        // in one unrolled pass, the indices moved in two stores. The same sums as the general loop.
-        std::memcpy(static_cast<void*>(target), source, 4 * sizeof(ColoredTexturedVertex));
-        for (int i = 0; i < 4; ++i) modelView.transformPoint(source[i].position, &target[i].position);
-#if defined(__SSE2__)
-        const __m128i offset = _mm_set1_epi16(static_cast<short>(firstVertex));
-        const __m128i low = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
-        int lastTwo;
-        std::memcpy(&lastTwo, indices + 4, sizeof lastTwo);
-        const int highSum = _mm_cvtsi128_si32(_mm_add_epi16(_mm_cvtsi32_si128(lastTwo), offset));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(targetIndices), low);
-        std::memcpy(targetIndices + 4, &highSum, sizeof highSum);
-#else
-        for (int i = 0; i < 6; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
-#endif
-        _filledVertex = firstVertex + 4;
-        _filledIndex = firstIndex + 6;
-        return;
-    }
     for (ssize_t i = 0; i < vertexCount; ++i) {
         modelView.transformPoint(source[i].position, &target[i].position);
         // Colour and coordinates sit side by side: one 12-byte copy.

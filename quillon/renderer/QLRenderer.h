@@ -139,6 +139,7 @@ protected:
     void processRenderCommand(RenderCommand* command);
     void visitRenderQueue(RenderQueue& queue);
     void fillVerticesAndIndices(const TrianglesCommand* cmd);
+    void fillQuad(const TrianglesCommand* cmd);
     void fillQuads(const QuadCommand* cmd);
     void setGLStateForList(int list);
     // Takes the culling view from the visiting camera (see _cullView).
