@@ -465,19 +465,84 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     } else {
         readQuadCornersBack();
         _transformToBatch = Mat4::IDENTITY;
+        _transformToBatchUnturned = true;
         _textureAtlas = _batchNode->getTextureAtlas();
         _texCoordsStale = _atlasQuadStale = true;
     }
 }
 
-inline void Sprite::placeCornersInBatch(ColoredTexturedQuad* quad) const {
-    static_assert(offsetof(ColoredTexturedQuad, topLeft) == 0 && offsetof(ColoredTexturedQuad, bottomLeft) == 24 &&
-                      offsetof(ColoredTexturedQuad, topRight) == 48 &&
-                      offsetof(ColoredTexturedQuad, bottomRight) == 72,
-                  "placeQuad2D writes the corners in this order");
-    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-    MathUtil::placeQuad2D(_transformToBatch.m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height, _positionZ,
-                          &quad->topLeft.position.x, sizeof(ColoredTexturedVertex) / sizeof(float));
+inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const TextureAtlas* atlas,
+                                            ColoredTexturedQuad* quads, ssize_t total) {
+    if (_plainSprite <= 0 || !_dirty || _atlasQuadStale || !_transformToBatchUnturned || _batchNode != batch ||
+        _textureAtlas != atlas || !_visible || !_transformDirty || !_unturned || !_children.empty() ||
+        static_cast<size_t>(_atlasIndex) >= static_cast<size_t>(total))
+        return false;
+    _shouldBeHidden = false;
+    // Only the scale and translation of the transform to the batch move: the rest holds the
+    // unturned shape already.
+    float* m = _transformToBatch.m;
+    ColoredTexturedQuad* slot = &quads[_atlasIndex];
+#if QL_MATH_SSE
+    // writeUnturnedScaleAndTranslation and placeCornersInBatch in SSE lanes (x in lane 0, y in
+    // lane 1), with the transform's values in registers: the same operations in the same order
+    // (the corners' products by the zeros off the diagonal kept), so the same results.
+    const __m128 zero = _mm_setzero_ps();
+    auto pair = [zero](const float* p) { return _mm_loadl_pi(zero, reinterpret_cast<const __m64*>(p)); };
+    const __m128 anchorInPoints = pair(&_anchorPointInPoints.x);
+    __m128 position = pair(&_position.x);
+    if (_ignoreAnchorPointForPosition) position = _mm_add_ps(position, anchorInPoints);
+    const __m128 scale = pair(&_scaleX);
+    const __m128 anchor = _mm_mul_ps(anchorInPoints, scale);
+    const __m128 moved = _anchorInPointsNonZero ? _mm_sub_ps(position, anchor) : position;
+    const __m128 translation = _mm_sub_ps(_mm_add_ps(moved, anchor), anchor);
+    const float z = _positionZ;
+    m[0] = _scaleX;
+    m[5] = _scaleY;
+    m[10] = _scaleZ;
+    _mm_storel_pi(reinterpret_cast<__m64*>(m + 12), translation);
+    m[14] = z;
+    const __m128 low = pair(&_offsetPosition.x);
+    const __m128 box = _mm_movelh_ps(low, _mm_add_ps(low, pair(&_rect.size.width)));  // x1 y1 x2 y2
+    const __m128 xs = _mm_shuffle_ps(box, box, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128 ys = _mm_shuffle_ps(box, box, _MM_SHUFFLE(1, 3, 1, 3));
+    const __m128 px = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(0, 0, 0, 0))),
+                                            _mm_mul_ps(ys, zero)),
+                                 _mm_shuffle_ps(translation, translation, _MM_SHUFFLE(0, 0, 0, 0)));
+    const __m128 py = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, zero),
+                                            _mm_mul_ps(ys, _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(1, 1, 1, 1)))),
+                                 _mm_shuffle_ps(translation, translation, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 lo = _mm_unpacklo_ps(px, py);
+    const __m128 hi = _mm_unpackhi_ps(px, py);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&slot->topLeft.position.x), lo);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&slot->bottomLeft.position.x), lo);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&slot->topRight.position.x), hi);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&slot->bottomRight.position.x), hi);
+    slot->topLeft.position.z = slot->bottomLeft.position.z = slot->topRight.position.z =
+        slot->bottomRight.position.z = z;
+#else
+    writeUnturnedScaleAndTranslation(m);
+    const float shape[16] = {m[0], 0, 0, 0, 0, m[5], 0, 0, 0, 0, m[10], 0, m[12], m[13], m[14], 1};
+    placeCornersInBatch(shape, slot);
+#endif
+    _quadCornersInAtlas = true;
+    _recursiveDirty = false;
+    _dirty = false;
+    return true;
+}
+
+void Sprite::updateChildrenOfBatch(const SpriteBatchNode* batch, TextureAtlas* atlas, const Vector<Node*>& children) {
+    ColoredTexturedQuad* quads = atlas->getQuadsUnmarked();
+    const ssize_t total = atlas->getTotalQuads();
+    bool wrote = false;
+    for (Node* child : children) {
+        // A batch node's children are sprites (its addChild admits nothing else).
+        if (static_cast<Sprite*>(child)->updateMovedChildInBatch(batch, atlas, quads, total)) {
+            wrote = true;
+        } else {
+            child->updateTransform();
+        }
+    }
+    if (wrote) atlas->setDirty(true);
 }
 
 void Sprite::updateTransform() {
@@ -489,6 +554,7 @@ void Sprite::updateTransform() {
         if (ColoredTexturedQuad* slot = _textureAtlas->quadToUpdate(_atlasIndex)) {
             _shouldBeHidden = false;
             writeUnturnedTransform(_transformToBatch.m);
+            _transformToBatchUnturned = true;
             placeCornersInBatch(slot);
             _quadCornersInAtlas = true;
             _recursiveDirty = false;
@@ -517,11 +583,14 @@ void Sprite::updateTransformInBatch() {
                     // Built straight into the transform to the batch, the same matrix as the
                     // node's own would be; that one is built when it is asked for.
                     writeUnturnedTransform(_transformToBatch.m);
+                    _transformToBatchUnturned = true;
                 } else {
                     _transformToBatch = getNodeToParentTransform();
+                    _transformToBatchUnturned = false;
                 }
             } else {
                 QLASSERT(spriteParent, "Logic error in Sprite. Parent must be a Sprite");
+                _transformToBatchUnturned = false;
                 if (spriteParent) {
                     _transformToBatch = spriteParent->_transformToBatch * getNodeToParentTransform();
                 } else {

@@ -9,6 +9,7 @@
 //
 // Sizes and positions are in points; texture rectangles of frames are converted with the
 // content scale factor. Texture coordinates are plain ratios, v growing downwards.
+#include <cstddef>
 #include <string>
 #include <typeinfo>
 
@@ -72,6 +73,11 @@ public:
         _atlasQuadStale = true;
     }
     const Mat4& getTransformToBatch() const { return _transformToBatch; }
+    // The batch node's update of its children in one pass: the common case of updateTransform()
+    // (a moved, unturned, childless plain Sprite whose slot holds the rest of its quad) done in
+    // the pass, with the same results; any other child through its own updateTransform(). The
+    // atlas is marked for upload when the pass wrote into it.
+    static void updateChildrenOfBatch(const SpriteBatchNode* batch, TextureAtlas* atlas, const Vector<Node*>& children);
     // For a batch node about to move this sprite's quad within the atlas without giving it the
     // new index: the corners are read back, and the next update writes the whole quad.
     void releaseAtlasSlot() {
@@ -190,7 +196,12 @@ protected:
     void markDirtyAfterGeometryChange() {
         if (_recursiveDirty) return;
         _recursiveDirty = true;
-        setDirty(true);
+        // A plain Sprite's mark is its own field: no call for it.
+        if (_plainSprite > 0) {
+            _dirty = true;
+        } else {
+            setDirty(true);
+        }
         if (!_children.empty()) setDirtyRecursively(true);
     }
     // Places the quad's corners at the offset position, in the sprite's own space.
@@ -201,10 +212,24 @@ protected:
         if (_quadCornersInAtlas) copyQuadCornersFromAtlas();
     }
     void copyQuadCornersFromAtlas() const;
+    // The common case of updateChildrenOfBatch for one child; false, with nothing done, for any
+    // other.
+    bool updateMovedChildInBatch(const SpriteBatchNode* batch, const TextureAtlas* atlas, ColoredTexturedQuad* quads,
+                                 ssize_t total);
     // The general batch update: any parent, shape or mark; the children after.
     __attribute__((noinline)) void updateTransformInBatch();
-    // The corners of the rectangle through the transform to the batch, into the quad.
-    void placeCornersInBatch(ColoredTexturedQuad* quad) const;
+    // The corners of the rectangle through the transform to the batch (or m, the same
+    // matrix), into the quad.
+    void placeCornersInBatch(ColoredTexturedQuad* quad) const { placeCornersInBatch(_transformToBatch.m, quad); }
+    void placeCornersInBatch(const float* m, ColoredTexturedQuad* quad) const {
+        static_assert(offsetof(ColoredTexturedQuad, topLeft) == 0 && offsetof(ColoredTexturedQuad, bottomLeft) == 24 &&
+                          offsetof(ColoredTexturedQuad, topRight) == 48 &&
+                          offsetof(ColoredTexturedQuad, bottomRight) == 72,
+                      "placeQuad2D writes the corners in this order");
+        const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+        MathUtil::placeQuad2D(m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height, _positionZ,
+                              &quad->topLeft.position.x, sizeof(ColoredTexturedVertex) / sizeof(float));
+    }
     void flipVertices(bool horizontal);
     // The checks and the batch side of addChild: when batched, the child must be a sprite on the
     // atlas texture (else the message is reported) and its quads join the atlas. False when the
@@ -221,6 +246,10 @@ protected:
     bool _dirty = false;
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
+    // Batch mode: the last update wrote the corners into the atlas slot alone, and the quad's
+    // corners are to be read back from there. Beside the marks above, which a batched sprite's
+    // update writes with it.
+    mutable bool _quadCornersInAtlas = false;
     // Batch mode: the texture coordinates must be computed again (after a flip, or on entering
     // the batch, since unbatched flips mirror the vertices instead).
     bool _texCoordsStale = true;
@@ -228,12 +257,12 @@ protected:
     // coordinates or colour, a new slot or atlas, just batched), so the next update writes the
     // whole quad; otherwise it writes the corners alone. Set wherever _texCoordsStale is.
     bool _atlasQuadStale = true;
-    // Batch mode: the last update wrote the corners into the atlas slot alone, and the quad's
-    // corners are to be read back from there.
-    mutable bool _quadCornersInAtlas = false;
     // Whether this is a plain Sprite, whose transform is Node's (asked once): -1 not yet, else
     // 0 or 1.
     int8_t _plainSprite = -1;
+    // Batch mode: the transform to the batch has the unturned shape (zero off the diagonal, 1
+    // in the corner), so an unturned update writes its scale and translation alone.
+    bool _transformToBatchUnturned = false;
     bool _insideBounds = true;
     bool _rectRotated = false;
     bool _opacityModifyRGB = true;

@@ -262,7 +262,7 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer || _textureAtlas->getTotalQuads() == 0) return;
-    for (Node* child : _children) child->updateTransform();
+    Sprite::updateChildrenOfBatch(this, _textureAtlas, _children);
     _batchCommand.init(_globalZOrder, getGLProgram(), _blendFunc, _textureAtlas, transform, flags);
     renderer->addCommand(&_batchCommand);
 }

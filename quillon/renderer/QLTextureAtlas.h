@@ -62,7 +62,11 @@ public:
     ssize_t getCapacity() const { return _capacity; }
     Texture2D* getTexture() const { return _texture; }
     void setTexture(Texture2D* texture);
+    // Marks the atlas for upload, as the caller may write the quads.
     ColoredTexturedQuad* getQuads();
+    // The quads for a caller that writes some of those in use in place and marks the atlas
+    // itself (setDirty) when it did.
+    ColoredTexturedQuad* getQuadsUnmarked() { return _quads; }
     bool isDirty() const { return _dirty; }
     void setDirty(bool dirty) { _dirty = dirty; }
     std::string getDescription() const;
