@@ -583,10 +583,15 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     return flags;
 }
 
-bool Node::isVisitableByVisitingCamera() const {
+namespace {
+// Whether the camera being visited (if any) sees a node of that camera mask; inline in the visit.
+inline bool nodeVisitingCameraSees(unsigned short cameraMask) {
     const Camera* camera = Camera::getVisitingCamera();
-    return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
+    return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & cameraMask) != 0;
 }
+}  // namespace
+
+bool Node::isVisitableByVisitingCamera() const { return nodeVisitingCameraSees(_cameraMask); }
 
 bool Node::isCullingStaleForCamera() {
     const Camera* visiting = Camera::getVisitingCamera();
@@ -600,7 +605,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     if (_children.empty()) {
         if (_drawReadsStack < 0) _drawReadsStack = drawReadsModelViewStack() ? 1 : 0;
         if (!_drawReadsStack) {
-            if (isVisitableByVisitingCamera()) this->draw(renderer, _modelViewTransform, flags);
+            if (nodeVisitingCameraSees(_cameraMask)) this->draw(renderer, _modelViewTransform, flags);
             return;
         }
     }
