@@ -137,3 +137,46 @@ TEST_F(QuadBitsTest, BatchedAndAutoBatchedQuadsOfAwkwardSprites) {
         }
     }
 }
+
+// A batched sprite turned and then unturned again, or skewed and unskewed, between moves: each
+// frame its transform to the batch is its node transform, every element, and its quad the one
+// in the atlas, placed by that transform.
+TEST_F(QuadBitsTest, ABatchChildTurnedAndUnturnedAgainReportsItsNodeTransform) {
+    auto* scene = Scene::create();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 0);
+    scene->addChild(batch);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture, Rect(0, 0, 8, 8));
+        batch->addChild(s);
+        sprites.push_back(s);
+    }
+    show(scene);
+    for (int f = 0; f < 6; ++f) {
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            sprites[i]->setPosition(10.0f + static_cast<float>(f + 10 * static_cast<int>(i)), 20.0f);
+        }
+        if (f == 1) {
+            sprites[0]->setRotation(30.0f);
+            sprites[1]->setSkewX(15.0f);
+            sprites[2]->setScale(2.0f);
+        }
+        if (f == 3) {
+            sprites[0]->setRotation(0.0f);
+            sprites[1]->setSkewX(0.0f);
+        }
+        step();
+        for (Sprite* s : sprites) {
+            EXPECT_EQ(memcmp(s->getTransformToBatch().m, s->getNodeToParentTransform().m, sizeof(float) * 16), 0)
+                << "frame " << f;
+            const ColoredTexturedQuad own = s->getQuad();
+            EXPECT_EQ(memcmp(&own, &batch->getTextureAtlas()->getQuads()[s->getAtlasIndex()], sizeof own), 0);
+        }
+        if (f >= 3) {
+            // Unturned again, 8 x 8 about its centre.
+            const float x = 10.0f + static_cast<float>(f);
+            EXPECT_EQ(sprites[0]->getQuad().bottomLeft.position, Vec3(x - 4, 16, 0)) << "frame " << f;
+            EXPECT_EQ(sprites[0]->getQuad().topRight.position, Vec3(x + 4, 24, 0)) << "frame " << f;
+        }
+    }
+}
