@@ -264,6 +264,26 @@ inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
     _filledIndex = firstIndex + 6;
 }
 
+// The common triangles command of a 2D frame, one after another of its kind: no mesh or quad batch
+// open, not to be drawn alone, and room left in the batch, so its vertices join the batch. False,
+// with nothing done, for anything else, which processRenderCommand handles (with the same result
+// for this case).
+inline bool Renderer::batchTriangles(RenderCommand* command) {
+    if (command->getType() != RenderCommand::Type::TRIANGLES_COMMAND || _lastBatchedMeshCommand || _numberQuads > 0)
+        return false;
+    auto* cmd = static_cast<TrianglesCommand*>(command);
+    if (cmd->isSkipBatching() || _filledVertex + cmd->getVertexCount() > VBO_SIZE ||
+        _filledIndex + cmd->getIndexCount() > INDEX_VBO_SIZE)
+        return false;
+    _batchedCommands.push_back(cmd);
+    if (cmd->getVertexCount() == 4 && cmd->getIndexCount() == 6) {
+        fillQuad(cmd);
+    } else {
+        fillVerticesAndIndices(cmd);
+    }
+    return true;
+}
+
 void Renderer::processRenderCommand(RenderCommand* command) {
     const auto commandType = command->getType();
     if (commandType == RenderCommand::Type::TRIANGLES_COMMAND) {
@@ -380,7 +400,9 @@ void Renderer::visitRenderQueue(RenderQueue& queue) {
         auto& commands = queue.getSubQueue(static_cast<RenderQueue::QUEUE_GROUP>(list));
         if (commands.empty()) continue;
         setGLStateForList(list);
-        for (RenderCommand* command : commands) processRenderCommand(command);
+        for (RenderCommand* command : commands) {
+            if (!batchTriangles(command)) processRenderCommand(command);
+        }
         flush();
     }
     queue.restoreRenderState();

@@ -140,6 +140,7 @@ protected:
     void visitRenderQueue(RenderQueue& queue);
     void fillVerticesAndIndices(const TrianglesCommand* cmd);
     void fillQuad(const TrianglesCommand* cmd);
+    bool batchTriangles(RenderCommand* command);
     void fillQuads(const QuadCommand* cmd);
     void setGLStateForList(int list);
     // Takes the culling view from the visiting camera (see _cullView).
