@@ -36,8 +36,6 @@ protected:
         image("bits.png", 16, 8, "-fill red -draw 'rectangle 0,0 7,7' -fill lime -draw 'rectangle 8,0 15,7'");
         texture = director->getTextureCache()->addImage(path("bits.png"));
         ASSERT_NE(texture, nullptr);
-        const char* name = std::getenv("QL_QUAD_DUMP");
-        if (name) out = std::fopen(name, "wb");
     }
     void TearDown() override {
         if (out) std::fclose(out);
@@ -105,6 +103,7 @@ protected:
 }  // namespace
 
 TEST_F(QuadBitsTest, BatchedAndAutoBatchedQuadsOfAwkwardSprites) {
+    if (const char* name = std::getenv("QL_QUAD_DUMP")) out = std::fopen(name, "wb");
     auto* scene = Scene::create();
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 0);
     batch->setPosition(1.5f, -0.0f);
