@@ -23,10 +23,10 @@ using namespace quillon::testing;
 
 namespace {
 
-// The renderer's CPU-side batch array, read after the frame (a view of the director's renderer
-// through a derived type that adds nothing, only to reach the protected member).
+// The renderer's CPU-side batch array, read after the frame: a derived type may name the
+// protected member, and the pointer to it reads any renderer without a cast.
 struct QuadBitsPeek : Renderer {
-    static const ColoredTexturedVertex* verts(Renderer* r) { return static_cast<QuadBitsPeek*>(r)->_verts; }
+    static const ColoredTexturedVertex* verts(Renderer* r) { return r->*(&QuadBitsPeek::_verts); }
 };
 
 class QuadBitsTest : public SpriteSceneTest {
