@@ -6,7 +6,9 @@
 // scheduler to the same loop, and the client's exchange alone (one connection, on the calling
 // thread) against libcurl on the calling thread. Both ask for the same compressed encodings as
 // the engine does (the server then compresses its replies, which costs both alike). Every figure
-// is wall time with the process's CPU time (all threads) beside it.
+// is wall time with the process's CPU time (all threads) beside it. Every side keeps what the
+// engine hands its caller: the status, the header lines and the body, and the handed-off ones
+// give them to the loop that waits.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -14,9 +16,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/AnchoredRatios.h"
 #include "quillon/base/QLScheduler.h"
@@ -54,7 +58,24 @@ Server& server() {
 
 std::string url() { return "http://127.0.0.1:" + std::to_string(server().port) + "/small"; }
 
-size_t sink(char*, size_t size, size_t nmemb, void*) { return size * nmemb; }
+// What a libcurl caller keeps of a reply, as the engine's response does: status, header lines,
+// body.
+struct CurlReply {
+    long code = 0;
+    std::string header;
+    std::vector<char> body;
+};
+
+size_t keepBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    auto& body = static_cast<CurlReply*>(userdata)->body;
+    body.insert(body.end(), ptr, ptr + size * nmemb);
+    return size * nmemb;
+}
+
+size_t keepHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
+    static_cast<CurlReply*>(userdata)->header.append(ptr, size * nmemb);
+    return size * nmemb;
+}
 
 Scheduler* engineScheduler() {
     static Scheduler* scheduler = [] {
@@ -93,13 +114,19 @@ void runEngine() {
     }
 }
 
-void performCurl(CURL* c, const std::string& target, const char* acceptEncoding) {
+CurlReply performCurl(CURL* c, const std::string& target, const char* acceptEncoding) {
+    CurlReply reply;
     curl_easy_reset(c);
     curl_easy_setopt(c, CURLOPT_URL, target.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, sink);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, keepHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     if (acceptEncoding) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, acceptEncoding);
     if (curl_easy_perform(c) != CURLE_OK) std::abort();
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.code);
+    return reply;
 }
 
 constexpr const char* kEngineEncodings = "gzip, deflate";
@@ -107,7 +134,9 @@ constexpr const char* kEngineEncodings = "gzip, deflate";
 void runCurl(const char* acceptEncoding) {
     std::string target = url();
     CURL* c = curl_easy_init();
-    for (int i = 0; i < kRequests; ++i) performCurl(c, target, acceptEncoding);
+    for (int i = 0; i < kRequests; ++i) {
+        if (performCurl(c, target, acceptEncoding).code != 200) std::abort();
+    }
     curl_easy_cleanup(c);
 }
 
@@ -144,8 +173,11 @@ private:
             std::atomic<bool>* done = done_;
             done_ = nullptr;
             lock.unlock();
-            performCurl(c, target, kEngineEncodings);
-            engineScheduler()->performFunctionInEngineThread([done] { done->store(true, std::memory_order_release); });
+            auto reply = std::make_shared<CurlReply>(performCurl(c, target, kEngineEncodings));
+            engineScheduler()->performFunctionInEngineThread([done, reply] {
+                if (reply->code != 200) std::abort();
+                done->store(true, std::memory_order_release);
+            });
             lock.lock();
         }
         curl_easy_cleanup(c);
