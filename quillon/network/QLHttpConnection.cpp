@@ -282,7 +282,30 @@ void HttpConnection::perform(HttpExchange& ex) {
         return;
     }
     CURL* c = _curl;
-    curl_easy_reset(c);
+    const bool isPost = ex.method && std::strcmp(ex.method, "POST") == 0;
+    const bool isPut = ex.method && std::strcmp(ex.method, "PUT") == 0;
+    const bool isDelete = ex.method && std::strcmp(ex.method, "DELETE") == 0;
+    const bool pinned = ex.caRequired || !ex.caFile.empty();
+    // A plain exchange (a GET with the system's trust store) sets every option it uses each time
+    // except the fixed ones below, so after another plain one the handle needs no reset: the
+    // reset and the fixed options were a good part of a small exchange's own cost.
+    const bool plain = !isPost && !isPut && !isDelete && !pinned;
+    if (!plain || !_plainSetUp) {
+        curl_easy_reset(c);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, not by libcurl, and only where that is safe (see below).
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+        // The encodings the phone's own loading asks for, decoded for the caller. Offering every
+        // encoding libcurl knows made servers brotli-compress even two-byte replies.
+        curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    }
+    _plainSetUp = plain;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Collected collected;
     collected.fields.reserve(8);
@@ -290,18 +313,8 @@ void HttpConnection::perform(HttpExchange& ex) {
     collected.body = &body;
 
     curl_easy_setopt(c, CURLOPT_URL, ex.url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects are followed here, not by libcurl, and only where that is safe (see below).
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    // The encodings the phone's own loading asks for, decoded for the caller. Offering every
-    // encoding libcurl knows made servers brotli-compress even two-byte replies.
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string anchor;
-    if (ex.caRequired || !ex.caFile.empty()) {
+    if (pinned) {
         anchor = pemCertificate(ex.caFile);
         if (anchor.empty()) {
             ex.error = "The certificate for this server is invalid.";
@@ -318,14 +331,13 @@ void HttpConnection::perform(HttpExchange& ex) {
     }
     long timeout = ex.timeoutSeconds > 0 ? ex.timeoutSeconds : 30;
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
-    if (ex.totalTimeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(ex.totalTimeoutSeconds));
+    // Both set even when off (0), as a handle kept from the last exchange may hold other values
+    // (a redirect's deadline left, another cap).
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(ex.totalTimeoutSeconds, 0)));
     collected.maxBody = ex.maxReplyBytes;
-    if (ex.maxReplyBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ex.maxReplyBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ex.maxReplyBytes));
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &collected);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &collected);
 
     // Header lines: name before the first colon, value after it unchanged; a later line with
@@ -346,8 +358,6 @@ void HttpConnection::perform(HttpExchange& ex) {
         else setField(line.substr(0, colon), line.substr(colon + 1));
     }
 
-    bool isPost = ex.method && std::strcmp(ex.method, "POST") == 0;
-    bool isPut = ex.method && std::strcmp(ex.method, "PUT") == 0;
     if (isPut) setField("Content-Type", "application/x-www-form-urlencoded");
     if (isPost || isPut) {
         if (isPut) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
@@ -356,7 +366,7 @@ void HttpConnection::perform(HttpExchange& ex) {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, ex.body && ex.bodySize > 0 ? ex.body : "");
         // The body goes at once; no wait for a 100 Continue.
         setField("Expect", "");
-    } else if (ex.method && std::strcmp(ex.method, "DELETE") == 0) {
+    } else if (isDelete) {
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
     } else {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -368,7 +378,8 @@ void HttpConnection::perform(HttpExchange& ex) {
         if (f.second.empty()) line = f.first + ":";
         list = curl_slist_append(list, line.c_str());
     }
-    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
 
     // A request with a body follows no redirect, so the body (and any token in it) goes only
     // where it was sent; others follow them within the origin, which never leaves https.
@@ -382,8 +393,8 @@ void HttpConnection::perform(HttpExchange& ex) {
         if (ex.cookies) {
             cookieLine.clear();
             if (const CookieRecord* rec = ex.cookies->findCookieForUrl(url)) cookieLine = rec->name + "=" + rec->value;
-            curl_easy_setopt(c, CURLOPT_COOKIE, cookieLine.empty() ? nullptr : cookieLine.c_str());
         }
+        curl_easy_setopt(c, CURLOPT_COOKIE, cookieLine.empty() ? nullptr : cookieLine.c_str());
         rc = curl_easy_perform(c);
         if (rc != CURLE_OK) break;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
@@ -413,7 +424,12 @@ void HttpConnection::perform(HttpExchange& ex) {
             curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, left);
         }
     }
-    if (list) curl_slist_free_all(list);
+    // The handle may outlive this call: it keeps no pointer into it.
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    if (list) {
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+        curl_slist_free_all(list);
+    }
     if (rc != CURLE_OK) {
         std::string text = collected.tooLarge || rc == CURLE_FILESIZE_EXCEEDED
                                ? "The reply is larger than " + std::to_string(ex.maxReplyBytes) + " bytes."

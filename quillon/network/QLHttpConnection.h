@@ -61,6 +61,9 @@ public:
 
 private:
     CURL* _curl = nullptr;
+    // The handle holds the fixed options of a plain exchange, from the last one: the next plain
+    // exchange needs no reset.
+    bool _plainSetUp = false;
 };
 
 }  // namespace network

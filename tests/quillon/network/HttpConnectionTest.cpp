@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HttpTestServer.h"
+#include "quillon/network/QLHttpConnection.h"
+#include "quillon/network/QLHttpCookie.h"
+
+using namespace quillon::network;
+
+namespace {
+
+// One connection keeps its handle from exchange to exchange (GETs after GETs skip the reset), so
+// each exchange here follows one that set something it does not: the echo, the cap and the
+// deadline show that nothing of the earlier one carries over.
+TEST(HttpConnectionTest, AnExchangeCarriesNothingOfTheOneBefore) {
+    auto& server = quillon_test::HttpTestServer::shared();
+    HttpCookie jar;
+    CookieRecord sid;
+    sid.domain = "127.0.0.1";
+    sid.path = "/";
+    sid.name = "sid";
+    sid.value = "abc";
+    sid.expires = "0";
+    jar.updateOrAddCookie(&sid);
+    const char body[] = "data={}";
+
+    struct Case {
+        const char* what;
+        const char* method;
+        std::string path;
+        std::vector<std::string> headers;
+        bool withBody, withCookies;
+        size_t maxReplyBytes;
+        int totalTimeoutSeconds;
+        std::string expected;  // the body; empty: a transport failure
+    } cases[] = {
+        {"header and cookie", "GET", "/echo", {"X-Custom: a"}, false, true, 0, 0, "GET|||a|sid=abc"},
+        {"neither afterwards", "GET", "/echo", {}, false, false, 0, 0, "GET||||"},
+        {"capped", "GET", "/gzip", {}, false, false, 10, 0, ""},
+        {"the cap gone", "GET", "/gzip", {}, false, false, 0, 0, std::string(1000, 'z')},
+        {"a redirect under a deadline", "GET", "/redirect", {}, false, false, 0, 5, "GET||||"},
+        {"post", "POST", "/echo", {}, true, false, 0, 0, "POST|data={}|application/x-www-form-urlencoded||"},
+        {"get after post", "GET", "/echo", {}, false, false, 0, 0, "GET||||"},
+        {"delete", "DELETE", "/echo", {}, false, false, 0, 0, "DELETE||||"},
+        {"get after delete", nullptr, "/echo", {}, false, false, 0, 0, "GET||||"},
+        {"pinned to a missing certificate", "GET", "/echo", {}, false, false, 0, 0, ""},
+        {"get after the pin", "GET", "/echo", {}, false, false, 0, 0, "GET||||"},
+    };
+    HttpConnection connection;
+    for (const auto& c : cases) {
+        HttpExchange ex;
+        ex.method = c.method;
+        ex.url = server.url(c.path);
+        ex.headers = c.headers;
+        if (c.withBody) {
+            ex.body = body;
+            ex.bodySize = sizeof body - 1;
+        }
+        ex.cookies = c.withCookies ? &jar : nullptr;
+        ex.maxReplyBytes = c.maxReplyBytes;
+        ex.totalTimeoutSeconds = c.totalTimeoutSeconds;
+        ex.caRequired = std::string(c.what) == "pinned to a missing certificate";
+        connection.perform(ex);
+        EXPECT_EQ(ex.succeed, !c.expected.empty()) << c.what << ": " << ex.error;
+        EXPECT_EQ(std::string(ex.data.begin(), ex.data.end()), c.expected) << c.what;
+    }
+}
+
+}  // namespace
