@@ -132,14 +132,18 @@ double SCCaptureSessionManager::degreesForOrientation(int orientation, bool back
     }
 }
 
-phone::ImagePtr SCCaptureSessionManager::squareCut(const phone::ImagePtr& image, double screenWidth, double previewHeight) {
+phone::ImagePtr SCCaptureSessionManager::squareCut(phone::ImagePtr image, double screenWidth, double previewHeight) {
     if (!image) return nullptr;
     const double d = 2 * screenWidth;
     phone::ImagePtr upright = image->normalized();
+    image.reset();
     const double w = upright->size().width, h = upright->size().height;
     if (w <= 0 || h <= 0) return nullptr;
     const double f = std::max(d / w, d / h);
     phone::ImagePtr scaled = upright->scaledTo(phone::Size(std::ceil(w * f), std::ceil(h * f)), 1.0);
+    // The decoded shot (4.9 MB for the camera's frames) goes before the square is cut, where the
+    // caller handed it over.
+    upright.reset();
     if (!scaled) return nullptr;
     phone::Rect crop((scaled->size().width - d) / 2, (previewHeight - screenWidth) + (scaled->size().height - d) / 2, d, d);
     return scaled->cropped(crop);
@@ -173,8 +177,7 @@ void SCCaptureSessionManager::takePicture(std::function<void(phone::ImagePtr)> b
                 });
                 return;
             }
-            phone::ImagePtr origin = phone::PhotoImageReader::decode(jpeg);
-            phone::ImagePtr cut = squareCut(origin, screenWidth, previewHeight);
+            phone::ImagePtr cut = squareCut(phone::PhotoImageReader::decode(jpeg), screenWidth, previewHeight);
             if (!cut) {
                 phone::Error e(phone::CaptureDevice::kErrorDomain, phone::CaptureDevice::CaptureFailed, "拍照失败");
                 phone::RunLoop::main().post([del, e] {
@@ -187,7 +190,8 @@ void SCCaptureSessionManager::takePicture(std::function<void(phone::ImagePtr)> b
             if (degrees == 180) turned = cut->withOrientation(phone::ImageOrientation::Down)->normalized();
             else if (degrees == 90) turned = cut->withOrientation(phone::ImageOrientation::Right)->normalized();
             else if (degrees == -90) turned = cut->withOrientation(phone::ImageOrientation::Left)->normalized();
-            if (block) block(turned);
+            cut.reset();
+            if (block) block(std::move(turned));
         });
     });
 }

@@ -55,8 +55,9 @@ public:
     static int orientationFromAcceleration(double x, double y, double z);
     // The turn of the picture in degrees for an orientation and camera.
     static double degreesForOrientation(int orientation, bool backCamera);
-    // The square cut of a decoded capture: D = 2W filled, then the rect under the preview.
-    static phone::ImagePtr squareCut(const phone::ImagePtr& image, double screenWidth, double previewHeight);
+    // The square cut of a decoded capture: D = 2W filled, then the rect under the preview. Moving
+    // the capture in lets it go before the square is made.
+    static phone::ImagePtr squareCut(phone::ImagePtr image, double screenWidth, double previewHeight);
 
     const std::shared_ptr<phone::CaptureSession>& session() const { return session_; }
     const std::shared_ptr<phone::CaptureVideoPreviewLayer>& previewLayer() const { return previewLayer_; }

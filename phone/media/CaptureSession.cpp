@@ -8,6 +8,7 @@
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
+#include "phone/graphics/GraphicsContext.h"
 #include "phone/media/ImagePickerController.h"
 
 namespace phone {
@@ -29,7 +30,7 @@ CaptureDeviceState& captureDeviceState() {
     return *state;
 }
 
-ImagePtr patternFrame(int step, bool front) {
+ImagePtr patternFrame(int step, bool front, ImagePtr spent) {
     // The last frame of each camera is shared while anyone holds it, the one the preview shows and
     // a still capture takes; keeping every step's (4.9 MB each, up to 32 of them) held 74 MB in a
     // day of photos, and keeping the last one held it under the screens the camera opens, where
@@ -41,25 +42,27 @@ ImagePtr patternFrame(int step, bool front) {
     const int camera = front ? 1 : 0;
     if (lastStep[camera] == step)
         if (ImagePtr kept = last[camera].lock()) return kept;
+    // The frame is drawn straight into its bitmap, and into the bitmap of the frame it replaces
+    // where the caller held the last reference to that one (not a capture still encoding it), so
+    // the camera never has a frame in the making beside the frame it shows. The lock keeps a
+    // caller of another thread from taking the spent frame back from `last` meanwhile.
     const int w = 960, h = 1280;
     static const uint8_t bars[7][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                                        {235, 16, 235}, {235, 16, 16}, {16, 16, 235}};
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    const int markerY = (step * 64) % (h - 80);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int bar = std::min(6, x * 7 / w);
-            if (front) bar = 6 - bar;
-            const uint8_t* c = bars[bar];
-            uint8_t* p = px.data() + (size_t(y) * w + x) * 4;
-            bool marker = y >= markerY && y < markerY + 80 && x >= w / 2 - 40 && x < w / 2 + 40;
-            bool bottom = y > h * 9 / 10;  // which way is up
-            p[0] = marker || bottom ? 20 : c[0];
-            p[1] = marker || bottom ? 20 : c[1];
-            p[2] = marker || bottom ? 20 : c[2];
-            p[3] = 255;
-        }
-    ImagePtr img = Image::fromRGBA(w, h, px.data());
+    std::unique_ptr<GraphicsContext> ctx = GraphicsContext::reusing(std::move(spent), Size(w, h), 1.0, true);
+    auto fill = [&ctx](const uint8_t* c, int x, int y, int width, int height) {
+        ctx->setFillColor(Color(c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, 1));
+        ctx->fillRect(Rect(x, y, width, height));
+    };
+    // Bar b covers the columns x with x * 7 / w == b; the front camera's run the other way.
+    for (int b = 0; b < 7; ++b) {
+        const int x0 = (b * w + 6) / 7, x1 = ((b + 1) * w + 6) / 7;
+        fill(bars[front ? 6 - b : b], x0, 0, x1 - x0, h);
+    }
+    static const uint8_t dark[3] = {20, 20, 20};
+    fill(dark, 0, h * 9 / 10 + 1, w, h - (h * 9 / 10 + 1));  // which way is up
+    fill(dark, w / 2 - 40, (step * 64) % (h - 80), 80, 80);  // the marker
+    ImagePtr img = ctx->takeImage();
     last[camera] = img;
     lastStep[camera] = step;
     return img;
@@ -114,9 +117,10 @@ CaptureFrameSource CaptureFrameSource::testPattern() {
     return s;
 }
 
-ImagePtr CaptureFrameSource::frameAt(double seconds, CaptureDevicePosition position) const {
+ImagePtr CaptureFrameSource::frameAt(double seconds, CaptureDevicePosition position, ImagePtr spent) const {
     int step = static_cast<int>(std::floor(std::max(0.0, seconds) * kFramesPerSecond));
-    if (pattern_ || frames_.empty()) return patternFrame(step % 16, position == CaptureDevicePosition::Front);
+    if (pattern_ || frames_.empty())
+        return patternFrame(step % 16, position == CaptureDevicePosition::Front, std::move(spent));
     return frames_[size_t(step) % frames_.size()];
 }
 
@@ -283,11 +287,12 @@ void CaptureSession::stopRunning() {
     if (observer_) observer_();
 }
 
-ImagePtr CaptureSession::currentFrame() const {
+ImagePtr CaptureSession::currentFrame(ImagePtr spent) const {
     if (!running_ || inputs_.empty()) return nullptr;
     auto& st = captureDeviceState();
     std::lock_guard<std::mutex> lock(st.mutex);
-    return st.source.frameAt(Date::now().timeIntervalSince1970() - started_, inputs_.front()->device()->position());
+    return st.source.frameAt(Date::now().timeIntervalSince1970() - started_, inputs_.front()->device()->position(),
+                             std::move(spent));
 }
 
 int CaptureStillImageOutput::pendingCaptures() { return gPendingCaptures.load(); }
@@ -303,7 +308,7 @@ void CaptureStillImageOutput::captureStillImageAsynchronously(
     auto capturing = capturing_;
     *capturing = true;
     ++gPendingCaptures;
-    DispatchQueue::global().async([capturing, frame, factor, handler] {
+    DispatchQueue::global().async([capturing, frame, factor, handler]() mutable {
         std::string jpeg;
         std::optional<Error> error;
         if (!frame) {
@@ -314,7 +319,11 @@ void CaptureStillImageOutput::captureStillImageAsynchronously(
                 double w = frame->pixelWidth() / factor, h = frame->pixelHeight() / factor;
                 cut = frame->cropped(Rect((frame->pixelWidth() - w) / 2, (frame->pixelHeight() - h) / 2, w, h));
             }
+            // Only the bytes go on: the frame is no longer the capture's while the handler decodes
+            // them (the preview may take its bitmap for the next one).
+            frame.reset();
             if (cut) jpeg = cut->jpegData(0.9);
+            cut.reset();
             if (jpeg.empty()) error = Error(CaptureDevice::kErrorDomain, CaptureDevice::CaptureFailed, "拍照失败");
         }
         *capturing = false;
@@ -357,6 +366,12 @@ void CaptureVideoPreviewLayer::setVideoGravity(VideoGravity gravity) {
                                                                  : ContentsGravity::ResizeAspect);
 }
 
-void CaptureVideoPreviewLayer::refresh() { setContents(session_ ? session_->currentFrame() : nullptr); }
+void CaptureVideoPreviewLayer::refresh() {
+    // The frame shown goes before the next is made, and lends it its bitmap where nobody else
+    // holds it; nothing is drawn in between, so the user sees the one frame follow the other.
+    ImagePtr spent = contents();
+    setContents(nullptr);
+    setContents(session_ ? session_->currentFrame(std::move(spent)) : nullptr);
+}
 
 }  // namespace phone

@@ -42,8 +42,10 @@ public:
     // 960 × 1280 colour bars with a marker that moves; the front camera's bars run the other way.
     static CaptureFrameSource testPattern();
 
-    // The frame at `seconds` after the start, as the given camera sees it.
-    ImagePtr frameAt(double seconds, CaptureDevicePosition position) const;
+    // The frame at `seconds` after the start, as the given camera sees it. A generated frame is
+    // drawn into the bitmap of `spent` (a frame the caller has done with) when the caller held the
+    // last reference to it.
+    ImagePtr frameAt(double seconds, CaptureDevicePosition position, ImagePtr spent = nullptr) const;
     // The size of its frames in pixels (the sensor's clean aperture).
     Size frameSize() const;
 
@@ -178,8 +180,9 @@ public:
     void startRunning();
     void stopRunning();
     bool isRunning() const { return running_; }
-    // What the camera sees now (nullptr when not running or without a camera).
-    ImagePtr currentFrame() const;
+    // What the camera sees now (nullptr when not running or without a camera), drawn into the
+    // bitmap of `spent`, the frame it replaces, where the caller held the last reference to it.
+    ImagePtr currentFrame(ImagePtr spent = nullptr) const;
     // Called on the main run loop when the frame changes (the preview layer listens).
     void setFrameObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
