@@ -2,13 +2,14 @@
 // the file's layout, at a scale that keeps the point size, and never fewer pixels than asked for.
 #include "phone/graphics/ImageAtScale.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/phone/graphics/PngTestSupport.h"
 
 using namespace phone;
 
@@ -29,20 +30,9 @@ std::vector<uint8_t> atScalePixels(int w, int h, bool translucent) {
 }
 
 void writeAtScalePng(const std::string& path, int w, int h, const std::vector<uint8_t>& px, bool interlaced) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(px.data() + size_t(y) * w * 4);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    const std::string bytes = phone::testing::pngFileBytes(w, h, px, interlaced);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 struct AtScaleFolder {

@@ -14,6 +14,7 @@
 #include "phone/foundation/Error.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "tests/phone/graphics/PixelAssertions.h"
+#include "tests/phone/graphics/PngTestSupport.h"
 
 using phone::test::pixelIs;
 
@@ -416,36 +417,6 @@ TEST(Image, PngColourTypesDecode) {
     EXPECT_TRUE(pixelIs(*deep, 0, 0, Color::fromRGB255(255, 128, 0)));
 }
 
-namespace {
-
-// The straight RGBA pixels as a PNG file, interlaced (Adam7) or not.
-std::string writePng(int w, int h, const std::vector<uint8_t>& px, bool interlaced) {
-    std::string bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return std::string();
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(px.data() + size_t(y) * w * 4);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
-}
-
-}  // namespace
-
 // A plain file is read row by row into the bitmap and an interlaced one whole: both give the
 // bitmap fromRGBA makes of the same pixels, every row in its place, and a file cut off inside
 // its rows gives none.
@@ -457,7 +428,7 @@ TEST(Image, PngRowsDecodeIntoTheirPlacesInterlacedOrNot) {
     ASSERT_TRUE(expected);
     for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "plain");
-        std::string file = writePng(w, h, px, interlaced);
+        std::string file = phone::testing::pngFileBytes(w, h, px, interlaced);
         ASSERT_FALSE(file.empty());
         auto img = Image::fromData(file);
         ASSERT_TRUE(img);
@@ -466,7 +437,7 @@ TEST(Image, PngRowsDecodeIntoTheirPlacesInterlacedOrNot) {
         EXPECT_EQ(Image::fromData(file.substr(0, file.size() - 40)), nullptr);
     }
     std::vector<uint8_t> solid = gradientPixels(w, h);
-    auto opaque = Image::fromData(writePng(w, h, solid, false));
+    auto opaque = Image::fromData(phone::testing::pngFileBytes(w, h, solid, false));
     ASSERT_TRUE(opaque);
     EXPECT_TRUE(opaque->isOpaque());
 }
