@@ -90,7 +90,7 @@ Statement::~Statement() { sqlite3_finalize(st_); }
 StatementCache::Lease::~Lease() {
     if (!s_) return;
     sqlite3_reset(s_->get());
-    sqlite3_clear_bindings(s_->get());
+    if (clear_) sqlite3_clear_bindings(s_->get());
     s_->inUse = false;
 }
 
@@ -127,10 +127,10 @@ StatementCache::Lease StatementCache::get(std::unique_ptr<Statement>& slot, cons
         auto own = std::make_unique<Statement>(db_, sql);
         Statement* raw = own.get();
         raw->inUse = true;
-        return Lease(raw, std::move(own));
+        return Lease(raw, std::move(own), false);
     }
     slot->inUse = true;
-    return Lease(slot.get(), nullptr);
+    return Lease(slot.get(), nullptr, false);
 }
 
 }  // namespace phone::detail

@@ -50,8 +50,9 @@ class StatementCache {
 public:
     class Lease {
     public:
-        Lease(Statement* s, std::unique_ptr<Statement> own) : s_(s), own_(std::move(own)) {}
-        Lease(Lease&& o) noexcept : s_(o.s_), own_(std::move(o.own_)) { o.s_ = nullptr; }
+        Lease(Statement* s, std::unique_ptr<Statement> own, bool clearBindings = true)
+            : s_(s), own_(std::move(own)), clear_(clearBindings) {}
+        Lease(Lease&& o) noexcept : s_(o.s_), own_(std::move(o.own_)), clear_(o.clear_) { o.s_ = nullptr; }
         Lease(const Lease&) = delete;
         ~Lease();
         sqlite3_stmt* get() const { return s_->get(); }
@@ -63,11 +64,14 @@ public:
     private:
         Statement* s_;
         std::unique_ptr<Statement> own_;
+        bool clear_;
     };
 
     explicit StatementCache(sqlite3* db) : db_(db) {}
     Lease get(const std::string& sql);
     // A statement kept by the caller in slot (prepared on first use): skips the lookup by text.
+    // The caller binds every parameter at each use, so the lease only resets it (its old bindings
+    // are never read again: the next use replaces them before it steps).
     Lease get(std::unique_ptr<Statement>& slot, const std::string& sql);
     void clear() { map_.clear(); }
 
