@@ -83,25 +83,39 @@ Value readColumn(sqlite3_stmt* st, int col, const Property& p) {
     return Value();
 }
 
+void columnViewOther(sqlite3_stmt* st, int col, const Property& p, ValueView& v);
+
 // The column as the property's loader takes it, in place: NULL in a column that is not optional
-// reads as the type's default, as readColumn does.
-void columnView(sqlite3_stmt* st, int col, const Property& p, ValueView& v) {
+// reads as the type's default, as readColumn does. Inline for the common columns (numbers and
+// text that are not optional), the rest out of line: a scan reads every column of every match.
+inline void columnView(sqlite3_stmt* st, int col, const Property& p, ValueView& v) {
     // Without the storage class asked first where NULL reads as the default anyway: SQLite gives
-    // 0 for a NULL number and no pointer for NULL text or bytes.
+    // 0 for a NULL number and no pointer for NULL text.
     if (!p.optional) {
         switch (p.type) {
             case PropertyType::Bool:
             case PropertyType::Int: v.setInt(sqlite3_column_int64(st, col)); return;
             case PropertyType::Double:
             case PropertyType::Date: v.setReal(sqlite3_column_double(st, col)); return;
-            case PropertyType::String:
+            case PropertyType::String: {
+                auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                if (s) v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+                else v.setText("", 0);
+                return;
+            }
+            default: break;
+        }
+    }
+    columnViewOther(st, col, p, v);
+}
+
+void columnViewOther(sqlite3_stmt* st, int col, const Property& p, ValueView& v) {
+    if (!p.optional) {
+        switch (p.type) {
             case PropertyType::Json: {
                 auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                if (!s) {
-                    if (p.type == PropertyType::Json) v.setText("null", 4); else v.setText("", 0);
-                    return;
-                }
-                v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+                if (!s) v.setText("null", 4);
+                else v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
                 return;
             }
             case PropertyType::Data: {
@@ -351,6 +365,7 @@ struct TypeInfo {
     std::vector<int> lists;                 // property indices of lists
     std::vector<std::string> listTables;    // quoted, parallel to lists
     std::vector<TypeInfo*> columnTargets;   // per column: the linked type, or nullptr
+    std::vector<const detail::PropertyAccess*> columnAccess;  // per column: its accessor
     std::vector<TypeInfo*> listTargets;     // per list: the element type
     int pkColumn = -1;                      // index into columns
     bool hasLinks = false;
@@ -404,9 +419,11 @@ public:
     std::vector<std::pair<TypeInfo*, size_t>> unmapped;
     // An inserted object that nobody else holds can no longer change: once its members still
     // match the row as inserted, the write lets go of it rather than keeping it to the commit, so
-    // a long batch of inserts keeps a few hundred objects alive, not all of them. Looked at in
-    // batches, each object once: added[letGoFrom..] are the ones not looked at yet.
-    static constexpr size_t kLetGoBatch = 256;
+    // a long batch of inserts keeps a few objects alive, not all of them. Looked at in small
+    // batches before the next add, each object once: added[letGoFrom..] are the ones not looked
+    // at yet. Small, so that what is let go is freed a few at a time, and the next objects the
+    // caller makes reuse that memory while it is still in the cache and the allocator's fast lists.
+    static constexpr size_t kLetGoBatch = 8;
     size_t letGoFrom = 0;
     void letGoOfUnheld();
     // Every managed object seen during a write is held until it ends: the identity map only
@@ -434,12 +451,18 @@ public:
 
     // --- Helpers
     TypeInfo& info(const Schema& s) {
+        // Batches add or read one type after another: the last type found answers without a look-up.
+        if (&s == lastSchema) return *lastInfo;
         auto it = bySchema.find(&s);
         if (it == bySchema.end())
             throwStoreError(StoreError::UnknownType,
                             "record type " + s.className() + " is not in the store's configuration (StoreConfiguration::types)");
+        lastSchema = &s;
+        lastInfo = it->second;
         return *it->second;
     }
+    const Schema* lastSchema = nullptr;
+    TypeInfo* lastInfo = nullptr;
     TypeInfo& infoOf(const Object& o) {
         const Schema& s = o.objectSchema();
         if (std::type_index(typeid(o)) != s.type())
@@ -480,10 +503,11 @@ public:
     };
     void columnViews(TypeInfo& t, const Object& o, std::vector<ValueView>& v) {
         const void* p = t.schema->cast(o);
-        for (size_t i = 0; i < t.columns.size(); ++i) {
-            const Property& prop = t.columnProp(i);
-            if (prop.type == PropertyType::Link) linkView(prop.access->link(p), v[i]);
-            else prop.access->view(p, v[i]);
+        const size_t n = t.columns.size();
+        ValueView* out = v.data();
+        for (size_t i = 0; i < n; ++i) {
+            if (t.columnTargets[i]) linkView(t.columnAccess[i]->link(p), out[i]);
+            else t.columnAccess[i]->view(p, out[i]);
         }
     }
     // The fingerprint of column values: XXH3's 128-bit hash of an encoding that tells every
@@ -491,27 +515,27 @@ public:
     // their length). Two different rows share one only by a 128-bit collision, which is
     // practically impossible, so an equal fingerprint is taken as an unchanged object.
     void fingerprintOf(const std::vector<ValueView>& v, size_t n, uint64_t out[2]) {
-        size_t need = 0;
-        for (size_t i = 0; i < n; ++i) need += 9 + (v[i].kind >= 3 ? v[i].size : 0);
+        const ValueView* x = v.data();
+        size_t need = 9 * n;
+        for (size_t i = 0; i < n; ++i)
+            if (x[i].kind >= 3) need += x[i].size;
         std::vector<char>& b = fingerprintBytes;
         if (b.size() < need) b.resize(need * 2);
         char* w = b.data();
+        // Each value as its tag and one 8-byte word (the number, the length of text or bytes, 0
+        // for NULL), then the text or bytes: no branch per kind but for the bytes copied.
         for (size_t i = 0; i < n; ++i) {
-            const ValueView& x = v[i];
-            *w++ = static_cast<char>(x.kind);
-            switch (x.kind) {
-                case 1: std::memcpy(w, &x.i, 8); w += 8; break;
-                case 2: std::memcpy(w, &x.d, 8); w += 8; break;
-                case 3:
-                case 4: {
-                    uint64_t size = x.size;
-                    std::memcpy(w, &size, 8);
-                    w += 8;
-                    if (x.size) std::memcpy(w, x.data, x.size);
-                    w += x.size;
-                    break;
-                }
-                default: break;
+            const int kind = x[i].kind;
+            uint64_t word = 0;
+            if (kind == 2) std::memcpy(&word, &x[i].d, 8);
+            else if (kind == 1) word = static_cast<uint64_t>(x[i].i);
+            else if (kind >= 3) word = x[i].size;
+            w[0] = static_cast<char>(kind);
+            std::memcpy(w + 1, &word, 8);
+            w += 9;
+            if (kind >= 3 && x[i].size) {
+                std::memcpy(w, x[i].data, x[i].size);
+                w += x[i].size;
             }
         }
         XXH128_hash_t h = XXH3_128bits_withSeed(b.data(), static_cast<size_t>(w - b.data()), fingerprintSeed);
@@ -638,6 +662,7 @@ void ObjectStore::Impl::registerTypes() {
             sel += ", t0." + q;
             if (p.primaryKey) t.pkColumn = static_cast<int>(i);
             t.columnTargets.push_back(p.target ? bySchema.at(&p.target()) : nullptr);
+            t.columnAccess.push_back(p.access.get());
             if (p.target) bySchema.at(&p.target())->incomingLinks.push_back({&t, static_cast<int>(i)});
         }
         for (size_t i = 0; i < t.lists.size(); ++i) {
@@ -892,7 +917,7 @@ void ObjectStore::Impl::prepareSchema() {
 void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int first, LinkRows* links) {
     auto& state = ObjectAccess::state(o);
     void* p = t.schema->cast(o);
-    state.listSnapshot.assign(t.lists.size(), {});
+    if (!t.lists.empty() || !state.listSnapshot.empty()) state.listSnapshot.assign(t.lists.size(), {});
     if (t.hasLinks) {
         // The fingerprint waits for resolveLinks.
         links->assign(t.columns.size(), std::nullopt);
@@ -920,9 +945,6 @@ void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int fi
         const Property& prop = t.columnProp(i);
         columnView(st, first + static_cast<int>(i), prop, v[i]);
         prop.access->load(p, v[i]);
-    }
-    for (size_t i = 0; i < t.columns.size(); ++i) {
-        const Property& prop = t.columnProp(i);
         switch (prop.rowFingerprint) {
             case detail::RowFingerprint::Exact: break;
             case detail::RowFingerprint::Bool:
@@ -1504,9 +1526,10 @@ void ObjectStore::cancelWrite() { impl_->rollback(); }
 bool ObjectStore::isInWriteTransaction() const { return impl_->inWrite; }
 
 std::shared_ptr<Object> ObjectStore::addObject(const std::shared_ptr<Object>& obj, bool update) {
-    auto result = impl_->add(obj, update);
-    impl_->letGoOfUnheld();  // here, where no walk over the write's objects is under way
-    return result;
+    // Here, where no walk over the write's objects is under way; before the add, as the objects
+    // added before are mostly let go by their callers by then (a loop's record of the last turn).
+    impl_->letGoOfUnheld();
+    return impl_->add(obj, update);
 }
 
 void ObjectStore::removeObject(const std::shared_ptr<Object>& obj) { impl_->remove(obj); }
