@@ -261,11 +261,13 @@ public:
 
 private:
     size_t home(int64_t row) const {
-        // Runs of 8 neighbouring rows keep their order (walks over rows loaded or added together
-        // then visit objects made together, mostly neighbours in memory); the runs themselves
-        // are spread, so rows in strides do not pile up on one slot.
-        uint64_t run = (static_cast<uint64_t>(row) >> 3) * 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>((run ^ (run >> 31)) << 3 | (static_cast<uint64_t>(row) & 7)) & mask_;
+        // Runs of 16 neighbouring rows keep their order (walks over rows loaded or added together
+        // then visit objects made together, mostly neighbours in memory, and a query's matches
+        // look up slots that follow each other, 512 bytes a run, which the cache fetches ahead
+        // instead of missing on each: with runs of 8, one miss a match in a scan of a big
+        // table); the runs themselves are spread, so rows in strides do not pile up on one slot.
+        uint64_t run = (static_cast<uint64_t>(row) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>((run ^ (run >> 31)) << 4 | (static_cast<uint64_t>(row) & 15)) & mask_;
     }
     void rehash(size_t cap, bool dropExpired = false) {
         std::vector<Slot> old = std::move(slots_);
