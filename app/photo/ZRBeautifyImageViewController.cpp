@@ -56,17 +56,33 @@ void ZRBeautifyImageViewController::viewDidDisappear(bool animated) {
 }
 
 // The share screen compresses the saved picture while this one lies beneath it: the pictures
-// that are made again the same when it shows would be four more copies of the square beside the
-// compressor's working set.
+// that are made again the same when it shows would be six more copies of the square beside the
+// compressor's working set (the shot and the smoothing's source are held as PNG bytes, which a
+// smoothed photo packs to a fraction of its bitmap).
 void ZRBeautifyImageViewController::releaseShownPictures() {
     if (picturesReleased_ || !imageView_) return;
     picturesReleased_ = true;
     imageView_->setImage(nullptr);
     if (auto* frame = dynamic_cast<phone::ImageView*>(imageView_->viewWithTag(kFrameTag))) frame->setImage(nullptr);
     filterService_.reset();
-    // The smoothing's result is the service's whitening of its latest smoothing (JPEG coding is
-    // deterministic), unless a request is still on its way or none was made.
-    if (picBeautifyService_ && pending_ == 0 && grindingImage_ != tailoredImage) grindingImage_.reset();
+    if (picBeautifyService_ && pending_ == 0) {
+        // The smoothing's result is the service's whitening of its latest smoothing (JPEG coding
+        // is deterministic), unless a request is still on its way or none was made.
+        if (grindingImage_ != tailoredImage) grindingImage_.reset();
+        // The service packs its latest smoothing, and the shot when only it and this screen
+        // hold it: a screen that handed it over and still keeps it would only get a packed copy
+        // beside it.
+        picBeautifyService_->pack(!grindingImage_ && tailoredImage.use_count() == 2);
+        if (picBeautifyService_->isPhotoPacked()) tailoredImage.reset();
+    } else if (!picBeautifyService_ && grindingImage_ == tailoredImage && tailoredImage.use_count() == 2) {
+        // Nothing edited yet: the shot is all this screen shows.
+        packedShot_ = ZRPicBeautifyService::packedPicture(*tailoredImage);
+        if (!packedShot_.empty()) {
+            packedShotScale_ = tailoredImage->scale();
+            tailoredImage.reset();
+            grindingImage_.reset();
+        }
+    }
     // As when a screen goes: glibc keeps the freed pages resident in its heap otherwise, beside
     // the fresh ones the compressor's float copy is mapped into.
     malloc_trim(0);
@@ -75,6 +91,13 @@ void ZRBeautifyImageViewController::releaseShownPictures() {
 void ZRBeautifyImageViewController::restoreShownPictures() {
     if (!picturesReleased_) return;
     picturesReleased_ = false;
+    if (picBeautifyService_) {
+        picBeautifyService_->unpack();
+        if (!tailoredImage) tailoredImage = picBeautifyService_->originalImage();
+    } else if (!packedShot_.empty()) {
+        tailoredImage = grindingImage_ = ZRPicBeautifyService::unpackedPicture(packedShot_, packedShotScale_);
+        std::string().swap(packedShot_);
+    }
     if (!grindingImage_ && picBeautifyService_) grindingImage_ = picBeautifyService_->whiteWithBeta(picBeautifyService_->currentBeta());
     if (auto* frame = dynamic_cast<phone::ImageView*>(imageView_->viewWithTag(kFrameTag)); frame && !frameName_.empty())
         frame->setImage(phone::imageNamed(frameName_));

@@ -10,7 +10,8 @@
 // latest request's picture is shown: quick taps never show an older level after a newer one.
 // While another screen covers it (the share screen), the screen lets go of the pictures it can
 // make again the same (the shown and filtered picture, the smoothing's result, the frame and
-// the filter's table) and makes them again before it shows.
+// the filter's table), packs the shot and the smoothing's source as PNG bytes, and makes them
+// all again, identical to the bit, before it shows.
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -103,6 +104,9 @@ private:
     phone::ImagePtr grindingImage_;
     std::string filterLookUpTable_;
     std::string frameName_;
+    // The shot as PNG bytes while the screen is covered before any smoothing or whitening.
+    std::string packedShot_;
+    double packedShotScale_ = 1;
     bool picturesReleased_ = false;
     double filterCurrentDegree_ = 0;
     double navHeight_ = 60;

@@ -13,6 +13,7 @@ ZRPicBeautifyService::ZRPicBeautifyService(phone::ImagePtr image) : originalImag
     if (originalImage_) {
         imageW_ = originalImage_->pixelWidth();
         imageH_ = originalImage_->pixelHeight();
+        originalScale_ = originalImage_->scale();
         dealedMoPiRawData_ = copyRGBAsFromImage(*originalImage_);
     }
 }
@@ -28,8 +29,7 @@ phone::ImagePtr ZRPicBeautifyService::roundTrip(const phone::ImagePtr& image) co
 
 phone::ImagePtr ZRPicBeautifyService::createImageFromRGBAs(const uint8_t* rgba) const {
     if (!rgba || imageW_ <= 0 || imageH_ <= 0) return nullptr;
-    const double scale = originalImage_ ? originalImage_->scale() : 1.0;
-    return roundTrip(phone::Image::fromRGBA(imageW_, imageH_, rgba, 0, true, scale));
+    return roundTrip(phone::Image::fromRGBA(imageW_, imageH_, rgba, 0, true, originalScale_));
 }
 
 double ZRPicBeautifyService::changeOldValue(int oldValue, float beta) {
@@ -201,11 +201,13 @@ phone::ImagePtr ZRPicBeautifyService::whitenLocked(double beta) {
 
 phone::ImagePtr ZRPicBeautifyService::whiteWithBeta(double beta) {
     std::lock_guard<std::mutex> lock(mutex_);
+    unpackLocked();
     return whitenLocked(beta);
 }
 
 phone::ImagePtr ZRPicBeautifyService::moPiWithDeviation(double deviation, double spatialDecay) {
     std::lock_guard<std::mutex> lock(mutex_);
+    unpackLocked();
     if (!originalImage_) return nullptr;
     if (spatialDecay == 0.5) {
         dealedMoPiRawData_ = copyRGBAsFromImage(*originalImage_);
@@ -221,6 +223,58 @@ phone::ImagePtr ZRPicBeautifyService::moPiWithDeviation(double deviation, double
     return result;
 }
 
+// --- packing -------------------------------------------------------------------------------
+
+std::string ZRPicBeautifyService::packedPicture(const phone::Image& image) {
+    if (!image.isOpaque() || image.orientation() != phone::ImageOrientation::Up || image.isResizable()) return {};
+    return image.pngData();
+}
+
+phone::ImagePtr ZRPicBeautifyService::unpackedPicture(const std::string& png, double scale) {
+    return png.empty() ? nullptr : phone::Image::fromData(png, scale);
+}
+
+void ZRPicBeautifyService::pack(bool withPhoto) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (withPhoto && originalImage_) {
+        packedOriginal_ = packedPicture(*originalImage_);
+        if (!packedOriginal_.empty()) originalImage_.reset();
+    }
+    if (!dealedMoPiRawData_.empty() && packedMoPi_.empty()) {
+        // Opaque whenever the photo is: smoothing and whitening leave alpha as it is.
+        if (auto raw = phone::Image::fromRGBA(imageW_, imageH_, dealedMoPiRawData_.data(), 0, true, originalScale_))
+            packedMoPi_ = packedPicture(*raw);
+        if (!packedMoPi_.empty()) std::vector<uint8_t>().swap(dealedMoPiRawData_);
+    }
+}
+
+void ZRPicBeautifyService::unpack() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unpackLocked();
+}
+
+void ZRPicBeautifyService::unpackLocked() const {
+    if (!packedOriginal_.empty()) {
+        originalImage_ = unpackedPicture(packedOriginal_, originalScale_);
+        std::string().swap(packedOriginal_);
+    }
+    if (!packedMoPi_.empty()) {
+        if (auto raw = unpackedPicture(packedMoPi_, originalScale_)) dealedMoPiRawData_ = raw->premultipliedRGBAPixels();
+        std::string().swap(packedMoPi_);
+    }
+}
+
+bool ZRPicBeautifyService::isPhotoPacked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !packedOriginal_.empty();
+}
+
+phone::ImagePtr ZRPicBeautifyService::originalImage() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unpackLocked();
+    return originalImage_;
+}
+
 double ZRPicBeautifyService::currentBeta() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return currentBeta_;
@@ -228,11 +282,13 @@ double ZRPicBeautifyService::currentBeta() const {
 
 std::vector<uint8_t> ZRPicBeautifyService::dealedMoPiRawData() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    unpackLocked();
     return dealedMoPiRawData_;
 }
 
 phone::ImagePtr ZRPicBeautifyService::currentImage() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    unpackLocked();
     return currentImage_ ? currentImage_ : originalImage_;
 }
 

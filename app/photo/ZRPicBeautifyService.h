@@ -8,11 +8,16 @@
 // Whitening level 0 is no whitening: the pixels stay as they are (a curve with base 2 at level
 // 0 would lift every mid-tone with the slider at rest). Levels above 0 use base level + 2.
 //
+// While nobody works with it (its screen covered), the service can hold the photo and the
+// latest smoothing result packed as PNG bytes instead of bitmaps; any call makes them again,
+// identical to the bit, before it reads them.
+//
 // The calls may come from any thread; they are serialised on the service, so no buffer is
 // replaced while another call reads it. The beautify screen still sends every call through one
 // serial queue and applies only its latest request's answer.
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "phone/graphics/Image.h"
@@ -44,7 +49,18 @@ public:
     // The team size smoothRGBA uses for 0: the machine's cores, at most 8.
     static int defaultThreads();
 
-    phone::ImagePtr originalImage() const { return originalImage_; }
+    // Packs the latest smoothing result, and the photo too when `withPhoto` (let go of it only
+    // when nobody else holds it). Pictures PNG would not give back to the bit stay as they are.
+    void pack(bool withPhoto);
+    // Makes the packed pictures again; every other call does so as well.
+    void unpack();
+    bool isPhotoPacked() const;
+    // PNG bytes of an opaque upright picture, from which `unpackedPicture` makes it again to the
+    // bit; empty for any other (PNG keeps straight colour, exact only at full alpha).
+    static std::string packedPicture(const phone::Image& image);
+    static phone::ImagePtr unpackedPicture(const std::string& png, double scale);
+
+    phone::ImagePtr originalImage() const;
     int imageW() const { return imageW_; }
     int imageH() const { return imageH_; }
     double currentBeta() const;
@@ -56,11 +72,16 @@ public:
 private:
     phone::ImagePtr roundTrip(const phone::ImagePtr& image) const;
     phone::ImagePtr whitenLocked(double beta);
+    void unpackLocked() const;
 
     mutable std::mutex mutex_;
-    phone::ImagePtr originalImage_;
+    // Mutable for the const readers that make them again from their packed bytes; their values
+    // never change by packing.
+    mutable phone::ImagePtr originalImage_;
     int imageW_ = 0, imageH_ = 0;
-    std::vector<uint8_t> dealedMoPiRawData_;
+    double originalScale_ = 1.0;
+    mutable std::vector<uint8_t> dealedMoPiRawData_;
+    mutable std::string packedOriginal_, packedMoPi_;
     double currentBeta_ = 0;
     phone::ImagePtr currentImage_;
 };

@@ -150,8 +150,10 @@ TEST_F(ZRBeautifyImageViewControllerTest, SavingWritesAFileWithTheEditsAndOpensT
 }
 
 // Under another screen the square holds no pictures it can make again (the shown, filtered
-// picture, the smoothing's result, the frame); back on top it shows them to the bit as before.
+// picture, the smoothing's result, the frame) and the shot only packed; back on top it shows
+// them to the bit as before.
 TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenLetsGoOfItsPicturesAndShowsThemAgainTheSame) {
+    const std::vector<uint8_t> shot = screen->tailoredImage->premultipliedRGBAPixels();
     screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
     screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {{"degree", 1.0}});
     waitForBeautify();
@@ -168,16 +170,48 @@ TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenLetsGoOfItsPicturesAndSh
     EXPECT_FALSE(screen->imageView()->image());
     EXPECT_FALSE(screen->grindingImage());
     EXPECT_FALSE(frame->image());
+    EXPECT_FALSE(screen->tailoredImage);
 
     nav->popViewControllerAnimated(false);
     settle(0.5);
-    ASSERT_TRUE(screen->imageView()->image() && screen->grindingImage() && frame->image());
+    ASSERT_TRUE(screen->imageView()->image() && screen->grindingImage() && frame->image() && screen->tailoredImage);
+    EXPECT_EQ(screen->tailoredImage->premultipliedRGBAPixels(), shot);
+    EXPECT_TRUE(screen->tailoredImage->isOpaque());
     EXPECT_EQ(screen->imageView()->image()->premultipliedRGBAPixels(), shown);
     EXPECT_EQ(screen->grindingImage()->premultipliedRGBAPixels(), smoothed);
     EXPECT_EQ(frame->image()->premultipliedRGBAPixels(), framePixels);
     // And it goes on from there: a new strength filters the smoothing's result made again.
     screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {{"name", std::string("lookup_warm")}, {"degree", 1.0}});
     EXPECT_NE(screen->imageView()->image()->premultipliedRGBAPixels(), shown);
+}
+
+// Before any smoothing the shot is all the square shows: covered, it is packed unless the
+// screen that handed it over still holds it, and it comes back to the bit.
+TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenPacksAnUneditedShotNobodyElseHolds) {
+    const std::vector<uint8_t> shot = screen->tailoredImage->premultipliedRGBAPixels();
+    for (bool heldElsewhere : {true, false}) {
+        SCOPED_TRACE(heldElsewhere ? "held elsewhere" : "held here only");
+        phone::ImagePtr elsewhere = heldElsewhere ? screen->tailoredImage : nullptr;
+        const phone::Image* before = screen->tailoredImage.get();
+        nav->pushViewController(std::make_shared<phone::ViewController>(), false);
+        settle(0.5);
+        EXPECT_FALSE(screen->imageView()->image());
+        EXPECT_EQ(screen->tailoredImage.get(), heldElsewhere ? before : nullptr);
+        elsewhere.reset();
+        nav->popViewControllerAnimated(false);
+        settle(0.5);
+        ASSERT_TRUE(screen->tailoredImage);
+        EXPECT_EQ(screen->grindingImage(), screen->tailoredImage);
+        EXPECT_EQ(screen->imageView()->image(), screen->tailoredImage);
+        EXPECT_EQ(screen->tailoredImage->premultipliedRGBAPixels(), shot);
+        EXPECT_TRUE(screen->tailoredImage->isOpaque());
+        if (heldElsewhere) continue;
+        // The first smoothing after it works on the shot made again.
+        screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
+        waitForBeautify();
+        ZRPicBeautifyService reference(phone::Image::fromRGBA(750, 750, shot.data(), 0, true));
+        EXPECT_EQ(screen->grindingImage()->premultipliedRGBAPixels(), reference.moPiWithDeviation(30, 0.2)->premultipliedRGBAPixels());
+    }
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, AFailedSaveAsksAndGivingUpLeavesTheFlow) {

@@ -1,6 +1,7 @@
 // Skin smoothing and whitening: the curve's values, level 0 as no whitening, smoothing that
 // flattens texture but keeps an edge, the same bytes on any number of threads, levels that do
-// not accumulate, and calls from several threads at once.
+// not accumulate, calls from several threads at once, and pictures packed while the screen is
+// covered that come back to the bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -207,6 +208,52 @@ TEST_F(ZRPicBeautifyServiceTest, CallsFromSeveralThreadsAtOnceAreSerialised) {
         });
     for (auto& th : team) th.join();
     EXPECT_EQ(service.dealedMoPiRawData().size(), 48u * 48u * 4u);
+}
+
+// Packed, the photo and the smoothing's result come back to the bit, for the calls that read
+// them as for an explicit unpack; pictures PNG would not give back exactly stay as they are.
+TEST_F(ZRPicBeautifyServiceTest, PackedPicturesComeBackToTheBit) {
+    auto opaque = beautifyTestPhoto(64, 48)->withScale(2);
+    std::vector<uint8_t> translucentPixels = opaque->premultipliedRGBAPixels();
+    translucentPixels[(5 * 64 + 7) * 4 + 3] = 128;
+    struct Case {
+        const char* name;
+        phone::ImagePtr photo;
+        bool packs;
+    } cases[] = {
+        {"opaque, at scale 2", opaque, true},
+        {"one pixel half transparent", phone::Image::fromRGBA(64, 48, translucentPixels.data(), 0, true), false},
+        {"stored turned", opaque->withOrientation(phone::ImageOrientation::Right), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRPicBeautifyService service(c.photo);
+        service.moPiWithDeviation(30, 0.2);
+        const std::vector<uint8_t> smoothed = service.dealedMoPiRawData();
+        const std::vector<uint8_t> white = service.whiteWithBeta(5)->premultipliedRGBAPixels();
+        const phone::Image* before = service.originalImage().get();
+
+        service.pack(true);
+        EXPECT_EQ(service.isPhotoPacked(), c.packs);
+        service.unpack();
+        const phone::ImagePtr photo = service.originalImage();
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo.get() == before, !c.packs) << "made again only when packed";
+        EXPECT_EQ(photo->premultipliedRGBAPixels(), c.photo->premultipliedRGBAPixels());
+        EXPECT_EQ(photo->isOpaque(), c.photo->isOpaque());
+        EXPECT_EQ(photo->scale(), c.photo->scale());
+        EXPECT_EQ(photo->orientation(), c.photo->orientation());
+        EXPECT_EQ(service.dealedMoPiRawData(), smoothed);
+
+        // Calls on a packed service work on what it packed.
+        service.pack(true);
+        EXPECT_EQ(service.whiteWithBeta(5)->premultipliedRGBAPixels(), white);
+        EXPECT_FALSE(service.isPhotoPacked());
+        service.pack(false);
+        EXPECT_FALSE(service.isPhotoPacked()) << "the photo stays when asked to";
+        EXPECT_EQ(service.moPiWithDeviation(30, 0.2)->premultipliedRGBAPixels(), service.whiteWithBeta(5)->premultipliedRGBAPixels());
+        EXPECT_EQ(service.dealedMoPiRawData(), smoothed);
+    }
 }
 
 }  // namespace
