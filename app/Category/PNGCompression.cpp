@@ -1,5 +1,6 @@
 #include "app/Category/PNGCompression.h"
 
+#include <malloc.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -71,6 +72,9 @@ phone::ImagePtr compressPNGImage(const phone::Image& image, const std::string& t
             phone::AppFolders::writeFileAtomically(inputPath, encoded, 0600, /*durable=*/false);
             encoded.clear();
             encoded.shrink_to_fit();
+            // The picture's two copies just freed (its RGBA bytes and the file's) lie in the
+            // heap, where glibc keeps their pages resident beside the compressor's working set.
+            malloc_trim(0);
             pngcompress_path(inputPath.c_str());
             if (phone::AppFolders::fileExists(outputPath)) {
                 result = phone::Image::fromData(phone::AppFolders::readFile(outputPath), image.scale());
