@@ -56,9 +56,9 @@ void ZRBeautifyImageViewController::viewDidDisappear(bool animated) {
 }
 
 // The share screen compresses the saved picture while this one lies beneath it: the pictures
-// that are made again the same when it shows would be six more copies of the square beside the
-// compressor's working set (the shot and the smoothing's source are held as PNG bytes, which a
-// smoothed photo packs to a fraction of its bitmap).
+// that are made again the same when it shows would be six more bitmaps of the square's size
+// beside the compressor's working set (the shot and the smoothing's source stay as PNG bytes,
+// a fraction of their bitmaps for a photo).
 void ZRBeautifyImageViewController::releaseShownPictures() {
     if (picturesReleased_ || !imageView_) return;
     picturesReleased_ = true;
@@ -94,14 +94,19 @@ void ZRBeautifyImageViewController::restoreShownPictures() {
     if (picBeautifyService_) {
         picBeautifyService_->unpack();
         if (!tailoredImage) tailoredImage = picBeautifyService_->originalImage();
-    } else if (!packedShot_.empty()) {
-        tailoredImage = grindingImage_ = ZRPicBeautifyService::unpackedPicture(packedShot_, packedShotScale_);
-        std::string().swap(packedShot_);
+    } else {
+        unpackShot();
     }
     if (!grindingImage_ && picBeautifyService_) grindingImage_ = picBeautifyService_->whiteWithBeta(picBeautifyService_->currentBeta());
     if (auto* frame = dynamic_cast<phone::ImageView*>(imageView_->viewWithTag(kFrameTag)); frame && !frameName_.empty())
         frame->setImage(phone::imageNamed(frameName_));
     showPicture();
+}
+
+void ZRBeautifyImageViewController::unpackShot() {
+    if (packedShot_.empty()) return;
+    tailoredImage = grindingImage_ = ZRPicBeautifyService::unpackedPicture(packedShot_, packedShotScale_);
+    std::string().swap(packedShot_);
 }
 
 void ZRBeautifyImageViewController::setUpNaviagtionView() {
@@ -150,7 +155,10 @@ void ZRBeautifyImageViewController::setUpBeautifyOperationView() {
 }
 
 ZRPicBeautifyService& ZRBeautifyImageViewController::picBeautifyService() {
-    if (!picBeautifyService_) picBeautifyService_ = std::make_shared<ZRPicBeautifyService>(tailoredImage);
+    if (!picBeautifyService_) {
+        unpackShot();  // a request while covered
+        picBeautifyService_ = std::make_shared<ZRPicBeautifyService>(tailoredImage);
+    }
     return *picBeautifyService_;
 }
 ZRFilterService& ZRBeautifyImageViewController::filterService() {

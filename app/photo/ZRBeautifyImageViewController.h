@@ -84,6 +84,7 @@ private:
     phone::ImagePtr renderPicture();
     void releaseShownPictures();
     void restoreShownPictures();
+    void unpackShot();
     void imageDidFinishSaving(const phone::ImagePtr& picture, const phone::Error* error);
     using Work = std::function<phone::ImagePtr(ZRPicBeautifyService&)>;
     void runOnBeautifyQueue(Work work);

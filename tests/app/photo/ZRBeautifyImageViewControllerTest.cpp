@@ -205,13 +205,18 @@ TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenPacksAnUneditedShotNobod
         EXPECT_EQ(screen->imageView()->image(), screen->tailoredImage);
         EXPECT_EQ(screen->tailoredImage->premultipliedRGBAPixels(), shot);
         EXPECT_TRUE(screen->tailoredImage->isOpaque());
-        if (heldElsewhere) continue;
-        // The first smoothing after it works on the shot made again.
-        screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
-        waitForBeautify();
-        ZRPicBeautifyService reference(phone::Image::fromRGBA(750, 750, shot.data(), 0, true));
-        EXPECT_EQ(screen->grindingImage()->premultipliedRGBAPixels(), reference.moPiWithDeviation(30, 0.2)->premultipliedRGBAPixels());
     }
+    // A smoothing asked for while the shot is packed works on the shot made again.
+    nav->pushViewController(std::make_shared<phone::ViewController>(), false);
+    settle(0.5);
+    ASSERT_FALSE(screen->tailoredImage);
+    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
+    waitForBeautify();
+    nav->popViewControllerAnimated(false);
+    settle(0.5);
+    ZRPicBeautifyService reference(phone::Image::fromRGBA(750, 750, shot.data(), 0, true));
+    EXPECT_EQ(screen->imageView()->image()->premultipliedRGBAPixels(), reference.moPiWithDeviation(30, 0.2)->premultipliedRGBAPixels());
+    EXPECT_EQ(screen->tailoredImage->premultipliedRGBAPixels(), shot);
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, AFailedSaveAsksAndGivingUpLeavesTheFlow) {
