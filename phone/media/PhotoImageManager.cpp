@@ -39,17 +39,18 @@ ImagePtr fitToTarget(const ImagePtr& decoded, Size target, PhotoImageContentMode
     return scaled ? scaled->withOrientation(decoded->orientation()) : nullptr;
 }
 
-// How large the decode must be (stored orientation) for the target; empty for the whole picture.
-Size decodeSizeFor(const PhotoAsset& asset, Size target, PhotoImageContentMode mode) {
-    if (target.width <= 0 || target.height <= 0 || asset.pixelWidth <= 0 || asset.pixelHeight <= 0) return Size();
-    double w = asset.pixelWidth, h = asset.pixelHeight;
+// How large the decode must be for the target (upright), in the file's stored orientation, as
+// the reader takes it; empty for the whole picture. A sideways photo's target is turned first:
+// asked the other way round, the decode came out larger than the target needs, or whole.
+Size decodeSizeFor(const PhotoFileInfo& file, Size target, PhotoImageContentMode mode) {
+    if (target.width <= 0 || target.height <= 0 || file.pixelWidth <= 0 || file.pixelHeight <= 0) return Size();
+    const bool turn = sideways(file.orientation);
+    const double w = turn ? file.pixelHeight : file.pixelWidth, h = turn ? file.pixelWidth : file.pixelHeight;
     double f = mode == PhotoImageContentMode::AspectFill ? std::max(target.width / w, target.height / h)
                                                          : std::min(target.width / w, target.height / h);
     if (f >= 1) return Size();
-    // Upright sizes; the reader works in stored ones, so ask for the larger side on both.
-    double need = std::ceil(std::max(w, h) * f);
-    double other = std::ceil(std::min(w, h) * f);
-    return w >= h ? Size(need, other) : Size(other, need);
+    const double needW = std::ceil(w * f), needH = std::ceil(h * f);
+    return turn ? Size(needH, needW) : Size(needW, needH);
 }
 
 }  // namespace
@@ -123,7 +124,11 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
         }
         bool whole = targetSize.width < 0 || targetSize.height < 0;
         Size target = whole ? Size() : targetSize;
-        Size decodeSize = whole ? Size() : decodeSizeFor(*asset, target, mode);
+        Size decodeSize;
+        if (!whole) {
+            // The file's own header tells how it is stored and turned.
+            if (auto file = PhotoImageReader::readInfo(bytes)) decodeSize = decodeSizeFor(*file, target, mode);
+        }
         // A quick eighth first when the final picture is much larger, as the opportunistic mode does.
         bool quickFirst = !options.synchronous && options.deliveryMode == PhotoImageDeliveryMode::Opportunistic &&
                           asset->pixelWidth > 0 &&

@@ -198,4 +198,38 @@ TEST_F(PhotoImageManagerTest, AFileThatDoesNotDecodeAnswersAnError) {
     EXPECT_FALSE(answers[0].info.error->message.empty());
 }
 
+TEST_F(PhotoImageManagerTest, ATurnedPhotoGetsTheSmallestDecodeThatCoversItsTarget) {
+    // Stored 1600 x 1200: an upright 150 x 200 (or 200 x 150) is exactly its eighth, so the
+    // answer is that decode itself, not a larger one scaled down to it.
+    struct Case {
+        int orientation;
+        Size target;
+        PhotoImageContentMode mode;
+    } cases[] = {
+        {6, Size(150, 200), PhotoImageContentMode::AspectFill},
+        {8, Size(150, 200), PhotoImageContentMode::AspectFill},
+        {5, Size(150, 400), PhotoImageContentMode::AspectFit},
+        {1, Size(200, 150), PhotoImageContentMode::AspectFill},
+        {3, Size(200, 150), PhotoImageContentMode::AspectFill},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "turned" + std::to_string(n++) + ".jpg";
+        auto asset = photo(name, 1600, 1200, c.orientation);
+        ASSERT_TRUE(asset);
+        std::ifstream in(asset->filePath, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto eighth = PhotoImageReader::decode(bytes, Size(200, 150));
+        ASSERT_TRUE(eighth);
+        ASSERT_EQ(eighth->pixelWidth(), 200);
+        auto answers = request(asset, c.target, c.mode);
+        ASSERT_EQ(answers.size(), 1u) << c.orientation;
+        const ImagePtr& got = answers[0].image;
+        ASSERT_TRUE(got) << c.orientation;
+        EXPECT_TRUE(got->size() == eighth->size()) << c.orientation;
+        EXPECT_EQ(got->orientation(), eighth->orientation()) << c.orientation;
+        EXPECT_TRUE(got->rgbaPixels() == eighth->rgbaPixels()) << "orientation " << c.orientation << " decoded larger";
+    }
+}
+
 }  // namespace
