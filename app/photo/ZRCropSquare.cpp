@@ -53,7 +53,11 @@ phone::Size pixelsShown(const phone::View& view, double scale) {
     const phone::AffineTransform t = view.transform();
     const double k = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
     const phone::Size b = view.bounds().size;
-    return phone::Size(std::ceil(b.width * k * scale), std::ceil(b.height * k * scale));
+    // Bounds through a transform carry rounding noise (a photo pinched and grown back to 500
+    // points came out 500.0000000001): rounded up from it, a copy of exactly the pixels shown
+    // looked one column short and the photo was read again.
+    auto pixels = [](double v) { return std::ceil(v - 1e-3); };
+    return phone::Size(pixels(b.width * k * scale), pixels(b.height * k * scale));
 }
 
 double copyScale() { return std::max(2.0, phone::Screen::main().scale()); }

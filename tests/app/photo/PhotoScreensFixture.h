@@ -67,13 +67,14 @@ protected:
         window->touchUp(0, to);
         advance(0.4);
     }
-    void pinch(phone::Point c, double fromGap, double toGap) {
+    // `steps` moves of 0.03 s each (the host's scenario pinch moves every 1/60 s).
+    void pinch(phone::Point c, double fromGap, double toGap, int steps = 4) {
         using TC = phone::TouchChange;
         window->sendTouches({TC{0, {c.x - fromGap / 2, c.y}, phone::TouchPhase::Began},
                              TC{1, {c.x + fromGap / 2, c.y}, phone::TouchPhase::Began}});
-        for (int i = 1; i <= 4; ++i) {
+        for (int i = 1; i <= steps; ++i) {
             advance(0.03);
-            double g = fromGap + (toGap - fromGap) * i / 4;
+            double g = fromGap + (toGap - fromGap) * i / steps;
             window->sendTouches({TC{0, {c.x - g / 2, c.y}, phone::TouchPhase::Moved},
                                  TC{1, {c.x + g / 2, c.y}, phone::TouchPhase::Moved}});
         }

@@ -150,6 +150,13 @@ TEST_F(ZRObtainImageByPhoneVCTest, ALargePhotoIsShownFromCopiesOfItsFileAndCutFr
     tap(phone::Point(cell.midX(), 60 + W + cell.midY()));
     settle();
     ASSERT_EQ(screen->originalImageView()->image()->pixelWidth(), 1000);
+    // Pinched smaller, it grows back to where it was: the copy on show still has every pixel
+    // (the photo is not read again for a rounding error's extra column).
+    const phone::ImagePtr before = screen->originalImageView()->image();
+    pinch(phone::Point(187, 250), 200, 120, 24);
+    settle();
+    EXPECT_EQ(ZRCropSquare::pixelsShown(*screen->originalImageView(), 2), phone::Size(1000, 750));
+    EXPECT_EQ(screen->originalImageView()->image(), before);
     pinch(phone::Point(187, 250), 100, 200);
     settle();
     const double need = ZRCropSquare::pixelsShown(*screen->originalImageView(), 2).width;
