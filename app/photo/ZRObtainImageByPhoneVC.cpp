@@ -1,5 +1,7 @@
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -414,6 +416,8 @@ void ZRObtainImageByPhoneVC::nextStepClick() {
             const phone::Size need = ZRCropSquare::pixelsShown(shown, ZRCropSquare::copyScale());
             const int factor = ZRCropSquare::copyShrinkFactor(originalPixels_, need);
             TZImageManager::manager().getOriginalPhotoShrunkBy(originalAsset_, factor, true, [&](phone::ImagePtr base) {
+                // The copy on show goes before the new one is made: not three pictures at once.
+                shown.setImage(nullptr);
                 shown.setImage(ZRCropSquare::copyFromShrunk(base, factor, need));
             });
         } else {
@@ -426,6 +430,9 @@ void ZRObtainImageByPhoneVC::nextStepClick() {
     phone::ImagePtr cut = ZRCropSquare::renderSquare(*view(), phone::Rect(0, kTopBarHeight, w, w));
     gridView_->setHidden(false);
     revolveBtn_->setHidden(false);
+    // The photo read for the cut and the copy it replaced are freed by now (5 to 8 MB); glibc
+    // would keep their pages resident in its heap under the next screen.
+    if (originalAsset_) malloc_trim(0);
     if (!cut) return;
     lastCut_ = cut;
     auto beautify = std::make_shared<ZRBeautifyImageViewController>();
