@@ -1,6 +1,6 @@
 // The photo library's picture reading (JPEG with EXIF through libexif, PNG) over any bytes: the
-// header facts and the decode, whole, shrunk by the DCT scaling and shrunk by whole blocks as the
-// rows come, must agree.
+// header facts and the decode, whole, shrunk by the DCT scaling, shrunk by whole blocks as the
+// rows come and scaled as the rows come, must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,5 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const phone::ImagePtr small = decode(bytes, phone::Size(1, 1));
     FUZZ_CHECK(small != nullptr);
     FUZZ_CHECK(small->pixelWidth() >= 1 && small->pixelWidth() <= whole->pixelWidth());
+    // Scaled as its rows come: the asked size, or no picture when the whole one has none.
+    const phone::ImagePtr scaled = phone::PhotoImageReader::decodeScaled(
+        bytes, phone::Size(), [](int w, int h) { return phone::Size(w > 1 ? w * 2 / 3 : 1, h > 1 ? h * 2 / 3 : 1); });
+    FUZZ_CHECK(scaled != nullptr);
+    FUZZ_CHECK(scaled->pixelWidth() == (whole->pixelWidth() > 1 ? whole->pixelWidth() * 2 / 3 : 1));
+    FUZZ_CHECK(scaled->orientation() == whole->orientation());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "phone/foundation/Error.h"
 #include "phone/graphics/ImageAtScale.h"
@@ -317,6 +318,74 @@ std::shared_ptr<Image> Image::fromOpaqueBGRXRows(int width, int height, double s
     }
     cairo_surface_mark_dirty(s);
     return ImageAccess::adopt(s, scale, true, orientation);
+}
+
+std::shared_ptr<Image> Image::scaledFromOpaqueBGRXRows(int width, int height, int outWidth, int outHeight,
+                                                       ImageOrientation orientation,
+                                                       const std::function<bool(uint8_t* row)>& nextRow) {
+    if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return nullptr;
+    cairo_surface_t* out = newSurface(outWidth, outHeight);
+    if (!out) return nullptr;
+    // Output rows go in bands, each painted as scaledTo paints the whole picture, from a window
+    // of source rows that reaches past the band by more than the filter does (its widest box is
+    // 16 source pixels), the window's rows offset by a whole number in the pattern. cairo sets
+    // the filter's fixed-point phase around the middle of what it paints, so a band's pixels may
+    // differ from the whole picture's by a level or two.
+    const double ky = double(height) / outHeight;
+    const int margin = int(std::ceil(std::min(ky, 16.0))) + 2;
+    const int band = 32;
+    const int capacity = std::min(height, int(std::ceil(band * ky)) + 2 * margin + 2);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    std::vector<uint8_t> window(size_t(stride) * size_t(capacity));
+    int first = 0, count = 0;  // the source rows held: [first, first + count)
+    cairo_t* cr = cairo_create(out);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    bool ok = true;
+    for (int oy0 = 0; oy0 < outHeight && ok; oy0 += band) {
+        const int oy1 = std::min(outHeight, oy0 + band);
+        const int need0 = std::max(0, int(std::floor(oy0 * ky)) - margin);
+        const int need1 = std::min(height, int(std::ceil(oy1 * ky)) + margin);
+        if (need0 > first) {
+            const int drop = std::min(count, need0 - first);
+            std::memmove(window.data(), window.data() + size_t(drop) * stride, size_t(count - drop) * stride);
+            first += drop;
+            count -= drop;
+        }
+        while (first + count < need1) {
+            if (!nextRow(window.data() + size_t(count) * stride)) {
+                ok = false;
+                break;
+            }
+            ++count;
+        }
+        if (!ok) break;
+        cairo_surface_t* src =
+            cairo_image_surface_create_for_data(window.data(), CAIRO_FORMAT_ARGB32, width, count, stride);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, double(width) / outWidth, 0, 0, ky, 0, -double(first));
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, oy0, outWidth, oy1 - oy0);
+        cairo_clip(cr);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(p);
+        cairo_surface_finish(src);
+        cairo_surface_destroy(src);
+    }
+    cairo_destroy(cr);
+    // The rest of the picture is read all the same: a truncated file fails as a whole decode does.
+    std::vector<uint8_t> spare(static_cast<size_t>(stride));
+    for (int y = first + count; ok && y < height; ++y) ok = nextRow(spare.data());
+    if (!ok) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    return ImageAccess::adopt(out, 1.0, true, orientation);
 }
 
 int Image::pixelWidth() const { return cairo_image_surface_get_width(impl_->surface); }

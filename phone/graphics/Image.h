@@ -65,6 +65,14 @@ public:
                                                      ImageOrientation orientation,
                                                      const std::function<bool(uint8_t* rows, size_t stride)>& fill);
 
+    // fromOpaqueBGRXRows's picture (width × height) scaled to outWidth × outHeight as its rows
+    // come, holding only a band of them: the pixels of its scaledTo(Size(outWidth, outHeight), 1)
+    // to within two levels. `nextRow` writes the next row (width pixels B, G, R, 255), top to
+    // bottom, and is asked for every row. nullptr when a size is empty or `nextRow` answers false.
+    static std::shared_ptr<Image> scaledFromOpaqueBGRXRows(int width, int height, int outWidth, int outHeight,
+                                                           ImageOrientation orientation,
+                                                           const std::function<bool(uint8_t* row)>& nextRow);
+
     // Bitmap size in pixels, as stored (orientation not applied).
     int pixelWidth() const;
     int pixelHeight() const;

@@ -26,17 +26,14 @@ bool sideways(ImageOrientation o) {
            o == ImageOrientation::RightMirrored;
 }
 
-// The decoded picture brought to the target (upright sizes), keeping its orientation.
-ImagePtr fitToTarget(const ImagePtr& decoded, Size target, PhotoImageContentMode mode) {
-    if (!decoded || target.width <= 0 || target.height <= 0) return decoded;
-    double w = decoded->pixelWidth(), h = decoded->pixelHeight();
-    bool turn = sideways(decoded->orientation());
+// The stored size a decode of w x h is brought to for the target (upright sizes); empty when it
+// is no larger than the target needs.
+Size fittedSize(double w, double h, bool turn, Size target, PhotoImageContentMode mode) {
+    if (w <= 0 || h <= 0 || target.width <= 0 || target.height <= 0) return Size();
     double tw = turn ? target.height : target.width, th = turn ? target.width : target.height;
     double f = mode == PhotoImageContentMode::AspectFill ? std::max(tw / w, th / h) : std::min(tw / w, th / h);
-    if (f >= 1) return decoded;
-    Size stored(std::max(1.0, std::round(w * f)), std::max(1.0, std::round(h * f)));
-    auto scaled = decoded->withOrientation(ImageOrientation::Up)->scaledTo(stored, 1.0);
-    return scaled ? scaled->withOrientation(decoded->orientation()) : nullptr;
+    if (f >= 1) return Size();
+    return Size(std::max(1.0, std::round(w * f)), std::max(1.0, std::round(h * f)));
 }
 
 // How large the decode must be for the target (upright), in the file's stored orientation, as
@@ -125,9 +122,13 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
         bool whole = targetSize.width < 0 || targetSize.height < 0;
         Size target = whole ? Size() : targetSize;
         Size decodeSize;
+        bool turn = false;
         if (!whole) {
             // The file's own header tells how it is stored and turned.
-            if (auto file = PhotoImageReader::readInfo(bytes)) decodeSize = decodeSizeFor(*file, target, mode);
+            if (auto file = PhotoImageReader::readInfo(bytes)) {
+                decodeSize = decodeSizeFor(*file, target, mode);
+                turn = sideways(file->orientation);
+            }
         }
         // A quick eighth first when the final picture is much larger, as the opportunistic mode does.
         bool quickFirst = !options.synchronous && options.deliveryMode == PhotoImageDeliveryMode::Opportunistic &&
@@ -145,13 +146,19 @@ PhotoImageRequestID PhotoImageManager::requestImage(const PhotoAssetPtr& asset, 
             }
         }
         if (takeCancelled(id)) return answer(nullptr, info, true);
-        ImagePtr image = whole && options.shrinkFactor >= 2 ? PhotoImageReader::decodeShrunk(bytes, options.shrinkFactor)
-                                                            : PhotoImageReader::decode(bytes, decodeSize);
+        ImagePtr image;
+        if (whole)
+            image = options.shrinkFactor >= 2 ? PhotoImageReader::decodeShrunk(bytes, options.shrinkFactor)
+                                              : PhotoImageReader::decode(bytes);
+        else
+            // Scaled to the target as it decodes: the decode is never held whole beside its copy.
+            image = PhotoImageReader::decodeScaled(bytes, decodeSize, [&](int w, int h) {
+                return fittedSize(w, h, turn, target, mode);
+            });
         if (!image) {
             info.error = Error(kErrorDomain, NotAPicture, "照片无法解码");
             return answer(nullptr, info, true);
         }
-        if (!whole) image = fitToTarget(image, target, mode);
         answer(image, info, true);
     };
     if (options.synchronous) work();

@@ -8,6 +8,7 @@
 #include <libexif/exif-data.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <ctime>
@@ -96,7 +97,8 @@ std::optional<PhotoFileInfo> pngInfo(const std::string& bytes) {
 // Reads the JPEG header (and EXIF); with `decodeTo` also the pixels: at the smallest DCT scale
 // that covers `minPixels`, or (`shrink` 2 or more) at full size shrunk by that whole factor as
 // the rows come.
-bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, ImagePtr* decodeTo, int shrink = 1) {
+bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, ImagePtr* decodeTo, int shrink = 1,
+              const std::function<Size(int, int)>* fit = nullptr) {
     jpeg_decompress_struct cinfo;
     PhotoJpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -178,7 +180,17 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
         jpeg_finish_decompress(&cinfo);
         return complete && !truncated;
     };
-    if (shrink >= 2) {
+    const Size fitted = fit && *fit ? (*fit)(w, h) : Size();
+    const int fw = int(std::lround(fitted.width)), fh = int(std::lround(fitted.height));
+    if (shrink < 2 && fw > 0 && fh > 0 && (fw != w || fh != h)) {
+        // Scaled as the rows come: a band of decoded rows at a time.
+        *decodeTo = Image::scaledFromOpaqueBGRXRows(w, h, fw, fh, info.orientation, [&](uint8_t* row) {
+            // As below: a decoding error jumps back inside the image's making.
+            if (setjmp(err.jump)) return false;
+            if (!readRow(row)) return false;
+            return cinfo.output_scanline < cinfo.output_height || finish();
+        });
+    } else if (shrink >= 2) {
         // One full-size row at a time: the whole picture is never held.
         ImageBlockShrinker shrinker(w, h, shrink);
         std::vector<uint32_t> row(static_cast<size_t>(w));
@@ -234,6 +246,23 @@ ImagePtr PhotoImageReader::decode(const std::string& bytes, Size minPixels) {
     PhotoFileInfo info;
     ImagePtr image;
     if (!readJpeg(bytes, info, minPixels, &image)) return nullptr;
+    return image;
+}
+
+ImagePtr PhotoImageReader::decodeScaled(const std::string& bytes, Size minPixels,
+                                        const std::function<Size(int, int)>& fit) {
+    if (!looksLikeJPEG(bytes)) {
+        ImagePtr image = decode(bytes, minPixels);
+        if (!image || !fit) return image;
+        const Size to = fit(image->pixelWidth(), image->pixelHeight());
+        if (to.width <= 0 || to.height <= 0 || (to.width == image->pixelWidth() && to.height == image->pixelHeight()))
+            return image;
+        ImagePtr scaled = image->withOrientation(ImageOrientation::Up)->scaledTo(to, 1.0);
+        return scaled ? scaled->withOrientation(image->orientation()) : nullptr;
+    }
+    PhotoFileInfo info;
+    ImagePtr image;
+    if (!readJpeg(bytes, info, minPixels, &image, 1, &fit)) return nullptr;
     return image;
 }
 

@@ -3,6 +3,7 @@
 // decodes, by its DCT scaling, when a smaller picture is asked for), its EXIF orientation and
 // date through libexif, and PNG through the graphics layer. Every function is safe on any
 // thread and answers nullopt / nullptr for bytes that do not decode: never a partial picture.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,13 @@ std::optional<PhotoFileInfo> readInfo(const std::string& bytes);
 // `minPixels` on each side in stored orientation, as small as the DCT scaling allows (JPEG;
 // a PNG decodes whole). The image carries the EXIF orientation; scale 1.
 ImagePtr decode(const std::string& bytes, Size minPixels = Size());
+
+// decode(bytes, minPixels) brought to the stored size `fit` answers for the decoded width and
+// height (an empty size, or the decoded one: as decoded), smoothly scaled as the rows come, so
+// that the decode is never held whole beside its copy. The pixels of the decode's scaledTo to
+// within a level or two (the filter's phase is set per band of rows). A PNG is decoded whole
+// and scaled after.
+ImagePtr decodeScaled(const std::string& bytes, Size minPixels, const std::function<Size(int, int)>& fit);
 
 // The whole picture shrunk by a whole `factor` while it decodes: the pixels of
 // decode(bytes)->shrunkBy(factor) (a factor below 2: decode(bytes)), with only a few full-size

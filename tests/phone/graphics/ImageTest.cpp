@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +45,50 @@ int maxDiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 }
 
 }  // namespace
+
+// Scaled as its rows come, a picture has the whole one's scaled pixels to within two levels (the
+// filter's phase is set per band), at mild and strong reductions and heights that leave part
+// bands; a row source that fails (a truncated file) makes no picture.
+TEST(Image, ScaledFromRowsAsTheyComeHasTheWholePicturesScaledPixels) {
+    struct Case {
+        int w, h, ow, oh;
+    } cases[] = {{840, 1120, 750, 1000}, {1500, 1125, 1001, 750}, {240, 320, 120, 160}, {1000, 750, 173, 130},
+                 {161, 121, 128, 96},    {50, 400, 7, 33},        {1600, 1200, 100, 75}, {30, 20, 29, 19}};
+    for (const auto& c : cases) {
+        std::vector<uint32_t> px(size_t(c.w) * c.h);
+        uint32_t seed = 12345;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                // Smooth gradients with some noise, as photos have.
+                const uint32_t r = uint32_t(x * 255 / c.w), g = uint32_t(y * 255 / c.h), b = (seed >> 16) & 0xff;
+                px[size_t(y) * c.w + x] = 0xff000000u | r << 16 | g << 8 | b;
+            }
+        auto whole = Image::fromOpaqueBGRXRows(c.w, c.h, 1.0, ImageOrientation::Left, [&](uint8_t* rows, size_t stride) {
+            for (int y = 0; y < c.h; ++y) std::memcpy(rows + y * stride, &px[size_t(y) * c.w], size_t(c.w) * 4);
+            return true;
+        });
+        ASSERT_TRUE(whole);
+        auto expected = whole->withOrientation(ImageOrientation::Up)->scaledTo(Size(c.ow, c.oh), 1.0);
+        int y = 0;
+        auto banded = Image::scaledFromOpaqueBGRXRows(c.w, c.h, c.ow, c.oh, ImageOrientation::Left, [&](uint8_t* row) {
+            if (y >= c.h) return false;
+            std::memcpy(row, &px[size_t(y++) * c.w], size_t(c.w) * 4);
+            return true;
+        });
+        ASSERT_TRUE(banded) << c.w << "x" << c.h;
+        EXPECT_EQ(y, c.h) << "every row read";
+        EXPECT_EQ(banded->pixelWidth(), c.ow);
+        EXPECT_EQ(banded->pixelHeight(), c.oh);
+        EXPECT_EQ(banded->orientation(), ImageOrientation::Left);
+        EXPECT_TRUE(banded->isOpaque());
+        EXPECT_LE(maxDiff(banded->rgbaPixels(), expected->rgbaPixels()), 2) << c.w << "x" << c.h << " -> " << c.ow;
+        int left = c.h / 2;
+        EXPECT_FALSE(Image::scaledFromOpaqueBGRXRows(c.w, c.h, c.ow, c.oh, ImageOrientation::Up,
+                                                     [&](uint8_t*) { return left-- > 0; }));
+    }
+    EXPECT_FALSE(Image::scaledFromOpaqueBGRXRows(5, 5, 0, 3, ImageOrientation::Up, [](uint8_t*) { return true; }));
+}
 
 // Rows written in place come out as the same image fromRGBA makes of the same opaque pixels; a
 // fill that fails or an empty size makes none.

@@ -77,6 +77,25 @@ TEST_F(PhotoImageManagerTest, TheDecoderShrinksToTheSmallestEighthThatCovers) {
         EXPECT_EQ(image->pixelWidth(), c.w) << c.min.width;
         EXPECT_EQ(image->pixelHeight(), c.h) << c.min.width;
     }
+    // Scaled as it decodes: the decode's own scaled pixels, to within the two levels the banded
+    // scaling allows, in its orientation.
+    std::string turned = zestrel::testing::jpegBytes(1600, 1200, 6, "2026:03:03 08:00:00", {100, 150, 200}, 1);
+    int askedW = 0, askedH = 0;
+    auto scaled = PhotoImageReader::decodeScaled(turned, Size(700, 700), [&](int w, int h) {
+        askedW = w, askedH = h;
+        return Size(901, 676);
+    });
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(askedW, 1000);
+    EXPECT_EQ(askedH, 750);
+    EXPECT_EQ(scaled->pixelWidth(), 901);
+    EXPECT_EQ(scaled->orientation(), ImageOrientation::Right);
+    auto reference = PhotoImageReader::decode(turned, Size(700, 700))->withOrientation(ImageOrientation::Up)->scaledTo(Size(901, 676));
+    const auto a = scaled->rgbaPixels(), b = reference->rgbaPixels();
+    ASSERT_EQ(a.size(), b.size());
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    EXPECT_LE(most, 2);
     auto info = PhotoImageReader::readInfo(bytes);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pixelWidth, 1600);
@@ -134,6 +153,7 @@ TEST_F(PhotoImageManagerTest, BytesThatDoNotDecodeGiveNoPicture) {
     for (const std::string& bad : {good.substr(0, good.size() - 40), good.substr(0, 300), std::string("\xFF\xD8\xFF"),
                                    std::string("GIF89a"), hugePng, std::string()}) {
         EXPECT_FALSE(PhotoImageReader::decode(bad)) << bad.size();
+        EXPECT_FALSE(PhotoImageReader::decodeScaled(bad, Size(8, 6), [](int, int) { return Size(5, 4); })) << bad.size();
     }
     EXPECT_FALSE(PhotoImageReader::readInfo(hugePng));
 }
