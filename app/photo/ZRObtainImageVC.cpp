@@ -1,5 +1,7 @@
 #include "app/photo/ZRObtainImageVC.h"
 
+#include <malloc.h>
+
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 #include "phone/ui/Animation.h"
@@ -48,6 +50,10 @@ void ZRObtainImageVC::replaceController(const std::shared_ptr<phone::ViewControl
                                          from->willMoveToParentViewController(nullptr);
                                          from->removeFromParentViewController();
                                          self->currentVC = to;
+                                         // The tab left has let go of its pictures (the camera's stopped
+                                         // preview some 6 MB): glibc would keep their pages resident in
+                                         // its heap under the other tab. Once per switch, 1 to 2 ms.
+                                         malloc_trim(0);
                                      } else {
                                          to->removeFromParentViewController();
                                      }
