@@ -143,22 +143,89 @@ __attribute__((noinline)) png_unknown_chunk* chunkArray(const PngChunk* list, si
 // joined into one zlib stream (each strip but the last ends on a byte boundary with a sync
 // flush; the checksums are combined). Pixels, zlib level and memory level stay as they were; the
 // size differs from a one-piece stream by a few bytes a strip.
+//
+// The scanlines are never laid out whole: a strip copies its range through a small buffer, and
+// the strips' outputs go into the IDAT chunks as they are. Fresh memory is what a write costs
+// beyond deflate itself (every page touched for the first time is a fault), so it touches only
+// the image, the compressed bytes and the deflate states.
 
 const size_t kMinStripBytes = size_t(256) << 10;  // smaller images are not worth a thread
 const unsigned kMaxStrips = 8;
 const size_t kWindow = size_t(1) << 15;
+const size_t kStageBytes = size_t(1) << 16;       // a strip's input at a time; holds the window
 const size_t kIdatBytes = size_t(1) << 20;         // fewer, larger IDAT chunks: less overhead
 
+// Rows of indices packed below 8 bits, the leftmost pixel in the high bits.
+template <int Bits>
+void packRow(const unsigned char* row, size_t width, unsigned char* out, size_t rowBytes) {
+    constexpr unsigned perByte = 8 / Bits, mask = (1u << Bits) - 1;
+    size_t x = 0;
+    for (size_t b = 0; b < rowBytes; ++b) {
+        unsigned byte = 0;
+        if (x + perByte <= width) {
+            for (unsigned k = 0; k < perByte; ++k) byte = (byte << Bits) | (row[x + k] & mask);
+        } else {
+            for (unsigned k = 0; k < perByte; ++k) byte = (byte << Bits) | (x + k < width ? row[x + k] & mask : 0u);
+        }
+        out[b] = static_cast<unsigned char>(byte);
+        x += perByte;
+    }
+}
+
+// The scanlines as the file holds them (a filter byte 0, then the row packed to the bit depth),
+// read by range.
+struct Scanlines {
+    unsigned char* const* rows;
+    const unsigned char* packed;  // rowBytes a row when below 8 bits, else NULL (the rows as given)
+    size_t rowBytes, lineBytes, height;
+
+    size_t size() const { return lineBytes * height; }
+    const unsigned char* row(size_t y) const { return packed ? packed + y * rowBytes : rows[y]; }
+    // Copies bytes [from, from + n) to `out`.
+    void copy(size_t from, size_t n, unsigned char* out) const {
+        size_t y = from / lineBytes, at = from % lineBytes;
+        while (n > 0) {
+            if (at == 0) {
+                *out++ = 0;
+                --n;
+                at = 1;
+                continue;
+            }
+            const size_t take = std::min(n, lineBytes - at);
+            std::memcpy(out, row(y) + (at - 1), take);
+            out += take;
+            n -= take;
+            at = 0;
+            ++y;
+        }
+    }
+};
+
+// Plain data only: the strips outlive the write's setjmp.
 struct Strip {
-    const unsigned char* data;
-    size_t size;
-    const unsigned char* dictionary;
-    size_t dictionarySize;
+    size_t begin, end;    // the range of the scanlines
     bool last;
-    std::vector<unsigned char> out;
+    unsigned char* out;   // malloc'd raw deflate data
+    size_t outSize;
     uLong adler;
     bool ok;
 };
+
+// The scanlines as one zlib stream: the header, the strips' data in order, the checksum.
+struct CompressedScanlines {
+    unsigned char header[2];
+    unsigned char trailer[4];
+    Strip* strips;
+    size_t count;
+    size_t size;          // of the whole stream
+};
+
+void freeCompressed(CompressedScanlines* c) {
+    if (!c) return;
+    for (size_t i = 0; c->strips && i < c->count; ++i) std::free(c->strips[i].out);
+    std::free(c->strips);
+    std::free(c);
+}
 
 // The threads a write may use: the OpenMP team's size when the quantiser's runtime is loaded
 // (it follows OMP_NUM_THREADS), else the machine's processors.
@@ -169,131 +236,157 @@ size_t stripThreadBudget() {
     return size_t(std::max(1, team));
 }
 
-void deflateStrip(Strip* strip, int level, int memLevel) {
+void deflateStrip(const Scanlines& lines, Strip* strip, int level, int memLevel) {
     strip->ok = false;
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, -15, memLevel, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    bool ok = strip->dictionarySize == 0 ||
-              deflateSetDictionary(&z, strip->dictionary, uInt(strip->dictionarySize)) == Z_OK;
-    try {
-        // deflateBound covers the data; the sync flush adds at most a few bytes more.
-        strip->out.resize(deflateBound(&z, uLong(strip->size)) + 64);
-        const unsigned char* in = strip->data;
-        size_t left = strip->size;
-        size_t produced = 0;
-        const int flush = strip->last ? Z_FINISH : Z_SYNC_FLUSH;
-        while (ok) {
-            const uInt chunk = uInt(std::min<size_t>(left, 1u << 30));
-            z.next_in = const_cast<Bytef*>(in);
-            z.avail_in = chunk;
-            if (strip->out.size() - produced < 64) strip->out.resize(strip->out.size() * 2);
-            z.next_out = strip->out.data() + produced;
-            z.avail_out = uInt(std::min<size_t>(strip->out.size() - produced, 1u << 30));
-            const bool final = chunk == left;
-            const int ret = deflate(&z, final ? flush : Z_NO_FLUSH);
-            const size_t used = chunk - z.avail_in;
-            in += used;
-            left -= used;
-            produced = size_t(z.next_out - strip->out.data());
-            if (ret == Z_STREAM_ERROR) ok = false;
-            else if (ret == Z_STREAM_END) break;
-            else if (final && !strip->last && left == 0 && z.avail_out > 0) break;
+    const size_t size = strip->end - strip->begin;
+    // deflateBound covers the data; the sync flush adds at most a few bytes more. Only the pages
+    // written are ever touched.
+    size_t capacity = deflateBound(&z, uLong(size)) + 64;
+    unsigned char* stage = static_cast<unsigned char*>(std::malloc(kStageBytes));
+    strip->out = static_cast<unsigned char*>(std::malloc(capacity));
+    bool ok = stage && strip->out;
+    const size_t dict = std::min(strip->begin, kWindow);
+    if (ok && dict > 0) {
+        lines.copy(strip->begin - dict, dict, stage);
+        ok = deflateSetDictionary(&z, stage, uInt(dict)) == Z_OK;
+    }
+    uLong adler = adler32(0, nullptr, 0);
+    size_t produced = 0;
+    // At least one call, so that even an empty strip is flushed or finished.
+    for (size_t done = 0; ok;) {
+        const size_t n = std::min(size - done, kStageBytes);
+        lines.copy(strip->begin + done, n, stage);
+        adler = adler32(adler, stage, uInt(n));
+        done += n;
+        const int flush = done < size ? Z_NO_FLUSH : strip->last ? Z_FINISH : Z_SYNC_FLUSH;
+        z.next_in = stage;
+        z.avail_in = uInt(n);
+        for (;;) {
+            if (capacity - produced < 64) {
+                unsigned char* grown = static_cast<unsigned char*>(std::realloc(strip->out, capacity * 2));
+                if (!grown) {
+                    ok = false;
+                    break;
+                }
+                strip->out = grown;
+                capacity *= 2;
+            }
+            z.next_out = strip->out + produced;
+            z.avail_out = uInt(std::min<size_t>(capacity - produced, 1u << 30));
+            const int ret = deflate(&z, flush);
+            produced = size_t(z.next_out - strip->out);
+            if (ret == Z_STREAM_END) break;
+            if (ret == Z_STREAM_ERROR || (ret == Z_BUF_ERROR && z.avail_out > 0)) {
+                ok = false;
+                break;
+            }
+            // All input taken and, for a sync flush, all of it out (room was left over).
+            if (flush != Z_FINISH && z.avail_in == 0 && z.avail_out > 0) break;
         }
-        strip->out.resize(produced);
-    } catch (const std::exception&) {
-        ok = false;
+        if (done == size) break;
     }
     deflateEnd(&z);
-    strip->adler = adler32(0, nullptr, 0);
-    for (size_t done = 0; ok && done < strip->size;) {
-        const uInt n = uInt(std::min<size_t>(strip->size - done, 1u << 30));
-        strip->adler = adler32(strip->adler, strip->data + done, n);
-        done += n;
-    }
+    std::free(stage);
+    strip->outSize = produced;
+    strip->adler = adler;
     strip->ok = ok;
 }
 
-// The scanlines (filter byte 0, then the indices packed to `bitDepth`) as one zlib stream in a
-// malloc'd buffer. False when memory or zlib fails.
-bool compressScanlines(const PngIndexedImage* image, int bitDepth, unsigned char** out, size_t* outSize) {
-    *out = nullptr;
-    *outSize = 0;
-    try {
-        const size_t width = image->width, height = image->height;
-        const size_t rowBytes = (width * size_t(bitDepth) + 7) / 8;
-        const size_t lineBytes = rowBytes + 1;
-        std::vector<unsigned char> raw(lineBytes * height);
+// The scanlines (filter byte 0, then the indices packed to `bitDepth`) deflated into one zlib
+// stream; NULL when memory or zlib fails.
+CompressedScanlines* compressScanlines(const PngIndexedImage* image, int bitDepth) {
+    const size_t width = image->width, height = image->height;
+    const size_t rowBytes = (width * size_t(bitDepth) + 7) / 8;
+    unsigned char* packed = nullptr;
+    if (bitDepth < 8) {
+        packed = static_cast<unsigned char*>(std::malloc(std::max<size_t>(1, rowBytes * height)));
+        if (!packed) return nullptr;
         for (size_t y = 0; y < height; ++y) {
-            unsigned char* line = raw.data() + y * lineBytes;
-            line[0] = 0;  // no filter
+            unsigned char* out = packed + y * rowBytes;
             const unsigned char* row = image->row_pointers[y];
-            if (bitDepth == 8) {
-                std::memcpy(line + 1, row, rowBytes);
-                continue;
-            }
-            // Leftmost pixel in the high bits.
-            const unsigned perByte = 8u / unsigned(bitDepth), mask = (1u << bitDepth) - 1;
-            for (size_t x = 0; x < width; ++x) {
-                const unsigned shift = unsigned(bitDepth) * (perByte - 1 - unsigned(x % perByte));
-                line[1 + x / perByte] |= static_cast<unsigned char>((row[x] & mask) << shift);
-            }
+            if (bitDepth == 1) packRow<1>(row, width, out, rowBytes);
+            else if (bitDepth == 2) packRow<2>(row, width, out, rowBytes);
+            else packRow<4>(row, width, out, rowBytes);
         }
-
-        const int level = image->fast_compression ? 1 : 9;
-        const int memLevel = image->fast_compression ? 9 : 5;
-        // The strips depend on the size alone, so every machine writes the same bytes.
-        const size_t count = std::max<size_t>(1, std::min<size_t>(kMaxStrips, raw.size() / kMinStripBytes));
-        std::vector<Strip> strips(count);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t begin = raw.size() * i / count, end = raw.size() * (i + 1) / count;
-            const size_t dict = std::min(begin, kWindow);
-            strips[i] = Strip{raw.data() + begin, end - begin, raw.data() + begin - dict, dict, i + 1 == count, {}, 0, false};
-        }
-        // The strips go to as many threads as the quantiser's team may have (OMP_NUM_THREADS),
-        // this one included: a one-thread run stays on one thread.
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < count;) deflateStrip(&strips[i], level, memLevel);
-        };
-        std::vector<std::thread> workers;
-        const size_t helpers = std::min(count, stripThreadBudget()) - 1;
-        for (size_t i = 0; i < helpers; ++i) {
-            try {
-                workers.emplace_back(work);
-            } catch (const std::exception&) {
-                break;  // no thread to spare: the others and this one share the strips
-            }
-        }
-        work();
-        for (std::thread& t : workers) t.join();
-
-        size_t total = 2 + 4;
-        uLong adler = adler32(0, nullptr, 0);
-        for (const Strip& s : strips) {
-            if (!s.ok) return false;
-            total += s.out.size();
-            adler = adler32_combine(adler, s.adler, z_off_t(s.size));
-        }
-        unsigned char* buffer = static_cast<unsigned char*>(std::malloc(total));
-        if (!buffer) return false;
-        // zlib header: deflate with a 32 KiB window, the level class, and the check bits.
-        const unsigned cmf = 0x78, levelClass = level == 9 ? 3 : 0;
-        unsigned flg = levelClass << 6;
-        flg += 31 - (cmf * 256 + flg) % 31;
-        buffer[0] = static_cast<unsigned char>(cmf);
-        buffer[1] = static_cast<unsigned char>(flg);
-        size_t at = 2;
-        for (const Strip& s : strips) {
-            if (!s.out.empty()) std::memcpy(buffer + at, s.out.data(), s.out.size());
-            at += s.out.size();
-        }
-        for (int shift = 24; shift >= 0; shift -= 8) buffer[at++] = static_cast<unsigned char>(adler >> shift);
-        *out = buffer;
-        *outSize = total;
-        return true;
-    } catch (const std::exception&) {
-        return false;
     }
+    const Scanlines lines{image->row_pointers, packed, rowBytes, rowBytes + 1, height};
+
+    const int level = image->fast_compression ? 1 : 9;
+    const int memLevel = image->fast_compression ? 9 : 5;
+    // The strips depend on the size alone, so every machine writes the same bytes.
+    const size_t total = lines.size();
+    const size_t count = std::max<size_t>(1, std::min<size_t>(kMaxStrips, total / kMinStripBytes));
+    CompressedScanlines* c = static_cast<CompressedScanlines*>(std::calloc(1, sizeof(CompressedScanlines)));
+    Strip* strips = static_cast<Strip*>(std::calloc(count, sizeof(Strip)));
+    if (!c || !strips) {
+        std::free(c);
+        std::free(strips);
+        std::free(packed);
+        return nullptr;
+    }
+    c->strips = strips;
+    c->count = count;
+    for (size_t i = 0; i < count; ++i) {
+        strips[i] = Strip{total * i / count, total * (i + 1) / count, i + 1 == count, nullptr, 0, 0, false};
+    }
+    // The strips go to as many threads as the quantiser's team may have (OMP_NUM_THREADS),
+    // this one included: a one-thread run stays on one thread.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) deflateStrip(lines, &strips[i], level, memLevel);
+    };
+    std::vector<std::thread> workers;
+    const size_t helpers = std::min(count, stripThreadBudget()) - 1;
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::exception&) {
+            break;  // no thread to spare: the others and this one share the strips
+        }
+    }
+    work();
+    for (std::thread& t : workers) t.join();
+    std::free(packed);
+
+    size_t size = 2 + 4;
+    uLong adler = adler32(0, nullptr, 0);
+    for (size_t i = 0; i < count; ++i) {
+        if (!strips[i].ok) {
+            freeCompressed(c);
+            return nullptr;
+        }
+        size += strips[i].outSize;
+        adler = adler32_combine(adler, strips[i].adler, z_off_t(strips[i].end - strips[i].begin));
+    }
+    // zlib header: deflate with a 32 KiB window, the level class, and the check bits.
+    const unsigned cmf = 0x78, levelClass = level == 9 ? 3 : 0;
+    unsigned flg = levelClass << 6;
+    flg += 31 - (cmf * 256 + flg) % 31;
+    c->header[0] = static_cast<unsigned char>(cmf);
+    c->header[1] = static_cast<unsigned char>(flg);
+    for (int i = 0; i < 4; ++i) c->trailer[i] = static_cast<unsigned char>(adler >> (24 - 8 * i));
+    c->size = size;
+    return c;
+}
+
+// Writes bytes [from, from + n) of the stream as data of the open chunk.
+void writeStreamRange(png_structp png, const CompressedScanlines* c, size_t from, size_t n) {
+    auto piece = [&](const unsigned char* data, size_t size) {
+        if (n == 0) return;
+        if (from >= size) {
+            from -= size;
+            return;
+        }
+        const size_t take = std::min(size - from, n);
+        png_write_chunk_data(png, data + from, take);
+        from = 0;
+        n -= take;
+    };
+    piece(c->header, 2);
+    for (size_t i = 0; i < c->count; ++i) piece(c->strips[i].out, c->strips[i].outSize);
+    piece(c->trailer, 4);
 }
 
 }  // namespace
@@ -400,15 +493,12 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
     const int bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     // The image data is compressed before libpng is set up, so that no longjmp crosses the
     // threads and buffers that takes.
-    unsigned char* zdata = nullptr;
-    size_t zsize = 0;
-    if (!compressScanlines(image, bitDepth, &zdata, &zsize)) {
+    CompressedScanlines* const volatile idat = compressScanlines(image, bitDepth);
+    if (!idat) {
         std::fprintf(stderr, "  error: cannot compress the image data\n");
         std::fflush(stderr);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
-    unsigned char* const volatile idat = zdata;
-    const volatile size_t idatSize = zsize;
     // Fixed before setjmp and only read after it; volatile keeps them intact across longjmp.
     const volatile size_t chunkCount = countChunks(image->chunks);
     png_unknown_chunk* const volatile chunks = chunkArray(image->chunks, chunkCount);
@@ -417,20 +507,20 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
                                               pngioWarningHandler);
     if (!png) {
         std::free(chunks);
-        std::free(idat);
+        freeCompressed(idat);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         std::free(chunks);
-        std::free(idat);
+        freeCompressed(idat);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::free(chunks);
-        std::free(idat);
+        freeCompressed(idat);
         return PNGIO_LIBPNG_WRITE_ERROR;
     }
 
@@ -467,8 +557,11 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
     // The compressed rows, then what libpng's end of file would write: the chunks kept for
     // after the data, and IEND.
     static const png_byte kIdat[5] = "IDAT", kIend[5] = "IEND";
-    for (size_t at = 0; at < idatSize; at += kIdatBytes) {
-        png_write_chunk(png, kIdat, idat + at, std::min(kIdatBytes, idatSize - at));
+    for (size_t at = 0; at < idat->size; at += kIdatBytes) {
+        const size_t length = std::min(kIdatBytes, idat->size - at);
+        png_write_chunk_start(png, kIdat, png_uint_32(length));
+        writeStreamRange(png, idat, at, length);
+        png_write_chunk_end(png);
     }
     for (size_t i = 0; i < chunkCount; ++i) {
         if (chunks[i].location & PNG_AFTER_IDAT) png_write_chunk(png, chunks[i].name, chunks[i].data, chunks[i].size);
@@ -476,7 +569,7 @@ int pngio_write_indexed(FILE* file, const PngIndexedImage* image) {
     png_write_chunk(png, kIend, nullptr, 0);
     png_destroy_write_struct(&png, &info);
     std::free(chunks);
-    std::free(idat);
+    freeCompressed(idat);
 
     if (ctx.status) {
         return ctx.status;

@@ -96,13 +96,15 @@ TEST(PngIo, PaletteSizeChoosesBitDepthAndPixelsSurviveTheRoundTrip) {
 
 TEST(PngIo, EveryPixelSurvivesPackingAndDataCompressedInStrips) {
     // Odd widths leave partly used bytes at the row ends; the large images are deflated in
-    // several strips joined into one stream, which libpng's own checks then read back.
+    // several strips joined into one stream, which libpng's own checks then read back. Rows
+    // longer than the 64 KiB a strip takes in at a time are cut mid-row, the window before the
+    // second strip included.
     TempDir dir;
     const struct {
         unsigned entries;
         uint32_t width, height;
         int fast;
-    } cases[] = {{2, 13, 5, 0}, {4, 7, 3, 0}, {16, 9, 4, 0}, {256, 1031, 1200, 0}, {200, 1500, 700, 1}};
+    } cases[] = {{2, 13, 5, 0}, {4, 7, 3, 0}, {16, 9, 4, 0}, {256, 1031, 1200, 0}, {200, 1500, 700, 1}, {256, 70001, 8, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " entries, " + std::to_string(c.width) + " wide");
         IndexedFixture fx(c.entries);
