@@ -5,7 +5,8 @@
 // from the load, so the row does not move with the machine's load) for both; our side deflates on
 // no more threads than its team. Three 1080 x 1920 pictures: photo-like, screenshot-like and flat. Printed: wall time and
 // the command's CPU time (medians of interleaved repetitions), and the file's size and PSNR
-// against the original for both. Goal: no slower, a file no larger, the same quality.
+// against the original for both, and the medians of the commands' minor page faults. Goal: no
+// slower, a file no larger, the same quality.
 // The commands are started with posix_spawn and an argv array (no shell) and only here.
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -200,6 +201,9 @@ struct Setup {
     std::string root, ours, pngquant;
     std::vector<Picture> pictures;
     std::map<std::string, Result> results;  // by "<tool>/<picture>"
+    // Minor page faults of every run, by "<tool>/<picture>/<threads>": pages touched for the
+    // first time, which the kernel's time follows and which, unlike the times, load hardly moves.
+    std::map<std::string, std::vector<double>> faults;
 };
 
 Setup& setup() {
@@ -208,8 +212,9 @@ Setup& setup() {
 }
 
 // Runs the command with OMP_NUM_THREADS set and OMP_DYNAMIC off, and waits for it. False when it
-// cannot be started or fails; `cpuSeconds` gets its user and system time.
-bool runCommand(const std::vector<std::string>& args, int threads, double& cpuSeconds) {
+// cannot be started or fails; `cpuSeconds` gets its user and system time, `minorFaults` its minor
+// page faults.
+bool runCommand(const std::vector<std::string>& args, int threads, double& cpuSeconds, double& minorFaults) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "OMP_NUM_THREADS=", 16) != 0 && std::strncmp(*e, "OMP_DYNAMIC=", 12) != 0) env.push_back(*e);
@@ -227,6 +232,7 @@ bool runCommand(const std::vector<std::string>& args, int threads, double& cpuSe
     if (wait4(pid, &status, 0, &usage) != pid) return false;
     cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    minorFaults = double(usage.ru_minflt);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -242,15 +248,16 @@ void BM_Compress(benchmark::State& state, bool ours, size_t picture, int threads
     const std::string out = s.root + "/" + tool + "-" + pic.name + "-" + std::to_string(threads) + ".png";
     double cpu = 0;
     for (auto _ : state) {
-        double used = 0;
+        double used = 0, faults = 0;
         const auto t0 = std::chrono::steady_clock::now();
         if (!runCommand({command, "--speed", "3", "--floyd=1", "256", "--force", "--output", out, "--", pic.path}, threads,
-                        used)) {
+                        used, faults)) {
             state.SkipWithError("the command failed");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         cpu += used;
+        s.faults[tool + "/" + pic.name + "/" + std::to_string(threads)].push_back(faults);
     }
     state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     Result& r = s.results[tool + "/" + pic.name];
@@ -308,6 +315,18 @@ int main(int argc, char** argv) {
             const Result& b = s.results["pngquant/" + p.name];
             std::printf("  %-12s %14zu %14zu %10.3f %9.2f dB %9.2f dB\n", p.name.c_str(), a.bytes, b.bytes,
                         b.bytes ? double(a.bytes) / double(b.bytes) : 0.0, a.psnr, b.psnr);
+        }
+    }
+    if (!s.faults.empty()) {
+        std::printf("\n  %-12s %8s %14s %16s %12s\n", "picture", "threads", "ours faults", "pngquant faults", "ratio");
+        for (const auto& p : s.pictures) {
+            for (int threads : {1, all}) {
+                const std::string key = p.name + "/" + std::to_string(threads);
+                if (!s.faults.count("ours/" + key) || !s.faults.count("pngquant/" + key)) continue;  // filtered out
+                const double a = zestrel::bench::medianOf(s.faults["ours/" + key]);
+                const double b = zestrel::bench::medianOf(s.faults["pngquant/" + key]);
+                std::printf("  %-12s %8d %14.0f %16.0f %12.3f\n", p.name.c_str(), threads, a, b, b > 0 ? a / b : 0.0);
+            }
         }
     }
     std::error_code ec;
