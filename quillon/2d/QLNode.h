@@ -353,20 +353,14 @@ protected:
                     _rotationZ_X == _rotationZ_Y && _skewX == 0.0f && _skewY == 0.0f && !_additionalTransformInUse;
     }
 
-    // Hot fields first, by cache line: what a transform is built from (rotation and scale; then
-    // the position, its dirty marks, skew, anchor, size and the flags and parent a visit reads),
-    // then the transform itself, the children, and the model-view transform. A batched sprite's
-    // update touches the first four lines of the node; the cold fields follow.
-    float _rotationX = 0;
-    float _rotationY = 0;
-    float _rotationZ_X = 0;
-    float _rotationZ_Y = 0;
-    Quaternion _rotationQuat;
-    float _scaleX = 1, _scaleY = 1, _scaleZ = 1;
+    // Hot fields first, by cache line, the node aligned to one (its transform is): moving 10,000
+    // sprites a frame and updating, visiting and drawing them sweeps every node once per pass, so
+    // what a pass touches of a node is packed into as few lines as will hold it.
+    // Line 0 (after Ref's table pointer and counts): what a move writes and what every pass
+    // tests first (children, position, the dirty marks, shape and visibility flags).
+    Vector<Node*> _children;
     Vec2 _position;
-    float _positionZ = 0;
-    // What a move writes sits on the position's cache line: moving many nodes a frame touches
-    // one line of each, not four.
+    // What a move writes sits on the position's cache line.
     mutable bool _transformDirty = true;
     mutable bool _inverseTransformDirty = true;
     mutable bool _transformUpdated = true;
@@ -376,33 +370,43 @@ protected:
     bool _unturned = true;
     // Set with the anchor in points (noteAnchorInPoints).
     bool _anchorInPointsNonZero = false;
-    float _skewX = 0, _skewY = 0;
-    Vec2 _anchorPointInPoints;
-    Size _contentSize;
-    bool _contentSizeDirty = true;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
+    // Line 1: the rest of what an unturned transform is built from, and what a visit and a draw
+    // read (size, order, camera mask, program state, parent).
+    float _scaleX = 1, _scaleY = 1, _scaleZ = 1;
+    float _positionZ = 0;
+    Vec2 _anchorPointInPoints;
+    Size _contentSize;
+    int _localZOrder = 0;
+    float _globalZOrder = 0;
+    bool _contentSizeDirty = true;
     bool _additionalTransformInUse = false;
     bool _normalizedPositionDirty = false;
     bool _childOrderDirty = false;
     // drawReadsModelViewStack() once asked: -1 not yet, else 0 or 1.
     int8_t _drawReadsStack = -1;
-    int _localZOrder = 0;
-    Node* _parent = nullptr;
-    mutable Mat4 _transform;
-    Vector<Node*> _children;
-    Director* _director = nullptr;
-    GLProgramState* _glProgramState = nullptr;
     unsigned short _cameraMask = 1;
+    GLProgramState* _glProgramState = nullptr;
+    Node* _parent = nullptr;
+    // Lines 2 and 3: the transform a visit builds and the model-view it makes of it.
+    alignas(64) mutable Mat4 _transform;
+    Mat4 _modelViewTransform;
+    // Cold: what only turned, skewed or otherwise unusual nodes and the tree's services read.
+    float _rotationX = 0;
+    float _rotationY = 0;
+    float _rotationZ_X = 0;
+    float _rotationZ_Y = 0;
+    Quaternion _rotationQuat;
+    float _skewX = 0, _skewY = 0;
+    Director* _director = nullptr;
     uint8_t _displayedOpacity = 255;
     uint8_t _realOpacity = 255;
     Color3B _displayedColor = Color3B::WHITE;
     Color3B _realColor = Color3B::WHITE;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
-    float _globalZOrder = 0;
     Vec2 _normalizedPosition;
-    Mat4 _modelViewTransform;
     Vec2 _anchorPoint;
     mutable Mat4 _inverseTransform;
     Mat4 _additionalTransform;

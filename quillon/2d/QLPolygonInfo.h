@@ -23,10 +23,11 @@ public:
     void setTriangles(const TrianglesCommand::TriangleList& triangles);
     void releaseOwnedArrays();
 
-    Rect rect;
-    std::string filename;
+    // The triangles first: a sprite's draw reads them (and nothing else here) every frame.
     TrianglesCommand::TriangleList triangles;
     bool ownsArrays = true;
+    Rect rect;
+    std::string filename;
 };
 
 NS_QL_END

@@ -236,10 +236,11 @@ protected:
     // child must not be added.
     bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
-    // Hot fields first: what a batched sprite's update reads and writes (batch, atlas, marks,
-    // rectangle, offset and the transform to the batch) lie on two or three cache lines next to
-    // the node's; the quad, whose corners a moved batched sprite writes into the atlas alone,
-    // follows, then what a sprite drawn alone adds (texture, blending, culling, its command).
+    // Hot fields first, by cache line (the node is aligned to one, and its size is whole lines):
+    // line 0 holds what a batched sprite's update reads and writes beside the node's first two
+    // lines (batch, atlas, marks, offset, rectangle); line 1 the transform to the batch; line 2
+    // what a sprite drawn alone reads (texture, blending, culling result and the triangles it
+    // hands over). Then its command and the quad the renderer copies from it.
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
@@ -263,19 +264,20 @@ protected:
     // Batch mode: the transform to the batch has the unturned shape (zero off the diagonal, 1
     // in the corner), so an unturned update writes its scale and translation alone.
     bool _transformToBatchUnturned = false;
+    Vec2 _offsetPosition;
+    Rect _rect;
+    alignas(64) Mat4 _transformToBatch;
+    Texture2D* _texture = nullptr;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _insideBounds = true;
     bool _rectRotated = false;
     bool _opacityModifyRGB = true;
     bool _flippedX = false;
     bool _flippedY = false;
-    Vec2 _offsetPosition;
-    Rect _rect;
-    Mat4 _transformToBatch;
-    mutable ColoredTexturedQuad _quad;
-    Texture2D* _texture = nullptr;
-    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    TrianglesCommand _trianglesCommand;
+    // Its triangles (which a draw copies) come first, on the line of the fields above.
     PolygonInfo _polyInfo;
+    alignas(64) TrianglesCommand _trianglesCommand;
+    mutable ColoredTexturedQuad _quad;
     SpriteFrame* _spriteFrame = nullptr;
     Vec2 _unflippedOffsetPositionFromCenter;
     std::string _fileName;

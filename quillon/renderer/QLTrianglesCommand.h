@@ -56,12 +56,15 @@ protected:
                      const Triangles& triangles, const Mat4& mv, uint32_t flags);
     void generateMaterialID();
 
+    // What the renderer reads of every command first, on the base's line (kind, order,
+    // triangles, material), then the model-view it transforms them by; what only a change of
+    // material reads last.
+    Triangles _triangles;
     uint32_t _materialID = 0;
     GLuint _textureID = 0;
+    Mat4 _mv;
     GLProgramState* _glProgramState = nullptr;
     BlendFunc _blendType = BlendFunc::DISABLE;
-    Triangles _triangles;
-    Mat4 _mv;
 };
 
 NS_QL_END
