@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <typeinfo>
 
 #include "quillon/2d/QLActionManager.h"
 #include "quillon/2d/QLCamera.h"
@@ -576,7 +577,18 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (_transformUpdated) flags |= VISIT_TRANSFORM_CHANGED;
     if (_contentSizeDirty) flags |= VISIT_CONTENT_SIZE_CHANGED;
     if (flags & VISIT_DIRTY_MASK) {
-        MathUtil::multiplyMatrixSparse(parentTransform.m, getNodeToParentTransform().m, _modelViewTransform.m);
+        if (_ownTransform < 0) _ownTransform = transformIsNodes() ? 1 : 0;
+        // A moved unturned node's transform is the matrix getNodeToParentTransform() would store,
+        // built on the stack: a frame that moves every node then writes no transform line of
+        // each. It stays dirty, and is built again (the same) when it is asked for.
+        float local[16];
+        const float* transform = local;
+        if (_transformDirty && _unturned && _ownTransform) {
+            writeUnturnedTransform(local);
+        } else {
+            transform = getNodeToParentTransform().m;
+        }
+        MathUtil::multiplyMatrixSparse(parentTransform.m, transform, _modelViewTransform.m);
     }
     _transformUpdated = false;
     _contentSizeDirty = false;
@@ -734,6 +746,8 @@ void Node::update(float delta) {
 }
 
 // --- transforms ---
+
+bool Node::transformIsNodes() const { return typeid(*this) == typeid(Node); }
 
 const Mat4& Node::getNodeToParentTransform() const {
     if (!_transformDirty) return _transform;

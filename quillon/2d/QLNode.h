@@ -299,6 +299,11 @@ protected:
     // the node's model-view transform; a childless node whose draw does not is visited without
     // the push and pop. Asked once per node.
     virtual bool drawReadsModelViewStack() const { return true; }
+    // Whether this node's transform is Node's own (getNodeToParentTransform not overridden
+    // anywhere in its class): only then may a visit build an unturned transform in place without
+    // storing it. True for exactly Node and exactly Sprite, whose classes do not override it.
+    // Asked once per node.
+    virtual bool transformIsNodes() const;
     // The rest of a visit: the model-view pushed, the children before and after the draw, the
     // pop. Apart, so that a childless node's visit sets up a small frame.
     __attribute__((noinline)) void visitWithStack(Renderer* renderer, uint32_t flags);
@@ -386,6 +391,8 @@ protected:
     bool _childOrderDirty = false;
     // drawReadsModelViewStack() once asked: -1 not yet, else 0 or 1.
     int8_t _drawReadsStack = -1;
+    // transformIsNodes() once asked: -1 not yet, else 0 or 1.
+    int8_t _ownTransform = -1;
     unsigned short _cameraMask = 1;
     GLProgramState* _glProgramState = nullptr;
     Node* _parent = nullptr;

@@ -439,8 +439,15 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_texture || !renderer) return;
     if (isCullingStale(flags)) _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds) return;
-    _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _polyInfo.triangles,
-                           transform, flags);
+    // A visit hands over the node's own model-view, which stays as it is until the frame is
+    // rendered: the command refers to it. Any other matrix is copied.
+    if (&transform == &_modelViewTransform) {
+        _trianglesCommand.initReferencingModelView(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
+                                                   _polyInfo.triangles, transform, flags);
+    } else {
+        _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
+                               _polyInfo.triangles, transform, flags);
+    }
     renderer->addCommand(&_trianglesCommand);
 }
 

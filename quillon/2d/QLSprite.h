@@ -187,6 +187,7 @@ public:
 protected:
     // A plain sprite's draw reads only its arguments; a subclass may draw otherwise.
     bool drawReadsModelViewStack() const override { return typeid(*this) != typeid(Sprite); }
+    bool transformIsNodes() const override { return typeid(*this) == typeid(Sprite); }
     virtual void setTextureCoords(const Rect& rect);
     // Contract: not batched. Premultiplied textures blend (ONE, ONE_MINUS_SRC_ALPHA) with the
     // opacity folded into the colour; others (SRC_ALPHA, ONE_MINUS_SRC_ALPHA).

@@ -24,7 +24,6 @@ void TrianglesCommand::initChecked(float globalOrder, GLuint textureID, GLProgra
         _triangles.indexCount = count / 3 * 3;
         log("Resize indexCount from %zd to %zd, size must be multiple times of 3", count, _triangles.indexCount);
     }
-    _mv = mv;
     if (_textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
         _glProgramState != glProgramState) {
         _textureID = textureID;
@@ -32,6 +31,12 @@ void TrianglesCommand::initChecked(float globalOrder, GLuint textureID, GLProgra
         _glProgramState = glProgramState;
         generateMaterialID();
     }
+}
+
+void TrianglesCommand::keepModelViewCopy(const Mat4& mv) {
+    if (!_modelViewCopy) _modelViewCopy = std::make_unique<Mat4>();
+    *_modelViewCopy = mv;
+    _modelView = _modelViewCopy.get();
 }
 
 void TrianglesCommand::generateMaterialID() {
@@ -47,7 +52,7 @@ void TrianglesCommand::generateMaterialID() {
 void TrianglesCommand::useMaterial() const {
     GL::bindTexture2D(_textureID);
     GL::blendFunc(_blendType.src, _blendType.dst);
-    _glProgramState->apply(_mv);
+    _glProgramState->apply(*_modelView);
 }
 
 NS_QL_END

@@ -3,6 +3,8 @@
 // the renderer transforms them on the CPU and merges commands of equal material id).
 #include <GLES2/gl2.h>
 
+#include <memory>
+
 #include "quillon/math/QLTypes.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLRenderCommand.h"
@@ -25,18 +27,18 @@ public:
 
     // Inline for the common case, a frame making one per sprite: a valid program state without
     // custom attributes, whole triangles and the material of the last frame. Anything else takes
-    // the checked path, which reports it and computes the material id again.
+    // the checked path, which reports it and computes the material id again. The model-view is
+    // copied.
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
               const Triangles& triangles, const Mat4& mv, uint32_t flags) {
-        if (!glProgramState || glProgramState->getVertexAttribsFlags() != 0 || triangles.indexCount % 3 != 0 ||
-            _textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
-            _glProgramState != glProgramState) {
-            initChecked(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags);
-            return;
-        }
-        RenderCommand::init(globalOrder, mv, flags);
-        _triangles = triangles;
-        _mv = mv;
+        initKeeping(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags, false);
+    }
+    // As init, but the command refers to mv instead of copying it: for a caller whose matrix
+    // stays as it is until the frame is rendered (a node's own model-view transform), so that a
+    // frame writes it once, not twice.
+    void initReferencingModelView(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
+                                  BlendFunc blendType, const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+        initKeeping(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags, true);
     }
     void useMaterial() const;
 
@@ -49,22 +51,40 @@ public:
     const unsigned short* getIndices() const { return _triangles.indices; }
     GLProgramState* getGLProgramState() const { return _glProgramState; }
     BlendFunc getBlendType() const { return _blendType; }
-    const Mat4& getModelView() const { return _mv; }
+    const Mat4& getModelView() const { return *_modelView; }
 
 protected:
+    void initKeeping(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
+                     const Triangles& triangles, const Mat4& mv, uint32_t flags, bool byReference) {
+        if (!glProgramState || glProgramState->getVertexAttribsFlags() != 0 || triangles.indexCount % 3 != 0 ||
+            _textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
+            _glProgramState != glProgramState) {
+            initChecked(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags);
+        } else {
+            RenderCommand::init(globalOrder, mv, flags);
+            _triangles = triangles;
+        }
+        if (byReference) {
+            _modelView = &mv;
+        } else {
+            keepModelViewCopy(mv);
+        }
+    }
     void initChecked(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
                      const Triangles& triangles, const Mat4& mv, uint32_t flags);
+    void keepModelViewCopy(const Mat4& mv);
     void generateMaterialID();
 
-    // What the renderer reads of every command first, on the base's line (kind, order,
-    // triangles, material), then the model-view it transforms them by; what only a change of
-    // material reads last.
+    // What the renderer reads of every command, on the base's line (kind, order, triangles,
+    // material), then where the model-view is; what only a change of material reads after that.
+    // The command stays two cache lines: a copied model-view lives apart.
     Triangles _triangles;
     uint32_t _materialID = 0;
     GLuint _textureID = 0;
-    Mat4 _mv;
+    const Mat4* _modelView = &Mat4::IDENTITY;
     GLProgramState* _glProgramState = nullptr;
     BlendFunc _blendType = BlendFunc::DISABLE;
+    std::unique_ptr<Mat4> _modelViewCopy;
 };
 
 NS_QL_END

@@ -217,6 +217,58 @@ TEST_F(SpriteTest, FramesFromASheetDrawAsTheirPictures) {
     EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 1);
 }
 
+namespace {
+// Draws a sprite by hand with a matrix of its own, as a custom node may, and moves that matrix
+// far off before the frame is rendered.
+class HandDrawingNode : public Node {
+public:
+    static HandDrawingNode* create(Sprite* sprite) {
+        auto* node = new HandDrawingNode();
+        node->init();
+        node->autorelease();
+        node->_sprite = sprite;
+        sprite->retain();
+        return node;
+    }
+    ~HandDrawingNode() override { _sprite->release(); }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        Mat4::createTranslation(40, 40, 0, &_scratch);
+        _scratch = transform * _scratch;
+        _sprite->draw(renderer, _scratch, flags);
+        Mat4::createTranslation(-1000, 0, 0, &_scratch);
+    }
+
+private:
+    Sprite* _sprite = nullptr;
+    Mat4 _scratch;
+};
+}  // namespace
+
+TEST_F(SpriteTest, ASpriteDrawnWithTheCallersMatrixKeepsItAsItWasAndAVisitedOneFollowsItsMoves) {
+    auto* scene = Scene::create();
+    auto* visited = Sprite::createWithTexture(nullptr, Rect(0, 0, 8, 8));
+    visited->setAnchorPoint(Vec2::ZERO);
+    scene->addChild(visited);
+    auto* byHand = Sprite::createWithTexture(nullptr, Rect(0, 0, 8, 8));
+    byHand->setAnchorPoint(Vec2::ZERO);
+    scene->addChild(HandDrawingNode::create(byHand));
+    show(scene);
+    EXPECT_TRUE(pixelIs(44, 44, kWhite));
+    EXPECT_TRUE(pixelIs(4, 4, kWhite));
+
+    // The visited one moves each frame; its transform is asked for after the frame as before it.
+    for (float x : {16.0f, 24.0f}) {
+        visited->setPosition(x, 0);
+        step();
+        Mat4 expected;
+        Mat4::createTranslation(x, 0, 0, &expected);
+        EXPECT_EQ(visited->getNodeToParentTransform(), expected);
+        EXPECT_TRUE(pixelIs(static_cast<int>(x) + 4, 4, kWhite));
+        EXPECT_TRUE(pixelIs(static_cast<int>(x) - 4, 4, kBlack));
+    }
+    EXPECT_TRUE(pixelIs(44, 44, kWhite));
+}
+
 TEST_F(SpriteTest, SpritesOutsideTheScreenQueueNothingUnlessAnotherCameraLooks) {
     auto* scene = Scene::create();
     auto* sprite = Sprite::createWithTexture(nullptr, Rect(0, 0, 8, 8));
