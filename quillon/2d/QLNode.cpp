@@ -100,27 +100,32 @@ void Node::setOrderOfArrival(int order) {
 void Node::setScaleX(float s) {
     if (_scaleX == s) return;
     _scaleX = s;
+    _scaleOrDepthMoved = true;
     markGeometryDirty();
 }
 void Node::setScaleY(float s) {
     if (_scaleY == s) return;
     _scaleY = s;
+    _scaleOrDepthMoved = true;
     markGeometryDirty();
 }
 void Node::setScaleZ(float s) {
     if (_scaleZ == s) return;
     _scaleZ = s;
+    _scaleOrDepthMoved = true;
     markGeometryDirty();
 }
 void Node::setScale(float s) {
     if (_scaleX == s && _scaleY == s && _scaleZ == s) return;
     _scaleX = _scaleY = _scaleZ = s;
+    _scaleOrDepthMoved = true;
     markGeometryDirty();
 }
 void Node::setScale(float sx, float sy) {
     if (_scaleX == sx && _scaleY == sy) return;
     _scaleX = sx;
     _scaleY = sy;
+    _scaleOrDepthMoved = true;
     markGeometryDirty();
 }
 float Node::getScale() const {
@@ -131,6 +136,7 @@ float Node::getScale() const {
 void Node::setPositionZ(float z) {
     if (_positionZ == z) return;
     _positionZ = z;
+    _scaleOrDepthMoved = true;
     markGeometryDirty();
 }
 

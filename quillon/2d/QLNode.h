@@ -363,6 +363,11 @@ protected:
     // what a pass touches of a node is packed into as few lines as will hold it.
     // Line 0 (after Ref's table pointer and counts): what a move writes and what every pass
     // tests first (children, position, the dirty marks, shape and visibility flags).
+    // Set by the setters of the scale and the depth (the only writers of those fields); a
+    // batched sprite clears it when it has copied them into its transform to the batch, so an
+    // update that only moves the sprite leaves that matrix's line alone. In the bytes before
+    // the children, which alignment leaves free.
+    bool _scaleOrDepthMoved = true;
     Vector<Node*> _children;
     Vec2 _position;
     // What a move writes sits on the position's cache line.

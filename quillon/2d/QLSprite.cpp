@@ -472,7 +472,9 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     } else {
         readQuadCornersBack();
         _transformToBatch = Mat4::IDENTITY;
-        _transformToBatchUnturned = true;
+        _transformToBatchShape = kBatchTransformUnturned;
+        // The identity's diagonal is not this node's scale.
+        _scaleOrDepthMoved = true;
         _textureAtlas = _batchNode->getTextureAtlas();
         _texCoordsStale = _atlasQuadStale = true;
     }
@@ -480,14 +482,17 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 
 inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const TextureAtlas* atlas,
                                             ColoredTexturedQuad* quads, ssize_t total) {
-    if (_plainSprite <= 0 || !_dirty || _atlasQuadStale || !_transformToBatchUnturned || _batchNode != batch ||
+    if (_plainSprite <= 0 || !_dirty || _atlasQuadStale || _transformToBatchShape == kBatchTransformGeneral ||
+        _batchNode != batch ||
         _textureAtlas != atlas || !_visible || !_transformDirty || !_unturned || !_children.empty() ||
         static_cast<size_t>(_atlasIndex) >= static_cast<size_t>(total))
         return false;
     _shouldBeHidden = false;
     // Only the scale and translation of the transform to the batch move: the rest holds the
-    // unturned shape already.
+    // unturned shape already. The translation is kept apart (on this line) and the matrix is
+    // written only when the scale or the depth moved since it last was.
     float* m = _transformToBatch.m;
+    const bool writeScaleAndDepth = _scaleOrDepthMoved;
     ColoredTexturedQuad* slot = &quads[_atlasIndex];
 #if QL_MATH_SSE
     // writeUnturnedScaleAndTranslation and placeCornersInBatch in SSE lanes (x in lane 0, y in
@@ -503,11 +508,13 @@ inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const 
     const __m128 moved = _anchorInPointsNonZero ? _mm_sub_ps(position, anchor) : position;
     const __m128 translation = _mm_sub_ps(_mm_add_ps(moved, anchor), anchor);
     const float z = _positionZ;
-    m[0] = _scaleX;
-    m[5] = _scaleY;
-    m[10] = _scaleZ;
-    _mm_storel_pi(reinterpret_cast<__m64*>(m + 12), translation);
-    m[14] = z;
+    if (writeScaleAndDepth) {
+        m[0] = _scaleX;
+        m[5] = _scaleY;
+        m[10] = _scaleZ;
+        m[14] = z;
+    }
+    _mm_storel_pi(reinterpret_cast<__m64*>(_transformToBatchTranslation), translation);
     const __m128 low = pair(&_offsetPosition.x);
     const __m128 box = _mm_movelh_ps(low, _mm_add_ps(low, pair(&_rect.size.width)));  // x1 y1 x2 y2
     const __m128 xs = _mm_shuffle_ps(box, box, _MM_SHUFFLE(2, 2, 0, 0));
@@ -527,10 +534,20 @@ inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const 
     slot->topLeft.position.z = slot->bottomLeft.position.z = slot->topRight.position.z =
         slot->bottomRight.position.z = z;
 #else
-    writeUnturnedScaleAndTranslation(m);
-    const float shape[16] = {m[0], 0, 0, 0, 0, m[5], 0, 0, 0, 0, m[10], 0, m[12], m[13], m[14], 1};
+    float shape[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    writeUnturnedScaleAndTranslation(shape);
+    if (writeScaleAndDepth) {
+        m[0] = shape[0];
+        m[5] = shape[5];
+        m[10] = shape[10];
+        m[14] = shape[14];
+    }
+    _transformToBatchTranslation[0] = shape[12];
+    _transformToBatchTranslation[1] = shape[13];
     placeCornersInBatch(shape, slot);
 #endif
+    _scaleOrDepthMoved = false;
+    _transformToBatchShape = kBatchTransformTranslationApart;
     _quadCornersInAtlas = true;
     _recursiveDirty = false;
     _dirty = false;
@@ -561,7 +578,8 @@ void Sprite::updateTransform() {
         if (ColoredTexturedQuad* slot = _textureAtlas->quadToUpdate(_atlasIndex)) {
             _shouldBeHidden = false;
             writeUnturnedTransform(_transformToBatch.m);
-            _transformToBatchUnturned = true;
+            _transformToBatchShape = kBatchTransformUnturned;
+            _scaleOrDepthMoved = false;
             placeCornersInBatch(slot);
             _quadCornersInAtlas = true;
             _recursiveDirty = false;
@@ -590,16 +608,17 @@ void Sprite::updateTransformInBatch() {
                     // Built straight into the transform to the batch, the same matrix as the
                     // node's own would be; that one is built when it is asked for.
                     writeUnturnedTransform(_transformToBatch.m);
-                    _transformToBatchUnturned = true;
+                    _transformToBatchShape = kBatchTransformUnturned;
+                    _scaleOrDepthMoved = false;
                 } else {
                     _transformToBatch = getNodeToParentTransform();
-                    _transformToBatchUnturned = false;
+                    _transformToBatchShape = kBatchTransformGeneral;
                 }
             } else {
                 QLASSERT(spriteParent, "Logic error in Sprite. Parent must be a Sprite");
-                _transformToBatchUnturned = false;
+                _transformToBatchShape = kBatchTransformGeneral;
                 if (spriteParent) {
-                    _transformToBatch = spriteParent->_transformToBatch * getNodeToParentTransform();
+                    _transformToBatch = spriteParent->getTransformToBatch() * getNodeToParentTransform();
                 } else {
                     _transformToBatch = getNodeToParentTransform();
                 }

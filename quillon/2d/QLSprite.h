@@ -72,7 +72,10 @@ public:
         _textureAtlas = textureAtlas;
         _atlasQuadStale = true;
     }
-    const Mat4& getTransformToBatch() const { return _transformToBatch; }
+    const Mat4& getTransformToBatch() const {
+        joinTransformToBatch();
+        return _transformToBatch;
+    }
     // The batch node's update of its children in one pass: the common case of updateTransform()
     // (a moved, unturned, childless plain Sprite whose slot holds the rest of its quad) done in
     // the pass, with the same results; any other child through its own updateTransform(). The
@@ -213,6 +216,13 @@ protected:
         if (_quadCornersInAtlas) copyQuadCornersFromAtlas();
     }
     void copyQuadCornersFromAtlas() const;
+    // Puts a translation kept apart into the transform to the batch.
+    void joinTransformToBatch() const {
+        if (_transformToBatchShape != kBatchTransformTranslationApart) return;
+        _transformToBatch.m[12] = _transformToBatchTranslation[0];
+        _transformToBatch.m[13] = _transformToBatchTranslation[1];
+        _transformToBatchShape = kBatchTransformUnturned;
+    }
     // The common case of updateChildrenOfBatch for one child; false, with nothing done, for any
     // other.
     bool updateMovedChildInBatch(const SpriteBatchNode* batch, const TextureAtlas* atlas, ColoredTexturedQuad* quads,
@@ -262,12 +272,16 @@ protected:
     // Whether this is a plain Sprite, whose transform is Node's (asked once): -1 not yet, else
     // 0 or 1.
     int8_t _plainSprite = -1;
-    // Batch mode: the transform to the batch has the unturned shape (zero off the diagonal, 1
-    // in the corner), so an unturned update writes its scale and translation alone.
-    bool _transformToBatchUnturned = false;
+    // Batch mode: the shape of the transform to the batch. Unturned: zero off the diagonal, 1 in
+    // the corner, so an unturned update writes its scale and translation alone. Translation apart:
+    // unturned, with its translation (x, y) in _transformToBatchTranslation, put into the matrix
+    // when the matrix is asked for: the common update then writes this line only.
+    enum : int8_t { kBatchTransformGeneral = 0, kBatchTransformUnturned = 1, kBatchTransformTranslationApart = 2 };
+    mutable int8_t _transformToBatchShape = kBatchTransformGeneral;
     Vec2 _offsetPosition;
     Rect _rect;
-    alignas(64) Mat4 _transformToBatch;
+    float _transformToBatchTranslation[2] = {0, 0};
+    alignas(64) mutable Mat4 _transformToBatch;
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _insideBounds = true;

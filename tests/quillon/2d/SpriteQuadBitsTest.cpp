@@ -137,9 +137,9 @@ TEST_F(QuadBitsTest, BatchedAndAutoBatchedQuadsOfAwkwardSprites) {
     }
 }
 
-// A batched sprite turned and then unturned again, or skewed and unskewed, between moves: each
-// frame its transform to the batch is its node transform, every element, and its quad the one
-// in the atlas, placed by that transform.
+// A batched sprite turned and then unturned again, or skewed and unskewed, or given a new depth
+// or scale, between moves: each frame its transform to the batch is its node transform, every
+// element, and its quad the one in the atlas, placed by that transform.
 TEST_F(QuadBitsTest, ABatchChildTurnedAndUnturnedAgainReportsItsNodeTransform) {
     auto* scene = Scene::create();
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 0);
@@ -164,6 +164,12 @@ TEST_F(QuadBitsTest, ABatchChildTurnedAndUnturnedAgainReportsItsNodeTransform) {
             sprites[0]->setRotation(0.0f);
             sprites[1]->setSkewX(0.0f);
         }
+        // Depth and scale moved between plain moves: the transform to the batch takes them.
+        if (f == 4) {
+            sprites[2]->setPositionZ(1.5f);
+            sprites[1]->setScaleY(0.5f);
+        }
+        if (f == 5) sprites[2]->setScaleZ(3.0f);
         step();
         for (Sprite* s : sprites) {
             EXPECT_EQ(memcmp(s->getTransformToBatch().m, s->getNodeToParentTransform().m, sizeof(float) * 16), 0)
