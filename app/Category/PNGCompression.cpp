@@ -1,6 +1,5 @@
 #include "app/Category/PNGCompression.h"
 
-#include <malloc.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -13,6 +12,7 @@
 #include "phone/foundation/Date.h"
 #include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/FreedPages.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ phone::ImagePtr compressPNGImage(const phone::Image& image, const std::string& t
             encoded.shrink_to_fit();
             // The picture's two copies just freed (its RGBA bytes and the file's) lie in the
             // heap, where glibc keeps their pages resident beside the compressor's working set.
-            malloc_trim(0);
+            phone::giveFreedPagesBack();
             pngcompress_path(inputPath.c_str());
             if (phone::AppFolders::fileExists(outputPath)) {
                 result = phone::Image::fromData(phone::AppFolders::readFile(outputPath), image.scale());

@@ -1,7 +1,5 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 
-#include <malloc.h>
-
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
@@ -10,6 +8,7 @@
 #include "app/Foundation/ZRNavigationView.h"
 #include "app/Records/ZRRunningResult.h"
 #include "app/photo/ZRShareViewController.h"
+#include "phone/foundation/FreedPages.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/ui/ImageNamed.h"
@@ -85,7 +84,7 @@ void ZRBeautifyImageViewController::releaseShownPictures() {
     }
     // As when a screen goes: glibc keeps the freed pages resident in its heap otherwise, beside
     // the fresh ones the compressor's float copy is mapped into.
-    malloc_trim(0);
+    phone::giveFreedPagesBack();
 }
 
 void ZRBeautifyImageViewController::restoreShownPictures() {

@@ -1,7 +1,5 @@
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +12,7 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRCropSquare.h"
 #include "phone/foundation/DispatchQueue.h"
+#include "phone/foundation/FreedPages.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
@@ -432,7 +431,7 @@ void ZRObtainImageByPhoneVC::nextStepClick() {
     revolveBtn_->setHidden(false);
     // The photo read for the cut and the copy it replaced are freed by now (5 to 8 MB); glibc
     // would keep their pages resident in its heap under the next screen.
-    if (originalAsset_) malloc_trim(0);
+    if (originalAsset_) phone::giveFreedPagesBack();
     if (!cut) return;
     lastCut_ = cut;
     auto beautify = std::make_shared<ZRBeautifyImageViewController>();

@@ -1,9 +1,8 @@
 #include "app/photo/ZRObtainImageVC.h"
 
-#include <malloc.h>
-
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
+#include "phone/foundation/FreedPages.h"
 #include "phone/ui/Animation.h"
 
 void ZRObtainImageVC::viewDidLoad() {
@@ -53,7 +52,7 @@ void ZRObtainImageVC::replaceController(const std::shared_ptr<phone::ViewControl
                                          // The tab left has let go of its pictures (the camera's stopped
                                          // preview some 6 MB): glibc would keep their pages resident in
                                          // its heap under the other tab. Once per switch, 1 to 2 ms.
-                                         malloc_trim(0);
+                                         phone::giveFreedPagesBack();
                                      } else {
                                          to->removeFromParentViewController();
                                      }

@@ -1,9 +1,8 @@
 #include "phone/ui/ViewController.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
+#include "phone/foundation/FreedPages.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Animation.h"
@@ -43,7 +42,7 @@ void TransitionContext::completeTransition(bool didComplete) {
 
 ViewController::ViewController() = default;
 
-ViewController::FreedPagesBack::~FreedPagesBack() { malloc_trim(0); }
+ViewController::FreedPagesBack::~FreedPagesBack() { giveFreedPagesBack(); }
 
 ViewController::~ViewController() {
     if (view_) view_->setViewController(nullptr);
