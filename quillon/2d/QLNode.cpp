@@ -296,6 +296,7 @@ void Node::insertChild(Node* child, int z) {
     _transformUpdated = true;
     _childOrderDirty = true;
     _children.pushBack(child);
+    _hasChildren = true;
     child->_localZOrder = z;
 }
 
@@ -445,11 +446,13 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     unlinkChild(child, doCleanup);
     _children.erase(index);
+    _hasChildren = !_children.empty();
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* child : _children) unlinkChild(child, cleanup);
     _children.clear();
+    _hasChildren = false;
 }
 
 void Node::reorderChild(Node* child, int z) {

@@ -344,6 +344,10 @@ protected:
         _anchorInPointsNonZero = !(anchor.x == 0.0f && anchor.y == 0.0f);
     }
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
+    // For code that adds to _children other than through insertChild.
+    void noteChildAdded() { _hasChildren = true; }
+    // Whether there are children, reading them only when some may have been added.
+    bool hasChildren() const { return _hasChildren && !_children.empty(); }
     // Whether a drawable must test its visibility again: its last result holds until the
     // transform or the default camera moves, and is never kept for another camera.
     // A moved transform makes it stale whatever the camera: that test comes first and inline.
@@ -361,18 +365,26 @@ protected:
     // Hot fields first, by cache line, the node aligned to one (its transform is): moving 10,000
     // sprites a frame and updating, visiting and drawing them sweeps every node once per pass, so
     // what a pass touches of a node is packed into as few lines as will hold it.
-    // Line 0 (after Ref's table pointer and counts): what a move writes and what every pass
-    // tests first (children, position, the dirty marks, shape and visibility flags).
+    // Line 0 (after Ref's table pointer and counts): what a move writes, what every pass tests
+    // first (position, dirty marks, shape and visibility flags, whether there are children) and
+    // every input of an unturned transform (scale, depth, anchor), so that a batched sprite's
+    // update reads this line of its node alone.
     // Set by the setters of the scale and the depth (the only writers of those fields); a
     // batched sprite clears it when it has copied them into its transform to the batch, so an
-    // update that only moves the sprite leaves that matrix's line alone. In the bytes before
-    // the children, which alignment leaves free.
+    // update that only moves the sprite leaves that matrix's line alone.
     bool _scaleOrDepthMoved = true;
-    Vector<Node*> _children;
-    Vec2 _position;
+    // Whether _children may hold a node: set wherever one is added (insertChild; code that adds
+    // to _children itself calls noteChildAdded()), refreshed where Node removes one. False
+    // means none, so a pass over a childless node need not read the children on line 1.
+    bool _hasChildren = false;
     // What a move writes sits on the position's cache line.
     mutable bool _transformDirty = true;
     mutable bool _inverseTransformDirty = true;
+    Vec2 _position;
+    float _scaleX = 1, _scaleY = 1;
+    float _positionZ = 0;
+    Vec2 _anchorPointInPoints;
+    float _scaleZ = 1;
     mutable bool _transformUpdated = true;
     bool _normalizedPositionInUse = false;
     // No rotation, skew or additional transform: the transform is scale and translation alone.
@@ -382,11 +394,9 @@ protected:
     bool _anchorInPointsNonZero = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
-    // Line 1: the rest of what an unturned transform is built from, and what a visit and a draw
-    // read (size, order, camera mask, program state, parent).
-    float _scaleX = 1, _scaleY = 1, _scaleZ = 1;
-    float _positionZ = 0;
-    Vec2 _anchorPointInPoints;
+    // Line 1: what a visit and a draw read besides (children, size, order, camera mask, program
+    // state, parent).
+    Vector<Node*> _children;
     Size _contentSize;
     int _localZOrder = 0;
     float _globalZOrder = 0;

@@ -484,7 +484,7 @@ inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const 
                                             ColoredTexturedQuad* quads, ssize_t total) {
     if (_plainSprite <= 0 || !_dirty || _atlasQuadStale || _transformToBatchShape == kBatchTransformGeneral ||
         _batchNode != batch ||
-        _textureAtlas != atlas || !_visible || !_transformDirty || !_unturned || !_children.empty() ||
+        _textureAtlas != atlas || !_visible || !_transformDirty || !_unturned || _hasChildren ||
         static_cast<size_t>(_atlasIndex) >= static_cast<size_t>(total))
         return false;
     _shouldBeHidden = false;
@@ -574,7 +574,7 @@ void Sprite::updateTransform() {
     // Sprite (so its dirty mark and transform are its own and Node's) straight under its batch,
     // whose slot holds the rest of its quad. The same work as the general path below.
     if (_plainSprite > 0 && _batchNode && _dirty && _visible && _transformDirty && _unturned && !_atlasQuadStale &&
-        _textureAtlas && (!_parent || _parent == _batchNode) && _children.empty()) {
+        _textureAtlas && (!_parent || _parent == _batchNode) && !hasChildren()) {
         if (ColoredTexturedQuad* slot = _textureAtlas->quadToUpdate(_atlasIndex)) {
             _shouldBeHidden = false;
             writeUnturnedTransform(_transformToBatch.m);

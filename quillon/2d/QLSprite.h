@@ -206,7 +206,7 @@ protected:
         } else {
             setDirty(true);
         }
-        if (!_children.empty()) setDirtyRecursively(true);
+        if (hasChildren()) setDirtyRecursively(true);
     }
     // Places the quad's corners at the offset position, in the sprite's own space.
     void placeQuadVertices();
@@ -248,8 +248,8 @@ protected:
     bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
     // Hot fields first, by cache line (the node is aligned to one, and its size is whole lines):
-    // line 0 holds what a batched sprite's update reads and writes beside the node's first two
-    // lines (batch, atlas, marks, offset, rectangle); line 1 the transform to the batch; line 2
+    // line 0 holds what a batched sprite's update reads and writes beside the node's first line
+    // (batch, atlas, marks, offset, rectangle); line 1 the transform to the batch; line 2
     // what a sprite drawn alone reads (texture, blending, culling result and the triangles it
     // hands over). Then its command and the quad the renderer copies from it.
     TextureAtlas* _textureAtlas = nullptr;

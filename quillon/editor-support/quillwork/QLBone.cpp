@@ -181,6 +181,7 @@ void Bone::addChildBone(Bone* child) {
     if (_children.empty()) _children.reserve(4);
     if (_children.getIndex(child) < 0) {
         _children.pushBack(child);
+        noteChildAdded();
         child->setParentBone(this);
     }
 }
