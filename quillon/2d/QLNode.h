@@ -365,10 +365,11 @@ protected:
     // Hot fields first, by cache line, the node aligned to one (its transform is): moving 10,000
     // sprites a frame and updating, visiting and drawing them sweeps every node once per pass, so
     // what a pass touches of a node is packed into as few lines as will hold it.
-    // Line 0 (after Ref's table pointer and counts): what a move writes, what every pass tests
-    // first (position, dirty marks, shape and visibility flags, whether there are children) and
-    // every input of an unturned transform (scale, depth, anchor), so that a batched sprite's
-    // update reads this line of its node alone.
+    // Line 0 (after Ref's table pointer and counts): all a move reads and writes (position, dirty
+    // marks, whether there are children, and a sprite's own marks), what every pass tests first
+    // (shape and visibility flags) and the inputs of an unturned transform that a batched sprite's
+    // update reads (scale, depth, anchor): moving a sprite touches this line of it alone, and its
+    // batch update this line and one of the sprite's.
     // Set by the setters of the scale and the depth (the only writers of those fields); a
     // batched sprite clears it when it has copied them into its transform to the batch, so an
     // update that only moves the sprite leaves that matrix's line alone.
@@ -377,29 +378,35 @@ protected:
     // to _children itself calls noteChildAdded()), refreshed where Node removes one. False
     // means none, so a pass over a childless node need not read the children on line 1.
     bool _hasChildren = false;
-    // What a move writes sits on the position's cache line.
-    mutable bool _transformDirty = true;
-    mutable bool _inverseTransformDirty = true;
-    Vec2 _position;
-    float _scaleX = 1, _scaleY = 1;
-    float _positionZ = 0;
-    Vec2 _anchorPointInPoints;
-    float _scaleZ = 1;
-    mutable bool _transformUpdated = true;
-    bool _normalizedPositionInUse = false;
     // No rotation, skew or additional transform: the transform is scale and translation alone.
     // Kept by the setters of those (noteShape), so building a transform tests one flag.
     bool _unturned = true;
     // Set with the anchor in points (noteAnchorInPoints).
     bool _anchorInPointsNonZero = false;
+    Vec2 _position;
+    float _scaleX = 1, _scaleY = 1;
+    float _positionZ = 0;
+    Vec2 _anchorPointInPoints;
+    // What a move writes, side by side.
+    mutable bool _transformDirty = true;
+    mutable bool _inverseTransformDirty = true;
+    mutable bool _transformUpdated = true;
+    bool _normalizedPositionInUse = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
-    // Line 1: what a visit and a draw read besides (children, size, order, camera mask, program
-    // state, parent).
+    // Sprite's marks (its quad to be rewritten, the mark spread to its children, and whether it
+    // is a plain Sprite: -1 not yet asked, else 0 or 1), kept here, where Node leaves room, so
+    // that a sprite's move writes this line alone. Other nodes leave them alone.
+    bool _dirty = false;
+    bool _recursiveDirty = false;
+    int8_t _plainSprite = -1;
+    // Line 1: what a visit and a draw read besides (children, size, order, the depth scale,
+    // camera mask, program state).
     Vector<Node*> _children;
     Size _contentSize;
     int _localZOrder = 0;
     float _globalZOrder = 0;
+    float _scaleZ = 1;
     bool _contentSizeDirty = true;
     bool _additionalTransformInUse = false;
     bool _normalizedPositionDirty = false;
@@ -410,11 +417,12 @@ protected:
     int8_t _ownTransform = -1;
     unsigned short _cameraMask = 1;
     GLProgramState* _glProgramState = nullptr;
-    Node* _parent = nullptr;
     // Lines 2 and 3: the transform a visit builds and the model-view it makes of it.
     alignas(64) mutable Mat4 _transform;
     Mat4 _modelViewTransform;
     // Cold: what only turned, skewed or otherwise unusual nodes and the tree's services read.
+    // No pass over the sprites of a frame reads the parent.
+    Node* _parent = nullptr;
     float _rotationX = 0;
     float _rotationY = 0;
     float _rotationZ_X = 0;
@@ -428,6 +436,8 @@ protected:
     Color3B _realColor = Color3B::WHITE;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
+    bool _running = false;
+    bool _transitionFinished = false;
     Vec2 _normalizedPosition;
     Vec2 _anchorPoint;
     mutable Mat4 _inverseTransform;
@@ -438,12 +448,10 @@ protected:
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
     int _orderOfArrival = 0;
+    int _scriptKind = 0;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
-    bool _running = false;
-    bool _transitionFinished = false;
-    int _scriptKind = 0;
     ComponentContainer* _componentContainer = nullptr;
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;

@@ -248,19 +248,18 @@ protected:
     bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
     // Hot fields first, by cache line (the node is aligned to one, and its size is whole lines):
-    // line 0 holds what a batched sprite's update reads and writes beside the node's first line
-    // (batch, atlas, marks, offset, rectangle); line 1 the transform to the batch; line 2
+    // line 0 holds what a batched sprite's update reads and writes beside the node's first line,
+    // where its dirty marks are (batch, atlas, batch marks, offset, rectangle); line 1 the
+    // transform to the batch; line 2
     // what a sprite drawn alone reads (texture, blending, culling result and the triangles it
     // hands over). Then its command and the quad the renderer copies from it.
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
-    bool _dirty = false;
-    bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
     // Batch mode: the last update wrote the corners into the atlas slot alone, and the quad's
-    // corners are to be read back from there. Beside the marks above, which a batched sprite's
-    // update writes with it.
+    // corners are to be read back from there. Beside the batch marks a batched sprite's update
+    // writes with it.
     mutable bool _quadCornersInAtlas = false;
     // Batch mode: the texture coordinates must be computed again (after a flip, or on entering
     // the batch, since unbatched flips mirror the vertices instead).
@@ -269,9 +268,6 @@ protected:
     // coordinates or colour, a new slot or atlas, just batched), so the next update writes the
     // whole quad; otherwise it writes the corners alone. Set wherever _texCoordsStale is.
     bool _atlasQuadStale = true;
-    // Whether this is a plain Sprite, whose transform is Node's (asked once): -1 not yet, else
-    // 0 or 1.
-    int8_t _plainSprite = -1;
     // Batch mode: the shape of the transform to the batch. Unturned: zero off the diagonal, 1 in
     // the corner, so an unturned update writes its scale and translation alone. Translation apart:
     // unturned, with its translation (x, y) in _transformToBatchTranslation, put into the matrix
