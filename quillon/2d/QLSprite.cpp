@@ -558,7 +558,18 @@ void Sprite::updateChildrenOfBatch(const SpriteBatchNode* batch, TextureAtlas* a
     ColoredTexturedQuad* quads = atlas->getQuadsUnmarked();
     const ssize_t total = atlas->getTotalQuads();
     bool wrote = false;
-    for (Node* child : children) {
+    // The sprites lie apart in memory, where no prefetcher guesses them: the two lines the common
+    // update reads of a sprite are asked for a few children ahead.
+    constexpr ssize_t kAhead = 6;
+    const ssize_t count = children.size();
+    const auto first = children.begin();
+    for (ssize_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const auto* ahead = static_cast<const Sprite*>(first[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->_textureAtlas);
+        }
+        Node* child = first[i];
         // A batch node's children are sprites (its addChild admits nothing else).
         if (static_cast<Sprite*>(child)->updateMovedChildInBatch(batch, atlas, quads, total)) {
             wrote = true;
