@@ -13,6 +13,7 @@
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLNodeHeap.h"
 #include "quillon/base/QLScriptSupport.h"
 #include "quillon/math/QLMathUtil.h"
 #include "quillon/renderer/QLGLProgramState.h"
@@ -34,6 +35,23 @@ int Node::s_globalOrderOfArrival = 1;
 bool nodeComparisonLess(Node* n1, Node* n2) {
     return n1->getLocalZOrder() < n2->getLocalZOrder() ||
            (n1->getLocalZOrder() == n2->getLocalZOrder() && n1->getOrderOfArrival() < n2->getOrderOfArrival());
+}
+
+void* Node::operator new(std::size_t size) {
+    void* block = nodeheap::allocate(size);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+void* Node::operator new(std::size_t size, std::align_val_t) { return operator new(size); }
+void* Node::operator new(std::size_t size, const std::nothrow_t&) noexcept { return nodeheap::allocate(size); }
+void* Node::operator new(std::size_t size, std::align_val_t, const std::nothrow_t&) noexcept {
+    return nodeheap::allocate(size);
+}
+void Node::operator delete(void* block) noexcept { nodeheap::release(block); }
+void Node::operator delete(void* block, std::align_val_t) noexcept { nodeheap::release(block); }
+void Node::operator delete(void* block, const std::nothrow_t&) noexcept { nodeheap::release(block); }
+void Node::operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    nodeheap::release(block);
 }
 
 Node::Node() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "quillon/base/QLRef.h"
@@ -48,6 +49,17 @@ public:
     static Node* create();
 
     ~Node() override;
+
+    // Every node, of whatever class, lives in the node heap (QLNodeHeap.h), packed with the
+    // others of its size.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::align_val_t) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept;
 
     // A new text describing the node; node classes give their own.
     virtual std::string getDescription() const;

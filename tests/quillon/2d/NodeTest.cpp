@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "quillon/2d/QLComponent.h"
 #include "quillon/2d/QLLight.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLSprite.h"
+#include "quillon/base/QLNodeHeap.h"
 #include "quillon/base/QLScheduler.h"
 
 using namespace quillon;
@@ -305,4 +309,37 @@ TEST_F(SceneTest, LightsJoinTheirScenesListWhileRunning) {
     auto* spot = SpotLight::create(Vec3(0, -1, 0), Vec3(0, 5, 0), Color3B::WHITE, 0, 0.5f, 8);
     EXPECT_FLOAT_EQ(spot->getCosOuterAngle(), std::cos(0.5f));
     EXPECT_THROW(spot->setIntensity(-1), AssertionRaised);
+}
+
+namespace {
+struct SmallNode : Node {};
+struct PlainSprite : Sprite {};
+struct LargeNode : Node {
+    char payload[20000] = {};
+};
+struct FailingNode : Node {
+    FailingNode() { throw std::runtime_error("no"); }
+};
+}  // namespace
+
+TEST_F(SceneTest, NodesOfEveryClassAndSizeLiveInTheNodeHeapAndGoBackToIt) {
+    const std::size_t live = nodeheap::stats().liveBlocks;
+    const std::size_t pooled = nodeheap::pooled() ? 1 : 0;
+    auto* small = new SmallNode;
+    auto* sprite = new PlainSprite;
+    auto* large = new (std::nothrow) LargeNode;  // past the pooled sizes: the global heap
+    ASSERT_NE(large, nullptr);
+    for (Node* n : std::vector<Node*>{small, sprite, large}) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(n) % 64, 0u);
+    }
+    large->payload[sizeof large->payload - 1] = 1;
+    EXPECT_EQ(nodeheap::stats().liveBlocks, live + 2 * pooled);
+    small->release();
+    large->release();
+    sprite->release();
+    EXPECT_EQ(nodeheap::stats().liveBlocks, live);
+    // A constructor that throws gives its block back, through either form of new.
+    EXPECT_THROW(new FailingNode, std::runtime_error);
+    EXPECT_THROW(new (std::nothrow) FailingNode, std::runtime_error);
+    EXPECT_EQ(nodeheap::stats().liveBlocks, live);
 }
