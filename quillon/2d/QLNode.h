@@ -433,7 +433,10 @@ protected:
     alignas(64) mutable Mat4 _transform;
     Mat4 _modelViewTransform;
     // Cold: what only turned, skewed or otherwise unusual nodes and the tree's services read.
-    // No pass over the sprites of a frame reads the parent.
+    // No pass over the sprites of a frame reads the parent. The two matrices come first, on lines
+    // of their own, where they need no padding.
+    mutable Mat4 _inverseTransform;
+    Mat4 _additionalTransform;
     Node* _parent = nullptr;
     float _rotationX = 0;
     float _rotationY = 0;
@@ -452,8 +455,6 @@ protected:
     bool _transitionFinished = false;
     Vec2 _normalizedPosition;
     Vec2 _anchorPoint;
-    mutable Mat4 _inverseTransform;
-    Mat4 _additionalTransform;
     int _tag = INVALID_TAG;
     std::string _name;
     size_t _nameHash = 0;

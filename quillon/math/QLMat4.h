@@ -10,7 +10,8 @@
 
 NS_QL_BEGIN
 
-class Mat4 {
+// On 16 bytes, so that its columns load whole into a vector register straight into arithmetic.
+class alignas(16) Mat4 {
 public:
     float m[16];
 

@@ -3,6 +3,7 @@
 // per node and per vertex batch each frame. Every kernel loads all of its inputs before it
 // stores any output, so a destination may alias an operand.
 #include <cmath>
+#include <cstring>
 
 #include "quillon/base/QLMacros.h"
 
@@ -35,7 +36,8 @@ public:
     // dst (3 floats) = rows 0..2 of m x (x, y, z, w).
     static inline void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
     // dst (3 floats) = rows 0..2 of m x (x, y, z, 1): the same sums as transformVec4 with w = 1,
-    // whose product with the last column is exact and so is left out.
+    // whose product with the last column is exact and so is left out. m is a Mat4's (16-byte
+    // aligned).
     static inline void transformPoint(const float* m, float x, float y, float z, float* dst);
     // dst (4 floats) = m x v.
     static inline void transformVec4(const float* m, const float* v, float* dst);
@@ -194,10 +196,11 @@ inline void MathUtil::transformVec4(const float* m, float x, float y, float z, f
 
 inline void MathUtil::transformPoint(const float* m, float x, float y, float z, float* dst) {
 #if QL_MATH_SSE
-    __m128 r = _mm_mul_ps(_mm_loadu_ps(m), _mm_set1_ps(x));
-    r = madd(_mm_loadu_ps(m + 4), _mm_set1_ps(y), r);
-    r = madd(_mm_loadu_ps(m + 8), _mm_set1_ps(z), r);
-    r = _mm_add_ps(_mm_loadu_ps(m + 12), r);
+    // m is a Mat4's, aligned: the columns' loads fold into the products and sums.
+    __m128 r = _mm_mul_ps(_mm_load_ps(m), _mm_set1_ps(x));
+    r = madd(_mm_load_ps(m + 4), _mm_set1_ps(y), r);
+    r = madd(_mm_load_ps(m + 8), _mm_set1_ps(z), r);
+    r = _mm_add_ps(_mm_load_ps(m + 12), r);
     // x and y in one 8-byte store, z in one more: nothing through the stack.
     _mm_storel_pi(reinterpret_cast<__m64*>(dst), r);
     _mm_store_ss(dst + 2, _mm_movehl_ps(r, r));
@@ -260,8 +263,13 @@ inline void MathUtil::crossVec3(const float* v1, const float* v2, float* dst) {
 inline void MathUtil::normalizeVec3(float* v) {
 #if QL_MATH_SSE
     // x and y in one register, z in another; the squares summed as (x*x + y*y) + z*z.
+    // z read as 32 integer bits, as x and y are as 64: a Vec3 copied just before is written that
+    // way, and the compiler then takes both from the copy's registers instead of reading the
+    // copy back from memory.
     const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
-    const __m128 z = _mm_load_ss(v + 2);
+    int zBits;
+    std::memcpy(&zBits, v + 2, sizeof zBits);
+    const __m128 z = _mm_castsi128_ps(_mm_cvtsi32_si128(zBits));
     const __m128 sq = _mm_mul_ps(xy, xy);
     const __m128 n2 = _mm_add_ss(_mm_add_ss(sq, permute<_MM_SHUFFLE(1, 1, 1, 1)>(sq)), _mm_mul_ss(z, z));
     // A sum of squares is never -0, so the bits are 0 exactly when the float is 0; one test, where
