@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "quillon/base/QLConsole.h"
 #include "quillon/platform/QLPlatformAssert.h"
@@ -315,6 +316,68 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         log("quillon: fullPathForFilename: No file found at %s. Possible missing file.", filename.c_str());
     }
     return std::string();
+}
+
+namespace {
+
+// "a/./b/../c" as "a/c"; false when a ".." climbs above the start.
+bool foldPath(const std::string& path, std::string& folded) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    folded = !path.empty() && path[0] == '/' ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) folded += (i ? "/" : "") + parts[i];
+    return true;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string FileUtils::fullPathForDataName(const std::string& name, const std::string& source,
+                                           const std::string& baseFolder) const {
+    if (name.empty()) return std::string();
+    const char* from = source.empty() ? "a data file" : source.c_str();
+    std::string folded;
+    // A zero byte would cut the name short where the system reads it.
+    if (name.find('\0') != std::string::npos || !foldPath(isAbsolutePath(name) ? name : baseFolder + name, folded)) {
+        log("%s: '%s' leaves the resource folders and is not loaded", from, name.c_str());
+        return std::string();
+    }
+    std::string path;
+    if (folded.empty() || folded == "/") {
+        // The folder itself: no file.
+    } else if (isAbsolutePath(folded)) {
+        bool inside = false;
+        for (const std::string& root : getResourceFolders())
+            if (root.size() > 1 && folded.compare(0, root.size(), root) == 0) inside = true;
+        if (!inside) {
+            log("%s: '%s' leaves the resource folders and is not loaded", from, name.c_str());
+            return std::string();
+        }
+        path = folded;
+    } else {
+        path = fullPathForFilename(folded);
+    }
+    if (path.empty() || !isRegularFile(path)) {
+        log("%s: '%s' is not a file in the resource folders", from, name.c_str());
+        return std::string();
+    }
+    return path;
 }
 
 std::string FileUtils::getNewFilename(const std::string& filename) const {

@@ -57,6 +57,14 @@ public:
     // paths, and where the platform keeps the relative ones. A reader confines a name that climbs
     // with ".." to these.
     virtual std::vector<std::string> getResourceFolders() const;
+    // The full path of a file that a data file names (a material's texture, a map's tileset, a
+    // timeline frame's image, a model's mesh): `name` is taken relative to `baseFolder` (the
+    // naming file's folder, ending in "/"; empty for the search paths alone), "." and ".." are
+    // folded, and the result must be a regular file inside the resource folders. Empty when it is
+    // not; then, unless `name` is empty, one line is logged naming `source` (the file that named
+    // it) and whether the name leaves the resource folders or names no file there.
+    std::string fullPathForDataName(const std::string& name, const std::string& source,
+                                    const std::string& baseFolder = std::string()) const;
 
     // --- writable folder and property lists ---
     virtual std::string getWritablePath() const = 0;

@@ -183,3 +183,44 @@ TEST_F(Lookup, WritablePath) {
     fu->setWritablePath("/some/where");
     EXPECT_EQ(fu->getWritablePath(), "/some/where");
 }
+
+// Names read from data files: whatever the name says, the file opened lies inside the resource
+// folders and is a regular file; a refusal says which file named what.
+TEST_F(Lookup, DataNamesStayInsideTheResourceFolders) {
+    writeFile(bundle + "/particles/textures/flare.png", "x");
+    writeFile(bundle + "/maps/tiles.png", "t");
+    writeFile(root + "/secret.png", "s");
+    fu->setSearchPaths({"particles/", "maps/"});
+    const std::string maps = bundle + "/maps/";
+    struct Case {
+        std::string name, base, path, log;
+    } cases[] = {
+        {"textures/flare.png", "", bundle + "/particles/textures/flare.png", ""},
+        {"./textures/../textures/flare.png", "", bundle + "/particles/textures/flare.png", ""},
+        {"tiles.png", maps, maps + "tiles.png", ""},
+        {"../particles/textures/flare.png", maps, bundle + "/particles/textures/flare.png", ""},
+        {bundle + "/maps/tiles.png", "", maps + "tiles.png", ""},
+        {"../../secret.png", "", "", "leaves the resource folders"},
+        {"../../secret.png", maps, "", "leaves the resource folders"},
+        {root + "/secret.png", "", "", "leaves the resource folders"},
+        {bundle + "/maps/../../secret.png", "", "", "leaves the resource folders"},
+        {std::string("tiles.png\0../x", 14), maps, "", "leaves the resource folders"},
+        {"textures/", "", "", "is not a file"},
+        {".", maps, "", "is not a file"},
+        {"missing.png", "", "", "is not a file"},
+    };
+    for (const auto& c : cases) {
+        LogLines log;
+        EXPECT_EQ(fu->fullPathForDataName(c.name, "fx.material", c.base), c.path) << c.name;
+        if (c.log.empty()) {
+            EXPECT_EQ(log.text(), "") << c.name;
+        } else {
+            EXPECT_TRUE(log.has("fx.material: '")) << c.name;
+            EXPECT_TRUE(log.has(c.log)) << c.name << ": " << log.text();
+        }
+    }
+    // An empty name is "none" in the formats: no file and nothing said.
+    LogLines quiet;
+    EXPECT_EQ(fu->fullPathForDataName("", "fx.material"), "");
+    EXPECT_EQ(quiet.text(), "");
+}

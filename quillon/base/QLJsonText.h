@@ -1,0 +1,31 @@
+#pragma once
+// JSON text from outside the program (a scene file, a server's reply, a cache on disk) read into
+// a RapidJSON document. The parse is iterative, so deep nesting cannot exhaust the stack, and it
+// refuses documents nested deeper than kJsonMaxDepth, so that the readers walking the tree
+// recursively afterwards stay bounded too. Numbers that do not fit a double (1e400) are refused,
+// so a document that parsed can also be written back.
+#include <cstddef>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "quillon/base/QLMacros.h"
+
+NS_QL_BEGIN
+
+namespace utils {
+
+// Far deeper than any scene, armature or reply the engine or its server writes.
+constexpr unsigned kJsonMaxDepth = 256;
+
+// Parses `length` bytes of `text` into `document`. False, with the document null and one log line
+// naming `source` (a file name, a request) and the reason with its offset, when the text is not
+// JSON, nests deeper than kJsonMaxDepth or holds a number out of range.
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source);
+inline bool parseJsonText(rapidjson::Document& document, const std::string& text, const std::string& source) {
+    return parseJsonText(document, text.data(), text.size(), source);
+}
+
+}  // namespace utils
+
+NS_QL_END
