@@ -104,7 +104,7 @@ struct GameMapWorld {
     // The map route, then frames until the engine has presented one; the wall time to it.
     double open() {
         const auto start = Clock::now();
-        ZRHomeRouter::shared().open(ZRHomeRouter::kGameMap);
+        ZRHomeRouter::shared().open(ZRRoute::GameMap{});
         ZRGameMapViewController* map = top();
         for (int i = 0; i < 600 && map && map->surfaceView() && map->surfaceView()->drawable()->presentedFrames() == 0; ++i)
             phone::RunLoop::main().advance(1.0 / 60);

@@ -7,21 +7,7 @@ ZRHomeRouter& ZRHomeRouter::shared() {
     return router;
 }
 
-void ZRHomeRouter::setEntry(const std::string& name, Opener opener) {
-    if (opener) entries_[name] = std::move(opener);
-    else entries_.erase(name);
-}
-
-bool ZRHomeRouter::open(const std::string& name, const phone::UserInfo& info) {
-    auto it = entries_.find(name);
-    if (it == entries_.end()) {
-        ZRHUD::showWithStatus(kNotAvailableText);
-        return false;
-    }
-    auto opener = it->second;  // an opener may replace the table
-    opener(info);
-    return true;
-}
+void ZRHomeRouter::showNotAvailable() { ZRHUD::showWithStatus(kNotAvailableText); }
 
 void ZRHomeRouter::setDefaultEntries(Installer installer) {
     installer_ = std::move(installer);

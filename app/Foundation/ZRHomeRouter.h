@@ -1,69 +1,80 @@
 #pragma once
-// The screens' road to the screens they open: one table from a name to the code that opens
-// the screen, so that a screen never includes the screens it opens. A name without an entry (a
-// screen not built yet) shows the "not available yet" toast instead. The table's entries are
-// the shell's (ZRHomeRoutes, app/Shell), the one place to extend when a screen lands; it hands
-// them over with setDefaultEntries. Main thread only.
+// The screens' road to the screens they open: one table from a route (a struct of
+// app/Foundation/ZRRoute.h) to the code that opens the screen, so that a screen never includes
+// the screens it opens. A route without an entry (a screen not built yet) shows the "not
+// available yet" toast instead. The table's entries are the shell's (ZRHomeRoutes, app/Shell),
+// the one place to extend when a screen lands; it hands them over with setDefaultEntries.
+// Main thread only.
+//
+//     ZRHomeRouter::shared().open(ZRRoute::CardDetail{card});
+//     router.setEntry([](const ZRRoute::CardDetail& route) { ... });
+#include <any>
 #include <functional>
 #include <map>
-#include <string>
+#include <typeindex>
+#include <utility>
 
-#include "phone/ui/Responder.h"
+#include "app/Foundation/ZRRoute.h"
+
+namespace zr_router_detail {
+// The route an opener takes: the type of its lambda's one `const Route&` parameter.
+template <class F>
+struct OpenerRoute : OpenerRoute<decltype(&F::operator())> {};
+template <class C, class R>
+struct OpenerRoute<void (C::*)(const R&) const> {
+    using type = R;
+};
+template <class C, class R>
+struct OpenerRoute<void (C::*)(const R&)> {
+    using type = R;
+};
+template <class R>
+struct OpenerRoute<void (*)(const R&)> {
+    using type = R;
+};
+}  // namespace zr_router_detail
 
 class ZRHomeRouter {
 public:
-    static constexpr const char* kRunning = "running";          // "resultToResume" optional
-    static constexpr const char* kStatistics = "statistics";
-    static constexpr const char* kAccount = "account";           // login, settings, profile
-    static constexpr const char* kLogin = "login";
-    static constexpr const char* kSocial = "social";             // "screen": likes, friends, ranking
-    static constexpr const char* kGameMap = "gamemap";
-    static constexpr const char* kSkins = "skins";
-    static constexpr const char* kTimeline = "timeline";
-    static constexpr const char* kRunRecords = "runRecords";
-    static constexpr const char* kTargetManage = "targetManage";
-    static constexpr const char* kCardDetail = "cardDetail";     // "card"
-    static constexpr const char* kTargetDetail = "targetDetail"; // "card", "type" (0 target, 1 to-do)
-    static constexpr const char* kCardPicker = "cardPicker";     // "scheduleDate"
-    // The daily step-target picker of a walking check-in: "target" (int64_t), "finish"
-    // (std::function<void(int64_t)>, called with the confirmed target; not called when closed).
-    static constexpr const char* kWalkTargetPicker = "walkTargetPicker";
-    static constexpr const char* kMoreMenu = "moreMenu";         // "home" (phone::ViewController*)
-    static constexpr const char* kSettings = "settings";
-    static constexpr const char* kNormalCardList = "normalCardList";
-    static constexpr const char* kRunSettings = "runSettings";
-    static constexpr const char* kStepCountSetting = "stepCountSetting";
-    static constexpr const char* kWechatAlert = "wechatAlert";
-    static constexpr const char* kWeightTarget = "weightTarget";   // "isSetTarget" (bool)
-    // The photo screen of a card or a run: "card", "navigation" (phone::NavigationController* to
-    // push on) or else "presenter" (phone::ViewController* that presents it in a navigation of
-    // its own), "shareRunningData" (ZRShareRunningData, runs).
-    static constexpr const char* kObtainImage = "obtainImage";
-    // The profile popup of an invitation's user: "user" (std::shared_ptr<ZRSNSUser>), "view"
-    // (phone::View* to add it to).
-    static constexpr const char* kUserPopup = "userPopup";
-    // The result screen of a run card: "card" (std::shared_ptr<ZRCalendarCard> with its run
-    // result), presented on "navigation" (phone::NavigationController*).
-    static constexpr const char* kRunResult = "runResult";
-    // The settings' card screens, pushed on "navigation" (phone::NavigationController*).
-    static constexpr const char* kCardManage = "cardManage";
-    static constexpr const char* kManageClock = "manageClock";
-    // The share card of a city reached on the game map: "info" (phone::Json, the city's arrival
-    // entry with "cityName", "cityBuildingName", "filePath").
-    static constexpr const char* kCityShareCard = "cityShareCard";
     static constexpr const char* kNotAvailableText = "该功能暂未开放, 敬请期待~";
 
-    using Opener = std::function<void(const phone::UserInfo& info)>;
+    template <class Route>
+    using Opener = std::function<void(const Route&)>;
     // Puts the default entries into a cleared table.
     using Installer = std::function<void(ZRHomeRouter& router)>;
 
     static ZRHomeRouter& shared();
 
-    void setEntry(const std::string& name, Opener opener);
-    void removeEntry(const std::string& name) { entries_.erase(name); }
-    bool hasEntry(const std::string& name) const { return entries_.count(name) != 0; }
+    // The opener of the route its parameter names (`const ZRRoute::X&`); an empty one removes it.
+    template <class F>
+    void setEntry(F&& opener) {
+        using Route = typename zr_router_detail::OpenerRoute<std::decay_t<F>>::type;
+        setOpener<Route>(Opener<Route>(std::forward<F>(opener)));
+    }
+    template <class Route>
+    void setEntry(Opener<Route> opener) {
+        setOpener<Route>(std::move(opener));
+    }
+    template <class Route>
+    void removeEntry() {
+        entries_.erase(std::type_index(typeid(Route)));
+    }
+    template <class Route>
+    bool hasEntry() const {
+        return entries_.count(std::type_index(typeid(Route))) != 0;
+    }
     // Opens the screen; without an entry shows kNotAvailableText. Returns whether it had one.
-    bool open(const std::string& name, const phone::UserInfo& info = {});
+    template <class Route>
+    bool open(const Route& route) {
+        auto it = entries_.find(std::type_index(typeid(Route)));
+        if (it == entries_.end()) {
+            showNotAvailable();
+            return false;
+        }
+        auto opener = std::any_cast<Opener<Route>>(it->second);  // a copy: an opener may replace the table
+        opener(route);
+        return true;
+    }
     // The default entries from now on, and the table back to them.
     void setDefaultEntries(Installer installer);
     // Back to the default table (empty until the shell gave one).
@@ -71,6 +82,14 @@ public:
 
 private:
     ZRHomeRouter() = default;
+    template <class Route>
+    void setOpener(Opener<Route> opener) {
+        if (opener) entries_[std::type_index(typeid(Route))] = std::move(opener);
+        else removeEntry<Route>();
+    }
+    static void showNotAvailable();
+
     Installer installer_;
-    std::map<std::string, Opener> entries_;
+    // Each value is the Opener<Route> of its key's route.
+    std::map<std::type_index, std::any> entries_;
 };

@@ -233,9 +233,10 @@ void ZRRunningResultViewController2::enterPhotoOrCamera() {
         alert->present();
         return;
     }
-    phone::UserInfo info{{"shareRunningData", shareRunningData()}};
-    info["presenter"] = static_cast<phone::ViewController*>(this);
-    ZRHomeRouter::shared().open(ZRHomeRouter::kObtainImage, info);
+    ZRRoute::ObtainImage route;
+    route.presenter = this;
+    route.shareRunningData = std::make_shared<ZRShareRunningData>(shareRunningData());
+    ZRHomeRouter::shared().open(route);
 }
 
 phone::View* ZRRunningResultViewController2::currentPageView() const {

@@ -130,8 +130,8 @@ void ZRSettingViewController::didSelectRowAtIndexPath(phone::TableView& table, c
 void ZRSettingViewController::clickCellSupportStep(const phone::IndexPath& p) {
     switch (p.section * 10 + p.row) {
         case 10: push(std::make_shared<ZRModifyInfoViewController>()); break;
-        case 20: openByRoute(ZRHomeRouter::kCardManage); break;
-        case 21: openByRoute(ZRHomeRouter::kManageClock); break;
+        case 20: openCardScreen<ZRRoute::CardManage>(); break;
+        case 21: openCardScreen<ZRRoute::ManageClock>(); break;
         case 30: normalQuestions(); break;
         case 31: push(std::make_shared<ZRFeedbackViewController>()); break;
         case 32: evaluation(); break;
@@ -145,8 +145,9 @@ void ZRSettingViewController::push(std::shared_ptr<phone::ViewController> screen
     if (auto* nav = navigationController()) nav->pushViewController(std::move(screen), true);
 }
 
-void ZRSettingViewController::openByRoute(const char* route) {
-    if (auto* nav = navigationController()) ZRHomeRouter::shared().open(route, {{"navigation", nav}});
+template <class Route>
+void ZRSettingViewController::openCardScreen() {
+    if (auto* nav = navigationController()) ZRHomeRouter::shared().open(Route{nav});
 }
 
 void ZRSettingViewController::normalQuestions() {

@@ -48,8 +48,9 @@ public:
 private:
     void setUpTableview();
     void push(std::shared_ptr<phone::ViewController> screen);
-    // The settings' screens of other parts of the app, pushed on this stack through the router.
-    void openByRoute(const char* route);
+    // A settings' screen of another part of the app, pushed on this stack through the router.
+    template <class Route>
+    void openCardScreen();
 
     std::shared_ptr<phone::TableView> tableview_;
     std::shared_ptr<ZRExpandButton> backBtn_;

@@ -38,7 +38,7 @@ std::shared_ptr<phone::ViewController> ZRCalendarMoreViewController::instanceWit
     auto nav = std::make_shared<ZRNavigationController>(menu);
     nav->setModalPresentationStyle(phone::ModalPresentationStyle::Custom);
     nav->setTransitioningDelegate(menu.get());
-    menu->jumpWechatBlock = [] { ZRHomeRouter::shared().open(ZRHomeRouter::kWechatAlert); };
+    menu->jumpWechatBlock = [] { ZRHomeRouter::shared().open(ZRRoute::WechatAlert{}); };
     return nav;
 }
 
@@ -107,7 +107,7 @@ void ZRCalendarMoreViewController::calendarMorebuttonClick(ZRCalendarMoreButton&
     case 0: next = std::make_shared<ZRTimeLineViewController>(); break;
     case 1:
         // The run records live above the calendar's layer: the shell's route pushes them here.
-        if (nav) ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords, {{"navigation", nav}});
+        if (nav) ZRHomeRouter::shared().open(ZRRoute::RunRecords{nav});
         return;
     case 2: next = std::make_shared<ZRSettingViewController>(); break;
     case 3:

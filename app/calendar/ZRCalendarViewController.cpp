@@ -157,12 +157,12 @@ void ZRCalendarViewController::registerObservers() {
        [this](const phone::Notification& n) { energyAchievementNotification(n); });
     on(kZRGoToRunNotification, [this](const phone::Notification&) { goToRun(); });
     on(kZRGoToStatisticalPageNotification,
-       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRHomeRouter::kStatistics, {{"type", 3}}); });
+       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::Statistics{3}); });
     on(ZRSNSService::kNewMessageNotification, [this](const phone::Notification&) { receiveSNSNewMessage(); });
     on(kZRGotoTargetManageViewController, [this](const phone::Notification&) {
         calendarView_->recordView().finishEditing();
         ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarTargetClick);
-        ZRHomeRouter::shared().open(ZRHomeRouter::kTargetManage);
+        ZRHomeRouter::shared().open(ZRRoute::TargetManage{});
     });
     on(kNCRunSettingRunTypeNotification, [this](const phone::Notification&) {
         calendarView_->recordView().reloadPunchCardUI();
@@ -170,15 +170,15 @@ void ZRCalendarViewController::registerObservers() {
     });
     on(kZRGoToTargetWeightViewNotification, [](const phone::Notification& n) {
         const bool set = n.userInfo.is_object() && n.userInfo.value("isSetTarget", false);
-        ZRHomeRouter::shared().open(ZRHomeRouter::kWeightTarget, {{"isSetTarget", set}});
+        ZRHomeRouter::shared().open(ZRRoute::WeightTarget{set});
     });
     on(kZRGoToNormalCardListViewController,
-       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRHomeRouter::kNormalCardList); });
+       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::NormalCardList{}); });
     on("ZRWalkCardSetTargetNotification",
-       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRHomeRouter::kStepCountSetting); });
+       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::StepCountSetting{}); });
     on(kZRJumpRunSetViewController, [](const phone::Notification&) {
         ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardRunSetBtnClick);
-        ZRHomeRouter::shared().open(ZRHomeRouter::kRunSettings);
+        ZRHomeRouter::shared().open(ZRRoute::RunSettings{});
     });
     on(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) { calendarModeChange(n); });
     on(kZRUpdateHeadImageSucceedNotification, [this](const phone::Notification&) { reloadGameMapInfo(); });
@@ -192,7 +192,7 @@ bool ZRCalendarViewController::userMayUseApp() const {
 }
 
 void ZRCalendarViewController::openLogin() {
-    ZRHomeRouter::shared().open(ZRHomeRouter::kLogin, {{"home", static_cast<phone::ViewController*>(this)}});
+    ZRHomeRouter::shared().open(ZRRoute::Login{this});
 }
 
 void ZRCalendarViewController::walkDataWork() {
@@ -286,7 +286,7 @@ void ZRCalendarViewController::checkUnfinishRunning() {
     auto alert = std::make_shared<ZRAlertView>(
         "有尚未结束的跑步，是否继续该次跑步?", "不了，谢谢", std::string("继续该次跑步"),
         [result] { ZRRunService::sharedService().deleteRunningResult(result); },
-        [result] { ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"resultToResume", result}}); });
+        [result] { ZRHomeRouter::shared().open(ZRRoute::Running{false, result}); });
     alert->present();
 }
 
@@ -430,12 +430,9 @@ void ZRCalendarViewController::addCardsNotification(const phone::Notification& n
     walk->setDistance(distance);
     card->calories = ZRWalkService::caloriesForSteps(steps);
     card->walkResult = walk;
-    const bool shown = ZRHomeRouter::shared().open(
-        ZRHomeRouter::kWalkTargetPicker,
-        {{"target", target}, {"finish", std::function<void(int64_t)>(guard_.wrap([this, card](int64_t chosen) {
-              finishWalkCheckIn(card, chosen);
-          }))}});
-    (void)shown;  // without a picker the record is dropped, as when the picker is closed
+    // Without a picker the record is dropped, as when the picker is closed.
+    ZRHomeRouter::shared().open(ZRRoute::WalkTargetPicker{
+        guard_.wrap([this, card](int64_t chosen) { finishWalkCheckIn(card, chosen); })});
 }
 
 void ZRCalendarViewController::finishWalkCheckIn(const CardPtr& card, int64_t target) {
@@ -586,7 +583,7 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
         if ((*item)->style == ZRCalendarRecordItem::kSchedule) {
             analysis.recordEvent(ZRAnalysisEvent::CalendarScheduleClick);
             if (ZRCardService::sharedService().scheduleCardsWithDate((*item)->date).size() < 4)
-                router.open(ZRHomeRouter::kCardPicker, {{"scheduleDate", (*item)->date}});
+                router.open(ZRRoute::CardPicker{(*item)->date});
             else
                 ZRHUD::showWithStatus("最多只能添加4张待办卡哦~");
             return;
@@ -595,7 +592,7 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
         if (!card) return;
         if (card->type == ZRCalendarCard::kTargetEntry || card->type == ZRCalendarCard::kScheduleEntry) {
             analysis.recordEvent(card->type == ZRCalendarCard::kTargetEntry ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
-            router.open(ZRHomeRouter::kTargetDetail, {{"card", card}, {"type", int(card->type - 1)}});
+            router.open(ZRRoute::TargetDetail{card, int32_t(card->type - 1)});
             return;
         }
         if (card->isWalkCard() && !ZRHealthDataService::sharedService().isAuthorizeM7()) {
@@ -613,7 +610,7 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
                     [](const CardPtr& fetched) {
                         phone::ProgressHUD::dismiss();
                         ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardDetailPageShow);
-                        ZRHomeRouter::shared().open(ZRHomeRouter::kCardDetail, {{"card", fetched}});
+                        ZRHomeRouter::shared().open(ZRRoute::CardDetail{fetched});
                     },
                     [](const std::optional<phone::Error>&) {
                         phone::ProgressHUD::dismiss();
@@ -623,7 +620,7 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
             }
         }
         analysis.recordEvent(ZRAnalysisEvent::CardDetailPageShow);
-        router.open(ZRHomeRouter::kCardDetail, {{"card", card}});
+        router.open(ZRRoute::CardDetail{card});
     }
 }
 
@@ -639,26 +636,26 @@ void ZRCalendarViewController::meButtonClick() {
         })->present();
         return;
     }
-    ZRHomeRouter::shared().open(ZRHomeRouter::kMoreMenu, {{"home", static_cast<phone::ViewController*>(this)}});
+    ZRHomeRouter::shared().open(ZRRoute::MoreMenu{this});
 }
 
 void ZRCalendarViewController::recordButtonClick() {
     if (calendarView_->recordView().isEditing()) return;
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarRecordButtonClick);
-    ZRHomeRouter::shared().open(ZRHomeRouter::kStatistics);
+    ZRHomeRouter::shared().open(ZRRoute::Statistics{});
 }
 
 void ZRCalendarViewController::skinButtonClick() {
     if (calendarView_->recordView().isEditing()) return;
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarChangeSkinClick);
-    ZRHomeRouter::shared().open(ZRHomeRouter::kSkins);
+    ZRHomeRouter::shared().open(ZRRoute::Skins{});
 }
 
 void ZRCalendarViewController::mapButtonClick() {
     if (calendarView_->recordView().isEditing()) return;
     mapButton_->setTag(0);
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::GamemapEnter);
-    ZRHomeRouter::shared().open(ZRHomeRouter::kGameMap);
+    ZRHomeRouter::shared().open(ZRRoute::GameMap{});
 }
 
 void ZRCalendarViewController::showGOTips() {
@@ -734,14 +731,14 @@ void ZRCalendarViewController::goToRun() {
     auto& analysis = ZRAnalysisService::sharedService();
     if (type == 2) {
         analysis.recordEvent(ZRAnalysisEvent::CalendarPunchInteriorRunCard);
-        ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", true}});
+        ZRHomeRouter::shared().open(ZRRoute::Running{true, nullptr});
     } else if (type == 1 || type == 0) {
         if (presentedViewController()) dismissViewControllerAnimated(true);
         analysis.recordEvent(ZRAnalysisEvent::CalendarPunchRunCard);
         if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
         // A first run asks for the location first and starts again with the answer.
         if (requestLocationAuthority()) return;
-        ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", false}});
+        ZRHomeRouter::shared().open(ZRRoute::Running{false, nullptr});
     }
 }
 
@@ -802,7 +799,7 @@ void ZRCalendarViewController::jumpToSearchViewController() {
         [this, alive](const std::shared_ptr<ZRSNSUser>& user) {
             phone::ProgressHUD::dismiss();  // also when the screen has gone
             if (!user || !alive) return;
-            ZRHomeRouter::shared().open(ZRHomeRouter::kUserPopup, {{"user", user}, {"view", view().get()}});
+            ZRHomeRouter::shared().open(ZRRoute::UserPopup{user, view().get()});
         },
         [](const phone::Error& error) {
             phone::ProgressHUD::dismiss();

@@ -235,18 +235,14 @@ void ZRTimeLineViewController::scrollViewDidScroll(phone::ScrollView& scrollView
 
 // The timeline is pushed on the more menu's stack: what it opens goes there too, not under the menu.
 void ZRTimeLineViewController::setting() {
-    phone::UserInfo info;
-    if (auto* nav = navigationController()) info["navigation"] = nav;
-    ZRHomeRouter::shared().open(ZRHomeRouter::kSettings, info);
+    ZRHomeRouter::shared().open(ZRRoute::Settings{navigationController()});
 }
 
 void ZRTimeLineViewController::skinButtonClick() {
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarChangeSkinClick);
-    ZRHomeRouter::shared().open(ZRHomeRouter::kSkins);
+    ZRHomeRouter::shared().open(ZRRoute::Skins{});
 }
 
 void ZRTimeLineViewController::runRecordButtonClick() {
-    phone::UserInfo info;
-    if (auto* nav = navigationController()) info["navigation"] = nav;
-    ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords, info);
+    ZRHomeRouter::shared().open(ZRRoute::RunRecords{navigationController()});
 }

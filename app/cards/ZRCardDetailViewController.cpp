@@ -381,18 +381,19 @@ void ZRCardDetailViewController::enterPhotoOrCamera() {
         alert->present();
         return;
     }
-    phone::UserInfo info{{"card", card}};
-    info["navigation"] = detailNavigation();
+    ZRRoute::ObtainImage route;
+    route.card = card;
+    route.navigation = detailNavigation();
     if (card && card->isRunCard() && card->runResult) {
         const auto& run = *card->runResult;
-        ZRShareRunningData data;
-        data.distance = zrTextFormat("%.2f", run.distance);
-        data.totalTimeCost = DateHelper::timeFormatFromSeconds(int64_t(run.totalTime));
-        data.calorie = zrTextFormat("%.0f", run.kcal);
-        data.speed = run.runPace();
-        info["shareRunningData"] = data;
+        auto data = std::make_shared<ZRShareRunningData>();
+        data->distance = zrTextFormat("%.2f", run.distance);
+        data->totalTimeCost = DateHelper::timeFormatFromSeconds(int64_t(run.totalTime));
+        data->calorie = zrTextFormat("%.0f", run.kcal);
+        data->speed = run.runPace();
+        route.shareRunningData = std::move(data);
     }
-    ZRHomeRouter::shared().open(ZRHomeRouter::kObtainImage, info);
+    ZRHomeRouter::shared().open(route);
 }
 
 void ZRCardDetailViewController::openStatistics() {
@@ -409,7 +410,7 @@ void ZRCardDetailViewController::openStepSetting() {
 void ZRCardDetailViewController::presentRunResult(const std::shared_ptr<ZRCalendarCard>& withCard) {
     auto* nav = detailNavigation();
     if (!nav || !withCard) return;
-    ZRHomeRouter::shared().open(ZRHomeRouter::kRunResult, {{"card", withCard}, {"navigation", nav}});
+    ZRHomeRouter::shared().open(ZRRoute::RunResult{withCard, nav});
 }
 
 void ZRCardDetailViewController::openRunDetail() {

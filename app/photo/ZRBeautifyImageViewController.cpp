@@ -16,17 +16,11 @@
 #include "phone/ui/Screen.h"
 
 namespace {
-double beautifyNumber(const phone::UserInfo& info, const std::string& key) {
-    if (auto d = phone::userInfoValue<double>(info, key)) return *d;
-    if (auto f = phone::userInfoValue<float>(info, key)) return *f;
-    if (auto i = phone::userInfoValue<int64_t>(info, key)) return static_cast<double>(*i);
-    if (auto i = phone::userInfoValue<int>(info, key)) return *i;
-    return 0;
-}
-std::string beautifyText(const phone::UserInfo& info, const std::string& key) {
-    if (auto s = phone::userInfoValue<std::string>(info, key)) return *s;
-    if (auto c = phone::userInfoValue<const char*>(info, key)) return *c ? *c : "";
-    return {};
+// The value the panel sent under `key`, or T's zero when the event came without it.
+template <class T>
+T beautifyValue(const phone::UserInfo& info, const phone::UserInfoKey<T>& key) {
+    const T* value = phone::userInfoValue(info, key);
+    return value ? *value : T();
 }
 }  // namespace
 
@@ -194,21 +188,21 @@ void ZRBeautifyImageViewController::addFrameWith(const phone::UserInfo& info) {
     frame->setBackgroundColor(phone::Color(0, 0, 0, 0));
     frame->setTag(kFrameTag);
     frame->setUserInteractionEnabled(false);
-    const std::string name = beautifyText(info, "name");
+    const std::string name = beautifyValue(info, ZRBeautifyPhotoNameKey);
     frameName_ = name;
     if (!name.empty()) frame->setImage(phone::imageNamed(name));
     imageView_->insertSubviewAtIndex(frame, 2);
 }
 
 void ZRBeautifyImageViewController::addFilterWith(const phone::UserInfo& info) {
-    filterLookUpTable_ = beautifyText(info, "name");
+    filterLookUpTable_ = beautifyValue(info, ZRBeautifyFilterNameKey);
     filterCurrentDegree_ = 1;
     showPicture();
 }
 
 void ZRBeautifyImageViewController::addFilterDegreeWith(const phone::UserInfo& info) {
-    filterLookUpTable_ = beautifyText(info, "name");
-    filterCurrentDegree_ = static_cast<float>(beautifyNumber(info, "degree"));
+    filterLookUpTable_ = beautifyValue(info, ZRBeautifyFilterNameKey);
+    filterCurrentDegree_ = static_cast<float>(beautifyValue(info, ZRBeautifyFilterDegreeKey));
     showPicture();
 }
 
@@ -233,18 +227,18 @@ void ZRBeautifyImageViewController::runOnBeautifyQueue(Work work) {
 }
 
 void ZRBeautifyImageViewController::grindingImageWithDegree(const phone::UserInfo& info) {
-    const int degree = static_cast<int>(beautifyNumber(info, "degree"));
+    const int degree = static_cast<int>(beautifyValue(info, ZRBeautifyGrindingDegreeKey));
     runOnBeautifyQueue([degree](ZRPicBeautifyService& s) { return s.moPiWithDeviation(30, degree * 0.1); });
 }
 
 void ZRBeautifyImageViewController::grindingImageWithWhite(const phone::UserInfo& info) {
     // The slider's right end is level 5; every other position is level 0.
-    const double level = std::trunc(beautifyNumber(info, "degree")) * 5;
+    const double level = std::trunc(beautifyValue(info, ZRBeautifyGrindingWhiteKey)) * 5;
     runOnBeautifyQueue([level](ZRPicBeautifyService& s) { return s.whiteWithBeta(level); });
 }
 
 void ZRBeautifyImageViewController::stickerWith(const phone::UserInfo& info) {
-    const phone::Json* tmpl = phone::userInfoValue<phone::Json>(info, "template");
+    const phone::Json* tmpl = phone::userInfoValue(info, ZRBeautifyStickerTemplateKey);
     if (!tmpl) return;
     if (!stickerView_) {
         stickerView_ = ZRStickerStageView::create(imageView_->bounds());

@@ -96,10 +96,11 @@ void ZRFilterOperationView::didSelectItemAtIndexPath(phone::CollectionView& cv, 
     selectIndex_ = p.row;
     slider_->setValue(p.row == 0 ? 0.0 : 1.0);
     cv.reloadData();
-    routerEventWithName(ZRBeautifyFilterTypeEvent, {{"name", lookupTableAt(p.row)}});
+    routerEventWithName(ZRBeautifyFilterTypeEvent, {ZRBeautifyFilterNameKey(lookupTableAt(p.row))});
 }
 
 void ZRFilterOperationView::sliderDidChange(phone::Slider& slider) {
-    routerEventWithName(ZRBeautifyFilterDegreeEvent,
-                        {{"degree", static_cast<double>(static_cast<float>(slider.value()))}, {"name", lookupTableAt(selectIndex_)}});
+    // The strength travels as a single-precision value.
+    routerEventWithName(ZRBeautifyFilterDegreeEvent, {ZRBeautifyFilterDegreeKey(static_cast<float>(slider.value())),
+                                                      ZRBeautifyFilterNameKey(lookupTableAt(selectIndex_))});
 }

@@ -14,6 +14,9 @@
 
 inline constexpr const char* ZRBeautifyFilterTypeEvent = "ZRBeautifyFilterTypeEvent";
 inline constexpr const char* ZRBeautifyFilterDegreeEvent = "ZRBeautifyFilterDegreeEvent";
+// Their payload: the table's "name" (both) and the strength's "degree".
+inline constexpr phone::UserInfoKey<std::string> ZRBeautifyFilterNameKey{"name"};
+inline constexpr phone::UserInfoKey<double> ZRBeautifyFilterDegreeKey{"degree"};
 
 class ZRFilterOperationView : public phone::View, public phone::CollectionViewDataSource, public phone::CollectionViewDelegate {
 public:

@@ -68,12 +68,12 @@ void ZRGrindingOperationView::paintButton(phone::Button& b, bool selected) {
 }
 
 void ZRGrindingOperationView::sliderDidChange(phone::Slider& slider) {
-    routerEventWithName(ZRBeautifyGrindingWhiteEvent, {{"degree", slider.value()}});
+    routerEventWithName(ZRBeautifyGrindingWhiteEvent, {ZRBeautifyGrindingWhiteKey(slider.value())});
 }
 
 void ZRGrindingOperationView::btnClick(phone::Button& button) {
     if (button.tag() == lastClickBtnTag_) return;
     lastClickBtnTag_ = button.tag();
     for (const auto& b : buttons_) paintButton(*b, b.get() == &button);
-    routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", static_cast<int64_t>(1005 - button.tag())}});
+    routerEventWithName(ZRBeautifyGrindingDegreeEvent, {ZRBeautifyGrindingDegreeKey(1005 - button.tag())});
 }

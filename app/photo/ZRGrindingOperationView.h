@@ -13,6 +13,9 @@
 
 inline constexpr const char* ZRBeautifyGrindingDegreeEvent = "ZRBeautifyGrindingDegreeEvent";
 inline constexpr const char* ZRBeautifyGrindingWhiteEvent = "ZRBeautifyGrindingWhiteEvent";
+// Their payloads' "degree": the smoothing level, the whitening slider's value.
+inline constexpr phone::UserInfoKey<int64_t> ZRBeautifyGrindingDegreeKey{"degree"};
+inline constexpr phone::UserInfoKey<double> ZRBeautifyGrindingWhiteKey{"degree"};
 
 class ZRGrindingOperationView : public phone::View {
 public:

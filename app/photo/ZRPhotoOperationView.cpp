@@ -23,5 +23,5 @@ void ZRPhotoOperationView::chose(phone::CollectionView& cv, const phone::IndexPa
     if (displayed == selectIndexPath_) return;
     selectIndexPath_ = displayed;
     cv.reloadData();
-    routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", entry.value("frame_source_img", std::string())}});
+    routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(entry.value("frame_source_img", std::string()))});
 }

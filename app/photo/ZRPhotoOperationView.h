@@ -8,6 +8,7 @@
 #include "app/photo/ZRPhotoService.h"
 
 inline constexpr const char* ZRBeautifyPhotoTypeEvent = "ZRBeautifyPhotoTypeEvent";
+inline constexpr phone::UserInfoKey<std::string> ZRBeautifyPhotoNameKey{"name"};
 
 class ZRPhotoOperationView : public ZRPagedChooserView {
 public:

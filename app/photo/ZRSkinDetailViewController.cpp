@@ -1,7 +1,5 @@
 #include "app/photo/ZRSkinDetailViewController.h"
 
-#include "app/Foundation/ZRHomeRouter.h"
-
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
@@ -131,7 +129,7 @@ void ZRSkinDetailViewController::viewDidLoad() {
     view()->addSubview(applyButton_);
 }
 
-void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRHomeRouter::kCityShareCard, {{"info", detailInfo}}); }
+void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRRoute::CityShareCard{detailInfo}); }
 
 std::shared_ptr<phone::View> ZRSkinDetailViewController::viewForItemAtIndex(phone::Carousel&, int index, std::shared_ptr<phone::View>) {
     return index == 0 ? firstView_ : secondView_;

@@ -23,5 +23,5 @@ std::string ZRStickerOperationView::previewImageName(const phone::Json& entry) c
 
 void ZRStickerOperationView::chose(phone::CollectionView& cv, const phone::IndexPath&, const phone::Json& entry) {
     cv.reloadData();
-    routerEventWithName(ZRBeautifyStickerTypeEvent, {{"template", entry}});
+    routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(entry)});
 }

@@ -8,6 +8,7 @@
 #include "app/photo/ZRStickerService.h"
 
 inline constexpr const char* ZRBeautifyStickerTypeEvent = "ZRBeautifyStickerTypeEvent";
+inline constexpr phone::UserInfoKey<phone::Json> ZRBeautifyStickerTemplateKey{"template"};
 
 class ZRStickerOperationView : public ZRPagedChooserView {
 public:

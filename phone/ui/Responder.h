@@ -21,6 +21,20 @@ const T* userInfoValue(const UserInfo& info, const std::string& key) {
     return it == info.end() ? nullptr : std::any_cast<T>(&it->second);
 }
 
+// A key whose value has one type, declared once beside its event's name: the sender writes
+// `{kKey(value)}`, the receiver reads `userInfoValue(info, kKey)`, so both agree on the type at
+// compile time (a value of another type is converted to it or fails to compile).
+template <class T>
+struct UserInfoKey {
+    const char* name;
+    UserInfo::value_type operator()(T value) const { return {name, std::any(std::move(value))}; }
+};
+
+template <class T>
+const T* userInfoValue(const UserInfo& info, const UserInfoKey<T>& key) {
+    return userInfoValue<T>(info, key.name);
+}
+
 class Responder {
 public:
     Responder() = default;

@@ -175,7 +175,7 @@ TEST_F(RunRecordList, TheHomeRouterOpensTheList) {
     nav = std::make_shared<ZRNavigationController>(std::make_shared<phone::ViewController>());
     window->setRootViewController(nav);
     ZRHomeRouter::shared().reset();
-    EXPECT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords));
+    EXPECT_TRUE(ZRHomeRouter::shared().open(ZRRoute::RunRecords{}));
     advance(1);
     EXPECT_TRUE(dynamic_cast<ZRRunRecordViewController*>(nav->topViewController()));
 }

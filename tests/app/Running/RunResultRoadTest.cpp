@@ -41,7 +41,7 @@ protected:
 TEST_F(RunResultRoad, FromTheRecordsListThroughTheResultAndItsShares) {
     storeRun(ZRRunResultDemoData::resultFromFixes(eastFixes(2600), "road-run", 120, 140));
     ZRHomeRouter::shared().reset();
-    ZRHomeRouter::shared().open(ZRHomeRouter::kRunRecords);
+    ZRHomeRouter::shared().open(ZRRoute::RunRecords{});
     run(R"(wait 1
 expect "跑步记录"
 tap 200 115

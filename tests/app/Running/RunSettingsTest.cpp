@@ -246,7 +246,7 @@ TEST_F(RunSettingScreens, ThePickerPageMarksStoresAndClosesAfterASecond) {
 
 TEST_F(RunSettingScreens, TheHomeRouterOpensTheSettings) {
     ZRHomeRouter::shared().reset();
-    EXPECT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunSettings));
+    EXPECT_TRUE(ZRHomeRouter::shared().open(ZRRoute::RunSettings{}));
     advance(1);
     EXPECT_TRUE(dynamic_cast<ZRRunSettingViewController*>(nav->topViewController()));
 }

@@ -388,7 +388,7 @@ TEST_F(RunScreen, ARunByTapsFromTheHomeEntryToTheResult) {
     phone::Application::shared().becomeActive();
     auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
     phone::LocationFeed::shared().replay(track, 4);
-    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", false}}));
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{false, nullptr}));
     advance(1);
     auto* nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
     ASSERT_TRUE(nav);
@@ -436,7 +436,7 @@ wait 1
 }
 
 TEST_F(RunScreen, TheHomeEntryOpensTheIndoorTipAndItsStartTheIndoorRun) {
-    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"indoor", true}}));
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{true, nullptr}));
     advance(1);
     std::shared_ptr<ZRRunningInDoorTipView> tip;
     for (const auto& v : window->subviews())
@@ -457,7 +457,7 @@ TEST_F(RunScreen, TheHomeEntryOpensTheIndoorTipAndItsStartTheIndoorRun) {
     auto stored = std::make_shared<ZRRunningResult>();
     stored->resultId = "resume-me";
     stored->isTempResult = true;
-    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kRunning, {{"resultToResume", stored}}));
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{false, stored}));
     advance(1);
     nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
     ASSERT_TRUE(nav);

@@ -46,7 +46,7 @@ protected:
     }
     std::shared_ptr<ZRModifyInfoViewController> openEditor() {
         ZRHomeRouter::shared().reset();
-        EXPECT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kAccount));
+        EXPECT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Account{}));
         advance(1);
         auto editor = std::dynamic_pointer_cast<ZRModifyInfoViewController>(nav->viewControllers().back());
         if (editor) editor->tableView()->layoutIfNeeded();

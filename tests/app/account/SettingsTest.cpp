@@ -33,7 +33,7 @@ protected:
     }
     std::shared_ptr<ZRSettingViewController> openSettings() {
         ZRHomeRouter::shared().reset();
-        EXPECT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kSettings));
+        EXPECT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Settings{}));
         advance(1);
         auto settings = std::dynamic_pointer_cast<ZRSettingViewController>(nav->viewControllers().back());
         if (settings) settings->tableview()->layoutIfNeeded();

@@ -292,13 +292,13 @@ TEST_F(ThirdLoginTest, LoginPromptAndWechatAlertRunTheirBlockOnlyOnTheirButton) 
 TEST_F(ThirdLoginTest, TheHomeRouterOpensTheLoginOnceAndTheWechatAlert) {
     auto& router = ZRHomeRouter::shared();
     router.reset();
-    EXPECT_TRUE(router.open(ZRHomeRouter::kLogin));
-    EXPECT_TRUE(router.open(ZRHomeRouter::kLogin));  // already on top: no second one
+    EXPECT_TRUE(router.open(ZRRoute::Login{}));
+    EXPECT_TRUE(router.open(ZRRoute::Login{}));  // already on top: no second one
     advance(0.5);
     EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top()));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 
-    EXPECT_TRUE(router.open(ZRHomeRouter::kWechatAlert));
+    EXPECT_TRUE(router.open(ZRRoute::WechatAlert{}));
     advance(0.3);
     phone::Button* go = buttonTitled("前往微信");
     ASSERT_TRUE(go);

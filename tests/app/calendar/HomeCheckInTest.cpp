@@ -83,18 +83,16 @@ TEST_F(HomeCheckInTest, WeightParametersTable) {
 }
 
 TEST_F(HomeCheckInTest, WalkingCheckInIsPunchedAgainstTheConfirmedTarget) {
-    auto& picker = captureRoute(ZRHomeRouter::kWalkTargetPicker);
+    auto& picker = captureRoute<ZRRoute::WalkTargetPicker>();
     ZRWalkService::sharedService().setCurrentTargetValue(10000);
     showHome();
     const double t0 = ZRDateHelper::sharedHelper().beginTimeCurrentDate(phone::Date::now()).timeIntervalSince1970();
     phone::Pedometer::shared().addSample({phone::Date(t0 + 3600), 12345, 9000});
     post(ZRCardService::sharedService().getWalkCard());
     ASSERT_EQ(picker.size(), 1u);
-    EXPECT_EQ(*phone::userInfoValue<int64_t>(picker[0], "target"), 10000);
-    const auto* finish = phone::userInfoValue<std::function<void(int64_t)>>(picker[0], "finish");
-    ASSERT_TRUE(finish);
+    ASSERT_TRUE(picker[0].finish);
     // A higher target than the day's steps: not punched (the old target would have said yes).
-    (*finish)(13000);
+    picker[0].finish(13000);
     auto stored = store()->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1").first();
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->punchSucceed);
@@ -107,7 +105,7 @@ TEST_F(HomeCheckInTest, WalkingCheckInIsPunchedAgainstTheConfirmedTarget) {
 }
 
 TEST_F(HomeCheckInTest, WalkingCheckInWithoutConfirmationStoresAndSendsNothing) {
-    captureRoute(ZRHomeRouter::kWalkTargetPicker);
+    captureRoute<ZRRoute::WalkTargetPicker>();
     showHome();
     post(ZRCardService::sharedService().getWalkCard());
     phone::RunLoop::main().runUntil([] { return false; }, 0.3);
@@ -116,13 +114,13 @@ TEST_F(HomeCheckInTest, WalkingCheckInWithoutConfirmationStoresAndSendsNothing) 
 }
 
 TEST_F(HomeCheckInTest, SilentPedometerGivesZeroStepsInsteadOfAFrozenScreen) {
-    auto& picker = captureRoute(ZRHomeRouter::kWalkTargetPicker);
+    auto& picker = captureRoute<ZRRoute::WalkTargetPicker>();
     ZRHealthDataService::sharedService().setAnswerWaitSeconds(0.2);
     phone::Pedometer::shared().setResponsive(false);
     showHome();
     post(ZRCardService::sharedService().getWalkCard());
     ASSERT_EQ(picker.size(), 1u);
-    (*phone::userInfoValue<std::function<void(int64_t)>>(picker[0], "finish"))(8000);
+    picker[0].finish(8000);
     auto stored = store()->objects<ZRCalendarCard>().where("cardId == %@ AND type == 0", "1").first();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->calories, 0);

@@ -176,7 +176,7 @@ TEST_F(HomeLiveRecordsTest, ARunWithoutLocalSamplesIsFetchedBeforeItsDetailOpens
     auto run = Demo::addRun(0, 9, 5.2, false);
     ZRDataService::sharedService().updateObject(run, [&] { run->serverResultId = "run-9"; });
     api.on(ApiDouble::api("/card/run/detail"), [](const ApiRequest&) { return ApiReply::ok({{"altitude_min", 1}}); });
-    auto& details = captureRoute(ZRHomeRouter::kCardDetail);
+    auto& details = captureRoute<ZRRoute::CardDetail>();
     showHome();
     auto tapRun = [&] {
         for (const auto& item : home->currentDateRecords())
@@ -184,9 +184,8 @@ TEST_F(HomeLiveRecordsTest, ARunWithoutLocalSamplesIsFetchedBeforeItsDetailOpens
     };
     tapRun();
     ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !details.empty(); }, 5));
-    const auto* card = phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(details[0], "card");
-    ASSERT_TRUE(card && *card);
-    EXPECT_TRUE((*card)->runResult);
+    ASSERT_TRUE(details[0].card);
+    EXPECT_TRUE(details[0].card->runResult);
     EXPECT_EQ(api.requestsTo(ApiDouble::api("/card/run/detail")).size(), 1u);
 
     api.failWithServerError(ApiDouble::api("/card/run/detail"));

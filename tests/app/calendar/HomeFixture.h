@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "app/Shell/ZRDataMigration.h"
@@ -97,16 +98,19 @@ protected:
         return shownToastText();
     }
 
-    // Records what a router entry was opened with.
-    std::vector<phone::UserInfo>& captureRoute(const std::string& name) {
-        auto& list = routed[name];
-        ZRHomeRouter::shared().setEntry(name, [&list](const phone::UserInfo& info) { list.push_back(info); });
-        return list;
+    // Records what a route was opened with, in place of opening its screen.
+    template <class Route>
+    std::vector<Route>& captureRoute() {
+        auto& slot = routed[std::type_index(typeid(Route))];
+        if (!slot) slot = std::make_shared<std::vector<Route>>();
+        auto* list = static_cast<std::vector<Route>*>(slot.get());
+        ZRHomeRouter::shared().setEntry([list](const Route& route) { list->push_back(route); });
+        return *list;
     }
 
     std::shared_ptr<phone::Window> window;
     std::shared_ptr<ZRCalendarViewController> home;
-    std::map<std::string, std::vector<phone::UserInfo>> routed;
+    std::map<std::type_index, std::shared_ptr<void>> routed;
 };
 
 }  // namespace zestrel::testing

@@ -32,17 +32,16 @@ TEST_F(HomeRouterSocialTest, TheSocialScreensOpenOnTheFrontMostStack) {
     advance(0.5);
 
     auto& router = ZRHomeRouter::shared();
-    EXPECT_TRUE(router.open(ZRHomeRouter::kSocial, {{"screen", std::string("friends")}}));
+    using Screen = ZRRoute::Social::Screen;
+    EXPECT_TRUE(router.open(ZRRoute::Social{Screen::Friends}));
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRFriendsVC>(menu->viewControllers().back()));
-    router.open(ZRHomeRouter::kSocial, {{"screen", std::string("likes")}});
+    router.open(ZRRoute::Social{Screen::Likes});
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRGainPraiseVC>(menu->viewControllers().back()));
-    router.open(ZRHomeRouter::kSocial, {{"screen", std::string("ranking")}});
+    router.open(ZRRoute::Social{Screen::Ranking});
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRRankingListVC>(menu->viewControllers().back()));
-    router.open(ZRHomeRouter::kSocial, {{"screen", std::string("unknown")}});
-    advance(0.5);
     EXPECT_EQ(menu->viewControllers().size(), 4u);
     EXPECT_EQ(home->viewControllers().size(), 1u);
 }

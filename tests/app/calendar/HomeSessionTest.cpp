@@ -32,7 +32,7 @@ TEST_F(HomeSessionTest, StartWithoutAUsableLoginOpensTheLoginScreenAndStartsNoth
         if (c.visitor) ZRVisitorToken::store("v-1");
         user->iscompleteinfo = c.complete;
         ZRDataService::sharedService().setUser(c.loggedIn ? user : nullptr);
-        auto& login = captureRoute(ZRHomeRouter::kLogin);
+        auto& login = captureRoute<ZRRoute::Login>();
         login.clear();
         api.clearRequests();
         showHome();
@@ -47,7 +47,7 @@ TEST_F(HomeSessionTest, StartWithoutAUsableLoginOpensTheLoginScreenAndStartsNoth
 TEST_F(HomeSessionTest, InvalidTokenClosesTheSessionButKeepsRecordsNotUploaded) {
     auto failed = Demo::addCheckIn("100", 0, 9, 30, ZRUploadStatus::kFailed);
     auto uploaded = Demo::addCheckIn("101", 0, 10, 30, ZRUploadStatus::kUploaded);
-    auto& login = captureRoute(ZRHomeRouter::kLogin);
+    auto& login = captureRoute<ZRRoute::Login>();
     showHome();
     ASSERT_EQ(home->todayRecords().size(), 2u);
     phone::UserDefaults::standard().setBool("first_run", true);
@@ -67,7 +67,7 @@ TEST_F(HomeSessionTest, InvalidTokenClosesTheSessionButKeepsRecordsNotUploaded) 
 
 TEST_F(HomeSessionTest, VisitorLogoutKeepsTheRecordsAccountLogoutClearsTheScreen) {
     Demo::addCheckIn("100", 0, 9, 30);
-    auto& login = captureRoute(ZRHomeRouter::kLogin);
+    auto& login = captureRoute<ZRRoute::Login>();
     ZRVisitorToken::store("v-1");
     showHome();
     phone::NotificationCenter::defaultCenter().post(kZRLogoutNotification);
@@ -133,7 +133,7 @@ TEST_F(HomeChecksTest, StartUpChecksTheVersionAndTheTokenAndTheForegroundChecksA
 TEST_F(HomeChecksTest, AStartThatNeedsALoginChecksNoVersionTillTheLoginSucceeds) {
     user->iscompleteinfo = false;
     ZRDataService::sharedService().updateUser(user);
-    auto& login = captureRoute(ZRHomeRouter::kLogin);
+    auto& login = captureRoute<ZRRoute::Login>();
     showHome();
     EXPECT_EQ(login.size(), 1u);
     EXPECT_FALSE(ZRUserService::sharedService().shouldCheckNewVersion());
@@ -151,16 +151,15 @@ TEST_F(HomeChecksTest, AStartThatNeedsALoginChecksNoVersionTillTheLoginSucceeds)
 TEST_F(HomeChecksTest, AnInvitationOpensTheInvitersProfileOrToastsTheFailure) {
     installSocialPaths(api);
     addSocialUser(api, "friend7", {{"nickName", "跑友七"}});
-    auto& popups = captureRoute(ZRHomeRouter::kUserPopup);
+    auto& popups = captureRoute<ZRRoute::UserPopup>();
     showHome();
     auto& sns = ZRSNSService::sharedService();
     sns.setInvitationAccountID(std::string("friend7"));
     phone::NotificationCenter::defaultCenter().post(kZRSNSInvitationNotification);
     ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !popups.empty(); }, 5));
-    const auto* invited = phone::userInfoValue<std::shared_ptr<ZRSNSUser>>(popups[0], "user");
-    ASSERT_TRUE(invited && *invited);
-    EXPECT_EQ((*invited)->nickName, "跑友七");
-    EXPECT_EQ(*phone::userInfoValue<phone::View*>(popups[0], "view"), home->view().get());
+    ASSERT_TRUE(popups[0].user);
+    EXPECT_EQ(popups[0].user->nickName, "跑友七");
+    EXPECT_EQ(popups[0].view, home->view().get());
     EXPECT_EQ(api.lastRequest(ApiDouble::userAPI("lookUserInfo.shtml")).params["accountId"], "friend7");
 
     // Unknown account: no popup; a failed request: its message.

@@ -227,8 +227,8 @@ TEST_F(CardDetailTest, SharingRecordsTheKindsEventAndOffersTheCardPicture) {
 }
 
 TEST_F(CardDetailTest, TheCameraAsksOnceThenOpensThePhotoScreenOrPointsToTheSettings) {
-    std::vector<phone::UserInfo> opened;
-    ZRHomeRouter::shared().setEntry(ZRHomeRouter::kObtainImage, [&](const phone::UserInfo& info) { opened.push_back(info); });
+    std::vector<ZRRoute::ObtainImage> opened;
+    ZRHomeRouter::shared().setEntry([&](const ZRRoute::ObtainImage& route) { opened.push_back(route); });
     struct Case {
         const char* what;
         phone::CameraAuthorizationStatus camera;
@@ -257,9 +257,9 @@ TEST_F(CardDetailTest, TheCameraAsksOnceThenOpensThePhotoScreenOrPointsToTheSett
         EXPECT_EQ(phone::PhotoLibrary::shared().authorizationStatus(), c.photos);
         if (c.opens) {
             ASSERT_EQ(opened.size(), 1u);
-            EXPECT_EQ(*phone::userInfoValue<std::shared_ptr<ZRCalendarCard>>(opened[0], "card"), card);
-            EXPECT_EQ(*phone::userInfoValue<phone::NavigationController*>(opened[0], "navigation"), detail->navigationController());
-            const auto* data = phone::userInfoValue<ZRShareRunningData>(opened[0], "shareRunningData");
+            EXPECT_EQ(opened[0].card, card);
+            EXPECT_EQ(opened[0].navigation, detail->navigationController());
+            const auto& data = opened[0].shareRunningData;
             ASSERT_TRUE(data);
             EXPECT_EQ(data->distance, "5.28");
             EXPECT_EQ(data->calorie, "320");
@@ -283,7 +283,7 @@ TEST_F(CardDetailTest, TheCameraAsksOnceThenOpensThePhotoScreenOrPointsToTheSett
     tapView(*detail->bottomButtons()[0]);
     advance(1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_FALSE(phone::userInfoValue<ZRShareRunningData>(opened[0], "shareRunningData"));
+    EXPECT_FALSE(opened[0].shareRunningData);
 }
 
 TEST_F(CardDetailTest, StatisticsOpenOnTheKindsTabAndTheWalkOpensItsStepTarget) {
@@ -342,7 +342,7 @@ TEST_F(CardDetailTest, TheRunDetailOpensFromLocalSamplesOrFetchesThemAndAFailure
 
 TEST_F(CardDetailTest, TheHomeRouterQueuesItAndTheEnergyPopupPresentsIt) {
     auto card = valueCard("104", 30, "分钟");
-    EXPECT_TRUE(ZRHomeRouter::shared().open(ZRHomeRouter::kCardDetail, {{"card", card}}));
+    EXPECT_TRUE(ZRHomeRouter::shared().open(ZRRoute::CardDetail{card}));
     advance(1);
     ASSERT_EQ(ZRPopupQueue::sharedQueue().queue().size(), 1u);
     auto* nav = dynamic_cast<phone::NavigationController*>(home->presentedViewController());

@@ -68,48 +68,48 @@ TEST_F(ZRBeautifyImageViewControllerTest, TheLayoutIsTheBarTheSquareAndTheToolBa
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, OnlyTheLatestOfQuickSmoothingAndWhiteningRequestsShows) {
-    for (int64_t degree : {1, 4, 2}) screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", degree}});
-    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {{"degree", 1.0}});
+    for (int64_t degree : {1, 4, 2}) screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {ZRBeautifyGrindingDegreeKey(degree)});
+    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {ZRBeautifyGrindingWhiteKey(1.0)});
     waitForBeautify();
     ZRPicBeautifyService reference(screen->tailoredImage);
     reference.moPiWithDeviation(30, 0.2);
     auto expected = reference.whiteWithBeta(5);
     EXPECT_EQ(screen->grindingImage()->rgbaPixels(), expected->rgbaPixels()) << "smoothing 2, then whitening at the right end";
     // Anywhere short of the right end is level 0: no whitening at all.
-    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {{"degree", 0.9}});
+    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {ZRBeautifyGrindingWhiteKey(0.9)});
     waitForBeautify();
     EXPECT_EQ(screen->grindingImage()->rgbaPixels(), reference.whiteWithBeta(0)->rgbaPixels());
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, TheFilterFollowsItsStrengthAndANewSmoothing) {
     const phone::Color plain = centre();
-    screen->routerEventWithName(ZRBeautifyFilterTypeEvent, {{"name", std::string("lookup_mono")}});
+    screen->routerEventWithName(ZRBeautifyFilterTypeEvent, {ZRBeautifyFilterNameKey(std::string("lookup_mono"))});
     EXPECT_EQ(screen->filterCurrentDegree(), 1);
     const phone::Color mono = centre();
     EXPECT_NEAR(mono.red, mono.blue, 0.02);
-    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {{"name", std::string("lookup_warm")}, {"degree", 1.5}});
+    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {ZRBeautifyFilterNameKey(std::string("lookup_warm")), ZRBeautifyFilterDegreeKey(1.5)});
     const phone::Color warm = centre();
     EXPECT_GT(warm.red - warm.blue, plain.red - plain.blue + 0.2) << "warm at 1.5 pushes red past blue";
-    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(1)}});
+    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {ZRBeautifyGrindingDegreeKey(1)});
     waitForBeautify();
     EXPECT_GT(centre().red - centre().blue, 0.2) << "the new smoothing is filtered the same way";
-    screen->routerEventWithName(ZRBeautifyFilterTypeEvent, {{"name", std::string()}});
+    screen->routerEventWithName(ZRBeautifyFilterTypeEvent, {ZRBeautifyFilterNameKey(std::string())});
     EXPECT_EQ(screen->imageView()->image(), screen->grindingImage()) << "no table: the smoothed picture itself";
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, FramesReplaceEachOtherAndStackWithTheStickers) {
     auto* picture = screen->imageView();
-    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", std::string("frame_source_1")}});
-    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", std::string("frame_source_2")}});
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string("frame_source_1"))});
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string("frame_source_2"))});
     ASSERT_EQ(picture->subviews().size(), 2u) << "the second frame replaced the first";
     EXPECT_EQ(picture->subviews()[1]->tag(), ZRBeautifyImageViewController::kFrameTag);
     const phone::Json templates = ZRStickerService().getList().value();
-    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {{"template", templates[8]}});
-    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {{"template", templates[9]}});
+    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(templates[8])});
+    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(templates[9])});
     ASSERT_TRUE(screen->stickerView());
     EXPECT_EQ(screen->stickerView()->allStickerItems().size(), 2u);
     EXPECT_EQ(picture->subviews().back().get(), screen->stickerView()) << "a frame chosen before the stickers lies below them";
-    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", std::string("frame_source_3")}});
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string("frame_source_3"))});
     EXPECT_EQ(picture->subviews().back()->tag(), ZRBeautifyImageViewController::kFrameTag) << "one chosen after lies above";
     EXPECT_FALSE(picture->subviews().back()->isUserInteractionEnabled()) << "and lets touches through to the stickers";
     // A drag on the front sticker's body moves it.
@@ -125,9 +125,9 @@ TEST_F(ZRBeautifyImageViewControllerTest, FramesReplaceEachOtherAndStackWithTheS
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, SavingWritesAFileWithTheEditsAndOpensTheShareScreen) {
-    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", std::string("frame_source_1")}});
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string("frame_source_1"))});
     const phone::Json templates = ZRStickerService().getList().value();
-    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {{"template", templates[8]}});
+    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(templates[8])});
     tapView(*screen->saveButton());
     settle(1);
     auto* share = dynamic_cast<ZRShareViewController*>(nav->topViewController());
@@ -154,11 +154,11 @@ TEST_F(ZRBeautifyImageViewControllerTest, SavingWritesAFileWithTheEditsAndOpensT
 // them to the bit as before.
 TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenLetsGoOfItsPicturesAndShowsThemAgainTheSame) {
     const std::vector<uint8_t> shot = screen->tailoredImage->premultipliedRGBAPixels();
-    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
-    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {{"degree", 1.0}});
+    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {ZRBeautifyGrindingDegreeKey(2)});
+    screen->routerEventWithName(ZRBeautifyGrindingWhiteEvent, {ZRBeautifyGrindingWhiteKey(1.0)});
     waitForBeautify();
-    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {{"name", std::string("lookup_warm")}, {"degree", 0.7}});
-    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {{"name", std::string("frame_source_1")}});
+    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {ZRBeautifyFilterNameKey(std::string("lookup_warm")), ZRBeautifyFilterDegreeKey(0.7)});
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string("frame_source_1"))});
     auto* frame = dynamic_cast<phone::ImageView*>(screen->imageView()->viewWithTag(ZRBeautifyImageViewController::kFrameTag));
     ASSERT_TRUE(frame && frame->image());
     const std::vector<uint8_t> shown = screen->imageView()->image()->premultipliedRGBAPixels();
@@ -181,7 +181,7 @@ TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenLetsGoOfItsPicturesAndSh
     EXPECT_EQ(screen->grindingImage()->premultipliedRGBAPixels(), smoothed);
     EXPECT_EQ(frame->image()->premultipliedRGBAPixels(), framePixels);
     // And it goes on from there: a new strength filters the smoothing's result made again.
-    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {{"name", std::string("lookup_warm")}, {"degree", 1.0}});
+    screen->routerEventWithName(ZRBeautifyFilterDegreeEvent, {ZRBeautifyFilterNameKey(std::string("lookup_warm")), ZRBeautifyFilterDegreeKey(1.0)});
     EXPECT_NE(screen->imageView()->image()->premultipliedRGBAPixels(), shown);
 }
 
@@ -210,7 +210,7 @@ TEST_F(ZRBeautifyImageViewControllerTest, ACoveredScreenPacksAnUneditedShotNobod
     nav->pushViewController(std::make_shared<phone::ViewController>(), false);
     settle(0.5);
     ASSERT_FALSE(screen->tailoredImage);
-    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {{"degree", int64_t(2)}});
+    screen->routerEventWithName(ZRBeautifyGrindingDegreeEvent, {ZRBeautifyGrindingDegreeKey(2)});
     waitForBeautify();
     nav->popViewControllerAnimated(false);
     settle(0.5);

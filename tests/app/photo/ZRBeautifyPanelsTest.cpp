@@ -3,7 +3,6 @@
 // strip, and the filters that come with the app (each a real table, each visibly different).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "app/photo/ZRBeautifyOperationView.h"
@@ -29,10 +28,12 @@ public:
     std::vector<PanelEvent> events;
 };
 
-double panelNumber(const phone::UserInfo& info, const char* key) {
-    if (auto d = phone::userInfoValue<double>(info, key)) return *d;
-    if (auto i = phone::userInfoValue<int64_t>(info, key)) return double(*i);
-    return NAN;
+// The value under the panel's key, of the key's one type (missing or of another type fails).
+template <class T>
+T panelValue(const phone::UserInfo& info, const phone::UserInfoKey<T>& key) {
+    const T* value = phone::userInfoValue(info, key);
+    EXPECT_TRUE(value) << key.name;
+    return value ? *value : T();
 }
 
 class ZRBeautifyPanelsTest : public ShellTest {
@@ -98,9 +99,9 @@ TEST_F(ZRBeautifyPanelsTest, SmoothingButtonsReportNewLevelsAndTheSliderReportsO
     tapView(*panel->button(4));
     ASSERT_EQ(host->events.size(), 3u) << "the selected button raises nothing";
     EXPECT_EQ(host->events[0].name, ZRBeautifyGrindingDegreeEvent);
-    EXPECT_EQ(panelNumber(host->events[0].info, "degree"), 2);
-    EXPECT_EQ(panelNumber(host->events[1].info, "degree"), 5);
-    EXPECT_EQ(panelNumber(host->events[2].info, "degree"), 1);
+    EXPECT_EQ(panelValue(host->events[0].info, ZRBeautifyGrindingDegreeKey), 2);
+    EXPECT_EQ(panelValue(host->events[1].info, ZRBeautifyGrindingDegreeKey), 5);
+    EXPECT_EQ(panelValue(host->events[2].info, ZRBeautifyGrindingDegreeKey), 1);
     host->events.clear();
     // A drag of the thumb to the right end, released inside: one event with the value.
     phone::Slider* slider = panel->slider();
@@ -115,7 +116,7 @@ TEST_F(ZRBeautifyPanelsTest, SmoothingButtonsReportNewLevelsAndTheSliderReportsO
     advance(0);
     ASSERT_EQ(host->events.size(), 1u);
     EXPECT_EQ(host->events[0].name, ZRBeautifyGrindingWhiteEvent);
-    EXPECT_DOUBLE_EQ(panelNumber(host->events[0].info, "degree"), 1.0);
+    EXPECT_DOUBLE_EQ(panelValue(host->events[0].info, ZRBeautifyGrindingWhiteKey), 1.0);
 }
 
 TEST_F(ZRBeautifyPanelsTest, ChoosingAFilterSetsTheStrengthAndTheSliderSendsItWithTheTable) {
@@ -126,15 +127,15 @@ TEST_F(ZRBeautifyPanelsTest, ChoosingAFilterSetsTheStrengthAndTheSliderSendsItWi
     panel->didSelectItemAtIndexPath(*panel->collectionView(), phone::IndexPath(2, 0));
     ASSERT_EQ(host->events.size(), 1u) << "the chosen filter again raises nothing";
     EXPECT_EQ(host->events[0].name, ZRBeautifyFilterTypeEvent);
-    EXPECT_EQ(*phone::userInfoValue<std::string>(host->events[0].info, "name"), "lookup_cool");
+    EXPECT_EQ(panelValue(host->events[0].info, ZRBeautifyFilterNameKey), "lookup_cool");
     panel->slider()->setValue(1.5);
     panel->sliderDidChange(*panel->slider());
     EXPECT_EQ(host->events.back().name, ZRBeautifyFilterDegreeEvent);
-    EXPECT_DOUBLE_EQ(panelNumber(host->events.back().info, "degree"), 1.5);
-    EXPECT_EQ(*phone::userInfoValue<std::string>(host->events.back().info, "name"), "lookup_cool");
+    EXPECT_DOUBLE_EQ(panelValue(host->events.back().info, ZRBeautifyFilterDegreeKey), 1.5);
+    EXPECT_EQ(panelValue(host->events.back().info, ZRBeautifyFilterNameKey), "lookup_cool");
     panel->didSelectItemAtIndexPath(*panel->collectionView(), phone::IndexPath(0, 0));
     EXPECT_DOUBLE_EQ(panel->slider()->value(), 0.0);
-    EXPECT_EQ(*phone::userInfoValue<std::string>(host->events.back().info, "name"), "");
+    EXPECT_EQ(panelValue(host->events.back().info, ZRBeautifyFilterNameKey), "");
 }
 
 TEST_F(ZRBeautifyPanelsTest, TheFrameStripMarksItsChoiceAndEmptyPlacesDoNothing) {
@@ -147,11 +148,11 @@ TEST_F(ZRBeautifyPanelsTest, TheFrameStripMarksItsChoiceAndEmptyPlacesDoNothing)
     EXPECT_TRUE(host->events.empty()) << "the first place is marked at the start";
     panel->didSelectItemAtIndexPath(*cv, phone::IndexPath(1, 0));
     ASSERT_EQ(host->events.size(), 1u);
-    EXPECT_EQ(*phone::userInfoValue<std::string>(host->events[0].info, "name"), "frame_source_5") << "row 1 is the fifth frame";
+    EXPECT_EQ(panelValue(host->events[0].info, ZRBeautifyPhotoNameKey), "frame_source_5") << "row 1 is the fifth frame";
     panel->didSelectItemAtIndexPath(*cv, phone::IndexPath(1, 1));
     EXPECT_EQ(host->events.size(), 1u) << "an empty place of the last page";
     panel->didSelectItemAtIndexPath(*cv, phone::IndexPath(0, 1));
-    EXPECT_EQ(*phone::userInfoValue<std::string>(host->events.back().info, "name"), "frame_source_9");
+    EXPECT_EQ(panelValue(host->events.back().info, ZRBeautifyPhotoNameKey), "frame_source_9");
     // Scrolled to the second page and at rest: its flag is the current one.
     cv->setContentOffset(phone::Point(cv->bounds().size.width, 0));
     panel->scrollViewDidEndDecelerating(*cv);
