@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLAlphaFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLAnchorPointFrame.h"
@@ -293,11 +294,13 @@ ActionTimeline* ActionTimelineCache::loadActionFromJsonContent(const std::string
                                                                const std::string& content) {
     if (ActionTimeline* cached = _animationActions.at(fileName)) return cached;
     rapidjson::Document document;
-    document.Parse<0>(content.c_str());
-    if (document.HasParseError()) {
-        quillon::log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
-        return nullptr;
-    }
+    if (!quillon::utils::parseJsonText(document, content, fileName)) return nullptr;
+    return loadActionFromJsonDocument(fileName, document);
+}
+
+ActionTimeline* ActionTimelineCache::loadActionFromJsonDocument(const std::string& fileName,
+                                                                const rapidjson::Value& document) {
+    if (ActionTimeline* cached = _animationActions.at(fileName)) return cached;
     JsonValueHelper* json = JsonValueHelper::getInstance();
     const rapidjson::Value& actionJson = json->getMemberValue(document, "action");
     // A document that is no object or has no "action" object is refused like one that does not

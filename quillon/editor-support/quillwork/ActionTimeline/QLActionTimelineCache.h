@@ -39,6 +39,9 @@ public:
     ActionTimeline* loadAnimationWithDataBuffer(const quillon::Data& data, const std::string& fileName);
     ActionTimeline* loadActionFromJsonFile(const std::string& fileName);
     ActionTimeline* loadActionFromJsonContent(const std::string& fileName, const std::string& content);
+    // As above, from the file's text already read into a document (the scene loader reads it once
+    // for its nodes and its timeline).
+    ActionTimeline* loadActionFromJsonDocument(const std::string& fileName, const rapidjson::Value& document);
 
     // A new action from binary scene bytes, not cached; null when the bytes fail verification.
     ActionTimeline* buildActionFromBinaryData(const quillon::Data& data);

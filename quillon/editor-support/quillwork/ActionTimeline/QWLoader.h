@@ -82,7 +82,10 @@ public:
     Node* createNodeFromJsonFile(const std::string& fileName);
     // Loads the file's nodes and keeps its timeline in the timeline cache.
     Node* loadNodeWithFile(const std::string& fileName);
-    Node* loadNodeWithContent(const std::string& content);
+    // `source` names the text in the log line when it is no JSON.
+    Node* loadNodeWithContent(const std::string& content, const std::string& source = std::string());
+    // The nodes of a scene document that has been read (a null document gives null).
+    Node* loadNodeWithDocument(const rapidjson::Value& document);
     Node* loadNode(const rapidjson::Value& json);
     Component* loadComponent(const rapidjson::Value& json);
     // The common properties of a JSON node's options.

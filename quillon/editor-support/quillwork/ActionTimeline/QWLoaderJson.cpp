@@ -11,6 +11,7 @@
 #include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/2d/QLTMXTiledMap.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimelineCache.h"
@@ -101,18 +102,23 @@ Node* QWLoader::createNodeFromJsonFile(const std::string& fileName) {
 
 Node* QWLoader::loadNodeWithFile(const std::string& fileName) {
     const std::string content = FileUtils::getInstance()->getStringFromFile(fileName);
-    Node* node = loadNodeWithContent(content);
-    quillwork::timeline::ActionTimelineCache::getInstance()->loadActionFromJsonContent(fileName, content);
+    // Read once for the nodes and the timeline, so a file that is no JSON is named once.
+    rapidjson::Document document;
+    if (!utils::parseJsonText(document, content, fileName)) return nullptr;
+    Node* node = loadNodeWithDocument(document);
+    quillwork::timeline::ActionTimelineCache::getInstance()->loadActionFromJsonDocument(fileName, document);
     return node;
 }
 
-Node* QWLoader::loadNodeWithContent(const std::string& content) {
+Node* QWLoader::loadNodeWithContent(const std::string& content, const std::string& source) {
     rapidjson::Document document;
-    document.Parse(content.c_str(), content.size());
-    if (document.HasParseError()) {
-        log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
+    if (!utils::parseJsonText(document, content, source.empty() ? std::string("QWLoader: the JSON scene") : source)) {
         return nullptr;
     }
+    return loadNodeWithDocument(document);
+}
+
+Node* QWLoader::loadNodeWithDocument(const rapidjson::Value& document) {
     quillwork::JsonValueHelper* json = jsonHelper();
     _jsonEditorVersion = jsonText(document, "quillonVersion");
     const int sheets = json->getArrayMemberCount(document, "textures");
@@ -307,9 +313,9 @@ Node* QWLoader::loadWidget(const rapidjson::Value& options) {
         if (widget && reader) {
             properties->applyReaderJsonProperties(reader, widget, options);
             const std::string custom = jsonText(options, "customProperty");
+            // No custom property is the common case: the widget gets a null document, unlogged.
             rapidjson::Document document;
-            document.Parse(custom.c_str(), custom.size());
-            if (document.HasParseError()) log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
+            if (!custom.empty()) utils::parseJsonText(document, custom, "QWLoader: the custom property of a " + name);
             properties->applyCustomJsonProperties(name, widget, document);
         } else {
             log("Widget or WidgetReader doesn't exists!!!  Please check your protocol buffers file.");

@@ -182,8 +182,13 @@ TEST_F(ActionTimelineCacheTest, jsonActionKeepsDurationAndSpeedButNoTimelines) {
 
     LogCapture log;
     EXPECT_EQ(cache->loadActionFromJsonContent(fileName("bad.json"), "{\"action\": "), nullptr);
-    EXPECT_NE(log.text().find("GetParseError"), std::string::npos);
     EXPECT_EQ(cache->loadActionFromJsonContent(fileName("list.json"), "[1, 2]"), nullptr);
+    // Nesting past anything the editor writes is refused before it can exhaust the stack.
+    EXPECT_EQ(cache->loadActionFromJsonContent(fileName("deep.json"), "{\"action\": " + std::string(200000, '[')),
+              nullptr);
+    const std::string printed = log.text();
+    EXPECT_NE(printed.find("bad.json: not JSON"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("deep.json: refused, nested deeper"), std::string::npos) << printed;
     // A cached name answers without parsing the text.
     EXPECT_NE(cache->loadActionFromJsonContent(name, "not json"), nullptr);
 }
