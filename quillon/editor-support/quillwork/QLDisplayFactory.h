@@ -17,7 +17,7 @@ class Skin;
 class DisplayFactory {
 public:
     // The deepest chain of armatures shown inside armatures that is built.
-    static const int kMaxArmatureNesting = 32;
+    static constexpr int kMaxArmatureNesting = 32;
 
     static void createDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
     static void updateDisplay(Bone* bone, float dt, bool dirty);

@@ -21,6 +21,7 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLTextureFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLVisibleFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLZOrderFrame.h"
+#include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneFormat_generated.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -88,7 +89,7 @@ ActionTimeline* ActionTimelineCache::loadAnimationWithDataBuffer(const quillon::
 ActionTimeline* ActionTimelineCache::buildActionFromBinaryData(const quillon::Data& data) {
     if (data.isNull()) return nullptr;
     // Nothing of the buffer is read before it has been verified whole.
-    flatbuffers::Verifier verifier(data.getBytes(), static_cast<size_t>(data.getSize()));
+    flatbuffers::Verifier verifier(data.getBytes(), static_cast<size_t>(data.getSize()), quillon::QWLoader::kSceneVerifierDepth);
     if (!qwb::VerifySceneFileBuffer(verifier)) {
         quillon::log("ActionTimelineCache: the scene file is damaged (it failed verification)");
         return nullptr;

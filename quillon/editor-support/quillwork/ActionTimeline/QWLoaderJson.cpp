@@ -49,8 +49,7 @@ const char* const kWidgetTypes[] = {"LabelAtlas", "LabelBMFont", "Panel",      "
                                     "TextAtlas",  "TextBMFont",  "Text",       "LoadingBar", "TextField", "Slider",
                                     "Layout",     "ScrollView",  "ListView",   "PageView",   "Widget",   "Label"};
 
-// The deepest node nesting of one JSON file that is followed.
-constexpr int kMaxJsonNodeDepth = 128;
+// The node levels of the JSON path being built now, nested files included.
 int jsonNodeDepth = 0;
 
 }  // namespace
@@ -77,9 +76,13 @@ bool QWLoader::isCustomWidgetType(const std::string& type) const {
 Node* QWLoader::createNodeFromJsonFile(const std::string& fileName) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fileName);
-    if (std::find(_filesInProgress.begin(), _filesInProgress.end(), fullPath) != _filesInProgress.end() ||
-        _filesInProgress.size() >= static_cast<size_t>(kMaxProjectDepth)) {
+    if (std::find(_filesInProgress.begin(), _filesInProgress.end(), fullPath) != _filesInProgress.end()) {
         log("QWLoader: the scene file %s nests itself; the entry is skipped", fileName.c_str());
+        return nullptr;
+    }
+    if (_filesInProgress.size() >= static_cast<size_t>(kMaxProjectDepth)) {
+        log("QWLoader: the scene file %s is nested %d files deep, the most that is followed; the entry is skipped",
+            fileName.c_str(), kMaxProjectDepth);
         return nullptr;
     }
     const size_t slash = fileName.rfind('/');
@@ -136,8 +139,8 @@ Node* QWLoader::loadNodeWithDocument(const rapidjson::Value& document) {
 }
 
 Node* QWLoader::loadNode(const rapidjson::Value& json) {
-    if (jsonNodeDepth >= kMaxJsonNodeDepth) {
-        log("QWLoader: the scene's nodes are nested too deeply; the rest is skipped");
+    if (jsonNodeDepth >= kMaxNodeDepth) {
+        log("QWLoader: the scene's nodes are nested deeper than %d; the rest is skipped", kMaxNodeDepth);
         return nullptr;
     }
     struct Depth {
