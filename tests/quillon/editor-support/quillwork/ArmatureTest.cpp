@@ -419,3 +419,17 @@ TEST_F(ArmatureShapeTest, AHundredThousandBoneChainNeedsNoDeepStack) {
         EXPECT_EQ(chain->getBone("b2")->getParentBone(), nullptr);
     }
 }
+
+// A custom curve reads eight values; a key frame that gives fewer has them completed from the
+// straight line's points, as the timeline frames do, rather than read past its list.
+TEST_F(ArmatureShapeTest, ACustomCurveWithFewValuesReadsOnlyThem) {
+    loadText("ease.json", R"({"armature_data":[{"name":"ease","version":1.2,"bone_data":[{"name":"b"}]}],
+        "animation_data":[{"name":"ease","mov_data":[{"name":"m","dr":10,"mov_bone_data":[{"name":"b",
+        "frame_data":[{"fi":0,"x":0,"twE":-1,"twEP":[0,0.5]},{"fi":10,"x":100}]}]}]}]})");
+    Armature* ease = Armature::create("ease");
+    ASSERT_NE(ease, nullptr);
+    ease->getAnimation()->play("m");
+    ease->getAnimation()->gotoAndPause(5);
+    // At t = 0.5 the curve of 0.5, 1/3, 2/3, 1 gives 0.0625 + 0.125 + 0.25 + 0.125.
+    EXPECT_FLOAT_EQ(ease->getBone("b")->getTweenData()->x, 56.25f);
+}
