@@ -380,7 +380,8 @@ bool QWLoader::bindCallback(const std::string& callbackName, const std::string& 
             }
         }
     }
-    log("callBackName %s cannot be found", callbackName.c_str());
+    // Most widgets name no callback: only a name given and not found is worth a line.
+    if (!callbackName.empty()) log("callBackName %s cannot be found", callbackName.c_str());
     return false;
 }
 
