@@ -44,7 +44,8 @@ public:
     ActionTimeline* loadActionFromJsonDocument(const std::string& fileName, const rapidjson::Value& document);
 
     // A new action from binary scene bytes, not cached; null when the bytes fail verification.
-    ActionTimeline* buildActionFromBinaryData(const quillon::Data& data);
+    // `source` names the file in the log lines of names it gives that are refused.
+    ActionTimeline* buildActionFromBinaryData(const quillon::Data& data, const std::string& source = std::string());
 
 protected:
     ActionTimelineCache();
@@ -57,6 +58,8 @@ protected:
     void applyEasingData(Frame* frame, const qwb::EasingTable* easing);
 
     std::unordered_map<std::string, FrameCreateFunc> _funcs;
+    // The file whose timelines are being built, for the log lines.
+    std::string _source;
     quillon::Map<std::string, ActionTimeline*> _animationActions;
 };
 
