@@ -758,6 +758,7 @@ bool Sprite::joinBatchAsChild(Node* child, const char* textureMismatchMessage) {
     const bool sameTexture = childSprite->getTexture()->getName() == _textureAtlas->getTexture()->getName();
     QLASSERT(sameTexture, textureMismatchMessage);
     if (!sameTexture) return false;
+    if (!_batchNode->hasRoomFor(childSprite)) return false;
     _batchNode->appendChild(childSprite);
     if (!_childOrderDirty) setReorderChildDirtyRecursively();
     return true;

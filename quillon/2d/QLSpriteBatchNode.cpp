@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLConsole.h"
@@ -90,10 +91,28 @@ bool SpriteBatchNode::checkChild(Node* child, Sprite** sprite) const {
     return sameTexture;
 }
 
+bool SpriteBatchNode::hasRoomFor(Sprite* sprite) const {
+    // The sprite and everything below it take a quad each; counted from a list, not the stack.
+    ssize_t needed = 0;
+    std::vector<Node*> pending{sprite};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        ++needed;
+        for (Node* child : node->getChildren()) pending.push_back(child);
+    }
+    const ssize_t left = TextureAtlas::MAX_QUADS - static_cast<ssize_t>(_descendants.size());
+    if (needed <= left) return true;
+    log("quillon: SpriteBatchNode: a batch draws at most %d sprites; a sprite needing %d more (%d left) is refused",
+        static_cast<int>(TextureAtlas::MAX_QUADS), static_cast<int>(needed), static_cast<int>(left));
+    return false;
+}
+
 void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag) {
     Sprite* sprite = nullptr;
     if (!checkChild(child, &sprite)) return;
     const bool adopted = child->getParent() == nullptr;
+    if (adopted && !hasRoomFor(sprite)) return;
     Node::addChild(child, localZOrder, tag);
     if (adopted) appendChild(sprite);
 }
@@ -102,6 +121,7 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& 
     Sprite* sprite = nullptr;
     if (!checkChild(child, &sprite)) return;
     const bool adopted = child->getParent() == nullptr;
+    if (adopted && !hasRoomFor(sprite)) return;
     Node::addChild(child, localZOrder, name);
     if (adopted) appendChild(sprite);
 }
@@ -134,7 +154,8 @@ void SpriteBatchNode::appendChild(Sprite* sprite) {
     _childOrderDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
-    if (_textureAtlas->getTotalQuads() == _textureAtlas->getCapacity()) increaseAtlasCapacity();
+    // Callers ask hasRoomFor first; a full atlas here leaves the sprite undrawn, not the process.
+    if (_textureAtlas->getTotalQuads() == _textureAtlas->getCapacity() && !increaseAtlasCapacity()) return;
     _descendants.push_back(sprite);
     const ssize_t index = static_cast<ssize_t>(_descendants.size()) - 1;
     sprite->setAtlasIndex(index);
@@ -159,16 +180,22 @@ void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite) {
     }
 }
 
-void SpriteBatchNode::increaseAtlasCapacity() {
+bool SpriteBatchNode::increaseAtlasCapacity() {
     const ssize_t capacity = _textureAtlas->getCapacity();
     // 16-bit indices cap the atlas; the last step stops there.
     const ssize_t quantity = std::min((capacity + 1) * 4 / 3, TextureAtlas::MAX_QUADS);
+    if (quantity <= capacity) {
+        log("quillon: SpriteBatchNode: the atlas is full at %d sprites", static_cast<int>(capacity));
+        return false;
+    }
     log("quillon: SpriteBatchNode: resizing TextureAtlas capacity from [%d] to [%d].", static_cast<int>(capacity),
         static_cast<int>(quantity));
-    if (quantity <= capacity || !_textureAtlas->resizeCapacity(quantity)) {
+    if (!_textureAtlas->resizeCapacity(quantity)) {
         log("%s : %s", "increaseAtlasCapacity", "quillon: WARNING: Not enough memory to resize the atlas");
         QLASSERT(false, "Not enough memory to resize the atlas");
+        return false;
     }
+    return true;
 }
 
 void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index) {
@@ -178,9 +205,7 @@ void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index) {
         return;
     }
     while (index >= _textureAtlas->getCapacity() || _textureAtlas->getCapacity() == _textureAtlas->getTotalQuads()) {
-        const ssize_t before = _textureAtlas->getCapacity();
-        increaseAtlasCapacity();
-        if (_textureAtlas->getCapacity() <= before) return;
+        if (!increaseAtlasCapacity()) return;
     }
     sprite->setBatchNode(this);
     sprite->setAtlasIndex(index);

@@ -43,13 +43,18 @@ public:
     // --- what sprites call ---
     // Takes the sprite and its subtree into the atlas at the end.
     void appendChild(Sprite* sprite);
+    // Whether the sprite and its subtree fit the atlas, which 16-bit indices cap at
+    // TextureAtlas::MAX_QUADS sprites; when they do not, a log line says so and the caller refuses
+    // the sprite.
+    bool hasRoomFor(Sprite* sprite) const;
     // Takes the sprite's quad and its subtree's out of the atlas and out of batch mode.
     void removeSpriteFromAtlas(Sprite* sprite);
     void markChildOrderDirty(bool dirty) { _childOrderDirty = dirty; }
     // For callers that keep atlas indices themselves (labels, tile layers): the sprite's quad at
     // the index, later quads moved up; the sprite is not made a child nor a descendant.
     void insertQuadFromSprite(Sprite* sprite, ssize_t index);
-    void increaseAtlasCapacity();
+    // Grows the atlas by a third, up to the cap; false when it cannot grow.
+    bool increaseAtlasCapacity();
 
     // --- node ---
     std::string getDescription() const override;

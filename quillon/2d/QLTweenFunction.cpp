@@ -1,5 +1,6 @@
 #include "quillon/2d/QLTweenFunction.h"
 
+#include <algorithm>
 #include <cmath>
 
 NS_QL_BEGIN
@@ -11,6 +12,13 @@ constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kDefaultPeriod = 0.3f;
 }  // namespace
+
+float tweenTo(float time, int type, const float* easingParam, int count) {
+    if (easingParam == nullptr || count <= 0) return tweenTo(time, type, nullptr);
+    float params[8] = {0.0f, 0.0f, 1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3, 1.0f, 1.0f};
+    std::copy_n(easingParam, std::min(count, 8), params);
+    return tweenTo(time, type, params);
+}
 
 float tweenTo(float time, int type, const float* easingParam) {
     switch (type) {

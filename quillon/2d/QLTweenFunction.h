@@ -26,6 +26,10 @@ enum TweenType {
 
 // Unknown types fall back to sineEaseInOut; easingParam may be null.
 float tweenTo(float time, int type, const float* easingParam);
+// The same for a parameter list of known length, as data files give them: no list is no
+// parameters, and a list shorter than the eight values a curve reads is completed from the
+// straight line's control points, so nothing past it is read.
+float tweenTo(float time, int type, const float* easingParam, int count);
 
 float linear(float time);
 float sineEaseIn(float time);

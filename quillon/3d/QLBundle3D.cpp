@@ -4,6 +4,7 @@
 #include <new>
 
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/platform/QLFileUtils.h"
 
 NS_QL_BEGIN
@@ -157,7 +158,7 @@ bool Bundle3D::loadJson(const std::string& path) {
     if (!_jsonBuffer) return false;
     if (size > 0) std::memcpy(_jsonBuffer.get(), data.getBytes(), size);
     _jsonBuffer[size] = '\0';
-    if (_jsonReader.ParseInsitu<rapidjson::kParseIterativeFlag>(_jsonBuffer.get()).HasParseError() || !_jsonReader.IsObject()) {
+    if (!utils::parseJsonText(_jsonReader, _jsonBuffer.get(), size, path) || !_jsonReader.IsObject()) {
         clear();
         log("Parse json failed in Bundle3D::loadJson function");
         return false;

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,17 @@
 #include <mutex>
 #include <string>
 
+#include "quillon/base/QLConsole.h"
 #include "quillon/platform/QLAccelerometerDispatcher.h"
 #include "quillon/platform/QLFileUtils.h"
 
 NS_QL_BEGIN
 
 namespace {
+
+// The longest side of a text's bitmap, far past any label a screen shows: the bitmap's bytes are
+// reserved before drawing, and a scene file can ask for any size.
+constexpr int kMaxTextBitmapSide = 8192;
 
 int s_dpi = -1;
 std::function<Device::ScreenInfo()> s_screenInfo;
@@ -157,6 +163,12 @@ bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std:
     dimWidth += 2 * padX;
     dimHeight += 2 * padY;
     if (dimWidth <= 0 || dimHeight <= 0) return false;
+    if (dimWidth > kMaxTextBitmapSide || dimHeight > kMaxTextBitmapSide) {
+        log("Device: the text's bitmap of %dx%d pixels is cut to at most %d a side", dimWidth, dimHeight,
+            kMaxTextBitmapSide);
+        dimWidth = std::min(dimWidth, kMaxTextBitmapSide);
+        dimHeight = std::min(dimHeight, kMaxTextBitmapSide);
+    }
 
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, dimWidth);
     unsigned char* native = static_cast<unsigned char*>(std::calloc(size_t(stride) * size_t(dimHeight), 1));
@@ -258,8 +270,19 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
                                    int& width, int& height, bool& hasPremultipliedAlpha) {
     Data ret;
     TextImageInfo info;
-    info.width = textDefinition._dimensions.width > 0 ? unsigned(textDefinition._dimensions.width) : 0;
-    info.height = textDefinition._dimensions.height > 0 ? unsigned(textDefinition._dimensions.height) : 0;
+    // The box, the font and the stroke each bounded by the bitmap's largest side (NaN is no box).
+    const float maxSide = float(kMaxTextBitmapSide);
+    const float boxWidth = textDefinition._dimensions.width, boxHeight = textDefinition._dimensions.height;
+    int fontSize = textDefinition._fontSize;
+    float strokeSize = textDefinition._stroke._strokeSize;
+    if (boxWidth > maxSide || boxHeight > maxSide || fontSize > kMaxTextBitmapSide || strokeSize > maxSide / 4) {
+        log("Device: the text's box %gx%g (font %d, stroke %g) is cut to at most %d pixels", double(boxWidth),
+            double(boxHeight), fontSize, double(strokeSize), kMaxTextBitmapSide);
+        fontSize = std::min(fontSize, kMaxTextBitmapSide);
+        strokeSize = std::min(strokeSize, maxSide / 4);
+    }
+    info.width = boxWidth > 0 ? unsigned(std::min(boxWidth, maxSide)) : 0;
+    info.height = boxHeight > 0 ? unsigned(std::min(boxHeight, maxSide)) : 0;
     info.hasShadow = textDefinition._shadow._shadowEnabled;
     info.shadowOffsetX = textDefinition._shadow._shadowOffset.width;
     info.shadowOffsetY = textDefinition._shadow._shadowOffset.height;
@@ -270,13 +293,13 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     info.strokeColorG = textDefinition._stroke._strokeColor.g / 255.0f;
     info.strokeColorB = textDefinition._stroke._strokeColor.b / 255.0f;
     info.strokeColorA = textDefinition._stroke._strokeAlpha / 255.0f;
-    info.strokeSize = textDefinition._stroke._strokeSize;
+    info.strokeSize = strokeSize > 0 ? strokeSize : 0;
     info.tintColorR = textDefinition._fontFillColor.r / 255.0f;
     info.tintColorG = textDefinition._fontFillColor.g / 255.0f;
     info.tintColorB = textDefinition._fontFillColor.b / 255.0f;
     info.tintColorA = textDefinition._fontAlpha / 255.0f;
 
-    if (!drawTextIntoBitmap(text, align, textDefinition._fontName, textDefinition._fontSize, &info)) return ret;
+    if (!drawTextIntoBitmap(text, align, textDefinition._fontName, fontSize, &info)) return ret;
     height = int(info.height);
     width = int(info.width);
     ret.adoptBytes(info.data, ssize_t(width) * height * 4);

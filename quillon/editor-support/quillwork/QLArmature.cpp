@@ -1,8 +1,10 @@
 #include "quillon/editor-support/quillwork/QLArmature.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "quillon/2d/QLDrawingPrimitives.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLMacros.h"
 #include "quillon/base/QLScriptSupport.h"
@@ -63,6 +65,9 @@ Armature::~Armature() {
             if (display != nullptr && display->getParent() == this) display->setParent(nullptr);
         }
     }
+    // Every bone is held by the dictionary too: emptying the child lists first lets the bones go
+    // one by one rather than each parent taking its children down the stack with it.
+    for (const auto& entry : _boneDic) entry.second->getChildren().clear();
     _boneDic.clear();
     _topBoneList.clear();
     _animation.reset();
@@ -131,20 +136,32 @@ bool Armature::init(const std::string& name) {
 
 Bone* Armature::createBone(const std::string& boneName) {
     if (Bone* existing = getBone(boneName)) return existing;
-    BoneData* boneData = _armatureData->getBoneData(boneName);
-    if (boneData == nullptr) return nullptr;
-    const std::string parentName = boneData->parentName;
-    Bone* bone = nullptr;
-    if (!parentName.empty()) {
-        createBone(parentName);
-        bone = Bone::create(boneName);
-        addBone(bone, parentName);
-    } else {
-        bone = Bone::create(boneName);
-        addBone(bone, "");
+    if (_armatureData->getBoneData(boneName) == nullptr) return nullptr;
+    // The bone's ancestors that do not exist yet, nearest first, walked without recursion so that
+    // a long chain cannot exhaust the stack. A chain that comes back to a bone already on it has
+    // no root: none of its bones is made.
+    std::vector<std::string> chain;
+    std::unordered_set<std::string> onChain;
+    for (std::string name = boneName; !name.empty() && getBone(name) == nullptr;) {
+        BoneData* data = _armatureData->getBoneData(name);
+        if (data == nullptr) break;
+        if (!onChain.insert(name).second) {
+            quillon::log("Armature %s: the bone %s is its own ancestor; %s is not created", getName().c_str(),
+                         name.c_str(), boneName.c_str());
+            return nullptr;
+        }
+        chain.push_back(name);
+        name = data->parentName;
     }
-    bone->setBoneData(boneData);
-    bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+    Bone* bone = nullptr;
+    for (auto name = chain.rbegin(); name != chain.rend(); ++name) {
+        BoneData* data = _armatureData->getBoneData(*name);
+        bone = Bone::create(*name);
+        if (bone == nullptr) return nullptr;
+        addBone(bone, data->parentName);
+        bone->setBoneData(data);
+        bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+    }
     return bone;
 }
 
@@ -182,6 +199,15 @@ void Armature::removeBone(Bone* bone, bool recursion) {
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     QLREPORT(bone != nullptr, "bone must be added to the bone dictionary!");
     if (bone == nullptr) return;
+    // A bone cannot hang below itself or one of its own descendants: the move is refused.
+    for (Bone* above = parentName.empty() ? nullptr : _boneDic.at(parentName); above != nullptr;
+         above = above->getParentBone()) {
+        if (above == bone) {
+            quillon::log("Armature %s: the bone %s cannot become a child of %s, which it holds", getName().c_str(),
+                         bone->getName().c_str(), parentName.c_str());
+            return;
+        }
+    }
     bone->retain();
     if (Bone* oldParent = bone->getParentBone()) {
         oldParent->getChildren().eraseObject(bone);

@@ -1,5 +1,7 @@
 #include "quillon/editor-support/quillwork/QLBone.h"
 
+#include <vector>
+
 #include "quillon/base/QLMacros.h"
 #include "quillon/editor-support/quillwork/QLArmature.h"
 #include "quillon/editor-support/quillwork/QLArmatureAnimation.h"
@@ -89,6 +91,29 @@ void Bone::setArmature(Armature* armature) {
 }
 
 void Bone::update(float delta) {
+    // Each bone before its children, in the order a walk down the tree takes, but from a list: a
+    // chain of bones can be far longer than the stack is deep. Children read their parent's dirty
+    // flag, so the flags are cleared once the whole subtree is done.
+    std::vector<Bone*> pending{this};
+    std::vector<Bone*> done;
+    while (!pending.empty()) {
+        Bone* bone = pending.back();
+        pending.pop_back();
+        bone->updateOwnTransform(delta);
+        done.push_back(bone);
+        const auto& children = bone->_children;
+        for (ssize_t i = children.size() - 1; i >= 0; --i) {
+            if (auto* child = dynamic_cast<Bone*>(children.at(i))) {
+                pending.push_back(child);
+            } else {
+                children.at(i)->update(delta);
+            }
+        }
+    }
+    for (Bone* bone : done) bone->_boneTransformDirty = false;
+}
+
+void Bone::updateOwnTransform(float delta) {
     if (_parentBone != nullptr) _boneTransformDirty = _boneTransformDirty || _parentBone->isTransformDirty();
     if (_armatureParentBone != nullptr && !_boneTransformDirty) {
         _boneTransformDirty = _armatureParentBone->isTransformDirty();
@@ -123,9 +148,6 @@ void Bone::update(float delta) {
 
     DisplayFactory::updateDisplay(this, delta,
                                   _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()));
-
-    for (auto* child : _children) child->update(delta);
-    _boneTransformDirty = false;
 }
 
 void Bone::applyParentTransform(Bone* parent) {
@@ -188,15 +210,24 @@ void Bone::addChildBone(Bone* child) {
 
 void Bone::removeChildBone(Bone* bone, bool recursion) {
     if (_children.empty() || _children.getIndex(bone) < 0) return;
-    if (recursion) {
-        const auto ccbones = bone->_children;
-        for (auto* node : ccbones) {
-            if (auto* ccbone = dynamic_cast<Bone*>(node)) bone->removeChildBone(ccbone, recursion);
+    // With recursion the whole subtree comes apart, deepest bones first; gathered from a list so
+    // that a long chain does not recurse per level.
+    std::vector<Bone*> subtree{bone};
+    for (size_t i = 0; recursion && i < subtree.size(); ++i) {
+        for (auto* node : subtree[i]->_children) {
+            if (auto* child = dynamic_cast<Bone*>(node)) subtree.push_back(child);
         }
     }
-    bone->setParentBone(nullptr);
-    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
-    _children.eraseObject(bone);
+    // The bone itself stays retained here until its own line is reached last.
+    bone->retain();
+    for (auto each = subtree.rbegin(); each != subtree.rend(); ++each) {
+        Bone* leaving = *each;
+        Bone* parent = leaving == bone ? this : leaving->_parentBone;
+        leaving->setParentBone(nullptr);
+        leaving->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
+        if (parent != nullptr) parent->_children.eraseObject(leaving);
+    }
+    bone->release();
 }
 
 void Bone::removeFromParent(bool recursion) {

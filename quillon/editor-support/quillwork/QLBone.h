@@ -72,6 +72,9 @@ public:
 
 protected:
     void applyParentTransform(Bone* parent);
+    // This bone's own step of update: its transform from its tween, its parent's and its node
+    // values, and its display.
+    void updateOwnTransform(float delta);
 
     BoneData* _boneData = nullptr;
     Armature* _armature = nullptr;

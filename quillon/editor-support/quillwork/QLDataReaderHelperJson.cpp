@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLValue.h"
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QLArmatureDisplayData.h"
@@ -30,12 +31,9 @@ void DataReaderHelper::addDataFromJsonCache(const std::string& content, DataInfo
         text += 3;
         length -= 3;
     }
+    // Text that is no JSON reads as an empty document (null): nothing is registered.
     rapidjson::Document json;
-    json.Parse(text, length);
-    if (json.HasParseError()) {
-        quillon::log("GetParseError %d\n", static_cast<int>(json.GetParseError()));
-        json.SetNull();
-    }
+    quillon::utils::parseJsonText(json, text, length, dataInfo->filename.empty() ? "the armature data" : dataInfo->filename);
 
     dataInfo->contentScale = h->getFloatMember(json, "content_scale", 1.0f);
 

@@ -1,6 +1,7 @@
 #include "quillon/editor-support/quillwork/QLDisplayFactory.h"
 
 #include "quillon/2d/QLParticleSystemQuad.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/editor-support/quillwork/QLArmature.h"
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QLBone.h"
@@ -87,7 +88,24 @@ void DisplayFactory::initSpriteDisplay(Bone* bone, DecorativeDisplay* decoDispla
 }
 
 void DisplayFactory::createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
-    Armature* armature = Armature::create(decoDisplay->getDisplayData()->displayName, bone);
+    const std::string& name = decoDisplay->getDisplayData()->displayName;
+    // An armature shown inside itself, directly or through others, would be built without end;
+    // so would a chain of armatures deeper than any file nests them. The display stays empty.
+    int depth = 0;
+    for (Armature* outer = bone->getArmature(); outer != nullptr;
+         outer = outer->getParentBone() ? outer->getParentBone()->getArmature() : nullptr) {
+        if (outer->getName() == name) {
+            quillon::log("Armature %s: the bone %s shows the armature %s inside itself; the display is left empty",
+                         bone->getArmature()->getName().c_str(), bone->getName().c_str(), name.c_str());
+            return;
+        }
+        if (++depth >= kMaxArmatureNesting) {
+            quillon::log("Armature %s: the bone %s shows armatures nested deeper than %d; the display is left empty",
+                         bone->getArmature()->getName().c_str(), bone->getName().c_str(), kMaxArmatureNesting);
+            return;
+        }
+    }
+    Armature* armature = Armature::create(name, bone);
     decoDisplay->setDisplay(armature);
 }
 

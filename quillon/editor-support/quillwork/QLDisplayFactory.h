@@ -16,6 +16,9 @@ class Skin;
 
 class DisplayFactory {
 public:
+    // The deepest chain of armatures shown inside armatures that is built.
+    static constexpr int kMaxArmatureNesting = 32;
+
     static void createDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
     static void updateDisplay(Bone* bone, float dt, bool dirty);
 

@@ -197,7 +197,7 @@ float Tween::seekKeyFrames(float percent) {
     float progress = _segmentLength == 0 ? 0.0f : (playedTime - _segmentStart) / static_cast<float>(_segmentLength);
     const int type = _segmentEasing != 0 ? _segmentEasing : _tweenEasing;
     if (type != kTweenHoldEasing && type != 0 && !_pastLastKey) {
-        progress = quillon::tweenfunc::tweenTo(progress, type, _fromFrame->easingParams);
+        progress = quillon::tweenfunc::tweenTo(progress, type, _fromFrame->easingParams, _fromFrame->easingParamNumber);
     }
     return progress;
 }

@@ -5,6 +5,7 @@
 #include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/QLActionManagerEx.h"
 #include "quillon/editor-support/quillwork/QLBinaryJsonLoader.h"
@@ -94,9 +95,9 @@ bool WidgetPropertiesReader0300::applyReaderAndCustom(const std::string& classNa
     reader = GUIReader::createReaderByClassName(GUIReader::getReaderClassNameForWidget(widget));
     if (!reader || !widget) return false;
     applyReader(reader, widget);
+    // No custom property is the common case: the widget gets a null document, unlogged.
     rapidjson::Document custom;
-    custom.Parse(customText.c_str());
-    if (custom.HasParseError()) quillon::log("GetParseError %d\n", static_cast<int>(custom.GetParseError()));
+    if (!customText.empty()) quillon::utils::parseJsonText(custom, customText, "GUIReader: the custom property of a " + className);
     applyCustomJsonProperties(className, widget, custom);
     return true;
 }

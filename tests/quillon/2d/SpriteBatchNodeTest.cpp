@@ -309,3 +309,28 @@ TEST_F(BatchTest, ASpriteKeepsItsQuadWhenTheAtlasMovesIt) {
     EXPECT_EQ(bottomLeft(letter), Vec3(36, 36, 0));
     a->release();
 }
+
+// 16-bit indices cap a batch at 16384 sprites: a sprite past them, or one whose subtree would pass
+// them, is refused with a line, and the batch goes on drawing what it holds.
+TEST_F(BatchTest, ABatchAtItsCapRefusesMoreSprites) {
+    const ssize_t cap = TextureAtlas::MAX_QUADS;
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, cap - 1);
+    for (ssize_t i = 0; i + 1 < cap; ++i) batch->addChild(red());
+    Sprite* pair = red();
+    pair->addChild(green());
+    LogLines log;
+    batch->addChild(pair);
+    EXPECT_EQ(pair->getParent(), nullptr);
+    Sprite* last = red();
+    batch->addChild(last);
+    EXPECT_EQ(last->getParent(), batch);
+    Sprite* extra = green();
+    batch->addChild(extra, 0, "extra");
+    EXPECT_EQ(extra->getParent(), nullptr);
+    last->addChild(green());
+    EXPECT_EQ(last->getChildrenCount(), 0);
+    EXPECT_TRUE(log.has("a batch draws at most 16384 sprites")) << log.text();
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), cap);
+    EXPECT_EQ(batch->getDescendants().size(), static_cast<size_t>(cap));
+    EXPECT_EQ(atlasQuad(batch, last).bottomLeft.position, bottomLeft(last));
+}

@@ -10,6 +10,7 @@
 #include "quillon/base/QLEventListenerAcceleration.h"
 #include "quillon/platform/QLAccelerometerDispatcher.h"
 #include "quillon/platform/QLDevice.h"
+#include "tests/quillon/base/LogTestSupport.h"
 
 using namespace quillon;
 using namespace platform_test;
@@ -239,4 +240,29 @@ TEST_F(TextBitmaps, ChineseTextWithTheSystemFont) {
     EXPECT_TRUE(Device::renderTextToBitmap(nullptr, font(10), Texture2D::TextAlign::CENTER, w, h, pm).isNull());
     EXPECT_EQ(w, -1);
     EXPECT_FALSE(pm);
+}
+
+// A box past any label a screen shows (a scene file's text area can say anything) is cut to the
+// bitmap's bound with a line, not reserved in full; the text still draws in what is left.
+TEST_F(TextBitmaps, BoxesPastTheBoundAreCut) {
+    struct Case {
+        float w, h;
+        int width, height;
+    };
+    const float huge = 4.0e12f;
+    const Case cases[] = {{huge, 30, 8192, 30}, {40, huge, 40, 8192}, {20000, 30, 8192, 30}};
+    for (const Case& c : cases) {
+        quillon::testing::LogLines log;
+        const Bitmap b = render("Hello", font(20, c.w, c.h), Texture2D::TextAlign::TOP_LEFT);
+        ASSERT_FALSE(b.data.isNull()) << c.w << "x" << c.h;
+        EXPECT_EQ(b.width, c.width);
+        EXPECT_EQ(b.height, c.height);
+        int t, bo, l, r;
+        b.ink(t, bo, l, r);
+        EXPECT_GT(r, l) << c.w << "x" << c.h;
+        EXPECT_TRUE(log.has("is cut to at most 8192")) << log.text();
+    }
+    quillon::testing::LogLines quiet;
+    EXPECT_FALSE(render("Hello", font(20, 100, 30), Texture2D::TextAlign::TOP_LEFT).data.isNull());
+    EXPECT_FALSE(quiet.has("is cut")) << quiet.text();
 }

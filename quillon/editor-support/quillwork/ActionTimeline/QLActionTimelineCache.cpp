@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLAlphaFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLAnchorPointFrame.h"
@@ -20,6 +21,7 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLTextureFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLVisibleFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLZOrderFrame.h"
+#include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneFormat_generated.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -27,12 +29,6 @@
 namespace quillwork::timeline {
 
 namespace {
-
-// Scene files name their resources relative to the search paths; a name that is absolute or
-// climbs with ".." is treated as missing.
-bool timelineCacheFileExists(const std::string& name) {
-    return quillon::utils::isSafeRelativePath(name) && quillon::FileUtils::getInstance()->isFileExist(name);
-}
 
 std::string timelineCacheText(const flatbuffers::String* text) {
     return text ? text->str() : std::string();
@@ -66,7 +62,7 @@ ActionTimeline* ActionTimelineCache::loadAnimationActionWithFlatBuffersFile(cons
     const std::string fullPath = files->fullPathForFilename(fileName);
     if (fullPath.empty() || !files->isFileExist(fullPath)) return nullptr;
     const quillon::Data data = files->getDataFromFile(fullPath);
-    ActionTimeline* action = buildActionFromBinaryData(data);
+    ActionTimeline* action = buildActionFromBinaryData(data, fileName);
     if (!action) return nullptr;
     _animationActions.insert(fileName, action);
     return action;
@@ -78,16 +74,17 @@ ActionTimeline* ActionTimelineCache::loadAnimationWithDataBuffer(const quillon::
     quillon::FileUtils* files = quillon::FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fileName);
     if (fullPath.empty() || !files->isFileExist(fullPath)) return nullptr;
-    ActionTimeline* action = buildActionFromBinaryData(data);
+    ActionTimeline* action = buildActionFromBinaryData(data, fileName);
     if (!action) return nullptr;
     _animationActions.insert(fileName, action);
     return action;
 }
 
-ActionTimeline* ActionTimelineCache::buildActionFromBinaryData(const quillon::Data& data) {
+ActionTimeline* ActionTimelineCache::buildActionFromBinaryData(const quillon::Data& data, const std::string& source) {
     if (data.isNull()) return nullptr;
+    _source = source.empty() ? std::string("a scene in memory") : source;
     // Nothing of the buffer is read before it has been verified whole.
-    flatbuffers::Verifier verifier(data.getBytes(), static_cast<size_t>(data.getSize()));
+    flatbuffers::Verifier verifier(data.getBytes(), static_cast<size_t>(data.getSize()), quillon::QWLoader::kSceneVerifierDepth);
     if (!qwb::VerifySceneFileBuffer(verifier)) {
         quillon::log("ActionTimelineCache: the scene file is damaged (it failed verification)");
         return nullptr;
@@ -208,11 +205,20 @@ Frame* ActionTimelineCache::frameForProperty(const std::string& property, const 
         if (!table || !table->textureFile()) return nullptr;
         const qwb::ResourceData* resource = table->textureFile();
         const std::string path = timelineCacheText(resource->path());
+        quillon::FileUtils* files = quillon::FileUtils::getInstance();
         std::string name;
         if (resource->resourceType() == 0) {
-            if (timelineCacheFileExists(path)) name = quillon::FileUtils::getInstance()->fullPathForFilename(path);
-        } else if (resource->resourceType() == 1) {
-            if (timelineCacheFileExists(timelineCacheText(resource->plistFile()))) name = path;
+            name = files->fullPathForDataName(path, _source);
+        } else if (resource->resourceType() == 1 &&
+                   !files->fullPathForDataName(timelineCacheText(resource->plistFile()), _source).empty()) {
+            // The name of a frame of that sheet; entering the frame opens it as a file when no
+            // such frame is loaded, so a name that leaves the resource folders is refused too.
+            if (quillon::utils::isSafeRelativePath(path)) {
+                name = path;
+            } else if (!path.empty()) {
+                quillon::log("%s: the texture frame %s leaves the resource folders; the frame shows nothing",
+                             _source.c_str(), path.c_str());
+            }
         }
         TextureFrame* frame = TextureFrame::create();
         if (frame) frame->setTextureName(name);
@@ -293,11 +299,13 @@ ActionTimeline* ActionTimelineCache::loadActionFromJsonContent(const std::string
                                                                const std::string& content) {
     if (ActionTimeline* cached = _animationActions.at(fileName)) return cached;
     rapidjson::Document document;
-    document.Parse<0>(content.c_str());
-    if (document.HasParseError()) {
-        quillon::log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
-        return nullptr;
-    }
+    if (!quillon::utils::parseJsonText(document, content, fileName)) return nullptr;
+    return loadActionFromJsonDocument(fileName, document);
+}
+
+ActionTimeline* ActionTimelineCache::loadActionFromJsonDocument(const std::string& fileName,
+                                                                const rapidjson::Value& document) {
+    if (ActionTimeline* cached = _animationActions.at(fileName)) return cached;
     JsonValueHelper* json = JsonValueHelper::getInstance();
     const rapidjson::Value& actionJson = json->getMemberValue(document, "action");
     // A document that is no object or has no "action" object is refused like one that does not

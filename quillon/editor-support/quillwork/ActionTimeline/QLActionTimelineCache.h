@@ -39,9 +39,13 @@ public:
     ActionTimeline* loadAnimationWithDataBuffer(const quillon::Data& data, const std::string& fileName);
     ActionTimeline* loadActionFromJsonFile(const std::string& fileName);
     ActionTimeline* loadActionFromJsonContent(const std::string& fileName, const std::string& content);
+    // As above, from the file's text already read into a document (the scene loader reads it once
+    // for its nodes and its timeline).
+    ActionTimeline* loadActionFromJsonDocument(const std::string& fileName, const rapidjson::Value& document);
 
     // A new action from binary scene bytes, not cached; null when the bytes fail verification.
-    ActionTimeline* buildActionFromBinaryData(const quillon::Data& data);
+    // `source` names the file in the log lines of names it gives that are refused.
+    ActionTimeline* buildActionFromBinaryData(const quillon::Data& data, const std::string& source = std::string());
 
 protected:
     ActionTimelineCache();
@@ -54,6 +58,8 @@ protected:
     void applyEasingData(Frame* frame, const qwb::EasingTable* easing);
 
     std::unordered_map<std::string, FrameCreateFunc> _funcs;
+    // The file whose timelines are being built, for the log lines.
+    std::string _source;
     quillon::Map<std::string, ActionTimeline*> _animationActions;
 };
 

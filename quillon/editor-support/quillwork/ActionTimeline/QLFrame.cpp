@@ -1,8 +1,5 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLFrame.h"
 
-#include <algorithm>
-#include <array>
-
 #include "quillon/2d/QLTweenFunction.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLTimeline.h"
@@ -22,12 +19,7 @@ void Frame::apply(float percent) {
 }
 
 float Frame::tweenPercent(float percent) {
-    if (_easingParams.empty()) return quillon::tweenfunc::tweenTo(percent, _tweenType, nullptr);
-    // The curves read up to eight values (the custom curve's four control points as x, y pairs);
-    // a shorter list is completed from the straight line's points so nothing is read past it.
-    std::array<float, 8> params{0.0f, 0.0f, 1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3, 1.0f, 1.0f};
-    std::copy_n(_easingParams.begin(), std::min<size_t>(_easingParams.size(), params.size()), params.begin());
-    return quillon::tweenfunc::tweenTo(percent, _tweenType, params.data());
+    return quillon::tweenfunc::tweenTo(percent, _tweenType, _easingParams.data(), static_cast<int>(_easingParams.size()));
 }
 
 void Frame::emitEvent() {

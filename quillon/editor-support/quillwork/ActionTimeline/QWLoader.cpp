@@ -201,11 +201,11 @@ Node* QWLoader::nodeWithVerifiedScene(const Data& data, const std::string& fileK
                                       bool logTextureCount) {
     // Nothing of the file is read before all of it, every entry's own options table included, is
     // known to lie inside the bytes.
-    flatbuffers::Verifier verifier(data.getBytes(), static_cast<size_t>(data.getSize()));
+    flatbuffers::Verifier verifier(data.getBytes(), static_cast<size_t>(data.getSize()), kSceneVerifierDepth);
     if (!qwb::VerifySceneFileBuffer(verifier) ||
         !verifyNodeTree(qwb::GetSceneFile(data.getBytes())->nodeTree(), verifier)) {
-        log("QWLoader: the scene file %s is damaged (it failed verification)",
-            fileKey.empty() ? "in memory" : fileKey.c_str());
+        log("QWLoader: the scene file %s is damaged (it failed verification, or its nodes nest deeper than %d)",
+            fileKey.empty() ? "in memory" : fileKey.c_str(), kMaxNodeDepth);
         return nullptr;
     }
     const qwb::SceneFile* scene = qwb::GetSceneFile(data.getBytes());
@@ -258,6 +258,15 @@ bool QWLoader::verifyNodeTree(const qwb::NodeTree* entry, flatbuffers::Verifier&
 
 Node* QWLoader::nodeWithFlatBuffers(const qwb::NodeTree* entry, const LoadCallback& callback) {
     if (!entry) return nullptr;
+    if (_nodeDepth >= kMaxNodeDepth) {
+        log("QWLoader: the scene's nodes are nested deeper than %d; the rest is skipped", kMaxNodeDepth);
+        return nullptr;
+    }
+    struct Depth {
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        int& depth;
+    } depth(_nodeDepth);
     const std::string className = entry->classname() ? entry->classname()->str() : std::string();
     Node* node = nullptr;
     if (className == "ProjectNode") {
@@ -309,9 +318,13 @@ Node* QWLoader::nodeWithProjectEntry(const qwb::NodeTree* entry, const LoadCallb
     // treated as missing.
     if (!nestedName.empty() && utils::isSafeRelativePath(nestedName) && files->isFileExist(nestedName)) {
         const std::string fullPath = files->fullPathForFilename(nestedName);
-        if (std::find(_filesInProgress.begin(), _filesInProgress.end(), fullPath) != _filesInProgress.end() ||
-            _filesInProgress.size() >= static_cast<size_t>(kMaxProjectDepth)) {
+        if (std::find(_filesInProgress.begin(), _filesInProgress.end(), fullPath) != _filesInProgress.end()) {
             log("QWLoader: the project file %s nests itself; the entry is skipped", nestedName.c_str());
+            return nullptr;
+        }
+        if (_filesInProgress.size() >= static_cast<size_t>(kMaxProjectDepth)) {
+            log("QWLoader: the project file %s is nested %d files deep, the most that is followed; the entry is skipped",
+                nestedName.c_str(), kMaxProjectDepth);
             return nullptr;
         }
         const Data data = files->getDataFromFile(fullPath);
@@ -367,7 +380,8 @@ bool QWLoader::bindCallback(const std::string& callbackName, const std::string& 
             }
         }
     }
-    log("callBackName %s cannot be found", callbackName.c_str());
+    // Most widgets name no callback: only a name given and not found is worth a line.
+    if (!callbackName.empty()) log("callBackName %s cannot be found", callbackName.c_str());
     return false;
 }
 

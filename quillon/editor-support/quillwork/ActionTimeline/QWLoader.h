@@ -43,7 +43,13 @@ public:
     using LoadCallback = std::function<void(Ref*)>;
 
     // The deepest chain of nested project files that is followed; deeper entries are skipped.
-    static const int kMaxProjectDepth = 16;
+    static constexpr int kMaxProjectDepth = 16;
+    // The deepest nesting of nodes that is followed, counted across nested files; deeper entries
+    // are skipped with a log line.
+    static constexpr int kMaxNodeDepth = 128;
+    // The table nesting the scene verifier accepts: the node levels the loader follows, one table
+    // each, and the scene and an entry's options tables around them. Deeper is refused as damaged.
+    static constexpr unsigned kSceneVerifierDepth = kMaxNodeDepth + 16;
 
     static QWLoader* getInstance();
 
@@ -82,7 +88,10 @@ public:
     Node* createNodeFromJsonFile(const std::string& fileName);
     // Loads the file's nodes and keeps its timeline in the timeline cache.
     Node* loadNodeWithFile(const std::string& fileName);
-    Node* loadNodeWithContent(const std::string& content);
+    // `source` names the text in the log line when it is no JSON.
+    Node* loadNodeWithContent(const std::string& content, const std::string& source = std::string());
+    // The nodes of a scene document that has been read (a null document gives null).
+    Node* loadNodeWithDocument(const rapidjson::Value& document);
     Node* loadNode(const rapidjson::Value& json);
     Component* loadComponent(const rapidjson::Value& json);
     // The common properties of a JSON node's options.
@@ -129,6 +138,8 @@ protected:
     // Full paths of the project files being loaded, outermost first: a file met again inside
     // itself is not followed.
     std::vector<std::string> _filesInProgress;
+    // The node levels of the binary path being built now, nested files included.
+    int _nodeDepth = 0;
 };
 
 }  // namespace quillon

@@ -11,6 +11,7 @@
 #include "quillon/2d/QLSpriteFrameCache.h"
 #include "quillon/2d/QLTMXTiledMap.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimelineCache.h"
@@ -48,8 +49,7 @@ const char* const kWidgetTypes[] = {"LabelAtlas", "LabelBMFont", "Panel",      "
                                     "TextAtlas",  "TextBMFont",  "Text",       "LoadingBar", "TextField", "Slider",
                                     "Layout",     "ScrollView",  "ListView",   "PageView",   "Widget",   "Label"};
 
-// The deepest node nesting of one JSON file that is followed.
-constexpr int kMaxJsonNodeDepth = 128;
+// The node levels of the JSON path being built now, nested files included.
 int jsonNodeDepth = 0;
 
 }  // namespace
@@ -76,9 +76,13 @@ bool QWLoader::isCustomWidgetType(const std::string& type) const {
 Node* QWLoader::createNodeFromJsonFile(const std::string& fileName) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fileName);
-    if (std::find(_filesInProgress.begin(), _filesInProgress.end(), fullPath) != _filesInProgress.end() ||
-        _filesInProgress.size() >= static_cast<size_t>(kMaxProjectDepth)) {
+    if (std::find(_filesInProgress.begin(), _filesInProgress.end(), fullPath) != _filesInProgress.end()) {
         log("QWLoader: the scene file %s nests itself; the entry is skipped", fileName.c_str());
+        return nullptr;
+    }
+    if (_filesInProgress.size() >= static_cast<size_t>(kMaxProjectDepth)) {
+        log("QWLoader: the scene file %s is nested %d files deep, the most that is followed; the entry is skipped",
+            fileName.c_str(), kMaxProjectDepth);
         return nullptr;
     }
     const size_t slash = fileName.rfind('/');
@@ -101,18 +105,23 @@ Node* QWLoader::createNodeFromJsonFile(const std::string& fileName) {
 
 Node* QWLoader::loadNodeWithFile(const std::string& fileName) {
     const std::string content = FileUtils::getInstance()->getStringFromFile(fileName);
-    Node* node = loadNodeWithContent(content);
-    quillwork::timeline::ActionTimelineCache::getInstance()->loadActionFromJsonContent(fileName, content);
+    // Read once for the nodes and the timeline, so a file that is no JSON is named once.
+    rapidjson::Document document;
+    if (!utils::parseJsonText(document, content, fileName)) return nullptr;
+    Node* node = loadNodeWithDocument(document);
+    quillwork::timeline::ActionTimelineCache::getInstance()->loadActionFromJsonDocument(fileName, document);
     return node;
 }
 
-Node* QWLoader::loadNodeWithContent(const std::string& content) {
+Node* QWLoader::loadNodeWithContent(const std::string& content, const std::string& source) {
     rapidjson::Document document;
-    document.Parse(content.c_str(), content.size());
-    if (document.HasParseError()) {
-        log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
+    if (!utils::parseJsonText(document, content, source.empty() ? std::string("QWLoader: the JSON scene") : source)) {
         return nullptr;
     }
+    return loadNodeWithDocument(document);
+}
+
+Node* QWLoader::loadNodeWithDocument(const rapidjson::Value& document) {
     quillwork::JsonValueHelper* json = jsonHelper();
     _jsonEditorVersion = jsonText(document, "quillonVersion");
     const int sheets = json->getArrayMemberCount(document, "textures");
@@ -130,8 +139,8 @@ Node* QWLoader::loadNodeWithContent(const std::string& content) {
 }
 
 Node* QWLoader::loadNode(const rapidjson::Value& json) {
-    if (jsonNodeDepth >= kMaxJsonNodeDepth) {
-        log("QWLoader: the scene's nodes are nested too deeply; the rest is skipped");
+    if (jsonNodeDepth >= kMaxNodeDepth) {
+        log("QWLoader: the scene's nodes are nested deeper than %d; the rest is skipped", kMaxNodeDepth);
         return nullptr;
     }
     struct Depth {
@@ -307,9 +316,9 @@ Node* QWLoader::loadWidget(const rapidjson::Value& options) {
         if (widget && reader) {
             properties->applyReaderJsonProperties(reader, widget, options);
             const std::string custom = jsonText(options, "customProperty");
+            // No custom property is the common case: the widget gets a null document, unlogged.
             rapidjson::Document document;
-            document.Parse(custom.c_str(), custom.size());
-            if (document.HasParseError()) log("GetParseError %d\n", static_cast<int>(document.GetParseError()));
+            if (!custom.empty()) utils::parseJsonText(document, custom, "QWLoader: the custom property of a " + name);
             properties->applyCustomJsonProperties(name, widget, document);
         } else {
             log("Widget or WidgetReader doesn't exists!!!  Please check your protocol buffers file.");

@@ -253,6 +253,15 @@ TEST_F(ArmatureFrameTest, JsonVersionRulesAndDefaults) {
     EXPECT_EQ(vertices[2], quillon::Vec2(0, 0));
 }
 
+// Nesting past anything the editor writes is refused whole, with one line naming the file, before
+// it can exhaust the stack.
+TEST_F(ArmatureFrameTest, JsonNestedTooDeeplyIsRefusedWithOneLine) {
+    quillon::testing::LogLines log;
+    loadText("deep.json", R"({"armature_data":[{"name":"deep","bone_data":)" + std::string(200000, '['));
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("deep"), nullptr);
+    EXPECT_TRUE(log.has("deep.json: refused, nested deeper")) << log.text();
+}
+
 // Values of the wrong kind take their defaults; names a document gives are taken only below its
 // folder; a config entry without an extension is used whole.
 TEST_F(ArmatureFrameTest, JsonDocumentsCannotReachOutsideTheirFolder) {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/editor-support/quillwork/QLArmature.h"
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
+#include "quillon/editor-support/quillwork/QLArmatureDisplayData.h"
+#include "quillon/editor-support/quillwork/QLDecorativeDisplay.h"
 #include "quillon/editor-support/quillwork/QLColliderDetector.h"
 #include "quillon/editor-support/quillwork/QLDisplayManager.h"
 #include "quillon/editor-support/quillwork/QLSkin.h"
@@ -286,4 +289,147 @@ TEST_F(WalkerTest, ASecondEngineRunReadsTheFilesAgainAndItsArmaturesHaveTheirPic
     for (int y = 0; y < frameHeight; y += 4)
         for (int x = 0; x < frameWidth; x += 4) lit += (frame->pixel(x, y) >> 8) != 0 ? 1 : 0;
     EXPECT_GT(lit, 10);
+}
+
+namespace {
+
+// Armatures of the test's own, registered by name and dropped again at the end.
+class ArmatureShapeTest : public quillwork::testing::ArmatureFrameTest {
+protected:
+    struct BoneSpec {
+        BoneSpec(std::string n, std::string p, std::string shown = "")
+            : name(std::move(n)), parent(std::move(p)), shownArmature(std::move(shown)) {}
+        std::string name;
+        std::string parent;
+        std::string shownArmature;  // an armature display, when not empty
+    };
+    void TearDown() override {
+        auto* manager = ArmatureDataManager::getInstance();
+        for (const auto& name : defined) {
+            manager->removeArmatureData(name);
+            manager->removeAnimationData(name);
+        }
+        ArmatureFrameTest::TearDown();
+    }
+    ArmatureData* define(const std::string& name, const std::vector<BoneSpec>& bones) {
+        ArmatureData* armature = ArmatureData::create();
+        armature->name = name;
+        for (const BoneSpec& spec : bones) {
+            BoneData* bone = BoneData::create();
+            bone->name = spec.name;
+            bone->parentName = spec.parent;
+            if (!spec.shownArmature.empty()) {
+                ArmatureDisplayData* display = ArmatureDisplayData::create();
+                display->displayName = spec.shownArmature;
+                bone->addDisplayData(display);
+            }
+            armature->addBoneData(bone);
+        }
+        auto* manager = ArmatureDataManager::getInstance();
+        manager->addArmatureData(name, armature);
+        AnimationData* animation = AnimationData::create();
+        animation->name = name;
+        manager->addAnimationData(name, animation);
+        defined.push_back(name);
+        return armature;
+    }
+    std::vector<std::string> defined;
+};
+
+}  // namespace
+
+// Parents that come back round have no root: the bones on such a loop, and the bones below them,
+// are refused with a line each; the rest of the armature is built.
+TEST_F(ArmatureShapeTest, BonesParentingInALoopAreRefused) {
+    const std::vector<std::vector<BoneSpec>> loops = {
+        {{"a", "a"}},
+        {{"a", "b"}, {"b", "a"}},
+        {{"a", "b"}, {"b", "c"}, {"c", "a"}},
+    };
+    for (size_t i = 0; i < loops.size(); ++i) {
+        std::vector<BoneSpec> bones = loops[i];
+        bones.push_back({"below", "a"});
+        bones.push_back({"root", ""});
+        bones.push_back({"child", "root"});
+        const std::string name = "loop" + std::to_string(i);
+        define(name, bones);
+        quillon::testing::LogLines log;
+        Armature* armature = Armature::create(name);
+        ASSERT_NE(armature, nullptr) << name;
+        EXPECT_EQ(armature->getBoneDic().size(), 2u) << name;
+        EXPECT_EQ(armature->getBone("child")->getParentBone(), armature->getBone("root")) << name;
+        EXPECT_EQ(armature->getBone("a"), nullptr) << name;
+        EXPECT_EQ(armature->getBone("below"), nullptr) << name;
+        EXPECT_TRUE(log.has("is its own ancestor")) << log.text();
+    }
+    // Moving a bone below its own descendant is refused too; the tree stays as it was.
+    define("tree", {{"root", ""}, {"mid", "root"}, {"tip", "mid"}});
+    Armature* tree = Armature::create("tree");
+    ASSERT_NE(tree, nullptr);
+    quillon::testing::LogLines log;
+    tree->changeBoneParent(tree->getBone("root"), "tip");
+    tree->changeBoneParent(tree->getBone("mid"), "mid");
+    EXPECT_TRUE(log.has("cannot become a child of tip")) << log.text();
+    EXPECT_EQ(tree->getBone("root")->getParentBone(), nullptr);
+    EXPECT_EQ(tree->getBone("mid")->getParentBone(), tree->getBone("root"));
+    EXPECT_EQ(tree->getBone("tip")->getParentBone(), tree->getBone("mid"));
+    tree->update(0);
+}
+
+// An armature shown inside itself, directly or through another, would be built without end: the
+// display that closes the loop stays empty.
+TEST_F(ArmatureShapeTest, AnArmatureShownInsideItselfIsRefused) {
+    define("mirror", {{"b", "", "mirror"}});
+    define("ping", {{"b", "", "pong"}});
+    define("pong", {{"b", "", "ping"}});
+    quillon::testing::LogLines log;
+    Armature* mirror = Armature::create("mirror");
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->getBone("b")->getDisplayManager()->getDecorativeDisplayList().at(0)->getDisplay(), nullptr);
+    Armature* ping = Armature::create("ping");
+    ASSERT_NE(ping, nullptr);
+    auto* pong = dynamic_cast<Armature*>(ping->getBone("b")->getDisplayManager()->getDecorativeDisplayList().at(0)->getDisplay());
+    ASSERT_NE(pong, nullptr);
+    EXPECT_EQ(pong->getName(), "pong");
+    EXPECT_EQ(pong->getBone("b")->getDisplayManager()->getDecorativeDisplayList().at(0)->getDisplay(), nullptr);
+    EXPECT_TRUE(log.has("the bone b shows the armature mirror inside itself")) << log.text();
+    EXPECT_TRUE(log.has("Armature pong: the bone b shows the armature ping inside itself")) << log.text();
+    ping->update(0.1f);
+}
+
+// A very long chain of bones is built, moved and let go without recursing once per bone; each
+// bone takes its parent's place first, so the tip ends as far out as the chain is long.
+TEST_F(ArmatureShapeTest, AHundredThousandBoneChainNeedsNoDeepStack) {
+    const int count = 100000;
+    std::vector<BoneSpec> bones;
+    bones.reserve(count);
+    for (int i = 0; i < count; ++i) bones.push_back({"b" + std::to_string(i), i ? "b" + std::to_string(i - 1) : ""});
+    ArmatureData* data = define("chain", bones);
+    data->dataVersion = 0.3f;
+    for (const auto& entry : data->boneDataDic) entry.second->x = 1;
+    {
+        quillon::AutoreleasePool pool("chain");
+        Armature* chain = Armature::create("chain");
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(chain->getBoneDic().size(), static_cast<size_t>(count));
+        chain->getBone("b0")->setTransformDirty(true);
+        chain->update(0);
+        EXPECT_FLOAT_EQ(chain->getBone("b" + std::to_string(count - 1))->getWorldInfo()->x, count);
+        chain->removeBone(chain->getBone("b1"), true);
+        EXPECT_EQ(chain->getBone("b2")->getParentBone(), nullptr);
+    }
+}
+
+// A custom curve reads eight values; a key frame that gives fewer has them completed from the
+// straight line's points, as the timeline frames do, rather than read past its list.
+TEST_F(ArmatureShapeTest, ACustomCurveWithFewValuesReadsOnlyThem) {
+    loadText("ease.json", R"({"armature_data":[{"name":"ease","version":1.2,"bone_data":[{"name":"b"}]}],
+        "animation_data":[{"name":"ease","mov_data":[{"name":"m","dr":10,"mov_bone_data":[{"name":"b",
+        "frame_data":[{"fi":0,"x":0,"twE":-1,"twEP":[0,0.5]},{"fi":10,"x":100}]}]}]}]})");
+    Armature* ease = Armature::create("ease");
+    ASSERT_NE(ease, nullptr);
+    ease->getAnimation()->play("m");
+    ease->getAnimation()->gotoAndPause(5);
+    // At t = 0.5 the curve of 0.5, 1/3, 2/3, 1 gives 0.0625 + 0.125 + 0.25 + 0.125.
+    EXPECT_FLOAT_EQ(ease->getBone("b")->getTweenData()->x, 56.25f);
 }

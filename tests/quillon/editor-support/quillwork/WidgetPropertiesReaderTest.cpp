@@ -97,11 +97,17 @@ TEST_F(WidgetPropertiesReaderTest, customClassesGetTheirPropertiesEvenWhenTheyDo
     LogCapture log;
     Widget* root = fromJson({{"designWidth", 100}, {"designHeight", 50},
         {"widgetTree", widget("Panel", {}, {widget("BadgeWidget", {{"name", "a"}, {"customProperty", R"({"level": 3})"}}),
-                                            widget("BadgeWidget", {{"name", "b"}, {"customProperty", "not json"}})})}});
+                                            widget("BadgeWidget", {{"name", "b"}, {"customProperty", "not json"}}),
+                                            widget("BadgeWidget", {{"name", "c"}, {"customProperty", std::string(200000, '[')}}),
+                                            widget("BadgeWidget", {{"name", "d"}})})}});
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->getContentSize().equals(quillon::Size(100, 50)));
-    EXPECT_EQ(seen, (std::vector<std::string>{"BadgeWidget:a:level", "BadgeWidget:b:-"}));
-    EXPECT_EQ(countOf(log.text(), "GetParseError"), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"BadgeWidget:a:level", "BadgeWidget:b:-", "BadgeWidget:c:-", "BadgeWidget:d:-"}));
+    // One line for each property that does not read, none for the widget without one.
+    const std::string printed = log.text();
+    EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: not JSON"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: refused, nested deeper"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "custom property"), 2) << printed;
     EXPECT_TRUE(GUIReader::getInstance()->getFileDesignSize("ui.json").equals(quillon::Size(100, 50)));
     GUIReader::getInstance()->registerTypeAndCallBack("BadgeWidget", nullptr, nullptr);
 }

@@ -72,6 +72,7 @@ TEST_F(ActionTimelineCacheTest, binaryActionSortsTimelinesByPropertyAndHandsOutC
 
 TEST_F(ActionTimelineCacheTest, keyFrameKindsReadTheirOwnTables) {
     write("sheet.plist", std::string("<plist/>"));
+    write("pic.png", std::string("not really a picture"));
     Builder b;
     qwb::Float2Struct point(1, 2);
     std::vector<qwb::Float2Struct> curve = {qwb::Float2Struct(0.1f, 0.2f), qwb::Float2Struct(0.3f, 0.4f)};
@@ -84,6 +85,13 @@ TEST_F(ActionTimelineCacheTest, keyFrameKindsReadTheirOwnTables) {
         b, 0, 0, 0, qwb::CreateTextureKeyFrame(b, 4, true, qwb::CreateResourceDataDirect(b, "hero/run.png", "sheet.plist", 1)));
     auto climbing = qwb::CreateKeyFrameHolder(
         b, 0, 0, 0, qwb::CreateTextureKeyFrame(b, 8, true, qwb::CreateResourceDataDirect(b, "a.png", "../sheet.plist", 1)));
+    // A sheet's frame named by an absolute path would be opened as that file when entered.
+    auto absoluteFrame = qwb::CreateKeyFrameHolder(
+        b, 0, 0, 0, qwb::CreateTextureKeyFrame(b, 9, true, qwb::CreateResourceDataDirect(b, "/etc/hostname", "sheet.plist", 1)));
+    auto climbingImage = qwb::CreateKeyFrameHolder(
+        b, 0, 0, 0, qwb::CreateTextureKeyFrame(b, 10, true, qwb::CreateResourceDataDirect(b, "../pic.png", "", 0)));
+    auto presentImage = qwb::CreateKeyFrameHolder(
+        b, 0, 0, 0, qwb::CreateTextureKeyFrame(b, 11, true, qwb::CreateResourceDataDirect(b, "pic.png", "", 0)));
     auto event = qwb::CreateKeyFrameHolder(b, 0, 0, 0, 0, qwb::CreateEventKeyFrameDirect(b, 0, true, ""));
     auto eased = qwb::CreateKeyFrameHolder(b, qwb::CreatePointKeyFrame(b, 0, true, &point, easing));
     auto plain = qwb::CreateKeyFrameHolder(b, qwb::CreatePointKeyFrame(b, 9, true, &point, qwb::CreateEasingTable(b)));
@@ -93,7 +101,7 @@ TEST_F(ActionTimelineCacheTest, keyFrameKindsReadTheirOwnTables) {
     std::vector<flatbuffers::Offset<qwb::TimelineTable>> timelines = {
         timelineOf(b, "Alpha", 1, {alpha}),
         timelineOf(b, "BlendFunc", 2, {blend}),
-        timelineOf(b, "FileData", 3, {missingImage, sheetFrame, climbing}),
+        timelineOf(b, "FileData", 3, {missingImage, sheetFrame, climbing, absoluteFrame, climbingImage, presentImage}),
         timelineOf(b, "FrameEvent", 4, {event}),
         timelineOf(b, "Position", 5, {eased, plain, noTable}),
         timelineOf(b, "Skew", 6, {plain, plain}),
@@ -120,6 +128,10 @@ TEST_F(ActionTimelineCacheTest, keyFrameKindsReadTheirOwnTables) {
     EXPECT_EQ(dynamic_cast<timeline::TextureFrame*>(frames(2).at(0))->getTextureName(), "");
     EXPECT_EQ(dynamic_cast<timeline::TextureFrame*>(frames(2).at(1))->getTextureName(), "hero/run.png");
     EXPECT_EQ(dynamic_cast<timeline::TextureFrame*>(frames(2).at(2))->getTextureName(), "");
+    EXPECT_EQ(dynamic_cast<timeline::TextureFrame*>(frames(2).at(3))->getTextureName(), "");
+    EXPECT_EQ(dynamic_cast<timeline::TextureFrame*>(frames(2).at(4))->getTextureName(), "");
+    EXPECT_EQ(dynamic_cast<timeline::TextureFrame*>(frames(2).at(5))->getTextureName(), path("pic.png"));
+    EXPECT_EQ(countOf(printed, "kinds.qwb: the texture frame /etc/hostname leaves the resource folders"), 1) << printed;
     EXPECT_EQ(dynamic_cast<timeline::EventFrame*>(frames(3).at(0))->getEvent(), "");
     ASSERT_EQ(frames(4).size(), 2);
     EXPECT_EQ(frames(4).at(0)->getTweenType(), -1);
@@ -182,8 +194,13 @@ TEST_F(ActionTimelineCacheTest, jsonActionKeepsDurationAndSpeedButNoTimelines) {
 
     LogCapture log;
     EXPECT_EQ(cache->loadActionFromJsonContent(fileName("bad.json"), "{\"action\": "), nullptr);
-    EXPECT_NE(log.text().find("GetParseError"), std::string::npos);
     EXPECT_EQ(cache->loadActionFromJsonContent(fileName("list.json"), "[1, 2]"), nullptr);
+    // Nesting past anything the editor writes is refused before it can exhaust the stack.
+    EXPECT_EQ(cache->loadActionFromJsonContent(fileName("deep.json"), "{\"action\": " + std::string(200000, '[')),
+              nullptr);
+    const std::string printed = log.text();
+    EXPECT_NE(printed.find("bad.json: not JSON"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("deep.json: refused, nested deeper"), std::string::npos) << printed;
     // A cached name answers without parsing the text.
     EXPECT_NE(cache->loadActionFromJsonContent(name, "not json"), nullptr);
 }

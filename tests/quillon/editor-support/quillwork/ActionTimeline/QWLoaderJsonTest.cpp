@@ -175,20 +175,31 @@ TEST_F(QWLoaderJsonTest, nestingItselfOrClimbingOutLoadsNothing) {
     EXPECT_TRUE(sprite->getContentSize().equals(quillon::Size(0, 0)));
     EXPECT_NE(text.find("filePath is empty. Create a sprite with no texture"), std::string::npos);
 
-    // Nodes nested deeper than the loader follows are cut off, not followed down the stack.
-    std::string deep = "{\"classname\": \"Node\", \"options\": {}}";
-    for (int i = 0; i < 300; ++i) deep = "{\"classname\": \"Node\", \"options\": {}, \"children\": [" + deep + "]}";
-    write("a/deep.json", "{\"nodeTree\": " + deep + "}");
+    // A tree as deep as a real scene loads whole; text nested past what the reader accepts is
+    // refused with one line, before it can exhaust the stack.
+    auto tree = [](int levels) {
+        std::string deep = "{\"classname\": \"Node\", \"options\": {}}";
+        for (int i = 1; i < levels; ++i) deep = "{\"classname\": \"Node\", \"options\": {}, \"children\": [" + deep + "]}";
+        return "{\"nodeTree\": " + deep + "}";
+    };
+    write("a/deep.json", tree(120));
     Node* top = QWLoader::createNode("a/deep.json");
     ASSERT_NE(top, nullptr);
     int levels = 1;
     for (Node* n = top; n->getChildrenCount() == 1; n = n->getChildren().front()) ++levels;
-    EXPECT_EQ(levels, 128);
+    EXPECT_EQ(levels, 120);
 
+    write("a/deeper.json", tree(300));
+    write("a/brackets.json", "{\"nodeTree\": " + std::string(200000, '['));
     write("a/broken.json", "{\"nodeTree\": ");
     LogCapture brokenLog;
+    EXPECT_EQ(QWLoader::createNode("a/deeper.json"), nullptr);
+    EXPECT_EQ(QWLoader::createNode("a/brackets.json"), nullptr);
     EXPECT_EQ(QWLoader::createNode("a/broken.json"), nullptr);
-    EXPECT_NE(brokenLog.text().find("GetParseError"), std::string::npos);
+    const std::string printed = brokenLog.text();
+    EXPECT_EQ(countOf(printed, "deeper.json: refused, nested deeper"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "brackets.json: refused, nested deeper"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "broken.json: not JSON"), 1) << printed;
 }
 
 }  // namespace

@@ -252,6 +252,43 @@ TEST_F(QWLoaderTest, aFileThatNestsItselfIsNotFollowed) {
     EXPECT_NE(printed.find("loopA.qwb nests itself"), std::string::npos);
 }
 
+// Trees as deep as real scenes get are read whole, by the loader and by the timeline cache alike;
+// past the loader's depth the rest is skipped with a line. A chain of nested files that stops at
+// the depth limit says so, not that a file nests itself.
+TEST_F(QWLoaderTest, deepTreesAndLongChainsOfFiles) {
+    auto chain = [this](int levels, const std::string& name) {
+        Builder b;
+        auto entry = node(b, "Node", {"n" + std::to_string(levels - 1)});
+        for (int i = levels - 2; i >= 0; --i) entry = node(b, "Node", {"n" + std::to_string(i)}, {entry});
+        write(name, finishScene(b, entry));
+    };
+    auto depthOf = [](quillon::Node* top) {
+        int levels = top ? 1 : 0;
+        for (quillon::Node* n = top; n && n->getChildrenCount() == 1; n = n->getChildren().front()) ++levels;
+        return levels;
+    };
+    const std::string deep = fileName("deep.qwb"), deeper = fileName("deeper.qwb");
+    chain(100, deep);
+    chain(QWLoader::kMaxNodeDepth + 8, deeper);
+    LogCapture log;
+    EXPECT_EQ(depthOf(QWLoader::createNode(deep)), 100);
+    EXPECT_NE(timeline::ActionTimelineCache::getInstance()->loadAnimationActionWithFlatBuffersFile(deep), nullptr);
+    EXPECT_EQ(depthOf(QWLoader::createNode(deeper)), QWLoader::kMaxNodeDepth);
+    const int files = QWLoader::kMaxProjectDepth + 4;
+    for (int i = 0; i < files; ++i) {
+        Builder b;
+        std::vector<flatbuffers::Offset<qwb::NodeTree>> inner;
+        if (i + 1 < files) inner.push_back(project(b, fileName("f" + std::to_string(i + 1) + ".qwb"), {"p"}, 1.0f));
+        write(fileName("f" + std::to_string(i) + ".qwb"), finishScene(b, node(b, "Node", {"f"}, inner)));
+    }
+    EXPECT_NE(QWLoader::createNode(fileName("f0.qwb")), nullptr);
+    const std::string printed = log.text();
+    EXPECT_EQ(countOf(printed, "damaged"), 0) << printed;
+    EXPECT_EQ(countOf(printed, "nested deeper than 128; the rest is skipped"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "is nested 16 files deep"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "nests itself"), 0) << printed;
+}
+
 TEST_F(QWLoaderTest, audioEntriesCarryTheirSound) {
     Builder b;
     auto common = writeCommon(b, {"music", 0, 3, 4});
