@@ -13,6 +13,7 @@
 #include "app/game/GameMapInfoStore.h"
 #include "app/game/MapLayer.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/base/QLUserDefault.h"
 #include "quillon/network/QLHttpClient.h"
 #include "quillon/network/QLHttpRequest.h"
@@ -145,9 +146,11 @@ void BaseLayer::onGameRunResponse(quillon::network::HttpClient*, quillon::networ
     const std::string body = bodyOf(response);
     quillon::log("Response message: %zu bytes", body.size());
     rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        quillon::log(" parse error: %d ", static_cast<int>(doc.GetParseError()));
+    // A reply that does not read (not JSON, nested too deep, a number out of range such as
+    // 5e308) is refused whole, with the reader's one log line.
+    const bool read = quillon::utils::parseJsonText(doc, body, "gameRun.shtml reply");
+    if (!read || !doc.IsObject()) {
+        if (read) quillon::log("gameRun.shtml reply: refused, not a JSON object");
         showTips("服务器出现异常，请稍后尝试!");
         return;
     }
@@ -206,9 +209,9 @@ void BaseLayer::onCheckEnergyResponse(quillon::network::HttpClient*, quillon::ne
     const std::string body = bodyOf(response);
     quillon::log("onCheckEnergy Response message %zu bytes", body.size());
     rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        quillon::log(" parse error: %d ", static_cast<int>(doc.GetParseError()));
+    const bool read = quillon::utils::parseJsonText(doc, body, "checkEnergy.shtml reply");
+    if (!read || !doc.IsObject()) {
+        if (read) quillon::log("checkEnergy.shtml reply: refused, not a JSON object");
         return;
     }
     std::string message;

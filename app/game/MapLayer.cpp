@@ -21,6 +21,7 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventListenerTouch.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -401,16 +402,16 @@ void MapLayer::loadFriends() {
     removeFriends();
     auto* files = quillon::FileUtils::getInstance();
     const std::string text = files ? files->getStringFromFile("game_friends_show") : std::string();
+    if (text.empty()) return;
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
-        quillon::log("game_friends_show data parse error: %d ", static_cast<int>(doc.GetParseError()));
-        return;
-    }
+    if (!quillon::utils::parseJsonText(doc, text, "game_friends_show")) return;
     if (!doc.IsObject()) return;
     auto list = doc.FindMember("show_friends");
     if (list == doc.MemberEnd() || !list->value.IsArray()) return;
+    if (list->value.Size() > kMaxCompanionMarkers)
+        quillon::log("game_friends_show: %u companions, the first %zu drawn", list->value.Size(), kMaxCompanionMarkers);
     for (const auto& entry : list->value.GetArray()) {
+        if (friends_.size() >= kMaxCompanionMarkers) break;
         if (!entry.IsObject()) continue;
         auto info = std::make_unique<MapFriendInfo>();
         info->cityId = friendInt(entry, "cityId", 0);
