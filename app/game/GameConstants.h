@@ -14,9 +14,6 @@ inline constexpr const char* kGameApiVersionPath = "/1.1/";
 inline constexpr float kMapWidth = 2622;
 inline constexpr float kMapHeight = 1800;
 inline constexpr const char* kDefaultLogo = "res/default_logo.png";
-// Companion markers drawn at most. The picker chooses 10 companions; a file listing thousands
-// (a hostile or broken server) would otherwise build a marker and an avatar download for each.
-inline constexpr size_t kMaxCompanionMarkers = 100;
 
 // The decimal text of an integer.
 std::string intToString(int value);

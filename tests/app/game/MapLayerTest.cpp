@@ -8,7 +8,7 @@
 #include "app/game/BaseLayer.h"
 #include "app/game/CityNode.h"
 #include "app/game/FriendsNode.h"
-#include "app/game/GameConstants.h"
+#include "app/game/GameReplyReader.h"
 #include "app/game/GameImageDownload.h"
 #include "app/game/MainScene.h"
 #include "app/game/MapLayer.h"
@@ -214,7 +214,7 @@ TEST_F(MapLayerTest, aCompanionListOfThousandsDrawsAHundredAndADeepOneNone) {
     MainScene* scene = open();
     const std::string log = ::testing::internal::GetCapturedStdout();
     MapLayer* map = scene->mapLayer;
-    ASSERT_EQ(map->getFriends().size(), kMaxCompanionMarkers);
+    ASSERT_EQ(map->getFriends().size(), GameReplyReader::kMaxCompanions);
     EXPECT_EQ(map->getFriends().back()->getFriendInfo()->accountId, "f99");
     EXPECT_NE(log.find("game_friends_show: 3000 companions, the first 100 drawn"), std::string::npos) << log.substr(0, 2000);
 
