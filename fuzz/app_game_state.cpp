@@ -3,6 +3,7 @@
 // (every segment between two cities of the map, the start one no segment ends at).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/game/GameMapDataManager.h"
@@ -14,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameMapInfoStore store;
     store.loadFromText(text);
     if (store.isLoaded()) {
-        const std::string saved = store.toJson();
+        // A state read from text has only finite numbers, so it always writes.
+        const std::optional<std::string> saved = store.toJson();
+        FUZZ_CHECK(saved.has_value());
         GameMapInfoStore again;
-        again.loadFromText(saved);
+        again.loadFromText(*saved);
         FUZZ_CHECK(again.isLoaded());
         FUZZ_CHECK(again.arrivals.size() == store.arrivals.size());
         FUZZ_CHECK(again.mapInfo && store.mapInfo && again.mapInfo->cityId == store.mapInfo->cityId &&

@@ -312,6 +312,23 @@ def game_state():
                       '<line startCityId="1" endCityId="0" distance="nan"/></citylines></map>')
 
 
+def game_replies():
+    t = "app_game_state"
+    put(t, "deep.json", '{"mapInfo":' + "[" * 30000 + "]" * 30000 + "}")
+    put(t, "infinite-exceed.json", '{"mapInfo":{"cityId":1},"routeResultList":[{"cityId":1,"exceed":5e308}]}')
+    t = "app_game_reply"
+    put(t, "run.json", '{"result":{"status":1},"gameResult":{"runDistance":300,"accountRoute":{"cityId":1,'
+                       '"nextCityId":2,"vDistance":60,"tRanking":4,"exceed":0.25,"days":3,"energyValue":0}}}')
+    put(t, "run-failed.json", '{"result":{"status":-1,"msg":"能量不足"}}')
+    put(t, "run-infinite.json", '{"gameResult":{"runDistance":1,"accountRoute":{"exceed":5e308,"days":1}}}')
+    put(t, "check.json", '{"result":{"status":1},"checkenergy":{"info":"2.5km","city":"苏州"}}')
+    put(t, "deep.json", "[" * 30000 + "]" * 30000)
+    many = ",".join('{"accountId":"f%d","cityId":%d,"vDistance":%d,"sex":2}' % (i, i % 20, i) for i in range(300))
+    put(t, "companions-many.json", '{"show_friends":[' + many + ']}')
+    put(t, "companions-odd.json", '{"show_friends":[{"accountId":7,"cityId":"3","vDistance":1.5},"x",null,'
+                                  '{"nickName":"' + "名" * 200 + '"}]}')
+
+
 def fnt():
     t = "quillon_fnt"
     put(t, "text.fnt", 'info face="x" size=18 padding=1,2,3,4\n'
@@ -620,6 +637,7 @@ def main():
     photo_images()
     replies()
     game_state()
+    game_replies()
     spritesheets()
     fnt()
     tmx()

@@ -92,7 +92,13 @@ void ZRGameMapService::getCurrentGameRunRouteInfoWithSucceedBlock(RouteSuccess s
             if (results && !results->empty()) gameMapWriteJson(kCityInfoFileName, *results);
 
             if (auto companions = DictionaryHelper::zr_arrayForKey(reply, "togethers"); companions && !companions->empty()) {
-                std::vector<phone::Json> sorted(companions->begin(), companions->end());
+                // The first ones as the server lists them, then in order of distance.
+                const size_t kept = std::min(companions->size(), kMaxCompanions);
+                if (kept < companions->size())
+                    phone::Logger::shared().error("getRoute.shtml: " + std::to_string(companions->size()) +
+                                                  " companions in \"togethers\", the first " + std::to_string(kept) +
+                                                  " kept");
+                std::vector<phone::Json> sorted(companions->begin(), companions->begin() + static_cast<std::ptrdiff_t>(kept));
                 auto distance = [](const phone::Json& j) { return DictionaryHelper::zr_intForKey(j, "vDistance"); };
                 std::stable_sort(sorted.begin(), sorted.end(),
                                  [&](const phone::Json& a, const phone::Json& b) { return distance(a) < distance(b); });
@@ -154,8 +160,15 @@ std::optional<std::vector<std::shared_ptr<ZRSNSUser>>> ZRGameMapService::togethe
     std::vector<std::shared_ptr<ZRSNSUser>> users;
     auto file = JSONAdapter::jsonValue(text);
     if (!file) return users;
-    if (auto list = DictionaryHelper::zr_arrayForKey(*file, "show_friends"))
-        for (const auto& entry : *list)
+    if (auto list = DictionaryHelper::zr_arrayForKey(*file, "show_friends")) {
+        for (const auto& entry : *list) {
+            if (users.size() >= kMaxCompanions) {
+                phone::Logger::shared().error(std::string(kFriendsFileName) + ": " + std::to_string(list->size()) +
+                                              " companions, the first " + std::to_string(kMaxCompanions) + " read");
+                break;
+            }
             if (auto user = ZRSNSUser::fromJson(entry)) users.push_back(user);
+        }
+    }
     return users;
 }

@@ -26,6 +26,9 @@ public:
     static ZRGameMapService& sharedService();
 
     static constexpr int64_t kDefaultMaxEnergy = 3500;
+    // Companions kept from a reply and read from the file at most. The picker chooses 10; a
+    // list of thousands (a broken or hostile server) froze the map that draws one marker each.
+    static constexpr size_t kMaxCompanions = 100;
 
     // The last route reply's "maxEnergy"; 0 until one arrives (not persisted).
     int64_t gameMapMaxEnergy = 0;

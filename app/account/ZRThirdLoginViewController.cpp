@@ -14,6 +14,7 @@
 #include "app/account/ZRCompleteInfoViewController1.h"
 #include "app/account/ZRPhoneLoginViewController.h"
 #include "app/account/ZRTopTipsView.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/ImageNamed.h"
@@ -39,11 +40,16 @@ void thirdLoginAnnounce(int isNewUser) {
     phone::NotificationCenter::defaultCenter().post(kZRLoginSucceedNotification, std::any(info), info);
 }
 // The reply's login state and user stored and the user set; nullptr when the reply holds no
-// user (or no token where one is required) or the user could not be set.
-std::shared_ptr<ZRUser> thirdLoginStoreReply(const phone::Json& reply, bool tokenRequired) {
-    const std::string token = DictionaryHelper::zr_stringForKey(reply, "token").value_or("");
+// user or no token as text (a session without one would be logged out at its first call) or
+// the user could not be set.
+std::shared_ptr<ZRUser> thirdLoginStoreReply(const phone::Json& reply) {
+    const auto found = reply.is_object() ? reply.find("token") : reply.end();
+    const std::string token = reply.is_object() && found != reply.end() && found->is_string() ? found->get<std::string>() : "";
     auto userinfo = DictionaryHelper::zr_dictionaryForKey(reply, "userinfo");
-    if ((tokenRequired && token.empty()) || !userinfo) return nullptr;
+    if (token.empty() || !userinfo) {
+        phone::Logger::shared().error(token.empty() ? "登录回复没有可用的 token, 不予登录" : "登录回复没有 userinfo, 不予登录");
+        return nullptr;
+    }
     auto user = ZRUser::fromJson(*userinfo);
     if (!user) return nullptr;
     user->token = token;
@@ -242,14 +248,14 @@ void ZRThirdLoginViewController::probationLogin() {
 }
 
 bool ZRThirdLoginViewController::saveTokenAndUserInfoWith(const phone::Json& reply) {
-    auto user = thirdLoginStoreReply(reply, false);
+    auto user = thirdLoginStoreReply(reply);
     if (!user) return false;
     if (user->iscompleteinfo) thirdLoginAnnounce(0);
     return true;
 }
 
 bool ZRThirdLoginViewController::saveVisitorUserInfoWith(const phone::Json& reply) {
-    auto user = thirdLoginStoreReply(reply, true);
+    auto user = thirdLoginStoreReply(reply);
     if (!user) return false;
     ZRVisitorToken::store(user->token);
     thirdLoginAnnounce(1);

@@ -405,7 +405,12 @@ void ZRCalendarViewController::addCardsNotification(const phone::Notification& n
     if (!card->isWalkCard()) {
         const phone::Json params = card->isWeightCard() ? weightCardParams(*card) : normalCardParams(*card);
         card->punchSucceed = true;
-        cards.addCalendarCard(card, params);
+        if (!cards.addCalendarCard(card, params)) {
+            // Not on the device (a full disk): nothing was added, and the user hears it.
+            ZRHUD::showWithStatus(ZRCardService::kAddCardFailedLog);
+            reloadData();
+            return;
+        }
         reloadData();
         calendarView_->recordView().newCardAdd();
         return;
@@ -442,7 +447,8 @@ void ZRCalendarViewController::finishWalkCheckIn(const CardPtr& card, int64_t ta
         // Punched against the confirmed target, not the one the picker started from.
         card->punchSucceed = card->walkResult->currentValue >= target;
     }
-    ZRCardService::sharedService().addCalendarCard(card, walkCardParams());
+    if (!ZRCardService::sharedService().addCalendarCard(card, walkCardParams()))
+        ZRHUD::showWithStatus(ZRCardService::kAddCardFailedLog);
     ZRWalkService::sharedService().setWalkDailCardEnable(true);
     reloadData();
     calendarView_->recordView().showLongPressTipsIfNeed();

@@ -2,7 +2,6 @@
 // route, "checkEnergy.shtml" fetches how far is left to run once the energy is spent. Both POST
 // the form field "data" holding {"token": ..., "data": {}}; the session token comes from memory
 // and is never logged (the log has the URL and the body's length).
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -11,6 +10,7 @@
 #include "app/game/BaseLayer.h"
 #include "app/game/GameConstants.h"
 #include "app/game/GameMapInfoStore.h"
+#include "app/game/GameReplyReader.h"
 #include "app/game/MapLayer.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLUserDefault.h"
@@ -69,29 +69,6 @@ bool isAllowedGameUrl(const std::string& url) {
     return false;
 }
 
-bool statusIsFailure(const rapidjson::Value& root, std::string* message) {
-    auto result = root.FindMember("result");
-    if (result == root.MemberEnd() || !result->value.IsObject()) return false;
-    auto status = result->value.FindMember("status");
-    if (status == result->value.MemberEnd() || !status->value.IsInt() || status->value.GetInt() != -1) return false;
-    auto msg = result->value.FindMember("msg");
-    if (msg != result->value.MemberEnd() && msg->value.IsString())
-        *message = std::string(msg->value.GetString(), msg->value.GetStringLength());
-    return true;
-}
-
-const rapidjson::Value* objectMember(const rapidjson::Value& v, const char* name) {
-    auto it = v.FindMember(name);
-    return it != v.MemberEnd() && it->value.IsObject() ? &it->value : nullptr;
-}
-
-bool intMember(const rapidjson::Value& v, const char* name, int& out) {
-    auto it = v.FindMember(name);
-    if (it == v.MemberEnd() || !it->value.IsInt()) return false;
-    out = it->value.GetInt();
-    return true;
-}
-
 // The body as text of its own length (it has no terminator).
 std::string bodyOf(quillon::network::HttpResponse* response) {
     const std::vector<char>* data = response->getResponseData();
@@ -144,56 +121,45 @@ void BaseLayer::onGameRunResponse(quillon::network::HttpClient*, quillon::networ
     }
     const std::string body = bodyOf(response);
     quillon::log("Response message: %zu bytes", body.size());
-    rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        quillon::log(" parse error: %d ", static_cast<int>(doc.GetParseError()));
+    // A reply that does not read (not JSON, nested too deep, a number out of range such as
+    // 5e308) is refused whole.
+    const GameRunReply reply = GameReplyReader::readRun(body);
+    if (reply.kind == GameRunReply::Kind::Unreadable) {
         showTips("服务器出现异常，请稍后尝试!");
         return;
     }
-    std::string message;
-    if (statusIsFailure(doc, &message)) {
-        if (!message.empty()) showTips(message);
+    if (reply.kind == GameRunReply::Kind::Failed) {
+        if (!reply.message.empty()) showTips(reply.message);
         return;
     }
-    const rapidjson::Value* gameResult = objectMember(doc, "gameResult");
-    int runDistance = 0;
-    if (!gameResult || !intMember(*gameResult, "runDistance", runDistance)) return;
+    if (!reply.runDistance) return;
+    const int runDistance = *reply.runDistance;
     quillon::log("runDistance: %d", runDistance);
-    const rapidjson::Value* route = objectMember(*gameResult, "accountRoute");
-    if (runDistance <= 0 || !mapLayer_ || !route) return;
-    int cityId = 0, nextCityId = 0, vDistance = -1, tRanking = 0, days = 0;
-    double exceed = 0;
-    intMember(*route, "cityId", cityId);
-    intMember(*route, "nextCityId", nextCityId);
-    intMember(*route, "vDistance", vDistance);
-    if (intMember(*route, "tRanking", tRanking)) quillon::log("tranking: %d", tRanking);
-    // A percentage sent without a fraction ("12") is still that percentage.
-    if (auto e = route->FindMember("exceed"); e != route->MemberEnd() && e->value.IsNumber()) {
-        exceed = e->value.GetDouble();
-        quillon::log("exceed: %f", exceed);
-    }
-    if (intMember(*route, "days", days)) {
-        quillon::log("days: %d", days);
-        if (cityId != -1) {
+    if (runDistance <= 0 || !mapLayer_ || !reply.hasRoute) return;
+    if (reply.tRanking) quillon::log("tranking: %d", *reply.tRanking);
+    if (reply.exceed) quillon::log("exceed: %f", *reply.exceed);
+    if (reply.days) {
+        quillon::log("days: %d", *reply.days);
+        if (reply.cityId != -1) {
             auto record = std::make_unique<ArrialCity>();
-            record->cityId = cityId;
-            record->days = days;
-            record->exceed = exceed;
-            record->tRanking = tRanking;
+            record->cityId = reply.cityId;
+            record->days = *reply.days;
+            record->exceed = reply.exceed.value_or(0);
+            record->tRanking = reply.tRanking.value_or(0);
             mapLayer_->addArrialCity(std::move(record));
         }
     }
     // Without an energy in the reply the stored energy stands.
-    int energy = mapLayer_->getEnergyValue();
-    if (intMember(*route, "energyValue", energy)) energyText_->setString(intToString(energy));
+    const int energy = reply.energyValue.value_or(mapLayer_->getEnergyValue());
+    if (reply.energyValue) energyText_->setString(intToString(energy));
     mapLayer_->setEnergyValue(energy);
     mapLayer_->runDistance(runDistance);
     if (energy == 0) {
         sendGameRequest(requestJson(mapLayer_->getToken()), buildApiUrl("checkEnergy.shtml"),
                         &BaseLayer::onCheckEnergyResponse);
     }
-    quillon::log("cityId: %d, nextCityId: %d, vDistance: %d, energyvalue: %d", cityId, nextCityId, vDistance, energy);
+    quillon::log("cityId: %d, nextCityId: %d, vDistance: %d, energyvalue: %d", reply.cityId, reply.nextCityId,
+                 reply.vDistance, energy);
 }
 
 void BaseLayer::onCheckEnergyResponse(quillon::network::HttpClient*, quillon::network::HttpResponse* response) {
@@ -205,28 +171,14 @@ void BaseLayer::onCheckEnergyResponse(quillon::network::HttpClient*, quillon::ne
     }
     const std::string body = bodyOf(response);
     quillon::log("onCheckEnergy Response message %zu bytes", body.size());
-    rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        quillon::log(" parse error: %d ", static_cast<int>(doc.GetParseError()));
-        return;
-    }
-    std::string message;
-    if (statusIsFailure(doc, &message)) {
-        if (!message.empty()) showTips(message);
+    const CheckEnergyReply reply = GameReplyReader::readCheckEnergy(body);
+    if (reply.kind == CheckEnergyReply::Kind::Failed) {
+        if (!reply.message.empty()) showTips(reply.message);
         defaults->setStringForKey("check_energy_reslut", "");
         return;
     }
-    const rapidjson::Value* check = objectMember(doc, "checkenergy");
-    if (!check) return;
-    auto info = check->FindMember("info");
-    if (info == check->MemberEnd() || !info->value.IsString()) return;
-    std::string city = "下一座城市";
-    if (auto c = check->FindMember("city"); c != check->MemberEnd() && c->value.IsString())
-        city.assign(c->value.GetString(), c->value.GetStringLength());
-    const std::string sentence = "跑步可以收集能量，大约再跑" +
-                                 std::string(info->value.GetString(), info->value.GetStringLength()) + "就可以到" + city +
-                                 "了!";
+    if (reply.kind != CheckEnergyReply::Kind::Hint) return;
+    const std::string sentence = "跑步可以收集能量，大约再跑" + reply.info + "就可以到" + reply.city + "了!";
     defaults->setStringForKey("check_energy_reslut", sentence);
     quillon::log("add energy: %s", sentence.c_str());
 }

@@ -19,6 +19,7 @@
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventListenerKeyboard.h"
 #include "quillon/base/QLEventListenerTouch.h"
+#include "quillon/base/QLTouch.h"
 #include "quillon/base/QLUserDefault.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
@@ -58,7 +59,7 @@ bool BaseLayer::init() {
     visibleSize_ = quillon::Director::getInstance()->getVisibleSize();
     const float W = visibleSize_.width, H = visibleSize_.height;
 
-    auto* back = hudButton("ic_back.png", "ic_back_click.png");
+    auto* back = backButton_ = hudButton("ic_back.png", "ic_back_click.png");
     const quillon::Size bs = sizeOf(back);
     back->setPosition(Vec2(bs.width / 2 + 30, H - bs.height / 2 - 30));
     back->addClickEventListener([this](quillon::Ref*) { onBackClick(); });
@@ -432,10 +433,17 @@ void BaseLayer::showEnergyEmpty(const std::string& text) {
 
 bool BaseLayer::isEnergyEmptyShown() const { return maskLayer_ && maskLayer_->isVisible(); }
 
-bool BaseLayer::onMaskTouchBegan(quillon::Touch*, quillon::Event*) {
+bool BaseLayer::onMaskTouchBegan(quillon::Touch* touch, quillon::Event*) {
+    // While a game call runs every touch is held back but the back button's: a server that
+    // never answers must not keep the player on the map until the client gives up.
+    if (isLoading() && touch && backButton_ &&
+        backButton_->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation())))
+        return false;
     if (maskLayer_->isVisible()) closeEnergyEmpty();
     return true;
 }
+
+bool BaseLayer::isLoading() const { return getChildByName("loading") != nullptr; }
 
 bool BaseLayer::closeEnergyEmpty() {
     if (closingEnergyEmpty_) return true;

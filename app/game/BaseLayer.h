@@ -44,8 +44,10 @@ public:
     bool closeEnergyEmpty();
     bool isEnergyEmptyShown() const;
     void showTips(const std::string& text);
+    // The loading indicator holds back every touch but the back button's until hideLoading.
     void showLoading();
     void hideLoading();
+    bool isLoading() const;
     void showFriendTips(bool show);
     void showEnergyEmpty(const std::string& text);
 
@@ -73,6 +75,7 @@ public:
     quillon::ui::Text* getMaxEnergyText() const { return maxEnergyText_; }
     quillon::ProgressTimer* getEnergyProgress() const { return energyProgress_; }
     quillon::ui::Button* getPoolButton() const { return poolButton_; }
+    quillon::ui::Button* getBackButton() const { return backButton_; }
     quillon::LayerColor* getMaskLayer() const { return maskLayer_; }
     quillon::LayerColor* getTutorialOverlay() const { return tutorialOverlay_; }
     quillon::Node* getEnergyGlow() const { return energyGlow_; }
@@ -106,6 +109,7 @@ private:
     // The count's pace: one integer per interval, however many frames that takes.
     float countInterval_ = 0;
     float countElapsed_ = 0;
+    quillon::ui::Button* backButton_ = nullptr;
     quillon::ui::Button* poolButton_ = nullptr;
     quillon::ProgressTimer* energyProgress_ = nullptr;
     quillon::Node* energyMonkey_ = nullptr;

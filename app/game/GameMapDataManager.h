@@ -80,8 +80,9 @@ public:
     City* getCurrentCity() const { return current_; }
     City* getFirstCity() const { return first_; }
     City* getCity(int id) const;
-    int getArrivedCityCount() const { return arrivedCount_ - 1; }
-    int getTargetCityCount() const { return static_cast<int>(cities_.size()) - 1; }
+    // Neither counts the start city; a map without cities has none of either (0, not -1).
+    int getArrivedCityCount() const { return arrivedCount_ > 0 ? arrivedCount_ - 1 : 0; }
+    int getTargetCityCount() const { return cities_.empty() ? 0 : static_cast<int>(cities_.size()) - 1; }
     int getSegmentDistance() const { return segmentDistance_; }
 
     int getEnergyValue() const;

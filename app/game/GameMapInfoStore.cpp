@@ -1,11 +1,15 @@
 #include "app/game/GameMapInfoStore.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
 
 #include "app/game/GameConstants.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLJsonText.h"
 #include "quillon/platform/QLFileUtils.h"
 
 namespace {
@@ -33,18 +37,41 @@ GameMapInfoStore::~GameMapInfoStore() = default;
 
 std::string GameMapInfoStore::getToken() const { return gameSessionToken(); }
 
+// The file layer writes "<file>.tmp-<pid>-<n>" beside the file and renames it into place; a
+// process killed between the two leaves its temporary file behind. Nobody else writes the state
+// file while the game scene starts (one thread), so any such file of another process is stale.
+void GameMapInfoStore::removeStaleTemporaryFiles(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp-";
+    const std::string own = prefix + std::to_string(::getpid()) + "-";
+    std::error_code ec;
+    fs::directory_iterator it(file.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.rfind(own, 0) == 0) continue;
+        std::error_code removed;
+        if (it->is_regular_file(removed) && fs::remove(it->path(), removed))
+            quillon::log("%s: removed a half-written copy left behind (%s)", kGameMapInfoFileName, name.c_str());
+    }
+}
+
 void GameMapInfoStore::load() {
     auto* files = quillon::FileUtils::getInstance();
-    loadFromText(files ? files->getStringFromFile(kGameMapInfoFileName) : std::string());
+    if (!files) return loadFromText(std::string());
+    const std::string path = files->fullPathForFilename(kGameMapInfoFileName);
+    if (!path.empty()) removeStaleTemporaryFiles(path);
+    loadFromText(path.empty() ? std::string() : files->getStringFromFile(path));
 }
 
 void GameMapInfoStore::loadFromText(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
-        quillon::log("map data parse error: %d ", static_cast<int>(doc.GetParseError()));
+    if (text.empty()) {
+        // The code the JSON reader gives an empty text.
+        quillon::log("map data parse error: %d ", static_cast<int>(rapidjson::kParseErrorDocumentEmpty));
         return;
     }
+    rapidjson::Document doc;
+    if (!quillon::utils::parseJsonText(doc, text, kGameMapInfoFileName)) return;
     if (!doc.IsObject()) return;
     loaded_ = true;
     mapInfo = std::make_unique<MapInfo>();
@@ -97,7 +124,7 @@ void GameMapInfoStore::addJsonDoubleMember(Writer& doc, rapidjson::Value& object
     object.AddMember(rapidjson::StringRef(name), rapidjson::Value(value), doc.GetAllocator());
 }
 
-std::string GameMapInfoStore::toJson() const {
+std::optional<std::string> GameMapInfoStore::toJson() const {
     rapidjson::Document doc;
     doc.SetObject();
     auto& a = doc.GetAllocator();
@@ -135,7 +162,9 @@ std::string GameMapInfoStore::toJson() const {
     doc.AddMember("routeResultList", list, a);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
+    // The writer stops at a value it cannot write (a non-finite number): what it wrote so far
+    // is no document.
+    if (!doc.Accept(writer)) return std::nullopt;
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -144,6 +173,11 @@ void GameMapInfoStore::save() {
     if (!loaded_ || !files || !files->isFileExist(kGameMapInfoFileName)) return;
     const std::string path = files->fullPathForFilename(kGameMapInfoFileName);
     if (path.empty()) return;
+    const std::optional<std::string> text = toJson();
+    if (!text) {
+        quillon::log("%s: not saved, the state holds a number JSON cannot write", kGameMapInfoFileName);
+        return;
+    }
     quillon::log("save");
-    files->writeStringToFile(toJson(), path);
+    files->writeStringToFile(*text, path);
 }

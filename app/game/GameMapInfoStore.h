@@ -4,6 +4,7 @@
 // every move. The session token is not part of it: the game gets it in memory
 // (gameSessionToken), so it is neither read from nor written to the file. Engine thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -39,15 +40,18 @@ public:
     GameMapInfoStore(const GameMapInfoStore&) = delete;
     GameMapInfoStore& operator=(const GameMapInfoStore&) = delete;
 
-    // Reads the file found through the search paths. A missing, empty or bad file logs
-    // "map data parse error: %d " and leaves the store as it was; members of another type than
+    // Reads the file found through the search paths, after removing the half-written copies
+    // an interrupted save of another process left beside it. A missing or empty file logs
+    // "map data parse error: %d ", a bad one (not JSON, nested too deep, a number out of range)
+    // one line naming the file; either leaves the store as it was. Members of another type than
     // expected count as absent.
     void load();
     // The same from the file's text.
     void loadFromText(const std::string& text);
-    // Writes the store back to the file where it was found. Nothing is written without one in
-    // the search paths (the app makes the file), nor by a store that did not load it: a state
-    // it never read must not replace the app's file.
+    // Writes the store back to the file where it was found, whole or not at all (a temporary
+    // file renamed into place). Nothing is written without one in the search paths (the app
+    // makes the file), nor by a store that did not load it (a state it never read must not
+    // replace the app's file), nor when the text cannot be written (a non-finite number).
     void save();
     bool isLoaded() const { return loaded_; }
     // The session token, from memory.
@@ -63,6 +67,7 @@ public:
     std::unordered_map<int, std::unique_ptr<ArrialCity>> arrivals;
 
 private:
+    static void removeStaleTemporaryFiles(const std::string& path);
     bool loaded_ = false;
     using Writer = rapidjson::Document;
     static void addJsonMember(Writer& doc, rapidjson::Value& object, const char* name, const std::string& value);
@@ -70,6 +75,6 @@ private:
     static void addJsonDoubleMember(Writer& doc, rapidjson::Value& object, const char* name, double value);
 
 public:
-    // The text save() writes.
-    std::string toJson() const;
+    // The text save() writes; none when a value has no JSON form.
+    std::optional<std::string> toJson() const;
 };

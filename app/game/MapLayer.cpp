@@ -1,7 +1,5 @@
 #include "app/game/MapLayer.h"
 
-#include <rapidjson/document.h>
-
 #include <cmath>
 
 #include "app/game/BaseLayer.h"
@@ -9,6 +7,7 @@
 #include "app/game/FriendsNode.h"
 #include "app/game/GameConstants.h"
 #include "app/game/GameImageDownload.h"
+#include "app/game/GameReplyReader.h"
 #include "app/game/MapFriendInfo.h"
 #include "app/game/PopupLayer.h"
 #include "app/game/ZRGameMapBridge.h"
@@ -37,17 +36,6 @@ namespace {
 
 constexpr int kHalvesZ = 2, kShadeZ = 3, kLineZ = 4, kFriendZ = 6, kRoleZ = 7;
 constexpr int kRoleMoveTag = 1, kTipFadeTag = 2;
-
-// Reads a member of the companions' file: the expected type, else the default.
-int friendInt(const rapidjson::Value& o, const char* name, int fallback) {
-    auto it = o.FindMember(name);
-    return it != o.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
-}
-std::string friendString(const rapidjson::Value& o, const char* name) {
-    auto it = o.FindMember(name);
-    return it != o.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
-                                                        : std::string();
-}
 
 }  // namespace
 
@@ -401,29 +389,7 @@ void MapLayer::loadFriends() {
     removeFriends();
     auto* files = quillon::FileUtils::getInstance();
     const std::string text = files ? files->getStringFromFile("game_friends_show") : std::string();
-    rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
-        quillon::log("game_friends_show data parse error: %d ", static_cast<int>(doc.GetParseError()));
-        return;
-    }
-    if (!doc.IsObject()) return;
-    auto list = doc.FindMember("show_friends");
-    if (list == doc.MemberEnd() || !list->value.IsArray()) return;
-    for (const auto& entry : list->value.GetArray()) {
-        if (!entry.IsObject()) continue;
-        auto info = std::make_unique<MapFriendInfo>();
-        info->cityId = friendInt(entry, "cityId", 0);
-        info->nextCityId = friendInt(entry, "nextCityId", 1);
-        info->cityName = friendString(entry, "cityName");
-        info->nickName = friendString(entry, "nickName");
-        info->nextCityName = friendString(entry, "nextCityName");
-        info->accountId = friendString(entry, "accountId");
-        info->userFace = friendString(entry, "userFace");
-        info->vDistance = friendInt(entry, "vDistance", 0);
-        info->sex = friendInt(entry, "sex", 0);
-        addFriend(std::move(info));
-    }
+    for (auto& info : GameReplyReader::readCompanions(text)) addFriend(std::move(info));
 }
 
 void MapLayer::addFriend(std::unique_ptr<MapFriendInfo> info) {

@@ -127,6 +127,11 @@ int HttpClient::getTimeoutForRead() {
     return _timeoutForRead;
 }
 
+void HttpClient::setTimeoutForRead(int seconds) {
+    std::lock_guard<std::mutex> lock(_timeoutForReadMutex);
+    _timeoutForRead = seconds;
+}
+
 int HttpClient::getTimeoutForTotal() {
     std::lock_guard<std::mutex> lock(_timeoutForTotalMutex);
     return _timeoutForTotal;
@@ -295,6 +300,7 @@ void HttpClient::runExchanges(HttpConnection& connection) {
         ex.body = pending.body.empty() ? nullptr : pending.body.data();
         ex.bodySize = pending.body.size();
         ex.timeoutSeconds = getTimeoutForConnect();
+        ex.readTimeoutSeconds = getTimeoutForRead();
         ex.totalTimeoutSeconds = getTimeoutForTotal();
         ex.maxReplyBytes = getMaxReplySize();
         ex.caFile = std::move(pending.caFile);

@@ -49,9 +49,12 @@ public:
     void send(HttpRequest* request);
 
     int getTimeoutForConnect();
-    // The idle timeout of every exchange, in seconds (30 unless changed).
+    // How long connecting may take, in seconds (30 unless changed).
     void setTimeoutForConnect(int seconds);
     int getTimeoutForRead();
+    // The idle timeout once connected, in seconds (60 unless changed): a server that accepts
+    // and then sends nothing for that long ends the exchange as a transport failure.
+    void setTimeoutForRead(int seconds);
     // The deadline of a whole exchange, redirects included, in seconds (120 unless changed); a
     // server that trickles bytes cannot hold a request longer.
     int getTimeoutForTotal();

@@ -329,9 +329,11 @@ void HttpConnection::perform(HttpExchange& ex) {
         curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
-    long timeout = ex.timeoutSeconds > 0 ? ex.timeoutSeconds : 30;
+    const long timeout = ex.timeoutSeconds > 0 ? ex.timeoutSeconds : 30;
+    const long idle = ex.readTimeoutSeconds > 0 ? ex.readTimeoutSeconds : timeout;
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+    // Less than a byte a second for that long: a server that accepts and never answers ends here.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, idle);
     // Both set even when off (0), as a handle kept from the last exchange may hold other values
     // (a redirect's deadline left, another cap).
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(ex.totalTimeoutSeconds, 0)));

@@ -3,8 +3,9 @@
 // network thread. It keeps one easy handle so connections to the same peer are reused.
 //
 // TLS verification stays on (peer and host); a CA file name, when set, is the only anchor.
-// The timeout is an idle timeout: connecting, or no byte received, for that long ends the
-// exchange; a total deadline and a cap on the decoded body end it as a transport failure too.
+// Two timeouts end an exchange as a transport failure: connecting for longer than the connect
+// timeout, and, once connected, no byte received for the read timeout; so do a total deadline
+// and a cap on the decoded body.
 // Compressed bodies are decoded. Redirects are followed (at most 16) only by requests without a
 // body (GET, DELETE) and only within the origin (scheme, host, port): a POST or PUT gets the 3xx
 // reply itself, so its body never goes anywhere else and https never turns into plain http.
@@ -26,7 +27,8 @@ struct HttpExchange {
     std::vector<std::string> headers;
     const char* body = nullptr;
     size_t bodySize = 0;
-    int timeoutSeconds = 30;
+    int timeoutSeconds = 30;      // connecting
+    int readTimeoutSeconds = 0;   // idle once connected; 0: timeoutSeconds
     int totalTimeoutSeconds = 0;  // the whole exchange, redirects included; 0: none
     size_t maxReplyBytes = 0;     // largest decoded body; 0: no cap
     // The bundle certificate (DER, or PEM) that is the only trust anchor; empty: the system's.

@@ -117,6 +117,29 @@ TEST_F(ZRGameMapServiceTest, AReplyWithoutARouteFailsAndWritesNothing) {
     EXPECT_FALSE(error.message.empty());
 }
 
+TEST_F(ZRGameMapServiceTest, AListOfThousandsOfCompanionsIsCutWithALogLine) {
+    logIn();
+    Json many = Json::array();
+    for (int i = 0; i < 3000; ++i) many.push_back({{"accountId", "f" + std::to_string(i)}, {"vDistance", 3000 - i}});
+    answer({{"accountRoute", kRoute}, {"togethers", many}});
+    ASSERT_EQ(fetch(), std::optional<bool>(true));
+    const Json shown = readJson("game_friends_show")["show_friends"];
+    ASSERT_EQ(shown.size(), ZRGameMapService::kMaxCompanions);
+    // The server's first hundred, in order of distance.
+    EXPECT_EQ(shown.front()["accountId"], "f99");
+    EXPECT_EQ(shown.back()["accountId"], "f0");
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "getRoute.shtml: 3000 companions in \"togethers\", the first 100 kept"),
+              logs.end());
+
+    // A file listing more (written by an older build) is read as far as the limit.
+    Json file = Json::array();
+    for (int i = 0; i < 500; ++i) file.push_back({{"accountId", "g" + std::to_string(i)}});
+    phone::AppFolders::writeFileAtomically(this->file("game_friends_show"), Json{{"show_friends", file}}.dump());
+    auto companions = service.togetherFirends();
+    ASSERT_TRUE(companions);
+    EXPECT_EQ(companions->size(), ZRGameMapService::kMaxCompanions);
+}
+
 TEST_F(ZRGameMapServiceTest, EmptyListsKeepTheOldFilesAndTheEnergyCapacityFallsBack) {
     logIn();
     answer({{"accountRoute", kRoute},

@@ -1,17 +1,20 @@
 // A full disk and a read-only data folder, through the real start-up and the real screens: the
 // app starts all the same; a run whose saves the disk refuses goes on in memory, says so once and
 // catches up at the next save point that has room; a run ended on a full disk shows its result,
-// then is stored, put on the calendar and sent once the disk takes it (the app active again).
+// then is stored, put on the calendar and sent once the disk takes it (the app active again);
+// a check-in and a run that the disk refuses say so on screen.
 #include <gtest/gtest.h>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Foundation/ZRIntroductionView.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardResult.h"
 #include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Records/ZRRunningResult.h"
 #include "app/Running/ZRRunMaMapData.h"
@@ -271,3 +274,63 @@ TEST_F(DiskFaultTest, ARunOnAReadOnlyFolderIsStoredAndSentOnceTheFolderTakesWrit
 }
 
 }  // namespace
+
+// What a person sees: the shared toast showing `text`, its dark panel drawn in the window's
+// picture (a screenshot, as the scenarios take them, not only the label's text).
+bool toastOnScreen(phone::Window& window, const std::string& text) {
+    if (zestrel::testing::shownToastText() != text) return false;
+    phone::View* panel = ZRHUD::sharedView()->hudView();
+    if (!panel || panel->alpha() < 0.5) return false;
+    const phone::Rect r = panel->convertRectToView(panel->bounds(), &window);
+    const std::vector<uint8_t> px = window.snapshotImage()->rgbaPixels();
+    const int w = static_cast<int>(window.bounds().width());
+    const int x = static_cast<int>(r.x() + 6), y = static_cast<int>(r.midY());
+    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return p[0] < 140 && p[1] < 140 && p[2] < 140;
+}
+
+TEST_F(DiskFaultTest, OnAFullDiskACheckInAndARunSayOnScreenThatTheyWereNotSaved) {
+    launch();
+    advance(3);  // a first start that writes its files
+    zestrel::testing::FullDisk full;
+    launch();
+    advance(3);
+    ASSERT_TRUE(home());
+
+    // A check-in the disk refuses.
+    zestrel::testing::forgetToastText();
+    auto card = std::make_shared<ZRCalendarCard>();
+    card->cardId = "101";
+    card->name = "读书";
+    card->unit = "页";
+    card->cardResult = std::make_shared<ZRCardResult>();
+    card->cardResult->value = 12;
+    card->cardResult->unit = "页";
+    phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+    bool seen = false;
+    for (int i = 0; i < 6 && !seen; ++i) {
+        advance(0.5);
+        seen = toastOnScreen(*delegate->window(), ZRCardService::kAddCardFailedLog);
+    }
+    EXPECT_TRUE(seen) << "the check-in's failure";
+    advance(3);
+
+    // A run whose saves the disk refuses, screenshots every 0.5 s.
+    zestrel::testing::forgetToastText();
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    advance(1);
+    auto* run = runScreen();
+    ASSERT_TRUE(run);
+    for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
+    ASSERT_TRUE(run->runningTimer());
+    seen = false;
+    for (int i = 0; i < 80 && !seen; ++i) {
+        if (i % 8 == 0)
+            phone::LocationFeed::shared().deliver(
+                zrtest::fixAt(i * 10, phone::RunLoop::main().now() - zrtest::kRunT0, 2.5));
+        advance(0.5);
+        seen = toastOnScreen(*delegate->window(), ZRRunService::kNotSavedText);
+    }
+    EXPECT_TRUE(seen) << "the run's failed save";
+    run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/account/ZRCompleteInfoViewController1.h"
@@ -277,5 +279,32 @@ TEST_F(PhoneLoginTest, ServerErrorsAndNoNetworkShowTheirMessageAndKeepTheEntries
     EXPECT_FALSE(phone::ProgressHUD::isVisible());
     EXPECT_EQ(form.phoneNumberTF()->text(), "13912345678");
     EXPECT_EQ(top(), screen.get());
+    errors.clear();
+}
+
+TEST_F(PhoneLoginTest, AReplyWithoutATextTokenIsAFailedLoginWithItsMessage) {
+    const Json userinfo = {{"accountId", "u-77"}, {"nickName", "跑者"}, {"iscompleteinfo", true}};
+    auto screen = openPhone(1);
+    ZRPhoneNumberLoginView& form = *screen->phoneNumberLoginView();
+    type(*form.phoneNumberTF(), "13800000000");
+    type(*form.pwdTF(), "secret1");
+    size_t sent = 0;
+    for (const Json& token : {Json::object({{"v", 1}}), Json::array({"t"}), Json(true), Json(nullptr), Json("")}) {
+        api.on(login, [token, userinfo](const zestrel::testing::ApiRequest&) {
+            zestrel::testing::ApiReply reply = zestrel::testing::ApiReply::ok(nullptr);
+            reply.body["token"] = token;
+            reply.body["userinfo"] = userinfo;
+            return reply;
+        });
+        tapView(*form.loginBtn());
+        ASSERT_TRUE(waitForReply(login, ++sent)) << token;
+        EXPECT_EQ(tip(), "登录失败，请重试") << token;
+        EXPECT_EQ(top(), screen.get()) << token;
+        EXPECT_FALSE(ZRDataService::sharedService().user()) << token;
+        EXPECT_TRUE(announcements.empty()) << token;
+        settle();
+    }
+    // One line each in the log says why.
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "登录回复没有可用的 token, 不予登录"), 5);
     errors.clear();
 }

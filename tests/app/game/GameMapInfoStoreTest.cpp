@@ -1,6 +1,8 @@
 // The game state file as the app writes it, read into the store and written back.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/game/GameMapInfoStore.h"
 #include "tests/app/game/GameSceneFixture.h"
 
@@ -77,6 +79,56 @@ TEST_F(GameMapInfoStoreTest, aFileThatDoesNotReadIsNeverReplaced) {
     store.load();
     store.save();
     EXPECT_FALSE(files.exists("game_map_info"));
+}
+
+TEST_F(GameMapInfoStoreTest, hostileTextIsRefusedWithOneLineAndTheFileStays) {
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const std::string deepInside = R"({"mapInfo":)" + std::string(400, '[') + std::string(400, ']') + "}";
+    const std::string huge = R"({"routeResultList":[{"cityId":5,"exceed":5e308}]})";
+    for (const std::string& text : {deep, deepInside, huge}) {
+        files.writeFile("game_map_info", text);
+        ::testing::internal::CaptureStdout();
+        GameMapInfoStore store;
+        store.load();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(store.isLoaded()) << text.substr(0, 40);
+        EXPECT_NE(log.find("game_map_info: refused"), std::string::npos) << log;
+        store.save();
+        EXPECT_EQ(files.readFile("game_map_info"), text);
+    }
+}
+
+TEST_F(GameMapInfoStoreTest, aStateTheWriterRefusesIsNotSavedAndTheOldFileStaysWhole) {
+    const std::string text = gameState(5, 10, 300);
+    files.writeFile("game_map_info", text);
+    GameMapInfoStore store;
+    store.load();
+    ASSERT_TRUE(store.isLoaded());
+    auto city = std::make_unique<ArrialCity>();
+    city->cityId = 5;
+    city->exceed = std::numeric_limits<double>::infinity();
+    store.arrivals[5] = std::move(city);
+    EXPECT_FALSE(store.toJson());
+    ::testing::internal::CaptureStdout();
+    store.save();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("game_map_info: not saved"), std::string::npos) << log;
+    EXPECT_EQ(files.readFile("game_map_info"), text);
+}
+
+TEST_F(GameMapInfoStoreTest, copiesLeftHalfWrittenByAKilledSaveGoAtTheNextLoad) {
+    files.writeFile("game_map_info", gameState(5, 10, 300));
+    // Another process's interrupted save, and a file that only looks alike.
+    files.writeFile("game_map_info.tmp-999999-3", R"({"mapInfo":{"cit)");
+    files.writeFile("game_map_info_old", "kept");
+    GameMapInfoStore store;
+    store.load();
+    EXPECT_TRUE(store.isLoaded());
+    EXPECT_FALSE(files.exists("game_map_info.tmp-999999-3"));
+    EXPECT_TRUE(files.exists("game_map_info_old"));
+    store.save();
+    for (const auto& entry : fs::directory_iterator(files.userFolder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST_F(GameMapInfoStoreTest, membersOfAnotherTypeCountAsAbsent) {

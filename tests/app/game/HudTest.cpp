@@ -1,6 +1,11 @@
 // The HUD: the energy pool's gauge and counted number, the energy-empty panel and the back key,
 // and the game API calls behind the pool against the loopback API double.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/game/BaseLayer.h"
@@ -112,6 +117,13 @@ TEST_F(HudTest, anEmptyPoolShowsThePanelThatATapClosesAndTheBackKeyClosesItBefor
     EXPECT_EQ(exitCount, 0);
     hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_BACK, nullptr);
     EXPECT_EQ(exitCount, 1);
+}
+
+TEST_F(HudTest, aMapWithoutCitiesCountsNoneReachedOfNone) {
+    // The writable folder comes first in the search paths, before the shipped map.
+    std::ofstream(files.writable + "map_china.xml") << R"(<?xml version="1.0"?><map><citys></citys><citylines></citylines></map>)";
+    open(gameState(3, 0, 0));
+    EXPECT_EQ(hud->getArrivedText()->getString(), "抵达城市 0/0");
 }
 
 TEST_F(HudTest, aNewUsersFirstRunTeachesThePoolBeforeItFills) {
@@ -239,6 +251,21 @@ TEST_F(GameApiTest, failuresShowTheirToastAndChangeNothing) {
         {[&] { api.answerHtml(kRun, 1); }, "服务器出现异常，请稍后尝试!"},
         {[&] { api.failWithServerError(kRun, 1); }, "网络出现异常，请稍后尝试!"},
         {[&] { answerRun({{"energyValue", 0}}, 0); }, ""},
+        // Hostile bodies: nesting that a recursive reader dies of, a number past a double.
+        {[&] {
+             api.on(kRun, [](const ApiRequest&) {
+                 return ApiReply::rawReply(200, "application/json", std::string(300000, '[') + std::string(300000, ']'));
+             });
+         },
+         "服务器出现异常，请稍后尝试!"},
+        {[&] {
+             api.on(kRun, [](const ApiRequest&) {
+                 return ApiReply::rawReply(200, "application/json",
+                                           R"({"result":{"status":1},"gameResult":{"runDistance":300,"accountRoute":)"
+                                           R"({"cityId":1,"days":2,"exceed":5e308,"energyValue":0}}})");
+             });
+         },
+         "服务器出现异常，请稍后尝试!"},
     };
     for (const Case& c : cases) {
         api.clearRequests();
@@ -260,6 +287,66 @@ TEST_F(GameApiTest, failuresShowTheirToastAndChangeNothing) {
     ASSERT_TRUE(stepUntil([&] { return !api.requestsTo(kCheck).empty(); }));
     ASSERT_TRUE(stepUntil(
         [&] { return quillon::UserDefault::getInstance()->getStringForKey("check_energy_reslut", "x").empty(); }));
+}
+
+// A server that takes the connection and never answers (the kernel accepts it; nobody reads).
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/userCenter/api/"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(HudTest, aStalledServerEndsAtTheReadTimeoutWithTheNetworkMessage) {
+    SilentServer silent;
+    gameApplication().setGameApiBaseUrl(silent.baseUrl());
+    quillon::network::HttpClient::getInstance()->setTimeoutForRead(1);
+    open(gameState(1, 0, 800));
+    stepSeconds(2.2);
+    const auto asked = std::chrono::steady_clock::now();
+    hud->onEnergyPoolClick();
+    ASSERT_TRUE(hud->isLoading());
+    ASSERT_TRUE(stepUntil([&] { return !hud->isLoading(); }, 15));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+    EXPECT_EQ(toast(), "网络出现异常，请稍后尝试!");
+    EXPECT_EQ(map->getEnergyValue(), 800);
+}
+
+TEST_F(HudTest, whileACallRunsOnlyTheBackButtonTakesATouchAndItLeaves) {
+    SilentServer silent;
+    gameApplication().setGameApiBaseUrl(silent.baseUrl());
+    open(gameState(1, 0, 800));
+    stepSeconds(2.2);
+    hud->onEnergyPoolClick();
+    ASSERT_TRUE(hud->isLoading());
+    // The world-map button under the indicator stays deaf.
+    quillon::Scene* running = director->getRunningScene();
+    for (quillon::Node* child : hud->getChildren()) {
+        auto* button = dynamic_cast<quillon::ui::Button*>(child);
+        if (button && button != hud->getBackButton() && button != hud->getPoolButton() &&
+            button->getPosition().y > 1000) {
+            tapNode(button);
+            stepSeconds(0.2);
+        }
+    }
+    EXPECT_EQ(director->getRunningScene(), running);
+    EXPECT_EQ(exitCount, 0);
+    tapNode(hud->getBackButton());
+    EXPECT_EQ(exitCount, 1);
 }
 
 TEST_F(GameApiTest, theGameApiTakesHttpsOrThisMachineOnly) {

@@ -8,6 +8,7 @@
 #include "app/game/BaseLayer.h"
 #include "app/game/CityNode.h"
 #include "app/game/FriendsNode.h"
+#include "app/game/GameReplyReader.h"
 #include "app/game/GameImageDownload.h"
 #include "app/game/MainScene.h"
 #include "app/game/MapLayer.h"
@@ -202,6 +203,27 @@ TEST_F(MapLayerTest, companionsAreRebuiltFromTheFileAndOverlappingOnesAreTappedT
     files.writeFile("game_friends_show", "not json");
     map->loadFriends();
     EXPECT_TRUE(map->getFriends().empty());
+}
+
+TEST_F(MapLayerTest, aCompanionListOfThousandsDrawsAHundredAndADeepOneNone) {
+    files.writeFile("game_map_info", gameState(5, 0, 0));
+    std::string list = R"({"show_friends":[)";
+    for (int i = 0; i < 3000; ++i) list += (i ? "," : "") + companion("f" + std::to_string(i), 5, i);
+    files.writeFile("game_friends_show", list + "]}");
+    ::testing::internal::CaptureStdout();
+    MainScene* scene = open();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    MapLayer* map = scene->mapLayer;
+    ASSERT_EQ(map->getFriends().size(), GameReplyReader::kMaxCompanions);
+    EXPECT_EQ(map->getFriends().back()->getFriendInfo()->accountId, "f99");
+    EXPECT_NE(log.find("game_friends_show: 3000 companions, the first 100 drawn"), std::string::npos) << log.substr(0, 2000);
+
+    files.writeFile("game_friends_show", R"({"show_friends":)" + std::string(200000, '[') + std::string(200000, ']') + "}");
+    ::testing::internal::CaptureStdout();
+    map->loadFriends();
+    const std::string deepLog = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(map->getFriends().empty());
+    EXPECT_NE(deepLog.find("game_friends_show: refused, nested deeper"), std::string::npos) << deepLog;
 }
 
 // Avatars come from a loopback server: a picture is cached and shown, an error page, a body too

@@ -33,6 +33,7 @@ protected:
         client = HttpClient::getInstance();
         ASSERT_NE(client, nullptr);
         client->setTimeoutForConnect(30);
+        client->setTimeoutForRead(60);
         server.rearmHold();
         client->setSchedulerProvider([this] { return current; });
         current = scheduler;
@@ -221,8 +222,12 @@ TEST_F(HttpClientTest, RefusedConnectionAndIdleTimeoutAreTransportFailures) {
     EXPECT_FALSE(refused.error.empty());
     EXPECT_LE(refused.error.size(), 255u);
 
-    client->setTimeoutForConnect(1);
+    // A server that accepts and never answers: the read timeout ends it, not the connect one.
+    EXPECT_EQ(client->getTimeoutForRead(), 60);
+    client->setTimeoutForRead(1);
+    const auto asked = std::chrono::steady_clock::now();
     Reply late = run(HttpRequest::Type::GET, server.url("/hold"));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(8));
     EXPECT_FALSE(late.succeed);
     EXPECT_EQ(late.code, -1);
     EXPECT_NE(late.error.find("timed out"), std::string::npos) << late.error;
