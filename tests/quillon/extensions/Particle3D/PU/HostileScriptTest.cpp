@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
+#include "quillon/extensions/Particle3D/PU/QLPUParticle3DModelRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPURender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUScriptTranslator.h"
 #include "quillon/extensions/Particle3D/PU/QLPUScriptCompiler.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSlaveBehaviour.h"
@@ -184,6 +187,58 @@ TEST_F(PUHostileScriptTest, AScriptThatBuildsNoSystemSaysWhereAndAnswersFalse) {
         EXPECT_TRUE(system->initSystem(file));
         EXPECT_EQ(system->getName(), "fire");
     }
+}
+
+TEST_F(PUHostileScriptTest, NamesFromMaterialsAndRenderersStayInsideTheResourceFolders) {
+    std::filesystem::create_directories(files.file("fx/scripts"));
+    std::filesystem::create_directories(files.file("fx/textures"));
+    files.write("fx/textures/in.png", "");
+    files.write("fx/cube.obj", "");
+    loadMaterials(R"(
+material climbs { technique { pass { texture_unit { texture ../../../x.png } } } }
+material inside { technique { pass { texture_unit { texture in.png } } } }
+material bare { technique { pass { lighting off } } }
+)");
+    auto textureOf = [&](const char* material, const char* renderer, std::string* log) {
+        const std::string script = scriptFile(std::string("system s {\n technique t {\n  material ") + material +
+                                                  "\n  renderer " + renderer + "\n }\n}\n",
+                                              "fx/scripts/");
+        PURender* render = nullptr;
+        *log = "";
+        *log = capturedParticleLog([&] {
+            PUParticleSystem3D* system = PUParticleSystem3D::create();
+            EXPECT_TRUE(system->initSystem(script));
+            render = static_cast<PURender*>(techniqueOf(system, 0)->getRender());
+        });
+        return render;
+    };
+    // a model renderer: it needs no GL program to be made
+    const char* kModel = "Entity {\n mesh_name fx/cube.obj\n }";
+    std::string log;
+    auto texture = [](PURender* render) {
+        auto* entity = dynamic_cast<PUParticle3DModelRender*>(render);
+        return entity ? entity->getTextureFile() : std::string("no renderer");
+    };
+    PURender* render = textureOf("climbs", kModel, &log);
+    EXPECT_EQ(texture(render), "");
+    EXPECT_EQ(lines(log), 1u) << log;
+    EXPECT_NE(log.find("'../../../x.png' leaves the resource folders"), std::string::npos) << log;
+
+    render = textureOf("inside", kModel, &log);
+    EXPECT_EQ(texture(render), files.file("fx/textures/in.png"));
+    EXPECT_EQ(log, "");
+    // a material without a texture: no texture, and nothing to say about it
+    render = textureOf("bare", kModel, &log);
+    EXPECT_EQ(texture(render), "");
+    EXPECT_EQ(log, "");
+
+    // a mesh name is looked up in the resource folders too: one that climbs out makes no renderer
+    EXPECT_EQ(textureOf("bare", "Entity {\n mesh_name ../../../../etc/cube.obj\n }", &log), nullptr);
+    EXPECT_EQ(lines(log), 1u) << log;
+    EXPECT_NE(log.find("leaves the resource folders"), std::string::npos) << log;
+    auto* model = dynamic_cast<PUParticle3DModelRender*>(textureOf("bare", "Entity {\n mesh_name fx/cube.obj\n }", &log));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->getModelFile(), files.file("fx/cube.obj"));
 }
 
 TEST_F(PUHostileScriptTest, SlavesLetGoOfTheirMastersParticlesWhenTheMasterTechniqueGoes) {
