@@ -41,14 +41,22 @@ size_t& recordsOfThisBuild() {
     return records;
 }
 
-// How many of `wanted` records the build may still make; logs when it cuts.
+// Whether the build under way has said that it cut: once is enough, each clone would repeat it.
+bool& cutToldInThisBuild() {
+    static bool told = false;
+    return told;
+}
+
+// How many of `wanted` records the build may still make; logs the first time it cuts.
 unsigned int takeRecords(unsigned int wanted, const std::string& technique, const char* pool) {
     size_t& used = recordsOfThisBuild();
     const size_t left = PUParticleSystem3D::kMaxPoolRecordsPerBuild - std::min(used, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
     const unsigned int granted = static_cast<unsigned int>(std::min<size_t>(wanted, left));
-    if (granted < wanted)
+    if (granted < wanted && !cutToldInThisBuild()) {
+        cutToldInThisBuild() = true;
         log("PUParticleSystem3D: technique \"%s\" gets %u of its %u %s: the effect already holds %zu particles",
             technique.c_str(), granted, wanted, pool, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
+    }
     used += granted;
     return granted;
 }
@@ -285,7 +293,10 @@ bool PUParticleSystem3D::applyKeepLocal(PUParticle3D* particle) {
 
 void PUParticleSystem3D::buildPools() {
     std::vector<std::string>& building = techniquesBeingBuilt();
-    if (building.empty()) recordsOfThisBuild() = 0;
+    if (building.empty()) {
+        recordsOfThisBuild() = 0;
+        cutToldInThisBuild() = false;
+    }
     building.push_back(getName());
     for (PUEmitter* emitter : _emitters) {
         Ref* entity = emitter->getEmittedEntity();

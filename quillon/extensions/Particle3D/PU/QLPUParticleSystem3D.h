@@ -33,7 +33,7 @@ public:
     static constexpr unsigned int kMaxParticleQuota = 50000;
     static constexpr unsigned int kMaxEmittedEmitterQuota = 5000;
     static constexpr unsigned int kMaxEmittedSystemQuota = 500;
-    static constexpr size_t kMaxPoolRecordsPerBuild = 1000000;
+    static constexpr size_t kMaxPoolRecordsPerBuild = 200000;
 
     static PUParticleSystem3D* create();
     // Resolves the script under the resource root, loads the materials beside its folder, then

@@ -135,7 +135,8 @@ system chain {
         }
     }
     EXPECT_LE(records, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
-    EXPECT_NE(log.find("PUParticleSystem3D: technique \"b\" gets"), std::string::npos) << log.substr(0, 400);
+    EXPECT_EQ(lines(log), 1u) << log.substr(0, 400);
+    EXPECT_NE(log.find("the effect already holds 200000 particles"), std::string::npos) << log.substr(0, 400);
 }
 
 TEST_F(PUHostileScriptTest, NumbersThatAreNotFiniteDoNotRead) {
