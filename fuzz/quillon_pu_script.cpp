@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // within the bounds the translator and the build hold them to. Starting tells the
             // techniques their parent, where their emitters find the techniques they emit.
             system->startParticleSystem();
-            for (Node* child : system->getChildren()) {
+            // a copy: a ribbon trail's preparation adds its nodes to the system
+            const Vector<Node*> techniques = system->getChildren();
+            for (Node* child : techniques) {
                 auto* technique = dynamic_cast<PUParticleSystem3D*>(child);
                 if (!technique) continue;
                 technique->prepareSystem();
