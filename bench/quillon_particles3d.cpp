@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "AnchoredRatios.h"
 #include "EngineFrameBench.h"
+#include "phone/graphics/Image.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLRandom.h"
@@ -63,6 +66,20 @@ struct GLSetup {
 GLSetup& setup() {
     static GLSetup* s = new GLSetup();
     return *s;
+}
+
+// With ZESTREL_BENCH_SHOTS naming a folder, the last frame of each side goes there as a PNG, so
+// that what the two sides draw can be looked at and compared.
+void shoot(const char* name) {
+    const char* folder = std::getenv("ZESTREL_BENCH_SHOTS");
+    if (!folder || !*folder) return;
+    const GLFrame& frame = setup().frame;
+    const std::vector<uint8_t> bottomUp = frame.pixels();
+    const size_t row = static_cast<size_t>(frame.width()) * 4;
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < frame.height(); ++y)
+        std::copy_n(&bottomUp[static_cast<size_t>(frame.height() - 1 - y) * row], row, &topDown[static_cast<size_t>(y) * row]);
+    phone::Image::fromRGBA(frame.width(), frame.height(), topDown.data())->writeToFile(std::string(folder) + "/" + name + ".png");
 }
 
 // The ribbon of the last scene built, to count the quads it draws.
@@ -145,6 +162,7 @@ void runFrames(benchmark::State& state, bool withRibbon) {
         cpu += zestrel::bench::threadSeconds() - start;
     }
     state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    shoot(withRibbon ? "runtime-ribbon" : "runtime-billboards");
     // the trail's quads in the last frame, beside the hand loop's: both sides draw as many
     if (lastRibbon && lastRibbon->getTrail())
         state.counters["trail_quads"] = static_cast<double>(lastRibbon->getTrail()->getIndexCountWritten() / 6);
@@ -496,6 +514,7 @@ void handWrittenFrames(benchmark::State& state, bool withRibbon) {
         cpu += zestrel::bench::threadSeconds() - start;
     }
     glFinish();
+    shoot(withRibbon ? "anchor-ribbon" : "anchor-billboards");
     // leave what the cache, reset, takes for granted: no vertex arrays enabled
     for (int a = 0; a < 3; ++a) glDisableVertexAttribArray(a);
     GL::resetStateCache();

@@ -333,6 +333,30 @@ void BM_BuiltInCode(benchmark::State& state) {
 }
 BENCHMARK(BM_BuiltInCode)->Unit(benchmark::kMillisecond);
 
+// One technique of N point emitters, compiled and translated: the time per emitter must stay
+// flat as N grows (adding an emitter and releasing the autoreleased objects used to scan lists
+// as long as N, which made 80,000 emitters take seconds).
+void BM_ManyEmittersInOneTechnique(benchmark::State& state) {
+    const int emitters = static_cast<int>(state.range(0));
+    const std::string path = "/tmp/zestrel-bench-pu-many-" + std::to_string(::getpid()) + ".pu";
+    std::string text = "system many\n{\n    technique t\n    {\n";
+    for (int i = 0; i < emitters; ++i) text += "        emitter Point e" + std::to_string(i) + "\n        {\n        }\n";
+    text += "    }\n}\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    for (auto _ : state) {
+        BenchScriptCompiler compiler;
+        bool first = false;
+        const PUAbstractNodeList* nodes = compiler.compile(path, first);
+        PUParticleSystem3D* system = PUParticleSystem3D::create();
+        PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
+        benchmark::DoNotOptimize(system->getChildrenCount());
+        drainPool();
+    }
+    std::remove(path.c_str());
+    state.SetComplexityN(emitters);
+}
+BENCHMARK(BM_ManyEmittersInOneTechnique)->RangeMultiplier(8)->Range(1000, 64000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
 int main(int argc, char** argv) {

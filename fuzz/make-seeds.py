@@ -445,6 +445,25 @@ def pu_scripts():
         "  }\n }\n}\n")
     put(t, "unfinished.pu", "system s {\n technique { quota \"open\n")
     put(t, "directive-at-end.pu", "set $x 1\nimport a")
+    # Hostile ones: blocks nested far past any stack, closed and left open; quotas that would
+    # size allocations past memory, in a chain of techniques emitting each other; numbers that
+    # are not finite.
+    put(t, "deep-nesting.pu", "system deep {\n" + "technique t {\n" * 4000 + "}\n" * 4001)
+    put(t, "deep-open.pu", "system open {\n" + "a {\n" * 12000)
+    put(t, "huge-quotas.pu",
+        "system chain {\n"
+        " technique a {\n  visual_particle_quota -1\n  emitted_technique_quota -1\n"
+        "  emitted_emitter_quota 4294967295\n"
+        "  emitter Point {\n   emits technique_particle b\n  }\n"
+        "  emitter Point e2 {\n   emits emitter_particle e3\n  }\n  emitter Box e3 {\n  }\n }\n"
+        " technique b {\n  visual_particle_quota 99999999\n  emitted_technique_quota 99999999\n"
+        "  emitter Point {\n   emits technique_particle c\n  }\n }\n"
+        " technique c {\n  visual_particle_quota -1\n  emitter Point {\n   emits technique_particle a\n  }\n }\n"
+        "}\n")
+    put(t, "non-finite.pu",
+        "system nf {\n technique t {\n  default_particle_width nan\n  default_particle_height 1e400\n"
+        "  position 1 inf -1e999\n  emitter Point {\n   emission_rate nan\n   velocity -inf\n"
+        "   time_to_live 1e400\n  }\n  affector Gravity {\n   gravity 1e39\n  }\n }\n}\n")
     # The scripts and materials that ship, one of each element kind.
     shipped = os.path.join(HERE, "..", "resources", "particles")
     for sub in ("scripts", "materials"):

@@ -3,7 +3,7 @@
 // The tree it keeps must hang together: each node's parent is the node that holds it, and a
 // clone is the same tree. Whatever compiles is then translated, as a particle script into a new
 // system and as a material script into the cache (on a headless GL context: the renderers make
-// GL programs).
+// GL programs), and each technique's pools are prepared from what the script asked for.
 #include <unistd.h>
 
 #include <cstddef>
@@ -78,6 +78,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(compiler.compile(path, again) == nodes && !again);
             PUParticleSystem3D* system = PUParticleSystem3D::create();
             PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
+            // Each technique's pools are built from its quotas and the techniques it emits,
+            // within the bounds the translator and the build hold them to. Starting tells the
+            // techniques their parent, where their emitters find the techniques they emit.
+            system->startParticleSystem();
+            // a copy: a ribbon trail's preparation adds its nodes to the system
+            const Vector<Node*> techniques = system->getChildren();
+            for (Node* child : techniques) {
+                auto* technique = dynamic_cast<PUParticleSystem3D*>(child);
+                if (!technique) continue;
+                technique->prepareSystem();
+                FUZZ_CHECK(technique->getParticlePool().getFreeDataList().size() <= PUParticleSystem3D::kMaxParticleQuota);
+                for (auto& entry : technique->getEmittedSystemPools())
+                    FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedSystemQuota);
+                for (auto& entry : technique->getEmittedEmitterPools())
+                    FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedEmitterQuota);
+                technique->unPrepareSystem();
+            }
+            system->forceStopParticleSystem();
             PUTranslateManager::getInstance()->translateMaterialSystem(PUMaterialCache::getInstance(), nodes);
             PUMaterialCache::getInstance()->removeAllMaterials();
             PoolManager::getInstance()->getCurrentPool()->clear();

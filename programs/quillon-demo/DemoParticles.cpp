@@ -15,6 +15,7 @@
 #include "quillon/base/QLRandom.h"
 #include "quillon/extensions/Particle3D/PU/QLPUEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
+#include "quillon/platform/QLFileUtils.h"
 
 using namespace quillon;
 
@@ -92,6 +93,9 @@ Scene* makeParticleDemoScene(const Size& size, const std::string& folder) {
         !copyParticleFile(source + "materials/demo.material", root + "materials/demo.material"))
         fprintf(stderr, "quillon-demo: cannot copy the particle scripts\n");
     writeSpotTexture(root + "textures/demo-spot.png");
+    // The material names its texture; names read from files resolve only inside the resource
+    // folders, and this one is the demo's own.
+    FileUtils::getInstance()->addSearchPath(folder);
     PUParticleSystem3D* effect = PUParticleSystem3D::create();
     if (!demoAsset(effect->initWithFilePath(root + "scripts/demo.pu") ? effect : nullptr, "scripts/demo.pu"))
         return scene;

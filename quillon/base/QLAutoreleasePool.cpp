@@ -15,13 +15,17 @@ AutoreleasePool::~AutoreleasePool() {
     PoolManager::getInstance()->pop();
 }
 
-void AutoreleasePool::addObject(Ref* object) { _managedObjectArray.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _managedObjectArray.push_back(object);
+    ++object->_autoreleaseEntries;
+}
 
 void AutoreleasePool::clear() {
     _isClearing = true;
     std::vector<Ref*> releasings;
     releasings.swap(_managedObjectArray);
     for (Ref* object : releasings) {
+        --object->_autoreleaseEntries;
         object->release();
     }
     _isClearing = false;
@@ -58,12 +62,7 @@ PoolManager::~PoolManager() {
 
 AutoreleasePool* PoolManager::getCurrentPool() const { return _releasePoolStack.back(); }
 
-bool PoolManager::isObjectInPools(Ref* object) const {
-    for (const AutoreleasePool* pool : _releasePoolStack) {
-        if (pool->contains(object)) return true;
-    }
-    return false;
-}
+bool PoolManager::isObjectInPools(Ref* object) const { return object->_autoreleaseEntries > 0; }
 
 void PoolManager::push(AutoreleasePool* pool) { _releasePoolStack.push_back(pool); }
 

@@ -42,6 +42,14 @@ public:
 
 protected:
     unsigned int _referenceCount;
+
+private:
+    friend class AutoreleasePool;
+    friend class PoolManager;
+    // How many entries of autorelease pools hold this object: release() asks it instead of
+    // searching every pool, which made releasing n objects cost n times the pools' length. It
+    // sits in the padding after the count, so a Ref stays as large as it was.
+    unsigned int _autoreleaseEntries = 0;
 };
 
 NS_QL_END

@@ -100,6 +100,25 @@ TEST(Ref, ReleasingTheLastReferenceOfAPooledObjectFails) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST(Ref, AnObjectParkedInAnOuterPoolStillCountsAsPooled) {
+    AssertionCapture capture;
+    int destroyed = 0;
+    Counted* parked = new Counted(&destroyed);
+    parked->autorelease();  // in the outer pool
+    {
+        AutoreleasePool inner("inner");
+        EXPECT_TRUE(PoolManager::getInstance()->isObjectInPools(parked));
+        EXPECT_FALSE(inner.contains(parked));
+        EXPECT_QLASSERT(parked->release(), "The reference shouldn't be 0 because it is still in autorelease pool.");
+        parked->setCount(1);
+    }
+    EXPECT_TRUE(PoolManager::getInstance()->isObjectInPools(parked));
+    pool()->clear();
+    EXPECT_EQ(destroyed, 1);
+    // a Ref keeps its size: the pool count lives in the padding after the reference count
+    EXPECT_EQ(sizeof(Ref), 3 * sizeof(void*));
+}
+
 TEST(Ref, RetainOrReleaseAtZeroFails) {
     AssertionCapture capture;
     Counted dead;

@@ -143,7 +143,7 @@ bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compile
         int n = 0;
         for (PUAbstractNode* value : r.prop->values) {
             float number = 0;
-            if (getFloat(*value, &number)) parts[n] = number;
+            if (getFloat(value, &number)) parts[n] = number;
             ++n;
         }
         affector->addColor(parts[0], Vec4(parts[1], parts[2], parts[3], parts[4]));
@@ -272,9 +272,9 @@ bool PUInterParticleColliderTranslator::translateChildProperty(PUScriptCompiler*
         std::string word;
         if (!r.word(&word)) return false;
         if (word == "average_velocity"sv)
-            collider->setInterParticleCollisionResponse(PUParticle3DInterParticleCollider::IPCR_AVERAGE_VELOCITY);
+            collider->setInteraction(PUParticle3DInterParticleCollider::IPCR_AVERAGE_VELOCITY);
         else if (word == "angle_based_velocity"sv)
-            collider->setInterParticleCollisionResponse(PUParticle3DInterParticleCollider::IPCR_ANGLE_BASED_VELOCITY);
+            collider->setInteraction(PUParticle3DInterParticleCollider::IPCR_ANGLE_BASED_VELOCITY);
         else return false;
         return true;
     }

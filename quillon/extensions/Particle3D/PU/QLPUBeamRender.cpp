@@ -66,8 +66,8 @@ void PUBeamRender::prepare() {
         }
         auto* visualData = new PUParticle3DBeamVisualData(i, _billboardChain);
         for (size_t k = 0; k < _numberOfSegments; ++k) {
-            visualData->half[k] = Vec3(0, 0, 0);
-            visualData->destinationHalf[k] = Vec3(0, 0, 0);
+            visualData->segmentPoints[k] = Vec3(0, 0, 0);
+            visualData->segmentTargets[k] = Vec3(0, 0, 0);
         }
         _allVisualData.push_back(visualData);
         _freeVisualData.push_back(visualData);
@@ -107,9 +107,9 @@ void PUBeamRender::updateRender(PUParticle3D* particle, float deltaTime, bool /*
     auto* visualData = static_cast<PUParticle3DBeamVisualData*>(particle->visualData);
     PUParticleSystem3D* system = ownerSystem();
     if (!visualData || !system) return;
-    visualData->timeSinceLastUpdate -= deltaTime;
+    visualData->timeToUpdate -= deltaTime;
     const size_t n = _numberOfSegments;
-    if (visualData->timeSinceLastUpdate < 0) {
+    if (visualData->timeToUpdate < 0) {
         const Vec3 end = particle->position - system->getDerivedPosition();
         for (size_t k = 0; k < n; ++k) {
             const float rx = randomSignedUnitFloat();
@@ -118,18 +118,18 @@ void PUBeamRender::updateRender(PUParticle3D* particle, float deltaTime, bool /*
             Vec3 perpendicular;
             Vec3::cross(end, Vec3(rx, ry, rz), &perpendicular);
             perpendicular.normalize();
-            visualData->destinationHalf[k] =
+            visualData->segmentTargets[k] =
                 end * (static_cast<float>(k + 1) / static_cast<float>(n + 1)) +
                 Vec3(_rendererScale.x * _deviation * perpendicular.x, _rendererScale.y * _deviation * perpendicular.y,
                      _rendererScale.z * _deviation * perpendicular.z);
         }
-        visualData->timeSinceLastUpdate += _updateInterval;
+        visualData->timeToUpdate += _updateInterval;
     }
     for (size_t k = 0; k < n; ++k) {
         if (_jump) {
-            visualData->half[k] = visualData->destinationHalf[k];
+            visualData->segmentPoints[k] = visualData->segmentTargets[k];
         } else {
-            visualData->half[k] += (visualData->destinationHalf[k] - visualData->half[k]) * deltaTime;
+            visualData->segmentPoints[k] += (visualData->segmentTargets[k] - visualData->segmentPoints[k]) * deltaTime;
         }
     }
 }
@@ -146,7 +146,7 @@ void PUBeamRender::render(Renderer* renderer, const Mat4& transform, ParticleSys
         const Vec3 end = particle->position - origin;
         spline.clear();
         spline.addPoint(Vec3(0, 0, 0));
-        for (size_t k = 0; k < _numberOfSegments; ++k) spline.addPoint(visualData->half[k]);
+        for (size_t k = 0; k < _numberOfSegments; ++k) spline.addPoint(visualData->segmentPoints[k]);
         spline.addPoint(end);
         for (size_t j = 0; j < _maxChainElements; ++j) {
             PUBillboardChain::Element element = _billboardChain->getChainElement(visualData->chainIndex, j);

@@ -21,9 +21,9 @@ public:
     void setVisible(bool visible, float width);
 
     size_t chainIndex;
-    Vec3 half[kMaxSegments];
-    Vec3 destinationHalf[kMaxSegments];
-    float timeSinceLastUpdate = 0;
+    Vec3 segmentPoints[kMaxSegments];
+    Vec3 segmentTargets[kMaxSegments];
+    float timeToUpdate = 0;
     PUBillboardChain* billboardChain;  // not owned
 };
 

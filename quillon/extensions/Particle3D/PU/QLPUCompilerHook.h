@@ -16,7 +16,8 @@ public:
     virtual ~PUCompilerHook() = default;
 
     // Compiles the script at the full path (once per path per process) and translates it into
-    // the system; false when the script gives no nodes.
+    // the system; false (with one log line naming the file, and the line of what could not be
+    // used) when the script gives no nodes or no named system came of them.
     virtual bool translateParticleSystem(PUParticleSystem3D* system, const std::string& fullPath) = 0;
     // Compiles a material script; its materials go into the cache only on the first compile of
     // the path. True when the script gives nodes (also when they came from the compiler's cache).

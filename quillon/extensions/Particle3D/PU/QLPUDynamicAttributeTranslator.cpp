@@ -38,7 +38,7 @@ void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstr
         auto* prop = static_cast<PUPropertyAbstractNode*>(child);
         const std::string& name = prop->name;
         auto real = [&](float* value) {
-            return passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(*prop->values.front(), value);
+            return passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(prop->values.front(), value);
         };
         float value = 0;
         if (name == "min"sv || name == "max"sv) {
@@ -63,7 +63,7 @@ void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstr
         } else if (name == "oscillate_type"sv) {
             std::string word;
             if (type == PUDynamicAttribute::DAT_OSCILLATE && passValidateProperty(compiler, prop, name, VK_STRING) &&
-                getString(*prop->values.front(), &word)) {
+                getString(prop->values.front(), &word)) {
                 auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(_dynamicAttribute);
                 if (word == "sine"sv) oscillate->setOscillationType(0);
                 else if (word == "square"sv) oscillate->setOscillationType(1);

@@ -24,7 +24,7 @@ namespace {
 // The element's name: the header's first value, read as text (empty when it is no word).
 std::string elementNameOf(const PUObjectAbstractNode* object) {
     std::string name;
-    PUScriptTranslator::getString(*object->values.front(), &name);
+    PUScriptTranslator::getString(object->values.front(), &name);
     return name;
 }
 
@@ -87,9 +87,9 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
             Vec3 vector;
             Quaternion rotation;
             Vec4 colour(0, 0, 0, 0);
-            auto readReal = [&] { return valid(VK_REAL) && getFloat(*first, &real); };
-            auto readBool = [&] { return valid(VK_BOOL) && getBoolean(*first, &flag); };
-            auto readIndex = [&] { return valid(VK_UINT) && getUInt(*first, &index); };
+            auto readReal = [&] { return valid(VK_REAL) && getFloat(first, &real); };
+            auto readBool = [&] { return valid(VK_BOOL) && getBoolean(first, &flag); };
+            auto readIndex = [&] { return valid(VK_UINT) && getUInt(first, &index); };
             auto readVector = [&] {
                 return valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &vector, 3);
             };
@@ -138,12 +138,12 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
                 if (readReal()) _emitter->setDynRepeatDelay(newFixedAttribute(real));
             } else if (name == "emits"sv) {
                 std::string word;
-                if (!passValidatePropertyNumberOfValues(compiler, prop, name, 2) || !first || !getString(*first, &word))
+                if (!passValidatePropertyNumberOfValues(compiler, prop, name, 2) || !first || !getString(first, &word))
                     continue;
                 const int code = particleTypeCodeOf(word);
                 if (code >= 0) _emitter->setEmitsType(code);
                 std::string emitsName;
-                if (prop->values.size() > 1 && getString(*prop->values[1], &emitsName)) _emitter->setEmitsName(emitsName);
+                if (prop->values.size() > 1 && getString(prop->values[1], &emitsName)) _emitter->setEmitsName(emitsName);
             } else if (name == "angle"sv) {
                 if (readReal()) _emitter->setDynAngle(newFixedAttribute(real));
             } else if (name == "all_particle_dimensions"sv) {
@@ -218,17 +218,17 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         auto valid = [&](unsigned kind) { return passValidateProperty(compiler, prop, name, kind); };
         if (name == "enabled"sv) {
             bool flag = false;
-            if (valid(VK_BOOL) && getBoolean(*prop->values.front(), &flag)) _affector->setEnabled(flag);
+            if (valid(VK_BOOL) && getBoolean(prop->values.front(), &flag)) _affector->setEnabled(flag);
         } else if (name == "position"sv) {
             Vec3 position;
             if (valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &position, 3))
                 _affector->setPosition(position);
         } else if (name == "mass_affector"sv) {
             float mass = 0;
-            if (valid(VK_REAL) && getFloat(*prop->values.front(), &mass)) _affector->setMass(mass);
+            if (valid(VK_REAL) && getFloat(prop->values.front(), &mass)) _affector->setMass(mass);
         } else if (name == "affect_specialisation"sv) {
             std::string word;
-            if (!valid(VK_STRING) || !getString(*prop->values.front(), &word)) continue;
+            if (!valid(VK_STRING) || !getString(prop->values.front(), &word)) continue;
             if (word == "special_default"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_DEFAULT);
             else if (word == "special_ttl_increase"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_INCREASE);
             else if (word == "special_ttl_decrease"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
@@ -236,7 +236,7 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             if (!passValidatePropertyNoValues(compiler, prop, name)) continue;
             for (PUAbstractNode* value : prop->values) {
                 std::string emitter;
-                if (getString(*value, &emitter)) _affector->addEmitterToExclude(emitter);
+                if (getString(value, &emitter)) _affector->addEmitterToExclude(emitter);
             }
         } else if (!typeTranslator->translateChildProperty(compiler, prop)) {
             reportUnexpectedProperty(compiler, prop);

@@ -31,7 +31,7 @@ void readMaterialSwitch(const PUScriptTranslator& t, PUScriptCompiler* compiler,
                         bool* flag) {
     std::string word;
     if (!t.passValidateProperty(compiler, prop, prop->name, PUScriptTranslator::VK_STRING) ||
-        !PUScriptTranslator::getString(*prop->values.front(), &word))
+        !PUScriptTranslator::getString(prop->values.front(), &word))
         return;
     if (isMaterialWord(word, MW_ON)) *flag = true;
     else if (isMaterialWord(word, MW_OFF)) *flag = false;
@@ -47,7 +47,7 @@ void readMaterialColour(const PUScriptTranslator& t, PUScriptCompiler* compiler,
 
 void readSceneBlend(PUPropertyAbstractNode* prop, BlendFunc* blend) {
     std::string word;
-    if (prop->values.empty() || !PUScriptTranslator::getString(*prop->values.front(), &word)) return;
+    if (prop->values.empty() || !PUScriptTranslator::getString(prop->values.front(), &word)) return;
     if (isMaterialWord(word, MW_ADD)) *blend = {kGlOne, kGlOne};
     else if (isMaterialWord(word, MW_ALPHA_BLEND)) *blend = {kGlSrcAlpha, kGlOneMinusSrcAlpha};
     else if (isMaterialWord(word, MW_COLOUR_BLEND)) *blend = {kGlSrcColor, kGlOneMinusSrcColor};
@@ -55,7 +55,7 @@ void readSceneBlend(PUPropertyAbstractNode* prop, BlendFunc* blend) {
     else if (isMaterialWord(word, MW_REPLACE)) *blend = {kGlOne, kGlZero};
     else if (isMaterialWord(word, MW_SRC_COLOUR)) blend->src = kGlSrcColor;
     else if (isMaterialWord(word, MW_DEST_COLOUR)) blend->src = kGlDstColor;
-    if (prop->values.size() != 2 || !PUScriptTranslator::getString(*prop->values.back(), &word)) return;
+    if (prop->values.size() != 2 || !PUScriptTranslator::getString(prop->values.back(), &word)) return;
     if (isMaterialWord(word, MW_ONE)) blend->dst = kGlOne;
     else if (isMaterialWord(word, MW_ZERO)) blend->dst = kGlZero;
     else if (isMaterialWord(word, MW_SRC_COLOUR)) blend->dst = kGlSrcColor;
@@ -116,28 +116,28 @@ void PUMaterialPassTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
         auto* prop = static_cast<PUPropertyAbstractNode*>(child);
         const std::string& name = prop->name;
         if (isMaterialWord(name, MW_LIGHTING)) {
-            readMaterialSwitch(*this, compiler, prop, &material->lighting);
+            readMaterialSwitch(*this, compiler, prop, &material->lightingEnabled);
         } else if (isMaterialWord(name, MW_AMBIENT)) {
-            readMaterialColour(*this, compiler, prop, &material->ambient);
+            readMaterialColour(*this, compiler, prop, &material->ambientColor);
         } else if (isMaterialWord(name, MW_DIFFUSE)) {
-            readMaterialColour(*this, compiler, prop, &material->diffuse);
+            readMaterialColour(*this, compiler, prop, &material->diffuseColor);
         } else if (isMaterialWord(name, MW_SPECULAR)) {
             // Up to five numbers, one by one; a value that is no number still takes its place.
             float parts[5] = {0, 0, 0, 0, 0};
             int n = 0;
             for (PUAbstractNode* value : prop->values) {
                 float number = 0;
-                if (n <= 4 && getFloat(*value, &number)) parts[n] = number;
+                if (n <= 4 && getFloat(value, &number)) parts[n] = number;
                 ++n;
             }
-            material->specular = Vec4(parts[0], parts[1], parts[2], parts[3]);
-            material->specularPower = parts[4];
+            material->specularColor = Vec4(parts[0], parts[1], parts[2], parts[3]);
+            material->shininess = parts[4];
         } else if (isMaterialWord(name, MW_EMISSIVE)) {
-            readMaterialColour(*this, compiler, prop, &material->emissive);
+            readMaterialColour(*this, compiler, prop, &material->emissiveColor);
         } else if (isMaterialWord(name, MW_SCENE_BLEND)) {
-            readSceneBlend(prop, &material->sceneBlend);
+            readSceneBlend(prop, &material->blendFunc);
         } else if (isMaterialWord(name, MW_DEPTH_CHECK)) {
-            readMaterialSwitch(*this, compiler, prop, &material->depthCheck);
+            readMaterialSwitch(*this, compiler, prop, &material->depthTest);
         } else if (isMaterialWord(name, MW_DEPTH_WRITE)) {
             readMaterialSwitch(*this, compiler, prop, &material->depthWrite);
         }
@@ -153,15 +153,15 @@ void PUMaterialTextureUnitTranslator::translate(PUScriptCompiler* compiler, PUAb
         auto* prop = static_cast<PUPropertyAbstractNode*>(child);
         if (isMaterialWord(prop->name, MW_TEXTURE)) {
             std::string file;
-            if (passValidatePropertyNoValues(compiler, prop, prop->name) && getString(*prop->values.front(), &file))
-                material->texture = file;
+            if (passValidatePropertyNoValues(compiler, prop, prop->name) && getString(prop->values.front(), &file))
+                material->textureFile = file;
         } else if (isMaterialWord(prop->name, MW_TEX_ADDRESS_MODE)) {
             std::string word;
-            if (!passValidateProperty(compiler, prop, prop->name, VK_STRING) || !getString(*prop->values.front(), &word))
+            if (!passValidateProperty(compiler, prop, prop->name, VK_STRING) || !getString(prop->values.front(), &word))
                 continue;
-            if (isMaterialWord(word, MW_CLAMP)) material->texAddressMode = 0x812F;
-            else if (isMaterialWord(word, MW_REPEAT)) material->texAddressMode = 0x2901;
-            else if (isMaterialWord(word, MW_MIRROR)) material->texAddressMode = 0x8370;
+            if (isMaterialWord(word, MW_CLAMP)) material->wrapMode = 0x812F;
+            else if (isMaterialWord(word, MW_REPEAT)) material->wrapMode = 0x2901;
+            else if (isMaterialWord(word, MW_MIRROR)) material->wrapMode = 0x8370;
         }
     }
 }

@@ -26,7 +26,7 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     if (parent && parent->context) static_cast<PUParticleSystem3D*>(parent->context)->addObserver(_observer);
     if (!object->values.empty()) {
         std::string name;
-        getString(*object->values.front(), &name);
+        getString(object->values.front(), &name);
         _observer->setName(name);
     }
     object->context = _observer;
@@ -37,20 +37,20 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             const std::string& name = prop->name;
             bool flag = false;
             if (name == "enabled"sv) {
-                if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(*prop->values.front(), &flag))
+                if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(prop->values.front(), &flag))
                     _observer->setEnabled(flag);
             } else if (name == "observe_particle_type"sv) {
                 std::string word;
-                if (passValidateProperty(compiler, prop, name, VK_STRING) && getString(*prop->values.front(), &word)) {
+                if (passValidateProperty(compiler, prop, name, VK_STRING) && getString(prop->values.front(), &word)) {
                     const int code = puParticleTypeCodeOf(word);
                     if (code >= 0) _observer->setParticleTypeToObserve(code);
                 }
             } else if (name == "observe_interval"sv) {
                 float interval = 0;
-                if (passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(*prop->values.front(), &interval))
+                if (passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(prop->values.front(), &interval))
                     _observer->setObserveInterval(interval);
             } else if (name == "observe_until_event"sv) {
-                if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(*prop->values.front(), &flag))
+                if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(prop->values.front(), &flag))
                     _observer->setObserveUntilEvent(flag);
             } else if (!typeTranslator->translateChildProperty(compiler, prop)) {
                 reportUnexpectedProperty(compiler, prop);

@@ -145,16 +145,16 @@ bool PUDoEnableComponentEventHandlerTranslator::translateChildProperty(PUScriptC
     // Value by value: what was set before a failing value stays set.
     if (!passValidatePropertyNumberOfValues(compiler, r.prop, r.name(), 3) || values.empty()) return false;
     std::string word;
-    if (!getString(*values[0], &word)) return false;
+    if (!getString(values[0], &word)) return false;
     if (word == "emitter_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_EMITTER);
     else if (word == "affector_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_AFFECTOR);
     else if (word == "observer_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_OBSERVER);
     else if (word == "technique_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_TECHNIQUE);
     std::string name;
-    if (values.size() < 2 || !getString(*values[1], &name)) return false;
+    if (values.size() < 2 || !getString(values[1], &name)) return false;
     handler->setComponentName(name);
     bool enabled = false;
-    if (values.size() < 3 || !getBoolean(*values[2], &enabled)) return false;
+    if (values.size() < 3 || !getBoolean(values[2], &enabled)) return false;
     handler->setEnableComponent(enabled);
     return true;
 }

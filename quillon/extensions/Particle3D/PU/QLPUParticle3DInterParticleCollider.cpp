@@ -19,7 +19,7 @@ void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector) {
     PUBaseCollider::copyAttributesTo(affector);
     auto* collider = static_cast<PUParticle3DInterParticleCollider*>(affector);
     collider->_adjustment = _adjustment;
-    collider->_interParticleCollisionResponse = _interParticleCollisionResponse;
+    collider->_interaction = _interaction;
 }
 
 NS_QL_END

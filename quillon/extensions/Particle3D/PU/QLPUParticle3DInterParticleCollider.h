@@ -21,16 +21,16 @@ public:
 
     float getAdjustment() const { return _adjustment; }
     void setAdjustment(float adjustment) { _adjustment = adjustment; }
-    InterParticleCollisionResponse getInterParticleCollisionResponse() const { return _interParticleCollisionResponse; }
-    void setInterParticleCollisionResponse(InterParticleCollisionResponse response) {
-        _interParticleCollisionResponse = response;
+    InterParticleCollisionResponse getInteraction() const { return _interaction; }
+    void setInteraction(InterParticleCollisionResponse response) {
+        _interaction = response;
     }
 
     PUParticle3DInterParticleCollider() = default;
 
 protected:
     float _adjustment = 1.0f;
-    InterParticleCollisionResponse _interParticleCollisionResponse = IPCR_AVERAGE_VELOCITY;
+    InterParticleCollisionResponse _interaction = IPCR_AVERAGE_VELOCITY;
 };
 
 NS_QL_END

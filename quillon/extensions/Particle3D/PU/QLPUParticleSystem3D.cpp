@@ -34,6 +34,33 @@ std::vector<std::string>& techniquesBeingBuilt() {
     return names;
 }
 
+// Particle records made so far by the outermost build under way (the techniques it emits build
+// their pools inside it).
+size_t& recordsOfThisBuild() {
+    static size_t records = 0;
+    return records;
+}
+
+// Whether the build under way has said that it cut: once is enough, each clone would repeat it.
+bool& cutToldInThisBuild() {
+    static bool told = false;
+    return told;
+}
+
+// How many of `wanted` records the build may still make; logs the first time it cuts.
+unsigned int takeRecords(unsigned int wanted, const std::string& technique, const char* pool) {
+    size_t& used = recordsOfThisBuild();
+    const size_t left = PUParticleSystem3D::kMaxPoolRecordsPerBuild - std::min(used, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
+    const unsigned int granted = static_cast<unsigned int>(std::min<size_t>(wanted, left));
+    if (granted < wanted && !cutToldInThisBuild()) {
+        cutToldInThisBuild() = true;
+        log("PUParticleSystem3D: technique \"%s\" gets %u of its %u %s: the effect already holds %zu particles",
+            technique.c_str(), granted, wanted, pool, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
+    }
+    used += granted;
+    return granted;
+}
+
 bool pathIsUnder(const std::string& path, const std::string& folder) {
     return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
 }
@@ -131,7 +158,7 @@ bool PUParticleSystem3D::initSystem(const std::string& filePath) {
 // ---- components
 
 void PUParticleSystem3D::addEmitter(PUEmitter* emitter) {
-    if (!emitter || std::find(_emitters.begin(), _emitters.end(), emitter) != _emitters.end()) return;
+    if (!emitter || !_components.insert(emitter).second) return;
     emitter->_particleSystem = this;
     emitter->retain();
     _emitters.push_back(emitter);
@@ -145,7 +172,10 @@ PUEmitter* PUParticleSystem3D::getEmitter(const std::string& name) const {
 }
 
 void PUParticleSystem3D::removeAllEmitters() {
-    for (PUEmitter* emitter : _emitters) emitter->release();
+    for (PUEmitter* emitter : _emitters) {
+        _components.erase(emitter);
+        emitter->release();
+    }
     _emitters.clear();
 }
 
@@ -158,7 +188,7 @@ PUAffector* PUParticleSystem3D::getAffector(const std::string& name) const {
 }
 
 void PUParticleSystem3D::addObserver(PUObserver* observer) {
-    if (!observer || std::find(_observers.begin(), _observers.end(), observer) != _observers.end()) return;
+    if (!observer || !_components.insert(observer).second) return;
     observer->setParticleSystem(this);
     observer->retain();
     _observers.push_back(observer);
@@ -172,21 +202,25 @@ PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const {
 }
 
 void PUParticleSystem3D::removeAllObservers() {
-    for (PUObserver* observer : _observers) observer->release();
+    for (PUObserver* observer : _observers) {
+        _components.erase(observer);
+        observer->release();
+    }
     _observers.clear();
 }
 
 void PUParticleSystem3D::addBehaviourTemplate(PUBehaviour* behaviour) {
-    if (!behaviour ||
-        std::find(_behaviourTemplates.begin(), _behaviourTemplates.end(), behaviour) != _behaviourTemplates.end())
-        return;
+    if (!behaviour || !_components.insert(behaviour).second) return;
     behaviour->setOwner(this);
     behaviour->retain();
     _behaviourTemplates.push_back(behaviour);
 }
 
 void PUParticleSystem3D::removeAllBehaviourTemplates() {
-    for (PUBehaviour* behaviour : _behaviourTemplates) behaviour->release();
+    for (PUBehaviour* behaviour : _behaviourTemplates) {
+        _components.erase(behaviour);
+        behaviour->release();
+    }
     _behaviourTemplates.clear();
 }
 
@@ -259,6 +293,10 @@ bool PUParticleSystem3D::applyKeepLocal(PUParticle3D* particle) {
 
 void PUParticleSystem3D::buildPools() {
     std::vector<std::string>& building = techniquesBeingBuilt();
+    if (building.empty()) {
+        recordsOfThisBuild() = 0;
+        cutToldInThisBuild() = false;
+    }
     building.push_back(getName());
     for (PUEmitter* emitter : _emitters) {
         Ref* entity = emitter->getEmittedEntity();
@@ -266,8 +304,9 @@ void PUParticleSystem3D::buildPools() {
         if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) {
             auto* emitted = static_cast<PUEmitter*>(entity);
             ParticlePool& pool = _emittedEmitterParticlePool[emitted->getName()];
-            PUParticle3D* block = pool.addFreeParticles(_emittedEmitterQuota);
-            for (unsigned int i = 0; i < _emittedEmitterQuota; ++i) {
+            const unsigned int quota = takeRecords(_emittedEmitterQuota, getName(), "emitted emitters");
+            PUParticle3D* block = pool.addFreeParticles(quota);
+            for (unsigned int i = 0; i < quota; ++i) {
                 PUParticle3D* particle = block + i;
                 particle->particleType = PUParticle3D::PT_EMITTER;
                 PUEmitter* copy = emitted->clone();
@@ -284,8 +323,9 @@ void PUParticleSystem3D::buildPools() {
                 continue;
             }
             ParticlePool& pool = _emittedSystemParticlePool[emitted->getName()];
-            PUParticle3D* block = pool.addFreeParticles(_emittedSystemQuota);
-            for (unsigned int i = 0; i < _emittedSystemQuota; ++i) {
+            const unsigned int quota = takeRecords(_emittedSystemQuota, getName(), "emitted techniques");
+            PUParticle3D* block = pool.addFreeParticles(quota);
+            for (unsigned int i = 0; i < quota; ++i) {
                 PUParticleSystem3D* copy = emitted->clone();
                 copy->retain();
                 PUParticle3D* particle = block + i;
@@ -297,8 +337,9 @@ void PUParticleSystem3D::buildPools() {
         }
     }
     // one block: the walks go through the particles in the order of their memory
-    PUParticle3D* visuals = _visualPool.addFreeParticles(_particleQuota);
-    for (unsigned int i = 0; i < _particleQuota; ++i) visuals[i].copyBehaviours(_behaviourTemplates);
+    const unsigned int visualQuota = takeRecords(_particleQuota, getName(), "visual particles");
+    PUParticle3D* visuals = _visualPool.addFreeParticles(visualQuota);
+    for (unsigned int i = 0; i < visualQuota; ++i) visuals[i].copyBehaviours(_behaviourTemplates);
     building.pop_back();
     _poolPrepared = true;
 }

@@ -7,6 +7,7 @@
 // Engine thread only.
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "quillon/3d/QLParticleSystem3D.h"
@@ -24,6 +25,15 @@ class PUObserver;
 class PUParticleSystem3D : public ParticleSystem3D {
 public:
     using ParticlePoolMap = std::map<std::string, ParticlePool>;
+
+    // Bounds on what a script may ask for: far above any real effect (a few hundred particles),
+    // low enough that preparing the pools cannot exhaust memory. The translator cuts a quota
+    // above its bound, and one preparation (a technique with the techniques it emits, and theirs)
+    // makes at most kMaxPoolRecordsPerBuild particle records in all.
+    static constexpr unsigned int kMaxParticleQuota = 50000;
+    static constexpr unsigned int kMaxEmittedEmitterQuota = 5000;
+    static constexpr unsigned int kMaxEmittedSystemQuota = 500;
+    static constexpr size_t kMaxPoolRecordsPerBuild = 200000;
 
     static PUParticleSystem3D* create();
     // Resolves the script under the resource root, loads the materials beside its folder, then
@@ -67,8 +77,8 @@ public:
     // The visual pool (the base's plain pool is not used by this runtime).
     ParticlePool& getParticlePool() { return _visualPool; }
     const ParticlePool& getParticlePool() const { return _visualPool; }
-    ParticlePoolMap& getEmittedEmitterParticlePool() { return _emittedEmitterParticlePool; }
-    ParticlePoolMap& getEmittedSystemParticlePool() { return _emittedSystemParticlePool; }
+    ParticlePoolMap& getEmittedEmitterPools() { return _emittedEmitterParticlePool; }
+    ParticlePoolMap& getEmittedSystemPools() { return _emittedSystemParticlePool; }
 
     unsigned int getEmittedEmitterQuota() const { return _emittedEmitterQuota; }
     void setEmittedEmitterQuota(unsigned int quota) { _emittedEmitterQuota = quota; }
@@ -134,6 +144,9 @@ protected:
     Vector<Node*> techniqueNodes() const;
 
     std::vector<PUEmitter*> _emitters;
+    // The emitters, observers and behaviour templates above, for the add operations' "already
+    // there" test: a script with thousands of emitters would otherwise add them in square time.
+    std::unordered_set<const Ref*> _components;
     std::vector<PUObserver*> _observers;
     ParticlePool _visualPool;
     ParticlePoolMap _emittedEmitterParticlePool;

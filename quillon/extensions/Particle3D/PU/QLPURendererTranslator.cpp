@@ -10,6 +10,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSphereRender.h"
+#include "quillon/platform/QLFileUtils.h"
 
 NS_QL_BEGIN
 
@@ -33,11 +34,11 @@ struct RendererPropertyReader {
     PUPropertyAbstractNode* prop;
 
     bool valid(unsigned kind) const { return translator.passValidateProperty(compiler, prop, prop->name, kind); }
-    bool real(float* v) const { return valid(PUScriptTranslator::VK_REAL) && PUScriptTranslator::getFloat(*prop->values.front(), v); }
-    bool uint(unsigned* v) const { return valid(PUScriptTranslator::VK_UINT) && PUScriptTranslator::getUInt(*prop->values.front(), v); }
-    bool flag(bool* v) const { return valid(PUScriptTranslator::VK_BOOL) && PUScriptTranslator::getBoolean(*prop->values.front(), v); }
+    bool real(float* v) const { return valid(PUScriptTranslator::VK_REAL) && PUScriptTranslator::getFloat(prop->values.front(), v); }
+    bool uint(unsigned* v) const { return valid(PUScriptTranslator::VK_UINT) && PUScriptTranslator::getUInt(prop->values.front(), v); }
+    bool flag(bool* v) const { return valid(PUScriptTranslator::VK_BOOL) && PUScriptTranslator::getBoolean(prop->values.front(), v); }
     bool word(std::string* v) const {
-        return valid(PUScriptTranslator::VK_STRING) && PUScriptTranslator::getString(*prop->values.front(), v);
+        return valid(PUScriptTranslator::VK_STRING) && PUScriptTranslator::getString(prop->values.front(), v);
     }
     bool vector3(Vec3* v) const {
         return valid(PUScriptTranslator::VK_VECTOR3) && translator.getVector3(prop->values.begin(), prop->values.end(), v, 3);
@@ -126,10 +127,14 @@ void readRibbonTrail(PURibbonTrailRender* render, const RendererPropertyReader& 
     }
 }
 
-// flame.mesh is read as flame.d3o; a name without a dot gets the extension added.
+// A model the model node reads (".obj", ".q3b", ".q3t") keeps its name; any other mesh name is
+// read as its ".d3o" file (flame.mesh as flame.d3o, a name without a dot gets the extension).
 std::string modelFileFor(const std::string& meshName) {
     const size_t dot = meshName.find_last_of('.');
-    if (dot == std::string::npos) return meshName + ".d3o";
+    const size_t slash = meshName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return meshName + ".d3o";
+    const std::string ext = meshName.substr(dot);
+    if (ext == ".obj" || ext == ".q3b" || ext == ".q3t") return meshName;
     return meshName.substr(0, dot + 1) + "d3o";
 }
 
@@ -155,7 +160,13 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     }
     auto* system = static_cast<PUParticleSystem3D*>(parent->context);
     PUMaterial* material = PUMaterialCache::getInstance()->getMaterial(system->getMaterialName());
-    const std::string texture = material ? textureFolderFor(object->file) + material->texture : std::string();
+    // The material's texture names a file in the textures folder beside the script's folder; a
+    // name that leaves the resource folders, or a material without a texture, gives none.
+    const std::string texture =
+        material ? FileUtils::getInstance()->fullPathForDataName(
+                       material->textureFile, material->fileName.empty() ? object->file : material->fileName,
+                       textureFolderFor(object->file))
+                 : std::string();
 
     bool readsProperties = true;
     if (type == "Billboard"sv) {
@@ -181,8 +192,13 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             RendererPropertyReader reader{*this, compiler, prop};
             if (entity) {
                 std::string mesh;
-                if (prop->name == "mesh_name"sv && reader.word(&mesh))
-                    _renderer = PUParticle3DModelRender::create(modelFileFor(mesh), texture);
+                if (prop->name == "mesh_name"sv && reader.word(&mesh)) {
+                    // Looked up over the resource folders like any model; a name that is no file
+                    // there makes no renderer (the lookup says why, once).
+                    const std::string model =
+                        FileUtils::getInstance()->fullPathForDataName(modelFileFor(mesh), object->file);
+                    if (!model.empty()) _renderer = PUParticle3DModelRender::create(model, texture);
+                }
             } else if (type == "Billboard"sv) {
                 readBillboard(static_cast<PUParticle3DQuadRender*>(_renderer), reader);
             } else if (type == "Beam"sv) {
@@ -194,9 +210,9 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     }
     if (_renderer) {
         if (material) {
-            _renderer->setDepthTest(material->depthCheck);
+            _renderer->setDepthTest(material->depthTest);
             _renderer->setDepthWrite(material->depthWrite);
-            _renderer->setBlendFunc(material->sceneBlend);
+            _renderer->setBlendFunc(material->blendFunc);
             _renderer->setRenderType(type);
         }
         system->setRender(_renderer);

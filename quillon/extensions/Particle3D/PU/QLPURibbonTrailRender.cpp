@@ -112,7 +112,7 @@ void PURibbonTrailRender::updateRender(PUParticle3D* /*particle*/, float deltaTi
     if (firstParticle) _trail->followNodes();
 }
 
-void PURibbonTrailRender::updateParticles(ParticlePool& pool) {
+void PURibbonTrailRender::updateTrailsFromPool(ParticlePool& pool) {
     for (Particle3D* base : pool.getActiveDataList()) {
         auto* particle = static_cast<PUParticle3D*>(base);
         if (!particle->visualData && !_freeVisualData.empty()) {
@@ -135,15 +135,15 @@ void PURibbonTrailRender::render(Renderer* renderer, const Mat4& transform, Part
     if (!_isVisible || !_trail || !system) return;
     bool draw = false;
     if (!system->getParticlePool().empty()) {
-        updateParticles(system->getParticlePool());
+        updateTrailsFromPool(system->getParticlePool());
         draw = true;
     }
-    for (auto& entry : system->getEmittedEmitterParticlePool()) {
-        updateParticles(entry.second);
+    for (auto& entry : system->getEmittedEmitterPools()) {
+        updateTrailsFromPool(entry.second);
         draw = true;
     }
-    for (auto& entry : system->getEmittedSystemParticlePool()) {
-        updateParticles(entry.second);
+    for (auto& entry : system->getEmittedSystemPools()) {
+        updateTrailsFromPool(entry.second);
         draw = true;
     }
     if (draw) _trail->render(renderer, transform, particleSystem);

@@ -65,7 +65,7 @@ public:
 protected:
     PURibbonTrailRender();
     void tearDown();
-    void updateParticles(ParticlePool& pool);
+    void updateTrailsFromPool(ParticlePool& pool);
 
     std::vector<PURibbonTrailVisualData*> _allVisualData;  // owned
     std::vector<PURibbonTrailVisualData*> _freeVisualData;

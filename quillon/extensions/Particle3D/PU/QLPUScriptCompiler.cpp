@@ -1,5 +1,9 @@
 #include "quillon/extensions/Particle3D/PU/QLPUScriptCompiler.h"
 
+#include <utility>
+#include <vector>
+
+#include "quillon/base/QLConsole.h"
 #include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
@@ -8,6 +12,24 @@
 #include "quillon/platform/QLFileUtils.h"
 
 NS_QL_BEGIN
+
+namespace {
+// The first node whose blocks nest deeper than `PUScriptCompiler::kMaxBlockDepth`, or null. The
+// conversion below and the translators recurse once per block, so a deeper tree is refused
+// before either sees it; the walk itself keeps its own stack.
+const PUConcreteNode* firstTooDeep(const PUConcreteNodeList& nodes) {
+    std::vector<std::pair<const PUConcreteNode*, unsigned>> pending;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) pending.emplace_back(*it, 0u);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        const unsigned blocks = depth + (node->type == PUConcreteNodeType::OpenBrace ? 1u : 0u);
+        if (blocks > PUScriptCompiler::kMaxBlockDepth) return node;
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) pending.emplace_back(*it, blocks);
+    }
+    return nullptr;
+}
+}  // namespace
 
 PUScriptCompiler* PUScriptCompiler::getInstance() {
     // A function-local static: its first construction is guarded, and it goes at exit.
@@ -35,7 +57,13 @@ const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, boo
     PUConcreteNodeList creteNodes;
     lexer.tokenize(text, file, tokens);
     parser.parse(creteNodes, tokens);
-    const bool compiled = compile(creteNodes, file);
+    bool compiled = false;
+    if (const PUConcreteNode* deep = firstTooDeep(creteNodes)) {
+        log("%s line %u: blocks nest deeper than %u; the script is refused", file.c_str(), deep->line,
+            kMaxBlockDepth);
+    } else {
+        compiled = compile(creteNodes, file);
+    }
     for (PUConcreteNode* node : creteNodes) delete node;
     for (PUScriptToken* token : tokens) delete token;
     isFirstCompile = true;
@@ -43,7 +71,11 @@ const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, boo
 }
 
 bool PUScriptCompiler::compile(const PUConcreteNodeList& nodes, const std::string& file) {
-    if (nodes.empty()) return false;
+    if (nodes.empty()) {
+        // A file that could not be read has said so already.
+        if (FileUtils::getInstance()->isFileExist(file)) log("%s: the script holds nothing to read", file.c_str());
+        return false;
+    }
     PUAbstractNodeList aNodes;
     convertToAST(nodes, aNodes);
     _compiledScripts[file] = std::move(aNodes);

@@ -14,11 +14,16 @@ NS_QL_BEGIN
 
 class PUScriptCompiler {
 public:
+    // Blocks nested deeper than this refuse the whole script (with one log line naming the file
+    // and the line): real scripts nest four or five, and every step after the parser recurses
+    // once per block.
+    static constexpr unsigned kMaxBlockDepth = 64;
+
     static PUScriptCompiler* getInstance();
 
     // The file's top-level nodes (owned by the compiler, alive until the process ends), or null
-    // for a file that is missing, unreadable or holds nothing to parse (not cached, so a later
-    // call reads it again). `isFirstCompile` is true when the file was read on this call.
+    // for a file that is missing, unreadable, holds nothing to parse or nests too deep (not
+    // cached, so a later call reads it again). `isFirstCompile` is true when the file was read on this call.
     const PUAbstractNodeList* compile(const std::string& file, bool& isFirstCompile);
 
     virtual ~PUScriptCompiler();

@@ -1,6 +1,8 @@
 #include "quillon/extensions/Particle3D/PU/QLPUScriptTranslator.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "quillon/extensions/Particle3D/PU/QLPUAtomAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
@@ -19,31 +21,35 @@ namespace {
 // Numbers are read as the C library's "%f", "%d" and "%u" scans read them (leading blanks
 // skipped, the first character that cannot go on ends the number, a negative unsigned wraps),
 // through the strto* family, which does the same without the cost of a formatted scan.
-const std::string* atomText(const PUAbstractNode& node) {
-    if (node.type != PUAbstractNodeType::Atom) return nullptr;
-    return &static_cast<const PUAtomAbstractNode&>(node).value;
+const std::string* atomText(const PUAbstractNode* node) {
+    if (!node || node->type != PUAbstractNodeType::Atom) return nullptr;
+    return &static_cast<const PUAtomAbstractNode*>(node)->value;
 }
 
 template <typename T, typename Parse>
-bool parseAtom(const PUAbstractNode& node, T* result, Parse parse) {
+bool parseAtom(const PUAbstractNode* node, T* result, Parse parse) {
     const std::string* text = atomText(node);
     if (!text) return false;
     const char* start = text->c_str();
     char* end = nullptr;
-    const T value = static_cast<T>(parse(start, &end));
+    const auto parsed = parse(start, &end);
     if (end == start) return false;
-    *result = value;
+    // "nan", "inf" and numbers past the float's range ("1e400") would poison every sum they
+    // reach: they are refused like text that is no number.
+    if constexpr (std::is_floating_point_v<decltype(parsed)>) {
+        if (!std::isfinite(parsed)) return false;
+    }
+    *result = static_cast<T>(parsed);
     return true;
 }
 
 template <size_t D, typename Store>
-bool readFloats(const PUScriptTranslator& translator, PUAbstractNodeList::const_iterator i,
-                PUAbstractNodeList::const_iterator end, int maxEntries, Store store) {
-    (void)translator;
+bool readFloats(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end, int maxEntries,
+                Store store) {
     int n = 0;
     while (i != end && n < maxEntries) {
         float value = 0;
-        if (!PUScriptTranslator::getFloat(**i, &value)) return false;
+        if (!PUScriptTranslator::getFloat(*i, &value)) return false;
         store(n, value);
         ++i;
         ++n;
@@ -52,38 +58,40 @@ bool readFloats(const PUScriptTranslator& translator, PUAbstractNodeList::const_
 }
 }  // namespace
 
-bool PUScriptTranslator::getFloat(const PUAbstractNode& node, float* result) {
+bool PUScriptTranslator::getFloat(const PUAbstractNode* node, float* result) {
     return parseAtom(node, result, [](const char* s, char** end) { return std::strtof(s, end); });
 }
 
-bool PUScriptTranslator::getInt(const PUAbstractNode& node, int* result) {
+bool PUScriptTranslator::getInt(const PUAbstractNode* node, int* result) {
     return parseAtom(node, result, [](const char* s, char** end) { return std::strtol(s, end, 10); });
 }
 
-bool PUScriptTranslator::getUInt(const PUAbstractNode& node, unsigned int* result) {
+bool PUScriptTranslator::getUInt(const PUAbstractNode* node, unsigned int* result) {
     return parseAtom(node, result, [](const char* s, char** end) { return std::strtoul(s, end, 10); });
 }
 
-bool PUScriptTranslator::getBoolean(const PUAbstractNode& node, bool* result) {
-    if (node.type != PUAbstractNodeType::Atom) return false;
-    *result = static_cast<const PUAtomAbstractNode&>(node).value == "true";
+bool PUScriptTranslator::getBoolean(const PUAbstractNode* node, bool* result) {
+    const std::string* text = atomText(node);
+    if (!text) return false;
+    *result = *text == "true";
     return true;
 }
 
-bool PUScriptTranslator::getString(const PUAbstractNode& node, std::string* result) {
-    if (node.type != PUAbstractNodeType::Atom) return false;
-    *result = static_cast<const PUAtomAbstractNode&>(node).value;
+bool PUScriptTranslator::getString(const PUAbstractNode* node, std::string* result) {
+    const std::string* text = atomText(node);
+    if (!text) return false;
+    *result = *text;
     return true;
 }
 
 bool PUScriptTranslator::getVector2(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
                                     Vec2* result, int maxEntries) const {
-    return readFloats<2>(*this, i, end, maxEntries, [result](int n, float v) { (n == 0 ? result->x : result->y) = v; });
+    return readFloats<2>(i, end, maxEntries, [result](int n, float v) { (n == 0 ? result->x : result->y) = v; });
 }
 
 bool PUScriptTranslator::getVector3(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
                                     Vec3* result, int maxEntries) const {
-    return readFloats<3>(*this, i, end, maxEntries, [result](int n, float v) {
+    return readFloats<3>(i, end, maxEntries, [result](int n, float v) {
         if (n == 0) result->x = v;
         else if (n == 1) result->y = v;
         else if (n == 2) result->z = v;
@@ -92,7 +100,7 @@ bool PUScriptTranslator::getVector3(PUAbstractNodeList::const_iterator i, PUAbst
 
 bool PUScriptTranslator::getVector4(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
                                     Vec4* result, int maxEntries) const {
-    return readFloats<4>(*this, i, end, maxEntries, [result](int n, float v) {
+    return readFloats<4>(i, end, maxEntries, [result](int n, float v) {
         if (n == 0) result->x = v;
         else if (n == 1) result->y = v;
         else if (n == 2) result->z = v;
@@ -102,7 +110,7 @@ bool PUScriptTranslator::getVector4(PUAbstractNodeList::const_iterator i, PUAbst
 
 bool PUScriptTranslator::getQuaternion(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end,
                                        Quaternion* result, int maxEntries) const {
-    return readFloats<4>(*this, i, end, maxEntries, [result](int n, float v) {
+    return readFloats<4>(i, end, maxEntries, [result](int n, float v) {
         if (n == 0) result->w = v;
         else if (n == 1) result->x = v;
         else if (n == 2) result->y = v;
@@ -161,22 +169,22 @@ bool PUScriptTranslator::passValidatePropertyNumberOfValuesRange(PUScriptCompile
 
 bool PUScriptTranslator::passValidatePropertyValidReal(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
     float value = 0;
-    return getFloat(*prop->values.front(), &value);
+    return getFloat(prop->values.front(), &value);
 }
 
 bool PUScriptTranslator::passValidatePropertyValidInt(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
     int value = 0;
-    return getInt(*prop->values.front(), &value);
+    return getInt(prop->values.front(), &value);
 }
 
 bool PUScriptTranslator::passValidatePropertyValidUInt(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
     unsigned int value = 0;
-    return getUInt(*prop->values.front(), &value);
+    return getUInt(prop->values.front(), &value);
 }
 
 bool PUScriptTranslator::passValidatePropertyValidBool(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {
     bool value = false;
-    return getBoolean(*prop->values.front(), &value);
+    return getBoolean(prop->values.front(), &value);
 }
 
 bool PUScriptTranslator::passValidatePropertyValidVector2(PUScriptCompiler*, PUPropertyAbstractNode* prop) const {

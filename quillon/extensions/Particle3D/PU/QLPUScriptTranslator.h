@@ -42,12 +42,13 @@ public:
     virtual bool translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node);
     virtual bool isParticleSystemTranslator() const { return false; }
 
-    // Scalar readers: an atom only; the result is written on success alone.
-    static bool getFloat(const PUAbstractNode& node, float* result);
-    static bool getInt(const PUAbstractNode& node, int* result);
-    static bool getUInt(const PUAbstractNode& node, unsigned int* result);
-    static bool getBoolean(const PUAbstractNode& node, bool* result);
-    static bool getString(const PUAbstractNode& node, std::string* result);
+    // Scalar readers: an atom only (null is none); the result is written on success alone. A
+    // number that is not finite ("nan", "1e400") does not read.
+    static bool getFloat(const PUAbstractNode* node, float* result);
+    static bool getInt(const PUAbstractNode* node, int* result);
+    static bool getUInt(const PUAbstractNode* node, unsigned int* result);
+    static bool getBoolean(const PUAbstractNode* node, bool* result);
+    static bool getString(const PUAbstractNode* node, std::string* result);
 
     // Vector readers over values from `i` on; components read before a failing value stay.
     bool getVector2(PUAbstractNodeList::const_iterator i, PUAbstractNodeList::const_iterator end, Vec2* result,

@@ -1,5 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUSlaveEmitter.h"
 
+#include <unordered_set>
+
 #include "quillon/base/QLCreate.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSlaveBehaviour.h"
@@ -70,6 +72,29 @@ PUParticleSystem3D* PUSlaveEmitter::findMasterTechnique() const {
     return nullptr;
 }
 
+void PUSlaveEmitter::forgetMasterParticles(PUParticleSystem3D* master) {
+    _masterParticle = nullptr;
+    PUParticleSystem3D* system = getOwnerSystem();
+    if (!master || !system) return;
+    // The slaves hold records of the master's pool, which go with the master: every slave of
+    // this technique that follows one of them lets it go (slaves of another master keep theirs).
+    std::unordered_set<const PUParticle3D*> records;
+    const ParticlePool& masterPool = master->getParticlePool();
+    for (const auto* list : {&masterPool.getActiveDataList(), &masterPool.getFreeDataList()})
+        for (Particle3D* p : *list) records.insert(static_cast<PUParticle3D*>(p));
+    if (records.empty()) return;
+    const ParticlePool& pool = system->getParticlePool();
+    for (const auto* list : {&pool.getActiveDataList(), &pool.getFreeDataList()}) {
+        for (Particle3D* p : *list) {
+            for (PUBehaviour* behaviour : static_cast<PUParticle3D*>(p)->behaviours) {
+                if (behaviour->getBehaviourType() != "Slave") continue;
+                auto* slave = static_cast<PUSlaveBehaviour*>(behaviour);
+                if (records.count(slave->masterParticle)) slave->masterParticle = nullptr;
+            }
+        }
+    }
+}
+
 PUSlaveEmitter::~PUSlaveEmitter() {
     if (_master) _master->removeListener(this);
 }
@@ -85,13 +110,19 @@ void PUSlaveEmitter::prepare() {
 
 void PUSlaveEmitter::unPrepare() {
     PUEmitter::unPrepare();
-    if (_master) _master->removeListener(this);
+    if (_master) {
+        // No longer told when the master goes: its particles must not be followed past it.
+        forgetMasterParticles(_master);
+        _master->removeListener(this);
+    }
     _master = nullptr;
     PUEmitter::unPrepare();
 }
 
 void PUSlaveEmitter::listenedSystemDestroyed(PUParticleSystem3D* particleSystem) {
-    if (particleSystem == _master) _master = nullptr;
+    if (particleSystem != _master) return;
+    forgetMasterParticles(_master);
+    _master = nullptr;
 }
 
 void PUSlaveEmitter::notifyStart() {

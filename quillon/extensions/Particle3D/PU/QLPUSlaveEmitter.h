@@ -36,6 +36,8 @@ protected:
     PUSlaveEmitter() = default;
     ~PUSlaveEmitter() override;
     PUParticleSystem3D* findMasterTechnique() const;
+    // Unbinds every slave particle of the own technique that follows a record of `master`.
+    void forgetMasterParticles(PUParticleSystem3D* master);
 
     PUParticle3D* _masterParticle = nullptr;  // not owned
     // The technique listened to, kept from prepare() on: its own technique may have left the

@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUSystemTranslators.h"
 
+#include "quillon/base/QLConsole.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
@@ -27,12 +28,12 @@ void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstr
                 }
             } else if (prop->name == "scale_velocity"sv) {
                 float value = 0;
-                if (passValidateProperty(compiler, prop, prop->name, VK_REAL) && getFloat(*prop->values.front(), &value))
+                if (passValidateProperty(compiler, prop, prop->name, VK_REAL) && getFloat(prop->values.front(), &value))
                     _system->setParticleSystemScaleVelocity(value);
             } else if (prop->name == "keep_local"sv) {
                 bool value = false;
                 if (passValidateProperty(compiler, prop, prop->name, VK_BOOL) &&
-                    getBoolean(*prop->values.front(), &value))
+                    getBoolean(prop->values.front(), &value))
                     _system->setKeepLocal(value);
             }
         } else if (child->type == PUAbstractNodeType::Object) {
@@ -64,9 +65,18 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
         const std::string& name = prop->name;
         const PUAbstractNode* first = prop->values.empty() ? nullptr : prop->values.front();
         auto valid = [&](unsigned kind) { return passValidateProperty(compiler, prop, name, kind); };
-        auto readBool = [&](bool* v) { return valid(VK_BOOL) && getBoolean(*first, v); };
-        auto readUInt = [&](unsigned* v) { return valid(VK_UINT) && getUInt(*first, v); };
-        auto readReal = [&](float* v) { return valid(VK_REAL) && getFloat(*first, v); };
+        auto readBool = [&](bool* v) { return valid(VK_BOOL) && getBoolean(first, v); };
+        auto readUInt = [&](unsigned* v) { return valid(VK_UINT) && getUInt(first, v); };
+        auto readReal = [&](float* v) { return valid(VK_REAL) && getFloat(first, v); };
+        // A quota sizes an allocation: "-1" reads as 4294967295, so each is cut at its bound.
+        auto readQuota = [&](unsigned* v, unsigned bound) {
+            if (!readUInt(v)) return false;
+            if (*v > bound) {
+                log("%s line %u: %s %u is cut to %u", prop->file.c_str(), prop->line, name.c_str(), *v, bound);
+                *v = bound;
+            }
+            return true;
+        };
         bool flag = false;
         unsigned count = 0;
         float real = 0;
@@ -79,21 +89,21 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
         } else if (name == "keep_local"sv) {
             if (readBool(&flag)) _system->setKeepLocal(flag);
         } else if (name == "visual_particle_quota"sv) {
-            if (readUInt(&count)) _system->setParticleQuota(count);
+            if (readQuota(&count, PUParticleSystem3D::kMaxParticleQuota)) _system->setParticleQuota(count);
         } else if (name == "emitted_emitter_quota"sv) {
-            if (readUInt(&count)) _system->setEmittedEmitterQuota(count);
+            if (readQuota(&count, PUParticleSystem3D::kMaxEmittedEmitterQuota)) _system->setEmittedEmitterQuota(count);
         } else if (name == "emitted_affector_quota"sv) {
             // consumed: this runtime keeps no pool of emitted affectors
         } else if (name == "emitted_technique_quota"sv) {
-            if (readUInt(&count)) _system->setEmittedSystemQuota(count);
+            if (readQuota(&count, PUParticleSystem3D::kMaxEmittedSystemQuota)) _system->setEmittedSystemQuota(count);
         } else if (name == "emitted_system_quota"sv) {
             // consumed: the technique keyword above sets the emitted-system pools
         } else if (name == "material"sv) {
             std::string material;
-            if (valid(VK_STRING) && getString(*first, &material)) {
+            if (valid(VK_STRING) && getString(first, &material)) {
                 _system->setMaterialName(material);
                 if (PUMaterial* found = PUMaterialCache::getInstance()->getMaterial(material))
-                    _system->setBlendFunc(found->sceneBlend);
+                    _system->setBlendFunc(found->blendFunc);
             }
         } else if (name == "lod_index"sv) {
         } else if (name == "default_particle_width"sv) {

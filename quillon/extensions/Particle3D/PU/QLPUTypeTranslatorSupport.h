@@ -27,24 +27,24 @@ struct PUPropertyReading {
 
     bool real(float* v) const {
         float value = 0;
-        if (!valid(PUScriptTranslator::VK_REAL) || !PUScriptTranslator::getFloat(*prop->values.front(), &value))
+        if (!valid(PUScriptTranslator::VK_REAL) || !PUScriptTranslator::getFloat(prop->values.front(), &value))
             return false;
         *v = value;
         return true;
     }
     bool flag(bool* v) const {
-        return valid(PUScriptTranslator::VK_BOOL) && PUScriptTranslator::getBoolean(*prop->values.front(), v);
+        return valid(PUScriptTranslator::VK_BOOL) && PUScriptTranslator::getBoolean(prop->values.front(), v);
     }
     bool uint(unsigned* v) const {
         unsigned value = 0;
-        if (!valid(PUScriptTranslator::VK_UINT) || !PUScriptTranslator::getUInt(*prop->values.front(), &value))
+        if (!valid(PUScriptTranslator::VK_UINT) || !PUScriptTranslator::getUInt(prop->values.front(), &value))
             return false;
         *v = value;
         return true;
     }
     bool word(std::string* v) const {
         std::string value;
-        if (!valid(PUScriptTranslator::VK_STRING) || !PUScriptTranslator::getString(*prop->values.front(), &value))
+        if (!valid(PUScriptTranslator::VK_STRING) || !PUScriptTranslator::getString(prop->values.front(), &value))
             return false;
         *v = value;
         return true;
@@ -100,7 +100,7 @@ bool puReadComparison(const PUPropertyReading& r, const std::function<void(int)>
                       const std::function<void(Number)>& setThreshold) {
     std::string word;
     if (!r.t.passValidatePropertyNumberOfValues(r.compiler, r.prop, r.prop->name, 2) || r.prop->values.empty() ||
-        !PUScriptTranslator::getString(*r.prop->values.front(), &word))
+        !PUScriptTranslator::getString(r.prop->values.front(), &word))
         return false;
     const int compare = puComparisonOf(word);
     if (compare >= 0) setCompare(compare);
@@ -108,9 +108,9 @@ bool puReadComparison(const PUPropertyReading& r, const std::function<void(int)>
     Number number = 0;
     bool read = false;
     if constexpr (std::is_same_v<Number, unsigned>) {
-        read = PUScriptTranslator::getUInt(*r.prop->values[1], &number);
+        read = PUScriptTranslator::getUInt(r.prop->values[1], &number);
     } else {
-        read = PUScriptTranslator::getFloat(*r.prop->values[1], &number);
+        read = PUScriptTranslator::getFloat(r.prop->values[1], &number);
     }
     if (!read) return false;
     setThreshold(number);

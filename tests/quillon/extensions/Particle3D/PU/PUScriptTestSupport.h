@@ -45,6 +45,7 @@ protected:
     }
 
     TempFolder files;
+    ResourceFolderScope resources{files.path()};
     int count = 0;
     bool loaded = false;
 };

@@ -14,6 +14,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
 #include "quillon/extensions/Particle3D/PU/QLPUPointEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrail.h"
+#include "quillon/platform/QLFileUtils.h"
 #include "tests/quillon/2d/SceneFixture.h"
 
 namespace quillon::testing {
@@ -38,6 +39,23 @@ struct RecordingListener : PUListener {
     }
     std::vector<PUParticle3D*> emitted, expired;
     std::vector<uint32_t> expiredFlags;
+};
+
+// Makes a folder one of the resource folders for the scope's life, so that names read from the
+// scripts and materials written there resolve inside it.
+class ResourceFolderScope {
+public:
+    explicit ResourceFolderScope(const std::string& folder) : _saved(FileUtils::getInstance()->getSearchPaths()) {
+        std::vector<std::string> paths = _saved;
+        paths.push_back(folder);
+        FileUtils::getInstance()->setSearchPaths(paths);
+    }
+    ~ResourceFolderScope() { FileUtils::getInstance()->setSearchPaths(_saved); }
+    ResourceFolderScope(const ResourceFolderScope&) = delete;
+    ResourceFolderScope& operator=(const ResourceFolderScope&) = delete;
+
+private:
+    std::vector<std::string> _saved;
 };
 
 inline std::string capturedParticleLog(const std::function<void()>& call) {

@@ -226,10 +226,10 @@ TEST_F(PUParticleSystemTest, CarriedSystemsEmitAndCount) {
     effect->startParticleSystem();
     carrier->update(0.1f);
     EXPECT_TRUE(spark->isMarkedForEmission());
-    ASSERT_EQ(carrier->getEmittedSystemParticlePool()["spark"].getActiveCount(), 1u);
+    ASSERT_EQ(carrier->getEmittedSystemPools()["spark"].getActiveCount(), 1u);
     carrier->update(0.1f);
     // the carried systems have live particles of their own, counted through the carrier
-    const ParticlePool& carriers = carrier->getEmittedSystemParticlePool()["spark"];
+    const ParticlePool& carriers = carrier->getEmittedSystemPools()["spark"];
     int expected = static_cast<int>(carriers.getActiveCount());
     for (Particle3D* p : carriers.getActiveDataList())
         expected += static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)->getAliveParticleCount();
@@ -263,7 +263,7 @@ TEST_F(PUParticleSystemTest, TechniquesThatEmitEachOtherEmitNothingInsteadOfClon
         self->update(0.1f);
     });
     EXPECT_NE(out.find("emits itself"), std::string::npos) << out;
-    EXPECT_EQ(self->getEmittedSystemParticlePool()["self"].getFreeDataList().size(), 0u);
+    EXPECT_EQ(self->getEmittedSystemPools()["self"].getFreeDataList().size(), 0u);
     EXPECT_EQ(self->getAliveParticleCount(), 0);
 }
 
@@ -281,7 +281,7 @@ TEST_F(PUParticleSystemTest, CarriedEmittersEmitFromTheirParticles) {
     system->startParticleSystem();
     run(system, 3);
     EXPECT_TRUE(puff->isMarkedForEmission());
-    ParticlePool& pool = system->getEmittedEmitterParticlePool()["puff"];
+    ParticlePool& pool = system->getEmittedEmitterPools()["puff"];
     ASSERT_GE(pool.getActiveCount(), 1u);
     const PUParticle3D* carrying = static_cast<PUParticle3D*>(pool.getActiveDataList().front());
     // the visual particles come from the carried copies, at their carriers' places

@@ -96,6 +96,7 @@ system sparks {
 }
 
 TEST_F(PUScriptFrameTest, ABillboardTakesItsPropertiesAndItsMaterialsTexture) {
+    ResourceFolderScope resources(folder.path());
     for (const char* sub : {"fx/materials", "fx/textures", "fx/scripts"})
         std::filesystem::create_directories(folder.file(sub));
     folder.write("fx/materials/flare.material", R"(

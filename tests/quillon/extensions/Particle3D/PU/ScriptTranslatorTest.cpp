@@ -30,29 +30,29 @@ std::unique_ptr<PUPropertyAbstractNode> property(const std::vector<std::string>&
 
 TEST(ScriptTranslatorTest, ScalarReadersScanAtomsAndLeaveTheResultOnFailure) {
     float f = -7;
-    EXPECT_TRUE(PUScriptTranslator::getFloat(*atom("1.5abc"), &f));
+    EXPECT_TRUE(PUScriptTranslator::getFloat(atom("1.5abc").get(), &f));
     EXPECT_FLOAT_EQ(f, 1.5f);
-    EXPECT_TRUE(PUScriptTranslator::getFloat(*atom("   2"), &f));
+    EXPECT_TRUE(PUScriptTranslator::getFloat(atom("   2").get(), &f));
     EXPECT_FLOAT_EQ(f, 2);
     f = -7;
-    EXPECT_FALSE(PUScriptTranslator::getFloat(*atom("abc"), &f));
-    EXPECT_FALSE(PUScriptTranslator::getFloat(*atom(""), &f));
+    EXPECT_FALSE(PUScriptTranslator::getFloat(atom("abc").get(), &f));
+    EXPECT_FALSE(PUScriptTranslator::getFloat(atom("").get(), &f));
     EXPECT_FLOAT_EQ(f, -7);
 
     int i = 0;
-    EXPECT_TRUE(PUScriptTranslator::getInt(*atom("3.7"), &i));
+    EXPECT_TRUE(PUScriptTranslator::getInt(atom("3.7").get(), &i));
     EXPECT_EQ(i, 3);
     unsigned u = 0;
-    EXPECT_TRUE(PUScriptTranslator::getUInt(*atom("-1"), &u));
+    EXPECT_TRUE(PUScriptTranslator::getUInt(atom("-1").get(), &u));
     EXPECT_EQ(u, 4294967295u);
 
     for (const char* text : {"True", "1", "yes", "false"}) {
         bool b = true;
-        EXPECT_TRUE(PUScriptTranslator::getBoolean(*atom(text), &b)) << text;
+        EXPECT_TRUE(PUScriptTranslator::getBoolean(atom(text).get(), &b)) << text;
         EXPECT_FALSE(b) << text;
     }
     bool b = false;
-    EXPECT_TRUE(PUScriptTranslator::getBoolean(*atom("true"), &b));
+    EXPECT_TRUE(PUScriptTranslator::getBoolean(atom("true").get(), &b));
     EXPECT_TRUE(b);
 
     // not an atom: nothing is read
@@ -61,9 +61,9 @@ TEST(ScriptTranslatorTest, ScalarReadersScanAtomsAndLeaveTheResultOnFailure) {
     b = false;
     f = 4;
     std::string s = "kept";
-    EXPECT_FALSE(PUScriptTranslator::getBoolean(*prop, &b));
-    EXPECT_FALSE(PUScriptTranslator::getFloat(object, &f));
-    EXPECT_FALSE(PUScriptTranslator::getString(*prop, &s));
+    EXPECT_FALSE(PUScriptTranslator::getBoolean(prop.get(), &b));
+    EXPECT_FALSE(PUScriptTranslator::getFloat(&object, &f));
+    EXPECT_FALSE(PUScriptTranslator::getString(prop.get(), &s));
     EXPECT_FALSE(b);
     EXPECT_EQ(f, 4);
     EXPECT_EQ(s, "kept");
