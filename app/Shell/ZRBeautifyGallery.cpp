@@ -169,7 +169,7 @@ void registerBeautifyGalleryStates(ZRGallery& g) {
         beautifyGalleryPush(w, list);
         const auto& styles = list->dataArr();
         for (size_t i = 0; i < styles.size(); ++i)
-            if (styles[i].cityId() == "12")
+            if (styles[i].cityId == "12")
                 list->tableview()->scrollToRowAtIndexPath(phone::IndexPath(0, int(i)), phone::TableViewScrollPosition::Middle, false);
         w.layoutIfNeeded();
     });

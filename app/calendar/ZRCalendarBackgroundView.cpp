@@ -21,12 +21,14 @@ void ZRCalendarBackgroundView::updateUI() {
     setBackgroundColor(style.calendarBackgroundColor());
     // Another skin's skyline is decoded only once the old one has gone (both at once were 7 MB at
     // the home screen's first showing); the same one is kept rather than decoded again.
-    if (style.currentStyle().cityImage != bottomImageName_) {
+    auto current = style.currentStyle();
+    const std::string name = current ? current->cityImage.value_or("") : std::string();
+    if (name != bottomImageName_) {
         bottomImage_.reset();
         imageView_->setImage(nullptr);
     }
     setBottomImage(style.cityImage());
-    bottomImageName_ = style.currentStyle().cityImage;
+    bottomImageName_ = name;
 }
 
 void ZRCalendarBackgroundView::layoutSubviews() {

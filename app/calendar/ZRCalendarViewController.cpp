@@ -11,6 +11,7 @@
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "phone/ui/AlertView.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
@@ -828,13 +829,13 @@ void ZRCalendarViewController::reloadGameMapInfo() {
 
 void ZRCalendarViewController::updateUIWithRouteInfo(const ZRGameRunRouteInfo& route) {
     auto& style = ZRCalendarStyleService::sharedService();
-    const int64_t before = style.currentStyle().styleId;
+    auto before = style.currentStyle();
     if (style.useCustomStyle())
         style.loadCacheStyle();
     else
         style.setCityId(std::to_string(route.cityId));
     // The same skin again: redrawing would only re-date the calendar's pages under a swipe.
-    if (!calendarView_ || style.currentStyle().styleId == before) return;
+    if (!calendarView_ || style.currentStyle() == before) return;
     backgroundView_->updateUI();
     view()->setBackgroundColor(style.calendarBackgroundColor());
     calendarView_->reload();
@@ -867,7 +868,8 @@ void ZRCalendarViewController::changeCalendarStyle(const ZRCalendarStyle& style)
     root.insertSubviewAtIndex(back, 0);
     covers.push_back(back);
 
-    service.setCalendarStyle(style);
+    // Not stored (a full disk): the skin would be gone at the next start without a word.
+    if (!service.setCalendarStyle(style)) phone::AlertView::create("", kStyleNotSavedText, nullptr, std::string("我知道了"))->show();
     backgroundView_->updateUI();
     calendarView_->reload();
     root.setBackgroundColor(service.calendarBackgroundColor());

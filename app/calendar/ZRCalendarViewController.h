@@ -22,7 +22,7 @@
 #include "phone/ui/Button.h"
 #include "phone/ui/ViewController.h"
 
-struct ZRCalendarStyle;
+class ZRCalendarStyle;
 struct ZRGameRunRouteInfo;
 
 class ZRCalendarViewController : public ZRBaseViewController,
@@ -99,6 +99,8 @@ public:
     void calendarStyleChange(const phone::Notification& note);
     // Keeps the old skin on covers, applies the new one under them and fades the covers out.
     void changeCalendarStyle(const ZRCalendarStyle& style);
+    // Told when an applied skin could not be stored.
+    static constexpr const char* kStyleNotSavedText = "皮肤暂时无法保存, 下次打开时将恢复原来的皮肤, 请检查手机存储空间~";
 
     ZRCalendarView& calendarView() { return *calendarView_; }
     ZRCalendarBackgroundView& backgroundView() { return *backgroundView_; }

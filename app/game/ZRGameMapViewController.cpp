@@ -214,9 +214,9 @@ void ZRGameMapViewController::openSkinDetail(const std::string& cityId, const ph
         return;
     }
     phone::Json details = entry.is_object() ? entry : phone::Json::object();
-    details["cityName"] = style->cityName;
-    details["cityBuildingName"] = style->cityBuilding;
-    details["filePath"] = phone::AppFolders::bundle() + "/" + style->cityCardImage + ".jpg";
+    details["cityName"] = style->cityName.value_or("");
+    details["cityBuildingName"] = style->cityBuilding.value_or("");
+    details["filePath"] = phone::AppFolders::bundle() + "/" + style->cityCardImage.value_or("") + ".jpg";
     auto skin = std::make_shared<ZRSkinDetailViewController>();
     skin->style = *style;
     skin->detailInfo = details;

@@ -131,7 +131,9 @@ void TZImageManager::getAssetFromFetchResult(const TZFetchResultPtr& result, siz
 }
 
 int32_t TZImageManager::getPhotoWithAsset(const phone::PhotoAssetPtr& asset, PhotoCompletion completion) {
-    return getPhotoWithAsset(asset, std::min(screenWidth_, photoPreviewMaxWidth), std::move(completion));
+    // No preview width set (every caller but the picker): the screen's width, not a width of 0.
+    const double width = photoPreviewMaxWidth > 0 ? std::min(screenWidth_, photoPreviewMaxWidth) : screenWidth_;
+    return getPhotoWithAsset(asset, width, std::move(completion));
 }
 
 int32_t TZImageManager::getPhotoWithAsset(const phone::PhotoAssetPtr& asset, double photoWidth,

@@ -238,7 +238,7 @@ void ZRBeautifyImageViewController::grindingImageWithWhite(const phone::UserInfo
 }
 
 void ZRBeautifyImageViewController::stickerWith(const phone::UserInfo& info) {
-    const phone::Json* tmpl = phone::userInfoValue(info, ZRBeautifyStickerTemplateKey);
+    const auto tmpl = ZRStickerTemplateOfUserInfo(info);
     if (!tmpl) return;
     if (!stickerView_) {
         stickerView_ = ZRStickerStageView::create(imageView_->bounds());

@@ -404,24 +404,27 @@ void ZRObtainImageByPhoneVC::clampToSquare(phone::View& v) {
 }
 
 void ZRObtainImageByPhoneVC::nextStepClick() {
+    // No photo under the square (an empty album): cutting it would hand a black square on.
+    if (!originalImageView_) {
+        ZRHUD::showWithStatus(kNoPhotoToast);
+        return;
+    }
     const double w = screenW();
-    if (originalImageView_) {
-        clampToSquare(*originalImageView_);
-        if (originalAsset_) {
-            // The cut is drawn from the photo's full pixels, read again from its file at once and
-            // shrunk as they decode: the copy a whole photo in memory would give. Without the
-            // file (gone meanwhile), the copy on show is cut.
-            phone::ImageView& shown = *originalImageView_;
-            const phone::Size need = ZRCropSquare::pixelsShown(shown, ZRCropSquare::copyScale());
-            const int factor = ZRCropSquare::copyShrinkFactor(originalPixels_, need);
-            TZImageManager::manager().getOriginalPhotoShrunkBy(originalAsset_, factor, true, [&](phone::ImagePtr base) {
-                // The copy on show goes before the new one is made: not three pictures at once.
-                shown.setImage(nullptr);
-                shown.setImage(ZRCropSquare::copyFromShrunk(base, factor, need));
-            });
-        } else {
-            refreshShownPhoto();
-        }
+    clampToSquare(*originalImageView_);
+    if (originalAsset_) {
+        // The cut is drawn from the photo's full pixels, read again from its file at once and
+        // shrunk as they decode: the copy a whole photo in memory would give. Without the
+        // file (gone meanwhile), the copy on show is cut.
+        phone::ImageView& shown = *originalImageView_;
+        const phone::Size need = ZRCropSquare::pixelsShown(shown, ZRCropSquare::copyScale());
+        const int factor = ZRCropSquare::copyShrinkFactor(originalPixels_, need);
+        TZImageManager::manager().getOriginalPhotoShrunkBy(originalAsset_, factor, true, [&](phone::ImagePtr base) {
+            // The copy on show goes before the new one is made: not three pictures at once.
+            shown.setImage(nullptr);
+            shown.setImage(ZRCropSquare::copyFromShrunk(base, factor, need));
+        });
+    } else {
+        refreshShownPhoto();
     }
     gridView_->setHidden(true);
     revolveBtn_->setHidden(true);

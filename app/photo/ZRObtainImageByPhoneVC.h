@@ -32,6 +32,8 @@ public:
     static constexpr double kTopBarHeight = 60;
     static constexpr double kLimitSeconds = 0.25;
     static constexpr int kAccessAlertTag = 11;
+    // "下一步" with no photo shown.
+    static constexpr const char* kNoPhotoToast = "请先选择一张照片";
 
     std::optional<ZRShareRunningData> shareRunningData;
     std::shared_ptr<ZRCalendarCard> calendarCard;

@@ -16,6 +16,8 @@ public:
     // Asks for the camera, then for the photo library, then runs `block` (may be empty) on the
     // main queue whatever the answers were; the caller reads the states again.
     void requestPhotoOrCameraWithResultBlock(std::function<void()> block);
+    // Does nothing: the callers open the photo screens themselves once the states allow it.
+    void enterPhotoOrCamera() const {}
 
 private:
     ZRPhotoAndCameraService() = default;

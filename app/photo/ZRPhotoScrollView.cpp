@@ -13,6 +13,7 @@ ZRPhotoScrollView::ZRPhotoScrollView(const phone::Rect& frame) : phone::ScrollVi
     setDelegate(this);
     imageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, frame.width(), frame.height()));
     imageView_->setContentMode(phone::ContentMode::ScaleAspectFit);
+    imageView_->setUserInteractionEnabled(true);
     addSubview(imageView_);
 }
 
@@ -22,12 +23,13 @@ void ZRPhotoScrollView::installTaps() {
     if (tapsInstalled_) return;
     tapsInstalled_ = true;
     // The closures run only while the view holds its recognisers, so a plain pointer is safe.
-    auto twice = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { doubleTapAction(); });
+    auto twice = std::make_shared<phone::TapGestureRecognizer>(
+        [this](phone::GestureRecognizer& g) { doubleTapAction(g.locationInView(imageView_.get())); });
     twice->setNumberOfTapsRequired(2);
     auto once = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { singleTapAction(); });
     once->requireGestureRecognizerToFail(twice);
-    phone::addGestureRecognizer(*this, twice);
-    phone::addGestureRecognizer(*this, once);
+    phone::addGestureRecognizer(*imageView_, twice);
+    phone::addGestureRecognizer(*imageView_, once);
 }
 
 void ZRPhotoScrollView::setHeaderImage(const phone::ImagePtr& image) {
@@ -45,7 +47,18 @@ void ZRPhotoScrollView::layoutSubviews() {
     }
 }
 
-void ZRPhotoScrollView::doubleTapAction() { setZoomScale(zoomScale() > 1 ? 1 : kMaximumZoom, true); }
+void ZRPhotoScrollView::scrollViewDidEndZooming(phone::ScrollView&, phone::View*, double scale) { currentScale_ = scale; }
+
+phone::Rect ZRPhotoScrollView::zoomRectForScale(double scale, phone::Point center) const {
+    const phone::Rect f = phone::View::frame();
+    const double w = f.width() / scale, h = f.height() / scale;
+    return phone::Rect(center.x - w / 2, center.y - h / 2, w, h);
+}
+
+void ZRPhotoScrollView::doubleTapAction(phone::Point location) {
+    const double target = currentScale_ > minimumZoomScale() ? minimumZoomScale() : kMaximumZoom;
+    zoomToRect(zoomRectForScale(target, location), true);
+}
 
 void ZRPhotoScrollView::singleTapAction() {
     setZoomScale(1, false);

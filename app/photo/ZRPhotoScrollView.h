@@ -1,6 +1,6 @@
 #pragma once
 // A black zoom view over one picture: the picture scaled to fit, zoomed from 1x to 3x (a
-// double tap zooms in or back); a single tap glides the view back to the rectangle it came
+// double tap zooms in around the point tapped, or back to 1x); a single tap glides the view back to the rectangle it came
 // from in 0.3 s and takes it away. The caller adds it at that rectangle and animates it to
 // full size. Main thread only.
 #include <memory>
@@ -26,9 +26,18 @@ public:
 
     void layoutSubviews() override;
     phone::View* viewForZoomingInScrollView(phone::ScrollView&) override { return imageView_.get(); }
+    // Keeps the scale the zoom reached (a pinch's or a double tap's).
+    void scrollViewDidEndZooming(phone::ScrollView&, phone::View* view, double scale) override;
 
-    // The taps' work: zoom in (or back to 1x), and close.
-    void doubleTapAction();
+    // The zoom scale the last zoom reached; 1 at first.
+    double currentScale() const { return currentScale_; }
+    // The rectangle of the view's frame size divided by `scale`, centred on `center` (in the
+    // picture view's coordinates): what a zoom to `scale` around that point shows.
+    phone::Rect zoomRectForScale(double scale, phone::Point center) const;
+
+    // The taps' work: zoom to 3x around `location` in the picture view (or back to 1x when
+    // zoomed in), and close.
+    void doubleTapAction(phone::Point location);
     void singleTapAction();
 
 private:
@@ -36,5 +45,6 @@ private:
 
     std::shared_ptr<phone::ImageView> imageView_;
     phone::Rect headerRect_;
+    double currentScale_ = 1;
     bool tapsInstalled_ = false;
 };

@@ -31,12 +31,12 @@ std::shared_ptr<phone::View> ZRSkinDetailViewController::makePreview(double head
     const double pw = DeviceHelper::iPhone4() ? VW - 116 : VW - 76, ph = VH - 137;
     auto preview = std::make_shared<phone::View>(phone::Rect(0, 0, pw, ph));
     preview->setClipsToBounds(true);
-    const phone::Color colour = ColorHelper::colorWithHexString(style.backgroundColor);
+    const phone::Color colour = ColorHelper::colorWithHexString(style.calendarBackgroundColor.value_or(""));
     preview->setBackgroundColor(colour);
     auto header = std::make_shared<phone::View>(phone::Rect(0, 0, pw, headerHeight));
     header->setBackgroundColor(colour);
     header->setClipsToBounds(true);
-    if (phone::ImagePtr city = style.cityImage.empty() ? nullptr : phone::imageNamed(style.cityImage)) {
+    if (phone::ImagePtr city = style.cityImage.value_or("").empty() ? nullptr : phone::imageNamed(*style.cityImage)) {
         const double h = city->size().width > 0 ? pw * city->size().height / city->size().width : 0;
         auto picture = std::make_shared<phone::ImageView>(phone::Rect(0, headerHeight - h, pw, h));
         picture->setImage(city);
@@ -82,7 +82,7 @@ void ZRSkinDetailViewController::viewDidLoad() {
     title->setTextAlignment(phone::TextAlignment::Center);
     title->setFont(phone::Font::systemFont(18));
     title->setTextColor(ColorHelper::colorWithHexString("222222", 0.8f));
-    title->setText(style.cityName);
+    title->setText(style.cityName.value_or(""));
     view()->addSubview(title);
     // A city the user reached can be shown off: its card, through the share sheet.
     if (detailInfo.is_object() && detailInfo.contains("cityId")) {
@@ -115,7 +115,7 @@ void ZRSkinDetailViewController::viewDidLoad() {
     applyButton_->layer()->setCornerRadius(45 / 2.0);
     applyButton_->titleLabel()->setFont(phone::Font::systemFont(17));
     auto& service = ZRCalendarStyleService::sharedService();
-    if (service.hasCurrentStyle() && service.currentStyle().cityId() == style.cityId()) {
+    if (service.isCurrentStyle(style.cityId)) {
         applyButton_->setBackgroundImage(ImageHelper::imageWithColor(ColorHelper::colorWithHexString("e1e1e1")));
         applyButton_->setTitle(kInUseTitle);
     } else {
@@ -153,7 +153,7 @@ double ZRSkinDetailViewController::valueForOption(phone::Carousel&, phone::Carou
 
 void ZRSkinDetailViewController::done() {
     auto& service = ZRCalendarStyleService::sharedService();
-    if (service.hasCurrentStyle() && service.currentStyle().cityId() == style.cityId()) return;
+    if (service.isCurrentStyle(style.cityId)) return;
     const ZRCalendarStyle chosen = style;
     if (auto* nav = navigationController()) {
         bool fromGameMap = false;

@@ -47,13 +47,14 @@ void ZRSkinListCell::setCalendarStyle(const ZRCalendarStyle& style) {
     // The skylines are 750 points wide and drawn across the card: decoded with the pixels that
     // takes (a quarter of their files' on a 375-point 2x screen, six of them in view).
     const double pixelsPerPoint = phone::Screen::main().scale() * phone::Screen::main().bounds().size.width / 750;
-    phone::ImagePtr picture = style.cityImage.empty() ? nullptr : phone::imageNamedAtScale(style.cityImage, pixelsPerPoint);
+    const std::string image = style.cityImage.value_or("");
+    phone::ImagePtr picture = image.empty() ? nullptr : phone::imageNamedAtScale(image, pixelsPerPoint);
     imageWidthCon_ = skinCardScale() * (picture ? picture->size().height * 0.5 : 0);
     imageview_->setImage(picture);
-    cityNameLabel_->setText(style.cityName);
-    cityPinYinNameLabel_->setText(style.cityPinyin);
+    cityNameLabel_->setText(style.cityName.value_or(""));
+    cityPinYinNameLabel_->setText(style.cityPinyin.value_or(""));
     // One colour view behind the picture, recoloured when the card is reused.
-    colorView_->setBackgroundColor(ColorHelper::colorWithHexString(style.backgroundColor));
+    colorView_->setBackgroundColor(ColorHelper::colorWithHexString(style.calendarBackgroundColor.value_or("")));
     setNeedsLayout();
 }
 

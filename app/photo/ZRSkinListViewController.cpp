@@ -77,7 +77,7 @@ const std::vector<std::string>& ZRSkinListViewController::arriveCityIdList() {
 }
 
 bool ZRSkinListViewController::isLocked(const ZRCalendarStyle& style) {
-    const std::string id = style.cityId();
+    const std::string id = style.cityId.value_or("");
     if (id == "0") return false;
     const auto& reached = arriveCityIdList();
     return std::find(reached.begin(), reached.end(), id) == reached.end();
@@ -98,9 +98,8 @@ phone::TableViewCellPtr ZRSkinListViewController::cellForRowAtIndexPath(phone::T
     const ZRCalendarStyle& style = dataArr()[static_cast<size_t>(p.section)];
     cell->setCalendarStyle(style);
     cell->setIsLocked(isLocked(style));
-    auto& service = ZRCalendarStyleService::sharedService();
-    cell->setIsSelected(service.hasCurrentStyle() && service.currentStyle().cityId() == style.cityId());
-    cell->setAccessibilityLabel(style.cityName);
+    cell->setIsSelected(ZRCalendarStyleService::sharedService().isCurrentStyle(style.cityId));
+    cell->setAccessibilityLabel(style.cityName.value_or(""));
     return cell;
 }
 
@@ -111,11 +110,11 @@ void ZRSkinListViewController::didSelectRowAtIndexPath(phone::TableView&, const 
         ZRHUD::showWithStatus(kLockedToast);
         return;
     }
-    phone::Json info = ZRGameMapService::sharedService().routeInfoWithCityId(style.cityId());
+    phone::Json info = ZRGameMapService::sharedService().routeInfoWithCityId(style.cityId.value_or(""));
     if (!info.is_object()) info = phone::Json::object();
-    info["cityName"] = style.cityName;
-    info["cityBuildingName"] = style.cityBuilding;
-    info["filePath"] = phone::AppFolders::bundle() + "/" + style.cityCardImage + ".jpg";
+    info["cityName"] = style.cityName.value_or("");
+    info["cityBuildingName"] = style.cityBuilding.value_or("");
+    info["filePath"] = phone::AppFolders::bundle() + "/" + style.cityCardImage.value_or("") + ".jpg";
     auto detail = std::make_shared<ZRSkinDetailViewController>();
     detail->style = style;
     detail->detailInfo = info;

@@ -23,5 +23,20 @@ std::string ZRStickerOperationView::previewImageName(const phone::Json& entry) c
 
 void ZRStickerOperationView::chose(phone::CollectionView& cv, const phone::IndexPath&, const phone::Json& entry) {
     cv.reloadData();
-    routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(entry)});
+    routerEventWithName(ZRBeautifyStickerTypeEvent, ZRStickerTemplateUserInfo(entry));
+}
+
+phone::UserInfo ZRStickerTemplateUserInfo(const phone::Json& stickerTemplate) {
+    phone::UserInfo info;
+    if (stickerTemplate.is_object())
+        for (const auto& [key, value] : stickerTemplate.items()) info.emplace(key, std::any(value));
+    return info;
+}
+
+std::optional<phone::Json> ZRStickerTemplateOfUserInfo(const phone::UserInfo& info) {
+    phone::Json stickerTemplate = phone::Json::object();
+    for (const auto& [key, value] : info)
+        if (const auto* member = std::any_cast<phone::Json>(&value)) stickerTemplate[key] = *member;
+    if (stickerTemplate.empty()) return std::nullopt;
+    return stickerTemplate;
 }

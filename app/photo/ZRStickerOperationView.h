@@ -1,14 +1,20 @@
 #pragma once
 // The beautify screen's sticker chooser: the templates for the photo's situation (with run data
 // every template, less the route one indoors; without, the templates that show no run values),
-// eight to a page; a tap on a preview raises ZRBeautifyStickerTypeEvent with the template.
+// eight to a page; a tap on a preview raises ZRBeautifyStickerTypeEvent with the template as
+// its user info.
 #include <optional>
 
 #include "app/photo/ZRPagedChooserView.h"
 #include "app/photo/ZRStickerService.h"
 
 inline constexpr const char* ZRBeautifyStickerTypeEvent = "ZRBeautifyStickerTypeEvent";
-inline constexpr phone::UserInfoKey<phone::Json> ZRBeautifyStickerTemplateKey{"template"};
+
+// The sticker event's user info is the template dictionary itself: each member of the template
+// under its own name, as a phone::Json.
+phone::UserInfo ZRStickerTemplateUserInfo(const phone::Json& stickerTemplate);
+// The template such a user info carries (its phone::Json members); nullopt when it has none.
+std::optional<phone::Json> ZRStickerTemplateOfUserInfo(const phone::UserInfo& info);
 
 class ZRStickerOperationView : public ZRPagedChooserView {
 public:

@@ -158,6 +158,28 @@ void AppFolders::writeFileAtomically(const std::string& path, const std::string&
     }
 }
 
+void AppFolders::removeLeftoverTemporaries(const std::string& folder, const std::string& name) noexcept {
+    // Temporary names are "<name>.tmp-<pid>-<n>".
+    const std::string ours = ".tmp-" + std::to_string(::getpid()) + "-";
+    auto isLeftover = [&](const std::string& file) {
+        const size_t at = name.empty() ? file.rfind(".tmp-") : name.size();
+        if (at == std::string::npos || at == 0 || file.size() < at + 5 || file.compare(at, 5, ".tmp-") != 0) return false;
+        if (!name.empty() && file.compare(0, name.size(), name) != 0) return false;
+        if (file.compare(at, ours.size(), ours) == 0) return false;
+        const std::string tail = file.substr(at + 5);
+        const size_t dash = tail.find('-');
+        auto digits = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
+        return dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !isLeftover(it->path().filename().string())) continue;
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
+}
+
 std::string AppFolders::readFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(7, "cannot open", path, errno);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Date.h"
@@ -105,6 +106,8 @@ void ShareKit::registerActivePlatforms(const std::string& appKey, const std::vec
                                        const std::function<void(SharePlatform, SharePlatformSetup&)>& setUp) {
     registered_ = !appKey.empty();
     appKey_ = appKey;
+    // Registration is at the app's start: what a kill left half-written in the outbox goes.
+    AppFolders::removeLeftoverTemporaries(outboxFolder());
     active_ = platforms;
     setups_.clear();
     if (!registered_) Logger::shared().error("ShareKit: registered without an application key; sharing is off");
@@ -212,7 +215,10 @@ void ShareKit::finishShare(SharePlatform platform, const ShareParameters& parame
         for (size_t i = 0; i < parameters.images.size(); ++i) {
             if (!parameters.images[i]) continue;
             std::string name = std::string(stem) + "-" + std::to_string(i + 1) + ".png";
-            parameters.images[i]->writeToFile(AppFolders::join(folder, name));
+            // Whole or not at all: a full disk must not leave an empty picture under the name.
+            const std::string png = parameters.images[i]->pngData();
+            if (png.empty()) throw std::runtime_error("cannot encode picture " + name);
+            AppFolders::writeFileAtomically(AppFolders::join(folder, name), png, 0644, false);
             r.imageFiles.push_back(name);
         }
         r.file = AppFolders::join(folder, std::string(stem) + ".json");

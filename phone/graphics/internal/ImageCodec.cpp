@@ -4,6 +4,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -179,6 +181,7 @@ namespace {
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    bool hitEnd = false;  // the data ran out before the picture did
 };
 
 void jpegErrorExit(j_common_ptr cinfo) {
@@ -186,7 +189,11 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void jpegSilence(j_common_ptr, int) {}
+// Warnings stay quiet; running out of data is noted, as the photo library's reader notes it.
+void jpegSilence(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && err->mgr.msg_code == JWRN_JPEG_EOF) err->hitEnd = true;
+}
 
 uint16_t rd16(const unsigned char* p, bool le) { return le ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[0] << 8) | p[1]); }
 uint32_t rd32(const unsigned char* p, bool le) {
@@ -296,8 +303,15 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
             }
         }
     }
+    // A truncated file decodes to the end with grey filler rows: refused, never a partial
+    // picture, the verdict the photo library's reader gives for the same bytes.
+    const bool truncated = err.hitEnd;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (truncated) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
     cairo_surface_mark_dirty(surface);
     out.surface = surface;
     out.opaque = true;

@@ -3,12 +3,17 @@
 // under covers of the old one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/AlertView.h"
 #include "phone/ui/ImageView.h"
 #include "tests/app/calendar/HomeFixture.h"
+#include "tests/support/FullDisk.h"
 
 using namespace zestrel::testing;
 
@@ -17,6 +22,11 @@ namespace {
 class HomeSkinTest : public HomeTest {
 protected:
     ZRCalendarStyleService& style() { return ZRCalendarStyleService::sharedService(); }
+    // The current style's id, "" without one.
+    std::string currentId() {
+        auto current = style().currentStyle();
+        return current ? current->cityId.value_or("") : std::string();
+    }
     // The next appearance of the home screen, and the route request it sends.
     void appearAgain() {
         const size_t before = api.requestsTo(ApiDouble::userAPI("getRoute.shtml")).size();
@@ -27,12 +37,12 @@ protected:
     }
     static ZRCalendarStyle hangzhou() {
         ZRCalendarStyle s;
-        s.styleId = 12;
+        s.cityId = "12";
         s.cityName = "杭州";
         s.cityImage = "calendar_city_hangzhou";
-        s.backgroundColor = "E8F3E8";
-        s.monthColor = "F4F9F4";
-        s.dayColor = "558B2F";
+        s.calendarBackgroundColor = "E8F3E8";
+        s.calendarMonthColor = "F4F9F4";
+        s.calendarDayColor = "558B2F";
         return s;
     }
     template <typename T>
@@ -45,10 +55,10 @@ protected:
 
 TEST_F(HomeSkinTest, TheSkinFollowsTheRoutesCityUntilTheUserChoosesOne) {
     showHome();
-    EXPECT_EQ(style().currentStyle().styleId, 0);
+    EXPECT_EQ(currentId(), "0");
     setGameRouteCity(api, user->accountId, 12, "杭州");
     appearAgain();
-    EXPECT_EQ(style().currentStyle().styleId, 12);
+    EXPECT_EQ(currentId(), "12");
     EXPECT_FALSE(style().useCustomStyle());  // the route's city is not stored as a choice
     EXPECT_EQ(home->view()->backgroundColor(), ColorHelper::colorWithHexString("E8F3E8"));
     EXPECT_EQ(home->backgroundView().backgroundColor(), ColorHelper::colorWithHexString("E8F3E8"));
@@ -63,10 +73,10 @@ TEST_F(HomeSkinTest, TheSkinFollowsTheRoutesCityUntilTheUserChoosesOne) {
     style().reset();
     api.failWithServerError(ApiDouble::userAPI("getRoute.shtml"));
     showHome();
-    EXPECT_EQ(style().currentStyle().styleId, 12);
+    EXPECT_EQ(currentId(), "12");
     home->viewWillAppear(false);
     phone::RunLoop::main().runUntil([] { return false; }, 0.3);
-    EXPECT_EQ(style().currentStyle().styleId, 12);  // a failed request changes nothing
+    EXPECT_EQ(currentId(), "12");  // a failed request changes nothing
 }
 
 TEST_F(HomeSkinTest, AChosenSkinFadesInUnderTheOldOneAndTheRouteNoLongerChangesIt) {
@@ -81,10 +91,10 @@ TEST_F(HomeSkinTest, AChosenSkinFadesInUnderTheOldOneAndTheRouteNoLongerChangesI
     advance(2.0);  // 2.5 s: the overlay fades out (from 2.3 s), the old skin still shows
     ASSERT_FALSE(overlay.expired());
     EXPECT_LT(overlay.lock()->alpha(), 1);
-    EXPECT_EQ(style().currentStyle().styleId, 0);
+    EXPECT_EQ(currentId(), "0");
     EXPECT_EQ(home->view()->backgroundColor(), oldBackground);
     advance(0.15);  // 2.65 s: the new skin is applied under covers of the old one
-    EXPECT_EQ(style().currentStyle().styleId, 12);
+    EXPECT_EQ(currentId(), "12");
     auto covers = [&] {
         size_t n = 0;
         for (phone::View* parent : {home->view().get(), static_cast<phone::View*>(&home->backgroundView()),
@@ -106,15 +116,54 @@ TEST_F(HomeSkinTest, AChosenSkinFadesInUnderTheOldOneAndTheRouteNoLongerChangesI
 
     // Back to the default skin by choice: the route's city no longer moves it.
     ZRCalendarStyle plain;
-    plain.backgroundColor = "F1F1F1";
-    plain.monthColor = "FFFFFF";
-    plain.dayColor = "FFDF48";
+    plain.cityId = "0";
+    plain.calendarBackgroundColor = "F1F1F1";
+    plain.calendarMonthColor = "FFFFFF";
+    plain.calendarDayColor = "FFDF48";
     plain.cityImage = "calendar_city_default";
     phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, plain);
     advance(4);
     setGameRouteCity(api, user->accountId, 12, "杭州");
     appearAgain();
-    EXPECT_EQ(style().currentStyle().styleId, 0);
+    EXPECT_EQ(currentId(), "0");
+}
+
+// Applying a skin on a full disk: it shows for this run, the user is told it was not kept, and no
+// half-written choice is left; at the next start a temporary file a kill left at the rename goes
+// (another file's stays) and the stored choice is read.
+TEST_F(HomeSkinTest, ASkinAppliedOnAFullDiskIsToldAndLeftoversGoAtTheNextStart) {
+    showHome();
+    ASSERT_FALSE(style().useCustomStyle());
+    {
+        zestrel::testing::FullDisk full;
+        phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, hangzhou());
+        advance(3.5);
+    }
+    EXPECT_EQ(currentId(), "12");
+    EXPECT_EQ(home->view()->backgroundColor(), ColorHelper::colorWithHexString("E8F3E8"));
+    auto alerts = phone::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), ZRCalendarViewController::kStyleNotSavedText);
+    alerts[0]->dismissWithClickedButtonIndex(0);
+    advance(0.5);
+    EXPECT_FALSE(style().useCustomStyle());
+    const std::string folder = *ZRDataService::sharedService().currentUserPath();
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find(ZRCalendarStyleService::kChoiceFileName), std::string::npos) << e.path();
+    errors.clear();  // the refused writes were logged
+
+    auto file = [&](const std::string& name) { return phone::AppFolders::join(folder, name); };
+    phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, hangzhou());
+    advance(3.5);
+    ASSERT_TRUE(style().useCustomStyle());
+    std::ofstream(file("calendar_style_info.tmp-999999-0")) << "{\"cityId\":";
+    std::ofstream(file("game_map_info.tmp-999999-0")) << "x";
+    style().reset();
+    showHome();
+    EXPECT_FALSE(std::filesystem::exists(file("calendar_style_info.tmp-999999-0")));
+    EXPECT_TRUE(std::filesystem::exists(file("game_map_info.tmp-999999-0"))) << "not this service's";
+    EXPECT_EQ(phone::AppFolders::readFile(file(ZRCalendarStyleService::kChoiceFileName)), R"({"cityId":"12"})");
+    EXPECT_EQ(currentId(), "12");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/DateFormatter.h"
+#include "phone/ui/Screen.h"
 
 #include "app/photo/TZImageManager.h"
 #include "app/photo/ZRAlbumPhotoViewController.h"
@@ -85,6 +86,26 @@ TEST_F(TZImageManagerTest, ALateThumbnailNeverLandsInACellReusedForAnotherRow) {
     EXPECT_EQ(grid->selectedIndexPath().row, 2);
     grid->setPhotoList({list[0]});
     EXPECT_EQ(grid->selectedIndexPath().row, 0);
+}
+
+TEST_F(TZImageManagerTest, APhotoAtThePreviewWidthIsScreenWideWhenNoPreviewWidthIsSet) {
+    auto& manager = TZImageManager::manager();
+    auto asset = phone::PhotoLibrary::shared().fetchAsset("Camera Roll/landscape.jpg");
+    ASSERT_TRUE(asset);
+    const phone::Screen& screen = phone::Screen::main();
+    const double W = screen.bounds().size.width;
+    // Unset (0, every caller but the picker), and set by the picker below the screen's width.
+    for (double preview : {0.0, 300.0}) {
+        manager.photoPreviewMaxWidth = preview;
+        phone::ImagePtr last;
+        manager.getPhotoWithAsset(asset, [&](phone::ImagePtr image, const phone::PhotoImageInfo&, bool) { last = image; });
+        settle();
+        ASSERT_TRUE(last) << preview;
+        const double width = preview > 0 ? std::min(W, preview) : W;
+        EXPECT_NEAR(last->size().width * last->scale(), width * screen.scale(), 1) << preview;
+        EXPECT_NEAR(last->size().height * last->scale(), width * screen.scale() * 600 / 800, 1) << preview;
+    }
+    manager.photoPreviewMaxWidth = 0;
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST_F(ZRBeautifyImageViewControllerTest, FramesReplaceEachOtherAndStackWithTheS
     ASSERT_EQ(picture->subviews().size(), 2u) << "the second frame replaced the first";
     EXPECT_EQ(picture->subviews()[1]->tag(), ZRBeautifyImageViewController::kFrameTag);
     const phone::Json templates = ZRStickerService().getList().value();
-    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(templates[8])});
-    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(templates[9])});
+    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, ZRStickerTemplateUserInfo(templates[8]));
+    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, ZRStickerTemplateUserInfo(templates[9]));
     ASSERT_TRUE(screen->stickerView());
     EXPECT_EQ(screen->stickerView()->allStickerItems().size(), 2u);
     EXPECT_EQ(picture->subviews().back().get(), screen->stickerView()) << "a frame chosen before the stickers lies below them";
@@ -127,7 +127,7 @@ TEST_F(ZRBeautifyImageViewControllerTest, FramesReplaceEachOtherAndStackWithTheS
 TEST_F(ZRBeautifyImageViewControllerTest, SavingWritesAFileWithTheEditsAndOpensTheShareScreen) {
     screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string("frame_source_1"))});
     const phone::Json templates = ZRStickerService().getList().value();
-    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, {ZRBeautifyStickerTemplateKey(templates[8])});
+    screen->routerEventWithName(ZRBeautifyStickerTypeEvent, ZRStickerTemplateUserInfo(templates[8]));
     tapView(*screen->saveButton());
     settle(1);
     auto* share = dynamic_cast<ZRShareViewController*>(nav->topViewController());

@@ -206,8 +206,12 @@ TEST_F(ZRObtainImageByPhoneVCTest, AnEmptyAlbumShowsAnEmptyGridAndABrokenPhotoIs
     screen->setupAssetModels({});
     EXPECT_TRUE(screen->albumPhotoVC()->photoList().empty());
     EXPECT_FALSE(screen->originalImageView());
-    screen->nextStepClick();  // nothing to cut but the empty square: no crash
+    // Nothing to cut: "下一步" says why and stays, never handing a black square on.
+    screen->nextStepClick();
     settle();
+    EXPECT_EQ(zestrel::testing::lastToastText(), ZRObtainImageByPhoneVC::kNoPhotoToast);
+    EXPECT_EQ(nav->topViewController(), screen.get());
+    EXPECT_FALSE(screen->lastCut());
 
     std::ofstream(library / "跑步" / "broken.jpg") << "\xFF\xD8\xFF\xE0 not a photo";
     auto broken = TZAssetModel::modelWithAsset(phone::PhotoLibrary::shared().fetchAsset("跑步/broken.jpg"), 0);

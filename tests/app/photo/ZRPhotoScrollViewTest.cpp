@@ -35,15 +35,32 @@ TEST_F(ZRPhotoScrollViewTest, TheCardsHeadImageOpensFullScreenAndASingleTapSends
     advance(0.4);
     EXPECT_EQ(static_cast<phone::View*>(photo)->frame(), card->bounds());
 
-    // A double tap zooms in and back; a single tap glides back to the head and goes.
-    tap(phone::Point(187, 333));
+    // A double tap zooms in around the point tapped: that point comes to the middle.
+    const phone::Rect f = static_cast<phone::View*>(photo)->frame();
+    const phone::Point at = card->convertPointToView(phone::Point(100, 200), nullptr);
+    tap(at);
     advance(0.1);
-    tap(phone::Point(187, 333));
+    tap(at);
     advance(0.6);
     EXPECT_DOUBLE_EQ(photo->zoomScale(), ZRPhotoScrollView::kMaximumZoom);
-    photo->doubleTapAction();
+    EXPECT_DOUBLE_EQ(photo->currentScale(), ZRPhotoScrollView::kMaximumZoom);
+    EXPECT_NEAR(photo->contentOffset().x, 100 * 3 - f.width() / 2, 0.5);
+    EXPECT_NEAR(photo->contentOffset().y, 200 * 3 - f.height() / 2, 0.5);
+    EXPECT_EQ(photo->zoomRectForScale(3, phone::Point(100, 200)),
+              phone::Rect(100 - f.width() / 6, 200 - f.height() / 6, f.width() / 3, f.height() / 3));
+    // A second one goes back to 1x; so does one after a pinch that ended at 2x.
+    tap(at);
+    advance(0.1);
+    tap(at);
     advance(0.6);
     EXPECT_DOUBLE_EQ(photo->zoomScale(), 1);
+    EXPECT_DOUBLE_EQ(photo->currentScale(), 1);
+    photo->setZoomScale(2);
+    EXPECT_DOUBLE_EQ(photo->currentScale(), 2);
+    photo->doubleTapAction(phone::Point(300, 500));
+    advance(0.6);
+    EXPECT_DOUBLE_EQ(photo->zoomScale(), 1);
+    EXPECT_EQ(photo->contentOffset(), phone::Point(0, 0));
     tap(phone::Point(187, 333));
     advance(0.5);  // the tap waits out a second one
     advance(0.4);

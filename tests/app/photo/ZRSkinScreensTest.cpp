@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sqlite3.h>
 #include <sstream>
 
+#include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/photo/ZRCalendarStyleService.h"
 #include "app/photo/ZRSkinDetailViewController.h"
@@ -58,7 +60,7 @@ protected:
     static int sectionOf(ZRSkinListViewController& list, const std::string& cityId) {
         const auto& all = list.dataArr();
         for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].cityId() == cityId) return static_cast<int>(i);
+            if (all[i].cityId == cityId) return static_cast<int>(i);
         ADD_FAILURE() << "no style " << cityId << " in the list";
         return 0;
     }
@@ -76,14 +78,16 @@ TEST_F(ZRSkinScreensTest, TheTableGivesEveryStyleWithItsColumnsAndIdsAreOnlyBoun
     auto& service = ZRCalendarStyleService::sharedService();
     auto all = service.allCalendarStyles();
     ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[0].cityId(), "0");
+    EXPECT_EQ(all[0].cityId, "0");
     auto hz = service.styleWithCityId("12");
     ASSERT_TRUE(hz);
     EXPECT_EQ(hz->cityName, "杭州");
     EXPECT_EQ(hz->cityPinyin, "hangzhou");
     EXPECT_EQ(hz->cityBuilding, "雷峰塔");
     EXPECT_EQ(hz->cityCardImage, "city_card_hangzhou");
-    EXPECT_EQ(hz->backgroundColor, "E8F3E8");
+    EXPECT_EQ(hz->calendarBackgroundColor, "E8F3E8");
+    EXPECT_EQ(hz->calendarMonthColor, "F4F9F4");
+    EXPECT_EQ(hz->calendarDayColor, "9CCC65");
     for (const char* bad : {"12 OR 1=1", "12; DROP TABLE CALENDAR_STYLE", "", "abc", "99999999999"})
         EXPECT_FALSE(service.styleWithCityId(bad)) << bad;
     EXPECT_FALSE(service.styleWithCityId("777"));
@@ -113,28 +117,41 @@ TEST_F(ZRSkinScreensTest, EveryCityOfTheMapHasAStyleWithItsPicturesBuilt) {
             EXPECT_EQ(style->cityName, attribute(element, "name"));
             EXPECT_EQ(style->cityBuilding, attribute(element, "building"));
             EXPECT_EQ(style->cityCardImage, attribute(element, "cityCardResName"));
-            EXPECT_EQ(style->cityImage, "calendar_city_" + style->cityPinyin);
-            EXPECT_FALSE(style->cityDescription.empty());
+            EXPECT_EQ(style->cityImage, "calendar_city_" + style->cityPinyin.value_or("?"));
+            EXPECT_FALSE(style->cityDescription.value_or("").empty());
         }
-        for (const std::string* colour : {&style->backgroundColor, &style->monthColor, &style->dayColor})
-            EXPECT_TRUE(std::regex_match(*colour, hex)) << *colour;
-        auto skyline = phone::imageNamed(style->cityImage);
-        ASSERT_TRUE(skyline) << style->cityImage;
+        EXPECT_EQ(style->cityId, id) << "the numeric id as its decimal text";
+        for (const auto* colour : {&style->calendarBackgroundColor, &style->calendarMonthColor, &style->calendarDayColor})
+            EXPECT_TRUE(std::regex_match(colour->value_or(""), hex)) << colour->value_or("(none)");
+        const std::string image = style->cityImage.value_or(""), card = style->cityCardImage.value_or("");
+        auto skyline = phone::imageNamed(image);
+        ASSERT_TRUE(skyline) << image;
         EXPECT_EQ(skyline->size(), phone::Size(750, 200)) << "the skyline's size, as the default's";
-        EXPECT_TRUE(std::filesystem::exists(phone::AppFolders::bundle() + "/" + style->cityCardImage + ".jpg")) << style->cityCardImage;
+        EXPECT_TRUE(std::filesystem::exists(phone::AppFolders::bundle() + "/" + card + ".jpg")) << card;
     }
     EXPECT_EQ(cities, 20);
     EXPECT_EQ(service.allCalendarStyles().size(), size_t(cities)) << "a style for every city and no other";
 }
 
-TEST_F(ZRSkinScreensTest, AnUnreadableChoiceFallsBackToTheDefaultAndOnlyApplyingWritesTheFile) {
+TEST_F(ZRSkinScreensTest, AnUnreadableChoiceIsNoChoiceAndOnlyApplyingWritesTheFile) {
     auto& service = ZRCalendarStyleService::sharedService();
-    phone::AppFolders::writeFileAtomically(userFile("calendar_style_info"), "{not json");
-    service.loadCacheStyle();
-    EXPECT_TRUE(service.hasCurrentStyle());
-    EXPECT_EQ(service.currentStyle().cityId(), "0");
-    EXPECT_EQ(phone::AppFolders::readFile(userFile("calendar_style_info")), "{not json") << "loading writes nothing";
+    // A damaged choice is no choice: the default now, and the skin goes on following the route.
+    for (const char* damaged : {"{not json", "[12]", R"({"city":"12"})", R"({"cityId":null})", ""}) {
+        SCOPED_TRACE(damaged);
+        service.reset();
+        phone::AppFolders::writeFileAtomically(userFile("calendar_style_info"), damaged);
+        service.loadCacheStyle();
+        ASSERT_TRUE(service.currentStyle());
+        EXPECT_EQ(service.currentStyle()->cityId, "0");
+        EXPECT_FALSE(service.useCustomStyle());
+        EXPECT_EQ(phone::AppFolders::readFile(userFile("calendar_style_info")), damaged) << "loading writes nothing";
+    }
     errors.clear();  // the unreadable file was reported
+    // A number is read as its text.
+    phone::AppFolders::writeFileAtomically(userFile("calendar_style_info"), R"({"cityId":7})");
+    service.loadCacheStyle();
+    EXPECT_TRUE(service.useCustomStyle());
+    EXPECT_EQ(service.currentStyle()->cityId, "7");
     phone::AppFolders::removeItem(userFile("calendar_style_info"));
     service.reset();
     service.loadCacheStyle();
@@ -142,6 +159,50 @@ TEST_F(ZRSkinScreensTest, AnUnreadableChoiceFallsBackToTheDefaultAndOnlyApplying
     service.setCalendarStyle(*service.styleWithCityId("12"));
     EXPECT_TRUE(service.useCustomStyle());
     EXPECT_EQ(phone::AppFolders::readFile(userFile("calendar_style_info")), "{\"cityId\":\"12\"}");
+}
+
+// A table of the app's own making: a style under a negative id, and no default row.
+TEST_F(ZRSkinScreensTest, NegativeIdsAreLookedUpAlikeAndWithoutAStyleThereIsNone) {
+    const std::string folder = root + "/own_bundle";
+    std::filesystem::create_directories(folder);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/database.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE CALENDAR_STYLE (id INTEGER PRIMARY KEY, city_name TEXT, city_image TEXT, "
+                           "calendar_background_color TEXT, month_color TEXT, day_color TEXT, extra TEXT);"
+                           "INSERT INTO CALENDAR_STYLE VALUES (-3, '试', NULL, 'E8F3E8', 'F4F9F4', '558B2F', 'x');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    phone::AppFolders::setBundleRoots({folder, std::string(ZESTREL_BINARY_DIR) + "/resources",
+                                       std::string(ZESTREL_SOURCE_DIR) + "/resources"});
+    auto& service = ZRCalendarStyleService::sharedService();
+    service.reset();
+
+    // No row 0: no style, clear colours and no picture (never a made-up skin).
+    EXPECT_FALSE(service.currentStyle());
+    EXPECT_EQ(service.calendarBackgroundColor(), phone::Color::clear());
+    EXPECT_EQ(service.calendarMonthColor(), phone::Color::clear());
+    EXPECT_EQ(service.calendarDayColor(), phone::Color::clear());
+    EXPECT_FALSE(service.cityImage());
+    EXPECT_TRUE(service.allCalendarStyles().empty()) << "a negative id is never listed";
+
+    // ...but found by its id, by the lookup and by setCityId alike; missing columns are none.
+    auto style = service.styleWithCityId("-3");
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->cityId, "-3");
+    EXPECT_EQ(style->cityName, "试");
+    EXPECT_FALSE(style->cityImage) << "null";
+    EXPECT_FALSE(style->cityPinyin) << "no such column";
+    service.setCityId("-3");
+    ASSERT_TRUE(service.currentStyle());
+    EXPECT_EQ(service.currentStyle()->cityId, "-3");
+    EXPECT_EQ(service.calendarMonthColor(), ColorHelper::colorWithHexString("F4F9F4"));
+    EXPECT_FALSE(service.useCustomStyle()) << "setCityId stores no choice";
+    service.setCityId(std::nullopt);
+    service.setCityId("-4");
+    EXPECT_EQ(service.currentStyle()->cityId, "-3") << "no id, or one not in the table, changes nothing";
+    errors.clear();
 }
 
 TEST_F(ZRSkinScreensTest, TheListLocksUnreachedCitiesAndMarksTheStyleInUse) {
@@ -175,7 +236,7 @@ TEST_F(ZRSkinScreensTest, AReachedCityOpensItsDetailAndApplyingGoesHomeAndPostsO
     advance(0.6);
     auto* detail = dynamic_cast<ZRSkinDetailViewController*>(nav->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->style.cityId(), "12");
+    EXPECT_EQ(detail->style.cityId, "12");
     EXPECT_EQ(detail->detailInfo["cityBuildingName"], "雷峰塔");
     EXPECT_NE(detail->detailInfo["filePath"].get<std::string>().find("/city_card_hangzhou.jpg"), std::string::npos);
     EXPECT_EQ(*detail->applyButton()->titleForState(phone::ControlStateNormal), ZRSkinDetailViewController::kApplyTitle);
@@ -184,7 +245,7 @@ TEST_F(ZRSkinScreensTest, AReachedCityOpensItsDetailAndApplyingGoesHomeAndPostsO
     std::vector<std::string> posted;
     size_t stackWhenPosted = 0;
     auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification, [&](const phone::Notification& n) {
-        if (const auto* s = n.objectAs<ZRCalendarStyle>()) posted.push_back(s->cityId());
+        if (const auto* s = n.objectAs<ZRCalendarStyle>()) posted.push_back(s->cityId.value_or(""));
         stackWhenPosted = nav->viewControllers().size();
     });
     tapView(*detail->applyButton());

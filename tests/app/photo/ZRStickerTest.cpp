@@ -11,6 +11,7 @@
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "app/photo/ZRStickerImageView.h"
+#include "app/photo/ZRStickerOperationView.h"
 #include "app/photo/ZRStickerService.h"
 #include "app/photo/ZRStickerStageView.h"
 #include "phone/foundation/AppFolders.h"
@@ -83,6 +84,36 @@ TEST_F(ZRStickerTest, FewerThanTwoTemplatesOrNoFileGiveWhatThereIs) {
     phone::AppFolders::setBundleRoots({root + "/nothing-here"});
     EXPECT_FALSE(service.getList());
     EXPECT_TRUE(service.getStickersListBesideRunningRelated().empty());
+}
+
+// What the panel raises for a tap: the template itself as the event's user info (its members
+// under their own names), which the beautify screen reads back whole; an empty place raises
+// nothing.
+TEST_F(ZRStickerTest, ATappedPreviewRaisesItsTemplateAsTheEventsUserInfo) {
+    useTemplates(stickerTestList(9));
+    struct Catcher : phone::View {
+        using phone::View::View;
+        std::vector<phone::UserInfo> raised;
+        void routerEventWithName(const std::string& name, const phone::UserInfo& info) override {
+            if (name == ZRBeautifyStickerTypeEvent) raised.push_back(info);
+        }
+    };
+    auto catcher = std::make_shared<Catcher>(phone::Rect(0, 0, 375, 200));
+    auto panel = std::make_shared<ZRStickerOperationView>(phone::Rect(0, 0, 375, 200), false, false);
+    catcher->addSubview(panel);
+    auto* cv = panel->collectionView();
+    panel->didSelectItemAtIndexPath(*cv, phone::IndexPath(2, 0));  // the second column's top: template 1
+    panel->didSelectItemAtIndexPath(*cv, phone::IndexPath(1, 1));  // page 2's second place: empty
+    ASSERT_EQ(catcher->raised.size(), 1u);
+    const phone::UserInfo& info = catcher->raised[0];
+    ASSERT_TRUE(phone::userInfoValue<phone::Json>(info, "id"));
+    EXPECT_EQ(*phone::userInfoValue<phone::Json>(info, "id"), 1);
+    EXPECT_FALSE(info.count("template")) << "not wrapped under a key of its own";
+    auto back = ZRStickerTemplateOfUserInfo(info);
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)["id"], 1);
+    EXPECT_EQ((*back)["is_running_type"], false);
+    EXPECT_FALSE(ZRStickerTemplateOfUserInfo({}));
 }
 
 TEST_F(ZRStickerTest, ElementsArePlacedFromTheirCorner) {

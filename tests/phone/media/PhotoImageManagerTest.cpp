@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/RunLoop.h"
@@ -101,6 +102,32 @@ TEST_F(PhotoImageManagerTest, TheDecoderShrinksToTheSmallestEighthThatCovers) {
     EXPECT_EQ(info->pixelWidth, 1600);
     ASSERT_TRUE(info->creationDate);
     EXPECT_EQ(info->creationDate->timeIntervalSince1970(), 1772524800.0);  // 2026-03-03 08:00:00 UTC
+}
+
+// A JPEG cut short anywhere gets one verdict from every decoder: the library's whole, DCT-scaled,
+// shrunk and row-scaled decodes and the graphics layer's (which showed grey filler rows for it).
+TEST_F(PhotoImageManagerTest, ATruncatedJpegGetsOneVerdictFromEveryDecoder) {
+    for (bool progressive : {false, true}) {
+        std::string bytes = zestrel::testing::jpegBytes(97, 61, 6, "2026:03:03 08:00:00", {100, 150, 200}, 3);
+        if (progressive) {
+            std::ifstream in(std::string(ZESTREL_SOURCE_DIR) + "/fuzz/seeds/phone_photo_image/progressive.jpg", std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_GT(bytes.size(), 300u);
+        int refused = 0;
+        for (size_t n = 200; n <= bytes.size(); n += (n + 80 < bytes.size() ? 7 : 1)) {
+            const std::string cut = bytes.substr(0, n);
+            const bool whole = PhotoImageReader::decode(cut) != nullptr;
+            refused += !whole;
+            SCOPED_TRACE(std::to_string(n) + (progressive ? " progressive" : ""));
+            ASSERT_EQ(Image::fromData(cut, 1.0) != nullptr, whole);
+            ASSERT_EQ(PhotoImageReader::decode(cut, Size(8, 8)) != nullptr, whole);
+            ASSERT_EQ(PhotoImageReader::decodeShrunk(cut, 3) != nullptr, whole);
+            ASSERT_EQ(PhotoImageReader::decodeScaled(cut, Size(), [](int w, int h) { return Size(w / 2, h / 2); }) != nullptr, whole);
+        }
+        EXPECT_GT(refused, 10);
+        EXPECT_TRUE(Image::fromData(bytes, 1.0)) << "the whole file decodes";
+    }
 }
 
 TEST_F(PhotoImageManagerTest, AShrunkDecodeHasTheWholePicturesShrunkPixelsAndCanAnswerAtOnce) {

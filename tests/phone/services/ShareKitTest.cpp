@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "phone/ui/AlertView.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "tests/phone/ui/UIFixture.h"
+#include "tests/support/FullDisk.h"
 
 using namespace phone;
 namespace fs = std::filesystem;
@@ -140,6 +142,34 @@ TEST_F(ShareKitTest, ShareReportsBeginThenTheChosenOutcomeAndKeepsItInTheOutbox)
     share(SharePlatform::SinaWeibo, text);
     EXPECT_EQ(ShareKit::shared().shares().back().resolvedType, ShareContentType::Text);
     EXPECT_EQ(Json::parse(AppFolders::readFile(ShareKit::shared().shares().back().file))["useClientShare"], true);
+}
+
+// On a full disk a share's pictures are written whole or not at all (never an empty PNG under
+// the name); what a kill left at the rename is gone at the next registration (the app's start).
+TEST_F(ShareKitTest, OutboxPicturesAreWholeOrAbsentAndLeftoversGoAtTheNextStart) {
+    registerApp();
+    ShareParameters p;
+    p.images = {Image::withColor(Color(1, 0, 0, 1), Size(30, 20))};
+    p.type = ShareContentType::Image;
+    {
+        zestrel::testing::FullDisk full;
+        share(SharePlatform::QQFriend, p);
+    }
+    const fs::path outbox = ShareKit::shared().outboxFolder();
+    ASSERT_TRUE(fs::is_directory(outbox));
+    for (const auto& e : fs::directory_iterator(outbox)) ADD_FAILURE() << "left in the outbox: " << e.path();
+    EXPECT_TRUE(ShareKit::shared().shares().back().imageFiles.empty());
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.find("cannot write the outbox") != std::string::npos; }));
+
+    share(SharePlatform::QQFriend, p);
+    ASSERT_EQ(ShareKit::shared().shares().back().imageFiles.size(), 1u);
+    const fs::path left = outbox / "0003-24-1.png.tmp-999999-0";
+    std::ofstream(left) << "half";
+    ShareKit::shared().reset();
+    registerApp();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(outbox / "0002-24-1.png")) << "finished pictures stay";
 }
 
 TEST_F(ShareKitTest, ShareFailsWithoutRegistrationPlatformKeysOrContent) {
