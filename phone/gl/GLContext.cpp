@@ -6,9 +6,11 @@
 
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "phone/gl/GLDrawable.h"
 
@@ -134,15 +136,54 @@ bool GLContext::presentRenderbuffer(unsigned target) {
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
     if (width <= 0 || height <= 0) return false;
-    glFinish();
+    // The read waits for the frame's drawing itself.
     ImagePtr frame = readFramebuffer(width, height, drawable->scale());
     if (!frame) return false;
     drawable->present(frame);
     return true;
 }
 
+namespace {
+
+// GL's BGRA read order is the bitmap's own (B, G, R, A in memory): with it the driver writes
+// the pixels as they are kept, and only the rows are left to turn over.
+bool driverReadsBGRA() {
+    static const bool reads = [] {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return ext && strstr(ext, "GL_EXT_read_format_bgra");
+    }();
+    return reads;
+}
+
+// Each 5-6-5 pixel's opaque B, G, R, A word, the channels widened as the driver widens them
+// (their high bits repeated below), so the frame is the one an RGBA read gives.
+const uint32_t* wordsOf565() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(65536);
+        for (uint32_t p = 0; p < 65536; ++p) {
+            const uint32_t r5 = p >> 11, g6 = (p >> 5) & 63, b5 = p & 31;
+            const uint32_t r = (r5 << 3) | (r5 >> 2);
+            const uint32_t g = (g6 << 2) | (g6 >> 4);
+            const uint32_t b = (b5 << 3) | (b5 >> 2);
+            t[p] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+}  // namespace
+
 ImagePtr GLContext::readFramebuffer(int width, int height, double scale) {
     if (width <= 0 || height <= 0) return nullptr;
+    GLint readFormat = 0, readType = 0, alphaBits = 0;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    // A 5-6-5 frame buffer reads fastest as it is kept; any other as B, G, R, A where the driver
+    // can, else as R, G, B, A.
+    const bool packed565 = readFormat == GL_RGB && readType == GL_UNSIGNED_SHORT_5_6_5;
+    const bool bgra = !packed565 && driverReadsBGRA();
     // GL writes the frame into the image's own bitmap, which is then put right in place: no
     // frame-sized buffer beside the image (4 MB a frame at 750 x 1334).
     return Image::fromOpaqueBGRXRows(width, height, scale, ImageOrientation::Up, [&](uint8_t* rows, size_t stride) {
@@ -150,26 +191,56 @@ ImagePtr GLContext::readFramebuffer(int width, int height, double scale) {
         GLint alignment = 4;
         glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        // GL rows run bottom-up, images top-down.
+        if (packed565) {
+            // Read in bands of rows, each row widened into its place in the bitmap.
+            const uint32_t* words = wordsOf565();
+            const size_t bandStride = (static_cast<size_t>(width) * 2 + 3) & ~size_t(3);
+            const int bandRows = std::max(1, std::min(height, 64));
+            std::vector<uint8_t> band(bandStride * static_cast<size_t>(bandRows));
+            for (int y0 = 0; y0 < height; y0 += bandRows) {
+                const int count = std::min(bandRows, height - y0);
+                glReadPixels(0, y0, width, count, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, band.data());
+                for (int i = 0; i < count; ++i) {
+                    const auto* in = reinterpret_cast<const uint16_t*>(band.data() + static_cast<size_t>(i) * bandStride);
+                    auto* out = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(height - 1 - (y0 + i)) * stride);
+                    for (int x = 0; x < width; ++x) out[x] = words[in[x]];
+                }
+            }
+            glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+            return true;
+        }
+        const GLenum format = bgra ? GL_BGRA_EXT : GL_RGBA;
         if (stride == rowBytes) {
-            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+            glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, rows);
         } else {
             for (int y = 0; y < height; ++y)
-                glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows + static_cast<size_t>(y) * stride);
+                glReadPixels(0, y, width, 1, format, GL_UNSIGNED_BYTE, rows + static_cast<size_t>(y) * stride);
         }
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-        // GL rows run bottom-up, images top-down; GL's R, G, B, A bytes become the bitmap's B, G,
-        // R and, as a screen shows the frame, alpha 255: the premultiplied colour over black,
-        // whatever alpha the blending left behind (translucent drawing leaves it below 255).
-        auto shown = [](uint32_t rgba) {
-            return 0xFF000000u | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
-        };
-        for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
-            auto* a = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(top) * stride);
-            auto* b = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(bottom) * stride);
-            for (int x = 0; x < width; ++x) {
-                const uint32_t wasTop = a[x];
-                a[x] = shown(b[x]);
-                b[x] = shown(wasTop);
+        // Whole rows change places.
+        std::vector<uint8_t> spare(rowBytes);
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            uint8_t* a = rows + static_cast<size_t>(top) * stride;
+            uint8_t* b = rows + static_cast<size_t>(bottom) * stride;
+            std::memcpy(spare.data(), a, rowBytes);
+            std::memcpy(a, b, rowBytes);
+            std::memcpy(b, spare.data(), rowBytes);
+        }
+        // As a screen shows the frame, alpha 255: the premultiplied colour over black, whatever
+        // alpha the blending left behind (translucent drawing leaves it below 255). A frame
+        // buffer without alpha reads 255 already.
+        if (bgra && alphaBits == 0) return true;
+        for (int y = 0; y < height; ++y) {
+            auto* px = reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(y) * stride);
+            if (bgra) {
+                for (int x = 0; x < width; ++x) px[x] |= 0xFF000000u;
+            } else {
+                // R, G, B, A bytes from a driver without the BGRA order: red and blue swap too.
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t rgba = px[x];
+                    px[x] = 0xFF000000u | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
+                }
             }
         }
         return true;

@@ -4,6 +4,9 @@
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "phone/gl/GLContext.h"
 #include "phone/gl/GLDrawable.h"
 
@@ -118,4 +121,50 @@ TEST(GLDrawable, ReadsAnOddNumberOfRowsUprightWithTheirColours) {
     }
     glDeleteRenderbuffers(1, &rb);
     glDeleteFramebuffers(1, &fbo);
+}
+
+// Every pixel of the frame read back is GL's own colour, rows turned over and alpha 255, in
+// either colour format and for an even and an odd number of rows.
+TEST(GLDrawable, ReadsEveryPixelAsGLHoldsItUprightAndOpaque) {
+    auto context = phone::GLContext::create();
+    for (GLenum storage : {GLenum(GL_RGBA8_OES), GLenum(GL_RGB565)}) {
+        for (int height : {6, 7}) {
+            const int width = 9;
+            GLuint fbo = 0, rb = 0;
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            glRenderbufferStorage(GL_RENDERBUFFER, storage, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+            ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+            // A different colour and alpha in every pixel.
+            glEnable(GL_SCISSOR_TEST);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    glScissor(x, y, 1, 1);
+                    glClearColor(x / 8.f, y / 6.f, ((x * 7 + y * 3) % 11) / 10.f, ((x + y) % 4) / 3.f);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+            }
+            glDisable(GL_SCISSOR_TEST);
+            std::vector<uint8_t> gl(static_cast<size_t>(width * height * 4));
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+            const phone::ImagePtr frame = phone::GLContext::readFramebuffer(width, height);
+            ASSERT_NE(frame, nullptr);
+            const std::vector<uint8_t> shown = frame->rgbaPixels();
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const uint8_t* want = &gl[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
+                    const uint8_t* got = &shown[static_cast<size_t>((y * width + x) * 4)];
+                    EXPECT_EQ(got[0], want[0]) << storage << " " << x << "," << y;
+                    EXPECT_EQ(got[1], want[1]) << storage << " " << x << "," << y;
+                    EXPECT_EQ(got[2], want[2]) << storage << " " << x << "," << y;
+                    EXPECT_EQ(got[3], 255) << storage << " " << x << "," << y;
+                }
+            }
+            glDeleteRenderbuffers(1, &rb);
+            glDeleteFramebuffers(1, &fbo);
+        }
+    }
 }

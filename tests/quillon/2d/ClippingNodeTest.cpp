@@ -8,6 +8,7 @@
 #include "FrameSceneFixture.h"
 #include "SpriteTestSupport.h"
 #include "quillon/2d/QLClippingNode.h"
+#include "quillon/2d/QLDrawNode.h"
 #include "quillon/2d/QLLabelAtlas.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
@@ -258,4 +259,107 @@ TEST_F(ClippingTest, TheStencilWritesNoDepthAndEveryStencilAndDepthSettingIsGive
     EXPECT_TRUE(pixelIs(10, 20, kRed));
     EXPECT_TRUE(pixelIs(30, 20, kBlack));
     EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+}
+
+namespace {
+
+// A white sprite of w x h points, its origin at (x, y).
+Sprite* whiteSprite(float x, float y, int w, int h) {
+    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4), 255);
+    auto* image = new Image();
+    image->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), w, h, 8);
+    auto* texture = new Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    texture->release();
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+// A rectangle drawn by a draw node: a stencil whose reach the clipping node does not know.
+DrawNode* drawnRect(float x, float y, float w, float h) {
+    auto* node = DrawNode::create();
+    const Vec2 corners[4] = {Vec2(x, y), Vec2(x + w, y), Vec2(x + w, y + h), Vec2(x, y + h)};
+    node->drawPolygon(corners, 4, Color4F(1, 1, 1, 1), 0, Color4F(1, 1, 1, 1));
+    return node;
+}
+
+}  // namespace
+
+// Each node's children cover the whole frame, so a stencil bit left set by an earlier sibling
+// would let a later sibling's colour into the earlier one's strip.
+TEST_F(ClippingTest, SiblingNodesEachShowOnlyInsideTheirOwnStencil) {
+    enum class Kind { Sprite, ColourLayer, DrawNode, Mixed };
+    for (Kind kind : {Kind::Sprite, Kind::ColourLayer, Kind::DrawNode, Kind::Mixed}) {
+        auto* scene = Scene::create();
+        const float strips[3] = {0, 15, 30};  // 10 points wide each
+        const Color4B colours[3] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255)};
+        for (int i = 0; i < 3; ++i) {
+            Node* stencil = nullptr;
+            const Kind k = kind == Kind::Mixed ? (i == 1 ? Kind::DrawNode : Kind::Sprite) : kind;
+            if (k == Kind::Sprite) stencil = whiteSprite(strips[i], 0, 10, 40);
+            if (k == Kind::ColourLayer) stencil = rect(strips[i], 0, 10, 40);
+            if (k == Kind::DrawNode) stencil = drawnRect(strips[i], 0, 10, 40);
+            auto* clip = ClippingNode::create(stencil);
+            clip->addChild(rect(0, 0, 40, 40, colours[i]));
+            scene->addChild(clip);
+        }
+        show(scene);
+        const int k = static_cast<int>(kind);
+        EXPECT_TRUE(pixelIs(5, 20, kRed)) << k;
+        EXPECT_TRUE(pixelIs(20, 20, kGreen)) << k;
+        EXPECT_TRUE(pixelIs(35, 20, kBlue)) << k;
+        EXPECT_TRUE(pixelIs(12, 20, kBlack)) << k;
+        EXPECT_TRUE(pixelIs(27, 20, kBlack)) << k;
+    }
+}
+
+TEST_F(ClippingTest, AMovedOrTurnedStencilClipsWhereItIsNowFrameAfterFrame) {
+    auto* scene = Scene::create();
+    Sprite* first = whiteSprite(0, 0, 10, 40);
+    auto* clipFirst = ClippingNode::create(first);
+    clipFirst->addChild(rect(0, 0, 40, 40, Color4B(255, 0, 0, 255)));
+    Sprite* second = whiteSprite(30, 0, 10, 40);
+    auto* clipSecond = ClippingNode::create(second);
+    clipSecond->addChild(rect(0, 0, 40, 40, Color4B(0, 255, 0, 255)));
+    scene->addChild(clipFirst);
+    scene->addChild(clipSecond);
+    show(scene);
+    EXPECT_TRUE(pixelIs(5, 20, kRed));
+    EXPECT_TRUE(pixelIs(35, 20, kGreen));
+
+    // The first strip swaps sides; the second turns a quarter about its middle into a band
+    // across the frame (40 x 10 points around y = 20).
+    first->setPosition(30, 0);
+    second->setAnchorPoint(Vec2(0.5f, 0.5f));
+    second->setPosition(20, 20);
+    second->setRotation(90);
+    step();
+    EXPECT_TRUE(pixelIs(35, 30, kRed));
+    EXPECT_TRUE(pixelIs(5, 30, kBlack));
+    EXPECT_TRUE(pixelIs(5, 20, kGreen));
+    EXPECT_TRUE(pixelIs(35, 20, kGreen));
+    EXPECT_TRUE(pixelIs(20, 35, kBlack));
+    EXPECT_TRUE(pixelIs(20, 5, kBlack));
+}
+
+// The bit a node sets is put back inside its stencil's reach: later siblings need no quad over
+// the whole viewport to clear it first.
+TEST_F(ClippingTest, SiblingNodesWithSpriteStencilsDrawNoQuadOverTheViewport) {
+    auto batchesWith = [&](int nodes) {
+        auto* scene = Scene::create();
+        for (int i = 0; i < nodes; ++i) {
+            auto* clip = ClippingNode::create(whiteSprite(static_cast<float>(i * 4), 0, 4, 40));
+            clip->addChild(rect(0, 0, 40, 40, Color4B(255, 0, 0, 255)));
+            scene->addChild(clip);
+        }
+        show(scene);
+        return director->getRenderer()->getDrawnBatches();
+    };
+    const ssize_t one = batchesWith(1);
+    const ssize_t four = batchesWith(4);
+    // Each node: its stencil's draw and its child's, nothing more.
+    EXPECT_EQ(four - one, 3 * 2);
 }
