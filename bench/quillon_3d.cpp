@@ -14,11 +14,11 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <sstream>
-#include <unordered_map>
 #include <vector>
 
 #include "bench/AnchoredRatios.h"
@@ -190,21 +190,18 @@ void BM_LoadModel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The anchor of the OBJ load: the library on the file, one vertex per distinct corner through a
-// hash map, the triangles' 16-bit indices and the bounds of the positions.
+// The anchor of the OBJ load: the library on the file, one vertex per distinct corner through an
+// open-addressing table (linear probing, sized once to twice the most vertices 16-bit indices
+// can number, or twice the corners when fewer), the triangles' 16-bit indices, and the bounds
+// taken from each distinct vertex as it is made.
 void BM_LoadObjPlain(benchmark::State& state) {
     GLSetup& gl = setup();
     const std::string path = gl.folder.write("big-plain.obj", bigObj());
-    struct Corner {
+    struct Slot {
         int v, n, t;
-        bool operator==(const Corner& o) const { return v == o.v && n == o.n && t == o.t; }
+        unsigned short vertex;
     };
-    struct CornerHash {
-        size_t operator()(const Corner& c) const {
-            return (size_t(uint32_t(c.v)) * 73856093u) ^ (size_t(uint32_t(c.n)) * 19349663u) ^
-                   (size_t(uint32_t(c.t)) * 83492791u);
-        }
-    };
+    std::vector<Slot> table;
     for (auto _ : state) {
         tinyobj::attrib_t attrib;
         std::vector<tinyobj::shape_t> shapes;
@@ -215,28 +212,39 @@ void BM_LoadObjPlain(benchmark::State& state) {
             break;
         }
         for (const tinyobj::shape_t& shape : shapes) {
-            std::unordered_map<Corner, unsigned short, CornerHash> vertexOf;
-            vertexOf.reserve(shape.mesh.indices.size());
+            size_t slots = 16;
+            while (slots < 2 * std::min(shape.mesh.indices.size(), size_t{65536})) slots <<= 1;
+            const size_t mask = slots - 1;
+            table.assign(slots, Slot{-1, 0, 0, 0});
             std::vector<float> vertices;
+            vertices.reserve(std::min(shape.mesh.indices.size(), size_t{65536}) * 8);
             std::vector<unsigned short> indices;
             indices.reserve(shape.mesh.indices.size());
             float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+            unsigned int next = 0;
             for (const tinyobj::index_t& c : shape.mesh.indices) {
-                auto [it, added] = vertexOf.emplace(Corner{c.vertex_index, c.normal_index, c.texcoord_index},
-                                                    static_cast<unsigned short>(vertexOf.size()));
-                if (added) {
+                const uint32_t h = uint32_t(c.vertex_index) * 0x9E3779B1u ^ uint32_t(c.normal_index) * 0x85EBCA77u ^
+                                   uint32_t(c.texcoord_index) * 0xC2B2AE3Du;
+                size_t i = (h ^ (h >> 15)) & mask;
+                while (table[i].v >= 0 &&
+                       !(table[i].v == c.vertex_index && table[i].n == c.normal_index && table[i].t == c.texcoord_index))
+                    i = (i + 1) & mask;
+                if (table[i].v < 0) {
+                    if (next == 65536) {
+                        state.SkipWithError("more vertices than 16-bit indices reach");
+                        return;
+                    }
+                    table[i] = Slot{c.vertex_index, c.normal_index, c.texcoord_index, static_cast<unsigned short>(next++)};
                     const float* p = &attrib.vertices[size_t(c.vertex_index) * 3];
                     const float* n = &attrib.normals[size_t(c.normal_index) * 3];
                     const float* t = &attrib.texcoords[size_t(c.texcoord_index) * 2];
                     vertices.insert(vertices.end(), {p[0], p[1], p[2], n[0], n[1], n[2], t[0], t[1]});
+                    for (int k = 0; k < 3; ++k) {
+                        lo[k] = std::min(lo[k], p[k]);
+                        hi[k] = std::max(hi[k], p[k]);
+                    }
                 }
-                indices.push_back(it->second);
-            }
-            for (unsigned short i : indices) {
-                for (int k = 0; k < 3; ++k) {
-                    lo[k] = std::min(lo[k], vertices[size_t(i) * 8 + k]);
-                    hi[k] = std::max(hi[k], vertices[size_t(i) * 8 + k]);
-                }
+                indices.push_back(table[i].vertex);
             }
             state.counters["vertices"] = static_cast<double>(vertices.size() / 8);
             state.counters["indices"] = static_cast<double>(indices.size());

@@ -114,19 +114,24 @@ void runEngine() {
     }
 }
 
-CurlReply performCurl(CURL* c, const std::string& target, const char* acceptEncoding) {
-    CurlReply reply;
-    curl_easy_reset(c);
+// A libcurl caller's fastest setup: the handle's options are set once, and each request only
+// clears the reply it writes into.
+void setUpCurl(CURL* c, CurlReply* reply, const std::string& target, const char* acceptEncoding) {
     curl_easy_setopt(c, CURLOPT_URL, target.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, reply);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, keepHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, reply);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     if (acceptEncoding) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, acceptEncoding);
+}
+
+void performCurl(CURL* c, CurlReply& reply) {
+    reply.code = 0;
+    reply.header.clear();
+    reply.body.clear();
     if (curl_easy_perform(c) != CURLE_OK) std::abort();
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.code);
-    return reply;
 }
 
 constexpr const char* kEngineEncodings = "gzip, deflate";
@@ -134,8 +139,11 @@ constexpr const char* kEngineEncodings = "gzip, deflate";
 void runCurl(const char* acceptEncoding) {
     std::string target = url();
     CURL* c = curl_easy_init();
+    CurlReply reply;
+    setUpCurl(c, &reply, target, acceptEncoding);
     for (int i = 0; i < kRequests; ++i) {
-        if (performCurl(c, target, acceptEncoding).code != 200) std::abort();
+        performCurl(c, reply);
+        if (reply.code != 200) std::abort();
     }
     curl_easy_cleanup(c);
 }
@@ -165,6 +173,8 @@ public:
 private:
     void loop() {
         CURL* c = curl_easy_init();
+        CurlReply reply;
+        std::string setFor;
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
             wake_.wait(lock, [this] { return stop_ || done_; });
@@ -173,9 +183,12 @@ private:
             std::atomic<bool>* done = done_;
             done_ = nullptr;
             lock.unlock();
-            auto reply = std::make_shared<CurlReply>(performCurl(c, target, kEngineEncodings));
-            engineScheduler()->performFunctionInEngineThread([done, reply] {
-                if (reply->code != 200) std::abort();
+            if (target != setFor) setUpCurl(c, &reply, target, kEngineEncodings), setFor = target;
+            performCurl(c, reply);
+            // The loop gets the reply as its own, as the engine hands its response over.
+            auto handed = std::make_shared<CurlReply>(std::move(reply));
+            engineScheduler()->performFunctionInEngineThread([done, handed] {
+                if (handed->code != 200) std::abort();
                 done->store(true, std::memory_order_release);
             });
             lock.lock();

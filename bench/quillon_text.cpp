@@ -1,8 +1,9 @@
 // Engine text, tile maps and particles, per frame on a headless ES 2 frame buffer (Mesa):
 //   Label1000_FirstLayout  a label of 1,000 mixed Chinese and Latin glyphs laid out and drawn
 //                          for the first time, its glyphs rendered and packed into a new atlas,
-//                          against FreeType and HarfBuzz doing the same with the font in memory
-//                          (FirstLayoutFreeTypeHarfBuzz; goal: at most 1.0);
+//                          against FreeType alone doing the same with the font in memory
+//                          (FirstLayoutFreeType: no shaping, as the label does none; goal: at
+//                          most 1.0);
 //   Label1000_Cached       the same label's text changed to another order of the same glyphs,
 //                          laid out and drawn again from the atlas (goal: under 1 ms);
 //   TileMap256_Load        a 256 x 256 orthogonal map (zlib data) read and built;
@@ -19,8 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,12 +140,13 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
     benchFinish(loop);
 }
 
-// The anchor of the first layout: FreeType and HarfBuzz with the font file already in memory and
-// its face open, as a program that keeps them would. Each round, at its own size as the engine's
-// round: the text shaped, each distinct glyph rendered and packed into a 512 x 512 alpha page,
+// The anchor of the first layout: FreeType with the font file already in memory and its face
+// open, as a program that keeps them would. Each round, at its own size as the engine's round:
+// the text's code points mapped to glyphs (with the font's kerning, as the label applies; no
+// shaping, as the label does none), each distinct glyph rendered and packed into a 512 x 512 alpha page,
 // the lines broken at the label's width, one quad a glyph written, the page uploaded and the
 // quads drawn by one hand-written GLES 2 program.
-void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
+void BM_Label1000_FirstLayoutFreeType(benchmark::State& st) {
     BenchTarget target;
     static std::vector<unsigned char> fontBytes = [] {
         std::vector<unsigned char> bytes;
@@ -193,13 +193,15 @@ void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
 
     struct Glyph {
         float u0, v0, u1, v1;
-        int left, top, width, height;
+        int left, top, width, height, advance;
+        FT_UInt index;
     };
     struct Vertex {
         float x, y, u, v;
     };
     const std::string text = mixedText(0);
     constexpr int kPage = 512;
+    std::u32string codepoints;
     std::vector<unsigned char> page(kPage * kPage);
     std::vector<Vertex> vertices;
     std::vector<GLushort> indices;
@@ -209,14 +211,18 @@ void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
         const double start = threadSeconds();
         const float size = 14.0f + 0.01f * static_cast<float>(round++);
         FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * 64), 72, 72);
-        hb_font_t* font = hb_ft_font_create_referenced(face);
-        hb_buffer_t* run = hb_buffer_create();
-        hb_buffer_add_utf8(run, text.c_str(), static_cast<int>(text.size()), 0, -1);
-        hb_buffer_guess_segment_properties(run);
-        hb_shape(font, run, nullptr, 0);
-        unsigned int count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(run, &count);
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(run, &count);
+        // The text's code points from its UTF-8, as the label reads them.
+        codepoints.clear();
+        for (size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+            char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+            for (int k = 1; k <= extra && i + size_t(k) < text.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
+            codepoints.push_back(cp);
+            i += size_t(extra) + 1;
+        }
+        const bool kerned = FT_HAS_KERNING(face);
 
         std::fill(page.begin(), page.end(), 0);
         std::unordered_map<unsigned int, Glyph> glyphs;
@@ -225,11 +231,14 @@ void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
         indices.clear();
         const float lineHeight = static_cast<float>(face->size->metrics.height) / 64;
         float x = 0, y = kFrame - lineHeight;
-        for (unsigned int i = 0; i < count; ++i) {
-            auto found = glyphs.find(infos[i].codepoint);
+        FT_UInt previous = 0;
+        for (size_t at = 0; at < codepoints.size(); ++at) {
+            const char32_t codepoint = codepoints[at];
+            auto found = glyphs.find(codepoint);
             if (found == glyphs.end()) {
                 Glyph g{};
-                if (FT_Load_Glyph(face, infos[i].codepoint, FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT) == 0) {
+                g.index = FT_Get_Char_Index(face, codepoint);
+                if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT) == 0) {
                     const FT_Bitmap& bitmap = face->glyph->bitmap;
                     const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
                     if (penX + w + 2 > kPage) penX = 0, penY += rowHeight + 2, rowHeight = 0;
@@ -237,15 +246,22 @@ void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
                         std::memcpy(&page[static_cast<size_t>((penY + row) * kPage + penX)],
                                     bitmap.buffer + row * bitmap.pitch, static_cast<size_t>(w));
                     g = Glyph{float(penX) / kPage, float(penY) / kPage, float(penX + w) / kPage, float(penY + h) / kPage,
-                              face->glyph->bitmap_left, face->glyph->bitmap_top, w, h};
+                              face->glyph->bitmap_left, face->glyph->bitmap_top, w, h,
+                              static_cast<int>(face->glyph->metrics.horiAdvance >> 6), g.index};
                     penX += w + 2;
                     rowHeight = std::max(rowHeight, h);
                 }
-                found = glyphs.emplace(infos[i].codepoint, g).first;
+                found = glyphs.emplace(codepoint, g).first;
             }
-            const float advance = static_cast<float>(positions[i].x_advance) / 64;
-            if (x + advance > kFrame) x = 0, y -= lineHeight;
             const Glyph& g = found->second;
+            if (kerned && previous && g.index) {
+                FT_Vector kerning;
+                if (FT_Get_Kerning(face, previous, g.index, FT_KERNING_DEFAULT, &kerning) == 0)
+                    x += static_cast<float>(kerning.x >> 6);
+            }
+            previous = g.index;
+            const float advance = static_cast<float>(g.advance);
+            if (x + advance > kFrame) x = 0, y -= lineHeight;
             if (g.width > 0) {
                 const float x0 = x + static_cast<float>(g.left), y1 = y + static_cast<float>(g.top);
                 const float x1 = x0 + static_cast<float>(g.width), y0 = y1 - static_cast<float>(g.height);
@@ -257,8 +273,6 @@ void BM_Label1000_FirstLayoutFreeTypeHarfBuzz(benchmark::State& st) {
             }
             x += advance;
         }
-        hb_buffer_destroy(run);
-        hb_font_destroy(font);
 
         glClear(GL_COLOR_BUFFER_BIT);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -439,7 +453,7 @@ void BM_Particles10000_Update(benchmark::State& st) {
 
 // The anchor: the same maths written as one loop over plain per-particle records: life, gravity
 // mode's radial and tangential acceleration, colour, size and rotation stepped, and the quad's
-// corners (rotated) and colour bytes written.
+// corners (rotated when the particle turns) and colour bytes written.
 void BM_Particles10000_FusedLoop(benchmark::State& st) {
     struct Particle {
         float x, y, dirX, dirY, radialAccel, tangentialAccel;
@@ -496,7 +510,9 @@ void BM_Particles10000_FusedLoop(benchmark::State& st) {
             p.rotation += p.drotation * dt;
 
             const float h = p.size / 2, angle = -(p.rotation * 0.01745329238474369f);
-            const float cr = std::cos(angle), sr = std::sin(angle);
+            // A particle that never turns takes no sine and cosine.
+            float cr = 1, sr = 0;
+            if (angle != 0) cr = std::cos(angle), sr = std::sin(angle);
             const float x = p.x + kFrame / 2, y = p.y + kFrame / 2;
             Vertex* q = &quads[static_cast<size_t>(i) * 4];
             const float corners[4][2] = {{-h, -h}, {h, -h}, {-h, h}, {h, h}};
@@ -515,7 +531,7 @@ void BM_Particles10000_FusedLoop(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_Label1000_FirstLayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Label1000_FirstLayoutFreeTypeHarfBuzz)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Label1000_FirstLayoutFreeType)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Label1000_Cached)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileMap256_Load)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileMap256_Frame)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -527,7 +543,7 @@ BENCHMARK(BM_Particles10000_FusedLoop)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     zestrel::bench::keepFreedMemory();
     return zestrel::bench::runAnchored(argc, argv, "engine text and particles / the plain way",
-                                       {{"BM_Label1000_FirstLayout", "BM_Label1000_FirstLayoutFreeTypeHarfBuzz",
+                                       {{"BM_Label1000_FirstLayout", "BM_Label1000_FirstLayoutFreeType",
                                          "label, first layout of 1,000 glyphs"},
                                         {"BM_Particles10000_Update", "BM_Particles10000_FusedLoop",
                                          "2D particles, 10,000 stepped"}});

@@ -40,7 +40,6 @@ pkg_check_modules(DW REQUIRED IMPORTED_TARGET libdw)
 find_package(RapidJSON REQUIRED)
 pkg_check_modules(FLATBUFFERS REQUIRED IMPORTED_TARGET flatbuffers)
 find_package(tinyobjloader REQUIRED)
-find_package(glm REQUIRED)
 find_package(Bullet REQUIRED)
 
 # Recast/Detour ship bare libraries without a package file.
@@ -59,6 +58,5 @@ if(ZESTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
-if(ZESTREL_BUILD_BENCH)
-  find_package(benchmark REQUIRED)
-endif()
+# Google Benchmark and the benchmarks' peers come from deps/debian-packages-bench.txt and are
+# looked for in bench/CMakeLists.txt: a build without them builds everything but the benchmarks.

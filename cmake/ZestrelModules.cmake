@@ -87,10 +87,11 @@ function(zestrel_separate_objects)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# zestrel_bench(NAME SOURCES ... DEPS ...)
+# zestrel_bench(NAME SOURCES ... DEPS ...): a benchmark program, built by the target `benchmarks`
+# (or by its own name), not by the default build.
 function(zestrel_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   zestrel_warnings(${name})
   target_compile_definitions(${name} PRIVATE
