@@ -1,6 +1,7 @@
-// Gallery states of the photo screens: the album-and-crop screen (an album, an empty album, a
-// photo pushed and pinched), the album list, the camera, the permission alerts, the hand-over
-// of the cut square, and the picker chain (its grid, album list and tip, the crop editor). The pictures are drawn here into a small library in the state's data folder;
+// Gallery states of the photo screens: the album-and-crop screen (an album, an empty album and
+// its "下一步", a photo pushed and pinched), the album list, the camera, the permission alerts,
+// the hand-over of the cut square, the zoom view double-tapped, and the picker chain (its grid,
+// album list and tip, the crop editor, a grid photo opened without the picker's preview width). The pictures are drawn here into a small library in the state's data folder;
 // their decoding runs on other threads, so each state waits for it before the picture is taken.
 #include <cmath>
 #include <filesystem>
@@ -14,16 +15,19 @@
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/TZImageManager.h"
 #include "app/photo/TZImagePickerController.h"
+#include "app/photo/TZPhotoPickerController.h"
 #include "app/photo/ZRAlbumsViewController.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 #include "app/photo/ZRObtainImageVC.h"
+#include "app/photo/ZRPhotoScrollView.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/media/CaptureSession.h"
 #include "phone/media/PhotoImageManager.h"
 #include "phone/media/PhotoLibrary.h"
+#include "phone/ui/NavigationController.h"
 #include "phone/ui/Window.h"
 
 namespace {
@@ -159,6 +163,44 @@ void registerPhotoGalleryStates(ZRGallery& g) {
         auto s = photoGalleryScreen<ZRObtainImageByPhoneVC>(w);
         s->selectedAlbumGroup(nullptr, "个人收藏");
         s->setupAssetModels({});
+    });
+    // "下一步" in an empty album: it says why and stays.
+    g.add("photo_album_crop", "empty_album_next", [](phone::Window& w) {
+        photoGalleryLibrary();
+        auto s = photoGalleryScreen<ZRObtainImageByPhoneVC>(w);
+        s->selectedAlbumGroup(nullptr, "个人收藏");
+        s->setupAssetModels({});
+        s->nextStepClick();
+        phone::RunLoop::main().advance(0.5);
+    });
+    // A grid photo opened where no picker set a preview width: the editor shows it screen-wide.
+    g.add("photo_picker", "grid_without_preview_width", [](phone::Window& w) {
+        photoGalleryLibrary();
+        TZImageManager::manager().photoPreviewMaxWidth = 0;
+        auto grid = std::make_shared<TZPhotoPickerController>();
+        TZImageManager::manager().getCameraRollAlbum(false, true, [&](TZAlbumModelPtr album) { grid->model = album; });
+        auto nav = std::make_shared<phone::NavigationController>(grid);
+        w.setRootViewController(nav);
+        w.layoutIfNeeded();
+        photoGallerySettle();
+        grid->didSelectItemAtIndexPath(*grid->collectionView(), phone::IndexPath(0, 0));
+        photoGallerySettle();
+        w.layoutIfNeeded();
+    });
+    // The zoom view of a head image, double-tapped on the sun: 3x around it.
+    g.add("photo_zoom", "double_tapped", [](phone::Window& w) {
+        auto root = std::make_shared<phone::ViewController>();
+        w.setRootViewController(root);
+        w.layoutIfNeeded();
+        auto zoom = std::make_shared<ZRPhotoScrollView>(root->view()->bounds());
+        zoom->setHeaderImage(photoGalleryScene(750, 750, {0.55, 0.75, 0.98, 1}, {0.3, 0.62, 0.3, 1}));
+        root->view()->addSubview(zoom);
+        w.layoutIfNeeded();
+        // The sun's middle in the picture view: the picture is fitted across the 375-point width.
+        const double side = root->view()->bounds().width(), top = (root->view()->bounds().height() - side) / 2;
+        zoom->doubleTapAction(phone::Point(side * 0.23, top + side * 0.12 + side * 0.09));
+        phone::RunLoop::main().advance(0.6);
+        w.layoutIfNeeded();
     });
     g.add("photo_album_crop", "no_access", [](phone::Window& w) {
         photoGalleryLibrary();

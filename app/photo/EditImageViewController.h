@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/photo/ZRCropGestures.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/GestureRecognizer.h"
@@ -29,7 +30,6 @@ class EditImageViewController : public phone::ViewController {
 public:
     static constexpr double kTopBarsHeight = 64;
     static constexpr double kBottomBarHeight = 60;
-    static constexpr double kLimitSeconds = 0.25;
 
     phone::ImagePtr originalImage;                       // set before the screen loads
     EditImageViewControllerDelegate* delegate = nullptr;  // not retained
@@ -51,12 +51,12 @@ public:
     phone::View* topMask() const { return topMask_.get(); }
     phone::View* bottomMask() const { return bottomMask_.get(); }
     phone::View* bottomBar() const { return bottomBar_.get(); }
-    double kImageWHScale() const { return kImageWHScale_; }
-    int64_t revolveCount() const { return revolveCount_; }
+    double kImageWHScale() const { return gestures_.whScale(); }
+    int64_t revolveCount() const { return gestures_.revolveCount(); }
     // The square the last "下一步" cut.
     const phone::ImagePtr& lastCut() const { return lastCut_; }
-    // The previous pan location, shared by every editor of the process.
-    static phone::Point lastPanPoint();
+    // The previous pan location (this editor's own).
+    phone::Point lastPanPoint() const { return gestures_.lastPanPoint(); }
 
 protected:
     void viewDidLoad() override;
@@ -71,7 +71,6 @@ private:
     std::shared_ptr<phone::ImageView> originalImageView_;
     std::shared_ptr<phone::View> gridView_, topMask_, bottomMask_, bottomBar_;
     std::shared_ptr<phone::Button> nextBtn_, revolveBtn_;
-    double kImageWHScale_ = 1;
-    int64_t revolveCount_ = 0;
+    ZRCropGestures gestures_{[] { return windowRect(); }};
     phone::ImagePtr lastCut_;
 };

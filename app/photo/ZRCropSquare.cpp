@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Category/ColorHelper.h"
+#include "app/Foundation/ZRExpandButton.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Screen.h"
 
@@ -114,6 +116,32 @@ phone::ImagePtr renderSquare(phone::View& view, const phone::Rect& square) {
     view.drawViewHierarchy(*ctx);
     phone::ImagePtr picture = ctx->makeImage();
     return picture ? picture->withScale(1.0) : nullptr;
+}
+
+std::shared_ptr<phone::View> guideGrid(const phone::Rect& frame) {
+    const double w = frame.width();
+    auto grid = std::make_shared<phone::View>(frame);
+    grid->setBackgroundColor(phone::Color(0, 0, 0, 0));
+    grid->setUserInteractionEnabled(false);
+    auto line = [&](phone::Rect r) {
+        auto l = std::make_shared<phone::View>(r);
+        l->setBackgroundColor(phone::Color(1, 1, 1, 0.8));
+        grid->addSubview(l);
+    };
+    line(phone::Rect(w / 3, 0, 0.5, w));
+    line(phone::Rect(2 * w / 3, 0, 0.5, w));
+    for (double y : {0.0, w / 3, 2 * w / 3, w}) line(phone::Rect(0, y, w, 0.5));
+    return grid;
+}
+
+std::shared_ptr<phone::Button> nextStepButton(double screenWidth, std::function<void()> action) {
+    auto next = std::make_shared<ZRExpandButton>(phone::Rect(screenWidth - 95, 0, 80, 60));
+    next->setTitle("下一步");
+    next->setTitleColor(ColorHelper::colorWithHexString("#ffba42"));
+    next->titleLabel()->setFont(phone::Font::systemFont(15));
+    next->setContentHorizontalAlignment(phone::ContentHorizontalAlignment::Right);
+    next->addAction(phone::ControlEventTouchUpInside, [action](phone::Control&) { action(); });
+    return next;
 }
 
 }  // namespace ZRCropSquare

@@ -5,10 +5,13 @@
 // A photo view shows a copy of the photo scaled to the pixels it covers on screen (made again
 // when a pinch has grown it), not the photo itself: a 12 MP photo drawn scaled on every frame of
 // a drag, and again for the cut, is what made the crop slow.
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "phone/graphics/Geometry.h"
 #include "phone/graphics/Image.h"
+#include "phone/ui/Button.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/View.h"
 
@@ -60,5 +63,13 @@ phone::Size pixelsShown(const phone::View& view, double scale);
 // The window `square` (in `view`'s coordinates) of the view drawn at @2x, as a picture of scale
 // 1 (2W × 2W pixels): the same pixels as drawing the whole view and cutting them out.
 phone::ImagePtr renderSquare(phone::View& view, const phone::Rect& square);
+
+// The guide grid over a square window `frame`: two upright thirds and four level lines (top,
+// thirds, bottom), half a point thick, white at 80 %; lets touches through.
+std::shared_ptr<phone::View> guideGrid(const phone::Rect& frame);
+
+// The "下一步" button of a crop screen's top bar, 80 x 60 at the right of a screen `screenWidth`
+// wide, calling `action` when tapped.
+std::shared_ptr<phone::Button> nextStepButton(double screenWidth, std::function<void()> action);
 
 }  // namespace ZRCropSquare

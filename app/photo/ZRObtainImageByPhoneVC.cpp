@@ -6,39 +6,23 @@
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
 #include "app/Category/StringHelper.h"
-#include "app/Foundation/ZRExpandButton.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/photo/TZImageManager.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRCropSquare.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/FreedPages.h"
-#include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/NavigationController.h"
-#include "phone/ui/PanGestureRecognizer.h"
-#include "phone/ui/PinchGestureRecognizer.h"
 #include "phone/ui/Screen.h"
 
 namespace {
 
-// Shared by every screen: the finger position of the previous pan callback.
-phone::Point gObtainLastPanPoint;
-
 double screenW() { return phone::Screen::main().bounds().size.width; }
 double screenH() { return phone::Screen::main().bounds().size.height; }
 
-phone::Rect boxOf(const phone::View& v) { return v.frame(); }
-
-void moveBox(phone::View& v, double dx, double dy) {
-    phone::Point c = v.center();
-    v.setCenter(phone::Point(c.x + dx, c.y + dy));
-}
-
 }  // namespace
-
-phone::Point ZRObtainImageByPhoneVC::lastPanPoint() { return gObtainLastPanPoint; }
 
 double ZRObtainImageByPhoneVC::barHeight() const { return DeviceHelper::iPhone4() || DeviceHelper::iPad() ? 40 : 50; }
 
@@ -80,34 +64,14 @@ void ZRObtainImageByPhoneVC::settitleButtonView(const std::string& title) {
     titleButton_->setCenter(phone::Point(navView_->bounds().size.width / 2, navView_->bounds().size.height / 2));
 }
 
-void ZRObtainImageByPhoneVC::setUpGridView() {
-    const double w = screenW();
-    gridView_ = std::make_shared<phone::View>(phone::Rect(0, kTopBarHeight, w, w));
-    gridView_->setBackgroundColor(phone::Color(0, 0, 0, 0));
-    gridView_->setUserInteractionEnabled(false);
-    const phone::Color line(1, 1, 1, 0.8);
-    auto add = [&](phone::Rect r) {
-        auto l = std::make_shared<phone::View>(r);
-        l->setBackgroundColor(line);
-        gridView_->addSubview(l);
-    };
-    add(phone::Rect(w / 3, 0, 0.5, w));
-    add(phone::Rect(2 * w / 3, 0, 0.5, w));
-    for (double y : {0.0, w / 3, 2 * w / 3, w}) add(phone::Rect(0, y, w, 0.5));
-}
+void ZRObtainImageByPhoneVC::setUpGridView() { gridView_ = ZRCropSquare::guideGrid(cropSquare()); }
 
 void ZRObtainImageByPhoneVC::setUpOperateBtns() {
     const double w = screenW();
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
-    auto next = std::make_shared<ZRExpandButton>(phone::Rect(w - 95, 0, 80, 60));
-    next->setTitle("下一步");
-    next->setTitleColor(ColorHelper::colorWithHexString("#ffba42"));
-    next->titleLabel()->setFont(phone::Font::systemFont(15));
-    next->setContentHorizontalAlignment(phone::ContentHorizontalAlignment::Right);
-    next->addAction(phone::ControlEventTouchUpInside, [weak](phone::Control&) {
+    nextBtn_ = ZRCropSquare::nextStepButton(w, [weak] {
         if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->nextStepClick();
     });
-    nextBtn_ = next;
     revolveBtn_ = std::make_shared<phone::Button>(phone::Rect(w - 52, w + 8, 40, 40));
     revolveBtn_->setImage(phone::imageNamed("revolve"));
     revolveBtn_->setAccessibilityLabel("旋转");
@@ -276,13 +240,11 @@ void ZRObtainImageByPhoneVC::showPhotoView(const phone::ImagePtr& image, phone::
     if (originalImageView_) {
         originalImageView_->removeFromSuperview();
         originalImageView_.reset();
-        gObtainLastPanPoint = phone::Point(0, 0);
     }
     const double w = screenW();
     const double iw = photoSize.width, ih = photoSize.height;
     if (iw <= 0 || ih <= 0) return;
-    revolveCount_ = 0;
-    kImageWHScale_ = iw / ih;
+    gestures_.newPhoto(iw / ih);
     const phone::Size size = ZRCropSquare::startSize(photoSize, w);
     originalImageView_ = std::make_shared<phone::ImageView>(phone::Rect(0, 0, size.width, size.height));
     originalImageView_->setCenter(phone::Point(w / 2, w / 2 + kTopBarHeight));
@@ -299,58 +261,18 @@ void ZRObtainImageByPhoneVC::showPhotoView(const phone::ImagePtr& image, phone::
     }
     originalImageView_->setUserInteractionEnabled(true);
     view()->insertSubviewAtIndex(originalImageView_, 0);
-    std::weak_ptr<phone::ViewController> weak = weak_from_this();
-    auto pinch = std::make_shared<phone::PinchGestureRecognizer>([weak](phone::GestureRecognizer& g) {
-        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->pinchOperating(g);
-    });
-    auto pan = std::make_shared<phone::PanGestureRecognizer>([weak](phone::GestureRecognizer& g) {
-        if (auto s = std::static_pointer_cast<ZRObtainImageByPhoneVC>(weak.lock())) s->panOperating(g);
-    });
-    pan->setMaximumNumberOfTouches(1);
-    phone::addGestureRecognizer(*originalImageView_, pinch);
-    phone::addGestureRecognizer(*originalImageView_, pan);
+    ZRCropGestures::attach<ZRObtainImageByPhoneVC>(*originalImageView_, weak_from_this());
 }
 
-void ZRObtainImageByPhoneVC::panOperating(phone::GestureRecognizer& g) {
-    auto& pan = static_cast<phone::PanGestureRecognizer&>(g);
-    phone::View* target = pan.view();
-    if (!target) return;
-    phone::Point p = pan.locationInView(target->superview());
-    // A new drag starts from where the finger is, not from where the last one ended.
-    if (pan.state() == phone::GestureRecognizerState::Began) gObtainLastPanPoint = p;
-    if (pan.state() == phone::GestureRecognizerState::Changed)
-        moveBox(*target, p.x - gObtainLastPanPoint.x, p.y - gObtainLastPanPoint.y);
-    if (pan.state() == phone::GestureRecognizerState::Ended) limitImageViewBorder(*target);
-    gObtainLastPanPoint = p;
-    pan.setTranslation(phone::Point(0, 0), target->superview());
-}
+void ZRObtainImageByPhoneVC::panOperating(phone::GestureRecognizer& g) { gestures_.pan(g); }
 
 void ZRObtainImageByPhoneVC::pinchOperating(phone::GestureRecognizer& g) {
-    auto& pinch = static_cast<phone::PinchGestureRecognizer&>(g);
-    phone::View* target = pinch.view();
-    if (!target) return;
-    target->setTransform(target->transform().scaledBy(pinch.scale(), pinch.scale()));
-    if (pinch.state() == phone::GestureRecognizerState::Ended) {
-        limitMinImageView(*target);
-        limitImageViewBorder(*target);
-        refreshShownPhoto();
-    }
-    pinch.setScale(1);
+    if (gestures_.pinch(g)) refreshShownPhoto();
 }
 
 void ZRObtainImageByPhoneVC::revolveClick() {
     if (!originalImageView_) return;
-    phone::View& v = *originalImageView_;
-    const phone::Rect f = v.frame();
-    const phone::Point c = v.center();
-    v.setTransform(phone::AffineTransform::rotation(double(revolveCount_ % 4 + 1) * M_PI / 2));
-    v.setFrame(phone::Rect(f.origin.x, f.origin.y, f.size.height, f.size.width));
-    v.setCenter(c);
-    limitImageViewBorder(v);
-    limitMinImageView(v);
-    ++revolveCount_;
-    const phone::Rect nf = v.frame();
-    if (nf.size.height > 0) kImageWHScale_ = nf.size.width / nf.size.height;
+    gestures_.quarterTurn(*originalImageView_);
     refreshShownPhoto();
 }
 
@@ -379,29 +301,11 @@ void ZRObtainImageByPhoneVC::refreshShownPhoto() {
         TZImageManager::manager().getPhotoCoveringPixels(originalAsset_, need, show);
 }
 
-void ZRObtainImageByPhoneVC::limitMinImageView(phone::View& v) {
-    const auto to = ZRCropSquare::minimumSize(boxOf(v), kImageWHScale_, screenW());
-    if (!to) return;
-    const phone::Point c = v.center();
-    phone::View* view = &v;
-    const phone::Size size = *to;
-    phone::animateWithDuration(kLimitSeconds, [view, c, size] {
-        view->setFrame(phone::Rect(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height));
-        view->setCenter(c);
-    });
-}
+void ZRObtainImageByPhoneVC::limitMinImageView(phone::View& v) { gestures_.limitMinImageView(v); }
 
-void ZRObtainImageByPhoneVC::limitImageViewBorder(phone::View& v) {
-    const phone::Point d = ZRCropSquare::coverOffset(boxOf(v), phone::Rect(0, kTopBarHeight, screenW(), screenW()));
-    if (d.x == 0 && d.y == 0) return;
-    phone::View* view = &v;
-    phone::animateWithDuration(kLimitSeconds, [view, d] { moveBox(*view, d.x, d.y); });
-}
+void ZRObtainImageByPhoneVC::limitImageViewBorder(phone::View& v) { gestures_.limitImageViewBorder(v); }
 
-void ZRObtainImageByPhoneVC::clampToSquare(phone::View& v) {
-    const phone::Point d = ZRCropSquare::clampOffset(boxOf(v), phone::Rect(0, kTopBarHeight, screenW(), screenW()));
-    if (d.x != 0 || d.y != 0) moveBox(v, d.x, d.y);
-}
+phone::Rect ZRObtainImageByPhoneVC::cropSquare() { return phone::Rect(0, kTopBarHeight, screenW(), screenW()); }
 
 void ZRObtainImageByPhoneVC::nextStepClick() {
     // No photo under the square (an empty album): cutting it would hand a black square on.
@@ -409,8 +313,7 @@ void ZRObtainImageByPhoneVC::nextStepClick() {
         ZRHUD::showWithStatus(kNoPhotoToast);
         return;
     }
-    const double w = screenW();
-    clampToSquare(*originalImageView_);
+    gestures_.clampToWindow(*originalImageView_);
     if (originalAsset_) {
         // The cut is drawn from the photo's full pixels, read again from its file at once and
         // shrunk as they decode: the copy a whole photo in memory would give. Without the
@@ -429,7 +332,7 @@ void ZRObtainImageByPhoneVC::nextStepClick() {
     gridView_->setHidden(true);
     revolveBtn_->setHidden(true);
     // Only the square is drawn: the rest of the screen never reaches the picture.
-    phone::ImagePtr cut = ZRCropSquare::renderSquare(*view(), phone::Rect(0, kTopBarHeight, w, w));
+    phone::ImagePtr cut = ZRCropSquare::renderSquare(*view(), cropSquare());
     gridView_->setHidden(false);
     revolveBtn_->setHidden(false);
     // The photo read for the cut and the copy it replaced are freed by now (5 to 8 MB); glibc

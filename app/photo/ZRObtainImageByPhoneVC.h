@@ -15,6 +15,7 @@
 #include "app/Records/ZRShareRunningData.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/photo/TZAlbumModel.h"
+#include "app/photo/ZRCropGestures.h"
 #include "app/photo/ZRAlbumPhotoViewController.h"
 #include "app/photo/ZRAlbumsViewController.h"
 #include "phone/media/PhotoLibrary.h"
@@ -30,7 +31,6 @@ class ZRObtainImageByPhoneVC : public phone::ViewController,
                                public phone::AlertViewDelegate {
 public:
     static constexpr double kTopBarHeight = 60;
-    static constexpr double kLimitSeconds = 0.25;
     static constexpr int kAccessAlertTag = 11;
     // "下一步" with no photo shown.
     static constexpr const char* kNoPhotoToast = "请先选择一张照片";
@@ -74,12 +74,12 @@ public:
     phone::View* photoSelectView() const { return photoSelectView_.get(); }
     ZRAlbumPhotoViewController* albumPhotoVC() const { return albumPhotoVC_.get(); }
     const std::vector<TZAlbumModelPtr>& albumGroups() const { return albumGroups_; }
-    double kImageWHScale() const { return kImageWHScale_; }
-    int64_t revolveCount() const { return revolveCount_; }
+    double kImageWHScale() const { return gestures_.whScale(); }
+    int64_t revolveCount() const { return gestures_.revolveCount(); }
     // The square cut by the last "下一步".
     const phone::ImagePtr& lastCut() const { return lastCut_; }
-    // The last pan point, shared by every instance.
-    static phone::Point lastPanPoint();
+    // The last pan point (this screen's own).
+    phone::Point lastPanPoint() const { return gestures_.lastPanPoint(); }
 
 protected:
     void viewDidLoad() override;
@@ -93,14 +93,14 @@ private:
     void setUpPhotoSelectView();
     void loadAlbums();
     void showOriginalOf(const TZAssetModelPtr& model);
-    // Moves the picture so that it covers the square on both axes, at once (before cutting).
-    void clampToSquare(phone::View& view);
     // After a gesture that may have grown the photo: a sharper copy when it needs one.
     void refreshShownPhoto();
     // Puts a new picture view for a photo of `photoSize` (upright) showing `image`: the photo
     // itself (kept in memory), or with `asset` a copy read from the library's file.
     void showPhotoView(const phone::ImagePtr& image, phone::Size photoSize, const phone::PhotoAssetPtr& asset);
     double barHeight() const;
+    // The crop square in the screen's view: (0, 60, W, W).
+    static phone::Rect cropSquare();
 
     std::shared_ptr<ZRNavigationView> navView_;
     std::shared_ptr<phone::Button> titleButton_;
@@ -120,7 +120,6 @@ private:
     std::shared_ptr<phone::View> tabBar_;
     std::shared_ptr<phone::View> photoSelectView_;
     std::shared_ptr<phone::AlertView> accessAlert_;
-    double kImageWHScale_ = 1;
-    int64_t revolveCount_ = 0;
+    ZRCropGestures gestures_{[] { return cropSquare(); }};
     phone::ImagePtr lastCut_;
 };

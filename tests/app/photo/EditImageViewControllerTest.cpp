@@ -84,7 +84,12 @@ TEST_F(EditImageViewControllerTest, ADraggedCornerSnapsBackAndTheNextDragStartsA
     EXPECT_LE(box().minX(), -20);
     EXPECT_GE(box().minX(), -40);
     EXPECT_EQ(box().minY(), kEditY);
-    EXPECT_EQ(EditImageViewController::lastPanPoint(), phone::Point(60, 300));
+    EXPECT_EQ(editor->lastPanPoint(), phone::Point(60, 300));
+    // The pan point is the editor's own: a second editor starts with none.
+    auto first = editor;
+    open(halvesPhoto(800, 600));
+    EXPECT_EQ(editor->lastPanPoint(), phone::Point(0, 0));
+    EXPECT_EQ(first->lastPanPoint(), phone::Point(60, 300));
 }
 
 TEST_F(EditImageViewControllerTest, APinchTooSmallGrowsBackAndFourTurnsComeBackUpright) {

@@ -206,8 +206,9 @@ TEST_F(ZRObtainImageByPhoneVCTest, AnEmptyAlbumShowsAnEmptyGridAndABrokenPhotoIs
     screen->setupAssetModels({});
     EXPECT_TRUE(screen->albumPhotoVC()->photoList().empty());
     EXPECT_FALSE(screen->originalImageView());
-    // Nothing to cut: "下一步" says why and stays, never handing a black square on.
-    screen->nextStepClick();
+    // Nothing to cut: "下一步" (tapped in the top bar) says why and stays, never handing a black
+    // square on.
+    tap(phone::Point(W - 55, 30));
     settle();
     EXPECT_EQ(zestrel::testing::lastToastText(), ZRObtainImageByPhoneVC::kNoPhotoToast);
     EXPECT_EQ(nav->topViewController(), screen.get());
