@@ -1,5 +1,6 @@
 // Gallery states of the game map: the map itself as the engine draws it inside the screen (the
-// mascot on its way, companions, the HUD; the arrival popup; the energy-empty panel), and the
+// mascot on its way, companions, the HUD; the arrival popup; a game call waiting and timed out;
+// the energy-empty panel), and the
 // app-side views: the city share card (its card and its sheet), the companion picker (friends with
 // some already travelling, several pages, none) and the friend alert of companions on one spot.
 #include <memory>
@@ -136,6 +137,21 @@ void registerGameGalleryStates(ZRGallery& g) {
             popup->show();
         }
     }, 3);
+    // A game call whose server stays silent: the indicator holds back every touch but the back
+    // button's, then the client's read timeout ends the call with the network message.
+    g.add("game_map", "call_waiting", [](phone::Window& w) {
+        auto screen = gameGalleryMap(w);
+        phone::RunLoop::main().advance(2);
+        if (screen->mainScene && screen->mainScene->baseLayer) screen->mainScene->baseLayer->showLoading();
+    }, 1);
+    g.add("game_map", "call_timed_out", [](phone::Window& w) {
+        auto screen = gameGalleryMap(w);
+        phone::RunLoop::main().advance(2);
+        if (BaseLayer* hud = screen->mainScene ? screen->mainScene->baseLayer : nullptr) {
+            hud->showLoading();
+            hud->onGameRunResponse(nullptr, nullptr);
+        }
+    }, 1);
     g.add("game_map", "energy_empty", [](phone::Window& w) {
         auto screen = gameGalleryMap(w);
         phone::RunLoop::main().advance(2);

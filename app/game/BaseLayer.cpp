@@ -500,11 +500,14 @@ void BaseLayer::showLoading() {
     }
     addChild(loading, 100, "loading");
     maskListener_->setSwallowTouches(true);
+    // Over the dimming, so that the one control still live looks it.
+    if (backButton_) backButton_->setLocalZOrder(101);
 }
 
 void BaseLayer::hideLoading() {
     if (quillon::Node* loading = getChildByName("loading")) loading->removeFromParentAndCleanup(true);
     maskListener_->setSwallowTouches(false);
+    if (backButton_) backButton_->setLocalZOrder(0);
 }
 
 void BaseLayer::showFriendTips(bool show) {

@@ -4,7 +4,6 @@
 #include <rapidjson/writer.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 
 #include "app/game/GameConstants.h"
