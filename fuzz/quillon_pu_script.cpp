@@ -89,10 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!technique) continue;
                 technique->prepareSystem();
                 FUZZ_CHECK(technique->getParticlePool().getFreeDataList().size() <= PUParticleSystem3D::kMaxParticleQuota);
+                // each emitter that emits an entity adds a quota to that entity's pool
+                const size_t emitters = technique->getEmitters().size();
                 for (auto& entry : technique->getEmittedSystemPools())
-                    FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedSystemQuota);
+                    FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedSystemQuota * emitters);
                 for (auto& entry : technique->getEmittedEmitterPools())
-                    FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedEmitterQuota);
+                    FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedEmitterQuota * emitters);
                 technique->unPrepareSystem();
             }
             system->forceStopParticleSystem();

@@ -34,6 +34,10 @@ std::vector<std::string>& techniquesBeingBuilt() {
     return names;
 }
 
+// What a record carrying a copy costs against the build's bound, in plain particle records.
+constexpr size_t kEmitterRecordWeight = 10;
+constexpr size_t kTechniqueRecordWeight = 100;
+
 // Particle records made so far by the outermost build under way (the techniques it emits build
 // their pools inside it).
 size_t& recordsOfThisBuild() {
@@ -47,17 +51,19 @@ bool& cutToldInThisBuild() {
     return told;
 }
 
-// How many of `wanted` records the build may still make; logs the first time it cuts.
-unsigned int takeRecords(unsigned int wanted, const std::string& technique, const char* pool) {
+// How many of `wanted` records the build may still make, each costing `weight` plain records (a
+// record that carries a copy of an emitter or of a whole technique costs more than a plain
+// particle); logs the first time it cuts.
+unsigned int takeRecords(unsigned int wanted, size_t weight, const std::string& technique, const char* pool) {
     size_t& used = recordsOfThisBuild();
     const size_t left = PUParticleSystem3D::kMaxPoolRecordsPerBuild - std::min(used, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
-    const unsigned int granted = static_cast<unsigned int>(std::min<size_t>(wanted, left));
+    const unsigned int granted = static_cast<unsigned int>(std::min<size_t>(wanted, left / weight));
     if (granted < wanted && !cutToldInThisBuild()) {
         cutToldInThisBuild() = true;
         log("PUParticleSystem3D: technique \"%s\" gets %u of its %u %s: the effect already holds %zu particles",
             technique.c_str(), granted, wanted, pool, PUParticleSystem3D::kMaxPoolRecordsPerBuild);
     }
-    used += granted;
+    used += granted * weight;
     return granted;
 }
 
@@ -304,7 +310,7 @@ void PUParticleSystem3D::buildPools() {
         if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) {
             auto* emitted = static_cast<PUEmitter*>(entity);
             ParticlePool& pool = _emittedEmitterParticlePool[emitted->getName()];
-            const unsigned int quota = takeRecords(_emittedEmitterQuota, getName(), "emitted emitters");
+            const unsigned int quota = takeRecords(_emittedEmitterQuota, kEmitterRecordWeight, getName(), "emitted emitters");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticle3D* particle = block + i;
@@ -323,7 +329,7 @@ void PUParticleSystem3D::buildPools() {
                 continue;
             }
             ParticlePool& pool = _emittedSystemParticlePool[emitted->getName()];
-            const unsigned int quota = takeRecords(_emittedSystemQuota, getName(), "emitted techniques");
+            const unsigned int quota = takeRecords(_emittedSystemQuota, kTechniqueRecordWeight, getName(), "emitted techniques");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticleSystem3D* copy = emitted->clone();
@@ -337,7 +343,7 @@ void PUParticleSystem3D::buildPools() {
         }
     }
     // one block: the walks go through the particles in the order of their memory
-    const unsigned int visualQuota = takeRecords(_particleQuota, getName(), "visual particles");
+    const unsigned int visualQuota = takeRecords(_particleQuota, 1, getName(), "visual particles");
     PUParticle3D* visuals = _visualPool.addFreeParticles(visualQuota);
     for (unsigned int i = 0; i < visualQuota; ++i) visuals[i].copyBehaviours(_behaviourTemplates);
     building.pop_back();

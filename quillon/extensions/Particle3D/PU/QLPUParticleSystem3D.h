@@ -29,7 +29,8 @@ public:
     // Bounds on what a script may ask for: far above any real effect (a few hundred particles),
     // low enough that preparing the pools cannot exhaust memory. The translator cuts a quota
     // above its bound, and one preparation (a technique with the techniques it emits, and theirs)
-    // makes at most kMaxPoolRecordsPerBuild particle records in all.
+    // makes at most kMaxPoolRecordsPerBuild particle records in all, a record carrying a copy of
+    // an emitter counting as ten and one carrying a copy of a technique as a hundred.
     static constexpr unsigned int kMaxParticleQuota = 50000;
     static constexpr unsigned int kMaxEmittedEmitterQuota = 5000;
     static constexpr unsigned int kMaxEmittedSystemQuota = 500;
