@@ -586,6 +586,29 @@ def armature_reader():
              "texture_data": [{"name": "x", "contour_data": [{"vertex": [{"x": 1, "y": 2}]}]}]}
     put("quillon_armature_reader", "small-json", b"\1" + json_module.dumps(small).encode())
     put("quillon_armature_reader", "small-binary", b"\2" + binary_json_document(small))
+    # Shapes that once recursed without end or per bone: parents in a loop, an armature shown
+    # inside itself or through another, a long chain, and a custom curve with two of its values.
+    def armature(name, bones, frames=None):
+        document = {"armature_data": [{"name": name, "version": 1.2, "bone_data": bones}],
+                    "animation_data": [{"name": name, "mov_data": [{"name": "m", "dr": 10, "mov_bone_data": [
+                        {"name": bones[0]["name"], "frame_data": frames or [{"fi": 0}, {"fi": 10, "x": 9}]}]}]}]}
+        return b"\1" + json_module.dumps(document).encode()
+    put("quillon_armature_reader", "parent-self-json", armature("s", [{"name": "a", "parent": "a"}]))
+    put("quillon_armature_reader", "parent-loop-of-three-json", armature("l", [
+        {"name": "a", "parent": "c"}, {"name": "b", "parent": "a"}, {"name": "c", "parent": "b"},
+        {"name": "d", "parent": "a"}, {"name": "root"}]))
+    put("quillon_armature_reader", "shows-itself-json", armature("m", [
+        {"name": "b", "display_data": [{"displayType": 1, "name": "m"}]}]))
+    two = {"armature_data": [
+        {"name": "p", "version": 1.2, "bone_data": [{"name": "b", "display_data": [{"displayType": 1, "name": "q"}]}]},
+        {"name": "q", "version": 1.2, "bone_data": [{"name": "b", "display_data": [{"displayType": 1, "name": "p"}]}]}],
+        "animation_data": [{"name": "p"}, {"name": "q"}]}
+    put("quillon_armature_reader", "show-each-other-json", b"\1" + json_module.dumps(two).encode())
+    put("quillon_armature_reader", "chain-of-2000-json", armature("c", [
+        {"name": "b%d" % i, "parent": "b%d" % (i - 1) if i else "", "x": 1} for i in range(2000)]))
+    put("quillon_armature_reader", "short-custom-curve-json", armature("e", [{"name": "b"}], [
+        {"fi": 0, "twE": -1, "twEP": [0, 0.5]}, {"fi": 10, "x": 100}]))
+    put("quillon_armature_reader", "nested-60000-json", b"\1" + b'{"armature_data":[' + b"[" * 60000)
     put("quillon_armature_reader", "small-xml",
         b'\0<s><armatures><armature name="a"><b name="p"/><b name="c" parent="p"><d name="x.png"/></b></armature>'
         b'</armatures><animations><animation name="a"><mov name="m" dr="4"><b name="p"><f dr="2"/><f dr="2"/></b>'
@@ -639,6 +662,36 @@ def widget_readers():
     put("quillon_widget_readers", "empty-binary", b"\1" + bytes(88))
 
 
+def scene_json():
+    """JSON scenes for the loader's JSON route: every node kind it loads, a tree deeper than the
+    loader follows, nesting past what the reader accepts, a text widget asking for a huge area,
+    and custom properties that are no JSON."""
+    import json as json_module
+
+    def node(kind, options, children=()):
+        return {"classname": kind, "options": options, "children": list(children)}
+
+    tree = node("Node", {"visible": True, "tag": 1}, [
+        node("Sprite", {"fileName": "hero.png", "flipX": True}),
+        node("Particle", {"plistFile": "../../etc/passwd"}),
+        node("TMXTiledMap", {"tmxFile": "map.tmx"}),
+        node("SubGraph", {"fileName": "fuzz.json"}),
+        node("Button", {"text": "go", "callbackName": "", "callbackType": "Click"}),
+        node("Label", {"text": "Hi", "areaWidth": 4.0e12, "areaHeight": 4.0e12, "fontSize": 1000000}),
+        node("Widget", {"customProperty": "{"}),
+        node("Mystery", {})])
+    document = {"quillonVersion": "3.x", "textures": ["../sheet.plist"], "texturesPng": ["/etc/x.png"],
+                "nodeTree": tree, "action": {"duration": 30, "speed": 2, "timelines": [{"frameType": "PositionFrame"}]}}
+    put("quillon_scene_json", "kinds.json", json_module.dumps(document))
+    deep = node("Node", {})
+    for _ in range(200):
+        deep = node("Node", {}, [deep])
+    put("quillon_scene_json", "deeper-than-followed.json", json_module.dumps({"nodeTree": deep}))
+    put("quillon_scene_json", "nested-60000.json", '{"nodeTree": ' + "[" * 60000)
+    put("quillon_scene_json", "number-out-of-range.json", '{"nodeTree": {"classname": "Node", "options": {"x": 1e400}}}')
+    put("quillon_scene_json", "cut-short.json", '{"nodeTree": {"classname": "Node", "options": {')
+
+
 def main():
     # Every folder but the bundle seeds, which write_bundle_seeds writes from the 3D tests' models.
     if os.path.isdir(SEEDS):
@@ -668,6 +721,7 @@ def main():
     binary_json()
     armature_reader()
     widget_readers()
+    scene_json()
 
 
 if __name__ == "__main__":

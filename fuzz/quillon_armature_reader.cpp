@@ -1,15 +1,31 @@
 // The armature data reader over any document: the first byte picks the form (0 XML, 1 JSON,
 // 2 binary), the rest is the document. Whatever it registers must be consistent (every record
-// under its own name, every listed movement stored), and removing the file must take it all away.
+// under its own name, every listed movement stored), every armature it describes must build and
+// move (bones whose parents loop, armatures shown inside themselves and long chains included),
+// and removing the file must take it all away.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzCheck.h"
+#include "phone/gl/GLContext.h"
+#include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/base/QLConfiguration.h"
+#include "quillon/editor-support/quillwork/QLArmature.h"
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QLDataReaderHelper.h"
 
 using namespace quillwork;
+
+// Armatures compile their shader and their skins make textures: a headless GL context stays
+// current throughout.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static std::shared_ptr<phone::GLContext> context = phone::GLContext::create();
+    quillon::Configuration::getInstance()->gatherGPUInfo();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -42,6 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     FUZZ_CHECK(frame->easingParamNumber == 0 || frame->easingParams != nullptr);
                 }
             }
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : manager->getArmatureDatas()) names.push_back(entry.first);
+    {
+        quillon::AutoreleasePool pool("fuzz armatures");
+        for (const std::string& name : names) {
+            Armature* armature = Armature::create(name);
+            if (!armature) continue;
+            armature->update(0.1f);
+            for (const auto& bone : armature->getBoneDic()) FUZZ_CHECK(bone.second->getArmature() == armature);
         }
     }
     manager->removeArmatureFileInfo(info.filename);

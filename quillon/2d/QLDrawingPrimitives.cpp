@@ -42,7 +42,7 @@ void releaseShader() {
 
 bool isReady() { return s_ready; }
 
-void drawPolyline(const Vec2* points, unsigned int numberOfPoints, bool closePolygon) {
+void drawPolyline(const Vec2* points, uint32_t count, bool closed) {
     lazy_init();
     if (!s_ready || points == nullptr) return;
     s_program->use();
@@ -50,11 +50,11 @@ void drawPolyline(const Vec2* points, unsigned int numberOfPoints, bool closePol
     s_program->setUniformLocationWith4fv(s_colorUniform, reinterpret_cast<const GLfloat*>(&s_drawColor), 1);
     GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, points);
-    glDrawArrays(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, 0, static_cast<GLsizei>(numberOfPoints));
+    glDrawArrays(closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
     if (Director* director = Director::getInstanceIfExists()) {
         if (Renderer* renderer = director->getRenderer()) {
             renderer->addDrawnBatches(1);
-            renderer->addDrawnVertices(numberOfPoints);
+            renderer->addDrawnVertices(count);
         }
     }
 }

@@ -15,8 +15,8 @@ void lazy_init();
 void releaseShader();
 // True between the first drawing call and releaseShader.
 bool isReady();
-// One connected line through the points, closed back to the first when asked.
-void drawPolyline(const Vec2* points, unsigned int numberOfPoints, bool closePolygon);
+// One connected line through the points, closed back to the first when `closed` is true.
+void drawPolyline(const Vec2* points, uint32_t count, bool closed);
 
 }  // namespace DrawPrimitives
 

@@ -13,16 +13,16 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kDefaultPeriod = 0.3f;
 }  // namespace
 
-float tweenTo(float time, int type, const float* easingParam, int count) {
-    if (easingParam == nullptr || count <= 0) return tweenTo(time, type, nullptr);
+float tweenTo(float time, int type, const float* easingParams, int count) {
+    if (easingParams == nullptr || count <= 0) return tweenTo(time, type, nullptr);
     float params[8] = {0.0f, 0.0f, 1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3, 1.0f, 1.0f};
-    std::copy_n(easingParam, std::min(count, 8), params);
+    std::copy_n(easingParams, std::min(count, 8), params);
     return tweenTo(time, type, params);
 }
 
-float tweenTo(float time, int type, const float* easingParam) {
+float tweenTo(float time, int type, const float* easingParams) {
     switch (type) {
-        case CUSTOM_EASING: return customEase(time, easingParam);
+        case CUSTOM_EASING: return customEase(time, easingParams);
         case Linear: return linear(time);
         case Sine_EaseIn: return sineEaseIn(time);
         case Sine_EaseOut: return sineEaseOut(time);
@@ -45,9 +45,9 @@ float tweenTo(float time, int type, const float* easingParam) {
         case Circ_EaseIn: return circEaseIn(time);
         case Circ_EaseOut: return circEaseOut(time);
         case Circ_EaseInOut: return circEaseInOut(time);
-        case Elastic_EaseIn: return elasticEaseIn(time, easingParam ? easingParam[0] : kDefaultPeriod);
-        case Elastic_EaseOut: return elasticEaseOut(time, easingParam ? easingParam[0] : kDefaultPeriod);
-        case Elastic_EaseInOut: return elasticEaseInOut(time, easingParam ? easingParam[0] : kDefaultPeriod);
+        case Elastic_EaseIn: return elasticEaseIn(time, easingParams ? easingParams[0] : kDefaultPeriod);
+        case Elastic_EaseOut: return elasticEaseOut(time, easingParams ? easingParams[0] : kDefaultPeriod);
+        case Elastic_EaseInOut: return elasticEaseInOut(time, easingParams ? easingParams[0] : kDefaultPeriod);
         case Back_EaseIn: return backEaseIn(time);
         case Back_EaseOut: return backEaseOut(time);
         case Back_EaseInOut: return backEaseInOut(time);
@@ -195,11 +195,11 @@ float bounceEaseInOut(float time) {
     return bounceProfile(time * 2 - 1) * 0.5f + 0.5f;
 }
 
-float customEase(float time, const float* easingParam) {
-    if (easingParam == nullptr) return time;
+float customEase(float time, const float* easingParams) {
+    if (easingParams == nullptr) return time;
     const float tt = 1 - time;
-    return easingParam[1] * tt * tt * tt + 3 * easingParam[3] * time * tt * tt +
-           3 * easingParam[5] * time * time * tt + easingParam[7] * time * time * time;
+    return easingParams[1] * tt * tt * tt + 3 * easingParams[3] * time * tt * tt +
+           3 * easingParams[5] * time * time * tt + easingParams[7] * time * time * time;
 }
 
 float easeIn(float time, float rate) { return powf(time, rate); }

@@ -24,12 +24,12 @@ enum TweenType {
     TWEEN_EASING_MAX = 10000
 };
 
-// Unknown types fall back to sineEaseInOut; easingParam may be null.
-float tweenTo(float time, int type, const float* easingParam);
+// Unknown types fall back to sineEaseInOut; easingParams may be null.
+float tweenTo(float time, int type, const float* easingParams);
 // The same for a parameter list of known length, as data files give them: no list is no
 // parameters, and a list shorter than the eight values a curve reads is completed from the
 // straight line's control points, so nothing past it is read.
-float tweenTo(float time, int type, const float* easingParam, int count);
+float tweenTo(float time, int type, const float* easingParams, int count);
 
 float linear(float time);
 float sineEaseIn(float time);
@@ -65,7 +65,7 @@ float bounceProfile(float time);
 float bounceEaseIn(float time);
 float bounceEaseOut(float time);
 float bounceEaseInOut(float time);
-float customEase(float time, const float* easingParam);
+float customEase(float time, const float* easingParams);
 
 float easeIn(float time, float rate);
 float easeOut(float time, float rate);

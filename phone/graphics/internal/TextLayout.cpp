@@ -371,11 +371,3 @@ void draw(cairo_t* cr, const AttributedString& s, const Rect& rect, int maximumL
 }
 
 }  // namespace phone::text
-
-// Each thread's pango font map holds fontconfig patterns until exit, which LeakSanitizer would
-// report in every program that draws text. Only allocations made inside fontconfig are
-// suppressed, so leaks of our own pango objects still show.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

@@ -94,6 +94,11 @@ void Bone::update(float delta) {
     // Each bone before its children, in the order a walk down the tree takes, but from a list: a
     // chain of bones can be far longer than the stack is deep. Children read their parent's dirty
     // flag, so the flags are cleared once the whole subtree is done.
+    if (_children.empty()) {
+        updateOwnTransform(delta);
+        _boneTransformDirty = false;
+        return;
+    }
     std::vector<Bone*> pending{this};
     std::vector<Bone*> done;
     while (!pending.empty()) {

@@ -80,13 +80,15 @@ public:
 
     virtual void emitFrameEvent(Frame* frame);
 
-protected:
-    friend struct quillon::CreateAccess;
-    ActionTimeline() = default;
-
+    // Moves every timeline to the frame by search (without a target, nothing), by playing
+    // forward to it, and runs the frame's end callbacks, in ascending key order.
     virtual void gotoFrame(int frameIndex);
     virtual void stepToFrame(int frameIndex);
     virtual void emitFrameEndCallFuncs(int frameIndex);
+
+protected:
+    friend struct quillon::CreateAccess;
+    ActionTimeline() = default;
 
     // Each timeline is held twice: in its tag's entry and in the list, in the order of addition.
     std::map<int, quillon::Vector<Timeline*>> _timelineMap;

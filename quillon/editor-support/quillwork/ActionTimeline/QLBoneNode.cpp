@@ -83,7 +83,7 @@ void BoneNode::addToBoneList(BoneNode* bone) {
         _rootSkeleton->_subBonesOrderDirty = true;
         return;
     }
-    quillon::Vector<BoneNode*> joining = bone->getAllSubBones();
+    quillon::Vector<BoneNode*> joining = bone->collectSubBones();
     joining.pushBack(bone);
     for (BoneNode* sub : joining) {
         sub->_rootSkeleton = _rootSkeleton;
@@ -104,7 +104,7 @@ void BoneNode::removeFromBoneList(BoneNode* bone) {
             _rootSkeleton->_subBonesDirty = true;
             _rootSkeleton->_subBonesOrderDirty = true;
         } else {
-            quillon::Vector<BoneNode*> leaving = bone->getAllSubBones();
+            quillon::Vector<BoneNode*> leaving = bone->collectSubBones();
             leaving.pushBack(bone);
             SkeletonNode* skeleton = _rootSkeleton;
             for (BoneNode* sub : leaving) {
@@ -180,7 +180,7 @@ quillon::Vector<quillon::Node*> BoneNode::getVisibleSkins() const {
     return visible;
 }
 
-quillon::Vector<BoneNode*> BoneNode::getAllSubBones() const {
+quillon::Vector<BoneNode*> BoneNode::collectSubBones() const {
     quillon::Vector<BoneNode*> result;
     std::vector<BoneNode*> stack(_childBones.begin(), _childBones.end());
     while (!stack.empty()) {

@@ -41,7 +41,7 @@ public:
     virtual quillon::Vector<quillon::Node*> getVisibleSkins() const;
     virtual const quillon::Vector<quillon::Node*>& getSkins() const { return _boneSkins; }
     // Every bone below this one, depth first, each bone's children taken from last to first.
-    quillon::Vector<BoneNode*> getAllSubBones() const;
+    quillon::Vector<BoneNode*> collectSubBones() const;
 
     // --- blending and the rack ---
     void setBlendFunc(const quillon::BlendFunc& blendFunc) override;

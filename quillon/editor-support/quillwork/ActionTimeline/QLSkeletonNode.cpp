@@ -173,7 +173,7 @@ quillon::Rect SkeletonNode::getBoundingBox() const {
         maxY = std::max(maxY, box.getMaxY());
     };
     widen(getVisibleSkinsRect());
-    for (BoneNode* bone : getAllSubBones()) {
+    for (BoneNode* bone : collectSubBones()) {
         const quillon::Rect skins = bone->getVisibleSkinsRect();
         if (skins.equals(quillon::Rect::ZERO)) continue;
         widen(quillon::RectApplyAffineTransform(skins, bone->getNodeToParentAffineTransform(bone->getRootSkeletonNode())));

@@ -10,23 +10,12 @@
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/platform/QLFileUtils.h"
 
-namespace {
-const quillon::ObjectFactory::TypeEntry armatureNodeReaderTypeEntry("ArmatureNodeReader",
-                                                                    &ArmatureNodeReader::createInstance);
-}
-
-ArmatureNodeReader* ArmatureNodeReader::getInstance() {
-    static ArmatureNodeReader* instance = new ArmatureNodeReader();
-    return instance;
-}
-
-quillon::Ref* ArmatureNodeReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(ArmatureNodeReader)
 
 flatbuffers::Offset<flatbuffers::Table> ArmatureNodeReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                                   flatbuffers::FlatBufferBuilder* builder) {

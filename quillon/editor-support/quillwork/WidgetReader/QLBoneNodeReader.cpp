@@ -6,20 +6,10 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLBoneNode.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
-namespace {
-const quillon::ObjectFactory::TypeEntry boneNodeReaderTypeEntry("BoneNodeReader", &BoneNodeReader::createInstance);
-}
-
-BoneNodeReader* BoneNodeReader::getInstance() {
-    static BoneNodeReader* instance = new BoneNodeReader();
-    return instance;
-}
-
-quillon::Ref* BoneNodeReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(BoneNodeReader)
 
 flatbuffers::Offset<flatbuffers::Table> BoneNodeReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                               flatbuffers::FlatBufferBuilder* builder) {

@@ -10,6 +10,7 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -19,20 +20,11 @@ namespace quillwork {
 
 namespace {
 
-const quillon::ObjectFactory::TypeEntry buttonReaderTypeEntry("ButtonReader", &ButtonReader::createInstance);
-
 using TexType = quillon::ui::Widget::TextureResType;
 
 }  // namespace
 
-ButtonReader* ButtonReader::getInstance() {
-    static ButtonReader* instance = new ButtonReader();
-    return instance;
-}
-
-quillon::Ref* ButtonReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(ButtonReader)
 
 int ButtonReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

@@ -8,6 +8,7 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UICheckBox.h"
@@ -15,8 +16,6 @@
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry checkBoxReaderTypeEntry("CheckBoxReader", &CheckBoxReader::createInstance);
 
 using TexType = quillon::ui::Widget::TextureResType;
 
@@ -43,14 +42,7 @@ void checkBoxLoadImage(quillon::ui::CheckBox* box, int image, const std::string&
 
 }  // namespace
 
-CheckBoxReader* CheckBoxReader::getInstance() {
-    static CheckBoxReader* instance = new CheckBoxReader();
-    return instance;
-}
-
-quillon::Ref* CheckBoxReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(CheckBoxReader)
 
 int CheckBoxReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

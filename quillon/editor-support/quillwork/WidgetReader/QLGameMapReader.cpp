@@ -10,14 +10,13 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry gameMapReaderTypeEntry("GameMapReader", &GameMapReader::createInstance);
 
 // Whether some tileset, last to first, draws one of the layer's tiles.
 bool gameMapLayerDrawable(quillon::TMXMapInfo* info, quillon::TMXLayerInfo* layer) {
@@ -40,14 +39,7 @@ bool gameMapLayerDrawable(quillon::TMXMapInfo* info, quillon::TMXLayerInfo* laye
 
 }  // namespace
 
-GameMapReader* GameMapReader::getInstance() {
-    static GameMapReader* instance = new GameMapReader();
-    return instance;
-}
-
-quillon::Ref* GameMapReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(GameMapReader)
 
 flatbuffers::Offset<flatbuffers::Table> GameMapReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                              flatbuffers::FlatBufferBuilder* builder) {

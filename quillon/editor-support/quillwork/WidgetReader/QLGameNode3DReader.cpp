@@ -8,6 +8,7 @@
 #include "quillon/editor-support/quillwork/QLComExtensionData.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
@@ -15,22 +16,13 @@ namespace quillwork {
 
 namespace {
 
-const quillon::ObjectFactory::TypeEntry gameNode3DReaderTypeEntry("GameNode3DReader", &GameNode3DReader::createInstance);
-
 quillon::CameraBackgroundSkyBoxBrush* s_skyBoxBrush = nullptr;  // retained
 
 const char* const kSkyBoxFaces[6] = {"LeftImage", "RightImage", "UpImage", "DownImage", "ForwardImage", "BackImage"};
 
 }  // namespace
 
-GameNode3DReader* GameNode3DReader::getInstance() {
-    static GameNode3DReader* instance = new GameNode3DReader();
-    return instance;
-}
-
-quillon::Ref* GameNode3DReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(GameNode3DReader)
 
 int GameNode3DReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

@@ -8,24 +8,14 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UIImageView.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry imageViewReaderTypeEntry("ImageViewReader", &ImageViewReader::createInstance);
-}
-
-ImageViewReader* ImageViewReader::getInstance() {
-    static ImageViewReader* instance = new ImageViewReader();
-    return instance;
-}
-
-quillon::Ref* ImageViewReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(ImageViewReader)
 
 int ImageViewReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

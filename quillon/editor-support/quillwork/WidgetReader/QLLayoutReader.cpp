@@ -9,6 +9,7 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UILayout.h"
 #include "quillon/ui/UIListView.h"
@@ -18,8 +19,6 @@
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry layoutReaderTypeEntry("LayoutReader", &LayoutReader::createInstance);
 
 using Layout = quillon::ui::Layout;
 
@@ -83,14 +82,7 @@ bool LayoutBackgroundXml::readChild(const tinyxml2::XMLElement* child, flatbuffe
     return true;
 }
 
-LayoutReader* LayoutReader::getInstance() {
-    static LayoutReader* instance = new LayoutReader();
-    return instance;
-}
-
-quillon::Ref* LayoutReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(LayoutReader)
 
 int LayoutReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

@@ -8,22 +8,12 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry light3DReaderTypeEntry("Light3DReader", &Light3DReader::createInstance);
-}
-
-Light3DReader* Light3DReader::getInstance() {
-    static Light3DReader* instance = new Light3DReader();
-    return instance;
-}
-
-quillon::Ref* Light3DReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(Light3DReader)
 
 flatbuffers::Offset<flatbuffers::Table> Light3DReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                              flatbuffers::FlatBufferBuilder* builder) {

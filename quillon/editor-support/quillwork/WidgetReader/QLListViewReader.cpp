@@ -7,14 +7,13 @@
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UIListView.h"
 
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry listViewReaderTypeEntry("ListViewReader", &ListViewReader::createInstance);
 
 using ListView = quillon::ui::ListView;
 
@@ -25,14 +24,7 @@ void setGravityOf(ListView* list, int value) {
 
 }  // namespace
 
-ListViewReader* ListViewReader::getInstance() {
-    static ListViewReader* instance = new ListViewReader();
-    return instance;
-}
-
-quillon::Ref* ListViewReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(ListViewReader)
 
 void ListViewReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjson::Value& options) {
     ScrollViewReader::readJsonProperties(widget, options);

@@ -8,6 +8,7 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UILoadingBar.h"
@@ -16,21 +17,12 @@ namespace quillwork {
 
 namespace {
 
-const quillon::ObjectFactory::TypeEntry loadingBarReaderTypeEntry("LoadingBarReader", &LoadingBarReader::createInstance);
-
 using TexType = quillon::ui::Widget::TextureResType;
 using Direction = quillon::ui::LoadingBar::Direction;
 
 }  // namespace
 
-LoadingBarReader* LoadingBarReader::getInstance() {
-    static LoadingBarReader* instance = new LoadingBarReader();
-    return instance;
-}
-
-quillon::Ref* LoadingBarReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(LoadingBarReader)
 
 int LoadingBarReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

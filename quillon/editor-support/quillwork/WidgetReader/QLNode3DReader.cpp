@@ -8,22 +8,12 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry node3DReaderTypeEntry("Node3DReader", &Node3DReader::createInstance);
-}
-
-Node3DReader* Node3DReader::getInstance() {
-    static Node3DReader* instance = new Node3DReader();
-    return instance;
-}
-
-quillon::Ref* Node3DReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(Node3DReader)
 
 quillon::Vec3 Node3DReader::getVec3Attribute(const tinyxml2::XMLAttribute* attribute) const {
     quillon::Vec3 result(0, 0, 0);

@@ -8,14 +8,13 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QLComExtensionData.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UILayoutComponent.h"
 
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry nodeReaderTypeEntry("NodeReader", &NodeReader::createInstance);
 
 quillon::ui::LayoutComponent::HorizontalEdge nodeReaderHorizontalEdge(const flatbuffers::String* text) {
     using Edge = quillon::ui::LayoutComponent::HorizontalEdge;
@@ -37,14 +36,7 @@ quillon::ui::LayoutComponent::VerticalEdge nodeReaderVerticalEdge(const flatbuff
 
 }  // namespace
 
-NodeReader* NodeReader::getInstance() {
-    static NodeReader* instance = new NodeReader();
-    return instance;
-}
-
-quillon::Ref* NodeReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(NodeReader)
 
 flatbuffers::Offset<flatbuffers::Table> NodeReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                           flatbuffers::FlatBufferBuilder* builder) {

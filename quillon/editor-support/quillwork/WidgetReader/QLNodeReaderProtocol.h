@@ -25,8 +25,11 @@ public:
     // A new autoreleased node of the reader's kind, or null.
     virtual quillon::Node* createNodeFromOptions(const flatbuffers::Table* options) = 0;
     // Whether the table, read as this reader's kind, lies wholly inside the verifier's buffer. The
-    // loader asks before it lets the reader read anything of a file's table (null passes).
-    virtual bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) = 0;
+    // loader asks before it lets the reader read anything of a file's table (null passes). Not an
+    // operation of the protocol's own, so a reader written against the protocol alone still
+    // compiles: by default the table and the common options every kind keeps at field 0 are
+    // verified; a reader whose table has fields of its own verifies them by overriding this.
+    virtual bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options);
 };
 
 }  // namespace quillwork

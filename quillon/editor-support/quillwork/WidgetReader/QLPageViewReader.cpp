@@ -1,22 +1,12 @@
 #include "quillon/editor-support/quillwork/WidgetReader/QLPageViewReader.h"
 
 #include "quillon/base/QLObjectFactory.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/ui/UIPageView.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry pageViewReaderTypeEntry("PageViewReader", &PageViewReader::createInstance);
-}
-
-PageViewReader* PageViewReader::getInstance() {
-    static PageViewReader* instance = new PageViewReader();
-    return instance;
-}
-
-quillon::Ref* PageViewReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(PageViewReader)
 
 quillon::Node* PageViewReader::createNodeFromOptions(const flatbuffers::Table* options) {
     quillon::ui::PageView* pageView = quillon::ui::PageView::create();

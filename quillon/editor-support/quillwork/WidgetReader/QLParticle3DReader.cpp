@@ -7,24 +7,14 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry particle3DReaderTypeEntry("Particle3DReader", &Particle3DReader::createInstance);
-}
-
-Particle3DReader* Particle3DReader::getInstance() {
-    static Particle3DReader* instance = new Particle3DReader();
-    return instance;
-}
-
-quillon::Ref* Particle3DReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(Particle3DReader)
 
 flatbuffers::Offset<flatbuffers::Table> Particle3DReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                                 flatbuffers::FlatBufferBuilder* builder) {

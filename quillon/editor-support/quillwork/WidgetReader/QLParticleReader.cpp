@@ -8,23 +8,13 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry particleReaderTypeEntry("ParticleReader", &ParticleReader::createInstance);
-}
-
-ParticleReader* ParticleReader::getInstance() {
-    static ParticleReader* instance = new ParticleReader();
-    return instance;
-}
-
-quillon::Ref* ParticleReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(ParticleReader)
 
 flatbuffers::Offset<flatbuffers::Table> ParticleReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                               flatbuffers::FlatBufferBuilder* builder) {

@@ -7,14 +7,13 @@
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UIScrollView.h"
 
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry scrollViewReaderTypeEntry("ScrollViewReader", &ScrollViewReader::createInstance);
 
 using ScrollView = quillon::ui::ScrollView;
 
@@ -24,14 +23,7 @@ ScrollView::Direction scrollDirectionOf(int value) {
     return value >= 0 && value <= 3 ? static_cast<ScrollView::Direction>(value) : ScrollView::Direction::NONE;
 }
 
-ScrollViewReader* ScrollViewReader::getInstance() {
-    static ScrollViewReader* instance = new ScrollViewReader();
-    return instance;
-}
-
-quillon::Ref* ScrollViewReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(ScrollViewReader)
 
 void ScrollViewReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjson::Value& options) {
     LayoutReader::readJsonProperties(widget, options);

@@ -4,22 +4,11 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry singleNodeReaderTypeEntry("SingleNodeReader",
-                                                                  &SingleNodeReader::createInstance);
-}
-
-SingleNodeReader* SingleNodeReader::getInstance() {
-    static SingleNodeReader* instance = new SingleNodeReader();
-    return instance;
-}
-
-quillon::Ref* SingleNodeReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(SingleNodeReader)
 
 flatbuffers::Offset<flatbuffers::Table> SingleNodeReader::buildOptionsFromXml(const tinyxml2::XMLElement* element,
                                                                                 flatbuffers::FlatBufferBuilder* builder) {

@@ -2,20 +2,9 @@
 
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLSkeletonNode.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 
-namespace {
-const quillon::ObjectFactory::TypeEntry skeletonNodeReaderTypeEntry("SkeletonNodeReader",
-                                                                    &SkeletonNodeReader::createInstance);
-}
-
-SkeletonNodeReader* SkeletonNodeReader::getInstance() {
-    static SkeletonNodeReader* instance = new SkeletonNodeReader();
-    return instance;
-}
-
-quillon::Ref* SkeletonNodeReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(SkeletonNodeReader)
 
 quillon::Node* SkeletonNodeReader::createNodeFromOptions(const flatbuffers::Table* options) {
     quillwork::timeline::SkeletonNode* skeleton = quillwork::timeline::SkeletonNode::create();

@@ -8,6 +8,7 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UISlider.h"
@@ -15,8 +16,6 @@
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry sliderReaderTypeEntry("SliderReader", &SliderReader::createInstance);
 
 using Slider = quillon::ui::Slider;
 using TexType = quillon::ui::Widget::TextureResType;
@@ -42,14 +41,7 @@ void loadPart(Slider* slider, int part, const std::string& path, int type) {
 
 }  // namespace
 
-SliderReader* SliderReader::getInstance() {
-    static SliderReader* instance = new SliderReader();
-    return instance;
-}
-
-quillon::Ref* SliderReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(SliderReader)
 
 int SliderReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

@@ -12,23 +12,13 @@
 #include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry sprite3DReaderTypeEntry("Sprite3DReader", &Sprite3DReader::createInstance);
-}
-
-Sprite3DReader* Sprite3DReader::getInstance() {
-    static Sprite3DReader* instance = new Sprite3DReader();
-    return instance;
-}
-
-quillon::Ref* Sprite3DReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(Sprite3DReader)
 
 namespace {
 

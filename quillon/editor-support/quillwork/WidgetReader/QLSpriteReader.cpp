@@ -9,23 +9,13 @@
 #include "quillon/editor-support/quillwork/QLQwbSerializer.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/platform/QLFileUtils.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry spriteReaderTypeEntry("SpriteReader", &SpriteReader::createInstance);
-}
-
-SpriteReader* SpriteReader::getInstance() {
-    static SpriteReader* instance = new SpriteReader();
-    return instance;
-}
-
-quillon::Ref* SpriteReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(SpriteReader)
 
 int SpriteReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

@@ -8,6 +8,7 @@
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UITextAtlas.h"
@@ -16,20 +17,11 @@ namespace quillwork {
 
 namespace {
 
-const quillon::ObjectFactory::TypeEntry textAtlasReaderTypeEntry("TextAtlasReader", &TextAtlasReader::createInstance);
-
 const char* const kWrongResType = "Wrong res type of LabelAtlas!";
 
 }  // namespace
 
-TextAtlasReader* TextAtlasReader::getInstance() {
-    static TextAtlasReader* instance = new TextAtlasReader();
-    return instance;
-}
-
-quillon::Ref* TextAtlasReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(TextAtlasReader)
 
 void TextAtlasReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjson::Value& options) {
     WidgetReader::readJsonProperties(widget, options);

@@ -9,24 +9,14 @@
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/ui/UITextBMFont.h"
 
 namespace quillwork {
 
-namespace {
-const quillon::ObjectFactory::TypeEntry textBMFontReaderTypeEntry("TextBMFontReader", &TextBMFontReader::createInstance);
-}
-
-TextBMFontReader* TextBMFontReader::getInstance() {
-    static TextBMFontReader* instance = new TextBMFontReader();
-    return instance;
-}
-
-quillon::Ref* TextBMFontReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(TextBMFontReader)
 
 void TextBMFontReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjson::Value& options) {
     WidgetReader::readJsonProperties(widget, options);

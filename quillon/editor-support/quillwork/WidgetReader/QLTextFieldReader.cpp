@@ -7,6 +7,7 @@
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLTextReader.h"
@@ -15,21 +16,13 @@
 namespace quillwork {
 
 namespace {
-const quillon::ObjectFactory::TypeEntry textFieldReaderTypeEntry("TextFieldReader", &TextFieldReader::createInstance);
 
 std::string textOf(const flatbuffers::String* text) {
     return text ? text->str() : std::string();
 }
 }  // namespace
 
-TextFieldReader* TextFieldReader::getInstance() {
-    static TextFieldReader* instance = new TextFieldReader();
-    return instance;
-}
-
-quillon::Ref* TextFieldReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(TextFieldReader)
 
 void TextFieldReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjson::Value& options) {
     WidgetReader::readJsonProperties(widget, options);

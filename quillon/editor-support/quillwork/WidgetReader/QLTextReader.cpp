@@ -9,6 +9,7 @@
 #include "quillon/editor-support/quillwork/QLGUIReader.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -17,8 +18,6 @@
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry textReaderTypeEntry("TextReader", &TextReader::createInstance);
 
 // The label's own alignment numbers; others (not written by the editor) align left and top.
 quillon::TextHAlignment hAlignmentOf(int value) {
@@ -36,14 +35,7 @@ std::string oldFormatFontName(const std::string& name) {
     return quillon::FileUtils::getInstance()->isFileExist(joined) ? joined : name;
 }
 
-TextReader* TextReader::getInstance() {
-    static TextReader* instance = new TextReader();
-    return instance;
-}
-
-quillon::Ref* TextReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(TextReader)
 
 void TextReader::readJsonProperties(quillon::ui::Widget* widget, const rapidjson::Value& options) {
     WidgetReader::readJsonProperties(widget, options);

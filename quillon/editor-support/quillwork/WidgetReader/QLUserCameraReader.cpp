@@ -10,14 +10,13 @@
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLGameNode3DReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNode3DReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
 
 namespace {
-
-const quillon::ObjectFactory::TypeEntry userCameraReaderTypeEntry("UserCameraReader", &UserCameraReader::createInstance);
 
 const char* const kCameraFaces[6] = {"LeftImage", "RightImage", "UpImage", "DownImage", "ForwardImage", "BackImage"};
 
@@ -33,14 +32,7 @@ int cameraFlagOfMode(const char* mode) {
 
 }  // namespace
 
-UserCameraReader* UserCameraReader::getInstance() {
-    static UserCameraReader* instance = new UserCameraReader();
-    return instance;
-}
-
-quillon::Ref* UserCameraReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(UserCameraReader)
 
 int UserCameraReader::getResourceType(const std::string& key) {
     return QwbSerializer::getResourceType(key);

@@ -17,6 +17,7 @@
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
 #include "quillon/ui/UILayoutParameter.h"
 #include "quillon/ui/UIWidget.h"
 
@@ -24,22 +25,13 @@ namespace quillwork {
 
 namespace {
 
-const quillon::ObjectFactory::TypeEntry widgetReaderTypeEntry("WidgetReader", &WidgetReader::createInstance);
-
 std::string widgetReaderText(const flatbuffers::String* text) {
     return text ? text->str() : std::string();
 }
 
 }  // namespace
 
-WidgetReader* WidgetReader::getInstance() {
-    static WidgetReader* instance = new WidgetReader();
-    return instance;
-}
-
-quillon::Ref* WidgetReader::createInstance() {
-    return getInstance();
-}
+QUILLWORK_REGISTER_READER(WidgetReader)
 
 WidgetReader::WidgetReader() {
     textToInt = [](const char* text) { return text ? std::atoi(text) : 0; };

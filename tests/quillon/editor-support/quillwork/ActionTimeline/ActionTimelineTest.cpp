@@ -264,5 +264,20 @@ TEST_F(ActionTimelineTest, cloneCopiesTimelinesAndRangesOnly) {
     EXPECT_EQ(line->getNode(), root);
 }
 
+// Moving the timelines and running a frame's end callbacks are operations of their own: a caller
+// can jump, play forward and fire the callbacks without stepping the clock.
+TEST_F(ActionTimelineTest, framesCanBeMovedToAndTheirCallbacksRunDirectly) {
+    action->gotoFrame(35);
+    action->stepToFrame(0);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter 35->35 @35", "apply 35", "enter 0->35 @0", "apply 0"}));
+    std::vector<std::string> order;
+    action->addFrameEndCallFunc(8, "b", [&] { order.push_back("b"); });
+    action->addFrameEndCallFunc(8, "a", [&] { order.push_back("a"); });
+    action->emitFrameEndCallFuncs(8);
+    action->emitFrameEndCallFuncs(9);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(action->getCurrentFrame(), 0);
+}
+
 }  // namespace
 }  // namespace quillwork::testing

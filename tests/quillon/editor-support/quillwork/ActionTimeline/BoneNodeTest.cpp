@@ -48,7 +48,7 @@ TEST_F(BoneNodeTest, childrenAreSortedIntoBonesAndSkinsAndSubtreesJoinTheRegistr
     skeleton->setName("rig");
     skeleton->addChild(a);
     skeleton->addChild(b);
-    EXPECT_EQ(names(skeleton->getAllSubBones()), (std::vector<std::string>{"B", "B1", "A", "A2", "A1"}));
+    EXPECT_EQ(names(skeleton->collectSubBones()), (std::vector<std::string>{"B", "B1", "A", "A2", "A1"}));
     for (const char* name : {"A", "A1", "A2", "B", "B1"}) EXPECT_NE(skeleton->getBoneNode(name), nullptr) << name;
     EXPECT_EQ(a->getRootSkeletonNode(), skeleton);
     EXPECT_EQ(skeleton->getRootSkeletonNode(), skeleton);

@@ -66,6 +66,29 @@ quillon::Ref* loaderHandlerInstance() {
 quillon::Ref* loaderProbeInstance() {
     return loaderProbeReader();
 }
+// A reader written against the protocol's three operations alone, as one from outside the
+// engine would be: the common options at field 0 are verified for it.
+class OutsideKindReader : public quillon::Ref, public NodeReaderProtocol {
+public:
+    flatbuffers::Offset<flatbuffers::Table> buildOptionsFromXml(const tinyxml2::XMLElement*,
+                                                                  flatbuffers::FlatBufferBuilder*) override {
+        return 0;
+    }
+    void applyOptions(quillon::Node* node, const flatbuffers::Table* options) override {
+        const auto* own = optionsAs<qwb::SingleNodeOptions>(options);
+        NodeReader::getInstance()->applyOptions(node, asTable(own->commonOptions()));
+    }
+    quillon::Node* createNodeFromOptions(const flatbuffers::Table* options) override {
+        quillon::Node* node = quillon::Node::create();
+        applyOptions(node, options);
+        return node;
+    }
+};
+quillon::Ref* outsideKindInstance() {
+    static auto* reader = new OutsideKindReader();
+    return reader;
+}
+const quillon::ObjectFactory::TypeEntry outsideKindEntry("OutsideKindReader", &outsideKindInstance);
 const quillon::ObjectFactory::TypeEntry loaderHandlerEntry("LoaderHandlerReader", &loaderHandlerInstance);
 const quillon::ObjectFactory::TypeEntry loaderProbeEntry("LoaderProbeReader", &loaderProbeInstance);
 
@@ -287,6 +310,20 @@ TEST_F(QWLoaderTest, deepTreesAndLongChainsOfFiles) {
     EXPECT_EQ(countOf(printed, "nested deeper than 128; the rest is skipped"), 1) << printed;
     EXPECT_EQ(countOf(printed, "is nested 16 files deep"), 1) << printed;
     EXPECT_EQ(countOf(printed, "nests itself"), 0) << printed;
+}
+
+TEST_F(QWLoaderTest, aReaderOfTheProtocolAloneReadsItsEntries) {
+    Builder b;
+    auto outside = writeEntry(b, "OutsideKind",
+                              anyTable(qwb::CreateSingleNodeOptions(b, writeCommon(b, {"outside", 0, 4, 5}))));
+    auto root = node(b, "Node", {"root"}, {outside});
+    const std::string name = fileName("outside.qwb");
+    write(name, finishScene(b, root));
+    quillon::Node* loaded = QWLoader::createNode(name);
+    ASSERT_NE(loaded, nullptr);
+    quillon::Node* read = childNamed(loaded, "outside");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getPosition(), quillon::Vec2(4, 5));
 }
 
 TEST_F(QWLoaderTest, audioEntriesCarryTheirSound) {
