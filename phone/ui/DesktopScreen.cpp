@@ -250,6 +250,13 @@ void DesktopScreen::open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(kDomain, 1, std::string("cannot open the display: ") + SDL_GetError());
     impl_->initialised = true;
+    // Without a desktop SDL falls back to drivers that show nothing to anyone (KMS on a console,
+    // offscreen); those only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland" && !envSet("SDL_VIDEODRIVER")) {
+        impl_ = std::make_unique<Impl>();
+        throw Exception(kDomain, 1, "cannot open the display: no desktop (SDL's video driver would be \"" + driver + "\")");
+    }
     const Size points = Screen::main().bounds().size;
     impl_->pixelWidth = static_cast<int>(std::lround(points.width * Screen::main().scale()));
     impl_->pixelHeight = static_cast<int>(std::lround(points.height * Screen::main().scale()));

@@ -14,13 +14,27 @@ zestrel=$1
 double=$2
 out=$3
 scenarios="$(cd "$(dirname "$0")/../../.." && pwd)/programs/zestrel/scenarios"
+rm -rf "$out"
+mkdir -p "$out"
+
+# Without a display the app runs on its virtual screen as before; --window is refused in one line.
+if ! headless=$(env -u DISPLAY -u WAYLAND_DISPLAY "$zestrel" --data-dir "$out/headless" --run-seconds 1 2>&1); then
+  echo "FAILED: the host without a display: $headless"
+  exit 1
+fi
+if echo "$headless" | grep -q "the app is in a window"; then echo "FAILED: a window without a display: $headless"; exit 1; fi
+if refused=$(env -u DISPLAY -u WAYLAND_DISPLAY "$zestrel" --data-dir "$out/headless" --window --run-seconds 1 2>&1); then
+  echo "FAILED: --window without a display was taken: $refused"
+  exit 1
+fi
+echo "$refused" | grep -q "^zestrel: phone.desktop" || { echo "FAILED: no line saying why: $refused"; exit 1; }
+
 for tool in Xvfb xdotool import; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (apt install xvfb xdotool imagemagick)"
     exit 77
   fi
 done
-rm -rf "$out"
 mkdir -p "$out/data" "$out/demo"
 
 pids=()
@@ -154,7 +168,7 @@ step 'await "添加目标" 20'
 sleep 2.5
 photo 5-home
 click 333 624  # the map button
-step 'wait 4'
+sleep 5  # the engine starts and draws its first frames
 photo 6-game-map
 grep -q "gl.version" "$log" || fail "the engine did not start in the window"
 if grep -q "no GL surface" "$log"; then fail "the engine found no GL surface in the window"; fi
