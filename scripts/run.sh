@@ -34,7 +34,7 @@ zestrel="$build/programs/zestrel/zestrel"
 started=$SECONDS
 
 # The app logs "2017-06-15 12:00:00.000 [warning] text"; anything else (the engine's log, the
-# host's own lines) counts as debug output.
+# host's own lines) counts as debug output, but for the engine's failed assertions and GL errors.
 show_at_level() {
   awk -v level="$level" '
     BEGIN {
@@ -46,6 +46,7 @@ show_at_level() {
     }
     {
       lvl = "debug"
+      if ($0 ~ /^Assert failed/ || $0 ~ /^OpenGL error 0x/) lvl = "error"
       if ($0 ~ /^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9:.]+ \[[a-z]+\] /) {
         s = $0; sub(/^[^[]*\[/, "", s); lvl = substr(s, 1, index(s, "]") - 1)
       }
