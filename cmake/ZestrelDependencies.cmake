@@ -41,6 +41,12 @@ find_package(RapidJSON REQUIRED)
 pkg_check_modules(FLATBUFFERS REQUIRED IMPORTED_TARGET flatbuffers)
 find_package(tinyobjloader REQUIRED)
 find_package(Bullet REQUIRED)
+# The desktop window of the host (phone/ui/DesktopScreen.cpp); without SDL2 the host runs on its
+# virtual screen only.
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+if(NOT SDL2_FOUND)
+  message(STATUS "SDL2 not found: zestrel opens no desktop window (apt install libsdl2-dev)")
+endif()
 
 # Recast/Detour ship bare libraries without a package file.
 find_library(RECAST_LIB Recast REQUIRED)

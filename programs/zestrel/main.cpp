@@ -7,8 +7,14 @@
 //           [--demo --server URL]
 //           [--location-track FILE.gpx [--track-rate N]]
 //           [--photos DIR]
+//           [--window | --no-window] [--window-scale N] [--stdin-steps]
 //
-// Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds.
+// Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds. Where a
+// display is named ($DISPLAY or $WAYLAND_DISPLAY), or with --window, the screen shows in a
+// desktop window (phone/ui/DesktopScreen.h: the mouse is a finger, the wheel pinches, closing the
+// window sends the app to the background and stops the host); --no-window keeps it on the
+// virtual screen, --window-scale sets the window's pixels per point. --stdin-steps runs scenario
+// steps read from standard input, one a line, against the live screen, and prints each outcome.
 // --scenario starts the app on the virtual clock (from the home-screen shortcut TYPE or opened
 // with URL when given), runs a script of user steps (see phone/ui/ScenarioRunner.h) against
 // what is on screen, writes its screenshots into --out (the current folder by default), prints
@@ -28,14 +34,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Shell/ZRGallery.h"
 #include "app/Shell/ZRPhotoScenarioSteps.h"
 #include "phone/foundation/AppFolders.h"
+#include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
@@ -43,6 +52,7 @@
 #include "phone/sensors/LocationManager.h"
 #include "phone/services/ScenarioSteps.h"
 #include "phone/ui/Application.h"
+#include "phone/ui/DesktopScreen.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "programs/zestrel/Demo.h"
 
@@ -66,6 +76,9 @@ struct Options {
     std::string locationTrack;
     double trackRate = 1;
     std::string photos;
+    enum class Window { IfDisplay, Always, Never } window = Window::IfDisplay;
+    double windowScale = 0;  // 0: fitted to the display
+    bool stdinSteps = false;
 };
 
 void usage() {
@@ -73,7 +86,8 @@ void usage() {
                  "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
                  "               [--gallery DIR] [--demo --server URL]\n"
-                 "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n");
+                 "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n"
+                 "               [--window | --no-window] [--window-scale N] [--stdin-steps]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -117,6 +131,17 @@ bool parse(int argc, char** argv, Options& o) {
             char* end = nullptr;
             o.trackRate = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end != '\0' || !(o.trackRate > 0)) return false;
+        } else if (a == "--window") {
+            o.window = Options::Window::Always;
+        } else if (a == "--no-window") {
+            o.window = Options::Window::Never;
+        } else if (a == "--window-scale") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.windowScale = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(o.windowScale > 0) || o.windowScale > 8) return false;
+        } else if (a == "--stdin-steps") {
+            o.stdinSteps = true;
         } else {
             return false;
         }
@@ -184,6 +209,46 @@ int runGallery(const Options& o) {
     return failed == 0 ? 0 : 1;
 }
 
+// Scenario steps typed (or piped) into the host while the app runs: each line is read on a
+// thread of its own and run on the main loop against what is on screen.
+void readStepsFromStdin() {
+    phone::installScenarioSteps();
+    installPhotoScenarioSteps();
+    std::thread([] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            phone::DispatchQueue::main().async([line] {
+                phone::ScenarioRunner runner;
+                phone::ScenarioResult result = runner.runScript(line, "stdin");
+                if (result.passed) std::printf("zestrel: step ok: %s\n", line.c_str());
+                else std::printf("zestrel: step failed: %s\n", result.describe().c_str());
+                std::fflush(stdout);
+            });
+        }
+    }).detach();
+}
+
+// The desktop window, when one is wanted and can be had; nullptr otherwise.
+std::unique_ptr<phone::DesktopScreen> openDesktopScreen(const Options& o) {
+    if (o.window == Options::Window::Never) return nullptr;
+    if (o.window == Options::Window::IfDisplay && (!phone::DesktopScreen::available() || !phone::DesktopScreen::displayNamed()))
+        return nullptr;
+    auto screen = std::make_unique<phone::DesktopScreen>();
+    phone::DesktopScreen::Options options;
+    options.windowScale = o.windowScale;
+    try {
+        screen->open(options);
+    } catch (const phone::Exception& e) {
+        if (o.window == Options::Window::Always) throw;
+        std::fprintf(stderr, "zestrel: no desktop window (%s); the app runs on its virtual screen\n", e.what());
+        return nullptr;
+    }
+    const phone::Size size = screen->windowSize();
+    std::printf("zestrel: the app is in a window of %.0f x %.0f pixels; closing it stops the app\n", size.width,
+                size.height);
+    return screen;
+}
+
 int runApp(const Options& o) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -191,14 +256,27 @@ int runApp(const Options& o) {
     loop.useRealClock();
     std::printf("zestrel: data folder %s\n", phone::AppFolders::dataRoot().c_str());
     launchApp(o);
+    std::unique_ptr<phone::DesktopScreen> desktop = openDesktopScreen(o);
+    std::fflush(stdout);
+    if (o.stdinSteps) readStepsFromStdin();
 
     const double started = loop.now();
     auto watchdog = phone::Timer::scheduled(0.1, true, [&](phone::Timer&) {
         bool timeUp = o.runSeconds >= 0 && loop.now() - started >= o.runSeconds;
         if (g_stopRequested || timeUp) loop.stop();
     });
+    // Some 30 frames a second: what the user does, then what the screen shows.
+    std::shared_ptr<phone::Timer> frames;
+    if (desktop) {
+        frames = phone::Timer::scheduled(1.0 / 30, true, [&](phone::Timer&) {
+            if (!desktop->pump()) loop.stop();
+        });
+    }
     loop.run();
     watchdog->invalidate();
+    if (frames) frames->invalidate();
+    if (desktop && !desktop->isOpen() && phone::Application::shared().applicationState() == phone::ApplicationState::Background)
+        std::printf("zestrel: the window was closed; the app went to the background\n");
     std::printf("zestrel: stopped after %.1f s\n", loop.now() - started);
     return 0;
 }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The README's run command on this build, as a user sees it: every step passes, the terminal shows
+# one line a step and the summary (no debug output at the default level), each step's whole output
+# is in its log, and the contact sheet lists every screenshot under the scenario that took it.
+#
+#   RunCommandTest.sh ROOT   (with the ZESTREL_* folders of the run in the environment)
+set -uo pipefail
+root=$1
+screens=$ZESTREL_SCREENS_DIR
+logs=$ZESTREL_LOGS_DIR
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+# A level it does not know is refused before anything runs.
+if ZESTREL_LOG_LEVEL=loud bash "$root/scripts/run.sh" >/dev/null 2>&1; then fail "ZESTREL_LOG_LEVEL=loud was taken"; fi
+
+out=$(bash "$root/scripts/run.sh" 2>&1)
+status=$?
+echo "$out"
+[ "$status" -eq 0 ] || fail "run.sh exited with $status"
+
+for step in demo first-start later-start home-day photo-day photo-picker beautify-day skins-day pushes-and-links \
+            new-user run-day game-map; do
+  echo "$out" | grep -qE "^$step +passed " || fail "no passed line for $step"
+done
+# The engine's and the app's debug and info lines stay in the logs.
+for chatter in "callBackName" "gl.version" "userPhoto url" "[info]" "[debug]" "zestrel: screenshots in"; do
+  if echo "$out" | grep -qF -- "$chatter"; then fail "the terminal shows \"$chatter\""; fi
+done
+grep -qF "gl.version" "$logs"/*-game-map.log || fail "the game map's log lacks the engine's output"
+grep -qF "[info]" "$logs"/*-demo.log || fail "the demo's log lacks the app's info lines"
+
+shots=$(find "$screens" -maxdepth 1 -name '*.png' | wc -l)
+[ "$shots" -gt 0 ] || fail "no screenshots in $screens"
+echo "$out" | grep -qF "screenshots: $shots in $screens" || fail "the summary does not count the $shots screenshots"
+echo "$out" | grep -qF "contact sheet: file://$screens/index.html" || fail "the summary does not name the contact sheet"
+sheet="$screens/index.html"
+[ "$(grep -o '<img ' "$sheet" | wc -l)" -eq "$shots" ] || fail "the contact sheet does not show all $shots screenshots"
+grep -qF "<h2>game-map</h2>" "$sheet" || fail "the contact sheet has no game-map group"
+if grep -qF "<h2>other</h2>" "$sheet"; then fail "screenshots the manifest does not name"; fi
+echo "passed"
