@@ -52,6 +52,14 @@ double threadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The CPU time of every thread of the process (the rasteriser's included): on a loaded machine
+// the frame's work where the wall time is also waiting for a core.
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 long residentKiB() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -211,20 +219,23 @@ void BM_GameMapPanFrame20Companions(benchmark::State& state) {
     intptr_t id = 1;
     float x = 600, y = 1300;
     view->handleTouchesBegin(1, &id, &x, &y);
-    double cpu = 0;
+    double cpu = 0, allCpu = 0;
     int step = 0;
     for (auto _ : state) {
         // Back and forth over 200 pixels, so the map never hits its edge and stops.
         x += (step++ / 40) % 2 ? 5.f : -5.f;
         const double cpu0 = threadCpuSeconds();
+        const double all0 = processCpuSeconds();
         const auto start = Clock::now();
         view->handleTouchesMove(1, &id, &x, &y);
         director->mainLoop();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         cpu += threadCpuSeconds() - cpu0;
+        allCpu += processCpuSeconds() - all0;
     }
     view->handleTouchesEnd(1, &id, &x, &y);
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["all_threads_cpu_ms"] = benchmark::Counter(allCpu * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameMapPanFrame20Companions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
