@@ -1,17 +1,25 @@
 // The game map inside the app, against the API double: opening it from the home screen's map
 // route to the first frame the engine presents into the screen (the engine started, the scenes,
-// the city map and the route loaded; goal under 300 ms), one frame of the map being panned with 20
+// the city map and the route loaded; goal under 300 ms), the first time in a process (cold: each
+// a fresh process of this program, its fonts, pictures and GL programs read and made afresh;
+// the files themselves in the system's cache) and again (warm), one frame of the map being panned with 20
 // companions on it at 750 x 1334 (goal under 8 ms of the main thread's CPU), and the process's
 // resident memory and malloc's bytes in use after ten openings and closings against after one
 // (goal: no higher). Wall and the main thread's CPU time are both given; on a shared machine read
 // the CPU figures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
@@ -41,6 +49,14 @@ using Clock = std::chrono::steady_clock;
 double threadCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The CPU time of every thread of the process (the rasteriser's included): on a loaded machine
+// the frame's work where the wall time is also waiting for a core.
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -118,6 +134,63 @@ struct GameMapWorld {
     }
 };
 
+// The flag that makes this program one cold opening: it prints the wall and CPU seconds.
+constexpr const char* kColdOpeningFlag = "--cold-opening-child";
+constexpr const char* kColdOpeningMark = "cold opening: ";
+
+int coldOpeningChild() {
+    GameMapWorld w(5);
+    const double cpu0 = threadCpuSeconds();
+    const double wall = w.open();
+    const double cpu = threadCpuSeconds() - cpu0;
+    std::printf("%s%.9f %.9f\n", kColdOpeningMark, wall, cpu);
+    std::fflush(stdout);
+    return 0;
+}
+
+// One cold opening in a new process of this program; false when it did not report.
+bool coldOpening(double& wall, double& cpu) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char self[] = "/proc/self/exe";
+    std::string flag = kColdOpeningFlag;
+    char* argv[] = {self, flag.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    // The figures follow their mark (the app prints on the same output).
+    const size_t mark = text.rfind(kColdOpeningMark);
+    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && mark != std::string::npos &&
+           std::sscanf(text.c_str() + mark + std::strlen(kColdOpeningMark), "%lf %lf", &wall, &cpu) == 2;
+}
+
+void BM_GameMapColdOpenToFirstFrame(benchmark::State& state) {
+    double cpu = 0;
+    for (auto _ : state) {
+        double wall = 0, childCpu = 0;
+        if (!coldOpening(wall, childCpu)) {
+            state.SkipWithError("the cold opening's process did not report");
+            break;
+        }
+        state.SetIterationTime(wall);
+        cpu += childCpu;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations())));
+}
+BENCHMARK(BM_GameMapColdOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_GameMapOpenToFirstFrame(benchmark::State& state) {
     GameMapWorld w(5);
     w.open();  // the first opening reads the fonts and images from disk once
@@ -146,20 +219,23 @@ void BM_GameMapPanFrame20Companions(benchmark::State& state) {
     intptr_t id = 1;
     float x = 600, y = 1300;
     view->handleTouchesBegin(1, &id, &x, &y);
-    double cpu = 0;
+    double cpu = 0, allCpu = 0;
     int step = 0;
     for (auto _ : state) {
         // Back and forth over 200 pixels, so the map never hits its edge and stops.
         x += (step++ / 40) % 2 ? 5.f : -5.f;
         const double cpu0 = threadCpuSeconds();
+        const double all0 = processCpuSeconds();
         const auto start = Clock::now();
         view->handleTouchesMove(1, &id, &x, &y);
         director->mainLoop();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         cpu += threadCpuSeconds() - cpu0;
+        allCpu += processCpuSeconds() - all0;
     }
     view->handleTouchesEnd(1, &id, &x, &y);
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["all_threads_cpu_ms"] = benchmark::Counter(allCpu * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameMapPanFrame20Companions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -196,4 +272,11 @@ BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kColdOpeningFlag) == 0) return coldOpeningChild();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -65,24 +65,66 @@ inline void pixelAt(const unsigned char* in, ssize_t i, unsigned& r, unsigned& g
     }
 }
 
-template <int kSourceBytes>
-void convertPixels(const unsigned char* in, ssize_t pixels, PF target, unsigned char* out) {
-    const bool grey = kSourceBytes <= 2;
+// One tight loop per source and target: the target is chosen once, not at every pixel.
+template <int kSourceBytes, typename Put>
+void convertEach(const unsigned char* in, ssize_t pixels, Put put) {
     for (ssize_t i = 0; i < pixels; ++i) {
         unsigned r, g, b, a;
         pixelAt<kSourceBytes>(in, i, r, g, b, a);
-        const unsigned l = grey ? r : lum(r, g, b);
-        switch (target) {
-            case PF::RGBA8888: out[i * 4] = r; out[i * 4 + 1] = g; out[i * 4 + 2] = b; out[i * 4 + 3] = a; break;
-            case PF::RGB888: out[i * 3] = r; out[i * 3 + 1] = g; out[i * 3 + 2] = b; break;
-            case PF::RGB565: put16(out, i, (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); break;
-            case PF::A8: out[i] = a; break;
-            case PF::I8: out[i] = l; break;
-            case PF::AI88: out[i * 2] = l; out[i * 2 + 1] = a; break;
-            case PF::RGBA4444: put16(out, i, (r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4)); break;
-            case PF::RGB5A1: put16(out, i, (r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >> 7)); break;
-            default: break;
-        }
+        put(i, r, g, b, a);
+    }
+}
+
+template <int kSourceBytes>
+void convertPixels(const unsigned char* in, ssize_t pixels, PF target, unsigned char* out) {
+    constexpr bool grey = kSourceBytes <= 2;
+    const auto l = [](unsigned r, unsigned g, unsigned b) { return grey ? r : lum(r, g, b); };
+    switch (target) {
+        case PF::RGBA8888:
+            convertEach<kSourceBytes>(in, pixels, [out](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned a) {
+                out[i * 4] = r;
+                out[i * 4 + 1] = g;
+                out[i * 4 + 2] = b;
+                out[i * 4 + 3] = a;
+            });
+            break;
+        case PF::RGB888:
+            convertEach<kSourceBytes>(in, pixels, [out](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned) {
+                out[i * 3] = r;
+                out[i * 3 + 1] = g;
+                out[i * 3 + 2] = b;
+            });
+            break;
+        case PF::RGB565:
+            convertEach<kSourceBytes>(in, pixels, [out](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned) {
+                put16(out, i, (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+            });
+            break;
+        case PF::A8:
+            convertEach<kSourceBytes>(in, pixels, [out](ssize_t i, unsigned, unsigned, unsigned, unsigned a) { out[i] = a; });
+            break;
+        case PF::I8:
+            convertEach<kSourceBytes>(in, pixels, [out, l](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned) {
+                out[i] = l(r, g, b);
+            });
+            break;
+        case PF::AI88:
+            convertEach<kSourceBytes>(in, pixels, [out, l](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned a) {
+                out[i * 2] = l(r, g, b);
+                out[i * 2 + 1] = a;
+            });
+            break;
+        case PF::RGBA4444:
+            convertEach<kSourceBytes>(in, pixels, [out](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned a) {
+                put16(out, i, (r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4));
+            });
+            break;
+        case PF::RGB5A1:
+            convertEach<kSourceBytes>(in, pixels, [out](ssize_t i, unsigned r, unsigned g, unsigned b, unsigned a) {
+                put16(out, i, (r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | (a >> 7));
+            });
+            break;
+        default: break;
     }
 }
 
