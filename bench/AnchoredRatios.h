@@ -13,11 +13,15 @@
 // Unless the command line says otherwise, runAnchored turns on
 // --benchmark_enable_random_interleaving and asks for kDefaultRepetitions repetitions.
 // Wall and CPU time are both printed: a side that waits by spinning shows it in its CPU time.
+// With ZESTREL_BENCH_SUMMARY naming a file, each line of the summary is also appended to it,
+// tab-separated (scripts/bench.sh gathers them): title, what, subject, anchor, repetitions, wall,
+// anchor wall, cpu, anchor cpu (seconds).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -99,6 +103,8 @@ public:
                     title_.c_str(), loadAtStart_.c_str(), machineLoad().c_str());
         std::printf("  %-34s %4s %12s %12s %8s %12s %12s %8s\n", "what", "reps", "wall", "anchor", "ratio", "cpu",
                     "anchor cpu", "ratio");
+        const char* summaryPath = std::getenv("ZESTREL_BENCH_SUMMARY");
+        FILE* summary = summaryPath && *summaryPath ? std::fopen(summaryPath, "a") : nullptr;
         for (const auto& p : pairs_) {
             const std::string anchor = fastestSetup(p.anchor);
             const double sw = wall(p.subject), aw = wall(anchor);
@@ -110,7 +116,12 @@ public:
                         duration(aw).c_str(), sw / aw, duration(sc).c_str(), duration(ac).c_str(),
                         ac > 0 ? format("%.3f", sc / ac).c_str() : "-",
                         anchor == p.anchor ? "" : ("  (" + anchor + ")").c_str());
+            if (summary)
+                std::fprintf(summary, "%s\t%s\t%s\t%s\t%zu\t%.9g\t%.9g\t%.9g\t%.9g\n", title_.c_str(),
+                             (p.label.empty() ? p.subject : p.label).c_str(), p.subject.c_str(), anchor.c_str(),
+                             std::min(repetitions(p.subject), repetitions(anchor)), sw, aw, sc, ac);
         }
+        if (summary) std::fclose(summary);
         std::fflush(stdout);
     }
 
