@@ -2,11 +2,11 @@
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "app/game/GameConstants.h"
+#include "phone/foundation/AppFolders.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLJsonText.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -40,19 +40,10 @@ std::string GameMapInfoStore::getToken() const { return gameSessionToken(); }
 // process killed between the two leaves its temporary file behind. Nobody else writes the state
 // file while the game scene starts (one thread), so any such file of another process is stale.
 void GameMapInfoStore::removeStaleTemporaryFiles(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path file(path);
-    const std::string prefix = file.filename().string() + ".tmp-";
-    const std::string own = prefix + std::to_string(::getpid()) + "-";
-    std::error_code ec;
-    fs::directory_iterator it(file.parent_path(), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || name.rfind(own, 0) == 0) continue;
-        std::error_code removed;
-        if (it->is_regular_file(removed) && fs::remove(it->path(), removed))
-            quillon::log("%s: removed a half-written copy left behind (%s)", kGameMapInfoFileName, name.c_str());
-    }
+    const std::filesystem::path file(path);
+    for (const std::string& name :
+         phone::AppFolders::removeLeftoverTemporaries(file.parent_path().string(), file.filename().string()))
+        quillon::log("%s: removed a half-written copy left behind (%s)", kGameMapInfoFileName, name.c_str());
 }
 
 void GameMapInfoStore::load() {

@@ -158,7 +158,8 @@ void AppFolders::writeFileAtomically(const std::string& path, const std::string&
     }
 }
 
-void AppFolders::removeLeftoverTemporaries(const std::string& folder, const std::string& name) noexcept {
+std::vector<std::string> AppFolders::removeLeftoverTemporaries(const std::string& folder, const std::string& name) noexcept {
+    std::vector<std::string> removed;
     // Temporary names are "<name>.tmp-<pid>-<n>".
     const std::string ours = ".tmp-" + std::to_string(::getpid()) + "-";
     auto isLeftover = [&](const std::string& file) {
@@ -174,10 +175,17 @@ void AppFolders::removeLeftoverTemporaries(const std::string& folder, const std:
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError) || !isLeftover(it->path().filename().string())) continue;
+        const std::string file = it->path().filename().string();
+        if (!it->is_regular_file(typeError) || !isLeftover(file)) continue;
         std::error_code removeError;
-        fs::remove(it->path(), removeError);
+        if (!fs::remove(it->path(), removeError)) continue;
+        try {
+            removed.push_back(file);
+        } catch (...) {
+            // Out of memory: the file is gone all the same; only its name goes unreported.
+        }
     }
+    return removed;
 }
 
 std::string AppFolders::readFile(const std::string& path) {

@@ -45,8 +45,10 @@ public:
                                     bool durable = true);
     // Deletes the temporary files writeFileAtomically left in `folder` when the process was
     // killed before their rename: those of the file `name`, or of any file for an empty name.
-    // Those of this process (a write still under way) stay. Errors are ignored.
-    static void removeLeftoverTemporaries(const std::string& folder, const std::string& name = {}) noexcept;
+    // Those of this process (a write still under way) stay. Errors are ignored. Answers the names
+    // of the files it removed.
+    static std::vector<std::string> removeLeftoverTemporaries(const std::string& folder,
+                                                              const std::string& name = {}) noexcept;
     // Reads a whole file; throws phone::Exception when it cannot.
     static std::string readFile(const std::string& path);
     static bool fileExists(const std::string& path);
