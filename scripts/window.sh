@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The app in a desktop window with the demo world behind it: starts the API double on loopback
+# (the demo user and 45 days of history, as the run command has them), signs the demo user in on a
+# data folder of its own (build/window-data, kept between runs), and opens the app in a window.
+# Closing the window stops the app and the API double. Builds first unless ZESTREL_SKIP_BUILD=1.
+#
+#   scripts/window.sh [zestrel options...]     e.g. --window-scale 1, --location-track FILE.gpx
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "window.sh: no desktop here (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
+  exit 2
+fi
+if [ "${ZESTREL_SKIP_BUILD:-0}" != "1" ]; then
+  bash "$root/scripts/build.sh" >/dev/null
+fi
+build="${ZESTREL_BUILD_DIR:-$root/build}"
+data="${ZESTREL_DATA_DIR:-$root/build/window-data}"
+mkdir -p "$data"
+double_log="$build/window-api-double.log"
+"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 \
+  --game-energy 800 --game-friends 6:4 >"$double_log" 2>&1 &
+double=$!
+trap 'kill "$double" 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do
+  grep -q "listening on" "$double_log" && break
+  sleep 0.1
+done
+url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$double_log")
+if [ -z "$url" ]; then
+  echo "window.sh: the API double did not start:" >&2
+  cat "$double_log" >&2
+  exit 1
+fi
+# Signs the demo user in and synchronises the history, headless and quiet.
+"$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" >"$build/window-demo.log" 2>&1
+exec_status=0
+"$build/programs/zestrel/zestrel" --window --data-dir "$data" --server "$url" "$@" >"$build/window-app.log" 2>&1 ||
+  exec_status=$?
+[ "$exec_status" = 0 ] || echo "window.sh: the app ended with status $exec_status; its log is $build/window-app.log" >&2
+exit "$exec_status"
