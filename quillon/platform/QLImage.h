@@ -81,6 +81,10 @@ public:
     static bool isS3TC(const unsigned char* data, ssize_t dataLen);
     static bool isATITC(const unsigned char* data, ssize_t dataLen);
 
+    // The largest side a decoder accepts: the largest texture a GL ES 2 driver gives. A header
+    // claiming more (a few bytes can claim 65,535 x 65,535) is refused before any allocation.
+    static constexpr unsigned kMaxDecodedSide = 16384;
+
     // The decoders (the input is already unpacked).
     bool initWithJpgData(const unsigned char* data, ssize_t dataLen);
     bool initWithPngData(const unsigned char* data, ssize_t dataLen);

@@ -96,6 +96,13 @@ void tiffUnmapProc(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
+// False, with one log line, for a size no texture can take.
+static bool decodedSizeAllowed(unsigned long width, unsigned long height, const char* format) {
+    if (width <= Image::kMaxDecodedSide && height <= Image::kMaxDecodedSide) return true;
+    log("%s image of %lu x %lu refused: larger than %u pixels a side", format, width, height, Image::kMaxDecodedSide);
+    return false;
+}
+
 static void jpegErrorExit(j_common_ptr cinfo) {
     JpegErrorManager* myerr = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     char buffer[JMSG_LENGTH_MAX];
@@ -131,6 +138,10 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen) {
     png_set_read_fn(png_ptr, &imageSource, pngReaderCallback);
 
     png_read_info(png_ptr, info_ptr);
+    if (!decodedSizeAllowed(png_get_image_width(png_ptr, info_ptr), png_get_image_height(png_ptr, info_ptr), "PNG")) {
+        png_destroy_read_struct(&png_ptr, &info_ptr, nullptr);
+        return false;
+    }
     _width = int(png_get_image_width(png_ptr, info_ptr));
     _height = int(png_get_image_height(png_ptr, info_ptr));
     volatile png_byte bit_depth = png_get_bit_depth(png_ptr, info_ptr);
@@ -208,6 +219,10 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(dataLen));
     jpeg_read_header(&cinfo, TRUE);
+    if (!decodedSizeAllowed(cinfo.image_width, cinfo.image_height, "JPEG")) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
 
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
         _renderFormat = Texture2D::PixelFormat::I8;
@@ -219,8 +234,8 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen) {
     _width = int(cinfo.output_width);
     _height = int(cinfo.output_height);
     _hasPremultipliedAlpha = false;
-    const uint32_t stride = cinfo.output_width * uint32_t(cinfo.output_components);
-    _dataLen = ssize_t(uint32_t(stride * cinfo.output_height));
+    const size_t stride = size_t(cinfo.output_width) * size_t(cinfo.output_components);
+    _dataLen = ssize_t(stride * cinfo.output_height);
     _data = static_cast<unsigned char*>(std::malloc(size_t(_dataLen > 0 ? _dataLen : 1)));
     if (!_data) {
         jpeg_destroy_decompress(&cinfo);
@@ -260,7 +275,7 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen) {
 
     bool ok = false;
     const size_t npixels = size_t(w) * size_t(h);
-    if (w > 0 && h > 0) {
+    if (w > 0 && h > 0 && decodedSizeAllowed(w, h, "TIFF")) {
         _renderFormat = Texture2D::PixelFormat::RGBA8888;
         _width = int(w);
         _height = int(h);
@@ -289,7 +304,10 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen) {
     WebPDecoderConfig config;
     if (WebPInitDecoderConfig(&config) == 0) return false;
     if (WebPGetFeatures(data, size_t(dataLen), &config.input) != VP8_STATUS_OK) return false;
-    if (config.input.width == 0 || config.input.height == 0) return false;
+    if (config.input.width <= 0 || config.input.height <= 0) return false;
+    if (!decodedSizeAllowed(static_cast<unsigned long>(config.input.width),
+                            static_cast<unsigned long>(config.input.height), "WebP"))
+        return false;
 
     const bool alpha = config.input.has_alpha != 0;
     config.output.colorspace = alpha ? MODE_rgbA : MODE_RGB;

@@ -382,3 +382,43 @@ TEST_F(ImageFiles, LoaderThreadDecodesByFullPath) {
     EXPECT_EQ(img->getFilePath(), png);
     EXPECT_EQ(img->getWidth(), 37);
 }
+
+namespace {
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value, int width) {
+    for (int k = 0; k < width; ++k) bytes[at + k] = char(value >> (8 * (width - 1 - k)));
+}
+
+}  // namespace
+
+// A few header bytes can claim a picture of gigabytes; the decoders refuse such a size before
+// allocating anything, with one line.
+TEST_F(ImageFiles, HeadersClaimingMoreThanATextureHoldsAreRefused) {
+    std::string jpeg = readFile(make("big.jpg", "-background white -flatten"));
+    const size_t sof = jpeg.find("\xff\xc0");
+    ASSERT_NE(sof, std::string::npos);
+    std::string png = readFile(make("big.png", "PNG32:"));
+    ASSERT_EQ(png.compare(12, 4, "IHDR"), 0);
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+    } cases[] = {{"wide", 40000, 20}, {"tall", 30, 65000}, {"both", 60000, 60000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string claimJpeg = jpeg;
+        putBigEndian(claimJpeg, sof + 5, c.height, 2);
+        putBigEndian(claimJpeg, sof + 7, c.width, 2);
+        std::string claimPng = png;
+        putBigEndian(claimPng, 16, c.width, 4);
+        putBigEndian(claimPng, 20, c.height, 4);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(claimPng.data() + 12), 17);
+        putBigEndian(claimPng, 29, uint32_t(crc), 4);
+        for (const std::string* bytes : {&claimJpeg, &claimPng}) {
+            ImageRef img;
+            LogLines log;
+            EXPECT_FALSE(decode(img.p, *bytes));
+            EXPECT_NE(log.text().find("larger than 16384 pixels a side"), std::string::npos) << log.text();
+            EXPECT_EQ(img.p->getData(), nullptr);
+        }
+    }
+}
