@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& bone : armature->getBoneDic()) FUZZ_CHECK(bone.second->getArmature() == armature);
         }
     }
+    // An armature display without a name builds an empty armature, which registers its own.
+    manager->removeArmatureData("new_armature");
+    manager->removeAnimationData("new_armature");
     manager->removeArmatureFileInfo(info.filename);
     FUZZ_CHECK(manager->getArmatureDatas().empty());
     FUZZ_CHECK(manager->getAnimationDatas().empty());

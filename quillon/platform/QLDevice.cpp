@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,9 +21,13 @@ NS_QL_BEGIN
 
 namespace {
 
-// The longest side of a text's bitmap, far past any label a screen shows: the bitmap's bytes are
-// reserved before drawing, and a scene file can ask for any size.
+// The longest side of a text's bitmap and its most pixels (64 MB), far past any label a screen
+// shows: the bitmap's bytes are reserved, cleared and converted before it is used, and a scene
+// file can ask for any size.
 constexpr int kMaxTextBitmapSide = 8192;
+constexpr int64_t kMaxTextBitmapPixels = int64_t(4096) * 4096;
+// The largest font drawn, in pixels: a glyph that size is already a screen of its own.
+constexpr int kMaxTextFontSize = 1024;
 
 int s_dpi = -1;
 std::function<Device::ScreenInfo()> s_screenInfo;
@@ -163,11 +168,13 @@ bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std:
     dimWidth += 2 * padX;
     dimHeight += 2 * padY;
     if (dimWidth <= 0 || dimHeight <= 0) return false;
-    if (dimWidth > kMaxTextBitmapSide || dimHeight > kMaxTextBitmapSide) {
-        log("Device: the text's bitmap of %dx%d pixels is cut to at most %d a side", dimWidth, dimHeight,
-            kMaxTextBitmapSide);
+    if (dimWidth > kMaxTextBitmapSide || dimHeight > kMaxTextBitmapSide ||
+        int64_t(dimWidth) * dimHeight > kMaxTextBitmapPixels) {
+        const int askedWidth = dimWidth, askedHeight = dimHeight;
         dimWidth = std::min(dimWidth, kMaxTextBitmapSide);
-        dimHeight = std::min(dimHeight, kMaxTextBitmapSide);
+        dimHeight = int(std::min<int64_t>({dimHeight, kMaxTextBitmapSide, kMaxTextBitmapPixels / dimWidth}));
+        log("Device: the text's bitmap of %dx%d pixels is cut to %dx%d (at most %d a side, %lld pixels)", askedWidth,
+            askedHeight, dimWidth, dimHeight, kMaxTextBitmapSide, static_cast<long long>(kMaxTextBitmapPixels));
     }
 
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, dimWidth);
@@ -275,10 +282,10 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     const float boxWidth = textDefinition._dimensions.width, boxHeight = textDefinition._dimensions.height;
     int fontSize = textDefinition._fontSize;
     float strokeSize = textDefinition._stroke._strokeSize;
-    if (boxWidth > maxSide || boxHeight > maxSide || fontSize > kMaxTextBitmapSide || strokeSize > maxSide / 4) {
-        log("Device: the text's box %gx%g (font %d, stroke %g) is cut to at most %d pixels", double(boxWidth),
-            double(boxHeight), fontSize, double(strokeSize), kMaxTextBitmapSide);
-        fontSize = std::min(fontSize, kMaxTextBitmapSide);
+    if (boxWidth > maxSide || boxHeight > maxSide || fontSize > kMaxTextFontSize || strokeSize > maxSide / 4) {
+        log("Device: the text's box %gx%g (font %d, stroke %g) is cut to at most %d pixels (font %d)", double(boxWidth),
+            double(boxHeight), fontSize, double(strokeSize), kMaxTextBitmapSide, kMaxTextFontSize);
+        fontSize = std::min(fontSize, kMaxTextFontSize);
         strokeSize = std::min(strokeSize, maxSide / 4);
     }
     info.width = boxWidth > 0 ? unsigned(std::min(boxWidth, maxSide)) : 0;

@@ -243,14 +243,15 @@ TEST_F(TextBitmaps, ChineseTextWithTheSystemFont) {
 }
 
 // A box past any label a screen shows (a scene file's text area can say anything) is cut to the
-// bitmap's bound with a line, not reserved in full; the text still draws in what is left.
+// bitmap's bounds with a line, not reserved in full; the text still draws in what is left.
 TEST_F(TextBitmaps, BoxesPastTheBoundAreCut) {
     struct Case {
         float w, h;
         int width, height;
     };
     const float huge = 4.0e12f;
-    const Case cases[] = {{huge, 30, 8192, 30}, {40, huge, 40, 8192}, {20000, 30, 8192, 30}};
+    // Sides past 8192 are cut to it, and a bitmap past 4096 x 4096 pixels loses rows.
+    const Case cases[] = {{huge, 30, 8192, 30}, {40, huge, 40, 8192}, {20000, 30, 8192, 30}, {5000, 5000, 5000, 3355}};
     for (const Case& c : cases) {
         quillon::testing::LogLines log;
         const Bitmap b = render("Hello", font(20, c.w, c.h), Texture2D::TextAlign::TOP_LEFT);
@@ -260,7 +261,7 @@ TEST_F(TextBitmaps, BoxesPastTheBoundAreCut) {
         int t, bo, l, r;
         b.ink(t, bo, l, r);
         EXPECT_GT(r, l) << c.w << "x" << c.h;
-        EXPECT_TRUE(log.has("is cut to at most 8192")) << log.text();
+        EXPECT_TRUE(log.has("is cut to")) << log.text();
     }
     quillon::testing::LogLines quiet;
     EXPECT_FALSE(render("Hello", font(20, 100, 30), Texture2D::TextAlign::TOP_LEFT).data.isNull());
