@@ -132,7 +132,7 @@ protected:
     std::string buildIdMessage(const std::string& version) const;
 
     std::string _qwBuildID = "2.1.0.0";
-    std::string _buildIdHelpAddress = "the project's README (editor scenes)";
+    std::string _buildIdHelpAddress = "the project's docs/running.md (editor scenes)";
     Node* _rootNode = nullptr;  // the last of _callbackHandlerStack
     Vector<Node*> _callbackHandlerStack;
     // Full paths of the project files being loaded, outermost first: a file met again inside
