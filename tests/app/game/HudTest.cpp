@@ -372,8 +372,12 @@ TEST_F(GameApiTest, aReplyAfterTheHudIsGoneIsDropped) {
     step();
     drain();
     // The reply comes and is dropped: no energy check follows it.
+    // Frames at about display pace: the wait is for the network thread, not for drawing.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) step();
+    while (std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
     EXPECT_TRUE(api.requestsTo(kCheck).empty());
 }
 

@@ -305,8 +305,12 @@ TEST_F(AvatarTest, aReplyForAMarkerThatIsGoneIsDropped) {
     drain();
     ASSERT_TRUE(stepUntil([&] { return !api.requestsTo("/face/late.png").empty(); }, 10));
     // The reply comes and is dropped (the client lets go of its request afterwards).
+    // Frames at about display pace: the wait is for the network thread, not for drawing.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) step();
+    while (std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
     EXPECT_FALSE(cached("friendsPhoto/", url("/face/late.png")));
 }
 
