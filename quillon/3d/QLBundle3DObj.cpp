@@ -195,10 +195,26 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         const size_t expected = std::min({corners.size(), attrib.vertices.size() / 3 + 1, size_t{65536}});
         bundle3d_obj::CornerVertexTable vertexOf(expected);
         const size_t floatsPerVertex = 3 + (hasNormals ? 3 : 0) + (hasTexcoords ? 2 : 0);
-        meshData->vertices.reserve(expected * floatsPerVertex);
-        unsigned int vertexCount = 0;
+        std::vector<float>& vertices = meshData->vertices;
+        vertices.reserve(expected * floatsPerVertex);
+
+        // Most shapes are of one material for every corner: then the corners' vertices are that
+        // part's indices as they come, and the part's box is the box of the vertices made, taken
+        // as each is made (the order of first use, which the indices' walk would also follow).
+        const size_t faces = std::min(shape.mesh.material_ids.size(), corners.size() / 3);
+        const std::vector<int>& materialIds = shape.mesh.material_ids;
+        const bool onePart = faces > 0 && faces * 3 == corners.size() &&
+                             std::all_of(materialIds.begin(), materialIds.begin() + faces,
+                                         [&](int id) { return id == materialIds[0]; });
         std::vector<unsigned int> cornerVertex;
-        cornerVertex.reserve(corners.size());
+        MeshData::IndexArray onePartIndices;
+        if (onePart) {
+            onePartIndices.reserve(corners.size());
+        } else {
+            cornerVertex.reserve(corners.size());
+        }
+        AABB madeBox;
+        unsigned int vertexCount = 0;
         for (const tinyobj::index_t& c : corners) {
             bool added = false;
             const unsigned int vertex = vertexOf.find(c.vertex_index, hasNormals ? c.normal_index : -1,
@@ -206,37 +222,50 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
             if (added) {
                 if (vertexCount >= 65536) return fail("a shape has more than 65536 vertices");
                 ++vertexCount;
-                const size_t v = static_cast<size_t>(c.vertex_index) * 3;
-                meshData->vertices.insert(meshData->vertices.end(), {attrib.vertices[v], attrib.vertices[v + 1],
-                                                                     attrib.vertices[v + 2]});
+                const size_t at = vertices.size();
+                vertices.resize(at + floatsPerVertex);
+                float* out = vertices.data() + at;
+                const float* p = attrib.vertices.data() + static_cast<size_t>(c.vertex_index) * 3;
+                out[0] = p[0];
+                out[1] = p[1];
+                out[2] = p[2];
+                if (onePart) {
+                    const Vec3 point(p[0], p[1], p[2]);
+                    madeBox.includePoints(&point, 1);
+                }
+                out += 3;
                 if (hasNormals) {
-                    const size_t n = static_cast<size_t>(c.normal_index) * 3;
-                    meshData->vertices.insert(meshData->vertices.end(),
-                                              {attrib.normals[n], attrib.normals[n + 1], attrib.normals[n + 2]});
+                    const float* n = attrib.normals.data() + static_cast<size_t>(c.normal_index) * 3;
+                    out[0] = n[0];
+                    out[1] = n[1];
+                    out[2] = n[2];
+                    out += 3;
                 }
                 if (hasTexcoords) {
-                    const size_t t = static_cast<size_t>(c.texcoord_index) * 2;
-                    meshData->vertices.insert(meshData->vertices.end(),
-                                              {attrib.texcoords[t], attrib.texcoords[t + 1]});
+                    const float* t = attrib.texcoords.data() + static_cast<size_t>(c.texcoord_index) * 2;
+                    out[0] = t[0];
+                    out[1] = t[1];
                 }
             }
-            cornerVertex.push_back(vertex);
+            if (onePart) {
+                onePartIndices.push_back(static_cast<unsigned short>(vertex));
+            } else {
+                cornerVertex.push_back(vertex);
+            }
         }
 
         std::map<int, MeshData::IndexArray> groups;
-        const size_t faces = std::min(shape.mesh.material_ids.size(), corners.size() / 3);
-        // Most shapes are of one material: then its array is made whole at once.
-        if (faces > 0 && std::all_of(shape.mesh.material_ids.begin(), shape.mesh.material_ids.begin() + faces,
-                                     [&](int id) { return id == shape.mesh.material_ids[0]; })) {
-            int first = shape.mesh.material_ids[0];
+        if (onePart) {
+            int first = materialIds[0];
             if (first < -1 || first >= static_cast<int>(materials.size())) first = -1;
-            groups[first].reserve(3 * faces);
-        }
-        for (size_t t = 0; t < faces; ++t) {
-            int materialId = shape.mesh.material_ids[t];
-            if (materialId < -1 || materialId >= static_cast<int>(materials.size())) materialId = -1;
-            MeshData::IndexArray& group = groups[materialId];
-            for (size_t k = 0; k < 3; ++k) group.push_back(static_cast<unsigned short>(cornerVertex[t * 3 + k]));
+            groups[first] = std::move(onePartIndices);
+        } else {
+            for (size_t t = 0; t < faces; ++t) {
+                int materialId = materialIds[t];
+                if (materialId < -1 || materialId >= static_cast<int>(materials.size())) materialId = -1;
+                MeshData::IndexArray& group = groups[materialId];
+                for (size_t k = 0; k < 3; ++k) group.push_back(static_cast<unsigned short>(cornerVertex[t * 3 + k]));
+            }
         }
 
         auto* node = new NodeData();
@@ -245,7 +274,7 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         const int stride = meshData->getVertexStride();
         for (auto& group : groups) {
             const std::string partId = std::to_string(partCounter++);
-            meshData->partAabbs.push_back(computePartAabb(meshData->vertices, stride, group.second));
+            meshData->partAabbs.push_back(onePart ? madeBox : computePartAabb(meshData->vertices, stride, group.second));
             meshData->partIndices.push_back(std::move(group.second));
             meshData->partIds.push_back(partId);
             auto* part = new ModelData();
