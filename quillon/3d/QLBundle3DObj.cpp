@@ -35,10 +35,14 @@ public:
     explicit CornerVertexTable(size_t expected) { resize(expected); }
     // The vertex of the corner; a new one numbered `next` when the corner is new (`added` set).
     unsigned int find(int v, int n, int t, unsigned int next, bool* added) {
-        if (2 * (_used + 1) > _slots.size()) resize(_slots.size());
         for (size_t i = hash(v, n, t) & _mask;; i = (i + 1) & _mask) {
             Slot& s = _slots[i];
             if (s.v == INT_MIN) {
+                // Only a new corner can fill the table: grow it then, and find the new slot.
+                if (2 * (_used + 1) > _slots.size()) {
+                    resize(_slots.size());
+                    return find(v, n, t, next, added);
+                }
                 s = Slot{v, n, t, next};
                 ++_used;
                 *added = true;
@@ -171,17 +175,16 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         const std::vector<tinyobj::index_t>& corners = shape.mesh.indices;
         // A shape has normals (texture coordinates) only when every corner names one.
         bool hasNormals = !corners.empty(), hasTexcoords = !corners.empty();
+        // Indices as unsigned numbers: a negative one is then past every count.
+        const size_t positionCount = attrib.vertices.size() / 3, normalCount = attrib.normals.size() / 3,
+                     texcoordCount = attrib.texcoords.size() / 2;
+        bool positionsInRange = true;
         for (const tinyobj::index_t& c : corners) {
-            if (c.vertex_index < 0 || static_cast<size_t>(c.vertex_index) * 3 + 2 >= attrib.vertices.size()) {
-                return fail("vertex index out of range");
-            }
-            if (c.normal_index < 0 || static_cast<size_t>(c.normal_index) * 3 + 2 >= attrib.normals.size()) {
-                hasNormals = false;
-            }
-            if (c.texcoord_index < 0 || static_cast<size_t>(c.texcoord_index) * 2 + 1 >= attrib.texcoords.size()) {
-                hasTexcoords = false;
-            }
+            positionsInRange &= static_cast<uint32_t>(c.vertex_index) < positionCount;
+            hasNormals &= static_cast<uint32_t>(c.normal_index) < normalCount;
+            hasTexcoords &= static_cast<uint32_t>(c.texcoord_index) < texcoordCount;
         }
+        if (!positionsInRange) return fail("vertex index out of range");
 
         auto* meshData = new MeshData();
         meshdatas.meshes.push_back(meshData);
@@ -196,7 +199,7 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         bundle3d_obj::CornerVertexTable vertexOf(expected);
         const size_t floatsPerVertex = 3 + (hasNormals ? 3 : 0) + (hasTexcoords ? 2 : 0);
         std::vector<float>& vertices = meshData->vertices;
-        vertices.reserve(expected * floatsPerVertex);
+        vertices.resize(expected * floatsPerVertex);
 
         // Most shapes are of one material for every corner: then the corners' vertices are that
         // part's indices as they come, and the part's box is the box of the vertices made, taken
@@ -209,30 +212,38 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         std::vector<unsigned int> cornerVertex;
         MeshData::IndexArray onePartIndices;
         if (onePart) {
-            onePartIndices.reserve(corners.size());
+            onePartIndices.resize(corners.size());
         } else {
-            cornerVertex.reserve(corners.size());
+            cornerVertex.resize(corners.size());
         }
         AABB madeBox;
+        Vec3 low = madeBox._min, high = madeBox._max;
         unsigned int vertexCount = 0;
-        for (const tinyobj::index_t& c : corners) {
+        size_t filled = 0;  // floats of `vertices` written
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const tinyobj::index_t& c = corners[k];
             bool added = false;
             const unsigned int vertex = vertexOf.find(c.vertex_index, hasNormals ? c.normal_index : -1,
                                                       hasTexcoords ? c.texcoord_index : -1, vertexCount, &added);
             if (added) {
                 if (vertexCount >= 65536) return fail("a shape has more than 65536 vertices");
                 ++vertexCount;
-                const size_t at = vertices.size();
-                vertices.resize(at + floatsPerVertex);
-                float* out = vertices.data() + at;
+                if (filled + floatsPerVertex > vertices.size()) {
+                    vertices.resize(std::max(2 * vertices.size(), filled + floatsPerVertex));
+                }
+                float* out = vertices.data() + filled;
+                filled += floatsPerVertex;
                 const float* p = attrib.vertices.data() + static_cast<size_t>(c.vertex_index) * 3;
                 out[0] = p[0];
                 out[1] = p[1];
                 out[2] = p[2];
-                if (onePart) {
-                    const Vec3 point(p[0], p[1], p[2]);
-                    madeBox.includePoints(&point, 1);
-                }
+                // As AABB::includePoints takes a point.
+                low.x = p[0] < low.x ? p[0] : low.x;
+                low.y = p[1] < low.y ? p[1] : low.y;
+                low.z = p[2] < low.z ? p[2] : low.z;
+                high.x = p[0] > high.x ? p[0] : high.x;
+                high.y = p[1] > high.y ? p[1] : high.y;
+                high.z = p[2] > high.z ? p[2] : high.z;
                 out += 3;
                 if (hasNormals) {
                     const float* n = attrib.normals.data() + static_cast<size_t>(c.normal_index) * 3;
@@ -248,11 +259,13 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
                 }
             }
             if (onePart) {
-                onePartIndices.push_back(static_cast<unsigned short>(vertex));
+                onePartIndices[k] = static_cast<unsigned short>(vertex);
             } else {
-                cornerVertex.push_back(vertex);
+                cornerVertex[k] = vertex;
             }
         }
+        vertices.resize(filled);
+        madeBox.set(low, high);
 
         std::map<int, MeshData::IndexArray> groups;
         if (onePart) {
