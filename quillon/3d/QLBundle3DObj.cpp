@@ -35,10 +35,14 @@ public:
     explicit CornerVertexTable(size_t expected) { resize(expected); }
     // The vertex of the corner; a new one numbered `next` when the corner is new (`added` set).
     unsigned int find(int v, int n, int t, unsigned int next, bool* added) {
-        if (2 * (_used + 1) > _slots.size()) resize(_slots.size());
         for (size_t i = hash(v, n, t) & _mask;; i = (i + 1) & _mask) {
             Slot& s = _slots[i];
             if (s.v == INT_MIN) {
+                // Only a new corner can fill the table: grow it then, and find the new slot.
+                if (2 * (_used + 1) > _slots.size()) {
+                    resize(_slots.size());
+                    return find(v, n, t, next, added);
+                }
                 s = Slot{v, n, t, next};
                 ++_used;
                 *added = true;
@@ -171,17 +175,16 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         const std::vector<tinyobj::index_t>& corners = shape.mesh.indices;
         // A shape has normals (texture coordinates) only when every corner names one.
         bool hasNormals = !corners.empty(), hasTexcoords = !corners.empty();
+        // Indices as unsigned numbers: a negative one is then past every count.
+        const size_t positionCount = attrib.vertices.size() / 3, normalCount = attrib.normals.size() / 3,
+                     texcoordCount = attrib.texcoords.size() / 2;
+        bool positionsInRange = true;
         for (const tinyobj::index_t& c : corners) {
-            if (c.vertex_index < 0 || static_cast<size_t>(c.vertex_index) * 3 + 2 >= attrib.vertices.size()) {
-                return fail("vertex index out of range");
-            }
-            if (c.normal_index < 0 || static_cast<size_t>(c.normal_index) * 3 + 2 >= attrib.normals.size()) {
-                hasNormals = false;
-            }
-            if (c.texcoord_index < 0 || static_cast<size_t>(c.texcoord_index) * 2 + 1 >= attrib.texcoords.size()) {
-                hasTexcoords = false;
-            }
+            positionsInRange &= static_cast<uint32_t>(c.vertex_index) < positionCount;
+            hasNormals &= static_cast<uint32_t>(c.normal_index) < normalCount;
+            hasTexcoords &= static_cast<uint32_t>(c.texcoord_index) < texcoordCount;
         }
+        if (!positionsInRange) return fail("vertex index out of range");
 
         auto* meshData = new MeshData();
         meshdatas.meshes.push_back(meshData);
@@ -195,48 +198,87 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         const size_t expected = std::min({corners.size(), attrib.vertices.size() / 3 + 1, size_t{65536}});
         bundle3d_obj::CornerVertexTable vertexOf(expected);
         const size_t floatsPerVertex = 3 + (hasNormals ? 3 : 0) + (hasTexcoords ? 2 : 0);
-        meshData->vertices.reserve(expected * floatsPerVertex);
-        unsigned int vertexCount = 0;
+        std::vector<float>& vertices = meshData->vertices;
+        vertices.resize(expected * floatsPerVertex);
+
+        // Most shapes are of one material for every corner: then the corners' vertices are that
+        // part's indices as they come, and the part's box is the box of the vertices made, taken
+        // as each is made (the order of first use, which the indices' walk would also follow).
+        const size_t faces = std::min(shape.mesh.material_ids.size(), corners.size() / 3);
+        const std::vector<int>& materialIds = shape.mesh.material_ids;
+        const bool onePart = faces > 0 && faces * 3 == corners.size() &&
+                             std::all_of(materialIds.begin(), materialIds.begin() + faces,
+                                         [&](int id) { return id == materialIds[0]; });
         std::vector<unsigned int> cornerVertex;
-        cornerVertex.reserve(corners.size());
-        for (const tinyobj::index_t& c : corners) {
+        MeshData::IndexArray onePartIndices;
+        if (onePart) {
+            onePartIndices.resize(corners.size());
+        } else {
+            cornerVertex.resize(corners.size());
+        }
+        AABB madeBox;
+        Vec3 low = madeBox._min, high = madeBox._max;
+        unsigned int vertexCount = 0;
+        size_t filled = 0;  // floats of `vertices` written
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const tinyobj::index_t& c = corners[k];
             bool added = false;
             const unsigned int vertex = vertexOf.find(c.vertex_index, hasNormals ? c.normal_index : -1,
                                                       hasTexcoords ? c.texcoord_index : -1, vertexCount, &added);
             if (added) {
                 if (vertexCount >= 65536) return fail("a shape has more than 65536 vertices");
                 ++vertexCount;
-                const size_t v = static_cast<size_t>(c.vertex_index) * 3;
-                meshData->vertices.insert(meshData->vertices.end(), {attrib.vertices[v], attrib.vertices[v + 1],
-                                                                     attrib.vertices[v + 2]});
+                if (filled + floatsPerVertex > vertices.size()) {
+                    vertices.resize(std::max(2 * vertices.size(), filled + floatsPerVertex));
+                }
+                float* out = vertices.data() + filled;
+                filled += floatsPerVertex;
+                const float* p = attrib.vertices.data() + static_cast<size_t>(c.vertex_index) * 3;
+                out[0] = p[0];
+                out[1] = p[1];
+                out[2] = p[2];
+                // As AABB::includePoints takes a point.
+                low.x = p[0] < low.x ? p[0] : low.x;
+                low.y = p[1] < low.y ? p[1] : low.y;
+                low.z = p[2] < low.z ? p[2] : low.z;
+                high.x = p[0] > high.x ? p[0] : high.x;
+                high.y = p[1] > high.y ? p[1] : high.y;
+                high.z = p[2] > high.z ? p[2] : high.z;
+                out += 3;
                 if (hasNormals) {
-                    const size_t n = static_cast<size_t>(c.normal_index) * 3;
-                    meshData->vertices.insert(meshData->vertices.end(),
-                                              {attrib.normals[n], attrib.normals[n + 1], attrib.normals[n + 2]});
+                    const float* n = attrib.normals.data() + static_cast<size_t>(c.normal_index) * 3;
+                    out[0] = n[0];
+                    out[1] = n[1];
+                    out[2] = n[2];
+                    out += 3;
                 }
                 if (hasTexcoords) {
-                    const size_t t = static_cast<size_t>(c.texcoord_index) * 2;
-                    meshData->vertices.insert(meshData->vertices.end(),
-                                              {attrib.texcoords[t], attrib.texcoords[t + 1]});
+                    const float* t = attrib.texcoords.data() + static_cast<size_t>(c.texcoord_index) * 2;
+                    out[0] = t[0];
+                    out[1] = t[1];
                 }
             }
-            cornerVertex.push_back(vertex);
+            if (onePart) {
+                onePartIndices[k] = static_cast<unsigned short>(vertex);
+            } else {
+                cornerVertex[k] = vertex;
+            }
         }
+        vertices.resize(filled);
+        madeBox.set(low, high);
 
         std::map<int, MeshData::IndexArray> groups;
-        const size_t faces = std::min(shape.mesh.material_ids.size(), corners.size() / 3);
-        // Most shapes are of one material: then its array is made whole at once.
-        if (faces > 0 && std::all_of(shape.mesh.material_ids.begin(), shape.mesh.material_ids.begin() + faces,
-                                     [&](int id) { return id == shape.mesh.material_ids[0]; })) {
-            int first = shape.mesh.material_ids[0];
+        if (onePart) {
+            int first = materialIds[0];
             if (first < -1 || first >= static_cast<int>(materials.size())) first = -1;
-            groups[first].reserve(3 * faces);
-        }
-        for (size_t t = 0; t < faces; ++t) {
-            int materialId = shape.mesh.material_ids[t];
-            if (materialId < -1 || materialId >= static_cast<int>(materials.size())) materialId = -1;
-            MeshData::IndexArray& group = groups[materialId];
-            for (size_t k = 0; k < 3; ++k) group.push_back(static_cast<unsigned short>(cornerVertex[t * 3 + k]));
+            groups[first] = std::move(onePartIndices);
+        } else {
+            for (size_t t = 0; t < faces; ++t) {
+                int materialId = materialIds[t];
+                if (materialId < -1 || materialId >= static_cast<int>(materials.size())) materialId = -1;
+                MeshData::IndexArray& group = groups[materialId];
+                for (size_t k = 0; k < 3; ++k) group.push_back(static_cast<unsigned short>(cornerVertex[t * 3 + k]));
+            }
         }
 
         auto* node = new NodeData();
@@ -245,7 +287,7 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         const int stride = meshData->getVertexStride();
         for (auto& group : groups) {
             const std::string partId = std::to_string(partCounter++);
-            meshData->partAabbs.push_back(computePartAabb(meshData->vertices, stride, group.second));
+            meshData->partAabbs.push_back(onePart ? madeBox : computePartAabb(meshData->vertices, stride, group.second));
             meshData->partIndices.push_back(std::move(group.second));
             meshData->partIds.push_back(partId);
             auto* part = new ModelData();

@@ -390,6 +390,34 @@ TEST_F(BundleTest, ObjShapesGroupTrianglesByMaterialAndNameTexturesInTheFolder) 
     EXPECT_FLOAT_EQ(second.partAabbs[1]._min.x, 0.0f);
 }
 
+TEST_F(BundleTest, ObjShapesOfOneMaterialBoxOnlyTheirOwnCorners) {
+    // Positions shared by the file, each shape of one material (or none): a box is that shape's
+    // corners only, not the file's positions, and a corner used twice counts once.
+    const std::string path = folder.write("two.obj",
+                                          "v -5 -5 -5\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 3 4 2\nv 9 9 9\n"
+                                          "o left\nf 2 3 4\nf 2 4 3\n"
+                                          "o right\nf 3 5 4\n");
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, path));
+    ASSERT_EQ(meshes.meshes.size(), 2u);
+    const struct {
+        Vec3 min, max;
+        size_t indices, vertices;
+    } expected[] = {{Vec3(0, 0, 0), Vec3(1, 1, 0), 6, 3}, {Vec3(1, 0, 0), Vec3(3, 4, 2), 3, 3}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const MeshData& mesh = *meshes.meshes[i];
+        ASSERT_EQ(mesh.partAabbs.size(), 1u);
+        EXPECT_EQ(mesh.partAabbs[0]._min, expected[i].min);
+        EXPECT_EQ(mesh.partAabbs[0]._max, expected[i].max);
+        EXPECT_EQ(mesh.partIndices[0].size(), expected[i].indices);
+        EXPECT_EQ(static_cast<size_t>(mesh.getVertexCount()), expected[i].vertices);
+        EXPECT_TRUE(Bundle3D::indicesInRange(mesh.vertices, mesh.getVertexStride(), mesh.partIndices[0]));
+    }
+}
+
 TEST_F(BundleTest, ObjCornersOutnumberingThePositionsEachKeepTheirOwnVertex) {
     // A cube with a normal per face: 8 positions, 24 distinct corners, 36 corners in all.
     std::string obj;

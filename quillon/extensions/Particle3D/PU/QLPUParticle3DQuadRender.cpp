@@ -120,8 +120,21 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
     const bool centred = ox == 0 && oy == 0;
     size_t vertexIndex = 0;
     size_t index = 0;
-    for (Particle3D* base : pool.getActiveDataList()) {
+    // Thousands of particles are more than the caches keep between the update and this walk:
+    // the ones a few steps ahead are asked for while this one is written.
+    const ParticlePool::PoolList& active = pool.getActiveDataList();
+    constexpr int kPrefetchAhead = 8;
+    auto ahead = active.begin();
+    for (int k = 0; k < kPrefetchAhead && ahead != active.end(); ++k) ++ahead;
+    for (Particle3D* base : active) {
         if (vertexIndex / 4 >= count) break;
+        if (ahead != active.end()) {
+            const auto* next = static_cast<const PUParticle3D*>(*ahead);
+            __builtin_prefetch(&next->position);
+            __builtin_prefetch(&next->width);
+            __builtin_prefetch(&next->zRotation);
+            ++ahead;
+        }
         auto* particle = static_cast<PUParticle3D*>(base);
         determineUVCoords(particle);
         if (_type == ORIENTED_SELF) {
