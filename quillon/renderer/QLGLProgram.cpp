@@ -245,6 +245,15 @@ void GLProgram::parseUniforms() {
 }
 
 void GLProgram::clearShader() {
+    // Detached as well as deleted: a shader still attached lives on with its source and compiled
+    // form inside the driver until the program goes, and a linked program needs neither. Only
+    // what is attached is detached: a stage that failed to compile never was.
+    if (_program && (_vertShader || _fragShader)) {
+        GLuint attached[2] = {0, 0};
+        GLsizei count = 0;
+        glGetAttachedShaders(_program, 2, &count, attached);
+        for (GLsizei i = 0; i < count; ++i) glDetachShader(_program, attached[i]);
+    }
     if (_vertShader) glDeleteShader(_vertShader);
     if (_fragShader) glDeleteShader(_fragShader);
     _vertShader = _fragShader = 0;

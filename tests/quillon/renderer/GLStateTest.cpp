@@ -180,6 +180,11 @@ TEST_F(Programs, TheCacheBuildsEachBuiltInOnFirstUseAndAllThirtyLink) {
         GLint linked = 0;
         glGetProgramiv(p->getProgram(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
+        // A linked program keeps no shader object: one left attached holds its source and
+        // compiled form in the driver for as long as the program lives.
+        GLint attached = -1;
+        glGetProgramiv(p->getProgram(), GL_ATTACHED_SHADERS, &attached);
+        EXPECT_EQ(attached, 0) << key;
     }
     EXPECT_EQ(cache->size(), 30u);
     EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_3D_POSITION_NORMAL)->getUniform("u_DirLightSourceColor"), nullptr);
@@ -248,6 +253,9 @@ TEST_F(Programs, ALinkFailureIsToldByItsStatus) {
                                       "varying vec4 v; void main(){ gl_FragColor = v; }"));
     EXPECT_FALSE(p->link());
     EXPECT_TRUE(p->getUniforms().empty());
+    GLint attached = -1;
+    glGetProgramiv(p->getProgram(), GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 0);
     p->release();
 
     auto* bad = new GLProgram();

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The engine demo's peak resident size per scene: each scene run headless for its default number
+# of frames under /usr/bin/time, its maximum resident size printed in MiB. Builds nothing: run it
+# on a build that has programs/quillon-demo.
+#
+#   bench/demo_memory.sh [BUILD_DIR] [SCENE ...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+shift || true
+scenes=("$@")
+[ ${#scenes[@]} -eq 0 ] && scenes=(default text widgets particles3d armature editor)
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for scene in "${scenes[@]}"; do
+  mkdir -p "$work/$scene"
+  /usr/bin/time -f "%M" -o "$work/rss" "$build/programs/quillon-demo/quillon-demo" --scene "$scene" \
+    --out "$work/$scene" >"$work/demo.log" 2>&1 || { echo "$scene: the demo failed" >&2; tail -5 "$work/demo.log" >&2; }
+  tail -1 "$work/rss" | awk -v n="$scene" '{ printf "%-12s %7.1f MiB\n", n, $1 / 1024 }'
+done
