@@ -246,8 +246,7 @@ ImagePtr Window::renderScreen(double scale) {
     static ImagePtr lastFrame;
     std::unique_ptr<GraphicsContext> frame = GraphicsContext::reusing(std::move(lastFrame), Screen::main().bounds().size, scale, true);
     GraphicsContext& ctx = *frame;
-    ctx.setFillColor(Color::black());
-    ctx.fillRect(Screen::main().bounds());
+    // An opaque context starts black, a reused one cleared to black.
     for (Window* w : Application::shared().visibleWindowsBackToFront()) {
         w->layoutIfNeeded();
         ctx.save();
