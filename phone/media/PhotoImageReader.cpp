@@ -87,7 +87,8 @@ std::optional<PhotoFileInfo> pngInfo(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     PhotoFileInfo info;
     uint32_t w = bigEndian32(p + 16), h = bigEndian32(p + 20);
-    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+    if (w == 0 || h == 0 || w > uint32_t(PhotoImageReader::kMaxSide) || h > uint32_t(PhotoImageReader::kMaxSide))
+        return std::nullopt;
     if (static_cast<long long>(w) * h > PhotoImageReader::kMaxPixels) return std::nullopt;
     info.pixelWidth = static_cast<int>(w);
     info.pixelHeight = static_cast<int>(h);
@@ -117,7 +118,8 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > JDIMENSION(PhotoImageReader::kMaxSide) ||
+        cinfo.image_height > JDIMENSION(PhotoImageReader::kMaxSide) ||
         static_cast<long long>(cinfo.image_width) * cinfo.image_height > PhotoImageReader::kMaxPixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;

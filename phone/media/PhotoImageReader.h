@@ -23,6 +23,9 @@ namespace PhotoImageReader {
 
 // Pictures above this many pixels are refused (a header can claim anything).
 constexpr long long kMaxPixels = 120LL * 1000 * 1000;
+// And pictures wider or higher than this: the drawing layer's pictures go no further, so a whole
+// decode of such a header fails where a shrunk one would not.
+constexpr int kMaxSide = 32767;
 
 bool looksLikeJPEG(const std::string& bytes);
 bool looksLikePNG(const std::string& bytes);

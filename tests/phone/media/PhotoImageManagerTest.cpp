@@ -130,6 +130,23 @@ TEST_F(PhotoImageManagerTest, ATruncatedJpegGetsOneVerdictFromEveryDecoder) {
     }
 }
 
+// A header of 49,924 x 4 pixels, wider than the drawing layer's pictures go, over a scan that
+// stops early (found by fuzzing): refused by every decoder and by the header reading alike, where
+// the shrunk and DCT-scaled decodes gave a picture and the whole one none.
+TEST_F(PhotoImageManagerTest, AHeaderWiderThanAPictureGoesIsRefusedByEveryDecoder) {
+    std::ifstream in(std::string(ZESTREL_SOURCE_DIR) + "/fuzz/seeds/phone_photo_image/wider-than-a-picture-goes.jpg",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 200u);
+    EXPECT_FALSE(PhotoImageReader::readInfo(bytes));
+    const bool whole = PhotoImageReader::decode(bytes) != nullptr;
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(PhotoImageReader::decode(bytes, Size(8, 8)) != nullptr, whole);
+    EXPECT_EQ(PhotoImageReader::decodeShrunk(bytes, 3) != nullptr, whole);
+    EXPECT_EQ(PhotoImageReader::decodeScaled(bytes, Size(), [](int w, int h) { return Size(w / 2, h / 2); }) != nullptr,
+              whole);
+}
+
 TEST_F(PhotoImageManagerTest, AShrunkDecodeHasTheWholePicturesShrunkPixelsAndCanAnswerAtOnce) {
     // Sizes that leave part blocks at the right and bottom edges, one of them turned.
     struct Case {
