@@ -72,8 +72,9 @@ run_step() {
   local t0 status=0
   t0=$(date +%s.%N)
   set +e
-  # Line-buffered, so the app's stdout and stderr keep their order in the log.
-  stdbuf -oL -eL "$@" 2>&1 | tee "$file" | show_at_level
+  # The app writes its stdout line by line itself, so the log keeps its order with stderr
+  # (stdbuf would preload a library ahead of the sanitizers' runtime, which then refuses to start).
+  "$@" 2>&1 | tee "$file" | show_at_level
   status=${PIPESTATUS[0]}
   set -e
   local shots

@@ -312,6 +312,9 @@ int main(int argc, char** argv) {
     // photos and thumbnails it had decoded after they were freed (25 MB over eight arenas at the
     // photo picker's peak), where the main heap would have reused them.
     mallopt(M_ARENA_MAX, 1);
+    // Line by line into a pipe as well, so that a log reading stdout and stderr together keeps
+    // their order (stderr is unbuffered already).
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     Options options;
     if (!parse(argc, argv, options)) {
         usage();
