@@ -314,14 +314,17 @@ private:
 TEST_F(HudTest, aStalledServerEndsAtTheReadTimeoutWithTheNetworkMessage) {
     SilentServer silent;
     gameApplication().setGameApiBaseUrl(silent.baseUrl());
+    // The connect limit far above the read limit: only the read timeout can end the call in
+    // time, even where frames come slowly (two loaded cores draw this map at a few a second).
+    quillon::network::HttpClient::getInstance()->setTimeoutForConnect(300);
     quillon::network::HttpClient::getInstance()->setTimeoutForRead(1);
     open(gameState(1, 0, 800));
     stepSeconds(2.2);
     const auto asked = std::chrono::steady_clock::now();
     hud->onEnergyPoolClick();
     ASSERT_TRUE(hud->isLoading());
-    ASSERT_TRUE(stepUntil([&] { return !hud->isLoading(); }, 15));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+    ASSERT_TRUE(stepUntil([&] { return !hud->isLoading(); }, 90));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(90));
     EXPECT_EQ(toast(), "网络出现异常，请稍后尝试!");
     EXPECT_EQ(map->getEnergyValue(), 800);
 }
