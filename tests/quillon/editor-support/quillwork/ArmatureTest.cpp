@@ -296,8 +296,8 @@ namespace {
 // Armatures of the test's own, registered by name and dropped again at the end.
 class ArmatureShapeTest : public quillwork::testing::ArmatureFrameTest {
 protected:
-    struct BoneSpec {
-        BoneSpec(std::string n, std::string p, std::string shown = "")
+    struct BoneEntry {
+        BoneEntry(std::string n, std::string p, std::string shown = "")
             : name(std::move(n)), parent(std::move(p)), shownArmature(std::move(shown)) {}
         std::string name;
         std::string parent;
@@ -311,16 +311,16 @@ protected:
         }
         ArmatureFrameTest::TearDown();
     }
-    ArmatureData* define(const std::string& name, const std::vector<BoneSpec>& bones) {
+    ArmatureData* define(const std::string& name, const std::vector<BoneEntry>& bones) {
         ArmatureData* armature = ArmatureData::create();
         armature->name = name;
-        for (const BoneSpec& spec : bones) {
+        for (const BoneEntry& entry : bones) {
             BoneData* bone = BoneData::create();
-            bone->name = spec.name;
-            bone->parentName = spec.parent;
-            if (!spec.shownArmature.empty()) {
+            bone->name = entry.name;
+            bone->parentName = entry.parent;
+            if (!entry.shownArmature.empty()) {
                 ArmatureDisplayData* display = ArmatureDisplayData::create();
-                display->displayName = spec.shownArmature;
+                display->displayName = entry.shownArmature;
                 bone->addDisplayData(display);
             }
             armature->addBoneData(bone);
@@ -341,13 +341,13 @@ protected:
 // Parents that come back round have no root: the bones on such a loop, and the bones below them,
 // are refused with a line each; the rest of the armature is built.
 TEST_F(ArmatureShapeTest, BonesParentingInALoopAreRefused) {
-    const std::vector<std::vector<BoneSpec>> loops = {
+    const std::vector<std::vector<BoneEntry>> loops = {
         {{"a", "a"}},
         {{"a", "b"}, {"b", "a"}},
         {{"a", "b"}, {"b", "c"}, {"c", "a"}},
     };
     for (size_t i = 0; i < loops.size(); ++i) {
-        std::vector<BoneSpec> bones = loops[i];
+        std::vector<BoneEntry> bones = loops[i];
         bones.push_back({"below", "a"});
         bones.push_back({"root", ""});
         bones.push_back({"child", "root"});
@@ -401,7 +401,7 @@ TEST_F(ArmatureShapeTest, AnArmatureShownInsideItselfIsRefused) {
 // bone takes its parent's place first, so the tip ends as far out as the chain is long.
 TEST_F(ArmatureShapeTest, AHundredThousandBoneChainNeedsNoDeepStack) {
     const int count = 100000;
-    std::vector<BoneSpec> bones;
+    std::vector<BoneEntry> bones;
     bones.reserve(count);
     for (int i = 0; i < count; ++i) bones.push_back({"b" + std::to_string(i), i ? "b" + std::to_string(i - 1) : ""});
     ArmatureData* data = define("chain", bones);
