@@ -20,17 +20,11 @@ fi
 work="$(mktemp -d)"
 data="$work/data"
 screens="${ZESTREL_SCREENS_DIR:-$work/screens}"
-log="$work/double.log"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 \
-  --game-energy 800 --game-friends 6:4 --run-seconds 3600 >"$log" 2>&1 &
-double=$!
-trap 'kill "$double" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 1 50); do
-  grep -q "listening on" "$log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$log")
-[ -n "$url" ] || { echo "the API double did not start" >&2; exit 1; }
+# shellcheck source=scripts/api-double.sh
+. "$root/scripts/api-double.sh"
+double=""
+trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_demo_double "$build" "$work/double.log" --run-seconds 3600 || exit 1
 
 peak() {  # NAME ARGS...: runs the host, prints its peak resident size
   local name="$1"

@@ -139,20 +139,11 @@ summary() {
 
 # The script stops the double when it ends; its own time limit only ends one left behind, and is
 # far above the day's length (some 3 minutes here, 6 under the sanitizers on a loaded machine).
-double_log="$logs/00-api-double.log"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 --run-seconds 3600 >"$double_log" 2>&1 &
-double=$!
-trap 'kill "$double" 2>/dev/null || true' EXIT
-for _ in $(seq 1 50); do
-  grep -q "listening on" "$double_log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$double_log")
-if [ -z "$url" ]; then
-  echo "the API double did not start:" >&2
-  cat "$double_log" >&2
-  exit 1
-fi
+# shellcheck source=scripts/api-double.sh
+. "$root/scripts/api-double.sh"
+double=""
+trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
+start_demo_double "$build" "$logs/00-api-double.log" --run-seconds 3600 || exit 1
 echo "API double at $url; each step's output is in $logs"
 
 run_step demo demo_detail "$zestrel" --data-dir "$data" --demo --server "$url" "$@"

@@ -17,21 +17,11 @@ fi
 build="${ZESTREL_BUILD_DIR:-$root/build}"
 data="${ZESTREL_DATA_DIR:-$root/build/window-data}"
 mkdir -p "$data"
-double_log="$build/window-api-double.log"
-"$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 \
-  --game-energy 800 --game-friends 6:4 >"$double_log" 2>&1 &
-double=$!
-trap 'kill "$double" 2>/dev/null || true' EXIT
-for _ in $(seq 1 50); do
-  grep -q "listening on" "$double_log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$double_log")
-if [ -z "$url" ]; then
-  echo "window.sh: the API double did not start:" >&2
-  cat "$double_log" >&2
-  exit 1
-fi
+# shellcheck source=scripts/api-double.sh
+. "$root/scripts/api-double.sh"
+double=""
+trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
+start_demo_double "$build" "$build/window-api-double.log" || exit 1
 # Signs the demo user in and synchronises the history, headless and quiet.
 "$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" >"$build/window-demo.log" 2>&1
 exec_status=0

@@ -1,0 +1,24 @@
+# Sourced by the scripts that play the demo world: starts the API double on loopback with the demo
+# user, 45 days of history, a reached city and the game's energy and companions.
+#
+#   start_demo_double BUILD_DIR LOG [API-DOUBLE OPTIONS...]
+#
+# Sets `double` (its process id; the caller stops it) and `url` (where it listens). Answers 1,
+# with the double's log on stderr, when it does not start.
+start_demo_double() {
+  local build="$1" log="$2"
+  shift 2
+  "$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 \
+    --game-energy 800 --game-friends 6:4 "$@" >"$log" 2>&1 &
+  double=$!
+  for _ in $(seq 1 50); do
+    grep -q "listening on" "$log" && break
+    sleep 0.1
+  done
+  url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$log")
+  if [ -z "$url" ]; then
+    echo "the API double did not start:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+}
