@@ -103,6 +103,14 @@ protected:
         auto* nav = home() ? dynamic_cast<phone::NavigationController*>(home()->presentedViewController()) : nullptr;
         return nav ? dynamic_cast<ZRRunningViewController2*>(nav->viewControllers().front().get()) : nullptr;
     }
+    // Opens the run screen from the home screen and lets its countdown end.
+    ZRRunningViewController2* startRun() {
+        phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+        advance(1);
+        auto* run = runScreen();
+        for (int i = 0; run && i < 200 && !run->runningTimer(); ++i) advance(0.05);
+        return run;
+    }
     // Fixes 10 m apart, one every 4 s, from fix `from` to fix `to`.
     void runFixes(int from, int to) {
         for (int i = from; i <= to; ++i) {
@@ -155,11 +163,8 @@ TEST_F(DiskFaultTest, ARunKeepsWhatTheDiskRefusedAndIsStoredAndSentWhenThereIsRo
     launch();
     advance(3);
     ASSERT_TRUE(home());
-    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
-    advance(1);
-    auto* run = runScreen();
+    auto* run = startRun();
     ASSERT_TRUE(run);
-    for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
     ASSERT_TRUE(run->runningTimer());
     runFixes(0, 20);
     const std::string id = run->runData().resultId;
@@ -238,11 +243,8 @@ TEST_F(DiskFaultTest, ARunOnAReadOnlyFolderIsStoredAndSentOnceTheFolderTakesWrit
         launch();
         advance(3);
         ASSERT_TRUE(home());
-        phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
-        advance(1);
-        auto* run = runScreen();
+        auto* run = startRun();
         ASSERT_TRUE(run);
-        for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
         runFixes(0, 30);
         id = run->runData().resultId;
         EXPECT_FALSE(storedRun(id));
@@ -317,11 +319,8 @@ TEST_F(DiskFaultTest, OnAFullDiskACheckInAndARunSayOnScreenThatTheyWereNotSaved)
 
     // A run whose saves the disk refuses, screenshots every 0.5 s.
     zestrel::testing::forgetToastText();
-    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
-    advance(1);
-    auto* run = runScreen();
+    auto* run = startRun();
     ASSERT_TRUE(run);
-    for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
     ASSERT_TRUE(run->runningTimer());
     seen = false;
     for (int i = 0; i < 80 && !seen; ++i) {
