@@ -166,15 +166,20 @@ struct BenchScriptCompiler : PUScriptCompiler {};
 
 void drainPool() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 
+// One script compiled and translated into a new system; answers the system's child count.
+ssize_t compileAndTranslate(const std::string& path) {
+    BenchScriptCompiler compiler;
+    bool first = false;
+    const PUAbstractNodeList* nodes = compiler.compile(path, first);
+    PUParticleSystem3D* system = PUParticleSystem3D::create();
+    PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
+    return system->getChildrenCount();
+}
+
 void BM_CompileAndTranslate(benchmark::State& state) {
     const std::string& path = scriptPath();
     for (auto _ : state) {
-        BenchScriptCompiler compiler;
-        bool first = false;
-        const PUAbstractNodeList* nodes = compiler.compile(path, first);
-        PUParticleSystem3D* system = PUParticleSystem3D::create();
-        PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
-        benchmark::DoNotOptimize(system->getChildrenCount());
+        benchmark::DoNotOptimize(compileAndTranslate(path));
         state.PauseTiming();
         drainPool();
         state.ResumeTiming();
@@ -344,12 +349,7 @@ void BM_ManyEmittersInOneTechnique(benchmark::State& state) {
     text += "    }\n}\n";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     for (auto _ : state) {
-        BenchScriptCompiler compiler;
-        bool first = false;
-        const PUAbstractNodeList* nodes = compiler.compile(path, first);
-        PUParticleSystem3D* system = PUParticleSystem3D::create();
-        PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
-        benchmark::DoNotOptimize(system->getChildrenCount());
+        benchmark::DoNotOptimize(compileAndTranslate(path));
         drainPool();
     }
     std::remove(path.c_str());
