@@ -226,8 +226,10 @@ void ShareKit::finishShare(SharePlatform platform, const ShareParameters& parame
     } catch (const std::exception& e) {
         Logger::shared().error(std::string("ShareKit: cannot write the outbox: ") + e.what());
     }
-    shares_.push_back(r);
-    ShareState state = r.state;
+    r.pictures.assign(r.parameters.images.begin(), r.parameters.images.end());
+    r.parameters.images.clear();
+    shares_.push_back(std::move(r));
+    ShareState state = shares_.back().state;
     std::optional<Error> refused;
     if (state == ShareState::Fail) refused = shareError(ServiceError::Refused, sharePlatformName(platform) + " refused the share");
     RunLoop::main().post([report, gen, this, state, refused] {

@@ -86,7 +86,10 @@ struct ShareParameters {
 struct ShareRecord {
     int64_t number = 0;  // 1, 2, ... in the order asked
     SharePlatform platform = SharePlatform::Unknown;
-    ShareParameters parameters;
+    ShareParameters parameters;  // as asked, without its pictures: they are the outbox's files
+    // The pictures as given, while someone else holds them: a decoded share card is some 4 MB,
+    // and the kit keeps every record for the rest of the run.
+    std::vector<std::weak_ptr<Image>> pictures;
     ShareContentType resolvedType = ShareContentType::Auto;  // what Auto turned into
     ShareState state = ShareState::Begin;
     std::string file;                     // the record's JSON file in the outbox

@@ -112,7 +112,7 @@ TEST_F(ZRShareActionSheetTest, WeiboGetsItsOwnVariantAndALaterWechatShareTheStan
     EXPECT_EQ(kit.shares()[1].parameters.text, "");
     ASSERT_TRUE(sheet->shareImage());
     ASSERT_TRUE(sheet->compressShareImage());
-    EXPECT_EQ(kit.shares()[1].parameters.images.at(0), sheet->compressShareImage());
+    EXPECT_EQ(kit.shares()[1].pictures.at(0).lock(), sheet->compressShareImage());
 
     // The standard picture: the red picture on top, the logo at the left of the footer and the
     // QR code mirrored at the right; the Weibo variant has no QR code.

@@ -122,7 +122,7 @@ TEST_F(ZRThirdOperateServiceTest, EachShareHandsTheKitItsTextPictureLinkAndType)
         EXPECT_EQ(r.resolvedType, c.type);
         EXPECT_EQ(r.parameters.url, c.url);
         EXPECT_EQ(r.parameters.title, c.title);
-        EXPECT_EQ(r.parameters.images.size(), c.images);
+        EXPECT_EQ(r.pictures.size(), c.images);
         EXPECT_EQ(r.parameters.useClientShare, c.client);
         EXPECT_EQ(r.state, ShareState::Success);
     }

@@ -129,6 +129,11 @@ TEST_F(ShareKitTest, ShareReportsBeginThenTheChosenOutcomeAndKeepsItInTheOutbox)
         EXPECT_EQ(back->size(), Size(30, 20));
     }
     EXPECT_EQ(ShareKit::shared().shares().size(), 3u);
+    // The records keep the pictures only while someone else does: the outbox has them.
+    EXPECT_EQ(ShareKit::shared().shares().back().pictures.at(0).lock(), picture);
+    const std::weak_ptr<Image> given = picture;
+    picture.reset();
+    EXPECT_TRUE(given.expired());
 
     // Auto picks the content type from what is given.
     ShareParameters page;

@@ -126,7 +126,7 @@ TEST_F(CityShareCardTest, PlatformSharesCompressOnceAndSavingTakesTheCardAsDrawn
     EXPECT_EQ(kit.shares()[0].platform, phone::SharePlatform::WechatTimeline);
     const phone::ImagePtr compressed = card->compressShareImage();
     ASSERT_TRUE(compressed);
-    EXPECT_EQ(kit.shares()[0].parameters.images.at(0), compressed);
+    EXPECT_EQ(kit.shares()[0].pictures.at(0).lock(), compressed);
     EXPECT_EQ(zestrel::testing::shownToastText(), "分享成功");
 
     // A cancelled share keeps the sheet open; the next share reuses the compressed card.
@@ -138,7 +138,7 @@ TEST_F(CityShareCardTest, PlatformSharesCompressOnceAndSavingTakesTheCardAsDrawn
     waitShares(2);
     ASSERT_EQ(kit.shares().size(), 2u);
     EXPECT_EQ(kit.shares()[1].platform, phone::SharePlatform::SinaWeibo);
-    EXPECT_EQ(kit.shares()[1].parameters.images.at(0), compressed);
+    EXPECT_EQ(kit.shares()[1].pictures.at(0).lock(), compressed);
     advance(0.35);
     EXPECT_EQ(card->superview(), window.get());
 
