@@ -96,7 +96,7 @@ void ZRGameMapViewController::startEngine() {
 
     const phone::Size size = surfaceSize();
     surfaceView_ = quillon::QLEAGLView::viewWithFrame(phone::Rect(0, 0, size.width, size.height),
-                                                      phone::GLColorFormat::RGB565, GL_DEPTH24_STENCIL8_OES,
+                                                      phone::GLColorFormat::RGB565, GL_STENCIL_INDEX8,
                                                       phone::Screen::main().scale());
     if (!surfaceView_) {
         // Without a GL context there is no map to show; the screen stays and can be left.

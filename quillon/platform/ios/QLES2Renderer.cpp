@@ -87,8 +87,11 @@ bool QLES2Renderer::resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& la
         }
         glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, _depthFormat, _backingWidth, _backingHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
-        if (_depthFormat == GL_DEPTH24_STENCIL8_OES)
+        // A stencil-only buffer (GL_STENCIL_INDEX8) serves a surface that draws in 2D with
+        // clipping: a byte a pixel, where depth and stencil together take four.
+        if (_depthFormat != GL_STENCIL_INDEX8)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+        if (_depthFormat == GL_DEPTH24_STENCIL8_OES || _depthFormat == GL_STENCIL_INDEX8)
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
     }

@@ -2,6 +2,7 @@
 // Director, GL view and search paths each time, the user's folder last, the session token in
 // memory only), the game's notifications turned into app screens, and every way out ending the
 // engine; togetherChange after the world map reaches the scene that runs, never a freed one.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "app/DataCenter/ZRUser.h"
@@ -23,6 +24,7 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/ios/QLEAGLView.h"
+#include "quillon/platform/ios/QLES2Renderer.h"
 #include "tests/app/calendar/HomeFixture.h"
 #include "tests/support/SocialPaths.h"
 
@@ -92,6 +94,16 @@ TEST_F(GameMapScreenTest, TheMapButtonStartsTheEngineInsideTheScreenAndEveryOpen
         EXPECT_EQ(AppDelegate::shared()->sessionToken(), user->token);
         EXPECT_EQ(phone::AppFolders::readFile(userFile("game_map_info")).find(user->token), std::string::npos);
         EXPECT_GT(map->surfaceView()->drawable()->presentedFrames(), 10u) << "the engine draws into the screen";
+        // The 2D map clips with the stencil and tests no depth: its surface has a stencil buffer alone.
+        ASSERT_NE(map->surfaceView()->renderer(), nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->surfaceView()->renderer()->defaultFramebuffer());
+        GLint depthType = -1, stencilType = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                              &depthType);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
+        EXPECT_EQ(depthType, GL_NONE);
+        EXPECT_EQ(stencilType, GL_RENDERBUFFER);
         // The swipe back is refused while the map is on top.
         auto* nav = dynamic_cast<ZRNavigationController*>(home->navigationController());
         ASSERT_NE(nav, nullptr);

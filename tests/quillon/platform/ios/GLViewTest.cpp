@@ -175,6 +175,26 @@ TEST(ES2Renderer, BuildsTheViewsBuffersOnTheDrawableAndPresentsWhatWasDrawn) {
     fbo->release();
 }
 
+TEST(ES2Renderer, AStencilOnlyBufferAttachesAsStencilAlone) {
+    auto renderer = QLES2Renderer::create(GL_STENCIL_INDEX8, GL_RGB565, false, 0);
+    ASSERT_NE(renderer, nullptr);
+    auto drawable = std::make_shared<phone::GLDrawable>(16, 16, phone::GLColorFormat::RGB565);
+    ASSERT_TRUE(renderer->resizeFromLayer(drawable));
+    GLint depthType = -1, stencil = 0, stencilBits = 0, depthBits = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &depthType);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &stencil);
+    EXPECT_EQ(depthType, GL_NONE);
+    EXPECT_EQ(static_cast<GLuint>(stencil), renderer->depthBuffer());
+    glBindRenderbuffer(GL_RENDERBUFFER, renderer->depthBuffer());
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_STENCIL_SIZE, &stencilBits);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &depthBits);
+    EXPECT_EQ(stencilBits, 8);
+    EXPECT_EQ(depthBits, 0);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+}
+
 TEST(ES2Renderer, DestroyingLeavesNoCurrentContext) {
     auto renderer = QLES2Renderer::create(GL_DEPTH_COMPONENT16, GL_RGBA8_OES, false, 0);
     ASSERT_NE(renderer, nullptr);
