@@ -6,8 +6,9 @@
 #
 #   bench/host_memory.sh [BUILD_DIR] [SCENARIO ...]
 #
-# With scenarios named, the demo and those run (the game map alone: `game-map`); the day's
-# screenshots go to $ZESTREL_SCREENS_DIR (a temporary folder by default).
+# With scenarios named, the demo and those run; the game map's scenario counts on the state the
+# whole day before it leaves (its skin list scrolled to 杭州), so measure it with no names. The
+# day's screenshots go to $ZESTREL_SCREENS_DIR (a temporary folder by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
