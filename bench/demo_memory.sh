@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The engine demo's peak resident size per scene: each scene run headless for its default number
 # of frames under /usr/bin/time, its maximum resident size printed in MiB. Builds nothing: run it
-# on a build that has programs/quillon-demo.
+# on a build that has programs/quillon-demo. Where the build has bench/bench_gl_floor (target
+# bench_gl_floor), the GL floor comes first: the project's GL set-up with one clear and one
+# textured draw, the least any scene can take.
 #
 #   bench/demo_memory.sh [BUILD_DIR] [SCENE ...]
 set -euo pipefail
@@ -12,6 +14,13 @@ scenes=("$@")
 [ ${#scenes[@]} -eq 0 ] && scenes=(default text widgets particles3d armature editor)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+if [ -x "$build/bench/bench_gl_floor" ]; then
+  /usr/bin/time -f "%M" -o "$work/rss" "$build/bench/bench_gl_floor" >"$work/floor.log" 2>&1 || {
+    echo "floor: the program failed" >&2
+    tail -5 "$work/floor.log" >&2
+  }
+  tail -1 "$work/rss" | awk '{ printf "%-12s %7.1f MiB\n", "(GL floor)", $1 / 1024 }'
+fi
 for scene in "${scenes[@]}"; do
   mkdir -p "$work/$scene"
   /usr/bin/time -f "%M" -o "$work/rss" "$build/programs/quillon-demo/quillon-demo" --scene "$scene" \
