@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "quillon/2d/QLCamera.h"
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/base/QLCreate.h"
@@ -54,9 +56,66 @@ bool CameraBackgroundDepthBrush::init() {
     return true;
 }
 
+namespace {
+
+bool enabled(GLenum capability) { return glIsEnabled(capability) != GL_FALSE; }
+
+// The far-plane quad's depth writes, as a depth clear: the quad covers the viewport, so a clear
+// cut to the viewport (and to the scissor box the quad is cut to as well) writes the same pixels
+// with the same far value. Only where nothing else would tell them apart: the quad at the far
+// end of the default depth range, no stencil test to drop its fragments, no culling of its
+// front face, no polygon offset or sample coverage to move or thin its depth. False, with
+// nothing done, otherwise.
+bool clearDepthAsQuadWould() {
+    if (enabled(GL_STENCIL_TEST) || enabled(GL_POLYGON_OFFSET_FILL) || enabled(GL_SAMPLE_COVERAGE)) return false;
+    if (enabled(GL_CULL_FACE)) {
+        GLint culled = GL_BACK, front = GL_CCW;
+        glGetIntegerv(GL_CULL_FACE_MODE, &culled);
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        if (culled != GL_BACK || front != GL_CCW) return false;
+    }
+    GLfloat range[2] = {0, 1};
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    if (range[0] != 0.0f || range[1] != 1.0f) return false;
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool scissorWasOn = enabled(GL_SCISSOR_TEST);
+    GLint scissor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    GLint left = viewport[0], bottom = viewport[1], right = viewport[0] + viewport[2],
+          top = viewport[1] + viewport[3];
+    if (scissorWasOn) {
+        left = std::max(left, scissor[0]);
+        bottom = std::max(bottom, scissor[1]);
+        right = std::min(right, scissor[0] + scissor[2]);
+        top = std::min(top, scissor[1] + scissor[3]);
+    }
+    if (right <= left || top <= bottom) return true;  // the quad would cover no pixel either
+
+    GLfloat clearDepth = 1.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    if (!scissorWasOn) glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, right - left, top - bottom);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(clearDepth);
+    glDepthMask(depthMask);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissorWasOn) glDisable(GL_SCISSOR_TEST);
+    return true;
+}
+
+}  // namespace
+
 void CameraBackgroundDepthBrush::drawBackground(Camera*) {
     Director* director = Director::getInstanceIfExists();
     if (director == nullptr || !director->hasGLContext()) return;
+    // A full-screen quad costs a software rasteriser a pass over every pixel; the clear does not.
+    if (_depth == 1.0f && clearDepthAsQuadWould()) return;
     if (_glProgramState == nullptr) {
         GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_CAMERA_CLEAR);
         if (program == nullptr) return;

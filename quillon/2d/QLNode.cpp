@@ -606,16 +606,16 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (flags & VISIT_DIRTY_MASK) {
         if (_ownTransform < 0) _ownTransform = transformIsNodes() ? 1 : 0;
         // A moved unturned node's transform is the matrix getNodeToParentTransform() would store,
-        // built on the stack: a frame that moves every node then writes no transform line of
+        // taken in registers: a frame that moves every node then writes no transform line of
         // each. It stays dirty, and is built again (the same) when it is asked for.
-        float local[16];
-        const float* transform = local;
         if (_transformDirty && _unturned && _ownTransform) {
-            writeUnturnedTransform(local);
+            float tx, ty;
+            unturnedTranslation(&tx, &ty);
+            MathUtil::multiplyUnturned(parentTransform.m, _scaleX, _scaleY, _scaleZ, tx, ty, _positionZ,
+                                       _modelViewTransform.m);
         } else {
-            transform = getNodeToParentTransform().m;
+            MathUtil::multiplyMatrixSparse(parentTransform.m, getNodeToParentTransform().m, _modelViewTransform.m);
         }
-        MathUtil::multiplyMatrixSparse(parentTransform.m, transform, _modelViewTransform.m);
     }
     _transformUpdated = false;
     _contentSizeDirty = false;
@@ -651,6 +651,25 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     visitWithStack(renderer, flags);
 }
 
+// Two steps: the node's own first lines (its flags, position, children and content size, its
+// program state) eight children ahead, from the child's address alone; then, four ahead, with
+// those lines arrived, its model-view and the bytes its draw names. Prefetches never fault.
+inline void Node::fetchChildrenAhead(ssize_t i, ssize_t count) const {
+    Node* const* children = _children.data();
+    if (i + 8 < count) {
+        const char* p = reinterpret_cast<const char*>(children[i + 8]);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
+    }
+    if (i + 4 < count) {
+        const Node* node = children[i + 4];
+        const char* p = reinterpret_cast<const char*>(node);
+        __builtin_prefetch(&node->_modelViewTransform, 1);
+        for (unsigned at = node->_drawBytesFrom; at < node->_drawBytesTo; at += 64) __builtin_prefetch(p + at, 1);
+    }
+}
+
 void Node::visitWithStack(Renderer* renderer, uint32_t flags) {
     _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     const bool visibleByCamera = isVisitableByVisitingCamera();
@@ -661,13 +680,17 @@ void Node::visitWithStack(Renderer* renderer, uint32_t flags) {
         for (; i < count; ++i) {
             Node* node = _children.at(i);
             if (node && node->_localZOrder < 0) {
+                fetchChildrenAhead(i, count);
                 node->visit(renderer, _modelViewTransform, flags);
             } else {
                 break;
             }
         }
         if (visibleByCamera) this->draw(renderer, _modelViewTransform, flags);
-        for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
+        for (; i < _children.size(); ++i) {
+            fetchChildrenAhead(i, _children.size());
+            _children.at(i)->visit(renderer, _modelViewTransform, flags);
+        }
     } else if (visibleByCamera) {
         this->draw(renderer, _modelViewTransform, flags);
     }

@@ -319,6 +319,8 @@ protected:
     // The rest of a visit: the model-view pushed, the children before and after the draw, the
     // pop. Apart, so that a childless node's visit sets up a small frame.
     __attribute__((noinline)) void visitWithStack(Renderer* renderer, uint32_t flags);
+    // Asks the cache for what visiting the children after child `i` will read.
+    void fetchChildrenAhead(ssize_t i, ssize_t count) const;
     // The general transform: rotation, skew, the additional transform.
     const Mat4& computeTransform() const;
     // The transform of an unturned node (scale and translation alone; the caller checked
@@ -334,6 +336,14 @@ protected:
     // What of an unturned transform moves: the scale on the diagonal and the translation
     // (m[0], m[5], m[10], m[12] to m[14]), for a matrix that holds the rest already.
     void writeUnturnedScaleAndTranslation(float* m) const {
+        m[0] = _scaleX;
+        m[5] = _scaleY;
+        m[10] = _scaleZ;
+        unturnedTranslation(&m[12], &m[13]);
+        m[14] = _positionZ;
+    }
+    // The x and y translation of the unturned transform.
+    void unturnedTranslation(float* x12, float* y13) const {
         float x = _position.x, y = _position.y;
         if (_ignoreAnchorPointForPosition) {
             x += _anchorPointInPoints.x;
@@ -342,12 +352,8 @@ protected:
         const float anchorX = _anchorPointInPoints.x * _scaleX, anchorY = _anchorPointInPoints.y * _scaleY;
         const float tx = (_anchorInPointsNonZero ? x - anchorX : x) + anchorX;
         const float ty = (_anchorInPointsNonZero ? y - anchorY : y) + anchorY;
-        m[0] = _scaleX;
-        m[5] = _scaleY;
-        m[10] = _scaleZ;
-        m[12] = tx - anchorX;
-        m[13] = ty - anchorY;
-        m[14] = _positionZ;
+        *x12 = tx - anchorX;
+        *y13 = ty - anchorY;
     }
     // The anchor in points, and whether it is off the origin (NaN counts as off), which every
     // transform tests: kept beside the flags a move writes rather than compared each time.
@@ -428,6 +434,10 @@ protected:
     // transformIsNodes() once asked: -1 not yet, else 0 or 1.
     int8_t _ownTransform = -1;
     unsigned short _cameraMask = 1;
+    // The bytes past the node's own lines that its draw reads and writes, as offsets from the
+    // node (a subclass sets them): a parent visiting its children fetches them a few children
+    // ahead, since a scene's children are rarely in the cache by the time they are drawn.
+    uint16_t _drawBytesFrom = 0, _drawBytesTo = 0;
     GLProgramState* _glProgramState = nullptr;
     // Lines 2 and 3: the transform a visit builds and the model-view it makes of it.
     alignas(64) mutable Mat4 _transform;

@@ -93,7 +93,16 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
     return createAutoreleased<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName); });
 }
 
-Sprite::Sprite() { memset(static_cast<void*>(&_quad), 0, sizeof(_quad)); }
+Sprite::Sprite() {
+    memset(static_cast<void*>(&_quad), 0, sizeof(_quad));
+    // A draw reads the texture, blending, culling result and triangles, writes the command and
+    // (rendered) has the quad read: what a parent's visit fetches ahead.
+    const auto offset = [this](const void* field) {
+        return static_cast<uint16_t>(static_cast<const char*>(field) - reinterpret_cast<const char*>(this));
+    };
+    _drawBytesFrom = offset(&_texture);
+    _drawBytesTo = offset(&_quad + 1);
+}
 
 Sprite::~Sprite() {
     QL_SAFE_RELEASE(_spriteFrame);

@@ -38,6 +38,7 @@ public:
     ssize_t capacity() const { return static_cast<ssize_t>(_data.capacity()); }
     ssize_t size() const { return static_cast<ssize_t>(_data.size()); }
     bool empty() const { return _data.empty(); }
+    const T* data() const { return _data.data(); }
 
     // Index of the first element equal to the object (by address), or -1.
     ssize_t getIndex(T object) const {

@@ -28,6 +28,11 @@ public:
     // 3 x 3 diagonal, as an unturned node's transform): the zero products left out, which changes
     // no value (a zero's sign aside).
     static inline void multiplyMatrixSparse(const float* m1, const float* m2, float* dst);
+    // m1 x the unturned matrix of scale (sx, sy, sz) and translation (tx, ty, tz): the sums
+    // multiplyMatrixSparse does for that matrix, its elements taken from registers. A matrix just
+    // written element by element and loaded back by columns would wait for each store to land.
+    static inline void multiplyUnturned(const float* m1, float sx, float sy, float sz, float tx, float ty, float tz,
+                                        float* dst);
     static inline void multiplyMatrix(const float* m, float scalar, float* dst);
     static inline void addMatrix(const float* m1, const float* m2, float* dst);
     static inline void subtractMatrix(const float* m1, const float* m2, float* dst);
@@ -141,6 +146,20 @@ inline void MathUtil::multiplyMatrixSparse(const float* m1, const float* m2, flo
     _mm_storeu_ps(dst + 12, r3);
 #else
     multiplyMatrix(m1, m2, dst);
+#endif
+}
+
+inline void MathUtil::multiplyUnturned(const float* m1, float sx, float sy, float sz, float tx, float ty, float tz,
+                                       float* dst) {
+#if QL_MATH_SSE && defined(__SSE2__)
+    const __m128 a[4] = {_mm_loadu_ps(m1), _mm_loadu_ps(m1 + 4), _mm_loadu_ps(m1 + 8), _mm_loadu_ps(m1 + 12)};
+    _mm_storeu_ps(dst, _mm_mul_ps(a[0], _mm_set1_ps(sx)));
+    _mm_storeu_ps(dst + 4, _mm_mul_ps(a[1], _mm_set1_ps(sy)));
+    _mm_storeu_ps(dst + 8, _mm_mul_ps(a[2], _mm_set1_ps(sz)));
+    _mm_storeu_ps(dst + 12, combine(a, _mm_set1_ps(tx), _mm_set1_ps(ty), _mm_set1_ps(tz), _mm_set1_ps(1.0f)));
+#else
+    const float m2[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, sz, 0, tx, ty, tz, 1};
+    multiplyMatrixSparse(m1, m2, dst);
 #endif
 }
 

@@ -243,13 +243,21 @@ inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
     const int firstVertex = _filledVertex;
     const int firstIndex = _filledIndex;
     ColoredTexturedVertex* target = &_verts[firstVertex];
-    GLushort* targetIndices = &_indices[firstIndex];
     std::memcpy(static_cast<void*>(target), source, 4 * sizeof(ColoredTexturedVertex));
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const Vec3& p = source[i].position;
         MathUtil::transformPoint(modelView.m, p.x, p.y, p.z, &target[i].position.x);
     }
+    if (_indicesFollowQuadPattern) {
+        if (isQuadPattern(indices)) {
+            _filledVertex = firstVertex + 4;
+            _filledIndex = firstIndex + 6;
+            return;
+        }
+        writeQuadPatternIndices();
+    }
+    GLushort* targetIndices = &_indices[firstIndex];
 #if defined(__SSE2__)
     const __m128i offset = _mm_set1_epi16(static_cast<short>(firstVertex));
     const __m128i low = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
@@ -283,6 +291,25 @@ inline bool Renderer::batchTriangles(RenderCommand* command) {
         fillVerticesAndIndices(cmd);
     }
     return true;
+}
+
+// The commands of a frame live in their nodes, spread over the heap, and are rarely in the
+// cache when the frame is rendered. Two steps ahead of the pass: a command's own lines eight
+// commands ahead; then, four ahead, with those arrived, a triangles command's matrix and
+// vertices, which its fill reads. Prefetches never fault.
+inline void Renderer::fetchCommandsAhead(RenderCommand* const* commands, size_t i, size_t count) {
+    if (i + 8 < count) {
+        const char* p = reinterpret_cast<const char*>(commands[i + 8]);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+    if (i + 4 < count && commands[i + 4]->getType() == RenderCommand::Type::TRIANGLES_COMMAND) {
+        const auto* cmd = static_cast<const TrianglesCommand*>(commands[i + 4]);
+        const char* vertices = reinterpret_cast<const char*>(cmd->getVertices());
+        __builtin_prefetch(&cmd->getModelView());
+        __builtin_prefetch(vertices);
+        __builtin_prefetch(vertices + 4 * sizeof(ColoredTexturedVertex) - 1);
+    }
 }
 
 void Renderer::processRenderCommand(RenderCommand* command) {
@@ -401,7 +428,10 @@ void Renderer::visitRenderQueue(RenderQueue& queue) {
         auto& commands = queue.getSubQueue(static_cast<RenderQueue::QUEUE_GROUP>(list));
         if (commands.empty()) continue;
         setGLStateForList(list);
-        for (RenderCommand* command : commands) {
+        const size_t count = commands.size();
+        for (size_t i = 0; i < count; ++i) {
+            fetchCommandsAhead(commands.data(), i, count);
+            RenderCommand* command = commands[i];
             if (!batchTriangles(command)) processRenderCommand(command);
         }
         flush();
@@ -425,6 +455,7 @@ void Renderer::clean() {
     _batchQuadCommands.clear();
     _filledVertex = 0;
     _filledIndex = 0;
+    _indicesFollowQuadPattern = true;
     _numberQuads = 0;
     _lastMaterialID = 0;
     _lastBatchedMeshCommand = nullptr;
@@ -465,7 +496,21 @@ void Renderer::setDepthTest(bool enable) {
     QL_CHECK_GL_ERROR();
 }
 
+// The quads' own indices, 0 1 2 3 2 1: those of the quad index buffer, which a batch of such
+// quads alone draws with in place of indices of its own.
+inline bool Renderer::isQuadPattern(const unsigned short* indices) {
+    static const unsigned short pattern[6] = {0, 1, 2, 3, 2, 1};
+    return std::memcmp(indices, pattern, sizeof pattern) == 0;
+}
+
+// The batch so far as indices of its own: what the quad pattern holds for its quads.
+void Renderer::writeQuadPatternIndices() {
+    std::memcpy(_indices, _quadIndices, sizeof(_indices[0]) * static_cast<size_t>(_filledIndex));
+    _indicesFollowQuadPattern = false;
+}
+
 void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
+    if (_indicesFollowQuadPattern) writeQuadPatternIndices();
     // Each vertex written once: its colour and coordinates copied, its position transformed from
     // the command's (no copy first and transform in place after). The matrix, counts and offsets
     // are held in locals: the colour bytes are stored as characters, which may alias anything, so
@@ -509,14 +554,19 @@ void Renderer::drawBatchedTriangles() {
         glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * _filledVertex, nullptr, GL_DYNAMIC_DRAW);
         glext::uploadMapped(GL_ARRAY_BUFFER, _verts, sizeof(_verts[0]) * _filledVertex);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * _filledVertex, _verts, GL_DYNAMIC_DRAW);
         plainVertexLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _filledIndex, _indices, GL_STATIC_DRAW);
+    // A batch of quads alone draws with the fixed quad pattern, uploaded once; any other uploads
+    // its own indices.
+    if (_indicesFollowQuadPattern) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _filledIndex, _indices, GL_STATIC_DRAW);
+    }
 
     int indexToDraw = 0;
     int startIndex = 0;
@@ -551,6 +601,7 @@ void Renderer::drawBatchedTriangles() {
     _batchedCommands.clear();
     _filledVertex = 0;
     _filledIndex = 0;
+    _indicesFollowQuadPattern = true;
 }
 
 void Renderer::drawBatchedQuads() {

@@ -140,7 +140,10 @@ protected:
     void visitRenderQueue(RenderQueue& queue);
     void fillVerticesAndIndices(const TrianglesCommand* cmd);
     void fillQuad(const TrianglesCommand* cmd);
+    static bool isQuadPattern(const unsigned short* indices);
+    void writeQuadPatternIndices();
     bool batchTriangles(RenderCommand* command);
+    static void fetchCommandsAhead(RenderCommand* const* commands, size_t i, size_t count);
     void fillQuads(const QuadCommand* cmd);
     void setGLStateForList(int list);
     // Takes the culling view from the visiting camera (see _cullView).
@@ -176,6 +179,9 @@ protected:
 
     int _filledVertex = 0;
     int _filledIndex = 0;
+    // Every command of the triangles batch so far is a quad of the quad pattern's indices: the
+    // batch's own indices are not written, and it draws with the quad index buffer.
+    bool _indicesFollowQuadPattern = true;
     int _numberQuads = 0;
     bool _glViewAssigned = false;
     ssize_t _drawnBatches = 0;

@@ -241,7 +241,21 @@ void Texture2D::deleteName() {
     _name = 0;
 }
 
+GLProgram* Texture2D::getGLProgram() const {
+    if (_defaultProgramPending) {
+        _defaultProgramPending = false;
+        if (GLProgramCache* cache = GLProgramCache::getInstance()) {
+            GLProgram* program = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE);
+            QL_SAFE_RETAIN(program);
+            QL_SAFE_RELEASE(_shaderProgram);
+            _shaderProgram = program;
+        }
+    }
+    return _shaderProgram;
+}
+
 void Texture2D::setGLProgram(GLProgram* program) {
+    _defaultProgramPending = false;
     QL_SAFE_RETAIN(program);
     QL_SAFE_RELEASE(_shaderProgram);
     _shaderProgram = program;
@@ -353,8 +367,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
     _maxT = 1;
     _hasPremultipliedAlpha = false;
     _hasMipmaps = mipmapsNum > 1;
-    if (GLProgramCache* cache = GLProgramCache::getInstance())
-        setGLProgram(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE));
+    if (GLProgramCache::getInstance()) _defaultProgramPending = true;
     return true;
 }
 

@@ -171,7 +171,7 @@ public:
     GLfloat getMaxT() const { return _maxT; }
     void setMaxS(GLfloat maxS) { _maxS = maxS; }
     void setMaxT(GLfloat maxT) { _maxT = maxT; }
-    GLProgram* getGLProgram() const { return _shaderProgram; }
+    GLProgram* getGLProgram() const;
     void setGLProgram(GLProgram* program);
     const std::string& getPath() const { return _filePath; }
     void setPath(const std::string& path) { _filePath = path; }
@@ -193,7 +193,11 @@ protected:
     Size _contentSize;
     bool _hasPremultipliedAlpha = false;
     bool _hasMipmaps = false;
-    GLProgram* _shaderProgram = nullptr;
+    mutable GLProgram* _shaderProgram = nullptr;
+    // The default program is taken from the program cache when first asked for, not at load:
+    // most textures are drawn through their nodes' programs, and the first texture loaded would
+    // otherwise build one that nothing uses.
+    mutable bool _defaultProgramPending = false;
     bool _antialiasEnabled = true;
     NinePatchInfo* _ninePatchInfo = nullptr;
     std::string _filePath;

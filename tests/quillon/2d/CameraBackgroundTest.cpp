@@ -2,7 +2,9 @@
 // sky box filling the frame from a cube texture turned with the camera).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -173,6 +175,146 @@ TEST_F(CameraTest, TheDepthBrushResetsOnlyDepthAndPutsBackTheStateItFound) {
     EXPECT_TRUE(pixelIs(16, 12, 0x00FF00FF, 3));
     glDisable(GL_DEPTH_TEST);
     glStencilMask(0xFFFFFFFF);
+}
+
+// The depth brush beside a plain full-viewport quad drawn at its depth with colour writes off and
+// the depth test passing always, in states that clip, cull, offset or move that quad: the same
+// depth left in the same pixels, and the scissor and depth clear state as they were found.
+TEST_F(CameraTest, TheDepthBrushLeavesTheDepthItsQuadWouldInEveryState) {
+    director->setProjection(Director::Projection::_2D);
+    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    director->applyDefaultFrameBuffer();
+    const auto quadAsBrush = [](float depth) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilMask(0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        const GLfloat white[] = {1, 1, 1, 1};
+        fillAtDepth(depth, white);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0xFF);
+    };
+    const struct {
+        const char* what;
+        float depth;
+        std::function<void()> state;
+    } cases[] = {
+        {"the whole frame", 1, [] {}},
+        {"part of the frame", 1, [] { glViewport(4, 2, 20, 12); }},
+        {"a scissor box across the viewport's edge", 1,
+         [] {
+             glViewport(4, 2, 20, 12);
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(10, -4, 30, 14);
+         }},
+        {"a scissor box off the viewport", 1,
+         [] {
+             glViewport(0, 0, 16, 12);
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(20, 14, 10, 10);
+         }},
+        {"the stencil test passing on the left half", 1,
+         [] {
+             glEnable(GL_STENCIL_TEST);
+             glStencilFunc(GL_EQUAL, 1, 0xFF);
+         }},
+        {"front faces culled", 1,
+         [] {
+             glEnable(GL_CULL_FACE);
+             glCullFace(GL_FRONT);
+         }},
+        {"clockwise faces in front, back faces culled", 1,
+         [] {
+             glEnable(GL_CULL_FACE);
+             glFrontFace(GL_CW);
+         }},
+        {"a polygon offset", 1,
+         [] {
+             glEnable(GL_POLYGON_OFFSET_FILL);
+             glPolygonOffset(0, -64);
+         }},
+        {"the depth range's near half", 1, [] { glDepthRangef(0, 0.5f); }},
+        {"a brush at depth 0", 0, [] {}},
+    };
+    const auto reset = [] {
+        glViewport(0, 0, 32, 24);
+        glDisable(GL_SCISSOR_TEST);
+        glScissor(1, 2, 3, 4);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthRangef(0, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    };
+    // Depth 0 everywhere but the stencil 1 on the left half, then the case's state and its
+    // brush or quad; then, in plain state, red where the far value was left, green where the
+    // middle of the range was (blue where neither).
+    const auto picture = [&](const auto& c, bool brush, GLint* scissorAfter, GLfloat* clearDepthAfter) {
+        reset();
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 1, 1);
+        glClearDepthf(0);
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 16, 24);
+        glClearStencil(1);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        glScissor(1, 2, 3, 4);
+        glDisable(GL_SCISSOR_TEST);
+        glClearDepthf(0.25f);
+
+        c.state();
+        if (brush) {
+            CameraBackgroundBrush::createDepthBrush(c.depth)->drawBackground(nullptr);
+        } else {
+            quadAsBrush(c.depth);
+        }
+        scissorAfter[4] = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, scissorAfter);
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, clearDepthAfter);
+
+        reset();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_EQUAL);
+        const GLfloat red[] = {1, 0, 0, 1}, green[] = {0, 1, 0, 1};
+        fillAtDepth(1, red);
+        fillAtDepth(0, green);
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        return frame->pixels();
+    };
+    for (const auto& c : cases) {
+        GLint brushScissor[5], quadScissor[5];
+        GLfloat brushClearDepth = 0, quadClearDepth = 0;
+        const std::vector<uint8_t> byBrush = picture(c, true, brushScissor, &brushClearDepth);
+        const std::vector<uint8_t> byQuad = picture(c, false, quadScissor, &quadClearDepth);
+        EXPECT_TRUE(byBrush == byQuad) << c.what;
+        EXPECT_TRUE(std::equal(brushScissor, brushScissor + 5, quadScissor)) << c.what;
+        EXPECT_EQ(brushClearDepth, quadClearDepth) << c.what;
+    }
+    // What the cases show, read off two of them: the whole frame far, and only the box where
+    // scissor and viewport meet.
+    GLint scissor[5];
+    GLfloat clearDepth;
+    picture(cases[0], true, scissor, &clearDepth);
+    for (auto [x, y] : {std::pair{0, 0}, {31, 23}, {16, 12}}) EXPECT_TRUE(pixelIs(x, y, 0xFF0000FF, 3));
+    picture(cases[2], true, scissor, &clearDepth);
+    EXPECT_TRUE(pixelIs(12, 6, 0xFF0000FF, 3));  // inside both
+    EXPECT_TRUE(pixelIs(6, 6, 0x0000FFFF, 3));   // in the viewport, left of the box
+    EXPECT_TRUE(pixelIs(26, 6, 0x0000FFFF, 3));  // in the box, right of the viewport
+    reset();
 }
 
 TEST_F(CameraTest, BrushesReportTheirKinds) {

@@ -144,6 +144,48 @@ TEST_P(RendererFrame, DrawsATextureAtlasThroughABatchCommandAndUploadsOnlyWhenDi
     EXPECT_TRUE(near(pixel(40, 8), {0, 0, 0, 255}));
 }
 
+// A batch of plain quads draws with the shared quad indices; one command of other indices (here
+// four vertices, the first triangle twice) turns the batch to indices of its own, the quads
+// before it included. The next frame's quads alone go back to the shared ones.
+TEST_P(RendererFrame, QuadBatchesShareTheQuadIndicesUntilACommandBringsOthers) {
+    Texture2D* white = solidTexture(255, 255, 255);
+    GLProgramState* state = batchedState();
+    ColoredTexturedQuad quads[4] = {quadAt(0, 0, 16, 16), quadAt(16, 0, 16, 16), quadAt(32, 0, 16, 16),
+                                    quadAt(0, 32, 16, 16)};
+    unsigned short quadIndices[6] = {0, 1, 2, 3, 2, 1};
+    unsigned short firstTriangleTwice[6] = {0, 1, 2, 0, 1, 2};
+    auto triangles = [&](int i, unsigned short* indices) {
+        return TrianglesCommand::Triangles{&quads[i].topLeft, indices, 4, 6};
+    };
+    TrianglesCommand cmds[4];
+    for (int i = 0; i < 4; ++i) {
+        cmds[i].init(0, white->getName(), state, BlendFunc::DISABLE,
+                     triangles(i, i == 1 ? firstTriangleTwice : quadIndices), Mat4(), 0);
+    }
+    const RGBA clear = {0, 0, 0, 255}, drawn = {255, 255, 255, 255};
+    const struct {
+        std::vector<int> commands;
+        std::vector<std::pair<int, int>> drawnAt, clearAt;
+    } frames[] = {
+        // Quads, the odd one, a quad: the first quad whole (both its triangles), the odd one's
+        // upper-left triangle only, the last quad whole.
+        {{0, 1, 2}, {{2, 2}, {14, 2}, {2, 14}, {18, 14}, {34, 2}, {46, 14}}, {{30, 2}, {8, 40}}},
+        // Quads alone, after that frame.
+        {{0, 3}, {{14, 2}, {2, 14}, {14, 34}, {2, 46}}, {{24, 8}, {40, 8}}},
+        // The odd one first, then quads.
+        {{1, 2, 3}, {{18, 14}, {34, 2}, {46, 14}, {14, 34}}, {{30, 2}, {8, 8}}},
+    };
+    for (const auto& frame : frames) {
+        for (int i : frame.commands) renderer->addCommand(&cmds[i]);
+        renderer->clear();
+        renderer->resetDrawStats();
+        renderer->render();
+        EXPECT_EQ(renderer->getDrawnBatches(), 1);
+        for (auto [x, y] : frame.drawnAt) EXPECT_TRUE(near(pixel(x, y), drawn)) << x << "," << y;
+        for (auto [x, y] : frame.clearAt) EXPECT_TRUE(near(pixel(x, y), clear)) << x << "," << y;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BufferPaths, RendererFrame, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "PlainBuffers" : "VertexArrayObjects";

@@ -15,6 +15,7 @@
 #include "phone/graphics/Image.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLQuadCommand.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -207,6 +208,30 @@ TEST_F(Textures, FailedUploadsReportFailureAndLeaveNoGLName) {
     EXPECT_EQ(cache.getTextureForKey("too-big"), nullptr);
     t->release();
     image->release();
+}
+
+// A load builds no program: the texture's default one is taken from the cache when it is first
+// asked for, and a program set before that is the one kept.
+TEST_F(Textures, TheDefaultProgramIsTakenFromTheCacheWhenFirstAskedFor) {
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    const size_t built = cache->size();
+    const unsigned char texels[4 * 4] = {};
+    auto* t = new Texture2D();
+    ASSERT_TRUE(t->initWithData(texels, sizeof texels, PF::RGBA8888, 2, 2, Size(2, 2)));
+    EXPECT_EQ(cache->size(), built);
+    EXPECT_EQ(t->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE));
+    ASSERT_NE(t->getGLProgram(), nullptr);
+
+    GLProgram* other = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+    auto* u = new Texture2D();
+    ASSERT_TRUE(u->initWithData(texels, sizeof texels, PF::RGBA8888, 2, 2, Size(2, 2)));
+    u->setGLProgram(other);
+    EXPECT_EQ(u->getGLProgram(), other);
+    // Loaded again, it draws with the default program again.
+    ASSERT_TRUE(u->initWithData(texels, sizeof texels, PF::RGBA8888, 2, 2, Size(2, 2)));
+    EXPECT_EQ(u->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE));
+    t->release();
+    u->release();
 }
 
 TEST_F(Textures, MipmapChainsUploadEveryLevel) {
