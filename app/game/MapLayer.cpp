@@ -78,6 +78,10 @@ bool MapLayer::init() {
         addChild(leftHalf_, kHalvesZ);
     }
     if (rightHalf) addChild(rightHalf, kHalvesZ);
+    // The halves are opaque pictures: blending them over what lies below gives them back as they
+    // are, at the cost of reading every pixel under them.
+    for (quillon::Sprite* half : {leftHalf_, rightHalf})
+        if (half) half->setBlendFunc(quillon::BlendFunc::DISABLE);
     baseScale_ = getScale();
     auto* listener = quillon::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<quillon::Touch*>& t, quillon::Event* e) { onTouchesBegan(t, e); };
