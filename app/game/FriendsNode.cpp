@@ -98,9 +98,16 @@ void FriendsNode::updatePhoto() {
     const std::string name = imageFileNameForUrl(url);
     auto* files = quillon::FileUtils::getInstance();
     if (files && files->isFileExist(name)) {
-        quillon::log("update user photo");
-        setPhoto(name);
-        return;
+        if (loadTexture(name)) {
+            quillon::log("update user photo");
+            setPhoto(name);
+            return;
+        }
+        // A cached picture that does not load (cut short by a power cut: its write does not wait
+        // for the disk) is fetched again.
+        quillon::log("cached photo unreadable: %s", name.c_str());
+        files->removeFile(files->fullPathForFilename(name));
+        files->purgeCachedEntries();
     }
     quillon::log("download photo");
     setPhoto(kDefaultLogo);
@@ -119,7 +126,9 @@ void FriendsNode::onPhotoDownloaded(quillon::network::HttpClient*, quillon::netw
         files->createDirectory(dir);
         files->addSearchPath(dir, false);
     }
-    if (!saveDownloadedImage(response, dir + name)) return;
+    // The companions' pictures are a cache of the server's: written without waiting for the disk
+    // (a wait per picture, before the map's first frames), fetched again if one is cut short.
+    if (!saveDownloadedImage(response, dir + name, name, false)) return;
     setPhoto(name);
 }
 

@@ -5,11 +5,13 @@
 
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLData.h"
+#include "quillon/base/QLDirector.h"
 #include "quillon/network/QLHttpClient.h"
 #include "quillon/network/QLHttpRequest.h"
 #include "quillon/network/QLHttpResponse.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLTextureCache.h"
 
 namespace {
 
@@ -153,7 +155,8 @@ void downloadImage(const std::string& url, std::weak_ptr<void> alive, ImageDownl
     request->release();
 }
 
-bool saveDownloadedImage(quillon::network::HttpResponse* response, const std::string& path) {
+bool saveDownloadedImage(quillon::network::HttpResponse* response, const std::string& path, const std::string& shownAs,
+                         bool durable) {
     if (!response || !response->isSucceed() || response->getResponseCode() != 200 || path.empty()) return false;
     const std::vector<char>* body = response->getResponseData();
     if (!body || body->empty() || body->size() > kMaxImageBytes) {
@@ -163,14 +166,23 @@ bool saveDownloadedImage(quillon::network::HttpResponse* response, const std::st
     auto* image = new quillon::Image();
     const bool decodes = image->initWithImageData(reinterpret_cast<const unsigned char*>(body->data()),
                                                   static_cast<ssize_t>(body->size()));
-    image->release();
+    auto* files = quillon::FileUtils::getInstance();
+    bool written = false;
     if (!decodes) {
         quillon::log("picture refused: not an image");
-        return false;
+    } else if (files) {
+        quillon::Data data;
+        data.copy(reinterpret_cast<const unsigned char*>(body->data()), static_cast<ssize_t>(body->size()));
+        written = durable ? files->writeDataToFile(std::move(data), path) : files->writeCacheFile(data, path);
     }
-    auto* files = quillon::FileUtils::getInstance();
-    if (!files) return false;
-    quillon::Data data;
-    data.copy(reinterpret_cast<const unsigned char*>(body->data()), static_cast<ssize_t>(body->size()));
-    return files->writeDataToFile(std::move(data), path);
+    // The picture decoded once: the texture that shows it is made from it, not from the file again.
+    auto* director = quillon::Director::getInstanceIfExists();
+    auto* cache = director ? director->getTextureCache() : nullptr;
+    if (written && cache && !shownAs.empty()) {
+        // The cache's key for a name: the full path the search paths give it.
+        const std::string key = files->fullPathForFilename(shownAs);
+        if (!key.empty()) cache->addImage(image, key);
+    }
+    image->release();
+    return written;
 }

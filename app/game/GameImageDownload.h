@@ -27,4 +27,9 @@ using ImageDownloadCallback = std::function<void(quillon::network::HttpClient*, 
 // away before its reply is never called back.
 void downloadImage(const std::string& url, std::weak_ptr<void> alive, ImageDownloadCallback callback);
 // Writes the reply's body to `path` when it is a picture (see above); false, writing nothing, otherwise.
-bool saveDownloadedImage(quillon::network::HttpResponse* response, const std::string& path);
+// With `shownAs` (the name the search paths find `path` by) the decoded picture goes into the
+// engine's texture cache under it, so showing it reads and decodes nothing again. A `durable`
+// write waits for the disk; one that is not may be cut short by a power cut, for pictures that
+// are fetched again when their file does not load.
+bool saveDownloadedImage(quillon::network::HttpResponse* response, const std::string& path,
+                         const std::string& shownAs = std::string(), bool durable = true);

@@ -91,7 +91,9 @@ Data readWholeFile(const std::string& path, bool text) {
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a reader sees the
 // old content or the new one, never a part. False (and the old file untouched) on any failure.
-bool replaceFileContents(const std::string& requested, const unsigned char* bytes, size_t size) {
+// `durable` waits until the bytes are on the disk before the rename, so that a power cut leaves
+// the old file or the whole new one; without, only a crash of the process is covered.
+bool replaceFileContents(const std::string& requested, const unsigned char* bytes, size_t size, bool durable = true) {
     static std::atomic<unsigned> counter{0};
     // A link is written through, as an in-place write would: the file it names is replaced.
     std::string path = requested;
@@ -118,7 +120,7 @@ bool replaceFileContents(const std::string& requested, const unsigned char* byte
             done += size_t(n);
         }
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && durable && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) ::unlink(tmp.c_str());
@@ -518,6 +520,11 @@ bool FileUtils::writeDataToFile(Data data, const std::string& fullPath) {
     const std::string path = FileUtils::getInstance() ? FileUtils::getInstance()->getSuitableFOpen(fullPath)
                                                       : getSuitableFOpen(fullPath);
     return replaceFileContents(path, data.getBytes(), size_t(data.getSize()));
+}
+
+bool FileUtils::writeCacheFile(const Data& data, const std::string& fullPath) {
+    QL_PLATFORM_CHECK_RETURN(!fullPath.empty() && data.getSize() > 0, "Invalid parameters.", false);
+    return replaceFileContents(getSuitableFOpen(fullPath), data.getBytes(), size_t(data.getSize()), false);
 }
 
 // ---------------------------------------------------------------- names and directories

@@ -81,6 +81,9 @@ public:
     // True only when every byte reached the file.
     virtual bool writeStringToFile(const std::string& dataStr, const std::string& fullPath);
     virtual bool writeDataToFile(Data data, const std::string& fullPath);
+    // As writeDataToFile, without waiting for the disk: for files that can be fetched again (a
+    // power cut may leave one short, which its reader must refuse).
+    bool writeCacheFile(const Data& data, const std::string& fullPath);
     // XML property lists, replaced atomically; true only when the file was written.
     virtual bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
     virtual bool writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath);

@@ -291,6 +291,28 @@ TEST_F(AvatarTest, aDownloadedPictureIsCachedAndShownAndAnythingElseIsNot) {
     EXPECT_TRUE(api.requestsTo("/face/ok.png").empty());
 }
 
+// The companions' pictures are written without waiting for the disk: one a power cut left short
+// is fetched again instead of leaving its marker on the default picture for good.
+TEST_F(AvatarTest, aCachedPictureThatDoesNotLoadIsFetchedAgainAndShown) {
+    // One file left empty, one cut inside the picture.
+    const std::vector<std::pair<std::string, std::string>> cuts = {{"/face/ok.png", ""},
+                                                                   {"/face/late.png", picture.substr(0, 40)}};
+    fs::create_directories(files.writable + "friendsPhoto");
+    for (const auto& [path, bytes] : cuts)
+        std::ofstream(files.writable + "friendsPhoto/" + imageFileNameForUrl(url(path)), std::ios::binary) << bytes;
+    files.writeFile("game_map_info", gameState(5, 0, 0));
+    files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 7, 0, url("/face/ok.png")) + "," +
+                                             companion("b", 8, 0, url("/face/late.png")) + "]}");
+    MainScene* scene = open();
+    MapLayer* map = scene->mapLayer;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const std::string name = imageFileNameForUrl(url(cuts[i].first));
+        ASSERT_TRUE(stepUntil([&] { return map->getFriends()[i]->getAvatarPath() == name; })) << cuts[i].first;
+        EXPECT_EQ(api.requestsTo(cuts[i].first).size(), 1u);
+        EXPECT_EQ(fs::file_size(files.writable + "friendsPhoto/" + name), picture.size());
+    }
+}
+
 TEST_F(AvatarTest, aReplyForAMarkerThatIsGoneIsDropped) {
     // Late enough that the marker is gone first even on a loaded machine.
     api.answerLate("/face/late.png", 4);

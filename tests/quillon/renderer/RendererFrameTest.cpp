@@ -6,6 +6,8 @@
 #include "RendererTestSupport.h"
 #include "quillon/renderer/QLBatchCommand.h"
 #include "quillon/renderer/QLCustomCommand.h"
+#include "quillon/renderer/QLFrameBuffer.h"
+#include "quillon/platform/QLGLView.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLGroupCommand.h"
@@ -306,4 +308,56 @@ TEST_F(RendererQueues, ClearFillsColourAndDepthAndLeavesDepthWritesOff) {
     EXPECT_EQ(func, GL_LEQUAL);
     renderer->setDepthTest(false);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+// The Director clears the renderer's buffers, then every frame buffer object's: the second
+// clear finds the depth writes the first turned off and whatever stencil mask a clipping node
+// left. It still clears all of depth and stencil, and leaves the masks as it found them.
+TEST_F(RendererQueues, AFrameBufferClearsAllOfDepthAndStencilWhateverMasksWereLeftOn) {
+    class : public GLView {
+    public:
+        void end() override {}
+        bool isOpenGLReady() override { return true; }
+        void swapBuffers() override {}
+        void setIMEKeyboardState(bool) override {}
+    } view;
+    experimental::FrameBuffer* fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(&view);
+    ASSERT_NE(fbo, nullptr);
+    fbo->retain();
+    glClearDepthf(0);
+    glClearStencil(7);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    renderer->clear();  // depth back to 0 (its clear value) and depth writes off
+    glStencilMask(0x01);
+    fbo->clearFBO();
+    GLboolean depthMask = GL_TRUE;
+    GLint stencilMask = 0;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    EXPECT_EQ(depthMask, GL_FALSE);
+    EXPECT_EQ(stencilMask, 0x01);
+
+    // Red lands only where depth is past the middle and the stencil is 0.
+    auto* program = new GLProgram();
+    ASSERT_TRUE(program->initWithByteArrays("attribute vec4 a_position; void main(){ gl_Position = a_position; }",
+                                            "void main(){ gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }"));
+    ASSERT_TRUE(program->link());
+    program->use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    const float square[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, square);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glClearDepthf(1);
+    EXPECT_TRUE(near(pixel(10, 10), {255, 0, 0, 255}));
+    program->release();
+    GL::resetStateCache();
+    fbo->release();  // takes the test frame's GL object with it; the frame's own delete then finds it gone
 }
