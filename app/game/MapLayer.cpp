@@ -1,9 +1,6 @@
 #include "app/game/MapLayer.h"
 
 #include <cmath>
-#include <fstream>
-#include <future>
-#include <iterator>
 
 #include "app/game/BaseLayer.h"
 #include "app/game/CityNode.h"
@@ -26,7 +23,6 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/platform/QLFileUtils.h"
-#include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureCache.h"
 #include "quillon/ui/UIImageView.h"
@@ -44,61 +40,6 @@ constexpr int kRoleMoveTag = 1, kTipFadeTag = 2;
 }  // namespace
 
 MapLayer* MapLayer::create() { return quillon::createAutoreleased<MapLayer>(); }
-
-namespace {
-
-const char* const kMapPictures[] = {"map_left.jpg", "map_right.jpg"};
-
-// A map half being decoded: its full path (the texture cache's key) and the picture to come.
-struct PicturePreload {
-    std::string fullPath;
-    std::future<quillon::Image*> image;
-};
-
-std::vector<PicturePreload>& picturePreloads() {
-    static std::vector<PicturePreload> preloads;
-    return preloads;
-}
-
-// The file read without the engine's file utilities, which the main thread keeps using (and a
-// Director's teardown deletes).
-quillon::Image* decodePicture(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto* image = new quillon::Image();
-    if (bytes.empty() ||
-        !image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<ssize_t>(bytes.size()))) {
-        image->release();
-        return nullptr;
-    }
-    return image;
-}
-
-// The preloaded halves into the texture cache, where the sprites that show them find them; one
-// that did not decode is left to the sprite, which reads it again and says why it failed.
-void takePreloadedPictures() {
-    auto* cache = quillon::Director::getInstance()->getTextureCache();
-    for (PicturePreload& preload : picturePreloads()) {
-        quillon::Image* image = preload.image.get();
-        if (!image) continue;
-        if (cache) cache->addImage(image, preload.fullPath);
-        image->release();
-    }
-    picturePreloads().clear();
-}
-
-}  // namespace
-
-void MapLayer::preloadMapPictures() {
-    takePreloadedPictures();  // left over from a start whose layer was never made
-    auto* files = quillon::FileUtils::getInstance();
-    for (const char* name : kMapPictures) {
-        std::string fullPath = files ? files->fullPathForFilename(name) : std::string();
-        if (fullPath.empty()) continue;
-        auto image = std::async(std::launch::async, decodePicture, fullPath);
-        picturePreloads().push_back({std::move(fullPath), std::move(image)});
-    }
-}
 
 MapLayer::MapLayer() = default;
 
@@ -120,7 +61,6 @@ bool MapLayer::init() {
     initMap();
     pinchStarted_ = false;
     pinchStartDistance_ = 0;
-    takePreloadedPictures();
     leftHalf_ = quillon::Sprite::create("map_left.jpg");
     minScale_ = winSize.height / kMapHeight;
     maxScale_ = minScale_ * 1.5f;

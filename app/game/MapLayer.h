@@ -36,10 +36,6 @@ struct MapFriendInfo;
 class MapLayer : public quillon::Layer {
 public:
     static MapLayer* create();
-    // Starts decoding the two map halves, the largest pictures of the first frame, on threads of
-    // their own, with the search paths as they are now: the next layer made takes them from there
-    // while it lays out the cities, instead of decoding them one after the other itself.
-    static void preloadMapPictures();
 
     void onEnter() override;
     void update(float dt) override;

@@ -122,7 +122,6 @@ void ZRGameMapViewController::startEngine() {
                                                        quillon::ResolutionPolicy::EXACT_FIT);
     quillon::FileUtils* files = quillon::FileUtils::getInstance();
     for (const auto& path : gameSearchPaths()) files->addSearchPath(path, false);
-    MapLayer::preloadMapPictures();
 
     mainScene = MainScene::create();
     if (mainScene) director->runWithScene(mainScene);
