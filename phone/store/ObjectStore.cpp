@@ -1,5 +1,7 @@
 #include "phone/store/ObjectStore.h"
 
+// Inlined: a fingerprint is taken for every row read and every object written.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>
@@ -98,8 +100,12 @@ inline void columnView(sqlite3_stmt* st, int col, const Property& p, ValueView& 
             case PropertyType::Double:
             case PropertyType::Date: v.setReal(sqlite3_column_double(st, col)); return;
             case PropertyType::String: {
-                auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                if (s) v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+                // One look-up of the column, then its text and length from the value: a
+                // sqlite3_column_* call per part would look the column up (and check the
+                // connection's state) twice. The connection is only used from this thread.
+                sqlite3_value* cv = sqlite3_column_value(st, col);
+                auto s = reinterpret_cast<const char*>(sqlite3_value_text(cv));
+                if (s) v.setText(s, static_cast<size_t>(sqlite3_value_bytes(cv)));
                 else v.setText("", 0);
                 return;
             }
@@ -199,7 +205,9 @@ public:
     }
 
     void set(int64_t row, const std::shared_ptr<Object>& o) {
-        if ((count_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * (slots_.size() >= 1024 ? 4 : 2)));
+        // At most half full, and never more than twice what that needs: a scan of 50,000 matches
+        // walks a table of 131,072 slots, not a larger one that falls out of the cache.
+        if ((count_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * 2));
         for (size_t i = home(row);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (!s.raw) {
