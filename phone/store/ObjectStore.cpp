@@ -621,6 +621,14 @@ public:
     bool reload(TypeInfo& t, const std::shared_ptr<Object>& o);
     void reloadAllLive();
     std::shared_ptr<Object> materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending);
+    // Deletes an object the store built from a row, once its last holder lets go: the identity
+    // map's entry lets go of it first, so that its memory (and its control block) is freed with
+    // it. Kept by the map, the memory of every object a query made would stay until the row is
+    // read again, in between the memory of their texts, which the allocator could then not merge.
+    // Only resets an entry in place: runs safely while the map is walked.
+    struct LoadedDeleter {
+        void operator()(Object* o) const noexcept;
+    };
 
     // --- Transactions
     void begin();
@@ -1000,6 +1008,23 @@ void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o, const LinkRows& lin
     takeFingerprint(t, o);
 }
 
+void ObjectStore::Impl::LoadedDeleter::operator()(Object* o) const noexcept {
+    const auto& st = ObjectAccess::state(*o);
+    if (st.store) {
+        Impl& impl = *st.store->impl_;
+        const Schema* schema = &o->objectSchema();
+        TypeInfo* t = schema == impl.lastSchema ? impl.lastInfo : nullptr;
+        if (!t) {
+            auto it = impl.bySchema.find(schema);
+            if (it != impl.bySchema.end()) t = it->second;
+        }
+        // The entry of this object: its weak reference has expired now that it is being deleted.
+        ObjectStoreLiveMap::Slot* slot = t ? t->live.find(st.rowId) : nullptr;
+        if (slot && slot->raw == o && slot->obj.expired()) slot->obj.reset();
+    }
+    delete o;
+}
+
 std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending) {
     mapAdded();
     int64_t row = sqlite3_column_int64(st, 0);
@@ -1008,7 +1033,7 @@ std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt
         if (auto o = slot->obj.lock()) return o;
         slot->obj.reset();  // gives the gone object's memory back before the new one is made
     }
-    std::shared_ptr<Object> o = t.schema->createForRow();
+    std::shared_ptr<Object> o(t.schema->newForRow(), LoadedDeleter{});
     auto& state = ObjectAccess::state(*o);
     state.store = &self;
     state.rowId = row;
