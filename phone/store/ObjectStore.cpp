@@ -426,7 +426,45 @@ public:
     // The objects a write inserted (indices into added) that are not in their identity map yet:
     // most are let go before the commit, and those never need an entry. Whatever looks into the
     // maps during the write puts them there first (mapAdded); the commit keeps the ones still held.
-    std::vector<std::pair<TypeInfo*, size_t>> unmapped;
+    //
+    // An object inserted into a table without links has no fingerprint yet: its entry keeps the
+    // encoding of the row as inserted (in insertBytes), and the checks before the object is let
+    // go or at the commit compare the members' encoding with it, byte for byte. Most inserted
+    // objects are let go unchanged and never need a fingerprint; one is taken from the bytes
+    // when the object goes into its map (mapAdded, or kept by the commit).
+    struct Unmapped {
+        TypeInfo* type;
+        size_t index;                // into added
+        size_t bytesAt = 0;          // its row as inserted, in insertBytes
+        size_t bytesLen = kHashed;   // kHashed: the object has its fingerprint
+    };
+    static constexpr size_t kHashed = SIZE_MAX;
+    std::vector<Unmapped> unmapped;
+    std::vector<char> insertBytes;
+    size_t insertBytesUsed = 0;
+    // Gives every inserted object that has none its fingerprint, from its row as inserted.
+    void takePendingFingerprints() {
+        for (auto& u : unmapped) {
+            if (u.bytesLen == kHashed) continue;
+            auto& st = ObjectAccess::state(*added[u.index]);
+            if (!st.hasFingerprint) {
+                hashBytes(insertBytes.data() + u.bytesAt, u.bytesLen, st.fingerprint);
+                st.hasFingerprint = true;
+            }
+            u.bytesLen = kHashed;
+        }
+        insertBytesUsed = 0;
+    }
+    // Whether an inserted object's members differ from its row as inserted (or last written).
+    bool changedSinceInsert(const Unmapped& u) {
+        Object& o = *added[u.index];
+        if (u.bytesLen == kHashed || ObjectAccess::state(o).hasFingerprint) return isChanged(*u.type, o);
+        TypeInfo& t = *u.type;
+        Views v(*this, t.columns.size());
+        columnViews(t, o, v.v);
+        const size_t len = encodeRow(v.v, t.columns.size(), fingerprintBytes, 0);
+        return len != u.bytesLen || std::memcmp(fingerprintBytes.data(), insertBytes.data() + u.bytesAt, len) != 0;
+    }
     // An inserted object that nobody else holds can no longer change: once its members still
     // match the row as inserted, the write lets go of it rather than keeping it to the commit, so
     // a long batch of inserts keeps a few objects alive, not all of them. Looked at in small
@@ -525,13 +563,19 @@ public:
     // their length). Two different rows share one only by a 128-bit collision, which is
     // practically impossible, so an equal fingerprint is taken as an unchanged object.
     void fingerprintOf(const std::vector<ValueView>& v, size_t n, uint64_t out[2]) {
+        const size_t len = encodeRow(v, n, fingerprintBytes, 0);
+        hashBytes(fingerprintBytes.data(), len, out);
+    }
+    // The encoding the fingerprint hashes, written into b at `at` (b grows as needed). Answers
+    // its length.
+    static size_t encodeRow(const std::vector<ValueView>& v, size_t n, std::vector<char>& b, size_t at) {
         const ValueView* x = v.data();
         size_t need = 9 * n;
         for (size_t i = 0; i < n; ++i)
             if (x[i].kind >= 3) need += x[i].size;
-        std::vector<char>& b = fingerprintBytes;
-        if (b.size() < need) b.resize(need * 2);
-        char* w = b.data();
+        if (b.size() < at + need) b.resize((at + need) * 2);
+        char* const start = b.data() + at;
+        char* w = start;
         // Each value as its tag and one 8-byte word (the number, the length of text or bytes, 0
         // for NULL), then the text or bytes: no branch per kind but for the bytes copied.
         for (size_t i = 0; i < n; ++i) {
@@ -548,7 +592,10 @@ public:
                 w += x[i].size;
             }
         }
-        XXH128_hash_t h = XXH3_128bits_withSeed(b.data(), static_cast<size_t>(w - b.data()), fingerprintSeed);
+        return static_cast<size_t>(w - start);
+    }
+    void hashBytes(const char* p, size_t len, uint64_t out[2]) const {
+        XXH128_hash_t h = XXH3_128bits_withSeed(p, len, fingerprintSeed);
         out[0] = h.low64;
         out[1] = h.high64;
     }
@@ -607,7 +654,8 @@ public:
     // checked where they are, and stay out of it.
     void flush(bool committing = false);
     void mapAdded() {
-        for (auto& [t, i] : unmapped) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
+        takePendingFingerprints();
+        for (auto& u : unmapped) u.type->live.set(ObjectAccess::state(*added[u.index]).rowId, added[u.index]);
         unmapped.clear();
     }
     void sweep(TypeInfo& t);
@@ -1124,7 +1172,10 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     auto& state = ObjectAccess::state(*obj);
     const std::string& cls = t.schema->className();
     if (state.store == &self) {
-        if (update && isChanged(t, *obj)) writeObject(t, obj, true);
+        if (update) {
+            takePendingFingerprints();
+            if (isChanged(t, *obj)) writeObject(t, obj, true);
+        }
         return obj;
     }
     if (state.store) throwStoreError(StoreError::WrongStore, "a " + cls + " of another store cannot be added here");
@@ -1183,10 +1234,19 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     int64_t row = sqlite3_last_insert_rowid(db);
     state.store = &self;
     state.rowId = row;
-    fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
-    state.hasFingerprint = true;
     state.listSnapshot.assign(t.lists.size(), {});
-    unmapped.emplace_back(&t, added.size());
+    Unmapped entry{&t, added.size()};
+    if (t.hasLinks) {
+        fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
+        state.hasFingerprint = true;
+    } else {
+        // The row as inserted, kept until the object is let go or mapped (see Unmapped).
+        entry.bytesAt = insertBytesUsed;
+        entry.bytesLen = encodeRow(values, t.columns.size(), insertBytes, insertBytesUsed);
+        insertBytesUsed += entry.bytesLen;
+        state.hasFingerprint = false;
+    }
+    unmapped.push_back(entry);
     added.push_back(obj);
     ++version;
     if (t.hasLinks) {
@@ -1393,24 +1453,38 @@ void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
 
 void ObjectStore::Impl::letGoOfUnheld() {
     if (added.size() < letGoFrom + kLetGoBatch) return;
-    // The unmapped entries of the batch: the last ones, their indices ascending.
+    // The unmapped entries of the batch: the last ones, their indices ascending, and the rows as
+    // inserted of those without a fingerprint, the last bytes of insertBytes in the same order.
     size_t u = unmapped.size();
-    while (u > 0 && unmapped[u - 1].second >= letGoFrom) --u;
+    while (u > 0 && unmapped[u - 1].index >= letGoFrom) --u;
     size_t kept = letGoFrom, keptUnmapped = u;
+    size_t bytesTo = insertBytesUsed;
+    for (size_t k = u; k < unmapped.size(); ++k)
+        if (unmapped[k].bytesLen != kHashed) {
+            bytesTo = unmapped[k].bytesAt;
+            break;
+        }
     for (size_t i = letGoFrom; i < added.size(); ++i) {
-        if (u < unmapped.size() && unmapped[u].second == i) {
-            TypeInfo* t = unmapped[u++].first;
-            if (added[i].use_count() == 1 && !isChanged(*t, *added[i])) {
+        if (u < unmapped.size() && unmapped[u].index == i) {
+            Unmapped entry = unmapped[u++];
+            if (added[i].use_count() == 1 && !changedSinceInsert(entry)) {
                 added[i].reset();
                 continue;
             }
-            unmapped[keptUnmapped++] = {t, kept};
+            if (entry.bytesLen != kHashed) {
+                std::memmove(insertBytes.data() + bytesTo, insertBytes.data() + entry.bytesAt, entry.bytesLen);
+                entry.bytesAt = bytesTo;
+                bytesTo += entry.bytesLen;
+            }
+            entry.index = kept;
+            unmapped[keptUnmapped++] = entry;
         }
         if (kept != i) added[kept] = std::move(added[i]);
         ++kept;
     }
     added.resize(kept);
     unmapped.resize(keptUnmapped);
+    insertBytesUsed = bytesTo;
     letGoFrom = added.size();
 }
 
@@ -1421,8 +1495,8 @@ void ObjectStore::Impl::flush(bool committing) {
         tp->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
             if (!slot.obj.expired() && isChanged(*tp, *slot.raw)) changed.emplace_back(tp.get(), slot.obj.lock());
         });
-    for (auto& [t, i] : unmapped)
-        if (isChanged(*t, *added[i])) changed.emplace_back(t, added[i]);
+    for (const auto& u : unmapped)
+        if (changedSinceInsert(u)) changed.emplace_back(u.type, added[u.index]);
     for (auto& [t, o] : changed)
         if (ObjectAccess::state(*o).store == &self) writeObject(*t, o, true);
 }
@@ -1479,9 +1553,18 @@ void ObjectStore::Impl::commit() {
     }
     inWrite = false;
     // An inserted object only the write holds goes with it: nothing can fetch it any more.
-    for (auto& [t, i] : unmapped)
-        if (added[i].use_count() > 1) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
+    for (const auto& u : unmapped) {
+        const auto& o = added[u.index];
+        if (o.use_count() <= 1) continue;
+        auto& st = ObjectAccess::state(*o);
+        if (u.bytesLen != kHashed && !st.hasFingerprint) {
+            hashBytes(insertBytes.data() + u.bytesAt, u.bytesLen, st.fingerprint);
+            st.hasFingerprint = true;
+        }
+        u.type->live.set(st.rowId, o);
+    }
     unmapped.clear();
+    insertBytesUsed = 0;
     added.clear();
     letGoFrom = 0;
     removed.clear();
