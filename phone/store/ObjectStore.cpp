@@ -205,9 +205,10 @@ public:
     }
 
     void set(int64_t row, const std::shared_ptr<Object>& o) {
-        // At most half full, and never more than twice what that needs: a scan of 50,000 matches
-        // walks a table of 131,072 slots, not a larger one that falls out of the cache.
-        if ((count_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * 2));
+        // At most half full; fourfold past 1,024 slots. Neighbouring rows share runs of slots
+        // (home()), so a fuller table makes runs meet and probes long: doubling instead measured
+        // no faster in a scan of 50,000 matches and slower in a sync of 30 years of history.
+        if ((count_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * (slots_.size() >= 1024 ? 4 : 2)));
         for (size_t i = home(row);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (!s.raw) {
