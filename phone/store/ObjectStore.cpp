@@ -570,30 +570,25 @@ public:
     // The encoding the fingerprint hashes, written into b at `at` (b grows as needed). Answers
     // its length.
     static size_t encodeRow(const std::vector<ValueView>& v, size_t n, std::vector<char>& b, size_t at) {
-        const ValueView* x = v.data();
-        size_t need = 9 * n;
-        for (size_t i = 0; i < n; ++i)
-            if (x[i].kind >= 3) need += x[i].size;
-        if (b.size() < at + need) b.resize((at + need) * 2);
-        char* const start = b.data() + at;
-        char* w = start;
-        // Each value as its tag and one 8-byte word (the number, the length of text or bytes, 0
-        // for NULL), then the text or bytes: no branch per kind but for the bytes copied.
-        for (size_t i = 0; i < n; ++i) {
-            const int kind = x[i].kind;
-            uint64_t word = 0;
-            if (kind == 2) std::memcpy(&word, &x[i].d, 8);
-            else if (kind == 1) word = static_cast<uint64_t>(x[i].i);
-            else if (kind >= 3) word = x[i].size;
-            w[0] = static_cast<char>(kind);
-            std::memcpy(w + 1, &word, 8);
-            w += 9;
-            if (kind >= 3 && x[i].size) {
-                std::memcpy(w, x[i].data, x[i].size);
-                w += x[i].size;
-            }
-        }
-        return static_cast<size_t>(w - start);
+        const size_t start = at;
+        for (size_t i = 0; i < n; ++i) at = appendEncoded(b, at, v[i]);
+        return at - start;
+    }
+    // One value of that encoding, written into b at `at`: its tag and one 8-byte word (the
+    // number, the length of text or bytes, 0 for NULL), then the text or bytes. Answers the end.
+    static size_t appendEncoded(std::vector<char>& b, size_t at, const ValueView& x) {
+        const int kind = x.kind;
+        const size_t bytes = kind >= 3 ? x.size : 0;
+        if (b.size() < at + 9 + bytes) b.resize((at + 9 + bytes) * 2 + 256);
+        char* w = b.data() + at;
+        uint64_t word = 0;
+        if (kind == 2) std::memcpy(&word, &x.d, 8);
+        else if (kind == 1) word = static_cast<uint64_t>(x.i);
+        else if (kind >= 3) word = x.size;
+        w[0] = static_cast<char>(kind);
+        std::memcpy(w + 1, &word, 8);
+        if (bytes) std::memcpy(w + 9, x.data, bytes);
+        return at + 9 + bytes;
     }
     void hashBytes(const char* p, size_t len, uint64_t out[2]) const {
         XXH128_hash_t h = XXH3_128bits_withSeed(p, len, fingerprintSeed);
@@ -1006,24 +1001,27 @@ void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int fi
     // own type (float, int32), so an unchanged member never reads as changed. Where the member
     // gives back the column's value, the column's view stands for it (the row's text stays in
     // place until the next step).
-    Views views(*this, t.columns.size());
-    std::vector<ValueView>& v = views.v;
+    // Each value goes into the fingerprint's encoding as soon as it is read: one view serves
+    // every column (encoded as fingerprintOf encodes a row's views).
+    ValueView v;
+    size_t at = 0;
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& prop = t.columnProp(i);
-        columnView(st, first + static_cast<int>(i), prop, v[i]);
-        prop.access->load(p, v[i]);
+        columnView(st, first + static_cast<int>(i), prop, v);
+        prop.access->load(p, v);
         switch (prop.rowFingerprint) {
             case detail::RowFingerprint::Exact: break;
             case detail::RowFingerprint::Bool:
-                if (v[i].kind == 1) {
-                    v[i].i = v[i].i != 0 ? 1 : 0;
+                if (v.kind == 1) {
+                    v.i = v.i != 0 ? 1 : 0;
                     break;
                 }
                 [[fallthrough]];
-            case detail::RowFingerprint::Member: prop.access->view(p, v[i]); break;
+            case detail::RowFingerprint::Member: prop.access->view(p, v); break;
         }
+        at = appendEncoded(fingerprintBytes, at, v);
     }
-    fingerprintOf(v, t.columns.size(), state.fingerprint);
+    hashBytes(fingerprintBytes.data(), at, state.fingerprint);
     state.hasFingerprint = true;
 }
 
