@@ -433,11 +433,12 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         if (!target || target->targetId.empty()) continue;
         target->setDate(phone::Date::now());
         targets.push_back(target);
-        // The days this target has marked: read once, not once per done day. A day given twice
-        // (or in two spellings of one day) is marked once.
-        std::set<std::string> marked;
-        for (const auto& m : store->objects<ZRCardTargetRecord>().where("targetId == %@", target->targetId))
-            marked.insert(m->dayString);
+        // The plan's done days in the form a mark keeps; then the ones this target has marked
+        // already, looked up among those days only (a window brings its own days, while the
+        // target's marks grow with every window: reading them all made a sync of years of
+        // history slower per check-in the longer it was). A day given twice (or in two
+        // spellings of one day) is marked once.
+        std::vector<const Day*> given;
         std::string done = textOf(plan, "doneDays");
         size_t pos = 0;
         while (pos <= done.size()) {
@@ -445,19 +446,30 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
             std::string piece = done.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
             if (!piece.empty()) {
                 const Day& day = dayOf(piece);
-                if (day.parsed && marked.insert(day.text).second) {
-                    auto mark = std::make_shared<ZRCardTargetRecord>();
-                    mark->targetId = target->targetId;
-                    mark->cardId = target->cardId;
-                    // As setDate would, with the day's text already made.
-                    mark->date = day.start;
-                    mark->dayString = day.text;
-                    mark->timeIntervalSince1970 = std::ceil(day.start.timeIntervalSince1970());
-                    marks.push_back(mark);
-                }
+                if (day.parsed) given.push_back(&day);
             }
             if (comma == std::string::npos) break;
             pos = comma + 1;
+        }
+        std::set<std::string> marked;
+        constexpr size_t kChunk = 500;
+        for (size_t i = 0; i < given.size(); i += kChunk) {
+            std::vector<std::string> chunk;
+            for (size_t k = i; k < std::min(given.size(), i + kChunk); ++k) chunk.push_back(given[k]->text);
+            for (const auto& m : store->objects<ZRCardTargetRecord>().where("targetId == %@ AND dayString IN %@",
+                                                                            target->targetId, chunk))
+                marked.insert(m->dayString);
+        }
+        for (const Day* day : given) {
+            if (!marked.insert(day->text).second) continue;
+            auto mark = std::make_shared<ZRCardTargetRecord>();
+            mark->targetId = target->targetId;
+            mark->cardId = target->cardId;
+            // As setDate would, with the day's text already made.
+            mark->date = day->start;
+            mark->dayString = day->text;
+            mark->timeIntervalSince1970 = std::ceil(day->start.timeIntervalSince1970());
+            marks.push_back(mark);
         }
     }
 

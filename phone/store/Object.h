@@ -7,7 +7,9 @@
 // row (two fetches give the same shared_ptr) and persists changes to its members at the end of each
 // write transaction. A managed record that is deleted, or whose store is closed, is invalidated.
 // Copying a record gives an unmanaged copy of its values.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "phone/store/StoreValue.h"
@@ -25,17 +27,43 @@ class Schema;
 class Object;
 
 namespace detail {
-// What a store keeps on each object it manages.
+// The row ids of each list of an object as last written or read. Most records have no list:
+// those keep one null pointer, not an empty vector, in every object.
+class ListSnapshot {
+public:
+    using Rows = std::vector<int64_t>;
+    ListSnapshot() = default;
+    ListSnapshot(const ListSnapshot& o) : lists_(o.lists_ ? std::make_unique<std::vector<Rows>>(*o.lists_) : nullptr) {}
+    ListSnapshot& operator=(const ListSnapshot& o) {
+        if (this != &o) lists_ = o.lists_ ? std::make_unique<std::vector<Rows>>(*o.lists_) : nullptr;
+        return *this;
+    }
+    void assign(size_t n, const Rows& rows) {
+        if (n == 0) lists_.reset();
+        else if (lists_) lists_->assign(n, rows);
+        else lists_ = std::make_unique<std::vector<Rows>>(n, rows);
+    }
+    size_t size() const { return lists_ ? lists_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    void clear() { lists_.reset(); }
+    Rows& operator[](size_t i) { return (*lists_)[i]; }
+    const Rows& operator[](size_t i) const { return (*lists_)[i]; }
+
+private:
+    std::unique_ptr<std::vector<Rows>> lists_;
+};
+
+// What a store keeps on each object it manages; small, as a scan keeps one per match.
 struct ObjectState {
     ObjectStore* store = nullptr;
     int64_t rowId = 0;
-    bool invalidated = false;
     // What the object is compared with to find changes: a 128-bit hash of the column values last
     // written to (or read from) the row (hasFingerprint false: not known, the object is written),
     // and the row ids of each list.
     uint64_t fingerprint[2] = {0, 0};
+    ListSnapshot listSnapshot;
+    bool invalidated = false;
     bool hasFingerprint = false;
-    std::vector<std::vector<int64_t>> listSnapshot;
 };
 struct ObjectAccess {
     static ObjectState& state(Object& o);

@@ -1,5 +1,7 @@
 #include "phone/store/ObjectStore.h"
 
+// Inlined: a fingerprint is taken for every row read and every object written.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>
@@ -98,8 +100,12 @@ inline void columnView(sqlite3_stmt* st, int col, const Property& p, ValueView& 
             case PropertyType::Double:
             case PropertyType::Date: v.setReal(sqlite3_column_double(st, col)); return;
             case PropertyType::String: {
-                auto s = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                if (s) v.setText(s, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+                // One look-up of the column, then its text and length from the value: a
+                // sqlite3_column_* call per part would look the column up (and check the
+                // connection's state) twice. The connection is only used from this thread.
+                sqlite3_value* cv = sqlite3_column_value(st, col);
+                auto s = reinterpret_cast<const char*>(sqlite3_value_text(cv));
+                if (s) v.setText(s, static_cast<size_t>(sqlite3_value_bytes(cv)));
                 else v.setText("", 0);
                 return;
             }
@@ -199,6 +205,9 @@ public:
     }
 
     void set(int64_t row, const std::shared_ptr<Object>& o) {
+        // At most half full; fourfold past 1,024 slots. Neighbouring rows share runs of slots
+        // (home()), so a fuller table makes runs meet and probes long: doubling instead measured
+        // no faster in a scan of 50,000 matches and slower in a sync of 30 years of history.
         if ((count_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * (slots_.size() >= 1024 ? 4 : 2)));
         for (size_t i = home(row);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
@@ -418,7 +427,45 @@ public:
     // The objects a write inserted (indices into added) that are not in their identity map yet:
     // most are let go before the commit, and those never need an entry. Whatever looks into the
     // maps during the write puts them there first (mapAdded); the commit keeps the ones still held.
-    std::vector<std::pair<TypeInfo*, size_t>> unmapped;
+    //
+    // An object inserted into a table without links has no fingerprint yet: its entry keeps the
+    // encoding of the row as inserted (in insertBytes), and the checks before the object is let
+    // go or at the commit compare the members' encoding with it, byte for byte. Most inserted
+    // objects are let go unchanged and never need a fingerprint; one is taken from the bytes
+    // when the object goes into its map (mapAdded, or kept by the commit).
+    struct Unmapped {
+        TypeInfo* type;
+        size_t index;                // into added
+        size_t bytesAt = 0;          // its row as inserted, in insertBytes
+        size_t bytesLen = kHashed;   // kHashed: the object has its fingerprint
+    };
+    static constexpr size_t kHashed = SIZE_MAX;
+    std::vector<Unmapped> unmapped;
+    std::vector<char> insertBytes;
+    size_t insertBytesUsed = 0;
+    // Gives every inserted object that has none its fingerprint, from its row as inserted.
+    void takePendingFingerprints() {
+        for (auto& u : unmapped) {
+            if (u.bytesLen == kHashed) continue;
+            auto& st = ObjectAccess::state(*added[u.index]);
+            if (!st.hasFingerprint) {
+                hashBytes(insertBytes.data() + u.bytesAt, u.bytesLen, st.fingerprint);
+                st.hasFingerprint = true;
+            }
+            u.bytesLen = kHashed;
+        }
+        insertBytesUsed = 0;
+    }
+    // Whether an inserted object's members differ from its row as inserted (or last written).
+    bool changedSinceInsert(const Unmapped& u) {
+        Object& o = *added[u.index];
+        if (u.bytesLen == kHashed || ObjectAccess::state(o).hasFingerprint) return isChanged(*u.type, o);
+        TypeInfo& t = *u.type;
+        Views v(*this, t.columns.size());
+        columnViews(t, o, v.v);
+        const size_t len = encodeRow(v.v, t.columns.size(), fingerprintBytes, 0);
+        return len != u.bytesLen || std::memcmp(fingerprintBytes.data(), insertBytes.data() + u.bytesAt, len) != 0;
+    }
     // An inserted object that nobody else holds can no longer change: once its members still
     // match the row as inserted, the write lets go of it rather than keeping it to the commit, so
     // a long batch of inserts keeps a few objects alive, not all of them. Looked at in small
@@ -517,30 +564,34 @@ public:
     // their length). Two different rows share one only by a 128-bit collision, which is
     // practically impossible, so an equal fingerprint is taken as an unchanged object.
     void fingerprintOf(const std::vector<ValueView>& v, size_t n, uint64_t out[2]) {
-        const ValueView* x = v.data();
-        size_t need = 9 * n;
-        for (size_t i = 0; i < n; ++i)
-            if (x[i].kind >= 3) need += x[i].size;
-        std::vector<char>& b = fingerprintBytes;
-        if (b.size() < need) b.resize(need * 2);
-        char* w = b.data();
-        // Each value as its tag and one 8-byte word (the number, the length of text or bytes, 0
-        // for NULL), then the text or bytes: no branch per kind but for the bytes copied.
-        for (size_t i = 0; i < n; ++i) {
-            const int kind = x[i].kind;
-            uint64_t word = 0;
-            if (kind == 2) std::memcpy(&word, &x[i].d, 8);
-            else if (kind == 1) word = static_cast<uint64_t>(x[i].i);
-            else if (kind >= 3) word = x[i].size;
-            w[0] = static_cast<char>(kind);
-            std::memcpy(w + 1, &word, 8);
-            w += 9;
-            if (kind >= 3 && x[i].size) {
-                std::memcpy(w, x[i].data, x[i].size);
-                w += x[i].size;
-            }
-        }
-        XXH128_hash_t h = XXH3_128bits_withSeed(b.data(), static_cast<size_t>(w - b.data()), fingerprintSeed);
+        const size_t len = encodeRow(v, n, fingerprintBytes, 0);
+        hashBytes(fingerprintBytes.data(), len, out);
+    }
+    // The encoding the fingerprint hashes, written into b at `at` (b grows as needed). Answers
+    // its length.
+    static size_t encodeRow(const std::vector<ValueView>& v, size_t n, std::vector<char>& b, size_t at) {
+        const size_t start = at;
+        for (size_t i = 0; i < n; ++i) at = appendEncoded(b, at, v[i]);
+        return at - start;
+    }
+    // One value of that encoding, written into b at `at`: its tag and one 8-byte word (the
+    // number, the length of text or bytes, 0 for NULL), then the text or bytes. Answers the end.
+    static size_t appendEncoded(std::vector<char>& b, size_t at, const ValueView& x) {
+        const int kind = x.kind;
+        const size_t bytes = kind >= 3 ? x.size : 0;
+        if (b.size() < at + 9 + bytes) b.resize((at + 9 + bytes) * 2 + 256);
+        char* w = b.data() + at;
+        uint64_t word = 0;
+        if (kind == 2) std::memcpy(&word, &x.d, 8);
+        else if (kind == 1) word = static_cast<uint64_t>(x.i);
+        else if (kind >= 3) word = x.size;
+        w[0] = static_cast<char>(kind);
+        std::memcpy(w + 1, &word, 8);
+        if (bytes) std::memcpy(w + 9, x.data, bytes);
+        return at + 9 + bytes;
+    }
+    void hashBytes(const char* p, size_t len, uint64_t out[2]) const {
+        XXH128_hash_t h = XXH3_128bits_withSeed(p, len, fingerprintSeed);
         out[0] = h.low64;
         out[1] = h.high64;
     }
@@ -599,7 +650,8 @@ public:
     // checked where they are, and stay out of it.
     void flush(bool committing = false);
     void mapAdded() {
-        for (auto& [t, i] : unmapped) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
+        takePendingFingerprints();
+        for (auto& u : unmapped) u.type->live.set(ObjectAccess::state(*added[u.index]).rowId, added[u.index]);
         unmapped.clear();
     }
     void sweep(TypeInfo& t);
@@ -613,6 +665,14 @@ public:
     bool reload(TypeInfo& t, const std::shared_ptr<Object>& o);
     void reloadAllLive();
     std::shared_ptr<Object> materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending);
+    // Deletes an object the store built from a row, once its last holder lets go: the identity
+    // map's entry lets go of it first, so that its memory (and its control block) is freed with
+    // it. Kept by the map, the memory of every object a query made would stay until the row is
+    // read again, in between the memory of their texts, which the allocator could then not merge.
+    // Only resets an entry in place: runs safely while the map is walked.
+    struct LoadedDeleter {
+        void operator()(Object* o) const noexcept;
+    };
 
     // --- Transactions
     void begin();
@@ -941,24 +1001,27 @@ void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int fi
     // own type (float, int32), so an unchanged member never reads as changed. Where the member
     // gives back the column's value, the column's view stands for it (the row's text stays in
     // place until the next step).
-    Views views(*this, t.columns.size());
-    std::vector<ValueView>& v = views.v;
+    // Each value goes into the fingerprint's encoding as soon as it is read: one view serves
+    // every column (encoded as fingerprintOf encodes a row's views).
+    ValueView v;
+    size_t at = 0;
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& prop = t.columnProp(i);
-        columnView(st, first + static_cast<int>(i), prop, v[i]);
-        prop.access->load(p, v[i]);
+        columnView(st, first + static_cast<int>(i), prop, v);
+        prop.access->load(p, v);
         switch (prop.rowFingerprint) {
             case detail::RowFingerprint::Exact: break;
             case detail::RowFingerprint::Bool:
-                if (v[i].kind == 1) {
-                    v[i].i = v[i].i != 0 ? 1 : 0;
+                if (v.kind == 1) {
+                    v.i = v.i != 0 ? 1 : 0;
                     break;
                 }
                 [[fallthrough]];
-            case detail::RowFingerprint::Member: prop.access->view(p, v[i]); break;
+            case detail::RowFingerprint::Member: prop.access->view(p, v); break;
         }
+        at = appendEncoded(fingerprintBytes, at, v);
     }
-    fingerprintOf(v, t.columns.size(), state.fingerprint);
+    hashBytes(fingerprintBytes.data(), at, state.fingerprint);
     state.hasFingerprint = true;
 }
 
@@ -992,6 +1055,23 @@ void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o, const LinkRows& lin
     takeFingerprint(t, o);
 }
 
+void ObjectStore::Impl::LoadedDeleter::operator()(Object* o) const noexcept {
+    const auto& st = ObjectAccess::state(*o);
+    if (st.store) {
+        Impl& impl = *st.store->impl_;
+        const Schema* schema = &o->objectSchema();
+        TypeInfo* t = schema == impl.lastSchema ? impl.lastInfo : nullptr;
+        if (!t) {
+            auto it = impl.bySchema.find(schema);
+            if (it != impl.bySchema.end()) t = it->second;
+        }
+        // The entry of this object: its weak reference has expired now that it is being deleted.
+        ObjectStoreLiveMap::Slot* slot = t ? t->live.find(st.rowId) : nullptr;
+        if (slot && slot->raw == o && slot->obj.expired()) slot->obj.reset();
+    }
+    delete o;
+}
+
 std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending) {
     mapAdded();
     int64_t row = sqlite3_column_int64(st, 0);
@@ -1000,7 +1080,7 @@ std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt
         if (auto o = slot->obj.lock()) return o;
         slot->obj.reset();  // gives the gone object's memory back before the new one is made
     }
-    std::shared_ptr<Object> o = t.schema->createForRow();
+    std::shared_ptr<Object> o(t.schema->newForRow(), LoadedDeleter{});
     auto& state = ObjectAccess::state(*o);
     state.store = &self;
     state.rowId = row;
@@ -1091,7 +1171,10 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     auto& state = ObjectAccess::state(*obj);
     const std::string& cls = t.schema->className();
     if (state.store == &self) {
-        if (update && isChanged(t, *obj)) writeObject(t, obj, true);
+        if (update) {
+            takePendingFingerprints();
+            if (isChanged(t, *obj)) writeObject(t, obj, true);
+        }
         return obj;
     }
     if (state.store) throwStoreError(StoreError::WrongStore, "a " + cls + " of another store cannot be added here");
@@ -1150,10 +1233,19 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
     int64_t row = sqlite3_last_insert_rowid(db);
     state.store = &self;
     state.rowId = row;
-    fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
-    state.hasFingerprint = true;
     state.listSnapshot.assign(t.lists.size(), {});
-    unmapped.emplace_back(&t, added.size());
+    Unmapped entry{&t, added.size()};
+    if (t.hasLinks) {
+        fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
+        state.hasFingerprint = true;
+    } else {
+        // The row as inserted, kept until the object is let go or mapped (see Unmapped).
+        entry.bytesAt = insertBytesUsed;
+        entry.bytesLen = encodeRow(values, t.columns.size(), insertBytes, insertBytesUsed);
+        insertBytesUsed += entry.bytesLen;
+        state.hasFingerprint = false;
+    }
+    unmapped.push_back(entry);
     added.push_back(obj);
     ++version;
     if (t.hasLinks) {
@@ -1360,24 +1452,38 @@ void ObjectStore::Impl::removeAllOf(TypeInfo& t) {
 
 void ObjectStore::Impl::letGoOfUnheld() {
     if (added.size() < letGoFrom + kLetGoBatch) return;
-    // The unmapped entries of the batch: the last ones, their indices ascending.
+    // The unmapped entries of the batch: the last ones, their indices ascending, and the rows as
+    // inserted of those without a fingerprint, the last bytes of insertBytes in the same order.
     size_t u = unmapped.size();
-    while (u > 0 && unmapped[u - 1].second >= letGoFrom) --u;
+    while (u > 0 && unmapped[u - 1].index >= letGoFrom) --u;
     size_t kept = letGoFrom, keptUnmapped = u;
+    size_t bytesTo = insertBytesUsed;
+    for (size_t k = u; k < unmapped.size(); ++k)
+        if (unmapped[k].bytesLen != kHashed) {
+            bytesTo = unmapped[k].bytesAt;
+            break;
+        }
     for (size_t i = letGoFrom; i < added.size(); ++i) {
-        if (u < unmapped.size() && unmapped[u].second == i) {
-            TypeInfo* t = unmapped[u++].first;
-            if (added[i].use_count() == 1 && !isChanged(*t, *added[i])) {
+        if (u < unmapped.size() && unmapped[u].index == i) {
+            Unmapped entry = unmapped[u++];
+            if (added[i].use_count() == 1 && !changedSinceInsert(entry)) {
                 added[i].reset();
                 continue;
             }
-            unmapped[keptUnmapped++] = {t, kept};
+            if (entry.bytesLen != kHashed) {
+                std::memmove(insertBytes.data() + bytesTo, insertBytes.data() + entry.bytesAt, entry.bytesLen);
+                entry.bytesAt = bytesTo;
+                bytesTo += entry.bytesLen;
+            }
+            entry.index = kept;
+            unmapped[keptUnmapped++] = entry;
         }
         if (kept != i) added[kept] = std::move(added[i]);
         ++kept;
     }
     added.resize(kept);
     unmapped.resize(keptUnmapped);
+    insertBytesUsed = bytesTo;
     letGoFrom = added.size();
 }
 
@@ -1388,8 +1494,8 @@ void ObjectStore::Impl::flush(bool committing) {
         tp->live.forEach([&](ObjectStoreLiveMap::Slot& slot) {
             if (!slot.obj.expired() && isChanged(*tp, *slot.raw)) changed.emplace_back(tp.get(), slot.obj.lock());
         });
-    for (auto& [t, i] : unmapped)
-        if (isChanged(*t, *added[i])) changed.emplace_back(t, added[i]);
+    for (const auto& u : unmapped)
+        if (changedSinceInsert(u)) changed.emplace_back(u.type, added[u.index]);
     for (auto& [t, o] : changed)
         if (ObjectAccess::state(*o).store == &self) writeObject(*t, o, true);
 }
@@ -1446,9 +1552,18 @@ void ObjectStore::Impl::commit() {
     }
     inWrite = false;
     // An inserted object only the write holds goes with it: nothing can fetch it any more.
-    for (auto& [t, i] : unmapped)
-        if (added[i].use_count() > 1) t->live.set(ObjectAccess::state(*added[i]).rowId, added[i]);
+    for (const auto& u : unmapped) {
+        const auto& o = added[u.index];
+        if (o.use_count() <= 1) continue;
+        auto& st = ObjectAccess::state(*o);
+        if (u.bytesLen != kHashed && !st.hasFingerprint) {
+            hashBytes(insertBytes.data() + u.bytesAt, u.bytesLen, st.fingerprint);
+            st.hasFingerprint = true;
+        }
+        u.type->live.set(st.rowId, o);
+    }
     unmapped.clear();
+    insertBytesUsed = 0;
     added.clear();
     letGoFrom = 0;
     removed.clear();

@@ -427,8 +427,10 @@ public:
     // A new object of the type with its defaults (storable types only).
     std::shared_ptr<Object> create() const { return create_(); }
     // A new object whose stored columns a row is about to overwrite: built with the type's
-    // RowLoad constructor when it has one (Object.h), else as create() does.
-    std::shared_ptr<Object> createForRow() const { return createForRow_(); }
+    // RowLoad constructor when it has one (Object.h), else as create() does. Owned by the
+    // caller, who deletes it through Object's virtual destructor (a store hands it to a
+    // shared_ptr of its own, see ObjectStore.cpp).
+    Object* newForRow() const { return newForRow_(); }
     // The object as a pointer to the declared type, for the property accessors.
     void* cast(Object& o) const { return cast_(&o); }
     const void* cast(const Object& o) const { return cast_(const_cast<Object*>(&o)); }
@@ -450,7 +452,7 @@ private:
     std::vector<std::string> ignored_;
     std::type_index type_;
     std::shared_ptr<Object> (*create_)() = nullptr;
-    std::shared_ptr<Object> (*createForRow_)() = nullptr;
+    Object* (*newForRow_)() = nullptr;
     void* (*cast_)(Object*) = nullptr;
     std::function<void(void*, const std::string&)> onSet_;
     std::string jsonDateFormat_;
@@ -577,9 +579,9 @@ public:
         }
         if constexpr (std::is_base_of_v<Object, T>) {
             s_.create_ = []() -> std::shared_ptr<Object> { return std::make_shared<T>(); };
-            s_.createForRow_ = []() -> std::shared_ptr<Object> {
-                if constexpr (std::is_constructible_v<T, RowLoad>) return std::make_shared<T>(RowLoad{});
-                else return std::make_shared<T>();
+            s_.newForRow_ = []() -> Object* {
+                if constexpr (std::is_constructible_v<T, RowLoad>) return new T(RowLoad{});
+                else return new T();
             };
             s_.cast_ = [](Object* o) -> void* { return static_cast<void*>(static_cast<T*>(o)); };
         } else {

@@ -406,6 +406,56 @@ TEST_F(ChangeTrackingTest, ALongBatchLetsGoOfUnheldRecordsAndKeepsEveryChange) {
     EXPECT_EQ(store->objects<Sample>().count(), 1003u);
 }
 
+// A record without links is compared with its row as inserted wherever the write next looks at
+// it: before it is let go, before a query, at an addOrUpdate, at the commit and in later writes.
+TEST_F(ChangeTrackingTest, ARecordChangedAfterItsAddIsWrittenWhereverTheWriteLooksAtItNext) {
+    auto store = openStore();
+    auto sample = [](double value, const char* label) {
+        auto s = std::make_shared<Sample>();
+        s->value = value;
+        s->label = label;
+        return s;
+    };
+    std::shared_ptr<Sample> held, unchanged;
+    store->write([&] {
+        auto sameLength = sample(1, "abc");
+        store->add(sameLength);
+        sameLength->label = "xyz";  // same length, other bytes
+        auto number = sample(2, "");
+        store->add(number);
+        number->value = 20;
+        sameLength.reset();
+        number.reset();
+        for (int i = 0; i < 20; ++i) store->add(sample(100 + i, "filler"));  // past a let-go batch
+
+        auto queried = sample(3, "");
+        store->add(queried);
+        queried->kind = SampleKind::Special;
+        EXPECT_EQ(store->objects<Sample>().where("kind == 4").count(), 1u) << "a query sees it changed";
+        queried->label = "after the query";
+
+        auto updated = sample(4, "");
+        store->add(updated);
+        updated->label = "updated";
+        EXPECT_EQ(store->addOrUpdate(updated), updated);
+
+        held = sample(5, "");
+        store->add(held);
+        held->label = "held";
+        unchanged = sample(6, "same");
+        store->add(unchanged);
+    });
+    for (const char* where : {"value == 1 AND label == 'xyz'", "value == 20", "value == 3 AND label == 'after the query'",
+                              "value == 4 AND label == 'updated'", "value == 5 AND label == 'held'"})
+        EXPECT_EQ(store->objects<Sample>().where(where).count(), 1u) << where;
+    // Kept by the commit, both compare with their rows: unchanged, no error; changed, written.
+    store->write([&] { held->label = "held, then changed"; });
+    EXPECT_EQ(store->objects<Sample>().where("label == 'held, then changed'").count(), 1u);
+    unchanged->value = 60;
+    EXPECT_STORE_ERROR(store->beginWrite(), StoreError::ModifiedOutsideWrite);
+    EXPECT_EQ(unchanged->value, 6);
+}
+
 TEST_F(ChangeTrackingTest, ALongWriteAheadLogIsCopiedIntoTheFileAndEmptiedAtTheClose) {
     const std::string file = path("db.store");
     {
