@@ -88,6 +88,8 @@ bool Sprite3D::initFromCache(const std::string& path) {
     for (ssize_t i = 0; i < _meshes.size() && i < entry->glProgramStates.size(); ++i) {
         _meshes.at(i)->setGLProgramState(entry->glProgramStates.at(i)->clone());
     }
+    // A model cached before its first draw has no program states yet: its built-ins come then.
+    if (entry->glProgramStates.empty()) _builtInMaterialsPending = true;
     return true;
 }
 
@@ -120,7 +122,10 @@ bool Sprite3D::buildFromData(const NodeDatas& nodedatas, const MeshDatas& meshda
     for (NodeData* node : nodedatas.skeleton) {
         if (node) createAttachNode(node, materialdatas);
     }
-    applyBuiltInMaterials(false);
+    // The built-in materials are picked at the first draw, which knows whether a light reaches
+    // the model: picked here, a lit model built the unlit programs too (the GL driver's compiler
+    // memory with them, 0.75 MB each) and never drew with them.
+    _builtInMaterialsPending = true;
     return true;
 }
 
@@ -229,7 +234,7 @@ Sprite3D* Sprite3D::createChildModelNode(NodeData* nodedata, ModelData* modeldat
     applyPartMaterial(mesh, modeldata, materialdatas);
     setTransformFrom(sprite, nodedata->transform);
     sprite->addMesh(mesh);
-    sprite->applyBuiltInMaterials(false);
+    sprite->_builtInMaterialsPending = true;
     return sprite;
 }
 
@@ -253,7 +258,12 @@ void Sprite3D::addMesh(Mesh* mesh) {
     _meshes.pushBack(mesh);
 }
 
+void Sprite3D::resolveBuiltInMaterials() const {
+    if (_builtInMaterialsPending) const_cast<Sprite3D*>(this)->applyBuiltInMaterials(false);
+}
+
 void Sprite3D::applyBuiltInMaterials(bool useLight) {
+    _builtInMaterialsPending = false;
     _materialsLit = useLight;
     std::map<MeshVertexData*, Sprite3DMaterial*> picked;
     for (MeshVertexData* data : _meshVertexDatas) {
@@ -314,6 +324,7 @@ void Sprite3D::removeAllAttachNodes() {
 }
 
 Mesh* Sprite3D::getMeshByName(const std::string& name) const {
+    resolveBuiltInMaterials();
     for (Mesh* mesh : _meshes) {
         if (mesh->getName() == name) return mesh;
     }
@@ -321,6 +332,7 @@ Mesh* Sprite3D::getMeshByName(const std::string& name) const {
 }
 
 std::vector<Mesh*> Sprite3D::getMeshArrayByName(const std::string& name) const {
+    resolveBuiltInMaterials();
     std::vector<Mesh*> found;
     for (Mesh* mesh : _meshes) {
         if (mesh->getName() == name) found.push_back(mesh);
@@ -339,6 +351,7 @@ void Sprite3D::setTexture(Texture2D* texture) {
 void Sprite3D::setGLProgram(GLProgram* glprogram) { setGLProgramState(GLProgramState::create(glprogram)); }
 
 void Sprite3D::setGLProgramState(GLProgramState* glProgramState) {
+    resolveBuiltInMaterials();
     Node::setGLProgramState(glProgramState);
     for (Mesh* mesh : _meshes) mesh->setGLProgramState(glProgramState);
 }
@@ -350,6 +363,7 @@ void Sprite3D::setBlendFunc(const BlendFunc& blendFunc) {
 }
 
 void Sprite3D::setCullFace(GLenum cullFace) {
+    resolveBuiltInMaterials();
     for (Mesh* mesh : _meshes) {
         if (mesh->getMaterial() && mesh->getMaterial()->getStateBlock()) {
             mesh->getMaterial()->getStateBlock()->setCullFaceSide(cullFace);
@@ -358,6 +372,7 @@ void Sprite3D::setCullFace(GLenum cullFace) {
 }
 
 void Sprite3D::setCullFaceEnabled(bool enable) {
+    resolveBuiltInMaterials();
     for (Mesh* mesh : _meshes) {
         if (mesh->getMaterial() && mesh->getMaterial()->getStateBlock()) {
             mesh->getMaterial()->getStateBlock()->setCullFace(enable);
@@ -424,8 +439,9 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                 break;
             }
         }
-        if (lit != _materialsLit) applyBuiltInMaterials(lit);
+        if (_builtInMaterialsPending || lit != _materialsLit) applyBuiltInMaterials(lit);
     }
+    resolveBuiltInMaterials();
     for (Mesh* mesh : _meshes) mesh->draw(renderer, _globalZOrder, transform, flags, _lightMask, colour);
 }
 

@@ -34,12 +34,22 @@ public:
     void setTexture(const std::string& texFile);
     void setTexture(Texture2D* texture);
 
-    Mesh* getMeshByIndex(int index) const { return _meshes.at(index); }
+    // What hands out meshes gives them with their materials: the built-ins are picked first.
+    Mesh* getMeshByIndex(int index) const {
+        resolveBuiltInMaterials();
+        return _meshes.at(index);
+    }
     Mesh* getMeshByName(const std::string& name) const;
     std::vector<Mesh*> getMeshArrayByName(const std::string& name) const;
-    Mesh* getMesh() const { return _meshes.empty() ? nullptr : _meshes.at(0); }
+    Mesh* getMesh() const {
+        resolveBuiltInMaterials();
+        return _meshes.empty() ? nullptr : _meshes.at(0);
+    }
     ssize_t getMeshCount() const { return _meshes.size(); }
-    const Vector<Mesh*>& getMeshes() const { return _meshes; }
+    const Vector<Mesh*>& getMeshes() const {
+        resolveBuiltInMaterials();
+        return _meshes;
+    }
     const Vector<MeshVertexData*>& getMeshVertexDatas() const { return _meshVertexDatas; }
     Skeleton3D* getSkeleton() const { return _skeleton; }
 
@@ -77,6 +87,8 @@ public:
     MeshIndexData* findMeshIndexData(const std::string& indexId) const;
     void addMesh(Mesh* mesh);
     void applyBuiltInMaterials(bool useLight = false);
+    // Picks the unlit built-ins now where the first draw has not picked any yet.
+    void resolveBuiltInMaterials() const;
     bool areMaterialsLit() const { return _materialsLit; }
 
 protected:
@@ -99,6 +111,8 @@ protected:
     mutable bool _aabbDirty = true;
     unsigned int _lightMask = 0xFFFFFFFF;
     bool _materialsLit = false;
+    // Built from a model file, not drawn yet: no built-in materials picked (see buildFromData).
+    mutable bool _builtInMaterialsPending = false;
 };
 
 NS_QL_END

@@ -148,7 +148,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::initGLView() {
-    fillQuadIndices(_quadIndices, VBO_SIZE / 4);
     setupBuffer();
     _glViewAssigned = true;
 }
@@ -181,11 +180,19 @@ void Renderer::setupVBOAndVAO() {
     glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
     vertexLayoutPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices[0]) * INDEX_VBO_SIZE, _quadIndices, GL_STATIC_DRAW);
+    uploadQuadPattern();
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     QL_CHECK_GL_ERROR();
+}
+
+// The quad pattern lives in GL's buffer only: made for the upload and let go of, where a copy
+// kept beside the batch arrays stayed resident (192 KB) for the few indices a batch copies.
+void Renderer::uploadQuadPattern() {
+    std::vector<GLushort> pattern(INDEX_VBO_SIZE);
+    fillQuadIndices(pattern.data(), VBO_SIZE / 4);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(pattern[0]) * pattern.size(), pattern.data(), GL_STATIC_DRAW);
 }
 
 void Renderer::setupVBO() {
@@ -199,7 +206,7 @@ void Renderer::setupVBO() {
 void Renderer::mapBuffers() {
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices[0]) * INDEX_VBO_SIZE, _quadIndices, GL_STATIC_DRAW);
+    uploadQuadPattern();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     QL_CHECK_GL_ERROR();
 }
@@ -505,7 +512,8 @@ inline bool Renderer::isQuadPattern(const unsigned short* indices) {
 
 // The batch so far as indices of its own: what the quad pattern holds for its quads.
 void Renderer::writeQuadPatternIndices() {
-    std::memcpy(_indices, _quadIndices, sizeof(_indices[0]) * static_cast<size_t>(_filledIndex));
+    // Whole quads of the pattern; past _filledIndex, what the next command writes over.
+    fillQuadIndices(_indices, (_filledIndex + 5) / 6);
     _indicesFollowQuadPattern = false;
 }
 

@@ -133,6 +133,8 @@ protected:
     void setupBuffer();
     void setupVBOAndVAO();
     void setupVBO();
+    // Uploads the quad index pattern into the bound element buffer.
+    void uploadQuadPattern();
     void mapBuffers();
     void drawBatchedTriangles();
     void drawBatchedQuads();
@@ -173,7 +175,6 @@ protected:
     GLuint _buffersVBO[2] = {0, 0};
 
     ColoredTexturedVertex* const _quadVerts = reinterpret_cast<ColoredTexturedVertex*>(_quadVertSlots);
-    GLushort _quadIndices[INDEX_VBO_SIZE];
     GLuint _quadVAO = 0;
     GLuint _quadbuffersVBO[2] = {0, 0};
 

@@ -9,6 +9,7 @@
 #include "quillon/3d/QLSkeleton3D.h"
 #include "quillon/3d/QLSprite3D.h"
 #include "quillon/3d/QLSprite3DMaterial.h"
+#include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLMaterial.h"
 #include "quillon/renderer/QLRenderer.h"
@@ -75,6 +76,37 @@ TEST_P(Sprite3DFormTest, TexturedCubeDrawsLitWithDepth) {
 
 INSTANTIATE_TEST_SUITE_P(BothForms, Sprite3DFormTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Binary" : "Json"; });
+
+// The built-ins are picked at the first draw: a model under a light builds its lit program
+// only, and one whose mesh is asked for before any draw has a material at once, with the
+// culling and depth test a mesh's first material gets.
+TEST_F(Sprite3DTest, BuiltInMaterialsArePickedAtTheFirstDraw) {
+    GLProgramCache* programs = GLProgramCache::getInstance();
+    const std::string path = cubeFile("cube", "none.png", true);
+    scene->addChild(DirectionLight::create(Vec3(0, 0, -1), Color3B(255, 255, 255)));
+    Sprite3D* lit = Sprite3D::create(path);
+    ASSERT_NE(lit, nullptr);
+    show(lit);
+    step();
+    ASSERT_TRUE(lit->areMaterialsLit());
+    const size_t built = programs->size();
+    // The unlit textured program was not built for it: asking for it now builds it.
+    programs->getGLProgram("Shader3DPositionTexture");
+    EXPECT_EQ(programs->size(), built + 1);
+
+    Sprite3D* asked = Sprite3D::create(path);
+    ASSERT_NE(asked, nullptr);
+    Mesh* mesh = asked->getMesh();
+    ASSERT_NE(mesh, nullptr);
+    Material* material = mesh->getMaterial();
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->getStateBlock(), nullptr);
+    EXPECT_TRUE(material->getStateBlock()->isCullFace());
+    EXPECT_TRUE(material->getStateBlock()->isDepthTest());
+    show(asked);
+    step();
+    EXPECT_TRUE(asked->areMaterialsLit());
+}
 
 TEST_F(Sprite3DTest, ObjModelWithMaterialsDraws) {
     writeImage("blue.png", 0x0000FFFF);
