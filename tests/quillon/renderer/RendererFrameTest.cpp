@@ -7,7 +7,7 @@
 #include "quillon/renderer/QLBatchCommand.h"
 #include "quillon/renderer/QLCustomCommand.h"
 #include "quillon/renderer/QLFrameBuffer.h"
-#include "quillon/platform/QLGLView.h"
+#include "tests/quillon/platform/StubGLView.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLGroupCommand.h"
@@ -314,13 +314,7 @@ TEST_F(RendererQueues, ClearFillsColourAndDepthAndLeavesDepthWritesOff) {
 // clear finds the depth writes the first turned off and whatever stencil mask a clipping node
 // left. It still clears all of depth and stencil, and leaves the masks as it found them.
 TEST_F(RendererQueues, AFrameBufferClearsAllOfDepthAndStencilWhateverMasksWereLeftOn) {
-    class : public GLView {
-    public:
-        void end() override {}
-        bool isOpenGLReady() override { return true; }
-        void swapBuffers() override {}
-        void setIMEKeyboardState(bool) override {}
-    } view;
+    quillon::testing::StubGLView view;
     experimental::FrameBuffer* fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(&view);
     ASSERT_NE(fbo, nullptr);
     fbo->retain();

@@ -20,18 +20,13 @@
 #include "quillon/platform/ios/QLES2Renderer.h"
 #include "quillon/platform/ios/QLGLViewImpl.h"
 #include "quillon/renderer/QLFrameBuffer.h"
+#include "tests/quillon/platform/StubGLView.h"
 
 using namespace quillon;
 
 namespace {
 
-class TestView : public GLView {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
-};
+using TestView = quillon::testing::StubGLView;
 
 }  // namespace
 
@@ -133,13 +128,7 @@ TEST(ES2Renderer, BuildsTheViewsBuffersOnTheDrawableAndPresentsWhatWasDrawn) {
     // The engine takes the bound frame buffer as its default.
     auto* fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(nullptr);
     EXPECT_EQ(fbo, nullptr);
-    class : public GLView {
-    public:
-        void end() override {}
-        bool isOpenGLReady() override { return true; }
-        void swapBuffers() override {}
-        void setIMEKeyboardState(bool) override {}
-    } view;
+    TestView view;
     fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(&view);
     ASSERT_NE(fbo, nullptr);
     EXPECT_EQ(fbo->getFBO(), renderer->defaultFramebuffer());
