@@ -2,7 +2,8 @@
 // (phone::GLContext, an off-screen frame buffer of the demo's default 320 x 240), one clear, one
 // textured draw with a program of its own and the frame read back, as a scene's first frame does.
 // bench/demo_memory.sh prints its peak resident size beside the demo's scenes: what a scene adds
-// is what lies above it.
+// is what lies above it. It links the GL layer alone: the tests' GLFrame would bring the engine's
+// libraries in, which is what the floor leaves out, so its frame buffer is set up here again.
 //
 //   bench_gl_floor
 #include <GLES2/gl2.h>
