@@ -91,11 +91,12 @@ std::optional<phone::Json> DictionaryHelper::dictionaryWithJsonName(const std::s
         phone::Logger::shared().error("json resource missing: " + name + ".json");
         return std::nullopt;
     }
-    try {
-        return phone::Json::parse(phone::AppFolders::readFile(path));
-    } catch (const std::exception& e) {
+    std::string error;
+    phone::Json value = phone::parseJsonText(phone::AppFolders::readFile(path), &error);
+    if (value.is_discarded()) {
         phone::Logger::shared().error("json 解析异常," + name);
-        phone::Logger::shared().error(e.what());
+        phone::Logger::shared().error(error);
         return std::nullopt;
     }
+    return value;
 }

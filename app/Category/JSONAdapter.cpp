@@ -4,13 +4,14 @@
 
 std::optional<phone::Json> JSONAdapter::jsonValue(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    try {
-        return phone::Json::parse(text);
-    } catch (const std::exception& e) {
+    std::string error;
+    phone::Json value = phone::parseJsonText(text, &error);
+    if (value.is_discarded()) {
         phone::Logger::shared().error("json 解析异常," + text);
-        phone::Logger::shared().error(e.what());
+        phone::Logger::shared().error(error);
         return std::nullopt;
     }
+    return value;
 }
 
 std::optional<std::string> JSONAdapter::jsonString(const phone::Json& value) {

@@ -121,8 +121,8 @@ void BaseLayer::onGameRunResponse(quillon::network::HttpClient*, quillon::networ
     }
     const std::string body = bodyOf(response);
     quillon::log("Response message: %zu bytes", body.size());
-    // A reply that does not read (not JSON, nested too deep, a number out of range such as
-    // 5e308) is refused whole.
+    // A reply that does not read (not JSON, nested too deep) is refused whole; a number out of
+    // range such as 5e308 costs only its own member.
     const GameRunReply reply = GameReplyReader::readRun(body);
     if (reply.kind == GameRunReply::Kind::Unreadable) {
         showTips("服务器出现异常，请稍后尝试!");

@@ -7,9 +7,10 @@
 
 namespace {
 
-// The text as one JSON object; false (logged) when it is none.
+// The text as one JSON object; false (logged) when it is none. A number past a double costs its
+// own member only: the rest of the reply (a reached city) still counts.
 bool readObject(rapidjson::Document& doc, const std::string& text, const char* source) {
-    if (!quillon::utils::parseJsonText(doc, text, source)) return false;
+    if (!quillon::utils::parseJsonText(doc, text, source, quillon::utils::JsonOutOfRange::NullValue)) return false;
     if (doc.IsObject()) return true;
     quillon::log("%s: refused, not a JSON object", source);
     return false;
@@ -91,7 +92,9 @@ std::vector<std::unique_ptr<MapFriendInfo>> GameReplyReader::readCompanions(cons
     std::vector<std::unique_ptr<MapFriendInfo>> companions;
     if (text.empty()) return companions;
     rapidjson::Document doc;
-    if (!quillon::utils::parseJsonText(doc, text, "game_friends_show") || !doc.IsObject()) return companions;
+    if (!quillon::utils::parseJsonText(doc, text, "game_friends_show", quillon::utils::JsonOutOfRange::NullValue) ||
+        !doc.IsObject())
+        return companions;
     auto list = doc.FindMember("show_friends");
     if (list == doc.MemberEnd() || !list->value.IsArray()) return companions;
     if (list->value.Size() > kMaxCompanions)

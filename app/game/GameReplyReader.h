@@ -1,9 +1,9 @@
 #pragma once
 // The game scene's readers of outside text: the two game API replies and the companions' file
 // "game_friends_show". Each takes the text as it came and answers plain values; the HUD and the
-// map layer apply them. Text that does not read (not JSON, nested too deep, a number out of
-// range) gets one log line naming what it was and reads as unreadable. Members of another type
-// than expected count as absent.
+// map layer apply them. Text that does not read (not JSON, nested too deep) gets one log line
+// naming what it was and reads as unreadable. Members of another type than expected count as
+// absent, and so does a number out of range (with a log line naming it).
 #include <memory>
 #include <optional>
 #include <string>

@@ -238,7 +238,7 @@ std::vector<std::shared_ptr<ZRSNSUser>> ZRSNSService::companions() const {
     std::vector<std::shared_ptr<ZRSNSUser>> users;
     auto path = snsServiceCompanionsPath();
     if (!path || !phone::AppFolders::fileExists(*path)) return users;
-    phone::Json file = phone::Json::parse(phone::AppFolders::readFile(*path), nullptr, false);
+    phone::Json file = phone::parseJsonText(phone::AppFolders::readFile(*path));
     return snsServiceUsers(file, "show_friends");
 }
 

@@ -33,18 +33,18 @@ struct ParseError {
     throw ParseError{what + (at ? " at line " + std::to_string(at->GetLineNum()) : std::string())};
 }
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isPlistSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::string trimmed(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
+    while (b < e && isPlistSpace(s[b])) ++b;
+    while (e > b && isPlistSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
 bool allSpace(const char* s) {
     for (; s && *s; ++s)
-        if (!isSpace(*s)) return false;
+        if (!isPlistSpace(*s)) return false;
     return true;
 }
 
@@ -126,7 +126,7 @@ Json parseData(const XMLElement* e) {
     if (!Base64::decode(text, Base64::Mode::Lenient)) fail(e, "malformed base64 in <data>");
     std::string out;
     for (char c : text)
-        if (!isSpace(c)) out += c;
+        if (!isPlistSpace(c)) out += c;
     return Json(out);
 }
 

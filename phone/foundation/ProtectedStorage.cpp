@@ -65,7 +65,7 @@ Json ProtectedStorage::load() const {
     secureFolder(dir);
     std::string path = AppFolders::join(dir, kFileName);
     if (!secureFile(path)) return Json::object();
-    Json all = Json::parse(AppFolders::readFile(path), nullptr, false);
+    Json all = parseJsonText(AppFolders::readFile(path));
     if (all.is_discarded() || !all.is_object()) {
         // Nothing in it can be trusted; keep it aside for inspection and start empty.
         Logger::shared().error("phone::ProtectedStorage: " + path + " is damaged; set aside");

@@ -86,14 +86,21 @@ void UserDefaults::resetStandard(const std::string& folder) {
 UserDefaults::UserDefaults(std::string filePath) : impl_(new Impl) {
     impl_->path = std::move(filePath);
     if (!AppFolders::fileExists(impl_->path)) return;
+    std::string error;
+    std::vector<std::string> dropped;
     try {
-        Json j = Json::parse(AppFolders::readFile(impl_->path));
-        if (!j.is_object()) throw std::runtime_error("not a JSON object");
+        Json j = parseJsonDictionary(AppFolders::readFile(impl_->path), dropped, &error);
+        if (j.is_discarded()) throw std::runtime_error(error);
         impl_->values = std::move(j);
     } catch (const std::exception& e) {
         Logger::shared().error("phone::UserDefaults: unreadable " + impl_->path + " (" + e.what() + "); starting empty");
         std::rename(impl_->path.c_str(), (impl_->path + ".corrupt").c_str());
+        return;
     }
+    // The other settings stay; the file loses the damaged values at the next write.
+    for (const std::string& key : dropped)
+        Logger::shared().error("phone::UserDefaults: " + impl_->path + ": the value of \"" + key + "\" is nested deeper than " +
+                               std::to_string(kJsonMaxDepth) + " levels; dropped");
 }
 
 UserDefaults::~UserDefaults() = default;

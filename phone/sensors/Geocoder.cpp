@@ -31,7 +31,7 @@ bool Geocoder::load(std::string* error) {
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    Json table = Json::parse(bytes.str(), nullptr, false);
+    Json table = parseJsonText(bytes.str());
     if (!table.is_array()) {
         *error = path + " is not an array of places";
         return false;

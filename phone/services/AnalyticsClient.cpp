@@ -108,7 +108,7 @@ std::vector<Json> AnalyticsClient::loggedEvents() const {
     std::ifstream in(path, std::ios::binary);
     std::string text;
     while (std::getline(in, text)) {
-        Json parsed = Json::parse(text, nullptr, false);
+        Json parsed = parseJsonText(text);
         if (!parsed.is_discarded()) events.push_back(std::move(parsed));
     }
     return events;

@@ -85,7 +85,7 @@ std::vector<Json> PushClient::loggedEvents() const {
     std::ifstream in(logPath());
     std::string line;
     while (std::getline(in, line)) {
-        Json j = Json::parse(line, nullptr, false);
+        Json j = parseJsonText(line);
         if (!j.is_discarded()) out.push_back(std::move(j));
     }
     return out;
@@ -95,7 +95,7 @@ void PushClient::loadIdentity() {
     if (!storedToken_.empty()) return;
     std::string path = identityPath();
     if (AppFolders::fileExists(path)) {
-        Json j = Json::parse(AppFolders::readFile(path), nullptr, false);
+        Json j = parseJsonText(AppFolders::readFile(path));
         if (j.is_object() && j.value("deviceToken", "").size() == 64 && !j.value("registrationID", "").empty()) {
             storedToken_ = j["deviceToken"].get<std::string>();
             storedRegistrationId_ = j["registrationID"].get<std::string>();

@@ -29,7 +29,7 @@ void arity(const Args& a, size_t least, size_t most, const char* usage) {
 }
 
 Json jsonArgument(const std::string& word) {
-    Json j = Json::parse(ScenarioRunner::textArgument(word), nullptr, false);
+    Json j = parseJsonText(ScenarioRunner::textArgument(word));
     if (j.is_discarded() || !j.is_object()) throw ScenarioFailure("not a JSON object: " + word);
     return j;
 }

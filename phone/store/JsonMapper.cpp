@@ -219,7 +219,7 @@ Json dataToJson(const Data& d) { return Base64::encode(d); }
 
 Json jsonFromText(const std::string& text) {
     if (text.empty()) return Json();
-    Json j = Json::parse(text, nullptr, false);
+    Json j = parseJsonText(text);
     return j.is_discarded() ? Json() : j;
 }
 

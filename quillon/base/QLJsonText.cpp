@@ -61,9 +61,15 @@ struct CheckingHandler {
 
 }  // namespace
 
-bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source) {
+namespace {
+
+struct ParseOutcome {
     rapidjson::ParseResult result;
     Refusal refusal = Refusal::None;
+};
+
+ParseOutcome parseOnce(rapidjson::Document& document, const char* text, size_t length) {
+    ParseOutcome outcome;
     // Populate keeps the document as it was (null) when the generator answers false.
     document.SetNull();
     auto generate = [&](rapidjson::Document& handler) {
@@ -71,23 +77,72 @@ bool parseJsonText(rapidjson::Document& document, const char* text, size_t lengt
         rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
         CheckingHandler<rapidjson::Document> checking{handler};
         rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, checking);
-        refusal = checking.refusal;
-        return !result.IsError();
+        outcome.result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, checking);
+        outcome.refusal = checking.refusal;
+        return !outcome.result.IsError();
     };
     document.Populate(generate);
-    if (!result.IsError()) return true;
-    document.SetNull();
+    return outcome;
+}
+
+bool outOfRange(const ParseOutcome& o) {
+    return o.refusal == Refusal::OutOfRange || o.result.Code() == rapidjson::kParseErrorNumberTooBig;
+}
+
+bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// The member name before the value at `at` ("name": 1e999), empty for an array's element.
+std::string memberBefore(const std::string& text, size_t at) {
+    size_t i = at;
+    auto skipSpace = [&] {
+        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n' || text[i - 1] == '\r')) --i;
+    };
+    skipSpace();
+    if (i == 0 || text[i - 1] != ':') return std::string();
+    --i;
+    skipSpace();
+    if (i == 0 || text[i - 1] != '"') return std::string();
+    size_t close = --i;
+    while (i > 0 && !(text[i - 1] == '"' && (i < 2 || text[i - 2] != '\\'))) --i;
+    if (i == 0) return std::string();
+    return text.substr(i, close - i);
+}
+
+}  // namespace
+
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
+                   JsonOutOfRange outOfRangeNumbers) {
     const char* name = source.empty() ? "JSON text" : source.c_str();
-    switch (refusal) {
+    ParseOutcome outcome = parseOnce(document, text, length);
+    if (!outcome.result.IsError()) return true;
+    if (outOfRangeNumbers == JsonOutOfRange::NullValue && outOfRange(outcome)) {
+        // Each out-of-range number is written over with null in a copy and the text read again,
+        // a bounded number of times.
+        std::string copy(text, length);
+        for (unsigned nulled = 0; nulled < kJsonMaxNulledNumbers && outOfRange(outcome); ++nulled) {
+            size_t at = outcome.result.Offset();
+            size_t end = at;
+            while (end < copy.size() && isNumberChar(copy[end])) ++end;
+            if (end - at < 4) break;  // no number long enough to overflow starts there
+            std::string member = memberBefore(copy, at);
+            log("%s: a number out of range at offset %zu%s%s%s read as null", name, at, member.empty() ? "" : " (\"",
+                member.c_str(), member.empty() ? "" : "\")");
+            copy.replace(at, end - at, std::string("null") + std::string(end - at - 4, ' '));
+            outcome = parseOnce(document, copy.data(), copy.size());
+            if (!outcome.result.IsError()) return true;
+        }
+    }
+    document.SetNull();
+    switch (outcome.refusal) {
         case Refusal::TooDeep:
-            log("%s: refused, nested deeper than %u levels (offset %zu)", name, kJsonMaxDepth, result.Offset());
+            log("%s: refused, nested deeper than %u levels (offset %zu)", name, kJsonMaxDepth, outcome.result.Offset());
             break;
         case Refusal::OutOfRange:
-            log("%s: refused, a number out of range (offset %zu)", name, result.Offset());
+            log("%s: refused, a number out of range (offset %zu)", name, outcome.result.Offset());
             break;
         case Refusal::None:
-            log("%s: not JSON: %s (offset %zu)", name, rapidjson::GetParseError_En(result.Code()), result.Offset());
+            log("%s: not JSON: %s (offset %zu)", name, rapidjson::GetParseError_En(outcome.result.Code()),
+                outcome.result.Offset());
             break;
     }
     return false;

@@ -18,12 +18,22 @@ namespace utils {
 // Far deeper than any scene, armature or reply the engine or its server writes.
 constexpr unsigned kJsonMaxDepth = 256;
 
+// What a number that does not fit a double costs: the whole text, or that value alone, which
+// then reads as null (a server's reply, where one bad member should not lose the others).
+enum class JsonOutOfRange { RefuseText, NullValue };
+
+// Out-of-range numbers read as null in one text at most; past them the text is refused.
+constexpr unsigned kJsonMaxNulledNumbers = 16;
+
 // Parses `length` bytes of `text` into `document`. False, with the document null and one log line
 // naming `source` (a file name, a request) and the reason with its offset, when the text is not
-// JSON, nests deeper than kJsonMaxDepth or holds a number out of range.
-bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source);
-inline bool parseJsonText(rapidjson::Document& document, const std::string& text, const std::string& source) {
-    return parseJsonText(document, text.data(), text.size(), source);
+// JSON, nests deeper than kJsonMaxDepth or holds a number out of range (with NullValue: more than
+// kJsonMaxNulledNumbers of them; each one nulled gets a log line naming its member and offset).
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
+                   JsonOutOfRange outOfRange = JsonOutOfRange::RefuseText);
+inline bool parseJsonText(rapidjson::Document& document, const std::string& text, const std::string& source,
+                          JsonOutOfRange outOfRange = JsonOutOfRange::RefuseText) {
+    return parseJsonText(document, text.data(), text.size(), source, outOfRange);
 }
 
 }  // namespace utils

@@ -38,11 +38,9 @@ ZRAPIDebugDetailViewController::~ZRAPIDebugDetailViewController() {
 }
 
 std::optional<std::string> ZRAPIDebugDetailViewController::readableJSON(const std::string& text) {
-    try {
-        return phone::Json::parse(text).dump(4);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    phone::Json value = phone::parseJsonText(text);
+    if (value.is_discarded()) return std::nullopt;
+    return value.dump(4);
 }
 
 std::string ZRAPIDebugDetailViewController::rowText(int section) const {

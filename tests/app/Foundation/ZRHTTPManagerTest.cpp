@@ -135,6 +135,14 @@ TEST_F(ZRHTTPManagerTest, EachKindOfFailureReachesTheFailureBlockWithItsError) {
         {"not JSON", [&] {
              api.on(path, [](const ApiRequest&) { return ApiReply::rawReply(200, "text/plain", "maintenance"); });
          }, "Zestrel API Error", -999, "网络开了小差， 请稍后再试。"},  // the body is not shown
+        {"nested 200,000 deep", [&] {
+             ZRHTTPManager::sharedManager().setTimeoutInterval(30);  // 400 KB, on a loaded machine too
+             api.on(path, [](const ApiRequest&) {
+                 return ApiReply::rawReply(200, "application/json",
+                                           R"({"result":{"status":1},"data":)" + std::string(200000, '[') +
+                                               std::string(200000, ']') + "}");
+             });
+         }, "Zestrel API Error", -999, "网络开了小差， 请稍后再试。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

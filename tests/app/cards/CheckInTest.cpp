@@ -102,6 +102,22 @@ TEST_F(CheckInTest, SuccessWithoutAResultIdIsAFailureNotAnUpload) {
     EXPECT_TRUE(achievements.empty());
 }
 
+TEST_F(CheckInTest, AReplyNestedTooDeepFailsTheCheckInAsAnUnreadableReplyDoes) {
+    // Copying such a value for the result id, the debug log or the energy would recurse once per level.
+    api.on(ApiDouble::api("card/result/common"), [](const ApiRequest&) {
+        return ApiReply::rawReply(200, "application/json",
+                                  R"({"result":{"status":1,"msg":""},"data":)" + std::string(200000, '[') +
+                                      std::string(200000, ']') + "}");
+    });
+    auto card = punchable("104", 25);
+    ZRCardService::sharedService().addCalendarCard(card, normalParams("104", 25));
+    ASSERT_TRUE(waitFor([&] { return settled(card); }));
+    EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kFailed);
+    EXPECT_TRUE(hasError(ZRCardService::kAddCardFailedLog));
+    EXPECT_EQ(retryFinished, 1);
+    EXPECT_TRUE(achievements.empty());
+}
+
 TEST_F(CheckInTest, CheckInReplacesTheDaysTargetAndToDoEntriesOnce) {
     auto& ds = ZRDataService::sharedService();
     auto target = std::make_shared<ZRCardTarget>();

@@ -240,6 +240,30 @@ TEST_F(GameApiTest, aReplyWithoutEnergyKeepsTheStoredEnergyAndAsksNothingMore) {
     EXPECT_EQ(map->getDataManager()->getArrialCity(1), nullptr);
 }
 
+TEST_F(GameApiTest, aNumberPastADoubleCostsItsOwnMemberAndTheReachedCityStays) {
+    open(gameState(1, 0, 800));
+    api.on(kRun, [](const ApiRequest&) {
+        return ApiReply::rawReply(200, "application/json",
+                                  R"({"result":{"status":1},"gameResult":{"runDistance":300,"accountRoute":)"
+                                  R"({"cityId":1,"days":2,"exceed":5e308,"tRanking":-1e999,"energyValue":0}}})");
+    });
+    ::testing::internal::CaptureStdout();
+    tapPool();
+    ASSERT_TRUE(runAnswered());
+    stepSeconds(0.3);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("gameRun.shtml reply: a number out of range at offset 100 (\"exceed\") read as null"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("(\"tRanking\") read as null"), std::string::npos) << log;
+    EXPECT_EQ(map->getDataManager()->getSegmentDistance(), 300);
+    EXPECT_EQ(map->getEnergyValue(), 0);
+    const auto* city = map->getDataManager()->getArrialCity(1);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->days, 2);
+    EXPECT_DOUBLE_EQ(city->exceed, 0);
+}
+
 TEST_F(GameApiTest, failuresShowTheirToastAndChangeNothing) {
     open(gameState(1, 0, 800));
     struct Case {
@@ -251,18 +275,10 @@ TEST_F(GameApiTest, failuresShowTheirToastAndChangeNothing) {
         {[&] { api.answerHtml(kRun, 1); }, "服务器出现异常，请稍后尝试!"},
         {[&] { api.failWithServerError(kRun, 1); }, "网络出现异常，请稍后尝试!"},
         {[&] { answerRun({{"energyValue", 0}}, 0); }, ""},
-        // Hostile bodies: nesting that a recursive reader dies of, a number past a double.
+        // A hostile body: nesting that a recursive reader dies of.
         {[&] {
              api.on(kRun, [](const ApiRequest&) {
                  return ApiReply::rawReply(200, "application/json", std::string(300000, '[') + std::string(300000, ']'));
-             });
-         },
-         "服务器出现异常，请稍后尝试!"},
-        {[&] {
-             api.on(kRun, [](const ApiRequest&) {
-                 return ApiReply::rawReply(200, "application/json",
-                                           R"({"result":{"status":1},"gameResult":{"runDistance":300,"accountRoute":)"
-                                           R"({"cityId":1,"days":2,"exceed":5e308,"energyValue":0}}})");
              });
          },
          "服务器出现异常，请稍后尝试!"},

@@ -1,5 +1,6 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/UserDefaults.h"
 
 #include "TempDir.h"
@@ -118,4 +119,25 @@ TEST(UserDefaultsTest, ResetStandardPointsTheSharedStoreAtAFolder) {
     UserDefaults::resetStandard(a.path());
     EXPECT_EQ(UserDefaults::standard().stringForKey("ZRDeviceToken"), "abc");
     UserDefaults::resetStandard(b.path());
+}
+
+TEST(UserDefaultsTest, AValueNestedTooDeepIsDroppedWithALineAndTheRestStays) {
+    TempDir dir;
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    AppFolders::writeFileAtomically(dir / "UserDefaults.json", "{\"ZRCalendarMode\":2,\"damaged\":" + deep + "}");
+    std::vector<std::string> lines;
+    Logger::shared().addCallbackSink([&lines](Logger::Level, const std::string& m) { lines.push_back(m); });
+    UserDefaults d(dir / "UserDefaults.json");
+    Logger::shared().removeAllSinks();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"damaged\" is nested deeper than 256 levels; dropped"), std::string::npos) << lines[0];
+    EXPECT_EQ(d.integerForKey("ZRCalendarMode"), 2);
+    EXPECT_TRUE(d.objectForKey("damaged").is_null());
+    EXPECT_FALSE(AppFolders::fileExists(dir / "UserDefaults.json.corrupt"));
+    // The next write (a dump of the whole store) goes through and leaves the damage behind.
+    d.setInteger("n", 5);
+    UserDefaults again(dir / "UserDefaults.json");
+    EXPECT_EQ(again.integerForKey("n"), 5);
+    EXPECT_EQ(again.integerForKey("ZRCalendarMode"), 2);
+    EXPECT_LT(AppFolders::readFile(dir / "UserDefaults.json").size(), 200u);
 }

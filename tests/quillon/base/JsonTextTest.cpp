@@ -75,3 +75,32 @@ TEST(JsonText, WhatParsedCanBeWrittenBack) {
     rapidjson::Writer<rapidjson::StringBuffer> writer(out);
     EXPECT_TRUE(doc.Accept(writer));
 }
+
+TEST(JsonText, NullValueModeNullsEachOutOfRangeNumberAloneWithALine) {
+    using quillon::utils::JsonOutOfRange;
+    rapidjson::Document doc;
+    Captured capture;
+    ASSERT_TRUE(parseJsonText(doc, R"({"a":1e999, "s":"1e999", "b":[1.8e308,2], "k\"q" : -5e308, "c":3})", "reply",
+                              JsonOutOfRange::NullValue));
+    const std::string log = capture.text();
+    EXPECT_TRUE(doc["a"].IsNull());
+    EXPECT_STREQ(doc["s"].GetString(), "1e999");
+    EXPECT_TRUE(doc["b"][0].IsNull());
+    EXPECT_EQ(doc["b"][1].GetInt(), 2);
+    EXPECT_TRUE(doc["k\"q"].IsNull());
+    EXPECT_EQ(doc["c"].GetInt(), 3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    EXPECT_NE(log.find("reply: a number out of range at offset 5 (\"a\") read as null"), std::string::npos) << log;
+    EXPECT_NE(log.find("at offset 30 read as null"), std::string::npos) << log;
+    EXPECT_NE(log.find("(\"k\\\"q\") read as null"), std::string::npos) << log;
+
+    // Other faults still refuse the text, and so do more nulled numbers than the bound.
+    std::string many = "[";
+    for (unsigned i = 0; i <= quillon::utils::kJsonMaxNulledNumbers; ++i) many += i ? ",1e999" : "1e999";
+    for (const std::string& text : {std::string(R"({"a":1e999,"b":)"), nested(kJsonMaxDepth + 1), many + "]"}) {
+        Captured refused;
+        EXPECT_FALSE(parseJsonText(doc, text, "reply", JsonOutOfRange::NullValue)) << text.substr(0, 30);
+        EXPECT_NE(refused.text().find("reply: "), std::string::npos);
+        EXPECT_TRUE(doc.IsNull());
+    }
+}

@@ -1,0 +1,66 @@
+// Outside JSON text to values: nesting past the limit never becomes a value, since copying,
+// comparing or writing one recurses once per level.
+#include "phone/foundation/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using phone::Json;
+
+namespace {
+
+std::string nested(int levels, const std::string& inside = "") {
+    return std::string(levels, '[') + inside + std::string(levels, ']');
+}
+
+}  // namespace
+
+TEST(JsonTextTest, NestingPastTheLimitIsRefusedAndBracketsInStringsDoNotCount) {
+    const int limit = phone::kJsonMaxDepth;
+    const std::string inString = "\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+        const char* error;
+    } cases[] = {
+        {"at the limit", nested(limit, "1"), true, ""},
+        {"one past it", nested(limit + 1, "1"), false, "nested deeper than 256"},
+        {"a server's 200,000 levels", "{\"data\":" + nested(200000) + "}", false, "nested deeper than 256"},
+        {"objects count too", std::string(300, '{') + std::string(300, '}'), false, "nested deeper than 256"},
+        {"brackets inside strings", "{\"s\":" + inString + "}", true, ""},
+        {"not JSON", "{\"a\":", false, "parse error"},
+        {"empty", "", false, "parse error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        Json value = phone::parseJsonText(c.text, &error);
+        EXPECT_EQ(!value.is_discarded(), c.parses);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (c.parses) {
+            EXPECT_EQ(value.dump(), Json::parse(c.text).dump());
+        }
+    }
+}
+
+TEST(JsonTextTest, ADictionaryLosesOnlyTheValuesNestedTooDeep) {
+    const std::string text = "{\"kept\":1,\"deep\":{\"x\":" + nested(200000) + "},\"after\":[\"y\"],\"deeper\":" +
+                             nested(300) + ",\"shallow\":" + nested(10, "2") + "}";
+    std::vector<std::string> dropped;
+    std::string error;
+    Json value = phone::parseJsonDictionary(text, dropped, &error);
+    ASSERT_FALSE(value.is_discarded()) << error;
+    EXPECT_EQ(dropped, (std::vector<std::string>{"deep", "deeper"}));
+    EXPECT_EQ(value, (Json{{"kept", 1}, {"after", {"y"}}, {"shallow", Json::parse(nested(10, "2"))}}));
+
+    // A healthy store reads whole; text that is no dictionary reads as nothing.
+    dropped.clear();
+    EXPECT_EQ(phone::parseJsonDictionary("{\"a\":[1]}", dropped), (Json{{"a", {1}}}));
+    EXPECT_TRUE(dropped.empty());
+    for (const std::string& bad : {std::string("[1]"), nested(5000), std::string("{\"a\":")}) {
+        EXPECT_TRUE(phone::parseJsonDictionary(bad, dropped, &error).is_discarded()) << bad.substr(0, 20);
+        EXPECT_TRUE(dropped.empty());
+    }
+}
