@@ -1,6 +1,7 @@
 #include "quillon/base/QLJsonText.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -61,7 +62,8 @@ struct CheckingHandler {
 
 }  // namespace
 
-bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source) {
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
+                   JsonParseFailure& failure) {
     rapidjson::ParseResult result;
     Refusal refusal = Refusal::None;
     // Populate keeps the document as it was (null) when the generator answers false.
@@ -79,17 +81,29 @@ bool parseJsonText(rapidjson::Document& document, const char* text, size_t lengt
     if (!result.IsError()) return true;
     document.SetNull();
     const char* name = source.empty() ? "JSON text" : source.c_str();
+    char line[512];
     switch (refusal) {
         case Refusal::TooDeep:
-            log("%s: refused, nested deeper than %u levels (offset %zu)", name, kJsonMaxDepth, result.Offset());
+            snprintf(line, sizeof line, "%s: refused, nested deeper than %u levels (offset %zu)", name, kJsonMaxDepth,
+                     result.Offset());
             break;
         case Refusal::OutOfRange:
-            log("%s: refused, a number out of range (offset %zu)", name, result.Offset());
+            snprintf(line, sizeof line, "%s: refused, a number out of range (offset %zu)", name, result.Offset());
             break;
         case Refusal::None:
-            log("%s: not JSON: %s (offset %zu)", name, rapidjson::GetParseError_En(result.Code()), result.Offset());
+            snprintf(line, sizeof line, "%s: not JSON: %s (offset %zu)", name, rapidjson::GetParseError_En(result.Code()),
+                     result.Offset());
             break;
     }
+    failure.code = static_cast<int>(result.Code());
+    failure.detail = line;
+    return false;
+}
+
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source) {
+    JsonParseFailure failure;
+    if (parseJsonText(document, text, length, source, failure)) return true;
+    log("%s", failure.detail.c_str());
     return false;
 }
 

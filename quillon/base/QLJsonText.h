@@ -26,6 +26,22 @@ inline bool parseJsonText(rapidjson::Document& document, const std::string& text
     return parseJsonText(document, text.data(), text.size(), source);
 }
 
+// Why a text was refused, for a caller that logs a line of its own before the reason.
+struct JsonParseFailure {
+    // RapidJSON's code (a refusal of depth or range stops the parser: kParseErrorTermination).
+    int code = 0;
+    // The line parseJsonText would have logged.
+    std::string detail;
+};
+
+// As above, but a refusal is not logged: it is described in `failure`.
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
+                   JsonParseFailure& failure);
+inline bool parseJsonText(rapidjson::Document& document, const std::string& text, const std::string& source,
+                          JsonParseFailure& failure) {
+    return parseJsonText(document, text.data(), text.size(), source, failure);
+}
+
 }  // namespace utils
 
 NS_QL_END
