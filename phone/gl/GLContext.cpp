@@ -67,12 +67,27 @@ std::shared_ptr<GLContext> GLContext::create(const GLContext* sharegroup, int sa
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (samples > 0) {
+        // The most samples up to the number asked for (the fewest when every one has more).
         const EGLint multisampled[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
                                        EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
-                                       EGL_SAMPLE_BUFFERS, 1, EGL_SAMPLES, samples, EGL_NONE};
-        if (!eglChooseConfig(display, multisampled, &config, 1, &count)) count = 0;
+                                       EGL_SAMPLE_BUFFERS, 1, EGL_NONE};
+        EGLConfig found[64];
+        EGLint listed = 0;
+        EGLint best = 0;
+        if (eglChooseConfig(display, multisampled, found, 64, &listed)) {
+            for (EGLint i = 0; i < listed; ++i) {
+                EGLint n = 0;
+                if (!eglGetConfigAttrib(display, found[i], EGL_SAMPLES, &n) || n < 1) continue;
+                const bool better = count == 0 || (n <= samples ? best > samples || n > best : best > samples && n < best);
+                if (better) {
+                    config = found[i];
+                    best = n;
+                    count = 1;
+                }
+            }
+        }
     }
     if (count < 1 && (!eglChooseConfig(display, attribs, &config, 1, &count) || count < 1)) {
         // Some drivers offer depth and stencil only on the frame buffer object; take any ES 2 config.

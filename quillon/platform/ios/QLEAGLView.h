@@ -64,8 +64,8 @@ public:
     phone::GLColorFormat pixelFormat() const { return _pixelFormat; }
     GLenum depthFormat() const { return _depthFormat; }
     bool preserveBackbuffer() const { return _preserveBackbuffer; }
+    // Fixed at creation: the renderer's buffers are built for it.
     bool isMultiSampling() const { return _multiSampling; }
-    void setMultiSampling(bool multiSampling) { _multiSampling = multiSampling; }
     unsigned int requestedSamples() const { return _requestedSamples; }
 
     // The GL internal format of a colour format: GL_RGB565 for RGB565, else GL_RGBA8.

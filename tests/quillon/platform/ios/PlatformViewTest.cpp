@@ -181,7 +181,7 @@ TEST_F(PlatformViewTest, AMultisampledViewPresentsResolvedEdgesAndThePlainOneHar
         director->setProjection(Director::Projection::_2D);
         auto* scene = Scene::create();
         auto* square = LayerColor::create(Color4B(255, 0, 0, 255), 16, 16);
-        square->setIgnoreAnchorPointForPosition(false);
+        square->ignoreAnchorPointForPosition(false);
         square->setPosition(Vec2(24, 16));
         square->setRotation(30);  // slanted edges
         scene->addChild(square);
