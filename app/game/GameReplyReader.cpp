@@ -92,9 +92,14 @@ std::vector<std::unique_ptr<MapFriendInfo>> GameReplyReader::readCompanions(cons
     std::vector<std::unique_ptr<MapFriendInfo>> companions;
     if (text.empty()) return companions;
     rapidjson::Document doc;
-    if (!quillon::utils::parseJsonText(doc, text, "game_friends_show", quillon::utils::JsonOutOfRange::NullValue) ||
-        !doc.IsObject())
+    quillon::utils::JsonParseFailure failure;
+    if (!quillon::utils::parseJsonText(doc, text, "game_friends_show", failure,
+                                       quillon::utils::JsonOutOfRange::NullValue)) {
+        quillon::log("game_friends_show data parse error: %d ", failure.code);
+        quillon::log("%s", failure.detail.c_str());
         return companions;
+    }
+    if (!doc.IsObject()) return companions;
     auto list = doc.FindMember("show_friends");
     if (list == doc.MemberEnd() || !list->value.IsArray()) return companions;
     if (list->value.Size() > kMaxCompanions)

@@ -95,9 +95,11 @@ void ZRGameMapViewController::startEngine() {
     app->run();
 
     const phone::Size size = surfaceSize();
+    // The 2D map tests no depth and clips with the stencil alone: a stencil-only buffer takes
+    // 1 MB at 750 x 1334 where a packed depth-and-stencil one takes 4.
     surfaceView_ = quillon::QLEAGLView::viewWithFrame(phone::Rect(0, 0, size.width, size.height),
-                                                      phone::GLColorFormat::RGB565, GL_STENCIL_INDEX8,
-                                                      phone::Screen::main().scale());
+                                                      quillon::GLViewImpl::pixelFormat, GL_STENCIL_INDEX8, false,
+                                                      nullptr, false, 0, phone::Screen::main().scale());
     if (!surfaceView_) {
         // Without a GL context there is no map to show; the screen stays and can be left.
         phone::Logger::shared().error("game map: no GL surface");

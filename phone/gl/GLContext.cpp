@@ -53,7 +53,7 @@ EGLDisplay openDisplay(std::string& platform) {
 
 }  // namespace
 
-std::shared_ptr<GLContext> GLContext::create() {
+std::shared_ptr<GLContext> GLContext::create(const GLContext* sharegroup, int samples) {
     std::shared_ptr<GLContext> ctx(new GLContext());
     EGLDisplay display = openDisplay(ctx->platform_);
     ctx->display_ = display;
@@ -66,14 +66,40 @@ std::shared_ptr<GLContext> GLContext::create() {
                               EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(display, attribs, &config, 1, &count) || count < 1) {
+    if (samples > 0) {
+        // The most samples up to the number asked for (the fewest when every one has more).
+        const EGLint multisampled[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                                       EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
+                                       EGL_SAMPLE_BUFFERS, 1, EGL_NONE};
+        EGLConfig found[64];
+        EGLint listed = 0;
+        EGLint best = 0;
+        if (eglChooseConfig(display, multisampled, found, 64, &listed)) {
+            for (EGLint i = 0; i < listed; ++i) {
+                EGLint n = 0;
+                if (!eglGetConfigAttrib(display, found[i], EGL_SAMPLES, &n) || n < 1) continue;
+                const bool better = count == 0 || (n <= samples ? best > samples || n > best : best > samples && n < best);
+                if (better) {
+                    config = found[i];
+                    best = n;
+                    count = 1;
+                }
+            }
+        }
+    }
+    if (count < 1 && (!eglChooseConfig(display, attribs, &config, 1, &count) || count < 1)) {
         // Some drivers offer depth and stencil only on the frame buffer object; take any ES 2 config.
         const EGLint loose[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
                                 EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
         if (!eglChooseConfig(display, loose, &config, 1, &count) || count < 1) fail("no ES 2 EGL config");
     }
+    EGLint configSamples = 0;
+    if (eglGetConfigAttrib(display, config, EGL_SAMPLES, &configSamples)) ctx->samples_ = configSamples;
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    ctx->context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    EGLContext share = sharegroup && sharegroup->context_ ? static_cast<EGLContext>(sharegroup->context_) : EGL_NO_CONTEXT;
+    ctx->context_ = eglCreateContext(display, config, share, contextAttribs);
     if (ctx->context_ == EGL_NO_CONTEXT) fail("eglCreateContext (ES 2) failed");
     if (!surfaceless) {
         const EGLint pb[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};

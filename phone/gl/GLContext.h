@@ -30,7 +30,10 @@ public:
 
     // Creates an ES 2 context and makes it current. Throws phone::Exception (domain "phone.gl")
     // when EGL cannot be initialised or gives no ES 2 context: callers must not go on silently.
-    static std::shared_ptr<GLContext> create();
+    // With `sharegroup`, the new context shares that context's textures, buffers and programs.
+    // With `samples` above 0 it is made on a multisampled configuration of at least that many
+    // samples where EGL offers one (else on the plain one); samples() tells which.
+    static std::shared_ptr<GLContext> create(const GLContext* sharegroup = nullptr, int samples = 0);
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;
@@ -56,6 +59,8 @@ public:
 
     // "surfaceless" or "pbuffer".
     const std::string& platform() const { return platform_; }
+    // The samples per pixel of the configuration the context was made on (0: not multisampled).
+    int samples() const { return samples_; }
     std::string renderer() const;
 
 private:
@@ -64,6 +69,7 @@ private:
     void* context_ = nullptr;
     void* surface_ = nullptr;
     std::string platform_;
+    int samples_ = 0;
     std::map<unsigned, std::weak_ptr<GLDrawable>> storage_;  // renderbuffer -> drawable
 };
 

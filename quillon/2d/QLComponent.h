@@ -15,18 +15,24 @@ public:
     ~Component() override = default;
 
     virtual bool init() { return true; }
+    virtual void setEnabled(bool enabled) { _enabled = enabled; }
+    virtual void setName(const std::string& name) { _name = name; }
+    virtual void setOwner(Node* owner) { _owner = owner; }
     virtual void update(float delta) { (void)delta; }
+    // Reads the component from a reader's description (what `data` points to is the reader's
+    // and the subclass's business); the base has nothing to read.
+    virtual bool serialize(void* data) {
+        (void)data;
+        return true;
+    }
     virtual void onEnter() {}
     virtual void onExit() {}
     virtual void onAdd() {}
     virtual void onRemove() {}
 
     const std::string& getName() const { return _name; }
-    void setName(const std::string& name) { _name = name; }
     Node* getOwner() const { return _owner; }
-    virtual void setOwner(Node* owner) { _owner = owner; }
     bool isEnabled() const { return _enabled; }
-    virtual void setEnabled(bool enabled) { _enabled = enabled; }
 
 protected:
     friend struct CreateAccess;

@@ -10,6 +10,7 @@
 #include "quillon/base/QLEventListenerAcceleration.h"
 #include "quillon/base/QLEventListenerKeyboard.h"
 #include "quillon/base/QLEventListenerTouch.h"
+#include "quillon/base/QLScriptSupport.h"
 #include "quillon/platform/QLDevice.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
@@ -40,9 +41,74 @@ std::string Layer::getDescription() const {
     return text;
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) {
+int Layer::forwardTouchToScript(int code, Touch* touch, Event* event) {
+    if (_scriptKind != 1) return 0;
+    ScriptEngine* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return 0;
+    ScriptTouchData data(code, this, touch, event);
+    ScriptEvent scriptEvent(kTouchEvent, &data);
+    return engine->dispatchScriptEvent(&scriptEvent);
+}
+
+int Layer::forwardTouchesToScript(int code, const std::vector<Touch*>& touches, Event* event) {
+    if (_scriptKind != 1) return 0;
+    ScriptEngine* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return 0;
+    ScriptTouchesData data(code, this, &touches, event);
+    ScriptEvent scriptEvent(kTouchesEvent, &data);
+    return engine->dispatchScriptEvent(&scriptEvent);
+}
+
+bool Layer::onTouchBegan(Touch* touch, Event* event) {
+    if (_scriptKind == 1) return forwardTouchToScript(0, touch, event) != 0;
     QLREPORT(false, "Layer#qlTouchBegan override me");
     return false;
+}
+
+void Layer::onTouchMoved(Touch* touch, Event* event) {
+    if (_scriptKind == 1) forwardTouchToScript(1, touch, event);
+}
+
+void Layer::onTouchEnded(Touch* touch, Event* event) {
+    if (_scriptKind == 1) forwardTouchToScript(2, touch, event);
+}
+
+void Layer::onTouchCancelled(Touch* touch, Event* event) {
+    if (_scriptKind == 1) forwardTouchToScript(3, touch, event);
+}
+
+void Layer::onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
+    if (_scriptKind == 1) forwardTouchesToScript(0, touches, event);
+}
+
+void Layer::onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
+    if (_scriptKind == 1) forwardTouchesToScript(1, touches, event);
+}
+
+void Layer::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
+    if (_scriptKind == 1) forwardTouchesToScript(2, touches, event);
+}
+
+void Layer::onTouchesCancelled(const std::vector<Touch*>& touches, Event* event) {
+    if (_scriptKind == 1) forwardTouchesToScript(3, touches, event);
+}
+
+void Layer::onAcceleration(Acceleration* acceleration, Event*) {
+    if (_scriptKind == 0) return;
+    ScriptEngine* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return;
+    BasicScriptData data(this, acceleration);
+    ScriptEvent scriptEvent(kAccelerometerEvent, &data);
+    engine->dispatchScriptEvent(&scriptEvent);
+}
+
+void Layer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {
+    if (_scriptKind == 0) return;
+    ScriptEngine* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return;
+    ScriptKeyData data(static_cast<int>(keyCode), this);
+    ScriptEvent scriptEvent(kKeypadEvent, &data);
+    engine->dispatchScriptEvent(&scriptEvent);
 }
 
 void Layer::setTouchEnabled(bool enabled) {

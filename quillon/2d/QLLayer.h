@@ -25,17 +25,30 @@ public:
     bool init() override;
     std::string getDescription() const override;
 
-    // Not claimed: a layer taking one touch at a time overrides this; the base reports it.
+    // Hooks for derived layers; nothing in the engine calls them.
+    virtual bool qlTouchBegan(Touch*, Event*) { return false; }
+    virtual void qlTouchMoved(Touch*, Event*) {}
+    virtual void qlTouchEnded(Touch*, Event*) {}
+    virtual void qlTouchCancelled(Touch*, Event*) {}
+    virtual void qlTouchesBegan(const std::vector<Touch*>&, Event*) {}
+    virtual void qlTouchesMoved(const std::vector<Touch*>&, Event*) {}
+    virtual void qlTouchesEnded(const std::vector<Touch*>&, Event*) {}
+    virtual void qlTouchesCancelled(const std::vector<Touch*>&, Event*) {}
+    // The listeners' callbacks. A layer bound to a script of kind 1 hands touches to the script
+    // engine; otherwise a layer taking one touch at a time overrides onTouchBegan (the base
+    // reports it and claims nothing) and the rest do nothing.
     virtual bool onTouchBegan(Touch* touch, Event* event);
-    virtual void onTouchMoved(Touch*, Event*) {}
-    virtual void onTouchEnded(Touch*, Event*) {}
-    virtual void onTouchCancelled(Touch*, Event*) {}
-    virtual void onTouchesBegan(const std::vector<Touch*>&, Event*) {}
-    virtual void onTouchesMoved(const std::vector<Touch*>&, Event*) {}
-    virtual void onTouchesEnded(const std::vector<Touch*>&, Event*) {}
-    virtual void onTouchesCancelled(const std::vector<Touch*>&, Event*) {}
+    virtual void onTouchMoved(Touch* touch, Event* event);
+    virtual void onTouchEnded(Touch* touch, Event* event);
+    virtual void onTouchCancelled(Touch* touch, Event* event);
+    virtual void onTouchesBegan(const std::vector<Touch*>& touches, Event* event);
+    virtual void onTouchesMoved(const std::vector<Touch*>& touches, Event* event);
+    virtual void onTouchesEnded(const std::vector<Touch*>& touches, Event* event);
+    virtual void onTouchesCancelled(const std::vector<Touch*>& touches, Event* event);
     virtual void accelerationHook() {}
-    virtual void onAcceleration(Acceleration*, Event*) {}
+    // A layer bound to a script (any kind) hands acceleration and key releases to it.
+    virtual void onAcceleration(Acceleration* acceleration, Event* event);
+    virtual void touchRegistrationHook() {}
     virtual void setTouchMode(TouchMode mode);
     virtual TouchMode getTouchMode() const { return _touchMode; }
     virtual void setSwallowsTouches(bool swallowsTouches);
@@ -48,13 +61,17 @@ public:
     virtual void reservedHook1() {}
     virtual void reservedHook2() {}
     virtual void onKeyPressed(EventKeyboard::KeyCode, Event*) {}
-    virtual void onKeyReleased(EventKeyboard::KeyCode, Event*) {}
+    virtual void onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event);
     virtual bool isKeyboardEnabledAlias() const { return _keyboardEnabled; }
     virtual void setKeyboardEnabledAlias(bool enabled) { setKeyboardEnabled(enabled); }
     virtual void reservedHook3() {}
     virtual void reservedHook4() {}
 
     void setTouchEnabled(bool enabled);
+    // A touch (code 0 began, 1 moved, 2 ended, 3 cancelled) handed to the script engine of a
+    // layer bound to a script of kind 1: the engine's answer, else 0.
+    int forwardTouchToScript(int code, Touch* touch, Event* event);
+    int forwardTouchesToScript(int code, const std::vector<Touch*>& touches, Event* event);
     bool isTouchEnabled() const { return _touchEnabled; }
     EventListener* getTouchListener() const { return _touchListener; }
     EventListener* getKeyboardListener() const { return _keyboardListener; }

@@ -28,6 +28,12 @@ int installedScriptKind() {
     ScriptEngine* engine = ScriptEngineManager::getInstance()->getScriptEngine();
     return engine ? engine->getScriptKind() : 0;
 }
+
+// The script engine forgets a node's per-frame function (nothing to do when none is installed).
+void removeScriptUpdateHandler(int handler) {
+    ScriptEngineManager* manager = ScriptEngineManager::getInstanceIfExists();
+    if (ScriptEngine* engine = manager ? manager->getScriptEngine() : nullptr) engine->removeScriptHandler(handler);
+}
 }  // namespace
 
 int Node::s_globalOrderOfArrival = 1;
@@ -70,6 +76,7 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+    if (_scriptUpdateHandler) removeScriptUpdateHandler(_scriptUpdateHandler);
     QL_SAFE_RELEASE_NULL(_userObject);
     QL_SAFE_RELEASE_NULL(_glProgramState);
     for (Node* child : _children) child->_parent = nullptr;
@@ -528,7 +535,7 @@ void Node::setGLProgram(GLProgram* program) {
 // --- lifecycle ---
 
 void Node::onEnter() {
-    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScriptExtended(this, 0)) return;
+    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScript(this, 0)) return;
     if (_onEnterCallback) _onEnterCallback();
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onEnter();
     _transitionFinished = false;
@@ -539,7 +546,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScriptExtended(this, 2)) return;
+    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScript(this, 2)) return;
     if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
     _transitionFinished = true;
     for (Node* child : _children) child->onEnterTransitionDidFinish();
@@ -547,14 +554,14 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScriptExtended(this, 3)) return;
+    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScript(this, 3)) return;
     if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
     for (Node* child : _children) child->onExitTransitionDidStart();
     if (_scriptKind == 1) ScriptEngineManager::sendNodeEventToScriptAlways(this, 3);
 }
 
 void Node::onExit() {
-    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScriptExtended(this, 1)) return;
+    if (_scriptKind == 2 && ScriptEngineManager::sendNodeEventToScript(this, 1)) return;
     if (_onExitCallback) _onExitCallback();
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onExit();
     this->pause();
@@ -565,7 +572,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     if (_scriptKind == 2) {
-        if (ScriptEngineManager::sendNodeEventToScriptExtended(this, 4)) return;
+        if (ScriptEngineManager::sendNodeEventToScript(this, 4)) return;
     } else if (_scriptKind == 1) {
         ScriptEngineManager::sendNodeEventToScriptAlways(this, 4);
     }
@@ -771,6 +778,10 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() {
     if (_scheduler) _scheduler->unscheduleUpdate(this);
+    if (_scriptUpdateHandler) {
+        removeScriptUpdateHandler(_scriptUpdateHandler);
+        _scriptUpdateHandler = 0;
+    }
 }
 
 void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
@@ -792,6 +803,14 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::update(float delta) {
+    if (_scriptUpdateHandler) {
+        ScriptEngineManager* manager = ScriptEngineManager::getInstanceIfExists();
+        if (ScriptEngine* engine = manager ? manager->getScriptEngine() : nullptr) {
+            SchedulerScriptData data(_scriptUpdateHandler, delta);
+            ScriptEvent event(kScheduleEvent, &data);
+            engine->dispatchScriptEvent(&event);
+        }
+    }
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->visit(delta);
 }
 

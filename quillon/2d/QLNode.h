@@ -471,6 +471,8 @@ protected:
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
     int _orderOfArrival = 0;
+    // A script's per-frame function (0: none), called from update and removed with the node.
+    int _scriptUpdateHandler = 0;
     int _scriptKind = 0;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

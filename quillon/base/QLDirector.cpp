@@ -663,6 +663,12 @@ void Director::getStatsGlyphImage(const unsigned char** data, ssize_t* length) {
     if (length) *length = static_cast<ssize_t>(png.size());
 }
 
+unsigned int fpsImagesLength() {
+    ssize_t length = 0;
+    Director::getStatsGlyphImage(nullptr, &length);
+    return static_cast<unsigned int>(length);
+}
+
 void Director::showStats() {
     if (_isStatusLabelUpdated) {
         createStatsLabel();
@@ -727,8 +733,8 @@ void Director::createStatsLabel() {
     const Texture2D::PixelFormat currentFormat = Texture2D::getDefaultAlphaPixelFormat();
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
     const unsigned char* data = nullptr;
-    ssize_t dataLength = 0;
-    getStatsGlyphImage(&data, &dataLength);
+    getStatsGlyphImage(&data, nullptr);
+    const ssize_t dataLength = static_cast<ssize_t>(fpsImagesLength());
     auto* image = new (std::nothrow) Image();
     if (image == nullptr || dataLength == 0 || !image->initWithImageData(data, dataLength)) {
         log("%s", "Fails: init fps_images");

@@ -275,4 +275,7 @@ protected:
     bool _invalid = false;
 };
 
+// The length in bytes of the statistics display's built-in glyph image.
+unsigned int fpsImagesLength();
+
 NS_QL_END

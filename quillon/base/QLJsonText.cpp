@@ -1,6 +1,7 @@
 #include "quillon/base/QLJsonText.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -111,7 +112,7 @@ std::string memberBefore(const std::string& text, size_t at) {
 }  // namespace
 
 bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
-                   JsonOutOfRange outOfRangeNumbers) {
+                   JsonParseFailure& failure, JsonOutOfRange outOfRangeNumbers) {
     const char* name = source.empty() ? "JSON text" : source.c_str();
     ParseOutcome outcome = parseOnce(document, text, length);
     if (!outcome.result.IsError()) return true;
@@ -133,18 +134,31 @@ bool parseJsonText(rapidjson::Document& document, const char* text, size_t lengt
         }
     }
     document.SetNull();
+    char line[512];
     switch (outcome.refusal) {
         case Refusal::TooDeep:
-            log("%s: refused, nested deeper than %u levels (offset %zu)", name, kJsonMaxDepth, outcome.result.Offset());
+            snprintf(line, sizeof line, "%s: refused, nested deeper than %u levels (offset %zu)", name, kJsonMaxDepth,
+                     outcome.result.Offset());
             break;
         case Refusal::OutOfRange:
-            log("%s: refused, a number out of range (offset %zu)", name, outcome.result.Offset());
+            snprintf(line, sizeof line, "%s: refused, a number out of range (offset %zu)", name,
+                     outcome.result.Offset());
             break;
         case Refusal::None:
-            log("%s: not JSON: %s (offset %zu)", name, rapidjson::GetParseError_En(outcome.result.Code()),
-                outcome.result.Offset());
+            snprintf(line, sizeof line, "%s: not JSON: %s (offset %zu)", name,
+                     rapidjson::GetParseError_En(outcome.result.Code()), outcome.result.Offset());
             break;
     }
+    failure.code = static_cast<int>(outcome.result.Code());
+    failure.detail = line;
+    return false;
+}
+
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
+                   JsonOutOfRange outOfRangeNumbers) {
+    JsonParseFailure failure;
+    if (parseJsonText(document, text, length, source, failure, outOfRangeNumbers)) return true;
+    log("%s", failure.detail.c_str());
     return false;
 }
 

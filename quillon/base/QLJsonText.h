@@ -25,6 +25,14 @@ enum class JsonOutOfRange { RefuseText, NullValue };
 // Out-of-range numbers read as null in one text at most; past them the text is refused.
 constexpr unsigned kJsonMaxNulledNumbers = 16;
 
+// Why a text was refused, for a caller that logs a line of its own before the reason.
+struct JsonParseFailure {
+    // RapidJSON's code (a refusal of depth or range stops the parser: kParseErrorTermination).
+    int code = 0;
+    // The line parseJsonText would have logged.
+    std::string detail;
+};
+
 // Parses `length` bytes of `text` into `document`. False, with the document null and one log line
 // naming `source` (a file name, a request) and the reason with its offset, when the text is not
 // JSON, nests deeper than kJsonMaxDepth or holds a number out of range (with NullValue: more than
@@ -34,6 +42,14 @@ bool parseJsonText(rapidjson::Document& document, const char* text, size_t lengt
 inline bool parseJsonText(rapidjson::Document& document, const std::string& text, const std::string& source,
                           JsonOutOfRange outOfRange = JsonOutOfRange::RefuseText) {
     return parseJsonText(document, text.data(), text.size(), source, outOfRange);
+}
+
+// As above, but a refusal is not logged: it is described in `failure`.
+bool parseJsonText(rapidjson::Document& document, const char* text, size_t length, const std::string& source,
+                   JsonParseFailure& failure, JsonOutOfRange outOfRange = JsonOutOfRange::RefuseText);
+inline bool parseJsonText(rapidjson::Document& document, const std::string& text, const std::string& source,
+                          JsonParseFailure& failure, JsonOutOfRange outOfRange = JsonOutOfRange::RefuseText) {
+    return parseJsonText(document, text.data(), text.size(), source, failure, outOfRange);
 }
 
 }  // namespace utils

@@ -12,6 +12,11 @@ class Node;
 
 enum ScriptEventType {
     kNodeEvent = 0,
+    kScheduleEvent = 3,
+    kTouchEvent = 4,
+    kTouchesEvent = 5,
+    kKeypadEvent = 6,
+    kAccelerometerEvent = 7,
     kCommonEvent = 9,
     kRestartGame = 11,
     kActionEvent = 12,
@@ -46,6 +51,43 @@ struct ActionScriptData {
         : nativeObject(inObject), eventType(inType), param(inParam) {}
 };
 
+// The data of a kScheduleEvent: the script's per-frame handler and the frame's seconds.
+struct SchedulerScriptData {
+    int handler;
+    float elapse;
+    void* node;
+    SchedulerScriptData(int inHandler, float inElapse, void* inNode = nullptr)
+        : handler(inHandler), elapse(inElapse), node(inNode) {}
+};
+
+// The data of a kTouchEvent: the touch's phase (0 began, 1 moved, 2 ended, 3 cancelled), the
+// layer, the touch and its event.
+struct ScriptTouchData {
+    int actionType;
+    void* nativeObject;
+    void* touch;
+    void* event;
+    ScriptTouchData(int inActionType, void* inObject, void* inTouch, void* inEvent)
+        : actionType(inActionType), nativeObject(inObject), touch(inTouch), event(inEvent) {}
+};
+
+// The data of a kTouchesEvent: as ScriptTouchData, with the list of touches.
+struct ScriptTouchesData {
+    int actionType;
+    void* nativeObject;
+    const void* touches;
+    void* event;
+    ScriptTouchesData(int inActionType, void* inObject, const void* inTouches, void* inEvent)
+        : actionType(inActionType), nativeObject(inObject), touches(inTouches), event(inEvent) {}
+};
+
+// The data of a kKeypadEvent: the released key's code and the layer.
+struct ScriptKeyData {
+    int actionType;
+    void* nativeObject;
+    ScriptKeyData(int inActionType, void* inObject) : actionType(inActionType), nativeObject(inObject) {}
+};
+
 // The data of a kCommonEvent: the script handler, the event's name, the object it concerns and
 // an optional second name (names cut to 63 bytes, zero-padded).
 struct HandlerScriptData {
@@ -67,6 +109,8 @@ public:
     // 1 or 2 for the two kinds the engine knows, 0 for none.
     virtual int getScriptKind() const { return 0; }
     virtual void removeObjectBinding(Ref* object) { (void)object; }
+    // Forgets the script function registered under `handler`.
+    virtual void removeScriptHandler(int handler) { (void)handler; }
     // Non-zero when the script handled the event.
     virtual int dispatchScriptEvent(ScriptEvent* event) { (void)event; return 0; }
     // True when the script engine took the assertion message.

@@ -52,7 +52,8 @@ quillon::Ref* ComAudio::createInstance() {
     return create();
 }
 
-bool ComAudio::serialize(const SerData* data) {
+bool ComAudio::serialize(void* r) {
+    const SerData* data = static_cast<const SerData*>(r);
     if (!data) return false;
     bool ret = false;
     std::string className, componentName, path;

@@ -35,10 +35,10 @@ public:
     ~ComAudio() override;
 
     bool init() override { return true; }
-    // Reads the class, name, file and loop flag of the description; "QLBackgroundAudio" starts the
-    // music at once, "QLComAudio" preloads an effect. False when the description is incomplete
-    // (or, from JSON, names another class or a file that is not a local one).
-    virtual bool serialize(const SerData* data);
+    // Reads the class, name, file and loop flag of the description (a SerData); "QLBackgroundAudio"
+    // starts the music at once, "QLComAudio" preloads an effect. False when the description is
+    // missing or incomplete (or, from JSON, names another class or a file that is not a local one).
+    bool serialize(void* data) override;
     void onEnter() override {}
     void onExit() override;
     void onAdd() override {}

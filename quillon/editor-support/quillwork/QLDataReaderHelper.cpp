@@ -73,17 +73,28 @@ void DataReaderHelper::removeConfigFile(const std::string& configFile) {
     }
 }
 
+namespace {
+// The registration lock, held only for a load that belongs to an asynchronous request.
+std::unique_lock<std::mutex> registrationLock(const DataInfo* dataInfo) {
+    if (!dataInfo->asyncRequest) return std::unique_lock<std::mutex>();
+    return std::unique_lock<std::mutex>(DataReaderHelper::getInstance()->registrationMutex());
+}
+}  // namespace
+
 void DataReaderHelper::registerArmature(ArmatureData* data, DataInfo* dataInfo) {
+    const auto lock = registrationLock(dataInfo);
     ArmatureDataManager::getInstance()->addArmatureData(data->name, data, dataInfo->filename);
     data->release();
 }
 
 void DataReaderHelper::registerAnimation(AnimationData* data, DataInfo* dataInfo) {
+    const auto lock = registrationLock(dataInfo);
     ArmatureDataManager::getInstance()->addAnimationData(data->name, data, dataInfo->filename);
     data->release();
 }
 
 void DataReaderHelper::registerTexture(TextureData* data, DataInfo* dataInfo) {
+    const auto lock = registrationLock(dataInfo);
     ArmatureDataManager::getInstance()->addTextureData(data->name, data, dataInfo->filename);
     data->release();
 }

@@ -6,8 +6,10 @@
 // file's folder: absolute names and ".." segments are refused.
 //
 // Engine thread only; every load runs to its end in the call.
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -109,6 +111,25 @@ private:
     static std::vector<std::string> s_loadedConfigFiles;
     static float s_positionReadScale;
     std::mutex _fileMutex;
+    // Taken around each registration of a load that belongs to an asynchronous request; no load
+    // of this program is one.
+    std::mutex _registrationMutex;
+
+    // The background loader's state. No operation starts the loader: the thread stays empty and
+    // nothing reads these while a file loads.
+    std::condition_variable _sleepCondition;
+    std::thread _loadingThread;
+    std::mutex _loadingQueueMutex;
+    std::mutex _dataInfoMutex;
+    std::mutex _sleepMutex;
+    bool _needQuit = false;
+    int _asyncRefCount = 0;
+    int _asyncRefTotalCount = 0;
+    void* _asyncStructQueue = nullptr;
+    void* _dataQueue = nullptr;
+
+public:
+    std::mutex& registrationMutex() { return _registrationMutex; }
 };
 
 }  // namespace quillwork

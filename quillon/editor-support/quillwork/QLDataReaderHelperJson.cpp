@@ -33,7 +33,12 @@ void DataReaderHelper::addDataFromJsonCache(const std::string& content, DataInfo
     }
     // Text that is no JSON reads as an empty document (null): nothing is registered.
     rapidjson::Document json;
-    quillon::utils::parseJsonText(json, text, length, dataInfo->filename.empty() ? "the armature data" : dataInfo->filename);
+    quillon::utils::JsonParseFailure failure;
+    if (!quillon::utils::parseJsonText(json, text, length,
+                                       dataInfo->filename.empty() ? "the armature data" : dataInfo->filename, failure)) {
+        quillon::log("GetParseError %d\n", failure.code);
+        quillon::log("%s", failure.detail.c_str());
+    }
 
     dataInfo->contentScale = h->getFloatMember(json, "content_scale", 1.0f);
 

@@ -39,19 +39,29 @@ QwbSerializer* QwbSerializer::getInstance() {
 }
 
 QwbSerializer::QwbSerializer() {
-    // The readers of this program that the converter reaches by name; a reader this program does
-    // not have stays unregistered, and the converter skips its elements.
+    // The readers the converter reaches by name: the node, sprite, particle and map readers and
+    // the widget readers first, in the converter's order; then the rest of this program's
+    // readers (3D nodes, lights, armatures, the 3D scene root, cameras, skeletons), which its
+    // scenes also carry.
     const std::pair<const char*, quillon::ObjectFactory::Instance> readers[] = {
         {"NodeReader", &NodeReader::createInstance},
         {"SingleNodeReader", &SingleNodeReader::createInstance},
         {"SpriteReader", &SpriteReader::createInstance},
+        {"ParticleReader", &quillwork::ParticleReader::createInstance},
+        {"GameMapReader", &quillwork::GameMapReader::createInstance},
         {"ButtonReader", &ButtonReader::createInstance},
         {"CheckBoxReader", &CheckBoxReader::createInstance},
         {"ImageViewReader", &ImageViewReader::createInstance},
+        {"TextBMFontReader", &TextBMFontReader::createInstance},
+        {"TextReader", &TextReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
+        {"TextAtlasReader", &TextAtlasReader::createInstance},
         {"LoadingBarReader", &LoadingBarReader::createInstance},
-        // Particles, tile maps, 3D nodes, lights, armatures, the 3D scene root, cameras.
-        {"ParticleReader", &quillwork::ParticleReader::createInstance},
-        {"GameMapReader", &quillwork::GameMapReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
         {"Node3DReader", &quillwork::Node3DReader::createInstance},
         {"Sprite3DReader", &quillwork::Sprite3DReader::createInstance},
         {"Light3DReader", &quillwork::Light3DReader::createInstance},
@@ -63,19 +73,6 @@ QwbSerializer::QwbSerializer() {
         {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
     };
     for (const auto& reader : readers) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
-    // The widget readers of layouts, views, sliders and texts.
-    const std::pair<const char*, quillon::ObjectFactory::Instance> widgetReaders[] = {
-        {"TextReader", &TextReader::createInstance},
-        {"LayoutReader", &LayoutReader::createInstance},
-        {"ScrollViewReader", &ScrollViewReader::createInstance},
-        {"ListViewReader", &ListViewReader::createInstance},
-        {"PageViewReader", &PageViewReader::createInstance},
-        {"SliderReader", &SliderReader::createInstance},
-        {"TextAtlasReader", &TextAtlasReader::createInstance},
-        {"TextBMFontReader", &TextBMFontReader::createInstance},
-        {"TextFieldReader", &TextFieldReader::createInstance},
-    };
-    for (const auto& reader : widgetReaders) quillon::ObjectFactory::TypeEntry(reader.first, reader.second);
 }
 
 int QwbSerializer::getResourceType(const std::string& type) {

@@ -97,7 +97,12 @@ bool WidgetPropertiesReader0300::applyReaderAndCustom(const std::string& classNa
     applyReader(reader, widget);
     // No custom property is the common case: the widget gets a null document, unlogged.
     rapidjson::Document custom;
-    if (!customText.empty()) quillon::utils::parseJsonText(custom, customText, "GUIReader: the custom property of a " + className);
+    quillon::utils::JsonParseFailure failure;
+    if (!customText.empty() &&
+        !quillon::utils::parseJsonText(custom, customText, "GUIReader: the custom property of a " + className, failure)) {
+        quillon::log("GetParseError %d\n", failure.code);
+        quillon::log("%s", failure.detail.c_str());
+    }
     applyCustomJsonProperties(className, widget, custom);
     return true;
 }

@@ -6,9 +6,11 @@
 #include "phone/foundation/UserDefaults.h"
 #include "phone/gl/GLContext.h"
 #include "phone/ui/Application.h"
+#include "phone/ui/Screen.h"
 #include "quillon/base/QLDirector.h"
-#include "quillon/platform/QLDevice.h"
 #include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/QLGLView.h"
+#include "quillon/platform/ios/QLEAGLView.h"
 
 NS_QL_BEGIN
 
@@ -78,9 +80,7 @@ const char* Application::getCurrentLanguageCode() {
 }
 
 ApplicationProtocol::Platform Application::getTargetPlatform() {
-    // The device's idiom reaches the engine only through its DPI: 132 per unit of screen scale
-    // on a pad, 163 on a phone, 160 otherwise.
-    return Device::getDPI() % 132 == 0 ? Platform::OS_IPAD : Platform::OS_IPHONE;
+    return phone::Screen::main().isPad() ? Platform::OS_IPAD : Platform::OS_IPHONE;
 }
 
 std::string Application::getVersion() {
@@ -137,7 +137,12 @@ void QLDirectorCaller::setAnimationInterval(double interval) {
 void QLDirectorCaller::doCaller() {
     Director* director = Director::getInstanceIfExists();
     if (!director) return;  // nothing to drive before the engine started
-    if (_context) _context->makeCurrent();
+    // Another view or a test may have made its own context current since the last frame.
+    if (GLView* glView = director->getOpenGLView()) {
+        if (auto* view = static_cast<QLEAGLView*>(glView->getEAGLView())) {
+            if (phone::GLContext* context = view->context()) context->makeCurrent();
+        }
+    }
     director->mainLoop();
 }
 

@@ -12,7 +12,6 @@
 
 namespace phone {
 class DisplayLink;
-class GLContext;
 }  // namespace phone
 
 NS_QL_BEGIN
@@ -40,8 +39,8 @@ protected:
     static Application* sm_pSharedApplication;
 };
 
-// The frame driver: a display link on the main run loop; each tick makes the GL context current
-// (when one is set) and runs the Director's main loop.
+// The frame driver: a display link on the main run loop; each tick makes the context of the
+// Director's GL view current and runs the Director's main loop.
 class QLDirectorCaller {
 public:
     static QLDirectorCaller* sharedDirectorCaller();
@@ -55,13 +54,10 @@ public:
     int interval() const { return _interval; }
     void setInterval(int interval) { _interval = interval; }
     bool isRunning() const;
-    // The context the frame runs in (the GL view's); null leaves the current one.
-    void setContext(std::shared_ptr<phone::GLContext> context) { _context = std::move(context); }
 
 private:
     QLDirectorCaller() = default;
     std::shared_ptr<phone::DisplayLink> _displayLink;
-    std::shared_ptr<phone::GLContext> _context;
     int _interval = 1;
 };
 

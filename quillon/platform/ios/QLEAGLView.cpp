@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <GLES3/gl3.h>
+
 #include "phone/gl/GLContext.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Keyboard.h"
@@ -40,24 +42,70 @@ QLEAGLView::~QLEAGLView() { phone::NotificationCenter::defaultCenter().removeObs
 
 std::shared_ptr<QLEAGLView> QLEAGLView::viewWithFrame(const phone::Rect& frame, phone::GLColorFormat pixelFormat,
                                                       GLenum depthFormat, double contentScaleFactor) {
+    return viewWithFrame(frame, pixelFormat, depthFormat, false, nullptr, false, 0, contentScaleFactor);
+}
+
+std::shared_ptr<QLEAGLView> QLEAGLView::viewWithFrame(const phone::Rect& frame, phone::GLColorFormat pixelFormat,
+                                                      GLenum depthFormat, bool preserveBackbuffer,
+                                                      const phone::GLContext* sharegroup, bool multiSampling,
+                                                      unsigned int numberOfSamples, double contentScaleFactor) {
     auto view = std::make_shared<QLEAGLView>(frame);
+    view->_isUseUITextField = true;
     view->_pixelFormat = pixelFormat;
     view->_depthFormat = depthFormat;
+    view->_multiSampling = multiSampling;
+    view->_requestedSamples = numberOfSamples;
+    view->_preserveBackbuffer = preserveBackbuffer;
+    view->dropMarkedText();
+    // The drawable takes its pixel size from the scale: set before the surface is made.
     view->_contentScaleFactor = contentScaleFactor > 0 ? contentScaleFactor : 1.0;
-    if (!view->setupSurface()) return nullptr;
+    if (!view->setupSurfaceWithSharegroup(sharegroup)) return nullptr;
+    view->_originalRect = view->frame();
+    view->_keyboardShowNotification.reset();
     return view;
 }
 
-bool QLEAGLView::setupSurface() {
+std::shared_ptr<QLEAGLView> QLEAGLView::initWithCoder(const phone::Rect& archivedFrame) {
+    auto view = std::make_shared<QLEAGLView>(archivedFrame);
+    view->_originalRect = phone::Rect();
+    view->_pixelFormat = phone::GLColorFormat::RGB565;
+    view->_depthFormat = 0;
+    view->_multiSampling = false;
+    view->_requestedSamples = 0;
+    view->_size = view->layer()->bounds().size;
+    view->dropMarkedText();
+    if (!view->setupSurfaceWithSharegroup(nullptr)) return nullptr;
+    return view;
+}
+
+bool QLEAGLView::setupSurfaceWithSharegroup(const phone::GLContext* sharegroup) {
+    setOpaque(true);
     _drawable = std::make_shared<phone::GLDrawable>(getWidth(), getHeight(), _pixelFormat, _contentScaleFactor);
-    _renderer = QLES2Renderer::create(_depthFormat, _pixelFormat == phone::GLColorFormat::RGB565 ? 0x8D62 : 0x8058,
-                                      false, 0);
+    _renderer = QLES2Renderer::create(_depthFormat, convertPixelFormat(_pixelFormat), sharegroup, _multiSampling,
+                                      _requestedSamples);
     if (!_renderer) {
         QLREPORT(false, "OpenGL ES 2.O is required.");
         return false;
     }
+    _context = _renderer->context();
+    _discardFramebufferSupported = true;
     checkGLErrorInMethod("-[QLEAGLView setupSurfaceWithSharegroup:]", __LINE__);
     return true;
+}
+
+GLenum QLEAGLView::convertPixelFormat(phone::GLColorFormat pixelFormat) {
+    return pixelFormat == phone::GLColorFormat::RGB565 ? 0x8D62 : 0x8058;
+}
+
+phone::Point QLEAGLView::convertPointFromViewToSurface(const phone::Point& point) const {
+    const phone::Rect b = bounds();
+    return phone::Point((point.x - b.x()) / b.width() * _size.width, (point.y - b.y()) / b.height() * _size.height);
+}
+
+phone::Rect QLEAGLView::convertRectFromViewToSurface(const phone::Rect& rect) const {
+    const phone::Rect b = bounds();
+    return phone::Rect((rect.x() - b.x()) / b.width() * _size.width, (rect.y() - b.y()) / b.height() * _size.height,
+                       rect.width() / b.width() * _size.width, rect.height() / b.height() * _size.height);
 }
 
 int QLEAGLView::getWidth() const {
@@ -75,9 +123,9 @@ void QLEAGLView::setContentScaleFactor(double factor) {
 
 void QLEAGLView::layoutSubviews() {
     if (!_renderer) return;
-    _renderer->context()->makeCurrent();
+    _context->makeCurrent();
     _drawable->setPixelSize(getWidth(), getHeight());
-    glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFrameBuffer());
     _renderer->resizeFromLayer(_drawable);
     _size = phone::Size(_renderer->backingSize().width, _renderer->backingSize().height);
     // A frame at once, so the resized surface never shows stale pixels.
@@ -88,16 +136,39 @@ void QLEAGLView::layoutSubviews() {
 
 void QLEAGLView::swapBuffers() {
     if (!_renderer) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFramebuffer());
-    glBindRenderbuffer(GL_RENDERBUFFER, _renderer->colorRenderbuffer());
+    const Size backing = _renderer->backingSize();
+    const GLint w = static_cast<GLint>(backing.width), h = static_cast<GLint>(backing.height);
+    if (_multiSampling) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _renderer->msaaFrameBuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _renderer->defaultFrameBuffer());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (_discardFramebufferSupported) {
+        if (_multiSampling) {
+            if (_depthFormat) {
+                const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+                glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+            } else {
+                const GLenum attachments[] = {GL_COLOR_ATTACHMENT0};
+                glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, attachments);
+            }
+        } else if (_depthFormat) {
+            const GLenum attachments[] = {GL_DEPTH_ATTACHMENT};
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, attachments);
+        }
+    }
+    // Presenting reads the frame back from the frame buffer bound for reading: the resolved one.
+    glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFrameBuffer());
+    glBindRenderbuffer(GL_RENDERBUFFER, _renderer->colorRenderBuffer());
     // The frame on show goes before the next is read back, so that two are never held at once
     // (4 MB each at 750 x 1334); a surface of no size reads nothing back and keeps its last.
-    const Size backing = _renderer->backingSize();
-    if (backing.width > 0 && backing.height > 0) {
+    if (w > 0 && h > 0) {
         layer()->setContents(nullptr);
         _drawable->releaseContents();
     }
-    if (_renderer->context()->presentRenderbuffer(GL_RENDERBUFFER)) layer()->setContents(_drawable->contents());
+    if (_context->presentRenderbuffer(GL_RENDERBUFFER)) layer()->setContents(_drawable->contents());
+    checkGLErrorInMethod("-[QLEAGLView swapBuffers]", __LINE__);
+    if (_multiSampling) glBindFramebuffer(GL_FRAMEBUFFER, _renderer->msaaFrameBuffer());
 }
 
 GLView* QLEAGLView::glView() const {

@@ -1,7 +1,9 @@
 #pragma once
 // QLEAGLView: the phone view the engine draws into. It owns the ES 2 frame-buffer renderer and
 // a GL drawable the size of its bounds in pixels; swapBuffers presents the frame into the
-// view's layer contents, so a screenshot of the window shows what the engine drew. Touches on
+// view's layer contents, so a screenshot of the window shows what the engine drew. With
+// multisampling the engine draws into the renderer's multisampled frame buffer, which the swap
+// resolves into the presented one. Touches on
 // the view go to the engine's GL view in surface pixels (ten per event at most). As a text
 // input it hands typed text to the engine's input-method dispatcher, and it turns the
 // keyboard's notifications into design points for the dispatcher's delegates.
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/graphics/AttributedString.h"
 #include "phone/gl/GLDrawable.h"
 #include "phone/ui/TextInputTarget.h"
 #include "phone/ui/View.h"
@@ -26,15 +29,28 @@ public:
     // Touches of one platform event handed on at most.
     static constexpr int kMaxTouchesPerEvent = 10;
 
-    // Null when no ES 2 context can be made ("OpenGL ES 2.O is required.").
+    // Null when no ES 2 context can be made ("OpenGL ES 2.O is required."). The short form has
+    // no retained backing, no share group and no multisampling. `contentScaleFactor` is the
+    // screen's scale (pixels per point).
     static std::shared_ptr<QLEAGLView> viewWithFrame(const phone::Rect& frame,
                                                      phone::GLColorFormat pixelFormat = phone::GLColorFormat::RGB565,
                                                      GLenum depthFormat = 0, double contentScaleFactor = 1.0);
+    // `sharegroup`: a context whose textures, buffers and programs the view's context shares
+    // (null: none). `numberOfSamples` is capped at GL's maximum.
+    static std::shared_ptr<QLEAGLView> viewWithFrame(const phone::Rect& frame, phone::GLColorFormat pixelFormat,
+                                                     GLenum depthFormat, bool preserveBackbuffer,
+                                                     const phone::GLContext* sharegroup, bool multiSampling,
+                                                     unsigned int numberOfSamples, double contentScaleFactor = 1.0);
+    // A view as an interface file describes it (its frame): RGB565, no depth, no multisampling;
+    // the content scale and the keyboard's resting frame keep their initial values.
+    static std::shared_ptr<QLEAGLView> initWithCoder(const phone::Rect& archivedFrame);
 
     explicit QLEAGLView(const phone::Rect& frame);
     ~QLEAGLView() override;
 
     void layoutSubviews() override;
+    // Resolves a multisampled frame, lets GL drop what the next frame redraws anyway (the depth
+    // buffer; with multisampling the multisampled colour too), and presents.
     void swapBuffers();
 
     int getWidth() const;
@@ -43,8 +59,20 @@ public:
     void setContentScaleFactor(double factor);
     const phone::Size& surfaceSize() const { return _size; }
     QLES2Renderer* renderer() const { return _renderer.get(); }
-    phone::GLContext* context() const { return _renderer ? _renderer->context() : nullptr; }
+    phone::GLContext* context() const { return _context; }
     const std::shared_ptr<phone::GLDrawable>& drawable() const { return _drawable; }
+    phone::GLColorFormat pixelFormat() const { return _pixelFormat; }
+    GLenum depthFormat() const { return _depthFormat; }
+    bool preserveBackbuffer() const { return _preserveBackbuffer; }
+    // Fixed at creation: the renderer's buffers are built for it.
+    bool isMultiSampling() const { return _multiSampling; }
+    unsigned int requestedSamples() const { return _requestedSamples; }
+
+    // The GL internal format of a colour format: GL_RGB565 for RGB565, else GL_RGBA8.
+    static GLenum convertPixelFormat(phone::GLColorFormat pixelFormat);
+    // View points to surface pixels (bounds origin at 0, bounds size to surface size).
+    phone::Point convertPointFromViewToSurface(const phone::Point& point) const;
+    phone::Rect convertRectFromViewToSurface(const phone::Rect& rect) const;
 
     // The engine view that receives this view's touches (not owned).
     void setGLView(GLView* glView) { _glView = glView; }
@@ -71,6 +99,16 @@ public:
     const std::optional<std::string>& markedText() const { return _markedText; }
     int autocapitalizationType() const { return 0; }
     phone::Rect caretRectForPosition(const void* position);
+
+    // Nothing is selected: a new, empty range each time.
+    phone::TextRange selectedTextRange() const { return phone::TextRange(); }
+    // The platform's text-input properties: the delegate is only kept (not owned); the document
+    // has no positions, so its ends and its tokenizer are none.
+    void* inputDelegate() const { return _inputDelegate; }
+    void setInputDelegate(void* delegate) { _inputDelegate = delegate; }
+    const void* beginningOfDocument() const { return nullptr; }
+    const void* endOfDocument() const { return nullptr; }
+    const void* tokenizer() const { return nullptr; }
 
     // The rest of the platform's text-input protocol is not supported: each logs its name and
     // answers a constant (positions and ranges are opaque; nullptr is none).
@@ -110,20 +148,26 @@ public:
     void handleTouchesAfterKeyboardShow();
 
 private:
-    bool setupSurface();
+    bool setupSurfaceWithSharegroup(const phone::GLContext* sharegroup);
     void forward(const phone::TouchSet& touches, int phase);
     GLView* glView() const;
     void dropMarkedText() const { _markedText.reset(); }
 
     std::unique_ptr<QLES2Renderer> _renderer;
+    phone::GLContext* _context = nullptr;  // the renderer's
     std::shared_ptr<phone::GLDrawable> _drawable;
     phone::GLColorFormat _pixelFormat = phone::GLColorFormat::RGB565;
     GLenum _depthFormat = 0;
+    bool _preserveBackbuffer = false;
     phone::Size _size;
+    bool _discardFramebufferSupported = false;
+    unsigned int _requestedSamples = 0;
+    bool _multiSampling = false;
     double _contentScaleFactor = 1.0;
     GLView* _glView = nullptr;
 
     bool _isUseUITextField = true;
+    void* _inputDelegate = nullptr;
     mutable std::optional<std::string> _markedText;
     phone::Rect _caretRect;
     std::optional<phone::Notification> _keyboardShowNotification;

@@ -1,6 +1,7 @@
 #include "quillon/platform/ios/QLES2Renderer.h"
 
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,17 +10,14 @@
 #include "phone/gl/GLDrawable.h"
 #include "quillon/base/QLConsole.h"
 
-#ifndef GL_MAX_SAMPLES
-#define GL_MAX_SAMPLES 0x8D57
-#endif
-
 NS_QL_BEGIN
 
-std::unique_ptr<QLES2Renderer> QLES2Renderer::create(GLenum depthFormat, GLenum pixelFormat, bool multiSampling,
+std::unique_ptr<QLES2Renderer> QLES2Renderer::create(GLenum depthFormat, GLenum pixelFormat,
+                                                     const phone::GLContext* sharegroup, bool multiSampling,
                                                      unsigned int requestedSamples) {
     std::unique_ptr<QLES2Renderer> r(new QLES2Renderer());
     try {
-        r->_context = phone::GLContext::create();
+        r->_context = phone::GLContext::create(sharegroup, multiSampling ? static_cast<int>(requestedSamples) : 0);
     } catch (const std::exception& e) {
         log("quillon: %s", e.what());
         return nullptr;
@@ -60,8 +58,6 @@ bool QLES2Renderer::resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& la
     log("quillon: surface size: %dx%d", _backingWidth, _backingHeight);
 
     if (_multiSampling) {
-        // Multisampled storage needs an extension ES 2 on this platform lacks; the buffer is
-        // still replaced each resize so the names behave as on the device.
         if (_msaaColorbuffer) {
             glDeleteRenderbuffers(1, &_msaaColorbuffer);
             _msaaColorbuffer = 0;
@@ -70,7 +66,8 @@ bool QLES2Renderer::resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& la
         glGenRenderbuffers(1, &_msaaColorbuffer);
         QLASSERT(_msaaColorbuffer, "Can't create MSAA color buffer");
         glBindRenderbuffer(GL_RENDERBUFFER, _msaaColorbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, _pixelFormat, _backingWidth, _backingHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(_samplesToUse), _pixelFormat,
+                                         _backingWidth, _backingHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColorbuffer);
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -86,7 +83,12 @@ bool QLES2Renderer::resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& la
             QLASSERT(_depthBuffer, "Can't create depth buffer");
         }
         glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, _depthFormat, _backingWidth, _backingHeight);
+        if (_multiSampling) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(_samplesToUse), _depthFormat,
+                                             _backingWidth, _backingHeight);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, _depthFormat, _backingWidth, _backingHeight);
+        }
         // A stencil-only buffer (GL_STENCIL_INDEX8) serves a surface that draws in 2D with
         // clipping: a byte a pixel, where depth and stencil together take four.
         if (_depthFormat != GL_STENCIL_INDEX8)

@@ -8,34 +8,38 @@
 #include <memory>
 #include <string>
 
-#include "quillon/math/QLGeometry.h"
-
-namespace phone {
-class GLContext;
-class GLDrawable;
-}  // namespace phone
+#include "quillon/platform/ios/QLESRenderer.h"
 
 NS_QL_BEGIN
 
-class QLES2Renderer {
+class QLES2Renderer : public QLESRenderer {
 public:
-    // Null when no context could be made or made current.
-    static std::unique_ptr<QLES2Renderer> create(GLenum depthFormat, GLenum pixelFormat, bool multiSampling,
+    // Null when no context could be made or made current. With a share group (a context), the
+    // new context shares its objects. With multisampling the engine draws into a multisampled
+    // frame buffer of min(requested, GL's maximum) samples that the view resolves at each swap.
+    static std::unique_ptr<QLES2Renderer> create(GLenum depthFormat, GLenum pixelFormat,
+                                                 const phone::GLContext* sharegroup, bool multiSampling,
                                                  unsigned int requestedSamples);
-    ~QLES2Renderer();
+    ~QLES2Renderer() override;
 
-    // Gives the colour renderbuffer the drawable's storage and (re)builds the depth buffer;
-    // true when the frame buffer is complete.
-    bool resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& layer);
+    bool resizeFromLayer(const std::shared_ptr<phone::GLDrawable>& layer) override;
 
-    phone::GLContext* context() const { return _context.get(); }
-    Size backingSize() const { return Size(static_cast<float>(_backingWidth), static_cast<float>(_backingHeight)); }
+    phone::GLContext* context() const override { return _context.get(); }
+    Size backingSize() const override {
+        return Size(static_cast<float>(_backingWidth), static_cast<float>(_backingHeight));
+    }
+    // Each buffer name answers under both spellings.
     GLuint defaultFramebuffer() const { return _defaultFramebuffer; }
+    GLuint defaultFrameBuffer() const override { return _defaultFramebuffer; }
     GLuint colorRenderbuffer() const { return _colorRenderbuffer; }
-    GLuint depthBuffer() const { return _depthBuffer; }
+    GLuint colorRenderBuffer() const override { return _colorRenderbuffer; }
     GLuint msaaFramebuffer() const { return _msaaFramebuffer; }
+    GLuint msaaFrameBuffer() const override { return _msaaFramebuffer; }
     GLuint msaaColorbuffer() const { return _msaaColorbuffer; }
+    GLuint msaaColorBuffer() const override { return _msaaColorbuffer; }
+    GLuint depthBuffer() const { return _depthBuffer; }
     unsigned int samplesToUse() const { return _samplesToUse; }
+    bool isMultiSampling() const { return _multiSampling; }
     std::string description() const;
 
 private:

@@ -201,8 +201,13 @@ TEST_F(MapLayerTest, companionsAreRebuiltFromTheFileAndOverlappingOnesAreTappedT
     ASSERT_EQ(map->getFriends().size(), 1u);
     EXPECT_EQ(map->getFriends()[0]->getFriendInfo()->accountId, "c");
     files.writeFile("game_friends_show", "not json");
+    ::testing::internal::CaptureStdout();
     map->loadFriends();
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(map->getFriends().empty());
+    // The parser's code (3, an invalid value), then where and why.
+    EXPECT_NE(log.find("game_friends_show data parse error: 3 "), std::string::npos) << log;
+    EXPECT_NE(log.find("game_friends_show: not JSON"), std::string::npos) << log;
 }
 
 TEST_F(MapLayerTest, aCompanionListOfThousandsDrawsAHundredAndADeepOneNone) {

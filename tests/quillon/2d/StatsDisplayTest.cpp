@@ -137,6 +137,7 @@ TEST_F(StatsTest, TheGlyphImageIsAPNGCharacterMapOfTwelveByThirtyTwoCells) {
     ssize_t length = 0;
     Director::getStatsGlyphImage(&data, &length);
     ASSERT_NE(data, nullptr);
+    EXPECT_EQ(static_cast<ssize_t>(fpsImagesLength()), length);
     auto* image = new Image();
     ASSERT_TRUE(image->initWithImageData(data, length));
     EXPECT_EQ(image->getWidth() % 12, 0);

@@ -299,7 +299,12 @@ ActionTimeline* ActionTimelineCache::loadActionFromJsonContent(const std::string
                                                                const std::string& content) {
     if (ActionTimeline* cached = _animationActions.at(fileName)) return cached;
     rapidjson::Document document;
-    if (!quillon::utils::parseJsonText(document, content, fileName)) return nullptr;
+    quillon::utils::JsonParseFailure failure;
+    if (!quillon::utils::parseJsonText(document, content, fileName, failure)) {
+        quillon::log("GetParseError %d\n", failure.code);
+        quillon::log("%s", failure.detail.c_str());
+        return nullptr;
+    }
     return loadActionFromJsonDocument(fileName, document);
 }
 

@@ -52,6 +52,15 @@ const char* const kWidgetTypes[] = {"LabelAtlas", "LabelBMFont", "Panel",      "
 // The node levels of the JSON path being built now, nested files included.
 int jsonNodeDepth = 0;
 
+// A refused text logs the parser's code, then the reason.
+bool parseSceneText(rapidjson::Document& document, const std::string& text, const std::string& source) {
+    utils::JsonParseFailure failure;
+    if (utils::parseJsonText(document, text, source, failure)) return true;
+    log("GetParseError %d\n", failure.code);
+    log("%s", failure.detail.c_str());
+    return false;
+}
+
 }  // namespace
 
 void QWLoader::initNodeTypeLoaders() {
@@ -107,7 +116,7 @@ Node* QWLoader::loadNodeWithFile(const std::string& fileName) {
     const std::string content = FileUtils::getInstance()->getStringFromFile(fileName);
     // Read once for the nodes and the timeline, so a file that is no JSON is named once.
     rapidjson::Document document;
-    if (!utils::parseJsonText(document, content, fileName)) return nullptr;
+    if (!parseSceneText(document, content, fileName)) return nullptr;
     Node* node = loadNodeWithDocument(document);
     quillwork::timeline::ActionTimelineCache::getInstance()->loadActionFromJsonDocument(fileName, document);
     return node;
@@ -115,7 +124,7 @@ Node* QWLoader::loadNodeWithFile(const std::string& fileName) {
 
 Node* QWLoader::loadNodeWithContent(const std::string& content, const std::string& source) {
     rapidjson::Document document;
-    if (!utils::parseJsonText(document, content, source.empty() ? std::string("QWLoader: the JSON scene") : source)) {
+    if (!parseSceneText(document, content, source.empty() ? std::string("QWLoader: the JSON scene") : source)) {
         return nullptr;
     }
     return loadNodeWithDocument(document);
@@ -318,7 +327,7 @@ Node* QWLoader::loadWidget(const rapidjson::Value& options) {
             const std::string custom = jsonText(options, "customProperty");
             // No custom property is the common case: the widget gets a null document, unlogged.
             rapidjson::Document document;
-            if (!custom.empty()) utils::parseJsonText(document, custom, "QWLoader: the custom property of a " + name);
+            if (!custom.empty()) parseSceneText(document, custom, "QWLoader: the custom property of a " + name);
             properties->applyCustomJsonProperties(name, widget, document);
         } else {
             log("Widget or WidgetReader doesn't exists!!!  Please check your protocol buffers file.");

@@ -120,6 +120,15 @@ TEST_F(ComAudioTest, aJsonDescriptionNamesTheComponentAndStartsBackgroundMusic) 
     EXPECT_FALSE(ComAudio::create()->serialize(nullptr));
     SerData none;
     EXPECT_FALSE(ComAudio::create()->serialize(&none));
+    // A reader holding any component reaches the audio component's own reading; the base has
+    // nothing to read and accepts.
+    quillon::Component* component = ComAudio::create();
+    document.Parse(R"({"classname":"QLComAudio","name":"fx","fileData":{"path":"theme.wav","resourceType":0}})");
+    SerData data;
+    data._rData = &document;
+    EXPECT_TRUE(component->serialize(&data));
+    EXPECT_EQ(component->getName(), "fx");
+    EXPECT_TRUE(quillon::Component::create()->serialize(nullptr));
 }
 
 TEST_F(ComAudioTest, aBinaryDescriptionIsReadByPosition) {

@@ -108,6 +108,7 @@ TEST_F(WidgetPropertiesReaderTest, customClassesGetTheirPropertiesEvenWhenTheyDo
     EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: not JSON"), 1) << printed;
     EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: refused, nested deeper"), 1) << printed;
     EXPECT_EQ(countOf(printed, "custom property"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError "), 2) << printed;
     EXPECT_TRUE(GUIReader::getInstance()->getFileDesignSize("ui.json").equals(quillon::Size(100, 50)));
     GUIReader::getInstance()->registerTypeAndCallBack("BadgeWidget", nullptr, nullptr);
 }

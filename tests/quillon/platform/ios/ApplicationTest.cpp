@@ -7,6 +7,8 @@
 #include "phone/foundation/Json.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/ui/Screen.h"
+#include "quillon/platform/QLDevice.h"
 #include "quillon/platform/ios/QLApplication.h"
 
 using namespace quillon;
@@ -101,4 +103,34 @@ TEST_F(ApplicationTest, OpeningSomethingThatIsNoURLFails) {
     EXPECT_FALSE(app.openURL(""));
     EXPECT_FALSE(app.openURL("no url at all"));
     EXPECT_EQ(app.getVersion(), "");
+}
+
+TEST_F(ApplicationTest, ThePlatformIsTheDevicesIdiom) {
+    TestApp app;
+    struct Case {
+        phone::Size points;
+        double scale;
+        bool pad;
+        ApplicationProtocol::Platform platform;
+    };
+    const Case cases[] = {
+        {{375, 667}, 2, false, ApplicationProtocol::Platform::OS_IPHONE},
+        {{414, 736}, 3, false, ApplicationProtocol::Platform::OS_IPHONE},
+        {{768, 1024}, 2, true, ApplicationProtocol::Platform::OS_IPAD},
+        {{768, 1024}, 1, true, ApplicationProtocol::Platform::OS_IPAD},
+    };
+    for (const Case& c : cases) {
+        phone::Screen::main().configure(c.points, c.scale, c.pad);
+        EXPECT_EQ(app.getTargetPlatform(), c.platform) << c.points.width << " at " << c.scale;
+    }
+    // The engine's density answer plays no part: a phone whose density reads like a pad's.
+    Device::setScreenInfoProvider([] {
+        Device::ScreenInfo info;
+        info.idiom = Device::ScreenInfo::Idiom::PAD;
+        return info;
+    });
+    phone::Screen::main().configure({375, 667}, 2, false);
+    EXPECT_EQ(app.getTargetPlatform(), ApplicationProtocol::Platform::OS_IPHONE);
+    Device::setScreenInfoProvider(nullptr);
+    phone::Screen::main().reset();
 }

@@ -108,7 +108,7 @@ TEST(GLViewPolicies, AnUnknownPolicyIsAContractViolation) {
 }
 
 TEST(ES2Renderer, BuildsTheViewsBuffersOnTheDrawableAndPresentsWhatWasDrawn) {
-    auto renderer = QLES2Renderer::create(GL_DEPTH24_STENCIL8_OES, GL_RGB565, false, 0);
+    auto renderer = QLES2Renderer::create(GL_DEPTH24_STENCIL8_OES, GL_RGB565, nullptr, false, 0);
     ASSERT_NE(renderer, nullptr) << "EGL must come up headless";
     auto drawable = std::make_shared<phone::GLDrawable>(48, 32, phone::GLColorFormat::RGB565);
     ASSERT_TRUE(renderer->resizeFromLayer(drawable));
@@ -165,7 +165,7 @@ TEST(ES2Renderer, BuildsTheViewsBuffersOnTheDrawableAndPresentsWhatWasDrawn) {
 }
 
 TEST(ES2Renderer, AStencilOnlyBufferAttachesAsStencilAlone) {
-    auto renderer = QLES2Renderer::create(GL_STENCIL_INDEX8, GL_RGB565, false, 0);
+    auto renderer = QLES2Renderer::create(GL_STENCIL_INDEX8, GL_RGB565, nullptr, false, 0);
     ASSERT_NE(renderer, nullptr);
     auto drawable = std::make_shared<phone::GLDrawable>(16, 16, phone::GLColorFormat::RGB565);
     ASSERT_TRUE(renderer->resizeFromLayer(drawable));
@@ -185,7 +185,7 @@ TEST(ES2Renderer, AStencilOnlyBufferAttachesAsStencilAlone) {
 }
 
 TEST(ES2Renderer, DestroyingLeavesNoCurrentContext) {
-    auto renderer = QLES2Renderer::create(GL_DEPTH_COMPONENT16, GL_RGBA8_OES, false, 0);
+    auto renderer = QLES2Renderer::create(GL_DEPTH_COMPONENT16, GL_RGBA8_OES, nullptr, false, 0);
     ASSERT_NE(renderer, nullptr);
     auto drawable = std::make_shared<phone::GLDrawable>(16, 16);
     EXPECT_TRUE(renderer->resizeFromLayer(drawable));
@@ -196,6 +196,100 @@ TEST(ES2Renderer, DestroyingLeavesNoCurrentContext) {
     EXPECT_TRUE(renderer->context()->isCurrent());
     renderer.reset();
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
+TEST(ES2Renderer, MultisamplingCapsTheSamplesAndRenewsOnlyTheColourBufferOnResize) {
+    auto renderer = QLES2Renderer::create(GL_DEPTH24_STENCIL8_OES, GL_RGBA8_OES, nullptr, true, 64);
+    ASSERT_NE(renderer, nullptr);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES_EXT, &maxSamples);
+    ASSERT_GT(maxSamples, 1) << "the ES 3 context offers multisampled renderbuffers";
+    EXPECT_EQ(renderer->samplesToUse(), static_cast<unsigned int>(maxSamples)) << "64 asked for, the maximum given";
+    EXPECT_GT(renderer->context()->samples(), 0) << "made on a multisampled configuration";
+    auto drawable = std::make_shared<phone::GLDrawable>(32, 16);
+    ASSERT_TRUE(renderer->resizeFromLayer(drawable));
+    const GLuint msaaFramebuffer = renderer->msaaFrameBuffer(), depth = renderer->depthBuffer();
+    ASSERT_NE(msaaFramebuffer, 0u);
+    ASSERT_NE(renderer->msaaColorBuffer(), 0u);
+    EXPECT_EQ(renderer->msaaFramebuffer(), msaaFramebuffer) << "both spellings";
+    GLint bound = 0, samples = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), msaaFramebuffer) << "the engine draws into the multisampled buffer";
+    glBindRenderbuffer(GL_RENDERBUFFER, renderer->msaaColorBuffer());
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES_EXT, &samples);
+    EXPECT_EQ(samples, maxSamples);
+    GLint depthName = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &depthName);
+    EXPECT_EQ(static_cast<GLuint>(depthName), depth) << "depth and stencil sit on the multisampled buffer";
+
+    drawable->setPixelSize(40, 20);
+    ASSERT_TRUE(renderer->resizeFromLayer(drawable));
+    GLint width = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, renderer->msaaColorBuffer());
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    EXPECT_EQ(width, 40) << "a new multisampled colour buffer of the new size";
+    EXPECT_EQ(renderer->msaaFrameBuffer(), msaaFramebuffer);
+    EXPECT_EQ(renderer->depthBuffer(), depth);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+}
+
+TEST(ES2Renderer, ARendererInAShareGroupSeesTheOthersObjects) {
+    auto first = QLES2Renderer::create(0, GL_RGB565, nullptr, false, 0);
+    ASSERT_NE(first, nullptr);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    auto shared = QLES2Renderer::create(0, GL_RGB565, first->context(), false, 0);
+    auto alone = QLES2Renderer::create(0, GL_RGB565, nullptr, false, 0);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(alone, nullptr);
+    ASSERT_TRUE(shared->context()->makeCurrent());
+    EXPECT_TRUE(glIsTexture(texture));
+    ASSERT_TRUE(alone->context()->makeCurrent());
+    EXPECT_FALSE(glIsTexture(texture));
+    ASSERT_TRUE(first->context()->makeCurrent());
+    glDeleteTextures(1, &texture);
+}
+
+TEST(EAGLView, ItsOptionsReachTheRendererAndItsSurfaceConversionsScale) {
+    auto plain = QLEAGLView::viewWithFrame(phone::Rect(0, 0, 40, 30));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->pixelFormat(), phone::GLColorFormat::RGB565);
+    EXPECT_EQ(plain->depthFormat(), 0u);
+    EXPECT_FALSE(plain->isMultiSampling());
+    EXPECT_FALSE(plain->preserveBackbuffer());
+    EXPECT_EQ(plain->renderer()->msaaFrameBuffer(), 0u);
+    EXPECT_EQ(QLEAGLView::convertPixelFormat(phone::GLColorFormat::RGB565), static_cast<GLenum>(GL_RGB565));
+    EXPECT_EQ(QLEAGLView::convertPixelFormat(phone::GLColorFormat::RGBA8), static_cast<GLenum>(GL_RGBA8_OES));
+
+    auto view = QLEAGLView::viewWithFrame(phone::Rect(0, 0, 40, 30), phone::GLColorFormat::RGBA8,
+                                          GL_DEPTH24_STENCIL8_OES, true, plain->context(), true, 2, 2.0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->preserveBackbuffer());
+    EXPECT_EQ(view->requestedSamples(), 2u);
+    EXPECT_EQ(view->renderer()->samplesToUse(), 2u);
+    EXPECT_NE(view->context(), plain->context());
+    view->layoutSubviews();
+    EXPECT_DOUBLE_EQ(view->surfaceSize().width, 80);
+    const phone::Point p = view->convertPointFromViewToSurface(phone::Point(10, 7.5));
+    EXPECT_DOUBLE_EQ(p.x, 20);
+    EXPECT_DOUBLE_EQ(p.y, 15);
+    const phone::Rect r = view->convertRectFromViewToSurface(phone::Rect(4, 3, 20, 15));
+    EXPECT_DOUBLE_EQ(r.x(), 8);
+    EXPECT_DOUBLE_EQ(r.y(), 6);
+    EXPECT_DOUBLE_EQ(r.width(), 40);
+    EXPECT_DOUBLE_EQ(r.height(), 30);
+
+    // As an interface file describes it: the plain surface, at the initial scale.
+    auto loaded = QLEAGLView::initWithCoder(phone::Rect(0, 0, 64, 48));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->pixelFormat(), phone::GLColorFormat::RGB565);
+    EXPECT_EQ(loaded->depthFormat(), 0u);
+    EXPECT_FALSE(loaded->isMultiSampling());
+    EXPECT_DOUBLE_EQ(loaded->contentScaleFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(loaded->surfaceSize().width, 64) << "the layer's bounds until the first layout";
+    EXPECT_TRUE(loaded->isUseUITextField());
 }
 
 TEST(EAGLView, PresentsTheEnginesFrameIntoItsLayer) {

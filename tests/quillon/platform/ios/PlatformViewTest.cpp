@@ -12,6 +12,7 @@
 #include "phone/foundation/DisplayLink.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/gl/GLContext.h"
 #include "phone/ui/Layer.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
@@ -56,9 +57,9 @@ protected:
         SceneTest::TearDown();
     }
     // The game-map screen's set-up: the view, the engine's view around it, the Director.
-    Director* openScreen() {
+    Director* openScreen(bool multiSampling = false, unsigned int samples = 0) {
         eaglView = QLEAGLView::viewWithFrame(phone::Rect(0, 0, 48, 32), phone::GLColorFormat::RGBA8,
-                                             GL_DEPTH24_STENCIL8_OES);
+                                             GL_DEPTH24_STENCIL8_OES, false, nullptr, multiSampling, samples);
         EXPECT_NE(eaglView, nullptr);
         eaglView->layoutSubviews();
         glView = GLViewImpl::createWithEAGLView(eaglView);
@@ -131,4 +132,77 @@ TEST_F(PlatformViewTest, WithoutAnApplicationTheIntervalStaysWithTheDirector) {
     EXPECT_FLOAT_EQ(static_cast<float>(director->getAnimationInterval()), 1 / 20.0f);
     director->mainLoop();  // frames are driven by hand
     EXPECT_EQ(director->getTotalFrames(), 1u);
+}
+
+TEST_F(PlatformViewTest, EachTickDrawsInTheViewsContextWhateverWasCurrentBefore) {
+    app->run();
+    Director* director = openScreen();
+    director->setProjection(Director::Projection::_2D);
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 48, 32));
+    director->runWithScene(scene);
+    phone::RunLoop::main().advance(0.1);
+    const uint64_t frames = eaglView->drawable()->presentedFrames();
+    ASSERT_GT(frames, 0u);
+
+    // Another context made current between two ticks (another view, a texture upload elsewhere).
+    auto other = phone::GLContext::create();
+    ASSERT_TRUE(other->isCurrent());
+    phone::RunLoop::main().advance(0.1);
+    EXPECT_TRUE(eaglView->context()->isCurrent());
+    EXPECT_GT(eaglView->drawable()->presentedFrames(), frames);
+    const phone::ImagePtr& contents = eaglView->layer()->contents();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_GT(contents->pixelColor(24, 16).blue, 0.95) << "the frame was drawn into the view's buffers";
+}
+
+namespace {
+
+// Pixels of a presented frame whose red is neither off nor full: an edge blended by coverage.
+int partlyCoveredPixels(const phone::ImagePtr& frame) {
+    int count = 0;
+    for (int y = 0; y < frame->pixelHeight(); ++y) {
+        for (int x = 0; x < frame->pixelWidth(); ++x) {
+            const double red = frame->pixelColor(x, y).red;
+            if (red > 0.1 && red < 0.9) ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(PlatformViewTest, AMultisampledViewPresentsResolvedEdgesAndThePlainOneHardOnes) {
+    for (const bool multiSampling : {false, true}) {
+        Director* director = openScreen(multiSampling, 4);
+        ASSERT_NE(eaglView, nullptr);
+        EXPECT_EQ(eaglView->isMultiSampling(), multiSampling);
+        EXPECT_EQ(eaglView->renderer()->msaaFrameBuffer() != 0, multiSampling);
+        director->setProjection(Director::Projection::_2D);
+        auto* scene = Scene::create();
+        auto* square = LayerColor::create(Color4B(255, 0, 0, 255), 16, 16);
+        square->ignoreAnchorPointForPosition(false);
+        square->setPosition(Vec2(24, 16));
+        square->setRotation(30);  // slanted edges
+        scene->addChild(square);
+        director->runWithScene(scene);
+        director->mainLoop();
+        director->mainLoop();
+        const phone::ImagePtr contents = eaglView->layer()->contents();
+        ASSERT_NE(contents, nullptr);
+        EXPECT_GT(contents->pixelColor(24, 16).red, 0.95) << multiSampling;
+        EXPECT_LT(contents->pixelColor(2, 2).red, 0.05) << multiSampling;
+        if (multiSampling) {
+            EXPECT_GT(partlyCoveredPixels(contents), 20) << "the resolve averages the samples along the edges";
+            EXPECT_EQ(eaglView->renderer()->samplesToUse(), 4u);
+        } else {
+            EXPECT_EQ(partlyCoveredPixels(contents), 0) << "one sample a pixel: every pixel is in or out";
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        director->end();
+        director->mainLoop();
+        QLDirectorCaller::destroy();
+        drain();
+        eaglView.reset();
+    }
 }

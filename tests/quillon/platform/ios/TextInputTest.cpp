@@ -114,6 +114,19 @@ TEST_F(TextInput, TypedAndComposedTextReachTheAttachedReceiverAsUTF8) {
     EXPECT_EQ(receiver.deletes, 1);
     EXPECT_FALSE(view->hasText());
 
+    // Nothing is selected, the document has no positions, the delegate is only kept.
+    const phone::TextRange selected = view->selectedTextRange();
+    EXPECT_EQ(selected.location, 0u);
+    EXPECT_EQ(selected.length, 0u);
+    EXPECT_EQ(view->beginningOfDocument(), nullptr);
+    EXPECT_EQ(view->endOfDocument(), nullptr);
+    EXPECT_EQ(view->tokenizer(), nullptr);
+    EXPECT_EQ(view->inputDelegate(), nullptr);
+    int delegate = 0;
+    view->setInputDelegate(&delegate);
+    EXPECT_EQ(view->inputDelegate(), &delegate);
+    view->setInputDelegate(nullptr);
+
     // Unsupported parts of the protocol log their name and answer a constant.
     EXPECT_EQ(view->comparePosition(nullptr, nullptr), 0);
     EXPECT_EQ(view->baseWritingDirectionForPosition(nullptr, 0), -1);

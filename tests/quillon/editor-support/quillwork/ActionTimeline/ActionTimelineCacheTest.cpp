@@ -201,6 +201,10 @@ TEST_F(ActionTimelineCacheTest, jsonActionKeepsDurationAndSpeedButNoTimelines) {
     const std::string printed = log.text();
     EXPECT_NE(printed.find("bad.json: not JSON"), std::string::npos) << printed;
     EXPECT_NE(printed.find("deep.json: refused, nested deeper"), std::string::npos) << printed;
+    // Each refusal also logs the parser's code: an invalid value (3), a stopped parse (16).
+    EXPECT_NE(printed.find("GetParseError 3\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("GetParseError 16\n"), std::string::npos) << printed;
+    EXPECT_LT(printed.find("GetParseError 3\n"), printed.find("bad.json: not JSON")) << "the code first";
     // A cached name answers without parsing the text.
     EXPECT_NE(cache->loadActionFromJsonContent(name, "not json"), nullptr);
 }

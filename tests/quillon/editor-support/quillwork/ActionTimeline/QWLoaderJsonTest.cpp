@@ -200,6 +200,8 @@ TEST_F(QWLoaderJsonTest, nestingItselfOrClimbingOutLoadsNothing) {
     EXPECT_EQ(countOf(printed, "deeper.json: refused, nested deeper"), 1) << printed;
     EXPECT_EQ(countOf(printed, "brackets.json: refused, nested deeper"), 1) << printed;
     EXPECT_EQ(countOf(printed, "broken.json: not JSON"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError 16\n"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError 3\n"), 1) << printed;
 }
 
 }  // namespace
