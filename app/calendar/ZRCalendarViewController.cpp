@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DateHelper.h"
@@ -15,7 +14,6 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
-#include "app/Foundation/ZRPath.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRVisitorToken.h"
@@ -157,6 +155,8 @@ void ZRCalendarViewController::registerObservers() {
     on(ZREnergyService::kAchievementNotification,
        [this](const phone::Notification& n) { energyAchievementNotification(n); });
     on(kZRGoToRunNotification, [this](const phone::Notification&) { goToRun(); });
+    on(kZRRunningResultViewDidDismissNotification,
+       [this](const phone::Notification& n) { runningResultViewDidDismiss(n); });
     on(kZRGoToStatisticalPageNotification,
        [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::Statistics{3}); });
     on(ZRSNSService::kNewMessageNotification, [this](const phone::Notification&) { receiveSNSNewMessage(); });
@@ -338,8 +338,7 @@ void ZRCalendarViewController::clearData() {
     list.reloadData();
     calendarView_->setDateSelected(phone::Date::now());
     calendarView_->reload();
-    std::error_code ec;
-    std::filesystem::remove(ZRPath::currentLoginUserInfoPath(), ec);
+    ZRDataService::sharedService().removeLoginState();
     ZRHTTPManager::sharedManager().setToken("");
     ZRHTTPManager::sharedManager().cancelAllOperations();
     auto& defaults = phone::UserDefaults::standard();
@@ -791,6 +790,22 @@ void ZRCalendarViewController::energyAchievementNotification(const phone::Notifi
     if (!achievement || !*achievement) return;
     auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
     popup->finishBlock = guard_.wrap([this](const std::shared_ptr<ZREnergyAchievement>& a) {
+        if (a && a->newEnergy > 0) performMapAnimation();
+    });
+    ZRPopupQueue::sharedQueue().addView(popup);
+}
+
+// The run's screens have closed: the energy popup held back while they were up, then the
+// feedback prompt (which counts the runs).
+void ZRCalendarViewController::runningResultViewDidDismiss(const phone::Notification& note) {
+    const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
+    if (!achievement || !*achievement) {
+        ZRUserService::sharedService().showFeedbackAlertIfNeed();
+        return;
+    }
+    auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
+    popup->finishBlock = guard_.wrap([this](const std::shared_ptr<ZREnergyAchievement>& a) {
+        ZRUserService::sharedService().showFeedbackAlertIfNeed();
         if (a && a->newEnergy > 0) performMapAnimation();
     });
     ZRPopupQueue::sharedQueue().addView(popup);

@@ -88,6 +88,7 @@ public:
     bool isAskingForLocation() const { return locationManager_ != nullptr; }
     void calendarModeChange(const phone::Notification& note);
     void energyAchievementNotification(const phone::Notification& note);
+    void runningResultViewDidDismiss(const phone::Notification& note);
     void receiveSNSNewMessage();
     // The invitation link's account: its profile popup (through the router).
     void jumpToSearchViewController();
