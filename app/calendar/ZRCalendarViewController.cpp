@@ -52,6 +52,7 @@
 #include "phone/ui/Control.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
+#include "phone/ui/LongPressGestureRecognizer.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
@@ -109,6 +110,12 @@ void ZRCalendarViewController::setupUI() {
     unreadDot_->layer()->setCornerRadius(5);
     unreadDot_->setUserInteractionEnabled(false);
     moreButton_->addSubview(unreadDot_);
+#if ZESTREL_API_DEBUG_SCREENS
+    auto press = std::make_shared<phone::LongPressGestureRecognizer>([this](phone::GestureRecognizer& g) {
+        if (g.state() == phone::GestureRecognizerState::Began) devFunction();
+    });
+    phone::addGestureRecognizer(*moreButton_, press);
+#endif
     receiveSNSNewMessage();
     const double bw = 43 * s, bh = 45 * s;
     mapButton_ = button(phone::Rect(W - 20 - bw, 20 * s, bw, bh), "tab_map", "地图", [this] { mapButtonClick(); });
@@ -793,6 +800,23 @@ void ZRCalendarViewController::energyAchievementNotification(const phone::Notifi
         if (a && a->newEnergy > 0) performMapAnimation();
     });
     ZRPopupQueue::sharedQueue().addView(popup);
+}
+
+void ZRCalendarViewController::devFunction() {
+    const bool testing = phone::UserDefaults::standard().boolForKey(kTestEnvironmentKey);
+    auto sheet = std::make_shared<ZRActionSheet>();
+    sheet->addAction(ZRAlertAction::actionWithTitle(testing ? "测试环境: 开" : "测试环境: 关", 0, [testing] {
+        auto& defaults = phone::UserDefaults::standard();
+        defaults.setBool(kTestEnvironmentKey, !testing);
+        defaults.synchronize();
+    }));
+    sheet->addAction(ZRAlertAction::actionWithTitle("JPush RegId", 0, [] {
+        const auto regId = phone::UserDefaults::standard().stringForKey(ZRUserService::kRegIdKey).value_or("");
+        ZRAlertView::showWithMessage(regId.empty() ? "(无)" : regId, "我知道了");
+    }));
+    sheet->addAction(ZRAlertAction::actionWithTitle("API Debug", 0, [] { ZRHomeRouter::shared().open(ZRRoute::APIDebug{}); }));
+    sheet->addAction(ZRAlertAction::actionWithTitle("上传最新跑步", 0, [] { ZRRunService::sharedService().testUploadRunResult(); }));
+    sheet->show();
 }
 
 // The run's screens have closed: the energy popup held back while they were up, then the
