@@ -4,7 +4,6 @@
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRVisitorToken.h"
 #include "app/Services/ZRUserService.h"
-#include "app/Shell/APIDebug/ZRAPIDebugViewController.h"
 #include "app/account/ZRLogingAlterView.h"
 #include "app/account/ZRWechatAlertView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
@@ -19,6 +18,9 @@
 #include "phone/ui/Application.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "tests/app/calendar/HomeFixture.h"
+#if ZESTREL_API_DEBUG_SCREENS
+#include "app/Shell/APIDebug/ZRAPIDebugViewController.h"
+#endif
 
 using namespace zestrel::testing;
 
