@@ -49,6 +49,8 @@ public:
     const std::shared_ptr<ZREnergyAchievement>& runningAchievement() const { return runningAchievement_; }
 
     void viewDidLoad() override;
+    // An energy achievement arrived (the upload's reply): the last one is handed on at closing.
+    void runningResultAchievementNotification(const phone::Notification& note);
     bool prefersStatusBarHidden() const override { return true; }
 
     void back();

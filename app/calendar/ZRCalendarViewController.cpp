@@ -486,9 +486,9 @@ bool ZRCalendarViewController::itemComesBefore(const ZRCalendarRecordItem& a, co
     const ZRCalendarCard& ca = *a.card;
     const ZRCalendarCard& cb = *b.card;
     if (ca.isWalkCard() != cb.isWalkCard()) return ca.isWalkCard();
-    auto rank = [](const ZRCalendarCard& c) { return c.type == ZRCalendarCard::kTargetEntry ? 0 : c.type == ZRCalendarCard::kScheduleEntry ? 1 : 2; };
+    auto rank = [](const ZRCalendarCard& c) { return c.type == ZRCalendarCard::ZRCalendarCardTypeTarget ? 0 : c.type == ZRCalendarCard::ZRCalendarCardTypeSchedule ? 1 : 2; };
     if (rank(ca) != rank(cb)) return rank(ca) < rank(cb);
-    if (ca.type == ZRCalendarCard::kTargetEntry || ca.type == ZRCalendarCard::kScheduleEntry) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
+    if (ca.type == ZRCalendarCard::ZRCalendarCardTypeTarget || ca.type == ZRCalendarCard::ZRCalendarCardTypeSchedule) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
     return ca.timeIntervalSince1970 < cb.timeIntervalSince1970;
 }
 
@@ -555,8 +555,8 @@ std::optional<std::vector<ZRCalendarDot>> ZRCalendarViewController::recordColors
     const phone::Date now = phone::Date::now();
     std::vector<ZRCalendarDot> dots;
     for (const auto& c : records) {
-        if (c->type == ZRCalendarCard::kScheduleEntry && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
-        ZRCalendarDot dot{dotColorForCard(*c), c->type == ZRCalendarCard::kPunchEntry ? 0u : 1u};
+        if (c->type == ZRCalendarCard::ZRCalendarCardTypeSchedule && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
+        ZRCalendarDot dot{dotColorForCard(*c), c->type == ZRCalendarCard::ZRCalendarCardTypePunch ? 0u : 1u};
         if (c->isWalkCard() && !complete(c)) {
             if (!dates.dateIsTheSameDayThan(phone::Date(c->timeIntervalSince1970), now)) continue;
             dot.style = 1;
@@ -603,8 +603,8 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
         }
         const CardPtr card = (*item)->card;
         if (!card) return;
-        if (card->type == ZRCalendarCard::kTargetEntry || card->type == ZRCalendarCard::kScheduleEntry) {
-            analysis.recordEvent(card->type == ZRCalendarCard::kTargetEntry ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
+        if (card->type == ZRCalendarCard::ZRCalendarCardTypeTarget || card->type == ZRCalendarCard::ZRCalendarCardTypeSchedule) {
+            analysis.recordEvent(card->type == ZRCalendarCard::ZRCalendarCardTypeTarget ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
             router.open(ZRRoute::TargetDetail{card, int32_t(card->type - 1)});
             return;
         }
@@ -731,7 +731,7 @@ void ZRCalendarViewController::performMapAnimation() {
 void ZRCalendarViewController::goToRun() {
     if (todayRecords_.size() > 11) {
         const bool placeholder = std::any_of(todayRecords_.begin(), todayRecords_.end(), [](const ZRCalendarRecordItemPtr& i) {
-            return i->card && i->card->isRunCard() && (i->card->type == ZRCalendarCard::kTargetEntry || i->card->type == ZRCalendarCard::kScheduleEntry);
+            return i->card && i->card->isRunCard() && (i->card->type == ZRCalendarCard::ZRCalendarCardTypeTarget || i->card->type == ZRCalendarCard::ZRCalendarCardTypeSchedule);
         });
         if (!placeholder) {
             ZRHUD::showWithStatus("不能打卡了,长按卡片可以删除哦!");
