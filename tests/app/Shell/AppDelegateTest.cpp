@@ -211,7 +211,10 @@ TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
             // The start-up's token check finds it gone and ends the session.
             api.removeToken(token);
             relaunch();
-            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return showsLogin(); }, 10));
+            ASSERT_TRUE(phone::RunLoop::main().runUntil(
+                [] { return ZRUserService::sharedService().lastTokenCheckDate().has_value(); }, 10));
+            advance(ZRUserService::kFirstInvalidTokenDelay + 0.5);  // a first refusal is told after a moment
+            ASSERT_TRUE(showsLogin());
         } else {
             auto settings = std::make_shared<ZRSettingViewController>();
             top()->navigationController()->pushViewController(settings, false);

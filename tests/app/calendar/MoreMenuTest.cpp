@@ -198,16 +198,18 @@ TEST_F(DeveloperMenuTest, ALongPressOnMoreOpensTheDeveloperMenuAndEachRowDoesIts
     tapRow("我知道了");
 
     longPressMore();
-    tapRow("上传最新跑步");
-    ASSERT_TRUE(phone::RunLoop::main().runUntil(
-        [&] { return !api.requestsTo(ApiDouble::api("card/result/run")).empty(); }, 5));
-
-    longPressMore();
     tapRow("API Debug");
     advance(0.5);
     auto* nav = dynamic_cast<phone::NavigationController*>(window->rootViewController()->presentedViewController());
     ASSERT_TRUE(nav);
     EXPECT_TRUE(dynamic_cast<ZRAPIDebugViewController*>(nav->topViewController()));
+    window->rootViewController()->dismissViewControllerAnimated(false);
+    advance(0.5);
+
+    longPressMore();
+    tapRow("上传最新跑步");
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return !api.requestsTo(ApiDouble::api("card/result/run")).empty(); }, 5));
 }
 #else
 TEST_F(DeveloperMenuTest, AReleaseBuildHasNoWayToTheDeveloperMenu) {

@@ -7,6 +7,7 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 #include "app/photo/ZRObtainImageVC.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/media/CaptureSession.h"
 #include "phone/ui/ImageNamed.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
