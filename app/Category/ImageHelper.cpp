@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "app/Category/StringHelper.h"
+#include "phone/foundation/Logger.h"
 #include "phone/graphics/Font.h"
+#include "phone/media/PhotoImageManager.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/View.h"
 
@@ -80,6 +82,24 @@ phone::ImagePtr ImageHelper::fixOrientation(const phone::ImagePtr& image) {
                                                       : phone::Rect(0, 0, size.width, size.height);
     ctx->drawImage(*storedBitmap(*image), r);
     return ctx->makeImage();
+}
+
+phone::ImagePtr ImageHelper::imageWithAsset(const phone::PhotoAssetPtr& asset) {
+    if (!asset) return nullptr;
+    phone::PhotoImageRequestOptions options;
+    options.deliveryMode = phone::PhotoImageDeliveryMode::HighQualityFormat;
+    options.synchronous = true;
+    phone::ImagePtr picture;
+    phone::PhotoImageManager::defaultManager().requestImage(
+        asset, phone::PhotoImageManager::kMaximumSize, phone::PhotoImageContentMode::AspectFit, options,
+        [&picture](phone::ImagePtr image, const phone::PhotoImageInfo& info) {
+            if (!info.cancelled && !info.error) picture = std::move(image);
+        });
+    if (!picture) {
+        phone::Logger::shared().error("相册图片无法读取: " + asset->localIdentifier);
+        return nullptr;
+    }
+    return fixOrientation(picture);
 }
 
 phone::ImagePtr ImageHelper::croppedImage(const phone::Image& image, const phone::Rect& pixelRect) {

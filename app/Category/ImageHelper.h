@@ -10,6 +10,7 @@
 #include "phone/graphics/Geometry.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/graphics/Image.h"
+#include "phone/media/PhotoLibrary.h"
 
 namespace phone {
 class View;
@@ -31,6 +32,10 @@ public:
     // The image itself when it stands upright; else its pixels redrawn upright into a bitmap of
     // its size in points, at scale 1.
     static phone::ImagePtr fixOrientation(const phone::ImagePtr& image);
+    // A photo library item's whole picture at scale 1, standing upright (its file's orientation
+    // applied to the pixels, so the picture never shows turned); read on the calling thread.
+    // nullptr, with one error line, when the item cannot be read as a picture.
+    static phone::ImagePtr imageWithAsset(const phone::PhotoAssetPtr& asset);
     // The part of the stored bitmap inside the pixel rect, keeping scale and orientation.
     static phone::ImagePtr croppedImage(const phone::Image& image, const phone::Rect& pixelRect);
     // The part of the bitmap inside the rect times the main screen's scale; scale 1, upright.

@@ -116,6 +116,14 @@ void ZRDataService::saveLoginState(const phone::Json& userinfo, const std::strin
     }
 }
 
+void ZRDataService::removeLoginState() {
+    try {
+        phone::ProtectedStorage::standard().remove(ZRPath::currentLoginUserInfoPath());
+    } catch (const phone::Exception& e) {
+        logger().error("登录信息删除失败: " + e.error().description());
+    }
+}
+
 bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
     ++openings_;
     database_.reset();

@@ -43,6 +43,9 @@ public:
     // What the login screens write after a successful login or profile update: the reply's
     // "userinfo" (less any "passWord") and token replace the login state as one unit.
     void saveLoginState(const phone::Json& userinfo, const std::string& token);
+    // Forgets the stored login (user record and token) where it is kept, so that the next start
+    // asks for a login. The open database is not touched.
+    void removeLoginState();
     // Opens the user's database (nullptr closes it). A damaged file is set aside as
     // "database.store.corrupt" and replaced by a new one holding what still read of it. False,
     // with nobody logged in, when the account id is not a plain identifier, the folder cannot be

@@ -83,6 +83,8 @@ struct Settings {
     phone::NavigationController* navigation = nullptr;
 };
 struct NormalCardList {};
+// The developer's API debug screens (developer builds only).
+struct APIDebug {};
 struct RunSettings {};
 struct StepCountSetting {};
 struct WechatAlert {};

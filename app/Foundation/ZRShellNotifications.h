@@ -5,6 +5,10 @@
 // Posted (no object) when a run is to start: the "Run" shortcut, at once while the app runs or
 // after the launch view has faded on a cold start with a logged-in user.
 inline constexpr const char* kZRGoToRunNotification = "ZRGoToRunNotification";
+// Posted when a live run's screens have closed: by the result screen with the energy achievement
+// that arrived meanwhile (std::shared_ptr<ZREnergyAchievement>, maybe null), by the run screen
+// with no object when the run was too short to keep. The home screen shows what it held back.
+inline constexpr const char* kZRRunningResultViewDidDismissNotification = "ZRRunningResultViewDidDismissNotification";
 // Posted (no object) when the login screen should play its mascot jump: after the hand-over
 // without a logged-in user, and after the introduction pages.
 inline constexpr const char* kZRThirdLoginMonkeyJumpNotification = "ZRThirdLoginMonkeyJumpNotification";

@@ -1,6 +1,6 @@
 #pragma once
 // One card on one day of the calendar: a punched record, a weekly target's entry of the day or a
-// to-do entry (its `type`, an EntryType). Its results are linked by the shared resultId; the
+// to-do entry (its `type`, a ZRCalendarCardType). Its results are linked by the shared resultId; the
 // links below are filled by the card service's queries and are not stored.
 #include <cstdint>
 #include <memory>
@@ -26,7 +26,11 @@ public:
     static constexpr const char* kCustomTemplateId = "0";
 
     // What `type` holds; the numbers are stored and exchanged.
-    enum EntryType : int64_t { kPunchEntry = 0, kTargetEntry = 1, kScheduleEntry = 2 };
+    enum ZRCalendarCardType : int64_t {
+        ZRCalendarCardTypePunch = 0,
+        ZRCalendarCardTypeTarget = 1,
+        ZRCalendarCardTypeSchedule = 2,
+    };
 
     // A new record id, today, now.
     ZRCalendarCard();
@@ -43,7 +47,7 @@ public:
     std::string detailIcon;
     std::string timelineIcon;
     std::string timelineIconColor;
-    int64_t type = kPunchEntry;  // an EntryType
+    int64_t type = ZRCalendarCardTypePunch;  // a ZRCalendarCardType
     int64_t style = 0;
     int64_t targetValue = 0;
     int64_t calories = 0;

@@ -42,17 +42,21 @@ std::shared_ptr<phone::Label> ZRRunConfigView::makeCaption(const phone::Button& 
     return l;
 }
 
-std::shared_ptr<phone::View> ZRRunConfigView::makeRow(double y, const char* icon, const char* title) {
+std::shared_ptr<phone::View> ZRRunConfigView::makeRow(double y, const char* icon, const char* title,
+                                                      std::shared_ptr<phone::ImageView>& iconView,
+                                                      std::shared_ptr<phone::Label>& label,
+                                                      std::shared_ptr<phone::ImageView>& arrow,
+                                                      std::shared_ptr<phone::View>& line) {
     const double w = contentView_->bounds().width();
     auto row = std::make_shared<phone::View>(phone::Rect{0, y, w, kRowHeight});
     row->setBackgroundColor(phone::Color::white());
     row->setAccessibilityLabel(title);
-    auto iconView = std::make_shared<phone::ImageView>(phone::imageNamed(icon));
+    iconView = std::make_shared<phone::ImageView>(phone::imageNamed(icon));
     iconView->setUserInteractionEnabled(false);
     const double iw = iconView->bounds().width();
     iconView->setCenter({(small_ ? 20 : 30) + iw / 2, kRowHeight / 2});
     row->addSubview(iconView);
-    auto label = std::make_shared<phone::Label>();
+    label = std::make_shared<phone::Label>();
     label->setText(title);
     label->setFont(phone::Font::systemFont(small_ ? 14 : 16));
     label->setTextColor(ColorHelper::rgbColorWithRed(153, 153, 153));
@@ -60,16 +64,15 @@ std::shared_ptr<phone::View> ZRRunConfigView::makeRow(double y, const char* icon
     const phone::Size ls = countLabelSize(*label);
     label->setFrame({iconView->frame().maxX() + 24, 0, ls.width, kRowHeight});
     row->addSubview(label);
-    auto arrow = std::make_shared<phone::ImageView>(phone::imageNamed("arrow_list"));
+    arrow = std::make_shared<phone::ImageView>(phone::imageNamed("arrow_list"));
     arrow->setUserInteractionEnabled(false);
     arrow->setCenter({w - 25 - arrow->bounds().width() / 2, kRowHeight / 2});
     row->addSubview(arrow);
-    auto line = std::make_shared<phone::View>(phone::Rect{0, 49, w, 1});
+    line = std::make_shared<phone::View>(phone::Rect{0, 49, w, 1});
     line->setBackgroundColor(ColorHelper::rgbColorWithRed(232, 232, 232));
     line->setUserInteractionEnabled(false);
     row->addSubview(line);
     contentView_->addSubview(row);
-    if (std::string(icon) == "setting_icon_sound") voiceTypeImage_ = arrow;
     return row;
 }
 
@@ -116,11 +119,12 @@ void ZRRunConfigView::setUpSubviews() {
 
     double y = screenLabel_->frame().maxY() + 26;
     if (runningType_ == 0) {
-        mapSetView_ = makeRow(y, "setting_icon_map", "地图显示");
+        mapSetView_ = makeRow(y, "setting_icon_map", "地图显示", mapSetIcon_, mapSetLabel_, mapSetImage_, mapLineView_);
         y = mapSetView_->frame().maxY() + 1;
     }
-    voiceSetView_ = makeRow(y, "setting_icon_voice", "语音播报频率");
-    voiceTypeView_ = makeRow(voiceSetView_->frame().maxY() + 1, "setting_icon_sound", "声音来源");
+    voiceSetView_ = makeRow(y, "setting_icon_voice", "语音播报频率", voiceSetIcon_, voiceSetLabel_, voiceSetImage_, voiceLineView_);
+    voiceTypeView_ = makeRow(voiceSetView_->frame().maxY() + 1, "setting_icon_sound", "声音来源", voiceTypeIcon_,
+                             voiceTypeLabel_, voiceTypeImage_, voiceTypeLineView_);
     voiceTypeDesLabel_ = std::make_shared<phone::Label>();
     voiceTypeDesLabel_->setFont(phone::Font::systemFont(small_ ? 14 : 16));
     voiceTypeDesLabel_->setTextColor(ColorHelper::rgbColorWithRed(153, 153, 153));

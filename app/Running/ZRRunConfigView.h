@@ -68,7 +68,10 @@ private:
     std::shared_ptr<phone::Button> makeToggle(const phone::Rect& frame, bool on, const char* onImage,
                                               const char* offImage, const char* title);
     std::shared_ptr<phone::Label> makeCaption(const phone::Button& button, const char* text);
-    std::shared_ptr<phone::View> makeRow(double y, const char* icon, const char* title);
+    // A row of the sheet at `y`: its icon, title, arrow and bottom line go to the given members.
+    std::shared_ptr<phone::View> makeRow(double y, const char* icon, const char* title,
+                                         std::shared_ptr<phone::ImageView>& iconView, std::shared_ptr<phone::Label>& label,
+                                         std::shared_ptr<phone::ImageView>& arrow, std::shared_ptr<phone::View>& line);
 
     unsigned long runningType_;
     bool small_;
@@ -78,6 +81,9 @@ private:
     std::shared_ptr<phone::Button> voiceButton_, suspendButton_, lockButton_, screenButton_;
     std::shared_ptr<phone::Label> voiceLabel_, suspendLabel_, lockLabel_, screenLabel_;
     std::shared_ptr<phone::View> mapSetView_, voiceSetView_, voiceTypeView_;
+    std::shared_ptr<phone::ImageView> mapSetIcon_, voiceSetIcon_, voiceTypeIcon_;
+    std::shared_ptr<phone::Label> mapSetLabel_, voiceSetLabel_, voiceTypeLabel_;
     std::shared_ptr<phone::Label> voiceTypeDesLabel_;
-    std::shared_ptr<phone::ImageView> voiceTypeImage_;
+    std::shared_ptr<phone::ImageView> mapSetImage_, voiceSetImage_, voiceTypeImage_;
+    std::shared_ptr<phone::View> mapLineView_, voiceLineView_, voiceTypeLineView_;
 };

@@ -103,12 +103,16 @@ int ZRRunConfigViewController::numberOfRowsInSection(phone::TableView&, int) { r
 phone::TableViewCellPtr ZRRunConfigViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& path) {
     auto cell = std::static_pointer_cast<ZRRunConfigSelectCell>(
         table.dequeueReusableCellWithIdentifier(ZRRunConfigSelectCell::kReuseIdentifier, path));
-    cell->label()->setText(configList_[size_t(path.row)]);
-    const bool chosen = path.row == storedIndex();
-    cell->selectImageView()->setHidden(!chosen);
-    if (chosen) currentSelectNum_ = path.row;
-    cell->setNeedsLayout();
+    reloadZRRunConfigSelectCell(*cell, path);
     return cell;
+}
+
+void ZRRunConfigViewController::reloadZRRunConfigSelectCell(ZRRunConfigSelectCell& cell, const phone::IndexPath& path) {
+    cell.label()->setText(configList_[size_t(path.row)]);
+    const bool chosen = path.row == storedIndex();
+    cell.selectImageView()->setHidden(!chosen);
+    if (chosen) currentSelectNum_ = path.row;
+    cell.setNeedsLayout();
 }
 
 void ZRRunConfigViewController::didSelectRowAtIndexPath(phone::TableView& table, const phone::IndexPath& path) {

@@ -15,6 +15,8 @@
 #include "phone/ui/IndexPath.h"
 #include "phone/ui/TableView.h"
 
+class ZRRunConfigSelectCell;
+
 class ZRRunConfigViewController : public ZRNavigationViewController,
                                   public phone::TableViewDataSource,
                                   public phone::TableViewDelegate {
@@ -50,6 +52,8 @@ private:
     void setConfigVideoSourceView();
     void setConfigList(std::vector<std::string> list);
     int64_t storedIndex() const;
+    // The option's text, and the mark on the stored choice (remembered as the current one).
+    void reloadZRRunConfigSelectCell(ZRRunConfigSelectCell& cell, const phone::IndexPath& indexPath);
 
     std::vector<std::string> configList_;
     std::shared_ptr<phone::TableView> configTableView_;

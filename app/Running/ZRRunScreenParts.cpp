@@ -39,10 +39,10 @@ void ZRRunCountdown::showNext(phone::View& host, phone::Point centre, ZRObserver
     image_->layer()->removeAnimationForKey("Animation");
     digits.erase(digits.begin());
     host.addSubview(image_);
-    pop(&host, centre, std::move(alive), std::move(stopped), std::move(done));
+    countdownPopAnimation(&host, centre, std::move(alive), std::move(stopped), std::move(done));
 }
 
-void ZRRunCountdown::pop(phone::View* host, phone::Point centre, ZRObserverGuard::Watch alive, std::function<bool()> stopped,
+void ZRRunCountdown::countdownPopAnimation(phone::View* host, phone::Point centre, ZRObserverGuard::Watch alive, std::function<bool()> stopped,
                          std::function<void()> done) {
     auto digit = image_;
     auto spring = phone::SpringAnimation::create("transform.scale");
@@ -66,7 +66,7 @@ void ZRRunCountdown::pop(phone::View* host, phone::Point centre, ZRObserverGuard
                 done();
             });
     };
-    digit->layer()->addAnimation(spring, "Animation");
+    popView()->addAnimation(spring, "Animation");
 }
 
 void ZRRunCountdown::cancel() {

@@ -27,6 +27,8 @@ public:
     // The digits' pictures still to show, the next first.
     std::vector<std::string> digits;
     const std::shared_ptr<phone::ImageView>& image() const { return image_; }
+    // The layer of the digit showing, which carries the spring.
+    std::shared_ptr<phone::Layer> popView() const { return image_ ? image_->layer() : nullptr; }
 
     // Shows the next digit centred at `centre` in `host`, then the ones after it, and calls
     // `done` when the last has gone. After each animation it stops quietly when the screen has
@@ -37,8 +39,9 @@ public:
     void cancel();
 
 private:
-    void pop(phone::View* host, phone::Point centre, ZRObserverGuard::Watch alive, std::function<bool()> stopped,
-             std::function<void()> done);
+    // The digit springs to full size, then bursts out.
+    void countdownPopAnimation(phone::View* host, phone::Point centre, ZRObserverGuard::Watch alive,
+                               std::function<bool()> stopped, std::function<void()> done);
     std::shared_ptr<phone::ImageView> image_;
 };
 

@@ -34,21 +34,10 @@ void ZRRunningButtomView::setUpSubviews() {
     startBtn_ = makeButton(centred, "running_start", "running_start_click", "继续");
     startBtn_->setHidden(true);
 
-    pauseBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) {
-        puase();
-        if (pauseBtnClickBlock) pauseBtnClickBlock(*pauseBtn_);
-    });
-    startBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) {
-        start();
-        if (startBtnClickBlock) startBtnClickBlock(*startBtn_);
-    });
-    stopBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) {
-        if (stopBtnClickBlock) stopBtnClickBlock(*stopBtn_);
-    });
-    lockScreenBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) {
-        showLockView();
-        isLockSereen_ = true;
-    });
+    pauseBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { pauseBtnClick(*pauseBtn_); });
+    startBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { startBtnClick(*startBtn_); });
+    stopBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { stopBtnClick(*stopBtn_); });
+    lockScreenBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { lockScreenBtnClick(*lockScreenBtn_); });
 
     // The lock strip: a track with the target at its right end and the knob left of it.
     const double s = phone::Screen::main().bounds().width() * 215 / 375;
@@ -104,6 +93,26 @@ phone::Point ZRRunningButtomView::pausedStartCenter() const {
 
 phone::Point ZRRunningButtomView::pausedStopCenter() const {
     return {bounds().width() / 2 + kPairGap / 2 + kButtonSize / 2, bounds().height() / 2};
+}
+
+void ZRRunningButtomView::pauseBtnClick(phone::Button& sender) {
+    puase();
+    if (pauseBtnClickBlock) pauseBtnClickBlock(sender);
+}
+
+void ZRRunningButtomView::startBtnClick(phone::Button& sender) {
+    start();
+    if (startBtnClickBlock) startBtnClickBlock(sender);
+}
+
+// The bar does not change: the host asks first and ends the run itself.
+void ZRRunningButtomView::stopBtnClick(phone::Button& sender) {
+    if (stopBtnClickBlock) stopBtnClickBlock(sender);
+}
+
+void ZRRunningButtomView::lockScreenBtnClick(phone::Button&) {
+    showLockView();
+    isLockSereen_ = true;
 }
 
 void ZRRunningButtomView::puase() {

@@ -37,6 +37,11 @@ public:
     bool isLockSereen() const { return isLockSereen_; }
 
     // Running to paused: pause and lock hide, resume and stop move apart (0.2 s).
+    // The buttons' taps: the change of the bar, then the host's block with the button.
+    void pauseBtnClick(phone::Button& sender);
+    void startBtnClick(phone::Button& sender);
+    void stopBtnClick(phone::Button& sender);
+    void lockScreenBtnClick(phone::Button& sender);
     void puase();
     // Paused to running: resume and stop move to the centre, then pause and lock show.
     void start();

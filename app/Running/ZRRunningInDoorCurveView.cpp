@@ -134,20 +134,27 @@ void ZRRunningInDoorCurveView::setUpCurveViewSubviews() {
 
     const phone::Path path = createBezierPath();
     if (path.isEmpty()) return;
-    const double h = maxCurveHeight_;
-    const phone::Rect band{0, curveViewHeight_ - h, c, h};
-    const std::vector<double> locations{0, 0.5, 1};
-    auto gradient = [&](float alpha) {
-        auto g = std::make_shared<phone::GradientLayer>();
-        g->setFrame(band);
-        g->setStartPoint({0, 0});
-        g->setEndPoint({0, 1});
-        g->setColors({ColorHelper::colorWithHexString("ff8366", alpha), ColorHelper::colorWithHexString("ffde00", alpha),
-                      ColorHelper::colorWithHexString("6adfad", alpha)});
-        g->setLocations(locations);
-        return g;
-    };
-    // Area: the path closed along the bottom.
+    drawArea(path);
+    drawCurve(path);
+}
+
+// Both layers sit in a band at the curve view's bottom, maxCurveHeight high, so the path's
+// points are relative to the band's top left.
+std::shared_ptr<phone::GradientLayer> ZRRunningInDoorCurveView::bandGradient(float alpha) const {
+    const double c = curveView_->bounds().width(), h = maxCurveHeight_;
+    auto g = std::make_shared<phone::GradientLayer>();
+    g->setFrame({0, curveViewHeight_ - h, c, h});
+    g->setStartPoint({0, 0});
+    g->setEndPoint({0, 1});
+    g->setColors({ColorHelper::colorWithHexString("ff8366", alpha), ColorHelper::colorWithHexString("ffde00", alpha),
+                  ColorHelper::colorWithHexString("6adfad", alpha)});
+    g->setLocations({0, 0.5, 1});
+    return g;
+}
+
+// The area: the path closed along the bottom, faint colours.
+void ZRRunningInDoorCurveView::drawArea(const phone::Path& path) {
+    const double c = curveView_->bounds().width(), h = maxCurveHeight_;
     phone::Path area = path;
     area.lineTo({c, h});
     area.close();
@@ -155,10 +162,14 @@ void ZRRunningInDoorCurveView::setUpCurveViewSubviews() {
     areaMask->setFrame({0, 0, c, h});
     areaMask->setPath(area);
     areaMask->setFillColor(phone::Color::black());
-    auto areaLayer = gradient(0.12f);
+    auto areaLayer = bandGradient(0.12f);
     areaLayer->setMask(areaMask);
     curveView_->layer()->addSublayer(areaLayer);
-    // Curve: the path stroked, fully opaque colours.
+}
+
+// The curve: the path stroked, fully opaque colours.
+void ZRRunningInDoorCurveView::drawCurve(const phone::Path& path) {
+    const double c = curveView_->bounds().width(), h = maxCurveHeight_;
     auto curveMask = std::make_shared<phone::ShapeLayer>();
     curveMask->setFrame({0, 0, c, h});
     curveMask->setPath(path);
@@ -167,7 +178,7 @@ void ZRRunningInDoorCurveView::setUpCurveViewSubviews() {
     curveMask->setLineWidth(5);
     curveMask->setLineCap(phone::LineCap::Round);
     curveMask->setLineJoin(phone::LineJoin::Round);
-    auto curveLayer = gradient(1);
+    auto curveLayer = bandGradient(1);
     curveLayer->setMask(curveMask);
     curveView_->layer()->addSublayer(curveLayer);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phone/graphics/Path.h"
+#include "phone/ui/GradientLayer.h"
 #include "phone/ui/View.h"
 
 class ZRRunningInDoorInfo;
@@ -44,6 +45,9 @@ private:
     void setUpSubviews();
     void setUpCurveViewSubviews();
     void setUpDistanceViewSubviews();
+    std::shared_ptr<phone::GradientLayer> bandGradient(float alpha) const;
+    void drawArea(const phone::Path& path);
+    void drawCurve(const phone::Path& path);
 
     std::shared_ptr<ZRRunningResult> runningResult_;
     double maxCurveHeight_ = 230;

@@ -51,11 +51,14 @@ const std::shared_ptr<ZRCalendarCard>& ZRRunningResultViewController2::calendarC
 
 void ZRRunningResultViewController2::viewDidLoad() {
     phone::ViewController::viewDidLoad();
-    guard_.observe(ZREnergyService::kAchievementNotification, [this](const phone::Notification& n) {
-        if (const auto* a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) runningAchievement_ = *a;
-    });
+    guard_.observe(ZREnergyService::kAchievementNotification,
+                   [this](const phone::Notification& n) { runningResultAchievementNotification(n); });
     setUpSubviews();
     firstShowThisPage();
+}
+
+void ZRRunningResultViewController2::runningResultAchievementNotification(const phone::Notification& note) {
+    if (const auto* a = note.objectAs<std::shared_ptr<ZREnergyAchievement>>()) runningAchievement_ = *a;
 }
 
 void ZRRunningResultViewController2::setUpSubviews() {

@@ -280,11 +280,11 @@ std::vector<CardPtr> ZRCardService::queryCarsRecordsFromStartDate(phone::Date st
     auto weekStart = currentWeekStart(now);
     attachResults(cards);
     for (auto& c : cards) {
-        if (c->type == ZRCalendarCard::kScheduleEntry) c->schedule = store->objectForPrimaryKey<ZRCardSchedule>(c->resultId);
+        if (c->type == ZRCalendarCard::ZRCalendarCardTypeSchedule) c->schedule = store->objectForPrimaryKey<ZRCardSchedule>(c->resultId);
         if (c->runResult)
             c->runResult->indoorRecords =
                 store->objects<ZRRunningInDoorInfo>().where("resultId == %@", c->resultId).toVector();
-        if (c->type == ZRCalendarCard::kTargetEntry) {
+        if (c->type == ZRCalendarCard::ZRCalendarCardTypeTarget) {
             c->target = targetWithCardId(c->cardId);
             if (c->target) {
                 c->punchTimeCurrentWeek = static_cast<int64_t>(

@@ -69,12 +69,12 @@ bool ZRCardService::deleteCalendarCard(const CardPtr& card) {
     std::vector<std::shared_ptr<ZRAPICache>> kept;
     // What hangs on the record's day: its target marks, or the to-do of a to-do entry.
     auto dropDayLinks = [&] {
-        if (card->type == ZRCalendarCard::kPunchEntry) {
+        if (card->type == ZRCalendarCard::ZRCalendarCardTypePunch) {
             ds.deleteObjects(store->objects<ZRCardTargetRecord>()
                                  .where("cardId == %@ AND dayString == %@", card->cardId, card->date)
                                  .toVector());
         }
-        if (card->type == ZRCalendarCard::kScheduleEntry) {
+        if (card->type == ZRCalendarCard::ZRCalendarCardTypeSchedule) {
             // The to-do goes on the server and on the device; the entry itself goes below.
             auto schedule = card->schedule ? card->schedule : store->objectForPrimaryKey<ZRCardSchedule>(card->resultId);
             if (schedule) deleteCardSchedule(schedule);

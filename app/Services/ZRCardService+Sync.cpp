@@ -496,7 +496,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                            ? calendarCardWithCustomCard(store->objectForPrimaryKey<ZRCustomCard>(schedule->cardId))
                            : fromCatalogue(schedule->cardId);
         if (!card) continue;
-        card->type = ZRCalendarCard::kScheduleEntry;
+        card->type = ZRCalendarCard::ZRCalendarCardTypeSchedule;
         card->setDate(schedule->dayString);
         card->timeIntervalSince1970 = schedule->date.timeIntervalSince1970();
         schedule->resultId = card->resultId;

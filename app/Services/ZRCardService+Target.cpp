@@ -91,7 +91,7 @@ void ZRCardService::synchronizeTargetCard() {
                            .count() > 0;
         if (!onToday && weekRecordCount(*store, cardId, weekStart, now) < target->numberOfWeekDays) {
             if (auto entry = getCardWithId(cardId)) {
-                entry->type = ZRCalendarCard::kTargetEntry;
+                entry->type = ZRCalendarCard::ZRCalendarCardTypeTarget;
                 entry->setDate(today);
                 entry->timeIntervalSince1970 = now.timeIntervalSince1970();
                 ds.addObject(entry);
@@ -220,7 +220,7 @@ void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& sched
             }
             auto& ds = ZRDataService::sharedService();
             schedule->setDate(schedule->date);
-            entry->type = ZRCalendarCard::kScheduleEntry;
+            entry->type = ZRCalendarCard::ZRCalendarCardTypeSchedule;
             entry->setDate(schedule->dayString);
             entry->timeIntervalSince1970 = schedule->date.timeIntervalSince1970();
             ds.addObject(entry);

@@ -50,6 +50,27 @@ ZRGameRunRouteInfo ZRGameRunRouteInfo::fromJson(const phone::Json& route) {
     return info;
 }
 
+ZRGameRunResult ZRGameRunResult::fromJson(const phone::Json& result) {
+    ZRGameRunResult run;
+    if (!result.is_object()) return run;
+    run.runDistance = gameMapInt(result, "runDistance");
+    if (auto route = DictionaryHelper::zr_dictionaryForKey(result, "accountRoute"))
+        run.accountRoute = ZRGameRunRouteInfo::fromJson(*route);
+    return run;
+}
+
+ZRGameRunPropsInfo ZRGameRunPropsInfo::fromJson(const phone::Json& props) {
+    ZRGameRunPropsInfo info;
+    if (!props.is_object()) return info;
+    info.accountId = DictionaryHelper::zr_stringForKey(props, "accountId").value_or("");
+    info.pType = gameMapInt(props, "pType");
+    info.propsName = DictionaryHelper::zr_stringForKey(props, "propsName").value_or("");
+    info.cDistance = gameMapInt(props, "cDistance");
+    info.energyValue = DictionaryHelper::zr_stringForKey(props, "energyValue").value_or("");
+    info.endTime = DictionaryHelper::zr_stringForKey(props, "endTime").value_or("");
+    return info;
+}
+
 ZRGameMapService& ZRGameMapService::sharedService() {
     static ZRGameMapService service;
     return service;

@@ -1,6 +1,7 @@
 #pragma once
-// The user's position on the game map's route, as the route reply and the cached route file
-// give it (not stored as a record). Keys equal the member names.
+// The game map's route records, as the game API's replies and the cached route file give them
+// (not stored in the database): the user's position on the route, a run's result and a prop.
+// Keys equal the member names.
 #include <cstdint>
 #include <string>
 
@@ -19,4 +20,24 @@ struct ZRGameRunRouteInfo {
 
     // From a route dictionary; a city id given as text is read as its number.
     static ZRGameRunRouteInfo fromJson(const phone::Json& route);
+};
+
+// A run's result in the game API's "gameResult": the distance it added and the route after it.
+struct ZRGameRunResult {
+    int32_t runDistance = 0;
+    ZRGameRunRouteInfo accountRoute;
+
+    static ZRGameRunResult fromJson(const phone::Json& result);
+};
+
+// A prop the user holds.
+struct ZRGameRunPropsInfo {
+    std::string accountId;
+    int32_t pType = 0;
+    std::string propsName;
+    int32_t cDistance = 0;
+    std::string energyValue;
+    std::string endTime;
+
+    static ZRGameRunPropsInfo fromJson(const phone::Json& props);
 };

@@ -28,7 +28,7 @@ CardPtr demoCard(const std::string& cardId, int dayOffset, double hour) {
     const phone::Date day = dates.beginTimeCurrentDate(phone::Date::now().addingTimeInterval(86400.0 * dayOffset));
     card->setDate(dates.dayStringWithDate(day.addingTimeInterval(3600)));
     card->timeIntervalSince1970 = day.timeIntervalSince1970() + hour * 3600;
-    card->type = ZRCalendarCard::kPunchEntry;
+    card->type = ZRCalendarCard::ZRCalendarCardTypePunch;
     card->punchSucceed = true;
     return card;
 }

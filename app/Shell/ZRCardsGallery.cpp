@@ -178,7 +178,7 @@ void cardsGalleryToDoEditor(phone::Window& w, bool create, const std::string& no
         schedule->scheduleId = "7";
         schedule->info = note;
         schedule->setDate(editor->scheduleDate);
-        card->type = ZRCalendarCard::kScheduleEntry;
+        card->type = ZRCalendarCard::ZRCalendarCardTypeSchedule;
         card->schedule = schedule;
     }
     editor->calendarCard = card;
@@ -438,7 +438,7 @@ void registerCardGalleryStates(ZRGallery& g) {
         cardsGalleryLogIn(6);
         cardsGalleryHome(w);
         auto card = ZRCardService::sharedService().getCardWithId("101");
-        card->type = ZRCalendarCard::kTargetEntry;
+        card->type = ZRCalendarCard::ZRCalendarCardTypeTarget;
         card->target = std::make_shared<ZRCardTarget>();
         card->target->numberOfWeekDays = 4;
         card->punchTimeCurrentWeek = 1;
@@ -450,7 +450,7 @@ void registerCardGalleryStates(ZRGallery& g) {
         cardsGalleryLogIn(6);
         cardsGalleryHome(w);
         auto card = ZRCardService::sharedService().getCardWithId("103");
-        card->type = ZRCalendarCard::kScheduleEntry;
+        card->type = ZRCalendarCard::ZRCalendarCardTypeSchedule;
         card->schedule = std::make_shared<ZRCardSchedule>();
         card->schedule->cardId = "103";
         card->schedule->info = "下班后爬到十楼再坐电梯";

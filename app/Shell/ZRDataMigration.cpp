@@ -50,7 +50,7 @@ void ZRDataMigration::migrate(phone::Migration& m, uint64_t oldVersion) {
         m.enumerateObjects<ZRRunningResult>(
             [](const phone::MigrationObject&, ZRRunningResult& r) { r.isTempResult = false; });
     } else if (oldVersion == 6 || oldVersion == 7) {
-        m.enumerateObjects<ZRCalendarCard>([](const phone::MigrationObject&, ZRCalendarCard& c) { c.type = ZRCalendarCard::kPunchEntry; });
+        m.enumerateObjects<ZRCalendarCard>([](const phone::MigrationObject&, ZRCalendarCard& c) { c.type = ZRCalendarCard::ZRCalendarCardTypePunch; });
         m.enumerateObjects<ZRCustomCard>([](const phone::MigrationObject&, ZRCustomCard& c) { c.type = 0; });
     }
     // Files older than version 5 never went through the version-5 branch: a result the server

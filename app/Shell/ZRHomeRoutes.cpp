@@ -1,4 +1,7 @@
 #include "app/Shell/ZRHomeRoutes.h"
+#if ZESTREL_API_DEBUG_SCREENS
+#include "app/Shell/APIDebug/ZRAPIDebugViewController.h"
+#endif
 
 #include "app/Foundation/ZRHomeRouter.h"
 #include "app/Foundation/ZRNavigationController.h"
@@ -76,6 +79,9 @@ void installHomeRoutes(ZRHomeRouter& router) {
     router.setEntry([](const ZRRoute::MoreMenu& route) {
         if (route.home) route.home->presentViewController(ZRCalendarMoreViewController::instanceWithNavigationContoller(), true);
     });
+#if ZESTREL_API_DEBUG_SCREENS
+    router.setEntry([](const ZRRoute::APIDebug&) { ZRAPIDebugViewController::present(); });
+#endif
     router.setEntry([](const ZRRoute::TargetManage&) { homeRoutesPush(std::make_shared<ZRTargetManageViewController>()); });
     router.setEntry([](const ZRRoute::NormalCardList&) { homeRoutesPush(std::make_shared<ZRNormalCardListViewController>()); });
     router.setEntry([](const ZRRoute::StepCountSetting&) { homeRoutesPush(std::make_shared<ZRStepCountSettingViewController>()); });

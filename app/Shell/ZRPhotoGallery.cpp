@@ -198,7 +198,7 @@ void registerPhotoGalleryStates(ZRGallery& g) {
         w.layoutIfNeeded();
         // The sun's middle in the picture view: the picture is fitted across the 375-point width.
         const double side = root->view()->bounds().width(), top = (root->view()->bounds().height() - side) / 2;
-        zoom->doubleTapAction(phone::Point(side * 0.23, top + side * 0.12 + side * 0.09));
+        zoom->doubleGesture(phone::Point(side * 0.23, top + side * 0.12 + side * 0.09));
         phone::RunLoop::main().advance(0.6);
         w.layoutIfNeeded();
     });

@@ -32,7 +32,7 @@ std::shared_ptr<ZRCalendarCard> demoCard(const char* id, const char* name, phone
     auto card = std::make_shared<ZRCalendarCard>();
     card->cardId = id;
     card->name = name;
-    card->type = ZRCalendarCard::kPunchEntry;
+    card->type = ZRCalendarCard::ZRCalendarCardTypePunch;
     card->punchSucceed = true;
     card->calories = kcal;
     card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));

@@ -115,12 +115,12 @@ void ZRCalendarRecordItemView::setRecordItem(const ZRCalendarRecordItemPtr& item
     const bool indoorSetting = defaults.integerForKey("ZR_Runing_Type_key") == 2;
     auto& dates = ZRDateHelper::sharedHelper();
     switch (card->type) {
-    case ZRCalendarCard::kPunchEntry:
+    case ZRCalendarCard::ZRCalendarCardTypePunch:
         progressView_->setProgress(1);
         todoLabel_->setHidden(true);
         resultLabel_->setHidden(false);
         break;
-    case ZRCalendarCard::kTargetEntry: {
+    case ZRCalendarCard::ZRCalendarCardTypeTarget: {
         todoLabel_->setHidden(false);
         resultLabel_->setHidden(true);
         float progress = 0;
@@ -139,7 +139,7 @@ void ZRCalendarRecordItemView::setRecordItem(const ZRCalendarRecordItemPtr& item
         }
         break;
     }
-    case ZRCalendarCard::kScheduleEntry: {
+    case ZRCalendarCard::ZRCalendarCardTypeSchedule: {
         if (card->style == 2) {
             titleLabel_->setText(indoorSetting ? "室内跑步" : "户外跑步");
             if (indoorSetting) setPicture("card_detail_indoor_run");
@@ -187,7 +187,7 @@ void ZRCalendarRecordItemView::deleteButtonClick() {
         ZRHUD::showWithStatus("跑步结果上传中, 请稍后再删除。");
         return;
     }
-    if (card && card->type == ZRCalendarCard::kTargetEntry) {
+    if (card && card->type == ZRCalendarCard::ZRCalendarCardTypeTarget) {
         auto alert = std::make_shared<ZRAlertView>("想要删除卡片？去删掉这个目标吧！", "我知道了", std::string("去目标管理"),
                                                    nullptr, [] {
                                                        phone::NotificationCenter::defaultCenter().post(

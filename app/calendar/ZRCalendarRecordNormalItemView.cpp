@@ -22,7 +22,7 @@ void ZRCalendarRecordNormalItemView::setRecordItem(const ZRCalendarRecordItemPtr
     if (!card) return;
     const auto& result = card->cardResult;
     resultLabel_->setText(result && result->value > 0 ? zrTextFormat("%.0f%s", result->value, card->unit.c_str()) : "");
-    if (card->type == ZRCalendarCard::kPunchEntry) showRetryForStatus(result ? result->uploadStatus : ZRUploadStatus::kNone);
+    if (card->type == ZRCalendarCard::ZRCalendarCardTypePunch) showRetryForStatus(result ? result->uploadStatus : ZRUploadStatus::kNone);
 }
 
 void ZRCalendarRecordNormalItemView::refreshButtonClick() {

@@ -23,7 +23,7 @@ void ZRCalendarRecordRunItemView::setRecordItem(const ZRCalendarRecordItemPtr& i
     const auto& run = card->runResult;
     if (run && run->type == ZRRunningResult::kIndoor) progressView_->setProgressColor(ColorHelper::colorWithHexString("bf5cdb"));
     resultLabel_->setText(zrTextFormat("%.2f公里", run ? run->distance : 0.0));
-    if (card->type == ZRCalendarCard::kPunchEntry) {
+    if (card->type == ZRCalendarCard::ZRCalendarCardTypePunch) {
         const int64_t status = run ? run->uploadStatus : ZRUploadStatus::kNone;
         showRetryForStatus(status);
         if (status == ZRUploadStatus::kFailed) stopRefreshAnimation();

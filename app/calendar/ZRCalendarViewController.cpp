@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DateHelper.h"
@@ -15,7 +14,6 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
-#include "app/Foundation/ZRPath.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRVisitorToken.h"
@@ -54,6 +52,7 @@
 #include "phone/ui/Control.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
+#include "phone/ui/LongPressGestureRecognizer.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/Screen.h"
@@ -111,6 +110,12 @@ void ZRCalendarViewController::setupUI() {
     unreadDot_->layer()->setCornerRadius(5);
     unreadDot_->setUserInteractionEnabled(false);
     moreButton_->addSubview(unreadDot_);
+#if ZESTREL_API_DEBUG_SCREENS
+    auto press = std::make_shared<phone::LongPressGestureRecognizer>([this](phone::GestureRecognizer& g) {
+        if (g.state() == phone::GestureRecognizerState::Began) devFunction();
+    });
+    phone::addGestureRecognizer(*moreButton_, press);
+#endif
     receiveSNSNewMessage();
     const double bw = 43 * s, bh = 45 * s;
     mapButton_ = button(phone::Rect(W - 20 - bw, 20 * s, bw, bh), "tab_map", "地图", [this] { mapButtonClick(); });
@@ -157,6 +162,8 @@ void ZRCalendarViewController::registerObservers() {
     on(ZREnergyService::kAchievementNotification,
        [this](const phone::Notification& n) { energyAchievementNotification(n); });
     on(kZRGoToRunNotification, [this](const phone::Notification&) { goToRun(); });
+    on(kZRRunningResultViewDidDismissNotification,
+       [this](const phone::Notification& n) { runningResultViewDidDismiss(n); });
     on(kZRGoToStatisticalPageNotification,
        [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::Statistics{3}); });
     on(ZRSNSService::kNewMessageNotification, [this](const phone::Notification&) { receiveSNSNewMessage(); });
@@ -338,8 +345,7 @@ void ZRCalendarViewController::clearData() {
     list.reloadData();
     calendarView_->setDateSelected(phone::Date::now());
     calendarView_->reload();
-    std::error_code ec;
-    std::filesystem::remove(ZRPath::currentLoginUserInfoPath(), ec);
+    ZRDataService::sharedService().removeLoginState();
     ZRHTTPManager::sharedManager().setToken("");
     ZRHTTPManager::sharedManager().cancelAllOperations();
     auto& defaults = phone::UserDefaults::standard();
@@ -480,9 +486,9 @@ bool ZRCalendarViewController::itemComesBefore(const ZRCalendarRecordItem& a, co
     const ZRCalendarCard& ca = *a.card;
     const ZRCalendarCard& cb = *b.card;
     if (ca.isWalkCard() != cb.isWalkCard()) return ca.isWalkCard();
-    auto rank = [](const ZRCalendarCard& c) { return c.type == ZRCalendarCard::kTargetEntry ? 0 : c.type == ZRCalendarCard::kScheduleEntry ? 1 : 2; };
+    auto rank = [](const ZRCalendarCard& c) { return c.type == ZRCalendarCard::ZRCalendarCardTypeTarget ? 0 : c.type == ZRCalendarCard::ZRCalendarCardTypeSchedule ? 1 : 2; };
     if (rank(ca) != rank(cb)) return rank(ca) < rank(cb);
-    if (ca.type == ZRCalendarCard::kTargetEntry || ca.type == ZRCalendarCard::kScheduleEntry) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
+    if (ca.type == ZRCalendarCard::ZRCalendarCardTypeTarget || ca.type == ZRCalendarCard::ZRCalendarCardTypeSchedule) return calendarHomeNumericId(ca.cardId) < calendarHomeNumericId(cb.cardId);
     return ca.timeIntervalSince1970 < cb.timeIntervalSince1970;
 }
 
@@ -549,8 +555,8 @@ std::optional<std::vector<ZRCalendarDot>> ZRCalendarViewController::recordColors
     const phone::Date now = phone::Date::now();
     std::vector<ZRCalendarDot> dots;
     for (const auto& c : records) {
-        if (c->type == ZRCalendarCard::kScheduleEntry && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
-        ZRCalendarDot dot{dotColorForCard(*c), c->type == ZRCalendarCard::kPunchEntry ? 0u : 1u};
+        if (c->type == ZRCalendarCard::ZRCalendarCardTypeSchedule && c->schedule && !dates.dateIsEqualOrAfter(c->schedule->date, now)) continue;
+        ZRCalendarDot dot{dotColorForCard(*c), c->type == ZRCalendarCard::ZRCalendarCardTypePunch ? 0u : 1u};
         if (c->isWalkCard() && !complete(c)) {
             if (!dates.dateIsTheSameDayThan(phone::Date(c->timeIntervalSince1970), now)) continue;
             dot.style = 1;
@@ -597,8 +603,8 @@ void ZRCalendarViewController::routerEventWithName(const std::string& name, cons
         }
         const CardPtr card = (*item)->card;
         if (!card) return;
-        if (card->type == ZRCalendarCard::kTargetEntry || card->type == ZRCalendarCard::kScheduleEntry) {
-            analysis.recordEvent(card->type == ZRCalendarCard::kTargetEntry ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
+        if (card->type == ZRCalendarCard::ZRCalendarCardTypeTarget || card->type == ZRCalendarCard::ZRCalendarCardTypeSchedule) {
+            analysis.recordEvent(card->type == ZRCalendarCard::ZRCalendarCardTypeTarget ? ZRAnalysisEvent::CardTargetClick : ZRAnalysisEvent::CardScheduleClick);
             router.open(ZRRoute::TargetDetail{card, int32_t(card->type - 1)});
             return;
         }
@@ -725,7 +731,7 @@ void ZRCalendarViewController::performMapAnimation() {
 void ZRCalendarViewController::goToRun() {
     if (todayRecords_.size() > 11) {
         const bool placeholder = std::any_of(todayRecords_.begin(), todayRecords_.end(), [](const ZRCalendarRecordItemPtr& i) {
-            return i->card && i->card->isRunCard() && (i->card->type == ZRCalendarCard::kTargetEntry || i->card->type == ZRCalendarCard::kScheduleEntry);
+            return i->card && i->card->isRunCard() && (i->card->type == ZRCalendarCard::ZRCalendarCardTypeTarget || i->card->type == ZRCalendarCard::ZRCalendarCardTypeSchedule);
         });
         if (!placeholder) {
             ZRHUD::showWithStatus("不能打卡了,长按卡片可以删除哦!");
@@ -791,6 +797,39 @@ void ZRCalendarViewController::energyAchievementNotification(const phone::Notifi
     if (!achievement || !*achievement) return;
     auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
     popup->finishBlock = guard_.wrap([this](const std::shared_ptr<ZREnergyAchievement>& a) {
+        if (a && a->newEnergy > 0) performMapAnimation();
+    });
+    ZRPopupQueue::sharedQueue().addView(popup);
+}
+
+void ZRCalendarViewController::devFunction() {
+    const bool testing = phone::UserDefaults::standard().boolForKey(kTestEnvironmentKey);
+    auto sheet = std::make_shared<ZRActionSheet>();
+    sheet->addAction(ZRAlertAction::actionWithTitle(testing ? "测试环境: 开" : "测试环境: 关", 0, [testing] {
+        auto& defaults = phone::UserDefaults::standard();
+        defaults.setBool(kTestEnvironmentKey, !testing);
+        defaults.synchronize();
+    }));
+    sheet->addAction(ZRAlertAction::actionWithTitle("JPush RegId", 0, [] {
+        const auto regId = phone::UserDefaults::standard().stringForKey(ZRUserService::kRegIdKey).value_or("");
+        ZRAlertView::showWithMessage(regId.empty() ? "(无)" : regId, "我知道了");
+    }));
+    sheet->addAction(ZRAlertAction::actionWithTitle("API Debug", 0, [] { ZRHomeRouter::shared().open(ZRRoute::APIDebug{}); }));
+    sheet->addAction(ZRAlertAction::actionWithTitle("上传最新跑步", 0, [] { ZRRunService::sharedService().testUploadRunResult(); }));
+    sheet->show();
+}
+
+// The run's screens have closed: the energy popup held back while they were up, then the
+// feedback prompt (which counts the runs).
+void ZRCalendarViewController::runningResultViewDidDismiss(const phone::Notification& note) {
+    const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
+    if (!achievement || !*achievement) {
+        ZRUserService::sharedService().showFeedbackAlertIfNeed();
+        return;
+    }
+    auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
+    popup->finishBlock = guard_.wrap([this](const std::shared_ptr<ZREnergyAchievement>& a) {
+        ZRUserService::sharedService().showFeedbackAlertIfNeed();
         if (a && a->newEnergy > 0) performMapAnimation();
     });
     ZRPopupQueue::sharedQueue().addView(popup);

@@ -81,6 +81,11 @@ public:
     void goTipsButtonClick();
     void performMapAnimation();
     void goToRun();
+    // The developer menu: switches the test environment, shows the stored push registration id,
+    // opens the API debug screens and sends the newest run again. In a developer build a long
+    // press on the "more" button opens it; a release build has no way to it.
+    void devFunction();
+    static constexpr const char* kTestEnvironmentKey = "ZRTestEnvironment";
     // Asks for location permission when it is not determined yet (answers true: the run waits
     // for the answer); any other status answers false at once.
     bool requestLocationAuthority();
@@ -88,6 +93,7 @@ public:
     bool isAskingForLocation() const { return locationManager_ != nullptr; }
     void calendarModeChange(const phone::Notification& note);
     void energyAchievementNotification(const phone::Notification& note);
+    void runningResultViewDidDismiss(const phone::Notification& note);
     void receiveSNSNewMessage();
     // The invitation link's account: its profile popup (through the router).
     void jumpToSearchViewController();

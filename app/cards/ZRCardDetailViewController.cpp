@@ -270,7 +270,7 @@ void ZRCardDetailViewController::viewDidLoad() {
         runDetailButton_->titleLabel()->setFont(phone::Font::boldSystemFont(13));
         runDetailButton_->setTitleColor(phone::Color::white());
         runDetailButton_->addAction(phone::ControlEventTouchUpInside, [self](phone::Control&) {
-            if (auto s = self()) s->openRunDetail();
+            if (auto s = self()) s->showRunResult();
         });
         band->addSubview(runDetailButton_);
     }
@@ -413,7 +413,7 @@ void ZRCardDetailViewController::presentRunResult(const std::shared_ptr<ZRCalend
     ZRHomeRouter::shared().open(ZRRoute::RunResult{withCard, nav});
 }
 
-void ZRCardDetailViewController::openRunDetail() {
+void ZRCardDetailViewController::showRunResult() {
     if (!card) return;
     const auto& run = card->runResult;
     const bool hasSamples = run && (run->type == ZRRunningResult::kIndoor ? !run->indoorRecords.empty() : !run->gpsRecords.empty());

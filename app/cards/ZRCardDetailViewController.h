@@ -59,7 +59,7 @@ public:
     void takePhoto();
     void openStatistics();
     void openStepSetting();
-    void openRunDetail();
+    void showRunResult();
 
     phone::Label* titleLabel() const { return titleLabel_.get(); }
     phone::Label* desLabel() const { return desLabel_.get(); }

@@ -6,6 +6,7 @@
 #include "app/Services/ZRHealthDataService.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Services/ZRWeightService.h"
+#include "app/cards/ZRCardManageCell.h"
 #include "app/cards/ZRStepCountSettingViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/stats/ZRTargetWeightViewController1.h"
@@ -51,17 +52,8 @@ void ZRCardManageViewController::viewDidLoad() {
     const phone::Rect b = view()->bounds();
     table_ = std::make_shared<phone::TableView>(phone::Rect(0, kBarHeight, b.width(), b.height() - kBarHeight));
     table_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
-    const double W = b.width();
-    table_->registerCellFactory("CardManageCell", [W](const std::string& id) {
-        auto cell = std::make_shared<phone::TableViewCell>(id);
-        auto subtitle = std::make_shared<phone::Label>(phone::Rect(W - 200, 0, 160, 70));
-        subtitle->setTag(kSubtitleTag);
-        subtitle->setFont(phone::Font::systemFont(14));
-        subtitle->setTextColor(phone::Color::fromRGB255(178, 178, 178));
-        subtitle->setTextAlignment(phone::TextAlignment::Right);
-        cell->contentView()->addSubview(subtitle);
-        return cell;
-    });
+    table_->registerCellFactory(ZRCardManageCell::kReuseIdentifier,
+                                [](const std::string& id) { return std::make_shared<ZRCardManageCell>(id); });
     table_->setDataSource(this);
     table_->setDelegate(this);
     view()->addSubview(table_);
@@ -75,12 +67,11 @@ void ZRCardManageViewController::viewWillAppear(bool animated) {
 }
 
 phone::TableViewCellPtr ZRCardManageViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
-    auto cell = table.dequeueReusableCellWithIdentifier("CardManageCell");
+    auto cell = std::static_pointer_cast<ZRCardManageCell>(table.dequeueReusableCellWithIdentifier(ZRCardManageCell::kReuseIdentifier));
     const Row& row = rows_.at(size_t(p.row));
-    cell->textLabel()->setText(row.title);
-    if (auto* subtitle = dynamic_cast<phone::Label*>(cell->contentView()->viewWithTag(kSubtitleTag))) subtitle->setText(row.subtitle);
-    cell->setAccessoryType(row.disclosure ? phone::TableViewCellAccessoryType::DisclosureIndicator
-                                          : phone::TableViewCellAccessoryType::None);
+    cell->cardNameLab()->setText(row.title);
+    cell->cardIdentifierLab()->setText(row.subtitle);
+    cell->card_arrow()->setHidden(!row.disclosure);
     return cell;
 }
 

@@ -12,7 +12,6 @@ class ZRCardManageViewController : public ZRNavigationViewController,
                                    public phone::TableViewDataSource,
                                    public phone::TableViewDelegate {
 public:
-    static constexpr int kSubtitleTag = 77;
     struct Row {
         std::string title, subtitle;
         bool disclosure;

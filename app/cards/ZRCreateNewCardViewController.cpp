@@ -75,61 +75,71 @@ std::string ZRCreateNewCardViewController::iconName(int64_t index) const {
 
 void ZRCreateNewCardViewController::buildCells() {
     const double W = view()->bounds().width();
-    auto cell = [&](const std::string& title, double height) {
-        auto c = std::make_shared<phone::TableViewCell>("Cell");
-        c->setFrame(phone::Rect(0, 0, W, height));
+    cells_.clear();
+    for (int section = 0; section < (cardType == 1 ? 3 : 2); ++section) {
+        cells_.emplace_back();
+        for (int row = 0; row < (section == 1 ? 2 : 1); ++row) {
+            auto c = std::make_shared<phone::TableViewCell>("Cell");
+            c->setFrame(phone::Rect(0, 0, W, section == 0 ? 100 : 60));
+            setUpCell(*c, phone::IndexPath(row, section));
+            cells_.back().push_back(c);
+        }
+    }
+}
+
+void ZRCreateNewCardViewController::setUpCell(phone::TableViewCell& c, const phone::IndexPath& p) {
+    const double W = view()->bounds().width();
+    const double height = p.section == 0 ? 100 : 60;
+    auto title = [&](const std::string& text) {
         auto label = std::make_shared<phone::Label>(phone::Rect(15, 0, 120, height));
-        label->setText(title);
+        label->setText(text);
         label->setFont(phone::Font::systemFont(17));
         label->setTextColor(phone::Color::fromRGB255(67, 67, 67));
-        c->contentView()->addSubview(label);
-        return c;
+        c.contentView()->addSubview(label);
     };
-    auto disclosure = [&](phone::TableViewCell& c, const std::string& image, double height) {
+    auto disclosure = [&](const std::string& image) {
         auto v = std::make_shared<phone::ImageView>(phone::imageNamed(image));
         v->setCenter(phone::Point(W - 20, height / 2));
         c.contentView()->addSubview(v);
     };
 
-    auto style = cell("卡片样式", 100);
-    iconTag_ = 0;
-    monkeyImageView_ = std::make_shared<phone::ImageView>(phone::Rect(W - 40 - 79, 3, 79, 94));
-    monkeyImageView_->setContentMode(phone::ContentMode::ScaleAspectFit);
-    monkeyImageView_->setImage(iconName(iconTag_).empty() ? nullptr : phone::imageNamed(iconName(iconTag_)));
-    style->contentView()->addSubview(monkeyImageView_);
-    disclosure(*style, "aim_list_ic_more", 100);
-
-    auto name = cell("卡片名称", 60);
-    name->setSelectionStyle(phone::TableViewCellSelectionStyle::None);
-    cardNameTF_ = std::make_shared<phone::TextField>(phone::Rect(130, 0, W - 145, 60));
-    cardNameTF_->setTextAlignment(phone::TextAlignment::Right);
-    cardNameTF_->setFont(phone::Font::systemFont(16));
-    cardNameTF_->setTextColor(phone::Color::fromRGB255(178, 178, 178));
-    cardNameTF_->setPlaceholder("请输入卡片名称");
-    cardNameTF_->setReturnKeyType(phone::ReturnKeyType::Done);
-    cardNameTF_->setDelegate(this);
-    cardNameTF_->addAction(phone::ControlEventEditingChanged, [this](phone::Control&) { textFieldDidChange(); });
-    if (!custonCardName.empty()) cardNameTF_->setText(custonCardName);
-    name->contentView()->addSubview(cardNameTF_);
-
-    auto unit = cell("运动单位", 60);
-    motorUnitLabel_ = std::make_shared<phone::Label>(phone::Rect(W - 140, 0, 100, 60));
-    motorUnitLabel_->setText("个");
-    motorUnitLabel_->setTextAlignment(phone::TextAlignment::Right);
-    motorUnitLabel_->setFont(phone::Font::systemFont(16));
-    motorUnitLabel_->setTextColor(newCardDarkText());
-    unit->contentView()->addSubview(motorUnitLabel_);
-    disclosure(*unit, "more", 60);
-
-    cells_ = {{style}, {name, unit}};
-    if (cardType == 1) {
-        auto common = cell("设为常用卡片", 60);
+    if (p.section == 0) {
+        title("卡片样式");
+        iconTag_ = 0;
+        monkeyImageView_ = std::make_shared<phone::ImageView>(phone::Rect(W - 40 - 79, 3, 79, 94));
+        monkeyImageView_->setContentMode(phone::ContentMode::ScaleAspectFit);
+        monkeyImageView_->setImage(iconName(iconTag_).empty() ? nullptr : phone::imageNamed(iconName(iconTag_)));
+        c.contentView()->addSubview(monkeyImageView_);
+        disclosure("aim_list_ic_more");
+    } else if (p.section == 1 && p.row == 0) {
+        title("卡片名称");
+        c.setSelectionStyle(phone::TableViewCellSelectionStyle::None);
+        cardNameTF_ = std::make_shared<phone::TextField>(phone::Rect(130, 0, W - 145, 60));
+        cardNameTF_->setTextAlignment(phone::TextAlignment::Right);
+        cardNameTF_->setFont(phone::Font::systemFont(16));
+        cardNameTF_->setTextColor(phone::Color::fromRGB255(178, 178, 178));
+        cardNameTF_->setPlaceholder("请输入卡片名称");
+        cardNameTF_->setReturnKeyType(phone::ReturnKeyType::Done);
+        cardNameTF_->setDelegate(this);
+        cardNameTF_->addAction(phone::ControlEventEditingChanged, [this](phone::Control&) { textFieldDidChange(); });
+        if (!custonCardName.empty()) cardNameTF_->setText(custonCardName);
+        c.contentView()->addSubview(cardNameTF_);
+    } else if (p.section == 1) {
+        title("运动单位");
+        motorUnitLabel_ = std::make_shared<phone::Label>(phone::Rect(W - 140, 0, 100, 60));
+        motorUnitLabel_->setText("个");
+        motorUnitLabel_->setTextAlignment(phone::TextAlignment::Right);
+        motorUnitLabel_->setFont(phone::Font::systemFont(16));
+        motorUnitLabel_->setTextColor(newCardDarkText());
+        c.contentView()->addSubview(motorUnitLabel_);
+        disclosure("more");
+    } else {
+        title("设为常用卡片");
         switchSegement_ = std::make_shared<ZRMerSwitch>(phone::Point(W - 55, 18));
         switchSegement_->setIsSwirchOn(false);
         switchSegement_->setDelegate(this);
-        common->contentView()->addSubview(switchSegement_);
-        common->setSelectionStyle(phone::TableViewCellSelectionStyle::None);
-        cells_.push_back({common});
+        c.contentView()->addSubview(switchSegement_);
+        c.setSelectionStyle(phone::TableViewCellSelectionStyle::None);
     }
 }
 
@@ -159,12 +169,16 @@ void ZRCreateNewCardViewController::didSelectRowAtIndexPath(phone::TableView& ta
         style->setIconTag(iconTag_);
         if (auto* nav = navigationController()) nav->pushViewController(style, true);
     } else if (p.section == 1 && p.row == 1) {
-        auto picker = std::make_shared<ZRTimePickerView>();
-        picker->delegate = this;
-        picker->setUpMotorUnitArr();
-        picker->setTimeStr(motorUnitLabel_->text());
-        view()->addSubview(picker);
+        setupTimePickerView();
     }
+}
+
+void ZRCreateNewCardViewController::setupTimePickerView() {
+    auto picker = std::make_shared<ZRTimePickerView>();
+    picker->delegate = this;
+    picker->setUpMotorUnitArr();
+    picker->setTimeStr(motorUnitLabel_->text());
+    view()->addSubview(picker);
 }
 
 void ZRCreateNewCardViewController::selectedPickerTimeWithTimeStr(const std::string& text) { motorUnitLabel_->setText(text); }

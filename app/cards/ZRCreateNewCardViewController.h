@@ -75,6 +75,11 @@ private:
     void textFieldDidChange();
     void createCustonCard(const phone::Json& params);
     void buildCells();
+    // Fills the form's cell at the path: its title and its control (style picture, name field,
+    // unit label, the common-card switch).
+    void setUpCell(phone::TableViewCell& cell, const phone::IndexPath& indexPath);
+    // The unit picker over the screen, preset to the unit shown.
+    void setupTimePickerView();
     std::string iconName(int64_t index) const;
 
     int64_t iconTag_ = 0;

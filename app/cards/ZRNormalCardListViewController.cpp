@@ -50,14 +50,14 @@ void ZRNormalCardListViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     view()->addSubview(tableView_);
     tableView_->setEditing(true);
-    saveButton_ = std::make_shared<phone::Button>(phone::Rect(0, b.height() - 50, b.width(), 50));
-    saveButton_->setTitle(std::string("保存"));
-    saveButton_->titleLabel()->setFont(phone::Font::systemFont(17));
-    saveButton_->setTitleColor(ColorHelper::colorWithHexString("222222", 0.8f));
-    saveButton_->setBackgroundColor(ColorHelper::colorWithHexString("ffe000"));
-    saveButton_->setBackgroundImage(ImageHelper::imageWithColor(phone::Color(0, 0, 0, 0.15)), phone::ControlStateHighlighted);
-    saveButton_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { save(); });
-    view()->addSubview(saveButton_);
+    addCardBtn_ = std::make_shared<phone::Button>(phone::Rect(0, b.height() - 50, b.width(), 50));
+    addCardBtn_->setTitle(std::string("保存"));
+    addCardBtn_->titleLabel()->setFont(phone::Font::systemFont(17));
+    addCardBtn_->setTitleColor(ColorHelper::colorWithHexString("222222", 0.8f));
+    addCardBtn_->setBackgroundColor(ColorHelper::colorWithHexString("ffe000"));
+    addCardBtn_->setBackgroundImage(ImageHelper::imageWithColor(phone::Color(0, 0, 0, 0.15)), phone::ControlStateHighlighted);
+    addCardBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { save(); });
+    view()->addSubview(addCardBtn_);
 }
 
 phone::TableViewCellPtr ZRNormalCardListViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {

@@ -40,11 +40,13 @@ public:
     const std::vector<std::shared_ptr<ZRCommonCard>>& dataSource() const { return dataSource_; }
     const std::vector<std::shared_ptr<ZRCommonCard>>& backUpCards() const { return backUpCards_; }
     phone::TableView* tableView() const { return tableView_.get(); }
+    // The bottom button "保存".
+    phone::Button* addCardBtn() const { return addCardBtn_.get(); }
 
 private:
     std::vector<std::shared_ptr<ZRCommonCard>> dataSource_;
     std::vector<std::shared_ptr<ZRCommonCard>> backUpCards_;
     std::shared_ptr<ZRNavigationView> navigationView_;
     std::shared_ptr<phone::TableView> tableView_;
-    std::shared_ptr<phone::Button> saveButton_;
+    std::shared_ptr<phone::Button> addCardBtn_;
 };

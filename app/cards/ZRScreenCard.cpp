@@ -15,6 +15,16 @@ const std::string* nameOf(const phone::Object& object) {
 
 }  // namespace
 
+std::vector<std::shared_ptr<phone::Object>> ZRScreenCard::screenCard(
+    const std::vector<std::shared_ptr<phone::Object>>& cards, const std::string& text) {
+    std::vector<std::shared_ptr<phone::Object>> out;
+    for (const auto& c : cards) {
+        const std::string* n = c ? nameOf(*c) : nullptr;
+        if (n && nameContains(*n, text)) out.push_back(c);
+    }
+    return out;
+}
+
 std::vector<std::shared_ptr<phone::Object>> ZRScreenCard::preciseScreenCard(
     const std::vector<std::shared_ptr<phone::Object>>& cards, const std::string& name) {
     std::vector<std::shared_ptr<phone::Object>> out;

@@ -25,18 +25,24 @@ ZRSelectedCardViewController::~ZRSelectedCardViewController() {
     }
 }
 
+void ZRSelectedCardViewController::targetSettingVCGoBack() {
+    popToLast([](const phone::ViewController* vc) { return dynamic_cast<const ZRTargetManageViewController*>(vc) != nullptr; });
+}
+
+void ZRSelectedCardViewController::creatScheduleCardVCGoBack() {
+    popToLast([](const phone::ViewController* vc) {
+        const auto* screen = dynamic_cast<const ZRBaseViewController*>(vc);
+        return screen && screen->isHomeScreen();
+    });
+}
+
 void ZRSelectedCardViewController::viewDidLoad() {
     ZRNavigationViewController::viewDidLoad();
     auto& nc = phone::NotificationCenter::defaultCenter();
-    observers_.push_back(nc.addObserver(ZRTargetSettingViewController::kGoBackNotification, [this](const phone::Notification&) {
-        popToLast([](const phone::ViewController* vc) { return dynamic_cast<const ZRTargetManageViewController*>(vc) != nullptr; });
-    }));
-    observers_.push_back(nc.addObserver(ZRCreateBacklogViewController::kSaveSuccessNotification, [this](const phone::Notification&) {
-        popToLast([](const phone::ViewController* vc) {
-            const auto* screen = dynamic_cast<const ZRBaseViewController*>(vc);
-            return screen && screen->isHomeScreen();
-        });
-    }));
+    observers_.push_back(nc.addObserver(ZRTargetSettingViewController::kGoBackNotification,
+                                        [this](const phone::Notification&) { targetSettingVCGoBack(); }));
+    observers_.push_back(nc.addObserver(ZRCreateBacklogViewController::kSaveSuccessNotification,
+                                        [this](const phone::Notification&) { creatScheduleCardVCGoBack(); }));
     setTitleString("选择一张卡片");
     setTextColor(phone::Color::fromRGB255(34, 34, 34, 0.8));
     setNavigationBackgroundColor(phone::Color::white());

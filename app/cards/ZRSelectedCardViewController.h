@@ -26,6 +26,10 @@ public:
     void showLeftButtonAction(phone::Button& sender) override;
     // Presents the card search, without animation, in a navigation stack of its own.
     void entrySearchVC();
+    // The target editor was left: back to the last target list on the stack. A to-do entry was
+    // saved: back to the last home screen. Nothing when the stack has none.
+    void targetSettingVCGoBack();
+    void creatScheduleCardVCGoBack();
 
     int numberOfRowsInSection(phone::TableView&, int) override { return int(allCardList_.size()); }
     phone::TableViewCellPtr cellForRowAtIndexPath(phone::TableView&, const phone::IndexPath& indexPath) override;

@@ -19,29 +19,29 @@ ZRTargetCardWindowOperationView::ZRTargetCardWindowOperationView(const phone::Re
     disc->setBackgroundColor(phone::Color::white());
     disc->layer()->setCornerRadius(d / 2);
     addSubview(disc);
-    auto make = [&](const phone::ImagePtr& image, Block* block) {
+    using Click = void (ZRTargetCardWindowOperationView::*)(phone::Button&);
+    auto make = [&](const phone::ImagePtr& image, Click click) {
         auto b = std::make_shared<ZRExpandButton>(phone::Rect(0, 0, image->size().width, image->size().height));
         b->setImage(image);
-        b->addAction(phone::ControlEventTouchUpInside, [block](phone::Control& c) {
-            if (*block) (*block)(static_cast<phone::Button&>(c));
-        });
+        b->addAction(phone::ControlEventTouchUpInside,
+                     [this, click](phone::Control& c) { (this->*click)(static_cast<phone::Button&>(c)); });
         addSubview(b);
         return b;
     };
     if (middleImage) {
-        middle_ = make(middleImage, &middleBtnClickBlock);
+        middle_ = make(middleImage, &ZRTargetCardWindowOperationView::middleBtnClick);
         middle_->setCenter(phone::Point(W / 2, H / 2));
         middle_->setUserInteractionEnabled(middleBtnAction);
     }
     const double scale = screen / 375;
     if (leftImage) {
-        left_ = make(leftImage, &leftBtnClickBlock);
+        left_ = make(leftImage, &ZRTargetCardWindowOperationView::leftBtnClick);
         left_->setExpandMargin(20);
         left_->setCenter(phone::Point(std::ceil((W - d) / 4), std::ceil(H / 2)));
         left_->setTransform(phone::AffineTransform::scale(scale, scale));
     }
     if (rightImage) {
-        right_ = make(rightImage, &rightBtnClickBlock);
+        right_ = make(rightImage, &ZRTargetCardWindowOperationView::rightBtnClick);
         right_->setExpandMargin(20);
         const double middleRight = middle_ ? middle_->frame().maxX() : (W + d) / 2;
         right_->setCenter(phone::Point(std::ceil(middleRight + (W - d) / 4), std::ceil(H / 2)));

@@ -20,6 +20,10 @@ public:
                                     bool middleBtnAction, phone::ImagePtr rightBtnImage);
 
     Block leftBtnClickBlock, middleBtnClickBlock, rightBtnClickBlock;
+    // The buttons' taps: the matching block, when set, with the button.
+    void leftBtnClick(phone::Button& sender) { if (leftBtnClickBlock) leftBtnClickBlock(sender); }
+    void middleBtnClick(phone::Button& sender) { if (middleBtnClickBlock) middleBtnClickBlock(sender); }
+    void rightBtnClick(phone::Button& sender) { if (rightBtnClickBlock) rightBtnClickBlock(sender); }
 
     ZRExpandButton* leftButton() const { return left_.get(); }
     ZRExpandButton* middleButton() const { return middle_.get(); }

@@ -55,8 +55,10 @@ void ZRTargetManageViewController::viewDidLoad() {
     phone::Logger::shared().info(dateLabel_->text());
     observers_.push_back(phone::NotificationCenter::defaultCenter().addObserver(
         ZRTargetSettingViewController::kSaveSuccessNotification,
-        [this](const phone::Notification&) { setIsManageTarget(true); }));
+        [this](const phone::Notification&) { setUpLoadNewTargetCard(); }));
 }
+
+void ZRTargetManageViewController::setUpLoadNewTargetCard() { setIsManageTarget(true); }
 
 void ZRTargetManageViewController::setUpCardBoxView() {
     const phone::Rect b = view()->bounds();

@@ -34,6 +34,8 @@ public:
 
     bool isManageTarget() const { return isManageTarget_; }
     void setIsManageTarget(bool manage);
+    // A target was saved in the target editor: the list is in its manage state.
+    void setUpLoadNewTargetCard();
     void setUpTargetCardListReload();
     // The delete button of the tile with that tag: asks, then deletes its target.
     void deleteCardViewShow(int tag);

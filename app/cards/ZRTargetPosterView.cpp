@@ -66,17 +66,19 @@ void ZRTargetPosterView::setTargetPosterViewType(int64_t type) {
         setFrame(f);
         button_->setFrame(phone::Rect((W - 180) / 2, 0, 180, 40));
     }
-    restyle();
+    isInteraction_ ? showAddCardButtonNormal() : showAddCardButtonHighlight();
 }
 
 void ZRTargetPosterView::setIsInteraction(bool on) {
     isInteraction_ = on;
-    restyle();
+    on ? showAddCardButtonNormal() : showAddCardButtonHighlight();
 }
 
-void ZRTargetPosterView::restyle() {
-    const phone::Color dark = phone::Color::fromRGB255(72, 72, 77, 0.8);
-    const phone::Color grey = phone::Color::fromRGB255(196, 198, 203);
+void ZRTargetPosterView::showAddCardButtonNormal() { styleAddCardButton(phone::Color::fromRGB255(72, 72, 77, 0.8)); }
+
+void ZRTargetPosterView::showAddCardButtonHighlight() { styleAddCardButton(phone::Color::fromRGB255(196, 198, 203)); }
+
+void ZRTargetPosterView::styleAddCardButton(const phone::Color& c) {
     if (type_ == 1) {
         button_->layer()->setBorderWidth(0);
         button_->setTitleColor(phone::Color::fromRGB255(34, 34, 34, 0.8));
@@ -85,7 +87,6 @@ void ZRTargetPosterView::restyle() {
                                     phone::ControlStateHighlighted);
         return;
     }
-    const phone::Color c = isInteraction_ ? dark : grey;
     button_->layer()->setBorderWidth(1);
     button_->layer()->setBorderColor(c);
     button_->setTitleColor(c);
@@ -95,6 +96,6 @@ void ZRTargetPosterView::restyle() {
 }
 
 void ZRTargetPosterView::showAddCardButtonAction() {
-    if (isInteraction_) restyle();
+    if (isInteraction_) showAddCardButtonNormal();
     if (delegate) delegate->clickAddCardButtonActionShow(*button_);
 }

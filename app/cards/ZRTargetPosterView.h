@@ -34,12 +34,16 @@ public:
     bool isInteraction() const { return isInteraction_; }
     void setIsInteraction(bool on);
     void showAddCardButtonAction();
+    // The button's two looks: normal (border and title dark) and greyed. The empty list's
+    // poster (type 1) keeps its yellow button in both.
+    void showAddCardButtonNormal();
+    void showAddCardButtonHighlight();
 
     phone::Button* addButton() const { return button_.get(); }
     phone::ImageView* picture() const { return picture_.get(); }
 
 private:
-    void restyle();
+    void styleAddCardButton(const phone::Color& lineColor);
 
     int64_t type_ = 1;
     bool isInteraction_ = true;

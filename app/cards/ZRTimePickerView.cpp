@@ -30,9 +30,9 @@ ZRTimePickerView::ZRTimePickerView() : phone::View(phone::Screen::main().bounds(
         return b;
     };
     cancelButton_ = button("取消", 10);
-    sureButton_ = button("完成", W - 70);
+    sueButton_ = button("完成", W - 70);
     cancelButton_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { hiddenPickerViewUnSelect(); });
-    sureButton_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { hiddenPickerViewIsSelect(); });
+    sueButton_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { hiddenPickerViewIsSelect(); });
     pickerView_ = std::make_shared<phone::PickerView>(phone::Rect(0, 50, W, kSheetHeight - 50));
     pickerView_->setDataSource(this);
     pickerView_->setDelegate(this);

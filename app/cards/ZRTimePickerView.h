@@ -47,6 +47,8 @@ public:
 
     phone::View* contentView() const { return contentView_.get(); }
     phone::PickerView* pickerView() const { return pickerView_.get(); }
+    phone::Button* cancelButton() const { return cancelButton_.get(); }
+    phone::Button* sueButton() const { return sueButton_.get(); }
 
     void didMoveToSuperview() override;
 
@@ -59,7 +61,7 @@ private:
     std::shared_ptr<phone::View> dim_;
     std::shared_ptr<phone::View> contentView_;
     std::shared_ptr<phone::PickerView> pickerView_;
-    std::shared_ptr<phone::Button> cancelButton_, sureButton_;
+    std::shared_ptr<phone::Button> cancelButton_, sueButton_;
     bool shown_ = false;
     bool leaving_ = false;
 };

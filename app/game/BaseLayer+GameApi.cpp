@@ -77,7 +77,7 @@ std::string bodyOf(quillon::network::HttpResponse* response) {
 
 }  // namespace
 
-std::string BaseLayer::apiBaseUrl() const { return gameApiBaseUrl() + "i"; }
+std::string BaseLayer::apiBaseUrl() const { return kGameApiBaseUrl() + "i"; }
 
 std::string BaseLayer::buildApiUrl(const std::string& name) const { return apiBaseUrl() + kGameApiVersionPath + name; }
 

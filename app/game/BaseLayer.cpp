@@ -119,8 +119,8 @@ bool BaseLayer::init() {
     maskLayer_->setVisible(false);
     addChild(maskLayer_, 7);
     maskListener_ = quillon::EventListenerTouchOneByOne::create();
-    maskListener_->onTouchBegan = [this](quillon::Touch* t, quillon::Event* e) { return onMaskTouchBegan(t, e); };
-    maskListener_->onTouchEnded = [](quillon::Touch*, quillon::Event*) {};
+    maskListener_->onTouchBegan = [this](quillon::Touch* t, quillon::Event* e) { return onTouchBegan(t, e); };
+    maskListener_->onTouchEnded = [this](quillon::Touch* t, quillon::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(maskListener_, maskLayer_);
 
     tutorialOverlay_ = quillon::LayerColor::create(quillon::Color4B(0, 0, 0, 153));
@@ -155,8 +155,8 @@ bool BaseLayer::init() {
     tutorialOverlay_->addChild(release);
     addChild(tutorialOverlay_, 3);
     overlayListener_ = quillon::EventListenerTouchOneByOne::create();
-    overlayListener_->onTouchBegan = [this](quillon::Touch* t, quillon::Event* e) { return onMaskTouchBegan(t, e); };
-    overlayListener_->onTouchEnded = [](quillon::Touch*, quillon::Event*) {};
+    overlayListener_->onTouchBegan = [this](quillon::Touch* t, quillon::Event* e) { return onTouchBegan(t, e); };
+    overlayListener_->onTouchEnded = [this](quillon::Touch* t, quillon::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(overlayListener_, tutorialOverlay_);
 
     auto* keys = quillon::EventListenerKeyboard::create();
@@ -173,11 +173,8 @@ void BaseLayer::initEnergyPool() {
     const Vec2 P(visibleSize_.width - ps.width / 2 - 12, ps.height / 2 + 12);
     poolButton_->setPosition(P);
     poolButton_->addClickEventListener([this](quillon::Ref*) { onEnergyPoolClick(); });
-    poolButton_->addTouchEventListener([this](quillon::Ref*, quillon::ui::Widget::TouchEventType type) {
-        if (!energyMonkey_) return;
-        const bool down = type == quillon::ui::Widget::TouchEventType::BEGAN ||
-                          type == quillon::ui::Widget::TouchEventType::MOVED;
-        energyMonkey_->setScale(down ? 1.05f : 1.0f);
+    poolButton_->addTouchEventListener([this](quillon::Ref* sender, quillon::ui::Widget::TouchEventType type) {
+        onEnergyPoolTouch(sender, type);
     });
     addChild(poolButton_, 4);
 
@@ -433,7 +430,13 @@ void BaseLayer::showEnergyEmpty(const std::string& text) {
 
 bool BaseLayer::isEnergyEmptyShown() const { return maskLayer_ && maskLayer_->isVisible(); }
 
-bool BaseLayer::onMaskTouchBegan(quillon::Touch* touch, quillon::Event*) {
+void BaseLayer::onEnergyPoolTouch(quillon::Ref*, quillon::ui::Widget::TouchEventType type) {
+    if (!energyMonkey_) return;
+    const bool down = type == quillon::ui::Widget::TouchEventType::BEGAN || type == quillon::ui::Widget::TouchEventType::MOVED;
+    energyMonkey_->setScale(down ? 1.05f : 1.0f);
+}
+
+bool BaseLayer::onTouchBegan(quillon::Touch* touch, quillon::Event*) {
     // While a game call runs every touch is held back but the back button's: a server that
     // never answers must not keep the player on the map until the client gives up.
     if (isLoading() && touch && backButton_ &&

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "quillon/2d/QLLayer.h"
+#include "quillon/ui/UIWidget.h"
 
 class MapLayer;
 
@@ -95,7 +96,11 @@ private:
     void endOfRise();
     void updateEnergyGlow(int energy);
     void onEnergyEmptyClosed();
-    bool onMaskTouchBegan(quillon::Touch* touch, quillon::Event* event);
+    // The mask's and the tutorial overlay's touch listeners.
+    bool onTouchBegan(quillon::Touch* touch, quillon::Event* event) override;
+    void onTouchEnded(quillon::Touch*, quillon::Event*) override {}
+    // The pool button pressed (began, moved) or let go: the monkey over it follows.
+    void onEnergyPoolTouch(quillon::Ref* sender, quillon::ui::Widget::TouchEventType type);
     void leaveGame();
 
     quillon::Size visibleSize_;

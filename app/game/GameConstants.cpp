@@ -5,7 +5,7 @@
 
 std::string intToString(int value) { return std::to_string(value); }
 
-std::string gameApiBaseUrl() {
+std::string kGameApiBaseUrl() {
     if (AppDelegate* app = AppDelegate::shared(); app && !app->gameApiBaseUrl().empty()) return app->gameApiBaseUrl();
     return ZRAppConfig::server() + "/userCenter/api/";
 }

@@ -7,7 +7,7 @@
 // Design resolutions of the game-map screen: phones, and pads and 3.5-inch phones.
 inline const quillon::Size kDesignSizePhone(750, 1334);
 inline const quillon::Size kDesignSizeWide(900, 1334);
-// The version path of the game API; the base URL is a setting (`gameApiBaseUrl`).
+// The version path of the game API; the base URL is a setting (`kGameApiBaseUrl`).
 inline constexpr const char* kGameApiVersionPath = "/1.1/";
 
 // The map in map points (its two halves are half as wide each), origin at its lower left corner.
@@ -20,7 +20,7 @@ std::string intToString(int value);
 
 // The game API's base URL, ending in "/userCenter/api/": the application object's setting, or
 // the app's configured server followed by that path when no application object holds one.
-std::string gameApiBaseUrl();
+std::string kGameApiBaseUrl();
 // The user's session token, handed to the game in memory (never stored in its files, never
 // logged); empty without an application object.
 std::string gameSessionToken();

@@ -41,6 +41,11 @@ bool SCCaptureCameraController::shouldAutorotate() {
     return false;
 }
 
+bool SCCaptureCameraController::shouldAutorotateToInterfaceOrientation(long orientation) {
+    phone::NotificationCenter::defaultCenter().post(kOrientationChangeNotification);
+    return orientation == kInterfaceOrientationPortrait;
+}
+
 std::shared_ptr<phone::Button> SCCaptureCameraController::buildButton(const phone::Rect& frame, const char* normal,
                                                                       const char* highlighted, const char* selected,
                                                                       std::function<void()> action, phone::View& parent) {
@@ -64,8 +69,9 @@ void SCCaptureCameraController::viewDidLoad() {
     phone::Application::shared().setStatusBarHidden(true, phone::StatusBarAnimation::Slide);
     auto& center = phone::NotificationCenter::defaultCenter();
     center.removeObserver(this);
-    // No button follows the device here; the screen only listens, as it always did.
-    center.addObserver(kOrientationChangeNotification, [](const phone::Notification&) {}, nullptr, this);
+    center.addObserver(kOrientationChangeNotification, [weak](const phone::Notification&) {
+        if (auto self = std::dynamic_pointer_cast<SCCaptureCameraController>(weak.lock())) self->orientationDidChange();
+    }, nullptr, this);
 
     // The session.
     captureManager_ = std::make_unique<SCCaptureSessionManager>();

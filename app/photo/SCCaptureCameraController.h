@@ -34,7 +34,26 @@ public:
     std::shared_ptr<ZRCalendarCard> calendarCard;
 
     bool prefersStatusBarHidden() const override { return true; }
+    // The interface orientations, numbered as the platform's, and the mask of all four.
+    enum InterfaceOrientation : long {
+        kInterfaceOrientationPortrait = 1,
+        kInterfaceOrientationPortraitUpsideDown = 2,
+        kInterfaceOrientationLandscapeRight = 3,
+        kInterfaceOrientationLandscapeLeft = 4,
+    };
+    static constexpr unsigned long kInterfaceOrientationMaskAll = (1ul << kInterfaceOrientationPortrait) |
+                                                                  (1ul << kInterfaceOrientationPortraitUpsideDown) |
+                                                                  (1ul << kInterfaceOrientationLandscapeRight) |
+                                                                  (1ul << kInterfaceOrientationLandscapeLeft);
+    // The screen stands portrait: it never turns by itself. Both questions post
+    // kOrientationChangeNotification each time they are asked.
     bool shouldAutorotate();
+    bool shouldAutorotateToInterfaceOrientation(long orientation);
+    unsigned long supportedInterfaceOrientations() const { return kInterfaceOrientationMaskAll; }
+    long preferredInterfaceOrientationForPresentation() const { return kInterfaceOrientationPortrait; }
+    // The handler of kOrientationChangeNotification: it would turn the screen's set of camera
+    // buttons after the device, and that set stays empty.
+    void orientationDidChange() {}
 
     void takePictureBtnPressed();
     void flashBtnPressed();

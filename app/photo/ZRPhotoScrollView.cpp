@@ -15,25 +15,20 @@ ZRPhotoScrollView::ZRPhotoScrollView(const phone::Rect& frame) : phone::ScrollVi
     imageView_->setContentMode(phone::ContentMode::ScaleAspectFit);
     imageView_->setUserInteractionEnabled(true);
     addSubview(imageView_);
-}
-
-ZRPhotoScrollView::~ZRPhotoScrollView() { setDelegate(nullptr); }
-
-void ZRPhotoScrollView::installTaps() {
-    if (tapsInstalled_) return;
-    tapsInstalled_ = true;
     // The closures run only while the view holds its recognisers, so a plain pointer is safe.
     auto twice = std::make_shared<phone::TapGestureRecognizer>(
-        [this](phone::GestureRecognizer& g) { doubleTapAction(g.locationInView(imageView_.get())); });
+        [this](phone::GestureRecognizer& g) { doubleGesture(g.locationInView(imageView_.get())); });
     twice->setNumberOfTapsRequired(2);
-    auto once = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { singleTapAction(); });
+    auto once = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { tapHandleImageViewAction(); });
     once->requireGestureRecognizerToFail(twice);
     phone::addGestureRecognizer(*imageView_, twice);
     phone::addGestureRecognizer(*imageView_, once);
 }
 
+ZRPhotoScrollView::~ZRPhotoScrollView() { setDelegate(nullptr); }
+
 void ZRPhotoScrollView::setHeaderImage(const phone::ImagePtr& image) {
-    installTaps();
+    headerImage_ = image;
     imageView_->setImage(image);
     if (image) setContentSize(image->size());
     setNeedsLayout();
@@ -55,13 +50,12 @@ phone::Rect ZRPhotoScrollView::zoomRectForScale(double scale, phone::Point cente
     return phone::Rect(center.x - w / 2, center.y - h / 2, w, h);
 }
 
-void ZRPhotoScrollView::doubleTapAction(phone::Point location) {
+void ZRPhotoScrollView::doubleGesture(phone::Point location) {
     const double target = currentScale_ > minimumZoomScale() ? minimumZoomScale() : kMaximumZoom;
     zoomToRect(zoomRectForScale(target, location), true);
 }
 
-void ZRPhotoScrollView::singleTapAction() {
-    setZoomScale(1, false);
+void ZRPhotoScrollView::tapHandleImageViewAction() {
     auto self = std::static_pointer_cast<ZRPhotoScrollView>(shared_from_this());
     const phone::Rect back = headerRect_;
     phone::animateWithDuration(

@@ -18,6 +18,7 @@ public:
 
     // Shows the picture; the content size becomes the picture's size.
     void setHeaderImage(const phone::ImagePtr& image);
+    const phone::ImagePtr& headerImage() const { return headerImage_; }
     // Where a single tap sends the view back to (in its superview's coordinates).
     void setHeaderRect(const phone::Rect& rect) { headerRect_ = rect; }
     const phone::Rect& headerRect() const { return headerRect_; }
@@ -36,15 +37,14 @@ public:
     phone::Rect zoomRectForScale(double scale, phone::Point center) const;
 
     // The taps' work: zoom to 3x around `location` in the picture view (or back to 1x when
-    // zoomed in), and close.
-    void doubleTapAction(phone::Point location);
-    void singleTapAction();
+    // zoomed in), and close at whatever zoom. Both taps are there from the start, so a view
+    // that never got a picture still closes.
+    void doubleGesture(phone::Point location);
+    void tapHandleImageViewAction();
 
 private:
-    void installTaps();
-
     std::shared_ptr<phone::ImageView> imageView_;
-    phone::Rect headerRect_;
     double currentScale_ = 1;
-    bool tapsInstalled_ = false;
+    phone::ImagePtr headerImage_;
+    phone::Rect headerRect_;
 };

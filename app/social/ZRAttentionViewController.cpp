@@ -6,11 +6,24 @@
 
 void ZRAttentionViewController::viewDidLoad() {
     ZRSNSListViewController::viewDidLoad();
+    initWithUI();
+    uploadUITableView();
+    addNotifications();
+}
+
+void ZRAttentionViewController::initWithUI() {
     const phone::Rect b = view()->bounds();
     setUpBar("关注", "fans_return");
     addPosterView(4, phone::Point(b.width() / 2, (b.height() - 60) / 2 + 60));
+}
+
+void ZRAttentionViewController::uploadUITableView() {
+    const phone::Rect b = view()->bounds();
     addTableView(phone::Rect(0, 80, b.width(), b.height() - 80));
     addRefreshHeader();
+}
+
+void ZRAttentionViewController::addNotifications() {
     observe(ZRNotificationTypeFollowList, [this](const std::shared_ptr<ZRSNSUser>& u) { reloadDataWithUI(u); });
 }
 

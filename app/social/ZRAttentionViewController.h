@@ -6,12 +6,17 @@
 class ZRAttentionViewController : public ZRSNSListViewController {
 public:
     void viewDidLoad() override;
+    phone::TableView* attentionTableView() const { return tableView_.get(); }
 
     void reloadDataWithUI(const std::shared_ptr<ZRSNSUser>& user);
     // The entry with the user's account id, or nullptr.
     std::shared_ptr<ZRSNSUser> containsObjectSnUser(const ZRSNSUser& user) const;
 
 protected:
+    // The bar and the poster; the table with its pull-to-refresh; the popup's notification.
+    void initWithUI();
+    void uploadUITableView();
+    void addNotifications();
     void requestPage(int64_t page, PageSuccess success, PageFailure failure) override;
     unsigned notificationTypeForIndexPath(const phone::IndexPath&) const override { return 3; }
 };

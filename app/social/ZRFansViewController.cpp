@@ -10,11 +10,24 @@
 
 void ZRFansViewController::viewDidLoad() {
     ZRSNSListViewController::viewDidLoad();
+    upDataUI();
+    addUITableView();
+    addNotifications();
+}
+
+void ZRFansViewController::upDataUI() {
     const phone::Rect b = view()->bounds();
     setUpBar("粉丝", "fans_return");
     addPosterView(5, phone::Point(b.width() / 2, (b.height() - 60) / 2 + 60));
+}
+
+void ZRFansViewController::addUITableView() {
+    const phone::Rect b = view()->bounds();
     addTableView(phone::Rect(0, 65, b.width(), b.height() - 65));
     addRefreshHeader();
+}
+
+void ZRFansViewController::addNotifications() {
     observe(ZRNotificationTypeFansList, [this](const std::shared_ptr<ZRSNSUser>& u) { reloadDataWithUI(u); });
     observe(ZRNotificationTypeNewFansList, [this](const std::shared_ptr<ZRSNSUser>& u) { reloadNewFansDataWithUI(u); });
 }

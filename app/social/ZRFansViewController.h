@@ -11,6 +11,7 @@ public:
     static constexpr double kHeaderHeight = 50;
 
     void viewDidLoad() override;
+    phone::TableView* fansTableView() const { return tableView_.get(); }
     void loadNewFansData();
     // Takes the new fans out of the other fans.
     void containsNewFansList();
@@ -32,6 +33,10 @@ public:
     std::optional<double> heightForHeaderInSection(phone::TableView&, int section) override;
 
 protected:
+    // The bar and the poster; the table with its pull-to-refresh; the popup's notifications.
+    void upDataUI();
+    void addUITableView();
+    void addNotifications();
     void requestPage(int64_t page, PageSuccess success, PageFailure failure) override;
     std::shared_ptr<ZRSNSUser> userAtIndexPath(const phone::IndexPath& ip) const override;
     unsigned notificationTypeForIndexPath(const phone::IndexPath& ip) const override;

@@ -13,6 +13,8 @@ public:
     ~ZRFriendsVC() override;
 
     void viewDidLoad() override;
+    // The mutual-friends list.
+    phone::TableView* attentionTableView() const { return tableView_.get(); }
     void loadNewData() override;
     void showRightButtonAction(phone::Button& sender) override;
     void clickAddFriendsButtonShow() override;

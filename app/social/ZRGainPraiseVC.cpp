@@ -6,9 +6,19 @@
 
 void ZRGainPraiseVC::viewDidLoad() {
     ZRSNSListViewController::viewDidLoad();
+    initWithUI();
+    initWithTableView();
+    addNotifications();
+}
+
+void ZRGainPraiseVC::initWithUI() {
     const phone::Rect b = view()->bounds();
     setUpBar("谁赞过我", "fans_return.png");
     addPosterView(2, phone::Point(b.width() / 2, (b.height() - 60) / 2 + 60));
+}
+
+void ZRGainPraiseVC::initWithTableView() {
+    const phone::Rect b = view()->bounds();
     addTableView(phone::Rect(0, 65, b.width(), b.height() - 65));
     auto strip = std::make_shared<phone::View>(phone::Rect(0, 0, b.width(), 15));
     strip->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
@@ -16,6 +26,9 @@ void ZRGainPraiseVC::viewDidLoad() {
     // Asked so the server counts the new likes as seen; the reply shows nowhere.
     ZRSNSService::sharedService().getNewLikeListWithSuccess([](const ZRSNSSearchResult&) {});
     addRefreshHeader();
+}
+
+void ZRGainPraiseVC::addNotifications() {
     observe(ZRNotificationTypeLikeList, [this](const std::shared_ptr<ZRSNSUser>& u) { reloadDataWithUI(u); });
 }
 

@@ -11,18 +11,26 @@
 void ZRRankingListVC::viewDidLoad() {
     ZRSNSListViewController::viewDidLoad();
     upLoadUI();
+    addNotifications();
+}
+
+void ZRRankingListVC::addNotifications() {
     observe(ZRNotificationTypeRankList, [this](const std::shared_ptr<ZRSNSUser>& u) { reloadDataWithUI(u); });
 }
 
 void ZRRankingListVC::upLoadUI() {
-    const phone::Rect b = view()->bounds();
     setUpBar("连续打卡排行榜", "fans_return.png");
+    upLoadTableView();
+    addFooterView();
+    loadNewData();
+}
+
+void ZRRankingListVC::upLoadTableView() {
+    const phone::Rect b = view()->bounds();
     addPosterView(3, phone::Point(b.width() * 0.5, (b.height() - 60) * 0.5 + 60));
     addTableView(phone::Rect(0, 80, b.width(), b.height() - 153));
     tableView_->registerCellFactory(ZRTankinListCell::kReuseIdentifier,
                                     [](const std::string& id) { return std::make_shared<ZRTankinListCell>(id); });
-    addFooterView();
-    loadNewData();
 }
 
 void ZRRankingListVC::addFooterView() {

@@ -12,6 +12,7 @@ public:
     static constexpr double kFooterHeight = 73;
 
     void viewDidLoad() override;
+    phone::TableView* rankTableView() const { return tableView_.get(); }
     void loadNewData() override;
 
     // The ranking answers with its own result kind, so it does not override the base's first page.
@@ -30,6 +31,9 @@ protected:
 
 private:
     void upLoadUI();
+    // The poster and the ranking table under the bar; the popup's notification.
+    void upLoadTableView();
+    void addNotifications();
     void addFooterView();
 
     std::shared_ptr<ZRRankingFooterView> footerView_;

@@ -166,5 +166,9 @@ void ZRSNSListViewController::didSelectRowAtIndexPath(phone::TableView& table, c
     auto entry = userAtIndexPath(ip);
     if (!entry) return;
     selectecIndex_ = ip.row;
-    ZRUserPopupView::showForUser(view(), entry, notificationTypeForIndexPath(ip));
+    showUserInformationWithSnUser(entry, notificationTypeForIndexPath(ip));
+}
+
+void ZRSNSListViewController::showUserInformationWithSnUser(const std::shared_ptr<ZRSNSUser>& user, unsigned notificationType) {
+    ZRUserPopupView::showForUser(view(), user, notificationType);
 }

@@ -45,6 +45,9 @@ public:
     std::optional<double> heightForRowAtIndexPath(phone::TableView&, const phone::IndexPath&) override;
     // Deselects; opens the user card for the row's user while the list holds users.
     void didSelectRowAtIndexPath(phone::TableView& table, const phone::IndexPath& ip) override;
+    // The user's card popup over this screen (its profile fetched first); its changes come back
+    // through the notification of that type.
+    void showUserInformationWithSnUser(const std::shared_ptr<ZRSNSUser>& user, unsigned notificationType);
 
     phone::TableView* tableView() const { return tableView_.get(); }
     ZRPosterView* posterView() const { return posterView_.get(); }

@@ -189,13 +189,19 @@ void ZRChartLineView::drawTargetLineWithStartPoint(phone::Point a, phone::Point 
 void ZRChartLineView::drawTextWithFrame(const phone::Rect& frame, const std::string& text) {
     auto layer = ZRChartParts::smallText(frame, text);
     this->layer()->insertSublayerAtIndex(layer, 6);
+    layer->addAnimation(textAnimation(frame, text), "positionnimation");
+}
+
+// The text's way in: the average texts rise from the chart's bottom, the target label drops
+// from its top, to the frame's centre.
+std::shared_ptr<phone::BasicAnimation> ZRChartLineView::textAnimation(const phone::Rect& frame, const std::string& text) {
     const double hs = phone::Screen::main().bounds().size.height;
     auto rise = phone::BasicAnimation::create("position.y");
     rise->fromValue = text == "平均" ? hs * 0.25 : text == "目标" ? 10.0 : hs * 0.25 + 10;
     rise->toValue = frame.origin.y + frame.size.height / 2;
     rise->duration = 1;
     rise->timingFunction = phone::TimingFunction::easeInEaseOut();
-    layer->addAnimation(rise, "positionnimation");
+    return rise;
 }
 
 std::string ZRChartLineView::valueTextAt(size_t index) const {

@@ -12,6 +12,7 @@
 
 #include "phone/foundation/Json.h"
 #include "phone/graphics/Color.h"
+#include "phone/ui/BasicAnimation.h"
 #include "phone/ui/View.h"
 
 class ZRExpandButton;
@@ -73,6 +74,7 @@ private:
     void drawLineWithStartPoint(phone::Point a, phone::Point b);
     void drawTargetLineWithStartPoint(phone::Point a, phone::Point b);
     void drawTextWithFrame(const phone::Rect& frame, const std::string& text);
+    static std::shared_ptr<phone::BasicAnimation> textAnimation(const phone::Rect& frame, const std::string& text);
     void addPoint(phone::Point p, int64_t index);
     double screenWidth() const;
 

@@ -236,11 +236,15 @@ void ZRTargetWeightViewController1::setDesLabelText() {
     desLabel3_->setText(ZRWeightService::sharedService().getDesByWeekWeightOffset(weekly).value_or(""));
 }
 
-void ZRTargetWeightViewController1::endViewClick() {
+void ZRTargetWeightViewController1::endViewClick() { showDateSelectViewIsStartTime(false); }
+
+// The page picks only the end day; the start is always today.
+void ZRTargetWeightViewController1::showDateSelectViewIsStartTime(bool isStartTime) {
     cover_->setHidden(false);
     if (dateSelectView_->isShow) return;
-    dateSelectView_->isStartTime = false;
-    if (auto day = ZRDateHelper::sharedHelper().dateWithDayString(endTimeLabel_->text())) dateSelectView_->setDefaultDate(*day);
+    dateSelectView_->isStartTime = isStartTime;
+    const phone::Label& shown = isStartTime ? *startTimeLabel_ : *endTimeLabel_;
+    if (auto day = ZRDateHelper::sharedHelper().dateWithDayString(shown.text())) dateSelectView_->setDefaultDate(*day);
     const double h = phone::Screen::main().bounds().size.height;
     std::weak_ptr<ZRDateSelectView> sheet = dateSelectView_;
     phone::animateWithDuration(0.5, [sheet, h] {

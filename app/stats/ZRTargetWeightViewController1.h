@@ -43,6 +43,8 @@ public:
     void setTarget();
     void backBtnClick();
     void endViewClick();
+    // Opens the day picker for the start (true) or the end day, preset to the day shown.
+    void showDateSelectViewIsStartTime(bool isStartTime);
     void hideDateSelectView();
     void dealWithCompleteClick(phone::Date date, bool isStartTime);
     void scrollViewDidScroll(phone::ScrollView& scrollView) override;

@@ -1,6 +1,10 @@
 // Colours from hex texts, the image operations and the view frame and style helpers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "app/Category/ColorHelper.h"
@@ -9,7 +13,10 @@
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/View.h"
+#include "phone/foundation/Logger.h"
+#include "phone/media/PhotoLibrary.h"
 #include "tests/phone/graphics/PixelAssertions.h"
+#include "tests/phone/media/PhotoFileTestSupport.h"
 
 using phone::test::inkPixels;
 using phone::test::pixelIs;
@@ -97,6 +104,39 @@ TEST(ImageHelper, FixOrientationStandsEveryOrientationUpright) {
     // A right-oriented 30 x 40 point photo (stored 40 x 30) comes back 30 x 40 points at scale 1.
     auto photo = ImageHelper::fixOrientation(halves(40, 30, phone::ImageOrientation::Right));
     EXPECT_EQ(photo->size(), phone::Size(30, 40));
+}
+
+// A camera photo stored turned (EXIF 6) comes out whole and upright; what is no picture, nothing.
+TEST(ImageHelper, ImageWithAssetGivesTheWholePictureUpright) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zr-image-asset-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Camera Roll");
+    ASSERT_TRUE(zestrel::testing::writeJpegFile((root / "Camera Roll" / "turned.jpg").string(), 60, 40, 6,
+                                                "2017:06:01 08:00:00"));
+    std::ofstream((root / "Camera Roll" / "broken.jpg").string()) << "not a picture";
+    auto& library = phone::PhotoLibrary::shared();
+    library.setLibraryRoot(root.string());
+
+    auto image = ImageHelper::imageWithAsset(library.fetchAsset("Camera Roll/turned.jpg"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->orientation(), phone::ImageOrientation::Up);
+    EXPECT_EQ(image->scale(), 1);
+    EXPECT_EQ(image->pixelWidth(), 40);
+    EXPECT_EQ(image->pixelHeight(), 60);
+    // The scene's sun sits in its top-left quarter and its dark bar along the bottom.
+    EXPECT_TRUE(pixelIs(*image, 10, 15, phone::Color::fromRGB255(255, 214, 80), 40));
+    EXPECT_TRUE(pixelIs(*image, 20, 58, phone::Color::fromRGB255(30, 30, 30), 40));
+
+    std::vector<std::string> errors;
+    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { errors.push_back(m); });
+    EXPECT_FALSE(ImageHelper::imageWithAsset(library.fetchAsset("Camera Roll/broken.jpg")));
+    EXPECT_FALSE(ImageHelper::imageWithAsset(nullptr));
+    phone::Logger::shared().removeAllSinks();
+    phone::Logger::shared().addConsoleSink();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Camera Roll/broken.jpg"), std::string::npos);
+    library.reset();
+    fs::remove_all(root);
 }
 
 TEST(ImageHelper, CropAndCutWorkInPixelsAndPoints) {

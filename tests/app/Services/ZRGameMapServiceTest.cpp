@@ -204,3 +204,29 @@ TEST_F(ZRGameMapServiceTest, TheDoublesRouteCarriesThePositionTheEnergyAndTheCom
     ASSERT_EQ(companions->size(), 2u);
     EXPECT_NE((*companions)[0]->userFace.find("/avatars/"), std::string::npos);
 }
+
+// A run's result and a prop read by their keys; numbers sent as text count, what is missing or
+// of another shape reads as empty.
+TEST(ZRGameRunRecords, ARunResultAndAPropReadTheirKeys) {
+    const auto run = ZRGameRunResult::fromJson(phone::Json::parse(
+        R"({"runDistance": "1200", "accountRoute": {"cityId": 7, "cityName": "杭州", "vDistance": 300, "energyValue": "42"}})"));
+    EXPECT_EQ(run.runDistance, 1200);
+    EXPECT_EQ(run.accountRoute.cityId, 7);
+    EXPECT_EQ(run.accountRoute.cityName, "杭州");
+    EXPECT_EQ(run.accountRoute.vDistance, 300);
+    EXPECT_EQ(run.accountRoute.energyValue, "42");
+    const auto bare = ZRGameRunResult::fromJson(phone::Json::parse(R"({"accountRoute": "none"})"));
+    EXPECT_EQ(bare.runDistance, 0);
+    EXPECT_EQ(bare.accountRoute.cityId, 0);
+    EXPECT_EQ(ZRGameRunResult::fromJson(phone::Json::array()).runDistance, 0);
+
+    const auto prop = ZRGameRunPropsInfo::fromJson(phone::Json::parse(
+        R"({"accountId": "u1", "pType": 2, "propsName": "加速鞋", "cDistance": "500", "energyValue": 30, "endTime": "2017-06-20 10:00:00"})"));
+    EXPECT_EQ(prop.accountId, "u1");
+    EXPECT_EQ(prop.pType, 2);
+    EXPECT_EQ(prop.propsName, "加速鞋");
+    EXPECT_EQ(prop.cDistance, 500);
+    EXPECT_EQ(prop.energyValue, "30");
+    EXPECT_EQ(prop.endTime, "2017-06-20 10:00:00");
+    EXPECT_EQ(ZRGameRunPropsInfo::fromJson(phone::Json()).pType, 0);
+}

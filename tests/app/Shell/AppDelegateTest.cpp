@@ -1,6 +1,9 @@
 // Start-up through the real screens, and the application delegate's life-cycle callbacks.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Foundation/ZRAppConfig.h"
@@ -11,11 +14,16 @@
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRHUD.h"
+#include "app/account/ZRPhoneLoginViewController.h"
+#include "app/account/ZRSettingViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/social/ZRSNSService.h"
 #include "app/Records/ZRUnreadMessage.h"
+#include "app/Foundation/ZRPath.h"
+#include "app/Services/ZRUserService.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/foundation/ProtectedStorage.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/sensors/Geocoder.h"
 #include "phone/sensors/LocationManager.h"
@@ -146,6 +154,89 @@ TEST_F(AppDelegateTest, ANewDeviceShowsTheLoginScreenAndATryOutLogsANewUserIntoT
     EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::userAPI("register.shtml")).size(), 1u);
     ZRHTTPManager::sharedManager().cancelAllOperations();
     errors.clear();  // the home screen's first requests go to paths this double lacks
+}
+
+// A logout, and a token the server no longer takes, leave no login behind: the next start
+// shows the login screen and the protected storage keeps nothing of the old token.
+TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
+    zestrel::testing::installAccountPaths(api);
+    zestrel::testing::installCardPaths(api);
+    zestrel::testing::addPhoneAccount(api, "13800000000", "secret1");
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto top = [&]() -> phone::ViewController* {
+        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? nav->topViewController() : nullptr;
+    };
+    auto showsLogin = [&] { return dynamic_cast<ZRThirdLoginViewController*>(top()) != nullptr; };
+    // A new process: nothing of the last one but what it stored.
+    auto relaunch = [&] {
+        delegate.reset();
+        phone::Application::shared().reset();
+        ZRDataService::sharedService().setUser(nullptr);
+        ZRHTTPManager::sharedManager().setToken("");
+        ZRUserService::sharedService().reset();
+        launch();
+        advance(1.5);
+    };
+    auto tapOn = [&](const phone::View& v) { zestrel::testing::tapWindow(*delegate->window(), v); };
+    auto storageHolds = [](const std::string& text) {
+        std::ifstream in(phone::ProtectedStorage::standard().filePath(), std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return all.find(text) != std::string::npos;
+    };
+    for (const bool serverDropsToken : {false, true}) {
+        SCOPED_TRACE(serverDropsToken ? "token invalidated" : "logout");
+        relaunch();
+        ASSERT_TRUE(showsLogin());
+        auto* third = static_cast<ZRThirdLoginViewController*>(top());
+        tapOn(*third->thirdWayLoginView()->loginByPhoneBtn());
+        advance(1);
+        auto* phoneLogin = dynamic_cast<ZRPhoneLoginViewController*>(top());
+        ASSERT_TRUE(phoneLogin);
+        ZRPhoneNumberLoginView& form = *phoneLogin->phoneNumberLoginView();
+        for (auto [field, text] : {std::pair{form.phoneNumberTF(), "13800000000"}, std::pair{form.pwdTF(), "secret1"}}) {
+            field->becomeFirstResponder();
+            field->insertText(text);
+        }
+        tapOn(*form.loginBtn());
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([] { return ZRDataService::sharedService().user() != nullptr; }, 10));
+        const std::string token = ZRDataService::sharedService().user()->token;
+        ASSERT_FALSE(token.empty());
+        ASSERT_TRUE(storageHolds(token));
+
+        relaunch();  // the login is kept from start to start
+        ASSERT_TRUE(dynamic_cast<ZRCalendarViewController*>(top()));
+        ASSERT_TRUE(ZRDataService::sharedService().user());
+        if (serverDropsToken) {
+            // The start-up's token check finds it gone and ends the session.
+            api.removeToken(token);
+            relaunch();
+            ASSERT_TRUE(phone::RunLoop::main().runUntil(
+                [] { return ZRUserService::sharedService().lastTokenCheckDate().has_value(); }, 10));
+            advance(ZRUserService::kFirstInvalidTokenDelay + 0.5);  // a first refusal is told after a moment
+            ASSERT_TRUE(showsLogin());
+        } else {
+            auto settings = std::make_shared<ZRSettingViewController>();
+            top()->navigationController()->pushViewController(settings, false);
+            advance(0.5);
+            settings->loginOut();
+            advance(0.5);
+            phone::ScenarioRunner runner;
+            ASSERT_TRUE(runner.runScript("tap \"确认退出\"\n").passed);
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return showsLogin(); }, 10));
+        }
+        advance(1);
+        EXPECT_FALSE(ZRDataService::sharedService().user());
+        EXPECT_FALSE(phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath()));
+        EXPECT_FALSE(storageHolds(token));
+
+        relaunch();
+        EXPECT_TRUE(showsLogin());
+        EXPECT_FALSE(ZRDataService::sharedService().user());
+        EXPECT_EQ(ZRHTTPManager::sharedManager().token(), "");
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the refused token and the home screen's paths this double lacks are logged
 }
 
 TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {

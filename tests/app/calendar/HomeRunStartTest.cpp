@@ -2,14 +2,23 @@
 // before the run screen), the question to resume an unfinished run, and the statistics screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Services/ZRRunService.h"
 #include "app/Records/ZRRunningResult.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Running/ZRRunningViewController2.h"
+#include "app/Services/ZREnergyAchievement.h"
+#include "app/stats/ZRCardEnergyView.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRStatsNotifications.h"
+#include "phone/sensors/GpxTrack.h"
+#include "phone/ui/Application.h"
 #include "phone/sensors/LocationManager.h"
+#include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/calendar/HomeFixture.h"
 
 using namespace zestrel::testing;
@@ -18,6 +27,7 @@ namespace {
 
 class HomeRunStartTest : public HomeTest {
 protected:
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
     void TearDown() override {
         phone::LocationFeed::shared().reset();
         HomeTest::TearDown();
@@ -66,6 +76,70 @@ TEST_F(HomeRunStartTest, ADecidedLocationOpensTheRunAtOnce) {
     EXPECT_TRUE(runScreen());
     home->dismissViewControllerAnimated(false);
     advance(1);
+}
+
+// A run's energy arrives while its screens are up: the home screen holds its popup back, shows
+// it once the result screen has closed, and counts the run for the feedback prompt when it goes.
+TEST_F(HomeRunStartTest, ARunsEnergyShowsWhenItsResultScreenCloses) {
+    auto& defaults = phone::UserDefaults::standard();
+    auto energyPopups = [] {
+        std::vector<ZRCardEnergyView*> out;
+        for (const auto& p : ZRPopupQueue::sharedQueue().queue())
+            if (auto* e = dynamic_cast<ZRCardEnergyView*>(p.get())) out.push_back(e);
+        return out;
+    };
+    phone::Application::shared().becomeActive();
+    auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
+    phone::LocationFeed::shared().replay(track, 4);
+    showHome();
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    advance(1);
+    ZRRunningViewController2* run = runScreen();
+    ASSERT_TRUE(run);
+    advance(70);  // the countdown and a few hundred metres
+    run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    run->buttomView()->stopBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    zrtest::alertsOn(*window).back()->confirm();
+    advance(1);
+    auto* nav = dynamic_cast<phone::NavigationController*>(home->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto* result = dynamic_cast<ZRRunningResultViewController2*>(nav->topViewController());
+    ASSERT_TRUE(result);
+    // The upload's reply brings the energy; nothing shows over the result screen.
+    ASSERT_TRUE(waitFor([&] { return result->runningAchievement() != nullptr; }));
+    const auto achievement = result->runningAchievement();
+    EXPECT_EQ(achievement->newEnergy, 10);
+    advance(0.5);
+    EXPECT_TRUE(energyPopups().empty());
+    EXPECT_EQ(defaults.integerForKey(ZRUserService::kLastFeedbackOverRunTimeKey), 0);
+
+    result->back();
+    advance(1);
+    EXPECT_FALSE(home->presentedViewController());
+    auto popups = energyPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->achievement(), achievement);
+    EXPECT_TRUE(popups[0]->superview());  // on screen, not only queued
+    popups[0]->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    advance(1);
+    EXPECT_TRUE(energyPopups().empty());
+    EXPECT_EQ(defaults.integerForKey(ZRUserService::kLastFeedbackOverRunTimeKey), 1);
+
+    // A run too short to keep closes its screen with nothing to hand on: the run is counted at once.
+    phone::LocationFeed::shared().reset();
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    advance(1);
+    run = runScreen();
+    ASSERT_TRUE(run);
+    advance(8);
+    run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    run->buttomView()->stopBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+    zrtest::alertsOn(*window).back()->confirm();
+    advance(1);
+    EXPECT_FALSE(home->presentedViewController());
+    EXPECT_TRUE(energyPopups().empty());
+    EXPECT_EQ(defaults.integerForKey(ZRUserService::kLastFeedbackOverRunTimeKey), 2);
+    advance(3);  // the toast goes
 }
 
 TEST_F(HomeRunStartTest, TheResumeQuestionShowsItsWholeText) {

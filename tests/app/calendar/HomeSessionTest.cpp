@@ -1,8 +1,6 @@
 // Start-up, logout and an invalid token on the home screen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/photo/ZRSkinListViewController.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRPath.h"
@@ -11,6 +9,7 @@
 #include "app/Foundation/ZRVisitorToken.h"
 #include "app/Records/ZRCardResult.h"
 #include "app/Records/ZRSNSUser.h"
+#include "phone/foundation/ProtectedStorage.h"
 #include "phone/ui/Application.h"
 #include "tests/app/calendar/HomeFixture.h"
 #include "tests/support/SocialPaths.h"
@@ -57,7 +56,7 @@ TEST_F(HomeSessionTest, InvalidTokenClosesTheSessionButKeepsRecordsNotUploaded) 
     EXPECT_FALSE(ZRDataService::sharedService().isDatabaseOpen());
     EXPECT_TRUE(home->cardRecords().empty());
     EXPECT_TRUE(phone::UserDefaults::standard().objectForKey("first_run").is_null());
-    EXPECT_FALSE(std::filesystem::exists(ZRPath::currentLoginUserInfoPath()));
+    EXPECT_FALSE(phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath()));
     // Logging in again finds the failed check-in, still waiting for its retry.
     ASSERT_TRUE(ZRDataService::sharedService().setUser(user));
     auto kept = store()->objectForPrimaryKey<ZRCardResult>(failed->resultId);
@@ -74,6 +73,7 @@ TEST_F(HomeSessionTest, VisitorLogoutKeepsTheRecordsAccountLogoutClearsTheScreen
     EXPECT_EQ(login.size(), 1u);
     EXPECT_TRUE(ZRDataService::sharedService().isDatabaseOpen());
     EXPECT_EQ(home->todayRecords().size(), 1u);
+    EXPECT_TRUE(phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath()));
     ZRVisitorToken::remove();
     phone::UserDefaults::standard().setInteger("total_energy", 12);
     phone::NotificationCenter::defaultCenter().post(kZRLogoutNotification);
@@ -81,6 +81,7 @@ TEST_F(HomeSessionTest, VisitorLogoutKeepsTheRecordsAccountLogoutClearsTheScreen
     EXPECT_FALSE(ZRDataService::sharedService().isDatabaseOpen());
     EXPECT_TRUE(home->todayRecords().empty());
     EXPECT_TRUE(phone::UserDefaults::standard().objectForKey("total_energy").is_null());
+    EXPECT_FALSE(phone::ProtectedStorage::standard().read(ZRPath::currentLoginUserInfoPath()));
 }
 
 TEST_F(HomeSessionTest, ScreenScaleFromThePixelSize) {

@@ -1,7 +1,9 @@
 // The "more" menu of the home screen.
 #include <gtest/gtest.h>
 
+#include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRVisitorToken.h"
+#include "app/Services/ZRUserService.h"
 #include "app/account/ZRLogingAlterView.h"
 #include "app/account/ZRWechatAlertView.h"
 #include "app/calendar/ZRCalendarMoreViewController.h"
@@ -14,7 +16,11 @@
 #include "app/social/ZRRankingListVC.h"
 #include "phone/services/Pasteboard.h"
 #include "phone/ui/Application.h"
+#include "phone/ui/ScenarioRunner.h"
 #include "tests/app/calendar/HomeFixture.h"
+#if ZESTREL_API_DEBUG_SCREENS
+#include "app/Shell/APIDebug/ZRAPIDebugViewController.h"
+#endif
 
 using namespace zestrel::testing;
 
@@ -139,3 +145,78 @@ TEST_F(MoreMenuTest, AVisitorIsAskedToLogInInsteadAndTheLoginBlockPostsTheLogout
     phone::NotificationCenter::defaultCenter().removeObserver(token);
     ZRVisitorToken::remove();
 }
+
+namespace {
+
+class DeveloperMenuTest : public MoreMenuTest {
+protected:
+    ZRActionSheet* sheet() const {
+        for (const auto& v : window->subviews())
+            if (auto* s = dynamic_cast<ZRActionSheet*>(v.get())) return s;
+        return nullptr;
+    }
+    void longPressMore() {
+        const phone::Point p = centreOf(home->moreButton());
+        window->touchDown(0, p);
+        advance(0.6);
+        window->touchUp(0, p);
+        advance(0.5);
+    }
+    void tapRow(const std::string& title) {
+        phone::ScenarioRunner runner;
+        auto result = runner.runScript("tap \"" + title + "\"\nwait 0.5\n");
+        ASSERT_TRUE(result.passed) << result.describe();
+    }
+};
+
+#if ZESTREL_API_DEBUG_SCREENS
+TEST_F(DeveloperMenuTest, ALongPressOnMoreOpensTheDeveloperMenuAndEachRowDoesItsWork) {
+    auto& defaults = phone::UserDefaults::standard();
+    defaults.setString(ZRUserService::kRegIdKey, "reg-42");
+    ZRCalendarDemoData::addRun(0, 7, 3.2, false);
+    showHome();
+    longPressMore();
+    ASSERT_TRUE(sheet());
+    EXPECT_FALSE(home->presentedViewController());  // not the more menu of a tap
+    std::vector<std::string> titles;
+    for (const auto& a : sheet()->actions()) titles.push_back(a->title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"测试环境: 关", "JPush RegId", "API Debug", "上传最新跑步"}));
+
+    tapRow("测试环境: 关");
+    EXPECT_TRUE(defaults.boolForKey(ZRCalendarViewController::kTestEnvironmentKey));
+    longPressMore();
+    tapRow("测试环境: 开");
+    EXPECT_FALSE(defaults.boolForKey(ZRCalendarViewController::kTestEnvironmentKey));
+
+    longPressMore();
+    tapRow("JPush RegId");
+    ZRAlertView* alert = nullptr;
+    for (const auto& v : window->subviews())
+        if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) alert = a;
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->messageLabel()->text(), "reg-42");
+    tapRow("我知道了");
+
+    longPressMore();
+    tapRow("API Debug");
+    advance(0.5);
+    auto* nav = dynamic_cast<phone::NavigationController*>(window->rootViewController()->presentedViewController());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(dynamic_cast<ZRAPIDebugViewController*>(nav->topViewController()));
+    window->rootViewController()->dismissViewControllerAnimated(false);
+    advance(0.5);
+
+    longPressMore();
+    tapRow("上传最新跑步");
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return !api.requestsTo(ApiDouble::api("card/result/run")).empty(); }, 5));
+}
+#else
+TEST_F(DeveloperMenuTest, AReleaseBuildHasNoWayToTheDeveloperMenu) {
+    showHome();
+    longPressMore();
+    EXPECT_FALSE(sheet());
+}
+#endif
+
+}  // namespace

@@ -95,6 +95,13 @@ TEST_F(RecordsTest, CardKindsTargetsCaloriesAndExactNames) {
     std::vector<std::shared_ptr<phone::Object>> mixed = {cards[1], custom, cards[0]};
     EXPECT_EQ(ZRScreenCard::preciseScreenCard(mixed, "跑步"), (std::vector<std::shared_ptr<phone::Object>>{custom, cards[0]}));
     EXPECT_TRUE(ZRScreenCard::preciseScreenCard(mixed, "Run").empty());
+    // Contains: any part of the name, case counting; an empty text finds nothing.
+    EXPECT_EQ(ZRScreenCard::screenCard(cards, "步机"), (std::vector<std::shared_ptr<ZRCalendarCard>>{cards[1]}));
+    EXPECT_EQ(ZRScreenCard::screenCard(cards, "跑步"), cards);
+    EXPECT_EQ(ZRScreenCard::screenCard(mixed, "步"), mixed);
+    EXPECT_TRUE(ZRScreenCard::screenCard(cards, "").empty());
+    std::vector<std::shared_ptr<ZRCalendarCard>> latin = {named("Morning Run"), named("run")};
+    EXPECT_EQ(ZRScreenCard::screenCard(latin, "Run"), (std::vector<std::shared_ptr<ZRCalendarCard>>{latin[0]}));
 }
 
 TEST_F(RecordsTest, DerivedFieldsOfDatesAndDistance) {

@@ -10,6 +10,7 @@
 #include "app/cards/ZRCreateBacklogViewController.h"
 #include "app/cards/ZRCreateNewCardViewController.h"
 #include "app/cards/ZRManageClockViewController.h"
+#include "app/cards/ZRCardManageCell.h"
 #include "app/cards/ZRCardManageViewController.h"
 #include "app/cards/ZRTargetManageViewController.h"
 #include "app/cards/ZRSearchCardViewController.h"
@@ -179,6 +180,15 @@ TEST_F(CardManageTest, RowsFollowTheWeightTargetAndTheWalkingCard) {
     nav->pushViewController(screen, false);
     advance(0.5);
     ASSERT_EQ(screen->rows().size(), 2u);
+    // The weight row names its card and target, without an arrow; the targets' row has one.
+    auto weightRow = std::dynamic_pointer_cast<ZRCardManageCell>(screen->manageCardTableView()->cellForRowAtIndexPath({0, 0}));
+    auto targetsRow = std::dynamic_pointer_cast<ZRCardManageCell>(screen->manageCardTableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(weightRow && targetsRow);
+    EXPECT_EQ(weightRow->cardNameLab()->text(), "体重卡");
+    EXPECT_EQ(weightRow->cardIdentifierLab()->text(), "未设置目标");
+    EXPECT_TRUE(weightRow->card_arrow()->isHidden());
+    EXPECT_EQ(targetsRow->cardNameLab()->text(), "其他卡片的目标");
+    EXPECT_FALSE(targetsRow->card_arrow()->isHidden());
     screen->didSelectRowAtIndexPath(*screen->manageCardTableView(), {1, 0});
     advance(1);
     EXPECT_TRUE(dynamic_cast<ZRTargetManageViewController*>(nav->topViewController()));

@@ -7,6 +7,7 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 #include "app/photo/ZRObtainImageVC.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/media/CaptureSession.h"
 #include "phone/ui/ImageNamed.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
@@ -54,6 +55,28 @@ TEST_F(ZRObtainImageVCTest, AShotBecomesTheSquareOnTheBeautifyScreenAndTheShutte
     advance(2.1);
     EXPECT_TRUE(camera().shutterButton()->isUserInteractionEnabled());
     EXPECT_DOUBLE_EQ(camera().doneCameraUpView()->frame().size.height, 0) << "the curtains open again";
+}
+
+// The camera stands portrait: it offers every orientation, prefers portrait, never turns by
+// itself, and each question is told to the screen's orientation observers.
+TEST_F(ZRObtainImageVCTest, TheCameraAnswersForPortraitAndTellsEachQuestion) {
+    using C = SCCaptureCameraController;
+    int told = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(
+        C::kOrientationChangeNotification, [&](const phone::Notification&) { ++told; });
+    EXPECT_FALSE(camera().shouldAutorotate());
+    const struct {
+        long orientation;
+        bool answer;
+    } cases[] = {{C::kInterfaceOrientationPortrait, true},
+                 {C::kInterfaceOrientationPortraitUpsideDown, false},
+                 {C::kInterfaceOrientationLandscapeLeft, false},
+                 {C::kInterfaceOrientationLandscapeRight, false}};
+    for (const auto& c : cases) EXPECT_EQ(camera().shouldAutorotateToInterfaceOrientation(c.orientation), c.answer);
+    EXPECT_EQ(told, 5);
+    EXPECT_EQ(camera().supportedInterfaceOrientations(), 30u);
+    EXPECT_EQ(camera().preferredInterfaceOrientationForPresentation(), C::kInterfaceOrientationPortrait);
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(ZRObtainImageVCTest, TheFlashCyclesFromAutomaticThroughOnAndOff) {

@@ -57,7 +57,7 @@ TEST_F(ZRPhotoScrollViewTest, TheCardsHeadImageOpensFullScreenAndASingleTapSends
     EXPECT_DOUBLE_EQ(photo->currentScale(), 1);
     photo->setZoomScale(2);
     EXPECT_DOUBLE_EQ(photo->currentScale(), 2);
-    photo->doubleTapAction(phone::Point(300, 500));
+    photo->doubleGesture(phone::Point(300, 500));
     advance(0.6);
     EXPECT_DOUBLE_EQ(photo->zoomScale(), 1);
     EXPECT_EQ(photo->contentOffset(), phone::Point(0, 0));
@@ -66,4 +66,31 @@ TEST_F(ZRPhotoScrollViewTest, TheCardsHeadImageOpensFullScreenAndASingleTapSends
     advance(0.4);
     EXPECT_EQ(photoIn(*card), nullptr);
     EXPECT_EQ(card->superview(), root->view().get());
+}
+
+// The taps are there from the start: a view never given a picture still closes. A single tap
+// closes a zoomed view as it stands.
+TEST_F(ZRPhotoScrollViewTest, ASingleTapClosesAViewWithoutAPictureAndLeavesTheZoomAlone) {
+    auto root = std::make_shared<phone::ViewController>();
+    window->setRootViewController(root);
+    window->layoutIfNeeded();
+    auto empty = std::make_shared<ZRPhotoScrollView>(root->view()->bounds());
+    empty->setHeaderRect(phone::Rect(10, 10, 40, 40));
+    root->view()->addSubview(empty);
+    EXPECT_FALSE(empty->headerImage());
+    tap(phone::Point(187, 333));
+    advance(0.9);
+    EXPECT_FALSE(empty->superview());
+
+    auto picture = phone::Image::withColor(phone::Color(0.2, 0.4, 0.9, 1), phone::Size(300, 300));
+    auto zoomed = std::make_shared<ZRPhotoScrollView>(root->view()->bounds());
+    zoomed->setHeaderImage(picture);
+    EXPECT_EQ(zoomed->headerImage(), picture);
+    root->view()->addSubview(zoomed);
+    window->layoutIfNeeded();
+    zoomed->setZoomScale(2);
+    tap(phone::Point(187, 333));
+    advance(0.9);
+    EXPECT_FALSE(zoomed->superview());
+    EXPECT_DOUBLE_EQ(zoomed->zoomScale(), 2);
 }
