@@ -100,8 +100,8 @@ struct Object {
 };
 
 const Object kObjects[] = {
-    {"texture-rgb888", "map half 1311x1800, GL_RGB bytes (the JPEG's upload)"},
-    {"texture-rgba8888", "map half 1311x1800, GL_RGBA bytes"},
+    {"texture-rgb888", "map half 1311x1800, GL_RGB bytes (the decoded JPEG as it is)"},
+    {"texture-rgba8888", "map half 1311x1800, GL_RGBA bytes (the JPEG as uploaded today)"},
     {"texture-rgb565", "map half 1311x1800, GL_RGB 5-6-5"},
     {"texture-etc1", "map half 1311x1800, ETC1 blocks"},
     {"decoded-rgb888", "map half 1311x1800 decoded, RGB bytes in memory"},
