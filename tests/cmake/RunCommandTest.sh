@@ -23,19 +23,19 @@ echo "$out"
 
 for step in demo first-start later-start home-day photo-day photo-picker beautify-day skins-day pushes-and-links \
             new-user run-day game-map; do
-  echo "$out" | grep -qE "^$step +passed " || fail "no passed line for $step"
+  grep -qE "^$step +passed " <<< "$out" || fail "no passed line for $step"
 done
 # The engine's and the app's debug and info lines stay in the logs.
 for chatter in "callBackName" "gl.version" "userPhoto url" "[info]" "[debug]" "zestrel: screenshots in"; do
-  if echo "$out" | grep -qF -- "$chatter"; then fail "the terminal shows \"$chatter\""; fi
+  if grep -qF -- "$chatter" <<< "$out"; then fail "the terminal shows \"$chatter\""; fi
 done
 grep -qF "gl.version" "$logs"/*-game-map.log || fail "the game map's log lacks the engine's output"
 grep -qF "[info]" "$logs"/*-demo.log || fail "the demo's log lacks the app's info lines"
 
 shots=$(find "$screens" -maxdepth 1 -name '*.png' | wc -l)
 [ "$shots" -gt 0 ] || fail "no screenshots in $screens"
-echo "$out" | grep -qF "screenshots: $shots in $screens" || fail "the summary does not count the $shots screenshots"
-echo "$out" | grep -qF "contact sheet: file://$screens/index.html" || fail "the summary does not name the contact sheet"
+grep -qF "screenshots: $shots in $screens" <<< "$out" || fail "the summary does not count the $shots screenshots"
+grep -qF "contact sheet: file://$screens/index.html" <<< "$out" || fail "the summary does not name the contact sheet"
 sheet="$screens/index.html"
 [ "$(grep -o '<img ' "$sheet" | wc -l)" -eq "$shots" ] || fail "the contact sheet does not show all $shots screenshots"
 grep -qF "<h2>game-map</h2>" "$sheet" || fail "the contact sheet has no game-map group"
