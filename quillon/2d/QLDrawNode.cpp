@@ -1,11 +1,15 @@
 #include "quillon/2d/QLDrawNode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -81,16 +85,23 @@ bool DrawNode::init() {
     return true;
 }
 
-void DrawNode::ensureCapacity(Buffer& buffer, int count) {
+bool DrawNode::ensureCapacity(Buffer& buffer, int count) {
     QLASSERT(count >= 0, "capacity must be >= 0");
-    if (count < 0) return;
-    if (buffer.count + count > buffer.capacity) {
-        buffer.capacity += std::max(buffer.capacity, count);
-        auto* grown = static_cast<ColoredTexturedVertex2D*>(
-            realloc(buffer.data, static_cast<size_t>(buffer.capacity) * sizeof(ColoredTexturedVertex2D)));
-        if (grown == nullptr) return;
-        buffer.data = grown;
+    if (count < 0) return false;
+    if (static_cast<int64_t>(buffer.count) + count <= buffer.capacity) return true;
+    // The capacity is raised only once the block has grown: after a failed grow it still tells
+    // the room there is.
+    const int64_t capacity = static_cast<int64_t>(buffer.capacity) + std::max(buffer.capacity, count);
+    if (capacity > std::numeric_limits<int>::max()) return false;
+    auto* grown = static_cast<ColoredTexturedVertex2D*>(
+        realloc(buffer.data, static_cast<size_t>(capacity) * sizeof(ColoredTexturedVertex2D)));
+    if (grown == nullptr) {
+        log("quillon: DrawNode: not enough memory for %d more vertices", count);
+        return false;
     }
+    buffer.data = grown;
+    buffer.capacity = static_cast<int>(capacity);
+    return true;
 }
 
 void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
@@ -102,8 +113,7 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
     const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
     const int fillTriangles = count - 2;
     const int vertexCount = 3 * (fillTriangles + (outline ? 2 * count : 0));
-    ensureCapacity(_triangles, vertexCount);
-    if (_triangles.count + vertexCount > _triangles.capacity) return;  // no memory
+    if (!ensureCapacity(_triangles, vertexCount)) return;
     ColoredTexturedVertex2D* cursor = _triangles.data + _triangles.count;
     const Color4B fill(fillColor);
     auto put = [&](const Vec2& p, const Color4B& c, const Vec2& uv) {

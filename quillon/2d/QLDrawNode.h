@@ -43,7 +43,7 @@ protected:
         ColoredTexturedVertex2D* data = nullptr;
         bool dirty = false;
     };
-    static void ensureCapacity(Buffer& buffer, int count);
+    static bool ensureCapacity(Buffer& buffer, int count);
     static void describeAttributes();
     void drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const Mat4& transform);
 

@@ -149,32 +149,34 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     if (newCapacity < 0 || newCapacity > MAX_QUADS) return false;
     if (newCapacity == _capacity) return true;
     const ssize_t oldCapacity = _capacity;
+    if (newCapacity == 0) {
+        QL_SAFE_FREE(_quads);
+        QL_SAFE_FREE(_indices);
+    } else {
+        // A failed grow keeps the atlas as it was: a block that already grew only holds more room
+        // than the capacity says. A failed shrink keeps the larger block.
+        const bool grow = newCapacity > oldCapacity;
+        auto* tmpQuads = static_cast<ColoredTexturedQuad*>(realloc(_quads, sizeof(_quads[0]) * newCapacity));
+        if (tmpQuads) {
+            if (grow)
+                memset(static_cast<void*>(tmpQuads + oldCapacity), 0, (newCapacity - oldCapacity) * sizeof(_quads[0]));
+            _quads = tmpQuads;
+        }
+        auto* tmpIndices = tmpQuads || !grow
+                               ? static_cast<GLushort*>(realloc(_indices, sizeof(_indices[0]) * newCapacity * 6))
+                               : nullptr;
+        if (tmpIndices) {
+            if (grow) memset(tmpIndices + oldCapacity * 6, 0, (newCapacity - oldCapacity) * 6 * sizeof(_indices[0]));
+            _indices = tmpIndices;
+        }
+        if (grow && !(tmpQuads && tmpIndices)) {
+            log("quillon: TextureAtlas: not enough memory to grow from %d to %d quads", static_cast<int>(oldCapacity),
+                static_cast<int>(newCapacity));
+            return false;
+        }
+    }
     _totalQuads = std::min(_totalQuads, newCapacity);
     _capacity = newCapacity;
-
-    auto* tmpQuads = static_cast<ColoredTexturedQuad*>(realloc(_quads, sizeof(_quads[0]) * _capacity));
-    if (tmpQuads || _capacity == 0) {
-        if (tmpQuads && _capacity > oldCapacity)
-            memset(static_cast<void*>(tmpQuads + oldCapacity), 0, (_capacity - oldCapacity) * sizeof(_quads[0]));
-        _quads = tmpQuads;
-    }
-    auto* tmpIndices = static_cast<GLushort*>(realloc(_indices, sizeof(_indices[0]) * _capacity * 6));
-    if (tmpIndices || _capacity == 0) {
-        if (tmpIndices && _capacity > oldCapacity)
-            memset(tmpIndices + oldCapacity * 6, 0, (_capacity - oldCapacity) * 6 * sizeof(_indices[0]));
-        _indices = tmpIndices;
-    }
-    if (_capacity > 0 && !(tmpQuads && tmpIndices)) {
-        log("quillon: TextureAtlas: not enough memory");
-        QL_SAFE_FREE(tmpQuads);
-        QL_SAFE_FREE(tmpIndices);
-        if (_quads != tmpQuads) QL_SAFE_FREE(_quads);
-        if (_indices != tmpIndices) QL_SAFE_FREE(_indices);
-        _quads = nullptr;
-        _indices = nullptr;
-        _capacity = _totalQuads = 0;
-        return false;
-    }
     setupIndices();
     mapBuffers();
     _dirty = true;
