@@ -29,7 +29,8 @@ Sprite3D::Sprite3D() : _blend(BlendFunc::ALPHA_NON_PREMULTIPLIED) {}
 Sprite3D* Sprite3D::create() { return createAutoreleased<Sprite3D>(); }
 
 Sprite3D* Sprite3D::create(const std::string& modelPath) {
-    QLASSERT(modelPath.length() >= 4, "invalid filename for Sprite3D");
+    // Reported, not a stop: a caller handed a bad name gets null, as for any unloadable model.
+    QLREPORT(modelPath.length() >= 4, "invalid filename for Sprite3D");
     if (modelPath.length() < 4) return nullptr;
     return createAutoreleased<Sprite3D>([&](Sprite3D* sprite) { return sprite->initWithFile(modelPath); });
 }

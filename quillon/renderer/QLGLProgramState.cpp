@@ -314,6 +314,10 @@ void GLProgramState::setUniformTexture(const std::string& uniformName, GLuint te
     auto it = _boundTextureUnits.find(uniformName);
     if (it != _boundTextureUnits.end()) {
         v->setTexture(textureId, it->second);
+    } else if (_textureUnitIndex >= GL::MAX_ACTIVE_TEXTURE) {
+        // The state cache tracks MAX_ACTIVE_TEXTURE units; a sampler past them gets none.
+        log("quillon: GLProgramState: setUniformTexture: no texture unit left for sampler %s (all %d in use)",
+            uniformName.c_str(), static_cast<int>(GL::MAX_ACTIVE_TEXTURE));
     } else {
         v->setTexture(textureId, _textureUnitIndex);
         _boundTextureUnits[uniformName] = _textureUnitIndex++;
