@@ -61,7 +61,7 @@ bool ComAudioReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbu
     return verifyOptionsAs<qwb::ComAudioOptions>(verifier, options);
 }
 
-ComAudio* ComAudioReader::createComAudio(const flatbuffers::Table* table) {
+ComAudio* ComAudioReader::createComponentFromOptions(const flatbuffers::Table* table) {
     ComAudio* audio = ComAudio::create();
     if (!audio || !table) return audio;
     const auto* options = optionsAs<qwb::ComAudioOptions>(table);
