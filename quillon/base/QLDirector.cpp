@@ -280,7 +280,7 @@ void Director::resume() {
     setAnimationInterval(static_cast<float>(_oldAnimationInterval));
     _paused = false;
     _deltaTime = 0;
-    setNextDeltaTimeZero(true);
+    zeroNextDeltaTime(true);
 }
 
 // --- scenes ---
@@ -465,7 +465,7 @@ void Director::setProjection(Projection projection) {
             break;
         }
         case Projection::_3D: {
-            const float zeye = getZEye();
+            const float zeye = getEyeDistance();
             Mat4 matrixPerspective, matrixLookup;
             loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
             Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &matrixPerspective);
@@ -774,7 +774,7 @@ void DisplayLinkDirector::startAnimation() {
     if (ApplicationProtocol* application = ApplicationProtocol::getInstanceIfExists()) {
         application->setAnimationInterval(static_cast<float>(_animationInterval));
     }
-    setNextDeltaTimeZero(true);
+    zeroNextDeltaTime(true);
 }
 
 void DisplayLinkDirector::setAnimationInterval(float interval) {
