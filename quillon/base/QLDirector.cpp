@@ -516,10 +516,9 @@ void Director::applyViewport() {
     if (!_glViewInstalled) return;
     if (_openGLView) {
         _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
-        const experimental::Viewport& vp = GLView::getDefaultViewport();
+        const experimental::Viewport& vp = Camera::getDefaultViewport();
         glViewport(static_cast<GLint>(vp._left), static_cast<GLint>(vp._bottom), static_cast<GLsizei>(vp._width),
                    static_cast<GLsizei>(vp._height));
-        Camera::setDefaultViewport(vp);
         return;
     }
     const Size px = getWinSizeInPixels();
