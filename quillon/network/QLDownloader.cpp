@@ -260,7 +260,7 @@ bool DownloaderImpl::follow(Wrapper* w) {
     char* current = nullptr;
     curl_easy_getinfo(w->easy, CURLINFO_REDIRECT_URL, &location);
     curl_easy_getinfo(w->easy, CURLINFO_EFFECTIVE_URL, &current);
-    if (!location || !current || !HttpConnection::sameOrigin(current, location)) return false;
+    if (!location || !current || !HttpAsynConnection::sameOrigin(current, location)) return false;
     const std::string target = location;  // the handle owns the text until its next transfer
     ++w->redirects;
     curl_multi_remove_handle(_multi, w->easy);
