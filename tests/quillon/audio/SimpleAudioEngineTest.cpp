@@ -8,7 +8,7 @@
 #include "quillon/platform/ios/audio/QLAudioManager.h"
 #include "quillon/platform/ios/audio/QLBufferManager.h"
 #include "quillon/audio/QLSimpleAudioEngine.h"
-#include "quillon/platform/ios/audio/QLplatform::SimpleAudioEngine.h"
+#include "quillon/platform/ios/audio/QLSimpleAudioEngineImpl.h"
 #include "quillon/platform/ios/audio/QLSoundEngine.h"
 #include "quillon/platform/ios/audio/QLSoundSource.h"
 #include "quillon/platform/QLFileUtils.h"

@@ -1,4 +1,4 @@
-#include "quillon/platform/ios/audio/QLSimpleAudioEngine.h"
+#include "quillon/platform/ios/audio/QLSimpleAudioEngineImpl.h"
 
 #include <mutex>
 
