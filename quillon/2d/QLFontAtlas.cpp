@@ -178,7 +178,7 @@ void FontAtlas::uploadRows(float startY, float endY) {
     const int last = std::clamp(static_cast<int>(endY), 0, kPageSize);
     if (!page || last <= first) return;
     const int bytesPerTexel = _fontFreeType->getOutlineSize() > 0 ? 2 : 1;
-    page->updateWithData(_currentPageData + static_cast<size_t>(first) * kPageSize * bytesPerTexel, 0, first,
+    page->updateSubImage(_currentPageData + static_cast<size_t>(first) * kPageSize * bytesPerTexel, 0, first,
                          kPageSize, last - first);
 }
 

@@ -27,9 +27,9 @@ TextureAtlas::TextureAtlas() {}
 TextureAtlas::~TextureAtlas() {
     free(_quads);
     free(_indices);
-    if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
-    if (_usesVAO && _VAOname) {
-        glext::deleteVertexArrays(1, &_VAOname);
+    if (_atlasVBO[0] || _atlasVBO[1]) glDeleteBuffers(2, _atlasVBO);
+    if (_usesVAO && _atlasVAO) {
+        glext::deleteVertexArrays(1, &_atlasVAO);
         GL::bindVAO(0);
     }
     QL_SAFE_RELEASE(_texture);
@@ -74,31 +74,31 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
     }
     if (_quads) memset(static_cast<void*>(_quads), 0, _capacity * sizeof(ColoredTexturedQuad));
     if (_indices) memset(_indices, 0, _capacity * 6 * sizeof(GLushort));
-    setupIndices();
+    fillIndices();
     if (_usesVAO) {
         setupVBOandVAO();
     } else {
-        setupVBO();
+        setupPlainVBO();
     }
     _dirty = true;
     return true;
 }
 
-void TextureAtlas::setupIndices() {
+void TextureAtlas::fillIndices() {
     fillQuadIndices(_indices, _capacity);
 }
 
 void TextureAtlas::setupVBOandVAO() {
-    glext::genVertexArrays(1, &_VAOname);
-    GL::bindVAO(_VAOname);
-    glGenBuffers(2, &_buffersVBO[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glext::genVertexArrays(1, &_atlasVAO);
+    GL::bindVAO(_atlasVAO);
+    glGenBuffers(2, &_atlasVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, _quads, GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
     pointQuadVertexAttribs();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _atlasVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -106,16 +106,16 @@ void TextureAtlas::setupVBOandVAO() {
     QL_CHECK_GL_ERROR();
 }
 
-void TextureAtlas::setupVBO() {
-    glGenBuffers(2, &_buffersVBO[0]);
+void TextureAtlas::setupPlainVBO() {
+    glGenBuffers(2, &_atlasVBO[0]);
     mapBuffers();
 }
 
 void TextureAtlas::mapBuffers() {
     GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, _quads, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _atlasVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -177,7 +177,7 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     }
     _totalQuads = std::min(_totalQuads, newCapacity);
     _capacity = newCapacity;
-    setupIndices();
+    fillIndices();
     mapBuffers();
     _dirty = true;
     return true;
@@ -204,25 +204,25 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
     if (_usesVAO) {
         if (_dirty) {
-            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+            glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
             glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, nullptr, GL_DYNAMIC_DRAW);
             glext::uploadMapped(GL_ARRAY_BUFFER, _quads, sizeof(_quads[0]) * _totalQuads);
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             _dirty = false;
         }
-        GL::bindVAO(_VAOname);
+        GL::bindVAO(_atlasVAO);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
         GL::bindVAO(0);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
         if (_dirty) {
             glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(_quads[0]) * _totalQuads, _quads);
             _dirty = false;
         }
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         pointQuadVertexAttribs();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _atlasVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
         glBindBuffer(GL_ARRAY_BUFFER, 0);

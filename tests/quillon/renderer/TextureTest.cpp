@@ -183,7 +183,7 @@ TEST_F(Textures, ImagesConvertToTheRequestedFormatBeforeUpload) {
     ASSERT_TRUE(t->initWithImage(image, PF::RGBA4444));
     EXPECT_EQ(t->getPixelFormat(), PF::RGBA4444);
     EXPECT_TRUE(near(drawn(t), {255, 136, 0, 255}, 3));
-    EXPECT_TRUE(t->updateWithData(word(0x0F0F).data(), 0, 0, 1, 1));
+    EXPECT_TRUE(t->updateSubImage(word(0x0F0F).data(), 0, 0, 1, 1));
     t->release();
     image->release();
 }
@@ -201,7 +201,7 @@ TEST_F(Textures, FailedUploadsReportFailureAndLeaveNoGLName) {
     EXPECT_FALSE(t->initWithData(row.data(), static_cast<ssize_t>(row.size()), PF::RGBA8888, big, 1, Size()));
     EXPECT_EQ(t->getName(), 0u);
     EXPECT_EQ(t->getPixelFormat(), PF::AUTO);
-    EXPECT_FALSE(t->updateWithData(row.data(), 0, 0, 1, 1));
+    EXPECT_FALSE(t->updateSubImage(row.data(), 0, 0, 1, 1));
 
     // The cache neither stores nor hands out such a texture.
     TextureCache cache(scheduler);
