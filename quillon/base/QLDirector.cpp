@@ -389,7 +389,7 @@ void Director::reset() {
     QL_SAFE_RELEASE_NULL(_FPSLabel);
     QL_SAFE_RELEASE_NULL(_drawnBatchesLabel);
     QL_SAFE_RELEASE_NULL(_drawnVerticesLabel);
-    DrawPrimitives::releaseShader();
+    DrawingPrimitives::releaseShader();
     FontFNT::purgeCachedData();
     FontFreeType::shutdownFreeType();
     AnimationCache::destroyInstance();

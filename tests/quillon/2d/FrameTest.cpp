@@ -124,14 +124,14 @@ TEST_F(FrameTest, PolylinesDrawOpaqueWhiteOutlines) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    EXPECT_FALSE(DrawPrimitives::isReady());
+    EXPECT_FALSE(DrawingPrimitives::isReady());
     const Vec2 line[2] = {Vec2(4.5f, 20.5f), Vec2(60.5f, 20.5f)};
-    DrawPrimitives::drawPolyline(line, 2, false);
-    EXPECT_TRUE(DrawPrimitives::isReady());
+    DrawingPrimitives::drawPolyline(line, 2, false);
+    EXPECT_TRUE(DrawingPrimitives::isReady());
     EXPECT_TRUE(pixelIs(30, 20, 0xFFFFFFFF));
     EXPECT_TRUE(pixelIs(30, 30, 0x000000FF));
-    DrawPrimitives::releaseShader();
-    EXPECT_FALSE(DrawPrimitives::isReady());
+    DrawingPrimitives::releaseShader();
+    EXPECT_FALSE(DrawingPrimitives::isReady());
 }
 
 TEST_F(FrameTest, APolygonThatFindsNoMemoryIsRefusedAndTheNodeKeepsItsBuffer) {
