@@ -123,16 +123,20 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void raiseEvent(EventType event);
+    void notifyKeyboardAttached() { raiseEvent(EventType::KEYBOARD_ATTACHED); }
+    void notifyKeyboardDetached() { raiseEvent(EventType::KEYBOARD_DETACHED); }
+    void notifyTextInserted() { raiseEvent(EventType::TEXT_INSERTED); }
+    void notifyTextDeleted() { raiseEvent(EventType::TEXT_DELETED); }
 
     UIQLTextField* _textFieldRenderer = nullptr;  // protected child
     float _touchWidth = 0;
     float _touchHeight = 0;
     bool _useTouchArea = false;
-    Ref* _textFieldEventListener = nullptr;  // not retained
-    SEL_TextFieldEvent _textFieldEventSelector = nullptr;
+    Ref* _listenerTarget = nullptr;  // not retained
+    SEL_TextFieldEvent _listenerSelector = nullptr;
     ccTextFieldCallback _eventCallback;
     std::string _passwordStyleText = "*";
-    bool _textFieldRendererAdaptDirty = true;
+    bool _rendererDirty = true;
     std::string _fontName = "Thonburi";
     int _fontSize = 10;
     enum class FontType { SYSTEM = 0, TTF = 1 };
