@@ -307,20 +307,20 @@ void PUParticleSystem3D::buildPools() {
     for (PUEmitter* emitter : _emitters) {
         Ref* entity = emitter->getEmittedEntity();
         if (!entity) continue;
-        if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) {
+        if (emitter->getEmitsType() == PUParticle3D::EMITTER_PARTICLE) {
             auto* emitted = static_cast<PUEmitter*>(entity);
             ParticlePool& pool = _emittedEmitterPools[emitted->getName()];
             const unsigned int quota = takeRecords(_emittedEmitterQuota, kEmitterRecordWeight, getName(), "emitted emitters");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticle3D* particle = block + i;
-                particle->particleType = PUParticle3D::PT_EMITTER;
+                particle->particleType = PUParticle3D::EMITTER_PARTICLE;
                 PUEmitter* copy = emitted->clone();
                 copy->retain();
                 particle->carriedObject = copy;
                 particle->copyBehaviours(_behaviourTemplates);
             }
-        } else if (emitter->getEmitsType() == PUParticle3D::PT_TECHNIQUE) {
+        } else if (emitter->getEmitsType() == PUParticle3D::TECHNIQUE_PARTICLE) {
             auto* emitted = static_cast<PUParticleSystem3D*>(entity);
             // A technique that emits itself, or two that emit each other, would clone without end.
             if (std::find(building.begin(), building.end(), emitted->getName()) != building.end()) {
@@ -335,7 +335,7 @@ void PUParticleSystem3D::buildPools() {
                 PUParticleSystem3D* copy = emitted->clone();
                 copy->retain();
                 PUParticle3D* particle = block + i;
-                particle->particleType = PUParticle3D::PT_TECHNIQUE;
+                particle->particleType = PUParticle3D::TECHNIQUE_PARTICLE;
                 particle->carriedObject = copy;
                 particle->copyBehaviours(_behaviourTemplates);
                 copy->prepareSystem();
@@ -469,13 +469,13 @@ void PUParticleSystem3D::emitParticles(float elapsedTime) {
 void PUParticleSystem3D::executeEmitParticles(PUEmitter* emitter, unsigned requested, float elapsedTime) {
     if (_state == State::Stopped) return;
     switch (emitter->getEmitsType()) {
-        case PUParticle3D::PT_VISUAL:
+        case PUParticle3D::VISUAL_PARTICLE:
             emitFromPool(_visualPool, emitter, requested, elapsedTime);
             break;
-        case PUParticle3D::PT_EMITTER:
+        case PUParticle3D::EMITTER_PARTICLE:
             emitFromPool(_emittedEmitterPools[emitter->getEmitsName()], emitter, requested, elapsedTime);
             break;
-        case PUParticle3D::PT_TECHNIQUE:
+        case PUParticle3D::TECHNIQUE_PARTICLE:
             emitFromPool(_emittedSystemPools[emitter->getEmitsName()], emitter, requested, elapsedTime);
             break;
         default:
@@ -574,9 +574,9 @@ bool PUParticleSystem3D::isExpired(PUParticle3D* particle, float timeElapsed) {
 }
 
 void PUParticleSystem3D::initParticleForExpiration(PUParticle3D* particle, float timeElapsed) {
-    if (particle->particleType == PUParticle3D::PT_EMITTER) {
+    if (particle->particleType == PUParticle3D::EMITTER_PARTICLE) {
         static_cast<PUEmitter*>(particle->carriedObject)->unPrepare();
-    } else if (particle->particleType == PUParticle3D::PT_TECHNIQUE) {
+    } else if (particle->particleType == PUParticle3D::TECHNIQUE_PARTICLE) {
         static_cast<PUParticleSystem3D*>(particle->carriedObject)->unPrepareSystem();
     }
     particle->initForExpiration(timeElapsed);
@@ -603,11 +603,11 @@ void PUParticleSystem3D::processParticlePool(ParticlePool& pool, bool& firstActi
             }
             if (render) render->updateRender(particle, elapsedTime, firstActiveParticle);
             if (_isEnabled) {
-                if (particle->particleType == PUParticle3D::PT_EMITTER) {
+                if (particle->particleType == PUParticle3D::EMITTER_PARTICLE) {
                     auto* carried = static_cast<PUEmitter*>(particle->carriedObject);
                     carried->setPosition(particle->position);
                     executeEmitParticles(carried, carried->calculateRequestedParticles(elapsedTime), elapsedTime);
-                } else if (particle->particleType == PUParticle3D::PT_TECHNIQUE) {
+                } else if (particle->particleType == PUParticle3D::TECHNIQUE_PARTICLE) {
                     auto* carried = static_cast<PUParticleSystem3D*>(particle->carriedObject);
                     carried->setPosition3D(particle->position);
                     carried->setRotationQuat(particle->orientation);

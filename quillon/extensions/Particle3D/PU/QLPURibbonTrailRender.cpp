@@ -124,7 +124,7 @@ void PURibbonTrailRender::updateTrailsFromPool(ParticlePool& pool) {
         visualData->node->setPosition3D(particle->position);
         // Kept as trails have always done it: the own width goes to the chain numbered like the
         // visual data, which need not be the chain the trail gave its node.
-        if (particle->particleType == PUParticle3D::PT_VISUAL && particle->ownDimensions)
+        if (particle->particleType == PUParticle3D::VISUAL_PARTICLE && particle->ownDimensions)
             _trail->setInitialWidth(visualData->index, particle->width);
         visualData->setVisible(true);
     }
