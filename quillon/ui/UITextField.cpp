@@ -277,7 +277,7 @@ void TextField::raiseEvent(EventType event) {
     if (_listenerTarget && _listenerSelector)
         (_listenerTarget->*_listenerSelector)(this, static_cast<int>(event));
     if (_eventCallback) _eventCallback(this, event);
-    if (_ccEventCallback) _ccEventCallback(this, static_cast<int>(event));
+    if (_widgetEventCallback) _widgetEventCallback(this, static_cast<int>(event));
 }
 
 void TextField::onSizeChanged() {
@@ -322,7 +322,7 @@ void TextField::copySpecialProperties(Widget* widget) {
     _textFieldRenderer->setInsertPending(textField->_textFieldRenderer->isInsertPending());
     _textFieldRenderer->setDeletePending(textField->_textFieldRenderer->isDeletePending());
     _eventCallback = textField->_eventCallback;
-    _ccEventCallback = textField->_ccEventCallback;
+    _widgetEventCallback = textField->_widgetEventCallback;
     _listenerTarget = textField->_listenerTarget;
     _listenerSelector = textField->_listenerSelector;
 }

@@ -65,7 +65,7 @@ protected:
 class TextField : public Widget {
 public:
     enum class EventType { KEYBOARD_ATTACHED = 0, KEYBOARD_DETACHED = 1, TEXT_INSERTED = 2, TEXT_DELETED = 3 };
-    using ccTextFieldCallback = std::function<void(Ref*, EventType)>;
+    using TextFieldCallback = std::function<void(Ref*, EventType)>;
     using SEL_TextFieldEvent = void (Ref::*)(Ref*, int);
 
     static TextField* create();
@@ -103,7 +103,7 @@ public:
     virtual void detachOnMissedTouch();
     virtual Size getUnconstrainedSize();
 
-    void addEventListener(const ccTextFieldCallback& callback) { _eventCallback = callback; }
+    void addEventListener(const TextFieldCallback& callback) { _eventCallback = callback; }
     void addEventListenerTextField(Ref* target, SEL_TextFieldEvent selector);
 
     bool onTouchBegan(Touch* touch, Event* unusedEvent) override;
@@ -134,7 +134,7 @@ protected:
     bool _useTouchArea = false;
     Ref* _listenerTarget = nullptr;  // not retained
     SEL_TextFieldEvent _listenerSelector = nullptr;
-    ccTextFieldCallback _eventCallback;
+    TextFieldCallback _eventCallback;
     std::string _passwordStyleText = "*";
     bool _rendererDirty = true;
     std::string _fontName = "Thonburi";
