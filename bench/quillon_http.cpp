@@ -216,11 +216,11 @@ void runCurlHandedOff() {
 
 void runConnection() {
     std::string target = url();
-    HttpConnection connection;
+    HttpAsynConnection connection;
     for (int i = 0; i < kRequests; ++i) {
         HttpExchange ex;
         ex.url = target;
-        connection.perform(ex);
+        connection.processTask(ex);
         if (ex.code != 200) std::abort();
     }
 }

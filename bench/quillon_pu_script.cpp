@@ -303,7 +303,7 @@ PUParticleSystem3D* buildInCode() {
         t->addObserver(count);
         count->setName("count" + n);
         count->setObserveInterval(0.1f);
-        count->setCompare(CO_GREATER_THAN);
+        count->setCompare(GREATER_THAN);
         count->setThreshold(100);
         auto* run = PUDoAffectorEventHandler::create();
         run->setEventHandlerType("DoAffector");

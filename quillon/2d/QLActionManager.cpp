@@ -13,7 +13,7 @@ ActionManager::TargetElement* ActionManager::find(const Node* target) const {
     return it == _index.end() ? nullptr : it->second;
 }
 
-void ActionManager::deleteHashElement(TargetElement* element) {
+void ActionManager::deleteElement(TargetElement* element) {
     qlArrayFree(element->actions);
     _index.erase(element->target);
     if (element->prev) element->prev->next = element->next; else _targets = element->next;
@@ -70,7 +70,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (_currentTarget == element) {
         _currentTargetSalvaged = true;
     } else {
-        deleteHashElement(element);
+        deleteElement(element);
     }
 }
 
@@ -98,7 +98,7 @@ void ActionManager::removeActionAtIndex(ssize_t index, TargetElement* element) {
         if (_currentTarget == element) {
             _currentTargetSalvaged = true;
         } else {
-            deleteHashElement(element);
+            deleteElement(element);
         }
     }
 }
@@ -154,7 +154,7 @@ void ActionManager::update(float dt) {
         }
         elt = elt->next;
         if (_currentTargetSalvaged && (_currentTarget->actions == nullptr || _currentTarget->actions->num == 0)) {
-            deleteHashElement(_currentTarget);
+            deleteElement(_currentTarget);
         }
     }
     _currentTarget = nullptr;

@@ -40,7 +40,7 @@ public:
 
 protected:
     void removeActionAtIndex(ssize_t index, TargetElement* element);
-    void deleteHashElement(TargetElement* element);
+    void deleteElement(TargetElement* element);
     TargetElement* find(const Node* target) const;
 
     // The table: looked up by target, walked in insertion order through prev/next.

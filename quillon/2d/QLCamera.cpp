@@ -61,7 +61,7 @@ bool Camera::initDefault() {
             setRotation3D(Vec3(0.f, 0.f, 0.f));
             break;
         case Director::Projection::_3D: {
-            const float zeye = director->getZEye();
+            const float zeye = director->getEyeDistance();
             initPerspective(60, size.width / size.height, 10, zeye + size.height / 2.0f);
             const Vec3 eye(size.width / 2, size.height / 2.0f, zeye), center(size.width / 2, size.height / 2, 0.0f),
                 up(0.0f, 1.0f, 0.0f);

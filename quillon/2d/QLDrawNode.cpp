@@ -1,11 +1,15 @@
 #include "quillon/2d/QLDrawNode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLConfiguration.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLExtensions.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -47,9 +51,9 @@ DrawNode* DrawNode::create(int defaultLineWidth) {
 
 bool DrawNode::init() {
     _blendFunc = BlendFunc::PREMULTIPLIED_OVER;
-    ensureCapacity(_triangles, 512);
-    ensureCapacity(_points, 64);
-    ensureCapacity(_lines, 256);
+    ensureCapacity(512);
+    ensureCapacityGLPoint(64);
+    ensureCapacityGLLine(256);
     // GL buffers are made with a context only; without one the node still collects geometry.
     Director* director = Director::getInstanceIfExists();
     if (director && director->hasGLContext()) {
@@ -81,16 +85,23 @@ bool DrawNode::init() {
     return true;
 }
 
-void DrawNode::ensureCapacity(Buffer& buffer, int count) {
+bool DrawNode::reserve(Buffer& buffer, int count) {
     QLASSERT(count >= 0, "capacity must be >= 0");
-    if (count < 0) return;
-    if (buffer.count + count > buffer.capacity) {
-        buffer.capacity += std::max(buffer.capacity, count);
-        auto* grown = static_cast<ColoredTexturedVertex2D*>(
-            realloc(buffer.data, static_cast<size_t>(buffer.capacity) * sizeof(ColoredTexturedVertex2D)));
-        if (grown == nullptr) return;
-        buffer.data = grown;
+    if (count < 0) return false;
+    if (static_cast<int64_t>(buffer.count) + count <= buffer.capacity) return true;
+    // The capacity is raised only once the block has grown: after a failed grow it still tells
+    // the room there is.
+    const int64_t capacity = static_cast<int64_t>(buffer.capacity) + std::max(buffer.capacity, count);
+    if (capacity > std::numeric_limits<int>::max()) return false;
+    auto* grown = static_cast<ColoredTexturedVertex2D*>(
+        realloc(buffer.data, static_cast<size_t>(capacity) * sizeof(ColoredTexturedVertex2D)));
+    if (grown == nullptr) {
+        log("quillon: DrawNode: not enough memory for %d more vertices", count);
+        return false;
     }
+    buffer.data = grown;
+    buffer.capacity = static_cast<int>(capacity);
+    return true;
 }
 
 void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
@@ -102,21 +113,19 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
     const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
     const int fillTriangles = count - 2;
     const int vertexCount = 3 * (fillTriangles + (outline ? 2 * count : 0));
-    ensureCapacity(_triangles, vertexCount);
-    if (_triangles.count + vertexCount > _triangles.capacity) return;  // no memory
+    if (!ensureCapacity(vertexCount)) return;
     ColoredTexturedVertex2D* cursor = _triangles.data + _triangles.count;
     const Color4B fill(fillColor);
-    auto put = [&](const Vec2& p, const Color4B& c, const Vec2& uv) {
-        cursor->position = p;
-        cursor->color = c;
-        cursor->u = uv.x;
-        cursor->v = uv.y;
-        ++cursor;
+    auto vertex = [](const Vec2& p, const Color4B& c, const Vec2& uv) {
+        return ColoredTexturedVertex2D{p, c, uv.x, uv.y};
+    };
+    auto put = [&](const ColoredTexturedTriangle2D& triangle) {
+        std::memcpy(static_cast<void*>(cursor), &triangle, sizeof triangle);
+        cursor += 3;
     };
     for (int i = 0; i < fillTriangles; ++i) {
-        put(verts[0], fill, Vec2::ZERO);
-        put(verts[i + 1], fill, Vec2::ZERO);
-        put(verts[i + 2], fill, Vec2::ZERO);
+        put({vertex(verts[0], fill, Vec2::ZERO), vertex(verts[i + 1], fill, Vec2::ZERO),
+             vertex(verts[i + 2], fill, Vec2::ZERO)});
     }
     if (outline) {
         struct Extrude {
@@ -143,12 +152,8 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
             const Vec2 offset1 = extrude[static_cast<size_t>(j)].offset;
             const Vec2 inner0 = v0 - offset0 * borderWidth, inner1 = v1 - offset1 * borderWidth;
             const Vec2 outer0 = v0 + offset0 * borderWidth, outer1 = v1 + offset1 * borderWidth;
-            put(inner0, border, -n0);
-            put(inner1, border, -n0);
-            put(outer1, border, n0);
-            put(inner0, border, -n0);
-            put(outer0, border, n0);
-            put(outer1, border, n0);
+            put({vertex(inner0, border, -n0), vertex(inner1, border, -n0), vertex(outer1, border, n0)});
+            put({vertex(inner0, border, -n0), vertex(outer0, border, n0), vertex(outer1, border, n0)});
         }
     }
     _triangles.count += vertexCount;

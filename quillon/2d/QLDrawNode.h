@@ -43,7 +43,12 @@ protected:
         ColoredTexturedVertex2D* data = nullptr;
         bool dirty = false;
     };
-    static void ensureCapacity(Buffer& buffer, int count);
+    // Room for count more vertices in the triangle, point or line buffer; false (the buffer as it
+    // was) when memory runs out.
+    bool ensureCapacity(int count) { return reserve(_triangles, count); }
+    bool ensureCapacityGLPoint(int count) { return reserve(_points, count); }
+    bool ensureCapacityGLLine(int count) { return reserve(_lines, count); }
+    static bool reserve(Buffer& buffer, int count);
     static void describeAttributes();
     void drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const Mat4& transform);
 

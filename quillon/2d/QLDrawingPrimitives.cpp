@@ -10,7 +10,7 @@
 
 NS_QL_BEGIN
 
-namespace DrawPrimitives {
+namespace DrawingPrimitives {
 
 namespace {
 bool s_ready = false;
@@ -59,6 +59,6 @@ void drawPolyline(const Vec2* points, uint32_t count, bool closed) {
     }
 }
 
-}  // namespace DrawPrimitives
+}  // namespace DrawingPrimitives
 
 NS_QL_END

@@ -7,7 +7,7 @@
 
 NS_QL_BEGIN
 
-namespace DrawPrimitives {
+namespace DrawingPrimitives {
 
 // Fetches the program and its uniform locations on first use.
 void lazy_init();
@@ -18,6 +18,6 @@ bool isReady();
 // One connected line through the points, closed back to the first when `closed` is true.
 void drawPolyline(const Vec2* points, uint32_t count, bool closed);
 
-}  // namespace DrawPrimitives
+}  // namespace DrawingPrimitives
 
 NS_QL_END

@@ -31,24 +31,24 @@ float fontAtlasContentScale() {
 
 FontAtlas::FontAtlas(Font& font) : _font(&font) {
     _font->retain();
-    _fontFreeType = dynamic_cast<FontFreeType*>(&font);
-    if (!_fontFreeType) return;
+    _freeTypeFont = dynamic_cast<FontFreeType*>(&font);
+    if (!_freeTypeFont) return;
 
     _lineHeight = static_cast<float>(_font->getFontMaxHeight());
-    _fontAscender = _fontFreeType->getFontAscender();
-    _letterEdgeExtend = 2;
-    _letterPadding = _fontFreeType->isDistanceFieldEnabled() ? 2 * FontFreeType::DistanceMapSpread : 0;
-    _currentPageDataSize = kFontAtlasPageBytes;
-    const bool outlined = _fontFreeType->getOutlineSize() > 0;
+    _fontAscender = _freeTypeFont->getFontAscender();
+    _edgeExtension = 2;
+    _glyphPadding = _freeTypeFont->isDistanceFieldEnabled() ? 2 * FontFreeType::DistanceMapSpread : 0;
+    _pageBufferSize = kFontAtlasPageBytes;
+    const bool outlined = _freeTypeFont->getOutlineSize() > 0;
     if (outlined) {
-        _lineHeight += 2 * _fontFreeType->getOutlineSize();
-        _currentPageDataSize *= 2;
+        _lineHeight += 2 * _freeTypeFont->getOutlineSize();
+        _pageBufferSize *= 2;
     }
-    _currentPageData = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(_currentPageDataSize), 1));
-    if (!_currentPageData) return;
+    _pageBuffer = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(_pageBufferSize), 1));
+    if (!_pageBuffer) return;
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture) return;
-    texture->initWithData(_currentPageData, _currentPageDataSize,
+    texture->initWithData(_pageBuffer, _pageBufferSize,
                           outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize, kPageSize,
                           Size(kPageSize, kPageSize));
     addTexture(texture, 0);
@@ -58,8 +58,8 @@ FontAtlas::FontAtlas(Font& font) : _font(&font) {
 FontAtlas::~FontAtlas() {
     _font->release();
     releasePageTextures();
-    std::free(_currentPageData);
-    if (_iconv && _iconv != kFontAtlasNoConverter) iconv_close(static_cast<iconv_t>(_iconv));
+    std::free(_pageBuffer);
+    if (_gb2312Converter && _gb2312Converter != kFontAtlasNoConverter) iconv_close(static_cast<iconv_t>(_gb2312Converter));
 }
 
 void FontAtlas::releasePageTextures() {
@@ -92,7 +92,7 @@ Texture2D* FontAtlas::getTexture(int slot) const {
 
 void FontAtlas::findNewCharacters(const std::u16string& u16Text,
                                   std::unordered_map<unsigned short, unsigned short>& codes, std::u16string* ordered) {
-    if (!_fontFreeType) return;  // only a FreeType font's atlas learns new characters
+    if (!_freeTypeFont) return;  // only a FreeType font's atlas learns new characters
     std::u16string newChars;
     if (_letterDefinitions.empty()) {
         newChars = u16Text;
@@ -103,13 +103,13 @@ void FontAtlas::findNewCharacters(const std::u16string& u16Text,
     }
     if (newChars.empty()) return;
 
-    switch (_fontFreeType->getEncoding()) {
+    switch (_freeTypeFont->getEncoding()) {
         case FT_ENCODING_UNICODE:
             for (char16_t c : newChars) codes[c] = c;
             break;
         case FT_ENCODING_GB2312: mapToGB2312(newChars, codes); break;
         default:
-            log("FontAtlas::findNewCharacters: Unsupported encoding:%d", _fontFreeType->getEncoding());
+            log("FontAtlas::findNewCharacters: Unsupported encoding:%d", _freeTypeFont->getEncoding());
             return;
     }
     if (ordered) {
@@ -124,11 +124,11 @@ void FontAtlas::mapToGB2312(const std::u16string& newChars,
                             std::unordered_map<unsigned short, unsigned short>& codes) {
     const size_t count = newChars.size();
     std::vector<unsigned char> gb(2 * count, 0);
-    if (!_iconv) {
+    if (!_gb2312Converter) {
         iconv_t converter = iconv_open("gb2312", "utf-16le");
-        _iconv = converter == reinterpret_cast<iconv_t>(-1) ? kFontAtlasNoConverter : static_cast<void*>(converter);
+        _gb2312Converter = converter == reinterpret_cast<iconv_t>(-1) ? kFontAtlasNoConverter : static_cast<void*>(converter);
     }
-    if (_iconv == kFontAtlasNoConverter) {
+    if (_gb2312Converter == kFontAtlasNoConverter) {
         log("conversion from utf16 to gb2312 not available");
     } else {
         std::vector<char> in(2 * count);
@@ -140,7 +140,7 @@ void FontAtlas::mapToGB2312(const std::u16string& newChars,
         size_t inLeft = in.size();
         char* outPtr = reinterpret_cast<char*>(gb.data());
         size_t outLeft = gb.size();
-        iconv(static_cast<iconv_t>(_iconv), &inPtr, &inLeft, &outPtr, &outLeft);
+        iconv(static_cast<iconv_t>(_gb2312Converter), &inPtr, &inLeft, &outPtr, &outLeft);
     }
     size_t p = 0;
     for (char16_t unit : newChars) {
@@ -164,8 +164,8 @@ Texture2D* FontAtlas::newPageTexture() {
     } else {
         texture->setAliasTexParameters();
     }
-    const bool outlined = _fontFreeType->getOutlineSize() > 0;
-    texture->initWithData(_currentPageData, _currentPageDataSize,
+    const bool outlined = _freeTypeFont->getOutlineSize() > 0;
+    texture->initWithData(_pageBuffer, _pageBufferSize,
                           outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize, kPageSize,
                           Size(kPageSize, kPageSize));
     return texture;
@@ -177,55 +177,55 @@ void FontAtlas::uploadRows(float startY, float endY) {
     const int first = std::clamp(static_cast<int>(startY), 0, kPageSize);
     const int last = std::clamp(static_cast<int>(endY), 0, kPageSize);
     if (!page || last <= first) return;
-    const int bytesPerTexel = _fontFreeType->getOutlineSize() > 0 ? 2 : 1;
-    page->updateWithData(_currentPageData + static_cast<size_t>(first) * kPageSize * bytesPerTexel, 0, first,
+    const int bytesPerTexel = _freeTypeFont->getOutlineSize() > 0 ? 2 : 1;
+    page->updateSubImage(_pageBuffer + static_cast<size_t>(first) * kPageSize * bytesPerTexel, 0, first,
                          kPageSize, last - first);
 }
 
 bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
-    if (!_fontFreeType || !_currentPageData) return false;
+    if (!_freeTypeFont || !_pageBuffer) return false;
     std::unordered_map<unsigned short, unsigned short> codes;
     std::u16string ordered;
     findNewCharacters(utf16Text, codes, &ordered);
     if (codes.empty()) return false;
 
-    const int adjustForDistanceMap = _letterPadding / 2;
-    const int adjustForExtend = _letterEdgeExtend / 2;
+    const int adjustForDistanceMap = _glyphPadding / 2;
+    const int adjustForExtend = _edgeExtension / 2;
     const float scaleFactor = fontAtlasContentScale();
-    float startY = _currentPageOrigY;
+    float startY = _penY;
 
     for (char16_t unit : ordered) {
         const unsigned short code = codes[unit];
         long bitmapWidth = 0, bitmapHeight = 0;
         Rect tempRect;
         int xAdvance = 0;
-        unsigned char* bitmap = _fontFreeType->getGlyphBitmap(code, bitmapWidth, bitmapHeight, tempRect, xAdvance);
+        unsigned char* bitmap = _freeTypeFont->getGlyphBitmap(code, bitmapWidth, bitmapHeight, tempRect, xAdvance);
         FontLetterDefinition def;
         def.xAdvance = xAdvance;
         if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
             def.valid = true;
-            def.width = tempRect.size.width + _letterPadding + _letterEdgeExtend;
-            def.height = tempRect.size.height + _letterPadding + _letterEdgeExtend;
+            def.width = tempRect.size.width + _glyphPadding + _edgeExtension;
+            def.height = tempRect.size.height + _glyphPadding + _edgeExtension;
             def.offsetX = tempRect.origin.x + adjustForDistanceMap + adjustForExtend;
             def.offsetY = _fontAscender + tempRect.origin.y - adjustForDistanceMap - adjustForExtend;
 
-            if (bitmapHeight > _currLineHeight) {
-                _currLineHeight = static_cast<int>(bitmapHeight) + _letterPadding + _letterEdgeExtend + 1;
+            if (bitmapHeight > _rowHeight) {
+                _rowHeight = static_cast<int>(bitmapHeight) + _glyphPadding + _edgeExtension + 1;
             }
-            if (_currentPageOrigX + def.width > kPageSize) {
-                _currentPageOrigY += _currLineHeight;
-                _currLineHeight = 0;
-                _currentPageOrigX = 0;
+            if (_penX + def.width > kPageSize) {
+                _penY += _rowHeight;
+                _rowHeight = 0;
+                _penX = 0;
             }
             // The page is full when a line, or this glyph's cell, would reach past its last row:
             // rows can be taller than the line height, and nothing may be drawn beyond the page.
-            if (_currentPageOrigY + _lineHeight >= kPageSize || _currentPageOrigY + def.height > kPageSize) {
+            if (_penY + _lineHeight >= kPageSize || _penY + def.height > kPageSize) {
                 uploadRows(startY, kPageSize);
                 startY = 0.0f;
-                _currentPageOrigY = 0;
-                _currentPageOrigX = 0;
-                _currLineHeight = static_cast<int>(bitmapHeight) + _letterPadding + _letterEdgeExtend + 1;
-                std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+                _penY = 0;
+                _penX = 0;
+                _rowHeight = static_cast<int>(bitmapHeight) + _glyphPadding + _edgeExtension + 1;
+                std::memset(_pageBuffer, 0, static_cast<size_t>(_pageBufferSize));
                 _currentPage++;
                 Texture2D* texture = newPageTexture();
                 if (texture) {
@@ -233,25 +233,25 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
                     texture->release();
                 }
             }
-            _fontFreeType->renderCharAt(_currentPageData, static_cast<int>(_currentPageOrigX + adjustForExtend),
-                                        static_cast<int>(_currentPageOrigY + adjustForExtend), bitmap, bitmapWidth,
+            _freeTypeFont->renderCharAt(_pageBuffer, static_cast<int>(_penX + adjustForExtend),
+                                        static_cast<int>(_penY + adjustForExtend), bitmap, bitmapWidth,
                                         bitmapHeight);
-            def.u = _currentPageOrigX;
-            def.v = _currentPageOrigY;
+            def.u = _penX;
+            def.v = _penY;
             def.textureId = _currentPage;
-            _currentPageOrigX += def.width + 1;
+            _penX += def.width + 1;
             def.width /= scaleFactor;
             def.height /= scaleFactor;
             def.u /= scaleFactor;
             def.v /= scaleFactor;
         } else {
-            if (bitmap && _fontFreeType->getOutlineSize() > 0) std::free(bitmap);
+            if (bitmap && _freeTypeFont->getOutlineSize() > 0) std::free(bitmap);
             def.valid = xAdvance != 0;
-            _currentPageOrigX += 1;
+            _penX += 1;
         }
         _letterDefinitions[unit] = def;
     }
-    uploadRows(startY, _currentPageOrigY + std::max(_lineHeight, static_cast<float>(_currLineHeight)));
+    uploadRows(startY, _penY + std::max(_lineHeight, static_cast<float>(_rowHeight)));
     return true;
 }
 

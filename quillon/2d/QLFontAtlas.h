@@ -68,18 +68,18 @@ protected:
     std::unordered_map<char16_t, FontLetterDefinition> _letterDefinitions;
     float _lineHeight = 0;
     Font* _font = nullptr;
-    FontFreeType* _fontFreeType = nullptr;
-    void* _iconv = nullptr;  // iconv_t once opened; (void*)-1 when it could not be
+    FontFreeType* _freeTypeFont = nullptr;
+    void* _gb2312Converter = nullptr;  // iconv_t once opened; (void*)-1 when it could not be
     int _currentPage = 0;
-    unsigned char* _currentPageData = nullptr;
-    int _currentPageDataSize = 0;
-    float _currentPageOrigX = 0;
-    float _currentPageOrigY = 0;
-    int _letterPadding = 0;
-    int _letterEdgeExtend = 0;
+    unsigned char* _pageBuffer = nullptr;
+    int _pageBufferSize = 0;
+    float _penX = 0;
+    float _penY = 0;
+    int _glyphPadding = 0;
+    int _edgeExtension = 0;
     int _fontAscender = 0;
     bool _antialiasEnabled = true;
-    int _currLineHeight = 0;
+    int _rowHeight = 0;
 };
 
 NS_QL_END

@@ -87,14 +87,14 @@ bool BMFontConfiguration::initWithData(const unsigned char* data, size_t size, c
 BMFontConfiguration::~BMFontConfiguration() {
     purgeFontDefDictionary();
     purgeKerningDictionary();
-    _atlasName.clear();
+    _pageImagePath.clear();
     delete _characterSet;
 }
 
 std::string BMFontConfiguration::getDescription() const {
     return formatString("<BMFontConfiguration = %p | Glphys:%d Kernings:%d | Image = %s>", static_cast<const void*>(this),
-                        static_cast<int>(_fontDefDictionary.size()), static_cast<int>(_kerning.size()),
-                        _atlasName.c_str());
+                        static_cast<int>(_fontDefDictionary.size()), static_cast<int>(_kernings.size()),
+                        _pageImagePath.c_str());
 }
 
 const BMFontCharacter* BMFontConfiguration::getCharacter(uint32_t charId) const {
@@ -103,8 +103,8 @@ const BMFontCharacter* BMFontConfiguration::getCharacter(uint32_t charId) const 
 }
 
 int BMFontConfiguration::getKerning(uint32_t first, uint32_t second) const {
-    auto it = _kerning.find((first << 16) | (second & 0xFFFF));
-    return it == _kerning.end() ? 0 : it->second;
+    auto it = _kernings.find((first << 16) | (second & 0xFFFF));
+    return it == _kernings.end() ? 0 : it->second;
 }
 
 std::set<unsigned int>* BMFontConfiguration::parseConfigFile(const std::string& controlFile) {
@@ -142,7 +142,7 @@ std::set<unsigned int>* BMFontConfiguration::parseData(const unsigned char* data
         bool ok = true;
         const char* l = line.c_str();
         if (line.compare(0, 9, "info face") == 0) {
-            ok = parseInfoArguments(l);
+            ok = parseInfoLine(l);
         } else if (line.compare(0, 17, "common lineHeight") == 0) {
             ok = parseCommonArguments(l);
         } else if (line.compare(0, 7, "page id") == 0) {
@@ -150,9 +150,9 @@ std::set<unsigned int>* BMFontConfiguration::parseData(const unsigned char* data
         } else if (line.compare(0, 7, "chars c") == 0) {
             // the count of characters is not needed
         } else if (line.compare(0, 4, "char") == 0) {
-            parseCharacterDefinition(l);
+            parseCharLine(l);
         } else if (line.compare(0, 13, "kerning first") == 0) {
-            parseKerningEntry(l);
+            parseKerningLine(l);
         }
         if (!ok) {
             _characterSet = nullptr;
@@ -238,7 +238,7 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
             for (uint32_t i = 0; i < blockSize / 10; ++i) {
                 const unsigned char* r = p + i * 10;
                 const uint32_t first = fontFNTRead32(r), second = fontFNTRead32(r + 4);
-                _kerning[(first << 16) | (second & 0xFFFF)] = static_cast<int16_t>(fontFNTRead16(r + 8));
+                _kernings[(first << 16) | (second & 0xFFFF)] = static_cast<int16_t>(fontFNTRead16(r + 8));
             }
         }
         p += blockSize;
@@ -248,7 +248,7 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
     return validCharsString;
 }
 
-bool BMFontConfiguration::parseInfoArguments(const char* line) {
+bool BMFontConfiguration::parseInfoLine(const char* line) {
     if (const char* size = fontFNTValueAfter(line, "size=")) std::sscanf(size, "%d", &_fontSize);
     if (const char* padding = fontFNTValueAfter(line, "padding=")) {
         std::sscanf(padding, "%d,%d,%d,%d", &_padding.top, &_padding.right, &_padding.bottom, &_padding.left);
@@ -306,11 +306,11 @@ bool BMFontConfiguration::setPageImage(const std::string& name, const std::strin
             name.c_str());
         return false;
     }
-    _atlasName = FileUtils::getInstance()->fullPathFromRelativeFile(name, fntFile);
+    _pageImagePath = FileUtils::getInstance()->fullPathFromRelativeFile(name, fntFile);
     return true;
 }
 
-void BMFontConfiguration::parseCharacterDefinition(const char* line) {
+void BMFontConfiguration::parseCharLine(const char* line) {
     BMFontCharacter c;
     const char* p = fontFNTValueAfter(line, "id=");
     if (!p) return;
@@ -331,14 +331,14 @@ void BMFontConfiguration::addCharacter(const BMFontCharacter& character) {
     if (_characterSet) _characterSet->insert(character.charId);
 }
 
-void BMFontConfiguration::parseKerningEntry(const char* line) {
+void BMFontConfiguration::parseKerningLine(const char* line) {
     int first = 0, second = 0, amount = 0;
     const char* p = fontFNTValueAfter(line, "first=");
     if (p) std::sscanf(p, "%d", &first);
     if ((p = fontFNTValueAfter(p, "second=")) != nullptr) std::sscanf(p, "%d", &second);
     if ((p = fontFNTValueAfter(p, "amount=")) != nullptr) std::sscanf(p, "%d", &amount);
     const uint32_t key = (static_cast<uint32_t>(first) << 16) | (static_cast<uint32_t>(second) & 0xFFFF);
-    _kerning[key] = amount;
+    _kernings[key] = amount;
 }
 
 // --- FontFNT ---

@@ -42,7 +42,7 @@ public:
     bool initWithData(const unsigned char* data, size_t size, const std::string& fntFile);
 
     int getCommonHeight() const { return _commonHeight; }
-    const std::string& getPageImagePath() const { return _atlasName; }
+    const std::string& getPageImagePath() const { return _pageImagePath; }
     const std::set<unsigned int>* getCharacterSet() const { return _characterSet; }
     int getFontSize() const { return _fontSize; }
     const BMFontPadding& getPadding() const { return _padding; }
@@ -51,7 +51,7 @@ public:
     const BMFontCharacter* getCharacter(uint32_t charId) const;
     // The amount of a pair (first << 16 | second & 0xFFFF); 0 when none.
     int getKerning(uint32_t first, uint32_t second) const;
-    bool hasKernings() const { return !_kerning.empty(); }
+    bool hasKernings() const { return !_kernings.empty(); }
 
     std::string getDescription() const;
     ~BMFontConfiguration() override;
@@ -64,14 +64,14 @@ protected:
     std::set<unsigned int>* parseData(const unsigned char* data, size_t size, const std::string& controlFile);
     std::set<unsigned int>* parseBinaryConfigFile(const unsigned char* data, size_t size,
                                                  const std::string& controlFile);
-    bool parseInfoArguments(const char* line);
+    bool parseInfoLine(const char* line);
     bool parseCommonArguments(const char* line);
     bool parseImageFileName(const char* line, const std::string& fntFile);
-    void parseCharacterDefinition(const char* line);
-    void parseKerningEntry(const char* line);
+    void parseCharLine(const char* line);
+    void parseKerningLine(const char* line);
     void addCharacter(const BMFontCharacter& character);
     bool setPageImage(const std::string& name, const std::string& fntFile);
-    void purgeKerningDictionary() { _kerning.clear(); }
+    void purgeKerningDictionary() { _kernings.clear(); }
     void purgeFontDefDictionary() {
         _fontDefDictionary.clear();
         _characters.clear();
@@ -81,8 +81,8 @@ protected:
     std::vector<BMFontCharacter> _characters;
     int _commonHeight = 0;
     BMFontPadding _padding;
-    std::string _atlasName;
-    std::unordered_map<uint32_t, int> _kerning;
+    std::string _pageImagePath;
+    std::unordered_map<uint32_t, int> _kernings;
     std::set<unsigned int>* _characterSet = nullptr;
     int _fontSize = 0;
 };

@@ -267,14 +267,14 @@ bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
     FT_Activate_Size(_size);
     const auto size = static_cast<FT_F26Dot6>(64.0f * fontSize * fontFreeTypeContentScale());
     if (FT_Set_Char_Size(face, size, size, 72, 72)) return false;
-    _fontRef = face;
+    _fontFace = face;
     _lineHeight = static_cast<int>(_size->metrics.height >> 6);
     return true;
 }
 
 FT_Face FontFreeType::activeFace() const {
-    if (_fontRef) FT_Activate_Size(_size);
-    return _fontRef;
+    if (_fontFace) FT_Activate_Size(_size);
+    return _fontFace;
 }
 
 FontAtlas* FontFreeType::createFontAtlas() {
@@ -291,17 +291,17 @@ FontAtlas* FontFreeType::createFontAtlas() {
 }
 
 int FontFreeType::getFontAscender() const {
-    return _fontRef ? static_cast<int>(_size->metrics.ascender >> 6) : 0;
+    return _fontFace ? static_cast<int>(_size->metrics.ascender >> 6) : 0;
 }
 
 int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const {
-    if (!_fontRef) return nullptr;
+    if (!_fontFace) return nullptr;
     outNumLetters = static_cast<int>(text.length());
     if (!outNumLetters) return nullptr;
     int* sizes = new (std::nothrow) int[static_cast<size_t>(outNumLetters)];
     if (!sizes) return nullptr;
     std::memset(sizes, 0, static_cast<size_t>(outNumLetters) * sizeof(int));
-    if (FT_HAS_KERNING(_fontRef)) {
+    if (FT_HAS_KERNING(_fontFace)) {
         for (int c = 1; c < outNumLetters; ++c) sizes[c] = getHorizontalKerningForChars(text[c - 1], text[c]);
     }
     return sizes;
@@ -330,9 +330,9 @@ unsigned char* FontFreeType::getGlyphBitmap(unsigned short theChar, long& outWid
     if (!activeFace()) return invalid();
     FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT;
     if (_distanceFieldEnabled) flags |= FT_LOAD_NO_HINTING;
-    if (FT_Load_Char(_fontRef, theChar, flags)) return invalid();
+    if (FT_Load_Char(_fontFace, theChar, flags)) return invalid();
 
-    const FT_GlyphSlot slot = _fontRef->glyph;
+    const FT_GlyphSlot slot = _fontFace->glyph;
     const FT_Glyph_Metrics& metrics = slot->metrics;
     outRect.origin.x = static_cast<float>(metrics.horiBearingX >> 6);
     outRect.origin.y = static_cast<float>(-(metrics.horiBearingY >> 6));
@@ -401,10 +401,10 @@ unsigned char* FontFreeType::getGlyphBitmap(unsigned short theChar, long& outWid
 
 unsigned char* FontFreeType::renderOutlineBitmap(unsigned short theChar, long& xMin, long& xMax, long& yMin,
                                                  long& yMax, long& outWidth, long& outRows) {
-    if (!_stroker || !activeFace() || FT_Load_Char(_fontRef, theChar, FT_LOAD_NO_BITMAP)) return nullptr;
-    if (_fontRef->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+    if (!_stroker || !activeFace() || FT_Load_Char(_fontFace, theChar, FT_LOAD_NO_BITMAP)) return nullptr;
+    if (_fontFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(_fontRef->glyph, &glyph)) return nullptr;
+    if (FT_Get_Glyph(_fontFace->glyph, &glyph)) return nullptr;
     unsigned char* result = nullptr;
     FT_Glyph_StrokeBorder(&glyph, _stroker, 0, 1);
     if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -70,7 +70,7 @@ protected:
     // The shared face with this font's size made the active one; null without a face.
     FT_Face activeFace() const;
 
-    FT_Face _fontRef = nullptr;  // shared by the fonts of the file
+    FT_Face _fontFace = nullptr;  // shared by the fonts of the file
     FT_Size _size = nullptr;     // this font's own
     FT_Stroker _stroker = nullptr;
     int _encoding;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLString.h"
@@ -24,7 +25,11 @@ bool LabelAtlas::initWithString(const std::string& string, Texture2D* texture, i
 
 void LabelAtlas::setString(const std::string& label) {
     const ssize_t len = static_cast<ssize_t>(label.size());
-    if (_textureAtlas && len > _textureAtlas->getTotalQuads()) _textureAtlas->resizeCapacity(len);
+    if (_textureAtlas && len > _textureAtlas->getTotalQuads() && !_textureAtlas->resizeCapacity(len)) {
+        log("quillon: LabelAtlas: no memory for a string of %d characters; the label keeps its text",
+            static_cast<int>(len));
+        return;
+    }
     _string = label;
     updateAtlasValues();
     setContentSize(Size(static_cast<float>(len * _itemWidth), static_cast<float>(_itemHeight)));

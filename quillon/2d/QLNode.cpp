@@ -397,21 +397,21 @@ void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)>
     std::string newName = name.substr(subStrStart, subStrLength);
     if (searchFromParent) newName.insert(0, "[[:alnum:]]+/");
     if (searchRecursively) {
-        doEnumerateRecursive(this, newName, callback);
+        enumerateMatchingSubtree(this, newName, callback);
     } else {
-        doEnumerate(newName, callback);
+        enumerateMatchingChildren(newName, callback);
     }
 }
 
-bool Node::doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const {
-    if (node->doEnumerate(name, callback)) return true;
+bool Node::enumerateMatchingSubtree(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const {
+    if (node->enumerateMatchingChildren(name, callback)) return true;
     for (const Node* child : node->getChildren()) {
-        if (doEnumerateRecursive(child, name, callback)) return true;
+        if (enumerateMatchingSubtree(child, name, callback)) return true;
     }
     return false;
 }
 
-bool Node::doEnumerate(std::string name, std::function<bool(Node*)> callback) const {
+bool Node::enumerateMatchingChildren(std::string name, std::function<bool(Node*)> callback) const {
     size_t pos = name.find('/');
     std::string searchName = name;
     bool needRecursive = false;
@@ -423,7 +423,7 @@ bool Node::doEnumerate(std::string name, std::function<bool(Node*)> callback) co
     for (Node* child : _children) {
         if (std::regex_match(child->_name, std::regex(searchName))) {
             if (needRecursive) {
-                if (child->doEnumerate(name, callback)) return true;
+                if (child->enumerateMatchingChildren(name, callback)) return true;
             } else if (callback(child)) {
                 return true;
             }

@@ -305,8 +305,8 @@ protected:
     // clears the parent.
     void linkChild(Node* child);
     void unlinkChild(Node* child, bool cleanup);
-    bool doEnumerate(std::string name, std::function<bool(Node*)> callback) const;
-    bool doEnumerateRecursive(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
+    bool enumerateMatchingChildren(std::string name, std::function<bool(Node*)> callback) const;
+    bool enumerateMatchingSubtree(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
     // Whether this node's draw() may read the director's model-view stack, on which a visit puts
     // the node's model-view transform; a childless node whose draw does not is visited without
     // the push and pop. Asked once per node.

@@ -146,17 +146,17 @@ void TMXLayer::prepareTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid) 
     sprite->setFlippedY(false);
     sprite->setRotation(0.0f);
     sprite->setAnchorPoint(Vec2::ZERO);
-    if (gid & kTMXTileDiagonalFlag) {
+    if (gid & TMXFlipDiagonal) {
         sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
         const Vec2 position = positionForTile(pos);
         sprite->setPosition(position.x + sprite->getContentSize().height / 2,
                             position.y + sprite->getContentSize().width / 2);
-        const uint32_t flag = gid & (kTMXTileHorizontalFlag | kTMXTileVerticalFlag);
-        if (flag == kTMXTileHorizontalFlag) {
+        const uint32_t flag = gid & (TMXFlipHorizontal | TMXFlipVertical);
+        if (flag == TMXFlipHorizontal) {
             sprite->setRotation(90.0f);
-        } else if (flag == kTMXTileVerticalFlag) {
+        } else if (flag == TMXFlipVertical) {
             sprite->setRotation(270.0f);
-        } else if (flag == (kTMXTileVerticalFlag | kTMXTileHorizontalFlag)) {
+        } else if (flag == (TMXFlipVertical | TMXFlipHorizontal)) {
             sprite->setRotation(90.0f);
             sprite->setFlippedX(true);
         } else {
@@ -164,13 +164,13 @@ void TMXLayer::prepareTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid) 
             sprite->setFlippedX(true);
         }
     } else {
-        if (gid & kTMXTileHorizontalFlag) sprite->setFlippedX(true);
-        if (gid & kTMXTileVerticalFlag) sprite->setFlippedY(true);
+        if (gid & TMXFlipHorizontal) sprite->setFlippedX(true);
+        if (gid & TMXFlipVertical) sprite->setFlippedY(true);
     }
 }
 
 Sprite* TMXLayer::appendTile(uint32_t gid, const Vec2& pos) {
-    if (gid == 0 || static_cast<int32_t>((gid & kTMXFlippedMask) - _tileSet->_firstGid) < 0) return nullptr;
+    if (gid == 0 || static_cast<int32_t>((gid & TMXGidMask) - _tileSet->_firstGid) < 0) return nullptr;
     Rect rect = _tileSet->getRectForGID(gid);
     rect = Rect(rect.origin.x / _contentScaleFactor, rect.origin.y / _contentScaleFactor,
                 rect.size.width / _contentScaleFactor, rect.size.height / _contentScaleFactor);

@@ -65,7 +65,7 @@ TMXTilesetInfo* TMXTiledMap::chooseTilesetForLayer(TMXLayerInfo* layerInfo, TMXM
             for (int y = 0; y < static_cast<int>(size.height); ++y) {
                 for (int x = 0; x < static_cast<int>(size.width); ++x) {
                     const uint32_t gid = layerInfo->_tiles[static_cast<int>(x + size.width * y)];
-                    if (gid != 0 && (gid & kTMXFlippedMask) >= tileset->_firstGid) return tileset;
+                    if (gid != 0 && (gid & TMXGidMask) >= tileset->_firstGid) return tileset;
                 }
             }
         }

@@ -121,7 +121,7 @@ TMXLayerInfo::~TMXLayerInfo() {
 Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
     Rect rect;
     rect.size = _tileSize;
-    gid &= kTMXFlippedMask;
+    gid &= TMXGidMask;
     const uint32_t localId = gid - _firstGid;
     const float denominator = _tileSize.width + _spacing;
     // A row of no width (no image size yet, or zero-width tiles) puts every tile in row 0.

@@ -30,11 +30,10 @@ enum {
 };
 
 enum TMXTileFlags : uint32_t {
-    kTMXTileHorizontalFlag = 0x80000000,
-    kTMXTileVerticalFlag = 0x40000000,
-    kTMXTileDiagonalFlag = 0x20000000,
-    kTMXFlipedAll = 0xE0000000,
-    kTMXFlippedMask = 0x1FFFFFFF,
+    TMXFlipHorizontal = 0x80000000,
+    TMXFlipVertical = 0x40000000,
+    TMXFlipDiagonal = 0x20000000,
+    TMXGidMask = 0x1FFFFFFF,
 };
 
 enum TMXOrientation { TMXOrientationOrtho = 0, TMXOrientationHex = 1, TMXOrientationIso = 2, TMXOrientationStaggered = 3 };

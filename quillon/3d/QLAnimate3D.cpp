@@ -51,11 +51,11 @@ Animate3D* Animate3D::getFadingOut(Node* target) { return animate3d::lookup(anim
 
 void Animate3D::setQuality(Quality quality) {
     if (quality == Quality::HIGH) {
-        _translateEvaluate = CurveEvaluateType::LINEAR;
-        _roteEvaluate = CurveEvaluateType::QUATERNION_SLERP;
-        _scaleEvaluate = CurveEvaluateType::LINEAR;
+        _translationEvaluateType = CurveEvaluateType::LINEAR;
+        _rotationEvaluateType = CurveEvaluateType::QUATERNION_SLERP;
+        _scaleEvaluateType = CurveEvaluateType::LINEAR;
     } else if (quality == Quality::LOW) {
-        _translateEvaluate = _roteEvaluate = _scaleEvaluate = CurveEvaluateType::NEAREST;
+        _translationEvaluateType = _rotationEvaluateType = _scaleEvaluateType = CurveEvaluateType::NEAREST;
     }
     _quality = quality;
 }
@@ -65,8 +65,8 @@ Animate3D* Animate3D::clone() const {
     if (!copy) return nullptr;
     copy->_weight = _weight;
     copy->_elapsed = _elapsed;
-    copy->_start = _start;
-    copy->_last = _last;
+    copy->_startFraction = _startFraction;
+    copy->_lengthFraction = _lengthFraction;
     copy->_reversed = _reversed;
     copy->setDuration(getDuration());
     return copy;
@@ -148,14 +148,14 @@ void Animate3D::startWithTarget(Node* target) {
         } else {
             fadingOutByTarget[target] = other;
             other->_state = State::FADE_OUT;
-            other->_accTransTime = 0.0f;
+            other->_transitionElapsed = 0.0f;
             other->_weight = 1.0f;
-            other->_lastTime = 0.0f;
+            other->_lastProgress = 0.0f;
             fadingInByTarget[target] = this;
-            _accTransTime = 0.0f;
+            _transitionElapsed = 0.0f;
             _state = State::FADE_IN;
             _weight = 0.0f;
-            _lastTime = 0.0f;
+            _lastProgress = 0.0f;
         }
     } else {
         fadingInByTarget.erase(target);
@@ -185,35 +185,35 @@ void Animate3D::update(float t) {
     Node* target = _target;
     if (!target) return;
     using namespace animate3d;
-    if (_state == State::FADE_IN && _lastTime > 0.0f) {
-        _accTransTime += (t - _lastTime) * getDuration();
-        _weight = _accTransTime / kTransitionTime;
+    if (_state == State::FADE_IN && _lastProgress > 0.0f) {
+        _transitionElapsed += (t - _lastProgress) * getDuration();
+        _weight = _transitionElapsed / kTransitionTime;
         if (_weight >= 1.0f) {
-            _accTransTime = kTransitionTime;
+            _transitionElapsed = kTransitionTime;
             _weight = 1.0f;
             _state = State::RUNNING;
             fadingInByTarget.erase(target);
             runningByTarget[target] = this;
         }
-    } else if (_state == State::FADE_OUT && _lastTime > 0.0f) {
-        _accTransTime += (t - _lastTime) * getDuration();
-        _weight = 1 - _accTransTime / kTransitionTime;
+    } else if (_state == State::FADE_OUT && _lastProgress > 0.0f) {
+        _transitionElapsed += (t - _lastProgress) * getDuration();
+        _weight = 1 - _transitionElapsed / kTransitionTime;
         if (_weight <= 0.0f) {
-            _accTransTime = kTransitionTime;
+            _transitionElapsed = kTransitionTime;
             _weight = 0.0f;
             fadingOutByTarget.erase(target);
             target->stopAction(this);
             return;
         }
     }
-    float previous = _lastTime;
-    _lastTime = t;
+    float previous = _lastProgress;
+    _lastProgress = t;
     if (_quality == Quality::NONE || _weight <= 0.0f) return;
     if (_reversed) {
         t = 1 - t;
         previous = 1 - previous;
     }
-    t = _start + t * _last;
+    t = _startFraction + t * _lengthFraction;
 
     float transDst[3], rotDst[4], scaleDst[3];
     for (auto& entry : _boneCurves) {
@@ -222,15 +222,15 @@ void Animate3D::update(float t) {
         float* rot = nullptr;
         float* scale = nullptr;
         if (curves->translation) {
-            curves->translation->evaluate(t, transDst, _translateEvaluate);
+            curves->translation->evaluate(t, transDst, _translationEvaluateType);
             trans = transDst;
         }
         if (curves->rotation) {
-            curves->rotation->evaluate(t, rotDst, _roteEvaluate);
+            curves->rotation->evaluate(t, rotDst, _rotationEvaluateType);
             rot = rotDst;
         }
         if (curves->scale) {
-            curves->scale->evaluate(t, scaleDst, _scaleEvaluate);
+            curves->scale->evaluate(t, scaleDst, _scaleEvaluateType);
             scale = scaleDst;
         }
         entry.first->setBlendState(trans, rot, scale, this, _weight);
@@ -239,15 +239,15 @@ void Animate3D::update(float t) {
         Animation3D::BoneCurves* curves = entry.second;
         Mat4 transform;
         if (curves->translation) {
-            curves->translation->evaluate(t, transDst, _translateEvaluate);
+            curves->translation->evaluate(t, transDst, _translationEvaluateType);
             transform.translate(transDst[0], transDst[1], transDst[2]);
         }
         if (curves->rotation) {
-            curves->rotation->evaluate(t, rotDst, _roteEvaluate);
+            curves->rotation->evaluate(t, rotDst, _rotationEvaluateType);
             transform.rotate(Quaternion(rotDst));
         }
         if (curves->scale) {
-            curves->scale->evaluate(t, scaleDst, _scaleEvaluate);
+            curves->scale->evaluate(t, scaleDst, _scaleEvaluateType);
             transform.scale(scaleDst[0], scaleDst[1], scaleDst[2]);
         }
         entry.first->setAdditionalTransform(&transform);

@@ -34,8 +34,8 @@ public:
     Quality getQuality() const { return _quality; }
     State getState() const { return _state; }
     bool isReversed() const { return _reversed; }
-    void setStartFraction(float start) { _start = start; }
-    void setLengthFraction(float last) { _last = last; }
+    void setStartFraction(float start) { _startFraction = start; }
+    void setLengthFraction(float last) { _lengthFraction = last; }
     Animation3D* getAnimation() const { return _animation; }
     // How many bones and nodes the action drives.
     size_t getBoundBoneCount() const { return _boneCurves.size(); }
@@ -59,14 +59,14 @@ protected:
     State _state = State::RUNNING;
     Animation3D* _animation = nullptr;  // retained
     float _weight = 1.0f;
-    float _start = 0.0f;
-    float _last = 1.0f;
+    float _startFraction = 0.0f;
+    float _lengthFraction = 1.0f;
     bool _reversed = false;
-    float _accTransTime = 0.0f;
-    float _lastTime = 0.0f;
-    CurveEvaluateType _translateEvaluate = CurveEvaluateType::LINEAR;
-    CurveEvaluateType _roteEvaluate = CurveEvaluateType::QUATERNION_SLERP;
-    CurveEvaluateType _scaleEvaluate = CurveEvaluateType::LINEAR;
+    float _transitionElapsed = 0.0f;
+    float _lastProgress = 0.0f;
+    CurveEvaluateType _translationEvaluateType = CurveEvaluateType::LINEAR;
+    CurveEvaluateType _rotationEvaluateType = CurveEvaluateType::QUATERNION_SLERP;
+    CurveEvaluateType _scaleEvaluateType = CurveEvaluateType::LINEAR;
     Quality _quality = Quality::HIGH;
     // Bones and nodes are retained while bound: a model rebuilt or destroyed under a running
     // action leaves it driving bones that still exist. The bones in a flat list, walked every

@@ -22,8 +22,8 @@ public:
     void evaluate(float time, float* dst, CurveEvaluateType type) const;
     void setEvaluateFunction(std::function<void(float time, float* dst)> fun) { _evaluateFunction = std::move(fun); }
 
-    float getStartTime() const { return _keytime.front(); }
-    float getEndTime() const { return _keytime.back(); }
+    float getStartTime() const { return _keyTimes.front(); }
+    float getEndTime() const { return _keyTimes.back(); }
     int getCount() const { return _count; }
     // The interval [keytime[i], keytime[i + 1]] holding a time strictly inside the curve.
     int findKeyIndex(float time) const;
@@ -33,7 +33,7 @@ protected:
     AnimationCurve() = default;
 
     std::vector<float> _value;
-    std::vector<float> _keytime;
+    std::vector<float> _keyTimes;
     int _count = 0;
     int _componentSizeByte = componentSize * 4;
     std::function<void(float, float*)> _evaluateFunction;
@@ -44,7 +44,7 @@ AnimationCurve<componentSize>* AnimationCurve<componentSize>::create(const float
                                                                      int count) {
     if (count < 1) return nullptr;
     return createAutoreleased<AnimationCurve>([&](AnimationCurve* curve) {
-        curve->_keytime.assign(keytime, keytime + count);
+        curve->_keyTimes.assign(keytime, keytime + count);
         curve->_value.assign(value, value + count * componentSize);
         curve->_count = count;
         return true;
@@ -53,17 +53,17 @@ AnimationCurve<componentSize>* AnimationCurve<componentSize>::create(const float
 
 template <int componentSize>
 void AnimationCurve<componentSize>::evaluate(float time, float* dst, CurveEvaluateType type) const {
-    if (_count == 1 || time <= _keytime[0]) {
+    if (_count == 1 || time <= _keyTimes[0]) {
         std::memcpy(dst, &_value[0], _componentSizeByte);
         return;
     }
-    if (time >= _keytime[_count - 1]) {
+    if (time >= _keyTimes[_count - 1]) {
         std::memcpy(dst, &_value[(_count - 1) * componentSize], _componentSizeByte);
         return;
     }
     const int index = findKeyIndex(time);
     if (index < 0) return;
-    const float t = (time - _keytime[index]) / (_keytime[index + 1] - _keytime[index]);
+    const float t = (time - _keyTimes[index]) / (_keyTimes[index + 1] - _keyTimes[index]);
     const float* from = &_value[index * componentSize];
     const float* to = from + componentSize;
     switch (type) {
@@ -94,8 +94,8 @@ int AnimationCurve<componentSize>::findKeyIndex(float time) const {
     int low = 0, high = _count - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        if (middle + 1 < _count && time >= _keytime[middle] && time <= _keytime[middle + 1]) return middle;
-        if (time < _keytime[middle]) {
+        if (middle + 1 < _count && time >= _keyTimes[middle] && time <= _keyTimes[middle + 1]) return middle;
+        if (time < _keyTimes[middle]) {
             high = middle - 1;
         } else {
             low = middle + 1;

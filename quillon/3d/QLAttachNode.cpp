@@ -16,14 +16,14 @@ AttachNode* AttachNode::create(Bone3D* attachBone) {
 AttachNode::~AttachNode() { QL_SAFE_RELEASE(_attachBone); }
 
 void AttachNode::detachBone() {
-    if (_attachBone) _transformBone = _attachBone->getWorldMatrix() * Node::getNodeToParentTransform();
+    if (_attachBone) _boneTransform = _attachBone->getWorldMatrix() * Node::getNodeToParentTransform();
     QL_SAFE_RELEASE_NULL(_attachBone);
 }
 
 const Mat4& AttachNode::getNodeToParentTransform() const {
     const Mat4& local = Node::getNodeToParentTransform();
-    if (_attachBone) _transformBone = _attachBone->getWorldMatrix() * local;
-    return _transformBone;
+    if (_attachBone) _boneTransform = _attachBone->getWorldMatrix() * local;
+    return _boneTransform;
 }
 
 Mat4 AttachNode::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }

@@ -26,7 +26,7 @@ protected:
     AttachNode() = default;
 
     Bone3D* _attachBone = nullptr;  // retained, so a node kept by another owner never reads a freed bone
-    mutable Mat4 _transformBone;
+    mutable Mat4 _boneTransform;
 };
 
 NS_QL_END

@@ -118,13 +118,13 @@ Bundle3D::~Bundle3D() { clear(); }
 
 void Bundle3D::clear() {
     if (_isBinary) {
-        _binaryBuffer.reset();
+        _binaryData.reset();
         _references.clear();
     } else {
         _jsonBuffer.reset();
     }
     // No section may read through freed bytes: the reader forgets them and the bundle is unloaded.
-    _binaryReader.init(nullptr, 0);
+    _reader.init(nullptr, 0);
     _path.clear();
 }
 
@@ -158,12 +158,12 @@ bool Bundle3D::loadJson(const std::string& path) {
     if (!_jsonBuffer) return false;
     if (size > 0) std::memcpy(_jsonBuffer.get(), data.getBytes(), size);
     _jsonBuffer[size] = '\0';
-    if (!utils::parseJsonText(_jsonReader, _jsonBuffer.get(), size, path) || !_jsonReader.IsObject()) {
+    if (!utils::parseJsonText(_jsonDocument, _jsonBuffer.get(), size, path) || !_jsonDocument.IsObject()) {
         clear();
         log("Parse json failed in Bundle3D::loadJson function");
         return false;
     }
-    const rapidjson::Value* version = bundle3d::member(_jsonReader, "version");
+    const rapidjson::Value* version = bundle3d::member(_jsonDocument, "version");
     if (version && version->IsArray()) {
         _version = "1.2";
     } else if (version && version->IsString()) {
@@ -178,23 +178,23 @@ bool Bundle3D::loadJson(const std::string& path) {
 
 bool Bundle3D::loadBinary(const std::string& path) {
     clear();
-    _binaryBuffer.reset(new (std::nothrow) Data(FileUtils::getInstance()->getDataFromFile(path)));
-    if (!_binaryBuffer || _binaryBuffer->isNull()) {
+    _binaryData.reset(new (std::nothrow) Data(FileUtils::getInstance()->getDataFromFile(path)));
+    if (!_binaryData || _binaryData->isNull()) {
         clear();
         log("warning: Failed to read file: %s", path.c_str());
         return false;
     }
-    _binaryReader.init(reinterpret_cast<char*>(_binaryBuffer->getBytes()), _binaryBuffer->getSize());
+    _reader.init(reinterpret_cast<char*>(_binaryData->getBytes()), _binaryData->getSize());
 
     const char identifier[] = {'Q', '3', 'B', '\0'};
     char sig[4];
-    if (_binaryReader.read(sig, 1, 4) != 4 || std::memcmp(sig, identifier, 4) != 0) {
+    if (_reader.read(sig, 1, 4) != 4 || std::memcmp(sig, identifier, 4) != 0) {
         clear();
         log("warning: Invalid identifier: %s", path.c_str());
         return false;
     }
     unsigned char ver[2];
-    if (_binaryReader.read(ver, 1, 2) != 2) {
+    if (_reader.read(ver, 1, 2) != 2) {
         clear();
         log("warning: Failed to read version:");
         return false;
@@ -203,13 +203,13 @@ bool Bundle3D::loadBinary(const std::string& path) {
     snprintf(version, sizeof(version), "%d.%d", ver[0], ver[1]);
     _version = version;
 
-    if (!_binaryReader.read(&_referenceCount)) {
+    if (!_reader.readValue(&_referenceCount)) {
         clear();
         log("warning: Failed to read ref table size '%s'.", path.c_str());
         return false;
     }
     // Each reference takes at least 12 bytes: a larger count cannot be in the file.
-    if (static_cast<int64_t>(_referenceCount) * 12 > _binaryReader.remaining()) {
+    if (static_cast<int64_t>(_referenceCount) * 12 > _reader.remaining()) {
         clear();
         log("warning: Failed to read ref table size '%s'.", path.c_str());
         return false;
@@ -217,8 +217,8 @@ bool Bundle3D::loadBinary(const std::string& path) {
     _references.assign(_referenceCount, Reference());
     for (unsigned int i = 0; i < _referenceCount; ++i) {
         Reference& ref = _references[i];
-        ref.id = _binaryReader.readString();
-        if (ref.id.empty() || !_binaryReader.read(&ref.type) || !_binaryReader.read(&ref.offset)) {
+        ref.id = _reader.readString();
+        if (ref.id.empty() || !_reader.readValue(&ref.type) || !_reader.readValue(&ref.offset)) {
             clear();
             log("warning: Failed to read ref number %u for bundle '%s'.", i, path.c_str());
             return false;
@@ -230,7 +230,7 @@ bool Bundle3D::loadBinary(const std::string& path) {
 Bundle3D::Reference* Bundle3D::seekToFirstType(unsigned int type, const std::string& id) {
     for (Reference& ref : _references) {
         if (ref.type == type && (id.empty() || ref.id == id)) {
-            if (_binaryReader.seek(ref.offset, 0)) return &ref;
+            if (_reader.seek(ref.offset, 0)) return &ref;
             log("warning: Failed to seek to object '%s' in bundle '%s'.", ref.id.c_str(), _path.c_str());
             return nullptr;
         }
@@ -338,14 +338,14 @@ bool Bundle3D::loadMeshDatasBinaryLegacy(MeshDatas& meshdatas) {
     const char* path = _path.c_str();
 
     unsigned int attribSize = 0;
-    if (!_binaryReader.read(&attribSize) || attribSize < 1 ||
-        static_cast<int64_t>(attribSize) * 8 > _binaryReader.remaining()) {
+    if (!_reader.readValue(&attribSize) || attribSize < 1 ||
+        static_cast<int64_t>(attribSize) * 8 > _reader.remaining()) {
         log("warning: Failed to read meshdata: attribCount '%s'.", path);
         return false;
     }
     for (unsigned int i = 0; i < attribSize; ++i) {
         unsigned int usage = 0, size = 0;
-        if (!_binaryReader.read(&usage) || !_binaryReader.read(&size) || size < 1 || size > bundle3d::kMaxAttributeSize) {
+        if (!_reader.readValue(&usage) || !_reader.readValue(&size) || size < 1 || size > bundle3d::kMaxAttributeSize) {
             log("warning: Failed to read meshdata: usage or size '%s'.", path);
             return false;
         }
@@ -368,7 +368,7 @@ bool Bundle3D::loadMeshDatasBinaryLegacy(MeshDatas& meshdatas) {
     meshData->attributeCount = static_cast<int32_t>(meshData->attributes.size());
 
     unsigned int floatCount = 0;
-    if (!_binaryReader.readArray(&floatCount, &meshData->vertices) || floatCount == 0) {
+    if (!_reader.readArray(&floatCount, &meshData->vertices) || floatCount == 0) {
         log(floatCount == 0 ? "warning: Failed to read meshdata: vertexSizeInFloat '%s'."
                             : "warning: Failed to read meshdata: vertex element '%s'.",
             path);
@@ -378,12 +378,12 @@ bool Bundle3D::loadMeshDatasBinaryLegacy(MeshDatas& meshdatas) {
 
     MeshData::IndexArray indices;
     unsigned int indexCount = 0;
-    if (!_binaryReader.read(&indexCount)) {
+    if (!_reader.readValue(&indexCount)) {
         log("warning: Failed to read meshdata: nIndexCount '%s'.", path);
         return false;
     }
-    _binaryReader.seek(-4, 1);
-    if (!_binaryReader.readArray(&indexCount, &indices)) {
+    _reader.seek(-4, 1);
+    if (!_reader.readArray(&indexCount, &indices)) {
         log("warning: Failed to read meshdata: indices '%s'.", path);
         return false;
     }
@@ -409,14 +409,14 @@ bool Bundle3D::loadMeshDatasBinary(MeshDatas& meshdatas) {
     };
 
     unsigned int meshCount = 0;
-    if (!_binaryReader.read(&meshCount) || static_cast<int64_t>(meshCount) * 4 > _binaryReader.remaining()) {
+    if (!_reader.readValue(&meshCount) || static_cast<int64_t>(meshCount) * 4 > _reader.remaining()) {
         return fail("warning: Failed to read meshdata: attribCount '%s'.", path);
     }
     const bool boxesComputed = bundle3d::isVersion(_version, {"0.3", "0.4", "0.5"});
     for (unsigned int m = 0; m < meshCount; ++m) {
         unsigned int attribSize = 0;
-        if (!_binaryReader.read(&attribSize) || attribSize < 1 ||
-            static_cast<int64_t>(attribSize) * 12 > _binaryReader.remaining()) {
+        if (!_reader.readValue(&attribSize) || attribSize < 1 ||
+            static_cast<int64_t>(attribSize) * 12 > _reader.remaining()) {
             return fail("warning: Failed to read meshdata: attribCount '%s'.", path);
         }
         std::unique_ptr<MeshData> meshData(new MeshData());
@@ -424,11 +424,11 @@ bool Bundle3D::loadMeshDatasBinary(MeshDatas& meshdatas) {
         meshData->attributes.resize(attribSize);
         for (unsigned int j = 0; j < attribSize; ++j) {
             unsigned int size = 0;
-            if (!_binaryReader.read(&size) || size < 1 || size > bundle3d::kMaxAttributeSize) {
+            if (!_reader.readValue(&size) || size < 1 || size > bundle3d::kMaxAttributeSize) {
                 return fail("warning: Failed to read meshdata: usage or size '%s'.", path);
             }
-            const std::string type = _binaryReader.readString();
-            const std::string attribute = _binaryReader.readString();
+            const std::string type = _reader.readString();
+            const std::string attribute = _reader.readString();
             MeshVertexAttrib& attrib = meshData->attributes[j];
             attrib.size = static_cast<int32_t>(size);
             attrib.byteSize = attrib.size * 4;
@@ -440,30 +440,30 @@ bool Bundle3D::loadMeshDatasBinary(MeshDatas& meshdatas) {
         }
 
         unsigned int floatCount = 0;
-        if (!_binaryReader.read(&floatCount) || floatCount == 0) {
+        if (!_reader.readValue(&floatCount) || floatCount == 0) {
             return fail("warning: Failed to read meshdata: vertexSizeInFloat '%s'.", path);
         }
-        _binaryReader.seek(-4, 1);
-        if (!_binaryReader.readArray(&floatCount, &meshData->vertices)) {
+        _reader.seek(-4, 1);
+        if (!_reader.readArray(&floatCount, &meshData->vertices)) {
             return fail("warning: Failed to read meshdata: vertex element '%s'.", path);
         }
         meshData->vertexFloatCount = static_cast<int32_t>(floatCount);
         const int stride = meshData->getVertexStride();
 
         unsigned int partCount = 1;
-        _binaryReader.read(&partCount);
-        if (static_cast<int64_t>(partCount) * 8 > _binaryReader.remaining()) {
+        _reader.readValue(&partCount);
+        if (static_cast<int64_t>(partCount) * 8 > _reader.remaining()) {
             return fail("warning: Failed to read meshdata: nIndexCount '%s'.", path);
         }
         for (unsigned int k = 0; k < partCount; ++k) {
-            meshData->partIds.push_back(_binaryReader.readString());
+            meshData->partIds.push_back(_reader.readString());
             MeshData::IndexArray indices;
             unsigned int indexCount = 0;
-            if (!_binaryReader.read(&indexCount)) {
+            if (!_reader.readValue(&indexCount)) {
                 return fail("warning: Failed to read meshdata: nIndexCount '%s'.", path);
             }
-            _binaryReader.seek(-4, 1);
-            if (!_binaryReader.readArray(&indexCount, &indices)) {
+            _reader.seek(-4, 1);
+            if (!_reader.readArray(&indexCount, &indices)) {
                 return fail("warning: Failed to read meshdata: indices '%s'.", path);
             }
             if (!indicesInRange(meshData->vertices, stride, indices)) {
@@ -473,7 +473,7 @@ bool Bundle3D::loadMeshDatasBinary(MeshDatas& meshdatas) {
                 meshData->partAabbs.push_back(computePartAabb(meshData->vertices, stride, indices));
             } else {
                 float box[6];
-                if (_binaryReader.read(box, 4, 6) != 6) {
+                if (_reader.read(box, 4, 6) != 6) {
                     return fail("warning: Failed to read meshdata: aabb '%s'.", path);
                 }
                 meshData->partAabbs.emplace_back(Vec3(box[0], box[1], box[2]), Vec3(box[3], box[4], box[5]));
@@ -491,7 +491,7 @@ bool Bundle3D::loadMeshDatasJsonLegacy(MeshDatas& meshdatas) {
         log("warning: Failed to read meshdata: invalid mesh section '%s'.", _path.c_str());
         return false;
     };
-    const rapidjson::Value* meshes = bundle3d::arrayMember(_jsonReader, "mesh");
+    const rapidjson::Value* meshes = bundle3d::arrayMember(_jsonDocument, "mesh");
     if (!meshes || meshes->Empty()) return fail();
     const rapidjson::Value& mesh = (*meshes)[0];
     const rapidjson::Value* body = bundle3d::arrayMember(mesh, "body");
@@ -544,7 +544,7 @@ bool Bundle3D::loadMeshDatasJson(MeshDatas& meshdatas) {
         return false;
     };
     const char* invalid = "warning: Failed to read meshdata: invalid mesh section '%s'.";
-    const rapidjson::Value* meshes = bundle3d::arrayMember(_jsonReader, "meshes");
+    const rapidjson::Value* meshes = bundle3d::arrayMember(_jsonDocument, "meshes");
     if (!meshes) return fail(invalid);
     for (const rapidjson::Value& mesh : meshes->GetArray()) {
         std::unique_ptr<MeshData> meshData(new MeshData());
@@ -611,7 +611,7 @@ MaterialData diffuseOnlyMaterial(const std::string& filename) {
 
 bool Bundle3D::loadMaterialsBinaryOnePath(MaterialDatas& materialdatas) {
     if (!seekToFirstType(Materials)) return false;
-    const std::string name = _binaryReader.readString();
+    const std::string name = _reader.readString();
     if (name.empty()) {
         log("warning: Failed to read Materialdata: texturePath is empty '%s'.", _path.c_str());
         return false;
@@ -623,9 +623,9 @@ bool Bundle3D::loadMaterialsBinaryOnePath(MaterialDatas& materialdatas) {
 bool Bundle3D::loadMaterialsBinaryPathList(MaterialDatas& materialdatas) {
     if (!seekToFirstType(Materials)) return false;
     unsigned int count = 1;
-    _binaryReader.read(&count);
+    _reader.readValue(&count);
     for (unsigned int i = 0; i < count; ++i) {
-        const std::string name = _binaryReader.readString();
+        const std::string name = _reader.readString();
         if (name.empty()) {
             log("warning: Failed to read Materialdata: texturePath is empty '%s'.", _path.c_str());
             return true;
@@ -638,32 +638,32 @@ bool Bundle3D::loadMaterialsBinaryPathList(MaterialDatas& materialdatas) {
 bool Bundle3D::loadMaterialsBinary(MaterialDatas& materialdatas) {
     if (!seekToFirstType(Materials)) return false;
     unsigned int materialCount = 1;
-    _binaryReader.read(&materialCount);
+    _reader.readValue(&materialCount);
     for (unsigned int i = 0; i < materialCount; ++i) {
         MaterialData material;
-        material.id = _binaryReader.readString();
+        material.id = _reader.readString();
         float colours[14];
-        _binaryReader.read(colours, 4, 14);
+        _reader.read(colours, 4, 14);
         unsigned int textureCount = 1;
-        _binaryReader.read(&textureCount);
+        _reader.readValue(&textureCount);
         for (unsigned int j = 0; j < textureCount; ++j) {
             TextureData texture;
-            texture.id = _binaryReader.readString();
+            texture.id = _reader.readString();
             if (texture.id.empty()) {
                 log("warning: Failed to read Materialdata: texturePath is empty '%s'.", texture.id.c_str());
                 return false;
             }
-            const std::string name = _binaryReader.readString();
+            const std::string name = _reader.readString();
             if (name.empty()) {
                 log("warning: Failed to read Materialdata: texturePath is empty '%s'.", _path.c_str());
                 return false;
             }
             texture.filename = joinModelPath(_modelPath, name);
             float uvdata[4];
-            _binaryReader.read(uvdata, 4, 4);
-            texture.type = parseGLTextureType(_binaryReader.readString());
-            texture.wrapModeU = parseGLType(_binaryReader.readString());
-            texture.wrapModeV = parseGLType(_binaryReader.readString());
+            _reader.read(uvdata, 4, 4);
+            texture.type = parseGLTextureType(_reader.readString());
+            texture.wrapModeU = parseGLType(_reader.readString());
+            texture.wrapModeV = parseGLType(_reader.readString());
             if (texture.type == TextureData::Usage::Unknown || texture.wrapModeU == 0 || texture.wrapModeV == 0) {
                 log("warning: Failed to read Materialdata: texture type or wrap '%s'.", _path.c_str());
                 return false;
@@ -676,7 +676,7 @@ bool Bundle3D::loadMaterialsBinary(MaterialDatas& materialdatas) {
 }
 
 bool Bundle3D::loadMaterialsJsonBase(MaterialDatas& materialdatas) {
-    const rapidjson::Value* materials = bundle3d::arrayMember(_jsonReader, "material");
+    const rapidjson::Value* materials = bundle3d::arrayMember(_jsonDocument, "material");
     if (!materials) return false;
     if (materials->Empty()) return true;
     const rapidjson::Value* base = bundle3d::arrayMember((*materials)[0], "base");
@@ -689,7 +689,7 @@ bool Bundle3D::loadMaterialsJsonBase(MaterialDatas& materialdatas) {
 }
 
 bool Bundle3D::loadMaterialsJsonTextureList(MaterialDatas& materialdatas) {
-    const rapidjson::Value* materials = bundle3d::arrayMember(_jsonReader, "material");
+    const rapidjson::Value* materials = bundle3d::arrayMember(_jsonDocument, "material");
     if (!materials) return false;
     MaterialData material;
     for (const rapidjson::Value& entry : materials->GetArray()) {
@@ -705,7 +705,7 @@ bool Bundle3D::loadMaterialsJsonTextureList(MaterialDatas& materialdatas) {
 }
 
 bool Bundle3D::loadMaterialsJson(MaterialDatas& materialdatas) {
-    const rapidjson::Value* materials = bundle3d::arrayMember(_jsonReader, "materials");
+    const rapidjson::Value* materials = bundle3d::arrayMember(_jsonDocument, "materials");
     auto fail = [this]() {
         log("warning: Failed to read Materialdata: invalid materials section '%s'.", _path.c_str());
         return false;
@@ -749,28 +749,28 @@ bool Bundle3D::loadSkinData(const std::string& /*id*/, SkinData* skindata) {
 bool Bundle3D::loadSkinDataBinary(SkinData* skindata) {
     if (!seekToFirstType(Skin)) return false;
     const char* path = _path.c_str();
-    _binaryReader.readString();  // the skin's name
+    _reader.readString();  // the skin's name
 
     float bindShape[16];
-    if (!_binaryReader.readMatrix(bindShape)) {
+    if (!_reader.readMatrix(bindShape)) {
         log("warning: Failed to read SkinData: bindShape matrix  '%s'.", path);
         return false;
     }
     unsigned int boneCount = 0;
-    if (!_binaryReader.read(&boneCount)) {
+    if (!_reader.readValue(&boneCount)) {
         log("warning: Failed to read SkinData: boneNum  '%s'.", path);
         return false;
     }
     if (boneCount == 0) return false;
     // A bone record is a name and a matrix: at least 68 bytes.
-    if (static_cast<int64_t>(boneCount) * 68 > _binaryReader.remaining()) {
+    if (static_cast<int64_t>(boneCount) * 68 > _reader.remaining()) {
         log("warning: Failed to read SkinData: boneNum  '%s'.", path);
         return false;
     }
     for (unsigned int i = 0; i < boneCount; ++i) {
-        skindata->deformBoneNames.push_back(_binaryReader.readString());
+        skindata->deformBoneNames.push_back(_reader.readString());
         Mat4 bindpos;
-        if (!_binaryReader.readMatrix(bindpos.m)) {
+        if (!_reader.readMatrix(bindpos.m)) {
             log("warning: Failed to load SkinData: bindpos '%s'.", path);
             return false;
         }
@@ -778,10 +778,10 @@ bool Bundle3D::loadSkinDataBinary(SkinData* skindata) {
     }
     skindata->deformBoneRestTransforms.resize(boneCount);
 
-    const std::string rootName = _binaryReader.readString();
+    const std::string rootName = _reader.readString();
     Mat4 rootTransform;
     std::memcpy(rootTransform.m, bindShape, sizeof(bindShape));
-    _binaryReader.readMatrix(rootTransform.m);
+    _reader.readMatrix(rootTransform.m);
     int index = skindata->getDeformBoneIndex(rootName);
     if (index < 0) {
         skindata->addPassiveBoneName(rootName);
@@ -793,16 +793,16 @@ bool Bundle3D::loadSkinDataBinary(SkinData* skindata) {
     skindata->rootBoneIndex = index;
 
     unsigned int linkCount = 0;
-    _binaryReader.read(&linkCount);
-    if (static_cast<int64_t>(linkCount) * 72 > _binaryReader.remaining()) {
+    _reader.readValue(&linkCount);
+    if (static_cast<int64_t>(linkCount) * 72 > _reader.remaining()) {
         log("warning: Failed to load SkinData: transform '%s'.", path);
         return false;
     }
     for (unsigned int i = 0; i < linkCount; ++i) {
-        const std::string childName = _binaryReader.readString();
-        const std::string parentName = _binaryReader.readString();
+        const std::string childName = _reader.readString();
+        const std::string parentName = _reader.readString();
         Mat4 transform;
-        if (!_binaryReader.readMatrix(transform.m)) {
+        if (!_reader.readMatrix(transform.m)) {
             log("warning: Failed to load SkinData: transform '%s'.", path);
             return false;
         }
@@ -826,7 +826,7 @@ bool Bundle3D::loadSkinDataBinary(SkinData* skindata) {
 }
 
 bool Bundle3D::loadSkinDataJson(SkinData* skindata) {
-    const rapidjson::Value* skin = bundle3d::member(_jsonReader, "skin");
+    const rapidjson::Value* skin = bundle3d::member(_jsonDocument, "skin");
     if (!skin) return false;
     if (!skin->IsArray()) {
         QLREPORT(false, "skin data is not an array");
@@ -985,7 +985,7 @@ bool Bundle3D::loadNodesBinary(NodeDatas& nodedatas) {
         return false;
     }
     unsigned int nodeCount = 0;
-    if (!_binaryReader.read(&nodeCount) || static_cast<int64_t>(nodeCount) * 73 > _binaryReader.remaining()) {
+    if (!_reader.readValue(&nodeCount) || static_cast<int64_t>(nodeCount) * 73 > _reader.remaining()) {
         log("warning: Failed to read nodes");
         return false;
     }
@@ -1005,20 +1005,20 @@ NodeData* Bundle3D::readNodeBinary(bool& isSkeleton, bool singleSprite, int dept
         return nullptr;
     }
     const char* path = _path.c_str();
-    const std::string id = _binaryReader.readString();
+    const std::string id = _reader.readString();
     unsigned char skeleton = 0;
-    if (!_binaryReader.read(&skeleton)) {
+    if (!_reader.readValue(&skeleton)) {
         log("warning: Failed to read is skeleton");
         return nullptr;
     }
     if (skeleton & 0x01) isSkeleton = true;
     Mat4 transform;
-    if (!_binaryReader.readMatrix(transform.m)) {
+    if (!_reader.readMatrix(transform.m)) {
         log("warning: Failed to read transform matrix");
         return nullptr;
     }
     unsigned int partCount = 0;
-    if (!_binaryReader.read(&partCount) || static_cast<int64_t>(partCount) * 12 > _binaryReader.remaining()) {
+    if (!_reader.readValue(&partCount) || static_cast<int64_t>(partCount) * 12 > _reader.remaining()) {
         log("warning: Failed to read meshdata: attribCount '%s'.", path);
         return nullptr;
     }
@@ -1027,37 +1027,37 @@ NodeData* Bundle3D::readNodeBinary(bool& isSkeleton, bool singleSprite, int dept
     bool skinned = false;
     for (unsigned int i = 0; i < partCount; ++i) {
         std::unique_ptr<ModelData> part(new ModelData());
-        part->meshPartId = _binaryReader.readString();
-        part->materialId = _binaryReader.readString();
+        part->meshPartId = _reader.readString();
+        part->materialId = _reader.readString();
         if (part->meshPartId.empty() || part->materialId.empty()) {
             log("Node %s part is missing meshPartId or materialId", node->id.c_str());
             return nullptr;
         }
         unsigned int boneCount = 0;
-        if (!_binaryReader.read(&boneCount) || static_cast<int64_t>(boneCount) * 68 > _binaryReader.remaining()) {
+        if (!_reader.readValue(&boneCount) || static_cast<int64_t>(boneCount) * 68 > _reader.remaining()) {
             log("warning: Failed to read meshdata: attribCount '%s'.", path);
             return nullptr;
         }
         for (unsigned int j = 0; j < boneCount; ++j) {
-            part->bones.push_back(_binaryReader.readString());
+            part->bones.push_back(_reader.readString());
             Mat4 invBindPos;
-            if (!_binaryReader.readMatrix(invBindPos.m)) return nullptr;
+            if (!_reader.readMatrix(invBindPos.m)) return nullptr;
             part->invBindPose.push_back(invBindPos);
         }
         if (boneCount > 0) skinned = true;
         unsigned int uvMappingCount = 0;
-        if (!_binaryReader.read(&uvMappingCount) ||
-            static_cast<int64_t>(uvMappingCount) * 4 > _binaryReader.remaining()) {
+        if (!_reader.readValue(&uvMappingCount) ||
+            static_cast<int64_t>(uvMappingCount) * 4 > _reader.remaining()) {
             log("warning: Failed to read nodedata: uvMapping '%s'.", path);
             return nullptr;
         }
         for (unsigned int j = 0; j < uvMappingCount; ++j) {
             unsigned int indexCount = 0;
-            if (!_binaryReader.read(&indexCount)) {
+            if (!_reader.readValue(&indexCount)) {
                 log("warning: Failed to read meshdata: attribCount '%s'.", path);
                 return nullptr;
             }
-            if (!_binaryReader.seek(static_cast<int64_t>(indexCount) * 4, 1)) {
+            if (!_reader.seek(static_cast<int64_t>(indexCount) * 4, 1)) {
                 log("warning: bundle reader out of range");
                 return nullptr;
             }
@@ -1067,7 +1067,7 @@ NodeData* Bundle3D::readNodeBinary(bool& isSkeleton, bool singleSprite, int dept
     node->transform = keepsReadTransform(skinned, singleSprite) ? transform : Mat4::IDENTITY;
 
     unsigned int childCount = 0;
-    if (!_binaryReader.read(&childCount) || static_cast<int64_t>(childCount) * 73 > _binaryReader.remaining()) {
+    if (!_reader.readValue(&childCount) || static_cast<int64_t>(childCount) * 73 > _reader.remaining()) {
         log("warning: Failed to read meshdata: attribCount '%s'.", path);
         return nullptr;
     }
@@ -1080,7 +1080,7 @@ NodeData* Bundle3D::readNodeBinary(bool& isSkeleton, bool singleSprite, int dept
 }
 
 bool Bundle3D::loadNodesJson(NodeDatas& nodedatas) {
-    const rapidjson::Value* nodes = bundle3d::arrayMember(_jsonReader, "nodes");
+    const rapidjson::Value* nodes = bundle3d::arrayMember(_jsonDocument, "nodes");
     if (!nodes) {
         log("warning: Failed to read nodes: no nodes section in '%s'.", _path.c_str());
         return false;
@@ -1168,7 +1168,7 @@ bool Bundle3D::loadAnimationDataBinary(const std::string& id, Animation3DData* a
     const char* path = _path.c_str();
     unsigned int animationCount = 1;
     if (bundle3d::isVersion(_version, {"0.3", "0.4"})) {
-        if (!_binaryReader.read(&animationCount)) {
+        if (!_reader.readValue(&animationCount)) {
             log("warning: Failed to read AnimationData: animNum '%s'.", path);
             return false;
         }
@@ -1177,20 +1177,20 @@ bool Bundle3D::loadAnimationDataBinary(const std::string& id, Animation3DData* a
     const int64_t keyBytes = oldKeys ? 44 : 5;
     for (unsigned int i = 0; i < animationCount; ++i) {
         animationdata->resetData();
-        const std::string animationId = _binaryReader.readString();
-        if (!_binaryReader.read(&animationdata->length)) {
+        const std::string animationId = _reader.readString();
+        if (!_reader.readValue(&animationdata->length)) {
             log("warning: Failed to read AnimationData: totalTime '%s'.", path);
             return false;
         }
         unsigned int boneCount = 0;
-        if (!_binaryReader.read(&boneCount) || static_cast<int64_t>(boneCount) * 8 > _binaryReader.remaining()) {
+        if (!_reader.readValue(&boneCount) || static_cast<int64_t>(boneCount) * 8 > _reader.remaining()) {
             log("warning: Failed to read AnimationData: animNum '%s'.", path);
             return false;
         }
         for (unsigned int b = 0; b < boneCount; ++b) {
-            const std::string boneName = _binaryReader.readString();
+            const std::string boneName = _reader.readString();
             unsigned int keyCount = 0;
-            if (!_binaryReader.read(&keyCount) || static_cast<int64_t>(keyCount) * keyBytes > _binaryReader.remaining()) {
+            if (!_reader.readValue(&keyCount) || static_cast<int64_t>(keyCount) * keyBytes > _reader.remaining()) {
                 log("warning: Failed to read AnimationData: keyframeNum '%s'.", path);
                 return false;
             }
@@ -1202,18 +1202,18 @@ bool Bundle3D::loadAnimationDataBinary(const std::string& id, Animation3DData* a
             translations.reserve(translations.size() + keyCount);
             for (unsigned int k = 0; k < keyCount; ++k) {
                 float keytime = 0;
-                if (!_binaryReader.read(&keytime)) {
+                if (!_reader.readValue(&keytime)) {
                     log("warning: Failed to read AnimationData: keytime '%s'.", path);
                     return false;
                 }
                 unsigned char flags = 0x07;
-                if (!oldKeys && !_binaryReader.read(&flags)) {
+                if (!oldKeys && !_reader.readValue(&flags)) {
                     log("warning: Failed to read AnimationData: transformFlag '%s'.", path);
                     return false;
                 }
                 if (flags & 0x01) {
                     float q[4];
-                    if (_binaryReader.read(q, 4, 4) != 4) {
+                    if (_reader.read(q, 4, 4) != 4) {
                         log("warning: Failed to read AnimationData: rotate '%s'.", path);
                         return false;
                     }
@@ -1221,7 +1221,7 @@ bool Bundle3D::loadAnimationDataBinary(const std::string& id, Animation3DData* a
                 }
                 if (flags & 0x02) {
                     float s[3];
-                    if (_binaryReader.read(s, 4, 3) != 3) {
+                    if (_reader.read(s, 4, 3) != 3) {
                         log("warning: Failed to read AnimationData: scale '%s'.", path);
                         return false;
                     }
@@ -1229,7 +1229,7 @@ bool Bundle3D::loadAnimationDataBinary(const std::string& id, Animation3DData* a
                 }
                 if (flags & 0x04) {
                     float t[3];
-                    if (_binaryReader.read(t, 4, 3) != 3) {
+                    if (_reader.read(t, 4, 3) != 3) {
                         log("warning: Failed to read AnimationData: position '%s'.", path);
                         return false;
                     }
@@ -1245,7 +1245,7 @@ bool Bundle3D::loadAnimationDataBinary(const std::string& id, Animation3DData* a
 
 bool Bundle3D::loadAnimationDataJson(const std::string& id, Animation3DData* animationdata) {
     const char* key = bundle3d::isVersion(_version, {"1.2", "0.2"}) ? "animation" : "animations";
-    const rapidjson::Value* animations = bundle3d::arrayMember(_jsonReader, key);
+    const rapidjson::Value* animations = bundle3d::arrayMember(_jsonDocument, key);
     if (!animations || animations->Empty()) return false;
     auto invalid = [this, animationdata]() {
         log("warning: Failed to read AnimationData: invalid animation in '%s'.", _path.c_str());

@@ -117,9 +117,9 @@ protected:
     std::string _path;
     std::string _version;
     std::unique_ptr<char[]> _jsonBuffer;
-    rapidjson::Document _jsonReader;
-    std::unique_ptr<Data> _binaryBuffer;
-    BundleReader _binaryReader;
+    rapidjson::Document _jsonDocument;
+    std::unique_ptr<Data> _binaryData;
+    BundleReader _reader;
     unsigned int _referenceCount = 0;
     std::vector<Reference> _references;
     bool _isBinary = false;

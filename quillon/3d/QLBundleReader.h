@@ -21,7 +21,7 @@ public:
     // short read logs "warning: bundle reader out of range".
     int64_t read(void* ptr, int64_t size, int64_t count);
     template <typename T>
-    bool read(T* value) { return read(value, sizeof(T), 1) == 1; }
+    bool readValue(T* value) { return read(value, sizeof(T), 1) == 1; }
     // Reads an array of count elements of T, refusing a count the data cannot hold before
     // anything is allocated.
     template <typename T>
@@ -46,7 +46,7 @@ private:
 
 template <typename T>
 bool BundleReader::readArray(unsigned int* count, std::vector<T>* values) {
-    if (!read(count)) return false;
+    if (!readValue(count)) return false;
     if (static_cast<int64_t>(*count) * static_cast<int64_t>(sizeof(T)) > remaining()) return false;
     values->resize(*count);
     if (*count == 0) return true;

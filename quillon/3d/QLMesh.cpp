@@ -21,9 +21,7 @@
 
 NS_QL_BEGIN
 
-namespace mesh_detail {
-const char* const kNormalSampler = "u_normalTex";
-}  // namespace mesh_detail
+const char* const Mesh::samplerUniformNames[11] = {"", "", "", "", "", "", "", "u_normalTex", "", "", ""};
 
 Mesh::Mesh() : _blend(BlendFunc::ALPHA_NON_PREMULTIPLIED) {}
 
@@ -85,7 +83,8 @@ void Mesh::setTexture(Texture2D* tex, Usage usage) {
     } else if (usage == Usage::Normal) {
         if (_material && _material->getTechnique()) {
             for (Pass* pass : _material->getTechnique()->getPasses()) {
-                pass->getGLProgramState()->setUniformTexture(mesh_detail::kNormalSampler, tex);
+                pass->getGLProgramState()->setUniformTexture(
+                    samplerUniformNames[static_cast<int>(Usage::Normal)], tex);
             }
         }
     }
@@ -227,22 +226,22 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     renderer->addCommand(&_meshCommand);
 }
 
-void Mesh::resetLightUniformValues() {
+void Mesh::resetLightValues() {
     const Configuration* conf = Configuration::getInstance();
     const size_t dirs = static_cast<size_t>(std::max(0, conf->getMaxDirectionalLights()));
     const size_t points = static_cast<size_t>(std::max(0, conf->getMaxPointLights()));
     const size_t spots = static_cast<size_t>(std::max(0, conf->getMaxSpotLights()));
-    _dirLightUniformColorValues.assign(dirs, Vec3(0, 0, 0));
-    _dirLightUniformDirValues.assign(dirs, Vec3(0, 0, 0));
-    _pointLightUniformColorValues.assign(points, Vec3(0, 0, 0));
-    _pointLightUniformPositionValues.assign(points, Vec3(0, 0, 0));
-    _pointLightUniformRangeInverseValues.assign(points, 0.0f);
-    _spotLightUniformColorValues.assign(spots, Vec3(0, 0, 0));
-    _spotLightUniformPositionValues.assign(spots, Vec3(0, 0, 0));
-    _spotLightUniformDirValues.assign(spots, Vec3(0, 0, 0));
-    _spotLightUniformInnerAngleCosValues.assign(spots, 1.0f);
-    _spotLightUniformOuterAngleCosValues.assign(spots, 0.0f);
-    _spotLightUniformRangeInverseValues.assign(spots, 0.0f);
+    _dirLightColors.assign(dirs, Vec3(0, 0, 0));
+    _dirLightDirections.assign(dirs, Vec3(0, 0, 0));
+    _pointLightColors.assign(points, Vec3(0, 0, 0));
+    _pointLightPositions.assign(points, Vec3(0, 0, 0));
+    _pointLightRangeInverses.assign(points, 0.0f);
+    _spotLightColors.assign(spots, Vec3(0, 0, 0));
+    _spotLightPositions.assign(spots, Vec3(0, 0, 0));
+    _spotLightDirections.assign(spots, Vec3(0, 0, 0));
+    _spotLightInnerAngleCosines.assign(spots, 1.0f);
+    _spotLightOuterAngleCosines.assign(spots, 0.0f);
+    _spotLightRangeInverses.assign(spots, 0.0f);
 }
 
 void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightmask) {
@@ -268,7 +267,7 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
     };
 
     if (attributes & (1u << GLProgram::VERTEX_ATTRIB_NORMAL)) {
-        resetLightUniformValues();
+        resetLightValues();
         int dirs = 0, points = 0, spots = 0;
         Vec3 ambient(0, 0, 0);
         for (BaseLight* light : lights) {
@@ -278,17 +277,17 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
                 if (dirs < maxDirLight) {
                     Vec3 dir = static_cast<DirectionLight*>(light)->getDirectionInWorld();
                     dir.normalize();
-                    _dirLightUniformColorValues[dirs] = colourOf(light, 1.0f / 255.0f);
-                    _dirLightUniformDirValues[dirs] = dir;
+                    _dirLightColors[dirs] = colourOf(light, 1.0f / 255.0f);
+                    _dirLightDirections[dirs] = dir;
                     ++dirs;
                 }
                 break;
             case LightType::POINT:
                 if (points < maxPointLight) {
                     const Mat4 mat = light->getNodeToWorldTransform();
-                    _pointLightUniformColorValues[points] = colourOf(light, 1.0f / 255.0f);
-                    _pointLightUniformPositionValues[points] = Vec3(mat.m[12], mat.m[13], mat.m[14]);
-                    _pointLightUniformRangeInverseValues[points] = 1.0f / static_cast<PointLight*>(light)->getRange();
+                    _pointLightColors[points] = colourOf(light, 1.0f / 255.0f);
+                    _pointLightPositions[points] = Vec3(mat.m[12], mat.m[13], mat.m[14]);
+                    _pointLightRangeInverses[points] = 1.0f / static_cast<PointLight*>(light)->getRange();
                     ++points;
                 }
                 break;
@@ -298,12 +297,12 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
                     Vec3 dir = spot->getDirectionInWorld();
                     dir.normalize();
                     const Mat4 mat = light->getNodeToWorldTransform();
-                    _spotLightUniformColorValues[spots] = colourOf(light, 1.0f / 255.0f);
-                    _spotLightUniformPositionValues[spots] = Vec3(mat.m[12], mat.m[13], mat.m[14]);
-                    _spotLightUniformDirValues[spots] = dir;
-                    _spotLightUniformInnerAngleCosValues[spots] = spot->getCosInnerAngle();
-                    _spotLightUniformOuterAngleCosValues[spots] = spot->getCosOuterAngle();
-                    _spotLightUniformRangeInverseValues[spots] = 1.0f / spot->getRange();
+                    _spotLightColors[spots] = colourOf(light, 1.0f / 255.0f);
+                    _spotLightPositions[spots] = Vec3(mat.m[12], mat.m[13], mat.m[14]);
+                    _spotLightDirections[spots] = dir;
+                    _spotLightInnerAngleCosines[spots] = spot->getCosInnerAngle();
+                    _spotLightOuterAngleCosines[spots] = spot->getCosOuterAngle();
+                    _spotLightRangeInverses[spots] = 1.0f / spot->getRange();
                     ++spots;
                 }
                 break;
@@ -311,26 +310,26 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
             }
         }
         if (maxDirLight > 0) {
-            state->setUniformVec3v("u_DirLightSourceColor", maxDirLight, _dirLightUniformColorValues.data());
-            state->setUniformVec3v("u_DirLightSourceDirection", maxDirLight, _dirLightUniformDirValues.data());
+            state->setUniformVec3v("u_DirLightSourceColor", maxDirLight, _dirLightColors.data());
+            state->setUniformVec3v("u_DirLightSourceDirection", maxDirLight, _dirLightDirections.data());
         }
         if (maxPointLight > 0) {
-            state->setUniformVec3v("u_PointLightSourceColor", maxPointLight, _pointLightUniformColorValues.data());
+            state->setUniformVec3v("u_PointLightSourceColor", maxPointLight, _pointLightColors.data());
             state->setUniformVec3v("u_PointLightSourcePosition", maxPointLight,
-                                   _pointLightUniformPositionValues.data());
+                                   _pointLightPositions.data());
             state->setUniformFloatv("u_PointLightSourceRangeInverse", maxPointLight,
-                                    _pointLightUniformRangeInverseValues.data());
+                                    _pointLightRangeInverses.data());
         }
         if (maxSpotLight > 0) {
-            state->setUniformVec3v("u_SpotLightSourceColor", maxSpotLight, _spotLightUniformColorValues.data());
-            state->setUniformVec3v("u_SpotLightSourcePosition", maxSpotLight, _spotLightUniformPositionValues.data());
-            state->setUniformVec3v("u_SpotLightSourceDirection", maxSpotLight, _spotLightUniformDirValues.data());
+            state->setUniformVec3v("u_SpotLightSourceColor", maxSpotLight, _spotLightColors.data());
+            state->setUniformVec3v("u_SpotLightSourcePosition", maxSpotLight, _spotLightPositions.data());
+            state->setUniformVec3v("u_SpotLightSourceDirection", maxSpotLight, _spotLightDirections.data());
             state->setUniformFloatv("u_SpotLightSourceInnerAngleCos", maxSpotLight,
-                                    _spotLightUniformInnerAngleCosValues.data());
+                                    _spotLightInnerAngleCosines.data());
             state->setUniformFloatv("u_SpotLightSourceOuterAngleCos", maxSpotLight,
-                                    _spotLightUniformOuterAngleCosValues.data());
+                                    _spotLightOuterAngleCosines.data());
             state->setUniformFloatv("u_SpotLightSourceRangeInverse", maxSpotLight,
-                                    _spotLightUniformRangeInverseValues.data());
+                                    _spotLightRangeInverses.data());
         }
         state->setUniformVec3("u_AmbientLightSourceColor", ambient);
     } else {

@@ -82,10 +82,13 @@ public:
     // Sets the light arrays of the pass from the scene's lights that the mask admits.
     void setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightmask);
 
+    // The sampler uniform of each texture usage (by its value); only Normal has one.
+    static const char* const samplerUniformNames[11];
+
 protected:
     friend struct CreateAccess;
     Mesh();
-    void resetLightUniformValues();
+    void resetLightValues();
     void updateAABB();
     void prepareMeshCommand();
 
@@ -100,17 +103,17 @@ protected:
     Material* _material = nullptr;
     AABB _aabb;
 
-    std::vector<Vec3> _dirLightUniformColorValues;
-    std::vector<Vec3> _dirLightUniformDirValues;
-    std::vector<Vec3> _pointLightUniformColorValues;
-    std::vector<Vec3> _pointLightUniformPositionValues;
-    std::vector<float> _pointLightUniformRangeInverseValues;
-    std::vector<Vec3> _spotLightUniformColorValues;
-    std::vector<Vec3> _spotLightUniformPositionValues;
-    std::vector<Vec3> _spotLightUniformDirValues;
-    std::vector<float> _spotLightUniformInnerAngleCosValues;
-    std::vector<float> _spotLightUniformOuterAngleCosValues;
-    std::vector<float> _spotLightUniformRangeInverseValues;
+    std::vector<Vec3> _dirLightColors;
+    std::vector<Vec3> _dirLightDirections;
+    std::vector<Vec3> _pointLightColors;
+    std::vector<Vec3> _pointLightPositions;
+    std::vector<float> _pointLightRangeInverses;
+    std::vector<Vec3> _spotLightColors;
+    std::vector<Vec3> _spotLightPositions;
+    std::vector<Vec3> _spotLightDirections;
+    std::vector<float> _spotLightInnerAngleCosines;
+    std::vector<float> _spotLightOuterAngleCosines;
+    std::vector<float> _spotLightRangeInverses;
 };
 
 NS_QL_END

@@ -65,7 +65,7 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata) {
             indexBuffer->updateIndices(indices.data(), static_cast<int>(indices.size()), 0);
             const AABB aabb = computeBoxes ? Bundle3D::computePartAabb(meshdata.vertices, stride, indices)
                                            : meshdata.partAabbs[i];
-            vertexdata->_indexs.pushBack(MeshIndexData::create(id, vertexdata, indexBuffer, aabb));
+            vertexdata->_indexDatas.pushBack(MeshIndexData::create(id, vertexdata, indexBuffer, aabb));
         }
         return true;
     });
@@ -74,7 +74,7 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata) {
 MeshVertexData::~MeshVertexData() {
     QL_SAFE_RELEASE(_vertexData);
     QL_SAFE_RELEASE(_vertexBuffer);
-    _indexs.clear();
+    _indexDatas.clear();
 }
 
 bool MeshVertexData::hasVertexAttrib(int attrib) const {
@@ -85,7 +85,7 @@ bool MeshVertexData::hasVertexAttrib(int attrib) const {
 }
 
 MeshIndexData* MeshVertexData::getMeshIndexDataById(const std::string& id) const {
-    for (MeshIndexData* part : _indexs) {
+    for (MeshIndexData* part : _indexDatas) {
         if (part->getId() == id) return part;
     }
     return nullptr;

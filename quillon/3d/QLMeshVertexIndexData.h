@@ -60,8 +60,8 @@ public:
     const MeshVertexAttrib& getAttribute(int index) const { return _attribs[index]; }
     bool hasVertexAttrib(int attrib) const;
 
-    ssize_t getMeshIndexDataCount() const { return _indexs.size(); }
-    MeshIndexData* getMeshIndexDataByIndex(int index) const { return _indexs.at(index); }
+    ssize_t getMeshIndexDataCount() const { return _indexDatas.size(); }
+    MeshIndexData* getMeshIndexDataByIndex(int index) const { return _indexDatas.at(index); }
     // The first part with exactly that id, or null.
     MeshIndexData* getMeshIndexDataById(const std::string& id) const;
 
@@ -71,7 +71,7 @@ protected:
 
     VertexData* _vertexData = nullptr;      // retained: the streams over the buffer
     VertexBuffer* _vertexBuffer = nullptr;  // retained
-    Vector<MeshIndexData*> _indexs;
+    Vector<MeshIndexData*> _indexDatas;
     std::vector<MeshVertexAttrib> _attribs;
 };
 

@@ -55,8 +55,8 @@ void NavMesh::addNavMeshAgent(NavMeshAgent* agent) {
     params.updateFlags = p.updateFlags;
     params.obstacleAvoidanceType = p.obstacleAvoidanceType;
     params.queryFilterType = p.queryFilterType;
-    agent->_agentID = _crowd->addAgent(position, &params);
-    if (agent->_agentID < 0) return;
+    agent->_agentId = _crowd->addAgent(position, &params);
+    if (agent->_agentId < 0) return;
     agent->_crowd = _crowd;
     agent->_navMeshQuery = _navMeshQuery;
     agent->_needUpdateAgent = false;
@@ -67,10 +67,10 @@ void NavMesh::addNavMeshAgent(NavMeshAgent* agent) {
 void NavMesh::removeNavMeshAgent(NavMeshAgent* agent) {
     auto it = std::find(_agentList.begin(), _agentList.end(), agent);
     if (it == _agentList.end()) return;
-    if (_crowd && agent->_agentID >= 0) _crowd->removeAgent(agent->_agentID);
+    if (_crowd && agent->_agentId >= 0) _crowd->removeAgent(agent->_agentId);
     agent->_crowd = nullptr;
     agent->_navMeshQuery = nullptr;
-    agent->_agentID = -1;
+    agent->_agentId = -1;
     _agentList.erase(it);
     agent->release();
 }
@@ -81,7 +81,7 @@ void NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle) {
     const Mat4 mat = obstacle->getOwner()->getNodeToWorldTransform();
     const float position[3] = {mat.m[12], mat.m[13], mat.m[14]};
     if (dtStatusFailed(_tileCache->addObstacle(position, obstacle->getRadius(), obstacle->getHeight(),
-                                               &obstacle->_obstacleID))) {
+                                               &obstacle->_obstacleId))) {
         return;
     }
     obstacle->_tileCache = _tileCache;
@@ -92,7 +92,7 @@ void NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle) {
 void NavMesh::removeNavMeshObstacle(NavMeshObstacle* obstacle) {
     auto it = std::find(_obstacleList.begin(), _obstacleList.end(), obstacle);
     if (it == _obstacleList.end()) return;
-    if (_tileCache) _tileCache->removeObstacle(obstacle->_obstacleID);
+    if (_tileCache) _tileCache->removeObstacle(obstacle->_obstacleId);
     obstacle->_tileCache = nullptr;
     _obstacleList.erase(it);
     obstacle->release();

@@ -33,8 +33,8 @@ void NavMeshAgent::move(const Vec3& destination, const MoveCallback& callback) {
 }
 
 const dtCrowdAgent* NavMeshAgent::crowdAgent() const {
-    if (!_crowd || _agentID < 0 || _agentID >= _crowd->getAgentCount()) return nullptr;
-    const dtCrowdAgent* agent = _crowd->getAgent(_agentID);
+    if (!_crowd || _agentId < 0 || _agentId >= _crowd->getAgentCount()) return nullptr;
+    const dtCrowdAgent* agent = _crowd->getAgent(_agentId);
     return agent && agent->active ? agent : nullptr;
 }
 
@@ -54,7 +54,7 @@ void NavMeshAgent::preUpdate(float delta) {
         float nearest[3];
         const float target[3] = {_destination.x, _destination.y, _destination.z};
         _navMeshQuery->findNearestPoly(target, _crowd->getQueryExtents(), _crowd->getFilter(0), &ref, nearest);
-        _crowd->requestMoveTarget(_agentID, ref, nearest);
+        _crowd->requestMoveTarget(_agentId, ref, nearest);
         _needMove = false;
     }
 }
@@ -66,7 +66,7 @@ void NavMeshAgent::postUpdate(float /*delta*/) {
 void NavMeshAgent::syncToAgent() {
     Node* owner = getOwner();
     if (!owner || !crowdAgent()) return;
-    dtCrowdAgent* agent = _crowd->getEditableAgent(_agentID);
+    dtCrowdAgent* agent = _crowd->getEditableAgent(_agentId);
     const Mat4 mat = owner->getNodeToWorldTransform();
     agent->npos[0] = mat.m[12];
     agent->npos[1] = mat.m[13];

@@ -46,7 +46,7 @@ public:
     // The crowd agent's state: 0 invalid, 1 walking, 2 off-mesh.
     unsigned char getState() const { return _state; }
     void setState(unsigned char state) { _state = state; }
-    int getAgentId() const { return _agentID; }
+    int getAgentId() const { return _agentId; }
     float getTotalTimeAfterMove() const { return _totalTimeAfterMove; }
     Vec3 getCurrentVelocity() const;
 
@@ -67,7 +67,7 @@ protected:
     Vec3 _rotRefAxes = Vec3(0, 0, 1);
     unsigned char _state = 0;
     bool _needAutoOrientation = true;
-    int _agentID = -1;
+    int _agentId = -1;
     bool _needUpdateAgent = true;
     bool _needMove = false;
     float _totalTimeAfterMove = 0;

@@ -29,21 +29,21 @@ void NavMeshObstacle::postUpdate(float /*delta*/) {
 void NavMeshObstacle::syncToObstacle() {
     Node* owner = getOwner();
     if (!_tileCache || !owner) return;
-    const dtTileCacheObstacle* obstacle = _tileCache->getObstacleByRef(_obstacleID);
+    const dtTileCacheObstacle* obstacle = _tileCache->getObstacleByRef(_obstacleId);
     if (!obstacle) return;
     const Mat4 mat = owner->getNodeToWorldTransform();
     if (obstacle->cylinder.pos[0] != mat.m[12] || obstacle->cylinder.pos[1] != mat.m[13] || obstacle->cylinder.pos[2] != mat.m[14] ||
         obstacle->cylinder.radius != _radius || obstacle->cylinder.height != _height) {
-        _tileCache->removeObstacle(_obstacleID);
+        _tileCache->removeObstacle(_obstacleId);
         const float position[3] = {mat.m[12], mat.m[13], mat.m[14]};
-        _tileCache->addObstacle(position, _radius, _height, &_obstacleID);
+        _tileCache->addObstacle(position, _radius, _height, &_obstacleId);
     }
 }
 
 void NavMeshObstacle::syncToNode() {
     Node* owner = getOwner();
     if (!_tileCache || !owner) return;
-    const dtTileCacheObstacle* obstacle = _tileCache->getObstacleByRef(_obstacleID);
+    const dtTileCacheObstacle* obstacle = _tileCache->getObstacleByRef(_obstacleId);
     if (!obstacle) return;
     Vec3 position(obstacle->cylinder.pos[0], obstacle->cylinder.pos[1], obstacle->cylinder.pos[2]);
     if (owner->getParent()) owner->getParent()->getWorldToNodeTransform().transformPoint(&position);

@@ -22,7 +22,7 @@ public:
     float getHeight() const { return _height; }
     void setSyncFlag(unsigned int flag) { _syncFlag = flag; }
     unsigned int getSyncFlag() const { return _syncFlag; }
-    dtObstacleRef getObstacleId() const { return _obstacleID; }
+    dtObstacleRef getObstacleId() const { return _obstacleId; }
 
     void preUpdate(float delta);
     void postUpdate(float delta);
@@ -36,7 +36,7 @@ protected:
     float _radius = 0;
     float _height = 0;
     unsigned int _syncFlag = NODE_TO_OBSTACLE;
-    dtObstacleRef _obstacleID = 0;
+    dtObstacleRef _obstacleId = 0;
     dtTileCache* _tileCache = nullptr;
 };
 

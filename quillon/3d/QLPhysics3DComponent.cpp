@@ -23,7 +23,7 @@ void removeScale(Mat4& m) {
 }
 }  // namespace physics3d_component
 
-Physics3DComponent* Physics3DComponent::create(Physics3DObject* physicsObj, const Vec3& translateInPhysics,
+Physics3DComponent* Physics3DComponent::create(Physics3DWorldObject* physicsObj, const Vec3& translateInPhysics,
                                                const Quaternion& rotInPhysics) {
     return createAutoreleased<Physics3DComponent>([&](Physics3DComponent* component) {
         if (!component->init()) return false;
@@ -34,55 +34,55 @@ Physics3DComponent* Physics3DComponent::create(Physics3DObject* physicsObj, cons
     });
 }
 
-Physics3DComponent::~Physics3DComponent() { QL_SAFE_RELEASE(_physics3DObj); }
+Physics3DComponent::~Physics3DComponent() { QL_SAFE_RELEASE(_physicsObject); }
 
-void Physics3DComponent::setPhysics3DObject(Physics3DObject* physicsObj) {
+void Physics3DComponent::setPhysics3DObject(Physics3DWorldObject* physicsObj) {
     QL_SAFE_RETAIN(physicsObj);
-    QL_SAFE_RELEASE(_physics3DObj);
-    _physics3DObj = physicsObj;
+    QL_SAFE_RELEASE(_physicsObject);
+    _physicsObject = physicsObj;
 }
 
 void Physics3DComponent::setTransformInPhysics(const Vec3& translateInPhysics, const Quaternion& rotInPhysics) {
-    Mat4::createRotation(rotInPhysics, &_invTransformInPhysics);
-    _invTransformInPhysics.m[12] = translateInPhysics.x;
-    _invTransformInPhysics.m[13] = translateInPhysics.y;
-    _invTransformInPhysics.m[14] = translateInPhysics.z;
-    _transformInPhysics = _invTransformInPhysics.getInversed();
+    Mat4::createRotation(rotInPhysics, &_physicsInNode);
+    _physicsInNode.m[12] = translateInPhysics.x;
+    _physicsInNode.m[13] = translateInPhysics.y;
+    _physicsInNode.m[14] = translateInPhysics.z;
+    _nodeInPhysics = _physicsInNode.getInversed();
 }
 
 void Physics3DComponent::preSimulate() {
-    if ((_syncFlag & NODE_TO_PHYSICS) && _physics3DObj && getOwner()) syncNodeToPhysics();
+    if ((_syncFlags & NODE_TO_PHYSICS) && _physicsObject && getOwner()) syncNodeToPhysics();
 }
 
 void Physics3DComponent::postSimulate() {
-    if ((_syncFlag & PHYSICS_TO_NODE) && _physics3DObj && getOwner()) syncPhysicsToNode();
+    if ((_syncFlags & PHYSICS_TO_NODE) && _physicsObject && getOwner()) syncPhysicsToNode();
 }
 
 void Physics3DComponent::syncNodeToPhysics() {
-    const Physics3DObject::PhysicsObjType type = _physics3DObj->getObjType();
-    if (type != Physics3DObject::PhysicsObjType::RIGID_BODY && type != Physics3DObject::PhysicsObjType::COLLIDER) return;
+    const Physics3DWorldObject::PhysicsObjType type = _physicsObject->getObjType();
+    if (type != Physics3DWorldObject::PhysicsObjType::RIGID_BODY && type != Physics3DWorldObject::PhysicsObjType::COLLIDER) return;
     Mat4 mat = getOwner()->getNodeToWorldTransform();
     physics3d_component::removeScale(mat);
-    mat = mat * _invTransformInPhysics;
-    if (type == Physics3DObject::PhysicsObjType::RIGID_BODY) {
-        btRigidBody* body = static_cast<Physics3DRigidBody*>(_physics3DObj)->getRigidBody();
+    mat = mat * _physicsInNode;
+    if (type == Physics3DWorldObject::PhysicsObjType::RIGID_BODY) {
+        btRigidBody* body = static_cast<Physics3DRigidBody*>(_physicsObject)->getRigidBody();
         btMotionState* motionState = body->getMotionState();
         motionState->setWorldTransform(convertMat4ToBtTransform(mat));
         body->setMotionState(motionState);
     } else {
-        static_cast<Physics3DCollider*>(_physics3DObj)->getGhostObject()->setWorldTransform(convertMat4ToBtTransform(mat));
+        static_cast<Physics3DCollider*>(_physicsObject)->getGhostObject()->setWorldTransform(convertMat4ToBtTransform(mat));
     }
 }
 
 void Physics3DComponent::syncPhysicsToNode() {
-    const Physics3DObject::PhysicsObjType type = _physics3DObj->getObjType();
-    if (type != Physics3DObject::PhysicsObjType::RIGID_BODY && type != Physics3DObject::PhysicsObjType::COLLIDER) return;
+    const Physics3DWorldObject::PhysicsObjType type = _physicsObject->getObjType();
+    if (type != Physics3DWorldObject::PhysicsObjType::RIGID_BODY && type != Physics3DWorldObject::PhysicsObjType::COLLIDER) return;
     Node* owner = getOwner();
     Mat4 parentMat;
     if (owner->getParent()) parentMat = owner->getParent()->getNodeToWorldTransform();
-    Mat4 mat = parentMat.getInversed() * _physics3DObj->getWorldTransform();
+    Mat4 mat = parentMat.getInversed() * _physicsObject->getWorldTransform();
     physics3d_component::removeScale(mat);
-    mat = mat * _transformInPhysics;
+    mat = mat * _nodeInPhysics;
     Vec3 scale, translation;
     Quaternion rotation;
     mat.decompose(&scale, &rotation, &translation);

@@ -1,5 +1,5 @@
 #pragma once
-// The objects of the 3D physics world: quillon::Physics3DObject (a rigid body or a collider,
+// The objects of the 3D physics world: quillon::Physics3DWorldObject (a rigid body or a collider,
 // each wrapping its Bullet object) with an optional contact listener, and the contact records
 // handed to listeners.
 #include <functional>
@@ -17,7 +17,7 @@ struct btDefaultMotionState;
 
 NS_QL_BEGIN
 
-class Physics3DObject;
+class Physics3DWorldObject;
 
 struct Physics3DContactPoint {
     Vec3 localPositionOnA;
@@ -28,8 +28,8 @@ struct Physics3DContactPoint {
 };
 
 struct Physics3DContactInfo {
-    Physics3DObject* objA = nullptr;
-    Physics3DObject* objB = nullptr;
+    Physics3DWorldObject* objectA = nullptr;
+    Physics3DWorldObject* objectB = nullptr;
     std::vector<Physics3DContactPoint> points;
 };
 
@@ -38,7 +38,7 @@ struct Physics3DContactInfo {
 btTransform convertMat4ToBtTransform(const Mat4& mat);
 Mat4 convertBtTransformToMat4(const btTransform& transform);
 
-class Physics3DObject : public Ref {
+class Physics3DWorldObject : public Ref {
 public:
     enum class PhysicsObjType { UNKNOWN = 0, RIGID_BODY = 1, COLLIDER = 2 };
     using CollisionCallbackFunc = std::function<void(const Physics3DContactInfo&)>;
@@ -55,7 +55,7 @@ protected:
     CollisionCallbackFunc _collisionCallbackFunc;
 };
 
-class Physics3DRigidBody : public Physics3DObject {
+class Physics3DRigidBody : public Physics3DWorldObject {
 public:
     // A body of the shape (owned from here on) at the pose; mass 0 makes it static.
     static Physics3DRigidBody* create(float mass, btCollisionShape* shape, const Mat4& pose);
@@ -73,7 +73,7 @@ protected:
     btDefaultMotionState* _motionState = nullptr;
 };
 
-class Physics3DCollider : public Physics3DObject {
+class Physics3DCollider : public Physics3DWorldObject {
 public:
     // A ghost object of the shape (owned from here on) at the pose: it reports overlaps only.
     static Physics3DCollider* create(btCollisionShape* shape, const Mat4& pose);

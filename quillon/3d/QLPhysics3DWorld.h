@@ -29,10 +29,10 @@ public:
     ~Physics3DWorld() override;
 
     // Objects and components are retained while in the world.
-    void addPhysics3DObject(Physics3DObject* physicsObj);
-    void removePhysics3DObject(Physics3DObject* physicsObj);
+    void addPhysics3DObject(Physics3DWorldObject* physicsObj);
+    void removePhysics3DObject(Physics3DWorldObject* physicsObj);
     void addPhysics3DComponent(Physics3DComponent* component);
-    const std::vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+    const std::vector<Physics3DWorldObject*>& getPhysicsObjects() const { return _objects; }
 
     // Components push node poses, Bullet steps (at most 3 sub-steps of 1/60 s), components pull
     // the poses back, and contacts reach the listeners.
@@ -40,30 +40,30 @@ public:
     bool hasDebugDrawer() const;
     void drawDebug(Renderer* renderer);
     // Listeners changed: the next step looks again whether any contact must be dispatched.
-    void setContactDispatchDirty() { _collisionCheckingFlag = true; }
+    void setContactDispatchDirty() { _contactDispatchDirty = true; }
 
-    btDiscreteDynamicsWorld* getBtWorld() const { return _btPhyiscsWorld; }
+    btDiscreteDynamicsWorld* getBtWorld() const { return _engineWorld; }
 
 protected:
     friend struct CreateAccess;
     Physics3DWorld() = default;
     bool init(const Vec3& gravity, bool debugDrawer);
     void updateGhostPairCallback();
-    bool needCollisionChecking();
-    void collisionChecking();
-    Physics3DObject* getPhysicsObject(const btCollisionObject* btObj) const;
+    bool needsContactDispatch();
+    void dispatchContacts();
+    Physics3DWorldObject* findObject(const btCollisionObject* btObj) const;
 
-    std::vector<Physics3DObject*> _objects;
-    std::vector<Physics3DComponent*> _physicsComponents;
-    bool _needCollisionChecking = false;
-    bool _collisionCheckingFlag = true;
-    bool _needGhostPairCallbackChecking = true;
-    btDiscreteDynamicsWorld* _btPhyiscsWorld = nullptr;
+    std::vector<Physics3DWorldObject*> _objects;
+    std::vector<Physics3DComponent*> _components;
+    bool _contactDispatchNeeded = false;
+    bool _contactDispatchDirty = true;
+    bool _ghostCallbackDirty = true;
+    btDiscreteDynamicsWorld* _engineWorld = nullptr;
     btDefaultCollisionConfiguration* _collisionConfiguration = nullptr;
     btCollisionDispatcher* _dispatcher = nullptr;
     btBroadphaseInterface* _broadphase = nullptr;
     btSequentialImpulseConstraintSolver* _solver = nullptr;
-    btGhostPairCallback* _ghostCallback = nullptr;
+    btGhostPairCallback* _ghostPairCallback = nullptr;
     Physics3DDebugDrawer* _debugDrawer = nullptr;
 };
 

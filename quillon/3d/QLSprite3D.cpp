@@ -29,14 +29,15 @@ Sprite3D::Sprite3D() : _blend(BlendFunc::ALPHA_NON_PREMULTIPLIED) {}
 Sprite3D* Sprite3D::create() { return createAutoreleased<Sprite3D>(); }
 
 Sprite3D* Sprite3D::create(const std::string& modelPath) {
-    QLASSERT(modelPath.length() >= 4, "invalid filename for Sprite3D");
+    // Reported, not a stop: a caller handed a bad name gets null, as for any unloadable model.
+    QLREPORT(modelPath.length() >= 4, "invalid filename for Sprite3D");
     if (modelPath.length() < 4) return nullptr;
     return createAutoreleased<Sprite3D>([&](Sprite3D* sprite) { return sprite->initWithFile(modelPath); });
 }
 
 Sprite3D::~Sprite3D() {
     _meshes.clear();
-    _meshVertexDatas.clear();
+    _vertexDatas.clear();
     QL_SAFE_RELEASE_NULL(_skeleton);
     removeAllAttachNodes();
 }
@@ -44,7 +45,7 @@ Sprite3D::~Sprite3D() {
 bool Sprite3D::initWithFile(const std::string& path) {
     _aabbDirty = true;
     _meshes.clear();
-    _meshVertexDatas.clear();
+    _vertexDatas.clear();
     QL_SAFE_RELEASE_NULL(_skeleton);
     removeAllAttachNodes();
 
@@ -58,7 +59,7 @@ bool Sprite3D::initWithFile(const std::string& path) {
         return false;
     }
     std::unique_ptr<ModelDataCache::Entry> entry(new ModelDataCache::Entry());
-    entry->meshVertexDatas = _meshVertexDatas;
+    entry->meshVertexDatas = _vertexDatas;
     for (Mesh* mesh : _meshes) {
         if (GLProgramState* state = mesh->getGLProgramState()) entry->glProgramStates.pushBack(state);
     }
@@ -74,7 +75,7 @@ bool Sprite3D::initWithFile(const std::string& path) {
 bool Sprite3D::initFromCache(const std::string& path) {
     const ModelDataCache::Entry* entry = ModelDataCache::getInstance()->find(path);
     if (!entry) return false;
-    for (MeshVertexData* data : entry->meshVertexDatas) _meshVertexDatas.pushBack(data);
+    for (MeshVertexData* data : entry->meshVertexDatas) _vertexDatas.pushBack(data);
     _skeleton = Skeleton3D::create(entry->nodedatas->skeleton);
     QL_SAFE_RETAIN(_skeleton);
     const bool singleSprite = entry->nodedatas->nodes.size() == 1;
@@ -111,7 +112,7 @@ bool Sprite3D::buildFromData(const NodeDatas& nodedatas, const MeshDatas& meshda
                              const MaterialDatas& materialdatas) {
     for (const MeshData* mesh : meshdatas.meshes) {
         if (!mesh) continue;
-        if (MeshVertexData* data = MeshVertexData::create(*mesh)) _meshVertexDatas.pushBack(data);
+        if (MeshVertexData* data = MeshVertexData::create(*mesh)) _vertexDatas.pushBack(data);
     }
     _skeleton = Skeleton3D::create(nodedatas.skeleton);
     QL_SAFE_RETAIN(_skeleton);
@@ -130,7 +131,7 @@ bool Sprite3D::buildFromData(const NodeDatas& nodedatas, const MeshDatas& meshda
 }
 
 MeshIndexData* Sprite3D::findMeshIndexData(const std::string& indexId) const {
-    for (MeshVertexData* data : _meshVertexDatas) {
+    for (MeshVertexData* data : _vertexDatas) {
         if (MeshIndexData* part = data->getMeshIndexDataById(indexId)) return part;
     }
     return nullptr;
@@ -254,7 +255,7 @@ void Sprite3D::addMesh(Mesh* mesh) {
     MeshIndexData* part = mesh->getMeshIndexData();
     MeshVertexData* data = part ? part->getMeshVertexData() : nullptr;
     if (!data) return;  // a mesh without vertex data cannot be drawn nor given a material
-    _meshVertexDatas.pushBack(data);
+    _vertexDatas.pushBack(data);
     _meshes.pushBack(mesh);
 }
 
@@ -266,7 +267,7 @@ void Sprite3D::applyBuiltInMaterials(bool useLight) {
     _builtInMaterialsPending = false;
     _materialsLit = useLight;
     std::map<MeshVertexData*, Sprite3DMaterial*> picked;
-    for (MeshVertexData* data : _meshVertexDatas) {
+    for (MeshVertexData* data : _vertexDatas) {
         if (picked.count(data)) continue;
         const bool textured = data->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
         const bool skinned = data->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_BLEND_INDEX) &&
@@ -295,32 +296,32 @@ void Sprite3D::applyBuiltInMaterials(bool useLight) {
 }
 
 AttachNode* Sprite3D::attachNodeForBone(const std::string& boneName) {
-    auto it = _attachments.find(boneName);
-    if (it != _attachments.end()) return it->second;
+    auto it = _attachNodes.find(boneName);
+    if (it != _attachNodes.end()) return it->second;
     if (!_skeleton) return nullptr;
     Bone3D* bone = _skeleton->getBoneByName(boneName);
     if (!bone) return nullptr;
     AttachNode* attach = AttachNode::create(bone);
     addChild(attach);
-    _attachments[boneName] = attach;
+    _attachNodes[boneName] = attach;
     return attach;
 }
 
 void Sprite3D::removeAttachNode(const std::string& boneName) {
-    auto it = _attachments.find(boneName);
-    if (it == _attachments.end()) return;
+    auto it = _attachNodes.find(boneName);
+    if (it == _attachNodes.end()) return;
     it->second->detachBone();
     removeChild(it->second, true);
-    _attachments.erase(it);
+    _attachNodes.erase(it);
 }
 
 void Sprite3D::removeAllAttachNodes() {
-    for (auto& entry : _attachments) {
+    for (auto& entry : _attachNodes) {
         // One kept alive by another owner stops following a bone that is going.
         entry.second->detachBone();
         removeChild(entry.second, true);
     }
-    _attachments.clear();
+    _attachNodes.clear();
 }
 
 Mesh* Sprite3D::getMeshByName(const std::string& name) const {
@@ -382,12 +383,12 @@ void Sprite3D::setCullFaceEnabled(bool enable) {
 
 const AABB& Sprite3D::getAABB() const {
     const Mat4 nodeToWorld = getNodeToWorldTransform();
-    if (!_aabbDirty && std::memcmp(nodeToWorld.m, _nodeToWorldTransform.m, sizeof(nodeToWorld.m)) == 0) return _aabb;
+    if (!_aabbDirty && std::memcmp(nodeToWorld.m, _aabbTransform.m, sizeof(nodeToWorld.m)) == 0) return _aabb;
     _aabb.reset();
     if (!_meshes.empty()) {
         for (Mesh* mesh : _meshes) _aabb.merge(mesh->getAABB());
         _aabb.transform(nodeToWorld);
-        _nodeToWorldTransform = nodeToWorld;
+        _aabbTransform = nodeToWorld;
         _aabbDirty = false;
     }
     return _aabb;

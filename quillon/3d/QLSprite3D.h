@@ -50,7 +50,7 @@ public:
         resolveBuiltInMaterials();
         return _meshes;
     }
-    const Vector<MeshVertexData*>& getMeshVertexDatas() const { return _meshVertexDatas; }
+    const Vector<MeshVertexData*>& getMeshVertexDatas() const { return _vertexDatas; }
     Skeleton3D* getSkeleton() const { return _skeleton; }
 
     // The attachment node of the bone, made on first request; null without such a bone.
@@ -102,12 +102,12 @@ protected:
     void setTransformFrom(Node* node, const Mat4& transform);
 
     Skeleton3D* _skeleton = nullptr;  // retained
-    Vector<MeshVertexData*> _meshVertexDatas;
-    std::map<std::string, AttachNode*> _attachments;  // the child list holds them
+    Vector<MeshVertexData*> _vertexDatas;
+    std::map<std::string, AttachNode*> _attachNodes;  // the child list holds them
     BlendFunc _blend;
     Vector<Mesh*> _meshes;
     mutable AABB _aabb;
-    mutable Mat4 _nodeToWorldTransform;
+    mutable Mat4 _aabbTransform;
     mutable bool _aabbDirty = true;
     unsigned int _lightMask = 0xFFFFFFFF;
     bool _materialsLit = false;

@@ -94,7 +94,7 @@ int printNodeTree(int fd, Node* node, int depth) {
 }
 
 Console::Console() {
-    FD_ZERO(&_read_set);
+    FD_ZERO(&_readSet);
     using namespace std::placeholders;
     addCommand({"allocator", "Display allocator diagnostics for all allocators",
                 std::bind(&Console::commandAllocator, this, _1, _2)});
@@ -138,22 +138,22 @@ void Console::addCommand(Command command) {
 
 void Console::stopListener() {
     if (_running) {
-        _endThread = true;
-        if (_thread.joinable()) _thread.join();
+        _stopRequested = true;
+        if (_listenerThread.joinable()) _listenerThread.join();
     }
 }
 
 void Console::log(const char* line) {
     if (isForwardingDebugMessages()) {
-        std::lock_guard<std::mutex> lock(_DebugStringsMutex);
-        _DebugStrings.push_back(line);
+        std::lock_guard<std::mutex> lock(_pendingMessagesMutex);
+        _pendingMessages.push_back(line);
     }
 }
 
 std::vector<std::string> Console::takePendingMessages() {
-    std::lock_guard<std::mutex> lock(_DebugStringsMutex);
+    std::lock_guard<std::mutex> lock(_pendingMessagesMutex);
     std::vector<std::string> lines;
-    lines.swap(_DebugStrings);
+    lines.swap(_pendingMessages);
     return lines;
 }
 
@@ -199,9 +199,9 @@ void Console::commandAllocator(int fd, const std::string&) {
 }
 
 void Console::commandExit(int fd, const std::string&) {
-    if (fd >= 0 && fd < FD_SETSIZE) FD_CLR(fd, &_read_set);
-    for (auto it = _fds.begin(); it != _fds.end();) {
-        it = (*it == fd) ? _fds.erase(it) : it + 1;
+    if (fd >= 0 && fd < FD_SETSIZE) FD_CLR(fd, &_readSet);
+    for (auto it = _clientDescriptors.begin(); it != _clientDescriptors.end();) {
+        it = (*it == fd) ? _clientDescriptors.erase(it) : it + 1;
     }
     close(fd);
 }

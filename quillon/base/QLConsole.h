@@ -90,17 +90,17 @@ private:
     void addCommand(Command command);
     static void commandFps(int fd, const std::string& args);
 
-    int _listenfd = -1;
-    std::vector<int> _fds;
-    std::thread _thread;
-    fd_set _read_set;
+    int _listenDescriptor = -1;
+    std::vector<int> _clientDescriptors;
+    std::thread _listenerThread;
+    fd_set _readSet;
     bool _running = false;
-    bool _endThread = false;
+    bool _stopRequested = false;
     std::map<std::string, Command> _commands;
     // Read by every logging thread.
     std::atomic<bool> _forwardDebugMessages{false};
-    std::mutex _DebugStringsMutex;
-    std::vector<std::string> _DebugStrings;
+    std::mutex _pendingMessagesMutex;
+    std::vector<std::string> _pendingMessages;
     intptr_t _touchId = 0;
     std::string _bindAddress;
 };

@@ -280,7 +280,7 @@ void Director::resume() {
     setAnimationInterval(static_cast<float>(_oldAnimationInterval));
     _paused = false;
     _deltaTime = 0;
-    setNextDeltaTimeZero(true);
+    zeroNextDeltaTime(true);
 }
 
 // --- scenes ---
@@ -389,7 +389,7 @@ void Director::reset() {
     QL_SAFE_RELEASE_NULL(_FPSLabel);
     QL_SAFE_RELEASE_NULL(_drawnBatchesLabel);
     QL_SAFE_RELEASE_NULL(_drawnVerticesLabel);
-    DrawPrimitives::releaseShader();
+    DrawingPrimitives::releaseShader();
     FontFNT::purgeCachedData();
     FontFreeType::shutdownFreeType();
     AnimationCache::destroyInstance();
@@ -465,7 +465,7 @@ void Director::setProjection(Projection projection) {
             break;
         }
         case Projection::_3D: {
-            const float zeye = getZEye();
+            const float zeye = getEyeDistance();
             Mat4 matrixPerspective, matrixLookup;
             loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
             Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &matrixPerspective);
@@ -516,10 +516,9 @@ void Director::applyViewport() {
     if (!_glViewInstalled) return;
     if (_openGLView) {
         _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
-        const experimental::Viewport& vp = GLView::getDefaultViewport();
+        const experimental::Viewport& vp = Camera::getDefaultViewport();
         glViewport(static_cast<GLint>(vp._left), static_cast<GLint>(vp._bottom), static_cast<GLsizei>(vp._width),
                    static_cast<GLsizei>(vp._height));
-        Camera::setDefaultViewport(vp);
         return;
     }
     const Size px = getWinSizeInPixels();
@@ -780,7 +779,7 @@ void DisplayLinkDirector::startAnimation() {
     if (ApplicationProtocol* application = ApplicationProtocol::getInstanceIfExists()) {
         application->setAnimationInterval(static_cast<float>(_animationInterval));
     }
-    setNextDeltaTimeZero(true);
+    zeroNextDeltaTime(true);
 }
 
 void DisplayLinkDirector::setAnimationInterval(float interval) {

@@ -124,7 +124,7 @@ public:
     void restart() { _restartDirectorInNextLoop = true; }
     void drawScene();
     void calculateDeltaTime();
-    void setNextDeltaTimeZero(bool nextDeltaTimeZero) { _nextDeltaTimeZero = nextDeltaTimeZero; }
+    void zeroNextDeltaTime(bool nextDeltaTimeZero) { _nextDeltaTimeZero = nextDeltaTimeZero; }
     // The wall clock the time step reads (gettimeofday unless replaced; tests give their own).
     void setClock(std::function<bool(struct timeval*)> clock) { _clock = std::move(clock); }
 
@@ -160,7 +160,7 @@ public:
     void setDepthTest(bool on);
     void setClearColor(const Color4F& clearColor);
     void applyViewport();
-    float getZEye() const { return _winSizeInPoints.height / 1.1566f; }
+    float getEyeDistance() const { return _winSizeInPoints.height / 1.1566f; }
     void GLToClipTransform(Mat4* transformOut) const;
     // Screen point (origin top left, design points) to GL coordinates (origin bottom left).
     Vec2 convertToGL(const Vec2& point) const;

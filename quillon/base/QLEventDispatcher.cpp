@@ -67,7 +67,7 @@ void EventDispatcher::ListenerGroup::add(EventListener* listener) {
     }
 }
 
-void EventDispatcher::ListenerGroup::clearSceneGraphListeners() {
+void EventDispatcher::ListenerGroup::clearSceneGraphPriorityListeners() {
     delete _sceneGraphListeners;
     _sceneGraphListeners = nullptr;
 }
@@ -78,7 +78,7 @@ void EventDispatcher::ListenerGroup::clearFixedPriorityListeners() {
 }
 
 void EventDispatcher::ListenerGroup::clear() {
-    clearSceneGraphListeners();
+    clearSceneGraphPriorityListeners();
     clearFixedPriorityListeners();
 }
 
@@ -704,7 +704,7 @@ void EventDispatcher::purgeUnregistered(const EventListener::ListenerID& listene
         }
     }
     if (group->getSceneGraphPriorityListeners() && group->getSceneGraphPriorityListeners()->empty()) {
-        group->clearSceneGraphListeners();
+        group->clearSceneGraphPriorityListeners();
     }
     if (group->getFixedPriorityListeners() && group->getFixedPriorityListeners()->empty()) {
         group->clearFixedPriorityListeners();
@@ -761,7 +761,7 @@ void EventDispatcher::releasePendingRemovals() {
             }
         }
         if (found) {
-            if (sceneGraph && sceneGraph->empty()) group->clearSceneGraphListeners();
+            if (sceneGraph && sceneGraph->empty()) group->clearSceneGraphPriorityListeners();
             if (fixed && fixed->empty()) group->clearFixedPriorityListeners();
         } else {
             listener->release();

@@ -75,7 +75,7 @@ protected:
         bool empty() const;
         void add(EventListener* listener);
         // Delete a list (not the listeners) and mark it absent.
-        void clearSceneGraphListeners();
+        void clearSceneGraphPriorityListeners();
         void clearFixedPriorityListeners();
         void clear();
 

@@ -80,6 +80,9 @@ Mat4 TransformConcat(const Mat4& m1, const Mat4& m2) {
 
 AffineTransform AffineTransformInvert(const AffineTransform& t) {
     const float determinant = 1.0f / (t.a * t.d - t.b * t.c);
+    // A singular transform has no inverse: like the matrix inverse it is kept unchanged, not
+    // turned into infinite or NaN fields.
+    if (!std::isfinite(determinant)) return t;
     return AffineTransformMake(determinant * t.d, -determinant * t.b, -determinant * t.c, determinant * t.a,
                                determinant * (t.c * t.ty - t.d * t.tx), determinant * (t.b * t.tx - t.a * t.ty));
 }

@@ -17,7 +17,7 @@
 namespace quillon {
 namespace network {
 
-struct DownloaderImpl::Wrapper {
+struct DownloadTaskWrapper {
     int id = 0;
     std::shared_ptr<const DownloadTask> task;
     bool fileTask = false;
@@ -35,7 +35,7 @@ struct DownloaderImpl::Wrapper {
     int redirects = 0;
     std::chrono::steady_clock::time_point startedAt;
     bool tooLarge = false;  // the reply outgrew the hints' maxReplyBytes
-    DownloaderImpl* engine = nullptr;
+    DownloaderAppleImpl* engine = nullptr;
     char error[CURL_ERROR_SIZE] = {0};
 
     int64_t transferDataToBuffer(void* buffer, int64_t capacity) {
@@ -69,7 +69,7 @@ long statusOf(CURL* easy) {
 }
 
 size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata) {
-    auto* w = static_cast<DownloaderImpl::Wrapper*>(userdata);
+    auto* w = static_cast<DownloadTaskWrapper*>(userdata);
     size_t n = size * nmemb;
     const long status = statusOf(w->easy);
     if (status >= 300 && status <= 399) return n;  // a redirect's page is not the download
@@ -138,17 +138,17 @@ bool copyFile(const std::string& from, const std::string& to, std::string& error
 
 }  // namespace
 
-DownloaderImpl::DownloaderImpl(const Downloader* outer, const DownloaderHints& hints) : _outer(outer), _hints(hints) {
+DownloaderAppleImpl::DownloaderAppleImpl(const Downloader* outer, const DownloaderHints& hints) : _outer(outer), _hints(hints) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
 }
 
-DownloaderImpl::~DownloaderImpl() {
+DownloaderAppleImpl::~DownloaderAppleImpl() {
     doDestroy();
     if (_multi) curl_multi_cleanup(_multi);
 }
 
-std::string DownloaderImpl::destinationFilePath(const std::string& destination) {
+std::string DownloaderAppleImpl::destinationFilePath(const std::string& destination) {
     if (destination.compare(0, 7, "file://") == 0) return destination.substr(7);
     if (!destination.empty() && destination[0] == '/') return destination;
     std::string base = FileUtils::getInstance()->getWritablePath();
@@ -156,25 +156,25 @@ std::string DownloaderImpl::destinationFilePath(const std::string& destination) 
     return base + destination;
 }
 
-int DownloaderImpl::createDataTask(const std::shared_ptr<const DownloadTask>& task) { return create(task, false); }
-int DownloaderImpl::createFileTask(const std::shared_ptr<const DownloadTask>& task) { return create(task, true); }
+int DownloaderAppleImpl::createDataTask(const std::shared_ptr<const DownloadTask>& task) { return create(task, false); }
+int DownloaderAppleImpl::createFileTask(const std::shared_ptr<const DownloadTask>& task) { return create(task, true); }
 
-int DownloaderImpl::create(const std::shared_ptr<const DownloadTask>& task, bool fileTask) {
+int DownloaderAppleImpl::create(const std::shared_ptr<const DownloadTask>& task, bool fileTask) {
     if (!task || task->sourceUrl.empty() || !_multi) return 0;
-    auto w = std::make_unique<Wrapper>();
+    auto w = std::make_unique<DownloadTaskWrapper>();
     w->id = _nextId++;
     w->task = task;
     w->fileTask = fileTask && !task->destinationPath.empty();
     w->engine = this;
     int id = w->id;
-    Wrapper* raw = w.get();
+    DownloadTaskWrapper* raw = w.get();
     _tasks[id] = std::move(w);
     if (_running < _hints.countOfMaxProcessingTasks) start(raw);
     else _waiting.push_back(id);
     return id;
 }
 
-void DownloaderImpl::start(Wrapper* w) {
+void DownloaderAppleImpl::start(DownloadTaskWrapper* w) {
     CURL* easy = curl_easy_init();
     w->easy = easy;
     w->started = true;
@@ -220,13 +220,13 @@ void DownloaderImpl::start(Wrapper* w) {
     curl_multi_add_handle(_multi, easy);
 }
 
-void DownloaderImpl::poll() {
+void DownloaderAppleImpl::poll() {
     if (!_multi) return;
     int running = 0;
     curl_multi_perform(_multi, &running);
     // Progress: data tasks with new bytes, file tasks with new bytes written.
     for (auto& entry : _tasks) {
-        Wrapper* w = entry.second.get();
+        DownloadTaskWrapper* w = entry.second.get();
         if (!w->started || !_outer || !_outer->progressHandler) continue;
         if (w->fileTask) {
             if (w->bytesReceived > 0) {
@@ -245,7 +245,7 @@ void DownloaderImpl::poll() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        Wrapper* w = nullptr;
+        DownloadTaskWrapper* w = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&w));
         if (!w) continue;
         if (msg->data.result == CURLE_OK && follow(w)) continue;
@@ -253,14 +253,14 @@ void DownloaderImpl::poll() {
     }
 }
 
-bool DownloaderImpl::follow(Wrapper* w) {
+bool DownloaderAppleImpl::follow(DownloadTaskWrapper* w) {
     const long status = statusOf(w->easy);
     if (status < 300 || status > 399 || w->redirects >= kDownloaderMaxRedirects) return false;
     char* location = nullptr;
     char* current = nullptr;
     curl_easy_getinfo(w->easy, CURLINFO_REDIRECT_URL, &location);
     curl_easy_getinfo(w->easy, CURLINFO_EFFECTIVE_URL, &current);
-    if (!location || !current || !HttpConnection::sameOrigin(current, location)) return false;
+    if (!location || !current || !HttpAsynConnection::sameOrigin(current, location)) return false;
     const std::string target = location;  // the handle owns the text until its next transfer
     ++w->redirects;
     curl_multi_remove_handle(_multi, w->easy);
@@ -276,9 +276,9 @@ bool DownloaderImpl::follow(Wrapper* w) {
     return true;
 }
 
-void DownloaderImpl::finish(Wrapper* w, int curlResult) {
+void DownloaderAppleImpl::finish(DownloadTaskWrapper* w, int curlResult) {
     int id = w->id;
-    std::unique_ptr<Wrapper> owned = std::move(_tasks[id]);
+    std::unique_ptr<DownloadTaskWrapper> owned = std::move(_tasks[id]);
     _tasks.erase(id);
     curl_multi_remove_handle(_multi, w->easy);
     long status = statusOf(w->easy);
@@ -337,10 +337,10 @@ void DownloaderImpl::finish(Wrapper* w, int curlResult) {
     }
 }
 
-void DownloaderImpl::doDestroy() {
+void DownloaderAppleImpl::doDestroy() {
     _outer = nullptr;
     for (auto& entry : _tasks) {
-        Wrapper* w = entry.second.get();
+        DownloadTaskWrapper* w = entry.second.get();
         if (w->easy) {
             curl_multi_remove_handle(_multi, w->easy);
             curl_easy_cleanup(w->easy);

@@ -1,5 +1,5 @@
 #pragma once
-// quillon::network::DownloaderImpl: the downloader's engine. Data tasks collect their body in
+// quillon::network::DownloaderAppleImpl: the downloader's engine. Data tasks collect their body in
 // memory; file tasks write to destination + tempFileNameSuffix and move the finished file to the
 // destination; a partial file left there (by doDestroy or a failure) resumes by byte offset the
 // next time a task for that destination is created.
@@ -58,12 +58,15 @@ struct Downloader {
         finishHandler;
 };
 
-class DownloaderImpl {
+// One task's transfer state, kept by the engine until the task finishes.
+struct DownloadTaskWrapper;
+
+class DownloaderAppleImpl {
 public:
-    DownloaderImpl(const Downloader* outer, const DownloaderHints& hints);
-    ~DownloaderImpl();
-    DownloaderImpl(const DownloaderImpl&) = delete;
-    DownloaderImpl& operator=(const DownloaderImpl&) = delete;
+    DownloaderAppleImpl(const Downloader* outer, const DownloaderHints& hints);
+    ~DownloaderAppleImpl();
+    DownloaderAppleImpl(const DownloaderAppleImpl&) = delete;
+    DownloaderAppleImpl& operator=(const DownloaderAppleImpl&) = delete;
 
     const DownloaderHints& getHints() const { return _hints; }
     // Both return the task's id (0 when the URL is empty).
@@ -82,19 +85,17 @@ public:
     // the writable folder.
     static std::string destinationFilePath(const std::string& destination);
 
-    struct Wrapper;
-
 private:
     int create(const std::shared_ptr<const DownloadTask>& task, bool fileTask);
-    void start(Wrapper* wrapper);
-    void finish(Wrapper* wrapper, int curlResult);
+    void start(DownloadTaskWrapper* wrapper);
+    void finish(DownloadTaskWrapper* wrapper, int curlResult);
     // Sends a finished transfer on to its redirect's target when that is allowed; true if it did.
-    bool follow(Wrapper* wrapper);
+    bool follow(DownloadTaskWrapper* wrapper);
 
     const Downloader* _outer;
     DownloaderHints _hints;
     CURLM* _multi = nullptr;
-    std::map<int, std::unique_ptr<Wrapper>> _tasks;
+    std::map<int, std::unique_ptr<DownloadTaskWrapper>> _tasks;
     std::deque<int> _waiting;
     size_t _running = 0;
     int _nextId = 1;

@@ -33,7 +33,7 @@ void HttpClient::destroyInstance() {
 HttpClient::HttpClient() : _requestSentinel(new HttpRequest()), _self(std::make_shared<HttpClient*>(this)) {
     log("In the constructor of HttpClient!");
     // Loads libcurl's global state on the engine thread, before any network thread uses it.
-    HttpConnection warmUp;
+    HttpAsynConnection warmUp;
     (void)warmUp;
     _schedulerProvider = [] {
         Director* director = Director::getInstanceIfExists();
@@ -274,14 +274,34 @@ void HttpClient::send(HttpRequest* request) {
 
 void HttpClient::networkThread() {
     {
-        HttpConnection connection;
+        HttpAsynConnection connection;
         runExchanges(connection);
     }
     // The stop emptied the queues and released their requests on the engine thread.
     decreaseThreadCount();
 }
 
-void HttpClient::runExchanges(HttpConnection& connection) {
+HttpClient::Finished HttpClient::processResponse(HttpAsynConnection& connection, Pending& pending) {
+    // The exchange takes the copies over; the body stays in pending until the exchange ends.
+    HttpExchange ex;
+    ex.method = pending.method;
+    ex.url = std::move(pending.url);
+    ex.headers = std::move(pending.headers);
+    ex.body = pending.body.empty() ? nullptr : pending.body.data();
+    ex.bodySize = pending.body.size();
+    ex.timeoutSeconds = getTimeoutForConnect();
+    ex.readTimeoutSeconds = getTimeoutForRead();
+    ex.totalTimeoutSeconds = getTimeoutForTotal();
+    ex.maxReplyBytes = getMaxReplySize();
+    ex.caFile = std::move(pending.caFile);
+    ex.caRequired = pending.caRequired;
+    ex.cookies = getCookieFilename().empty() ? nullptr : _cookie;
+    connection.processTask(ex);
+    return Finished{pending.request, pending.generation, ex.succeed, ex.code, std::move(ex.header), std::move(ex.data),
+                    std::move(ex.error)};
+}
+
+void HttpClient::runExchanges(HttpAsynConnection& connection) {
     for (;;) {
         Pending pending;
         {
@@ -292,24 +312,7 @@ void HttpClient::runExchanges(HttpConnection& connection) {
             if (pending.request == _requestSentinel) break;
             _inFlight = pending.request;
         }
-        // The exchange takes the copies over; the body stays in pending until the exchange ends.
-        HttpExchange ex;
-        ex.method = pending.method;
-        ex.url = std::move(pending.url);
-        ex.headers = std::move(pending.headers);
-        ex.body = pending.body.empty() ? nullptr : pending.body.data();
-        ex.bodySize = pending.body.size();
-        ex.timeoutSeconds = getTimeoutForConnect();
-        ex.readTimeoutSeconds = getTimeoutForRead();
-        ex.totalTimeoutSeconds = getTimeoutForTotal();
-        ex.maxReplyBytes = getMaxReplySize();
-        ex.caFile = std::move(pending.caFile);
-        ex.caRequired = pending.caRequired;
-        ex.cookies = getCookieFilename().empty() ? nullptr : _cookie;
-        connection.perform(ex);
-
-        Finished finished{pending.request, pending.generation, ex.succeed, ex.code,
-                          std::move(ex.header), std::move(ex.data), std::move(ex.error)};
+        Finished finished = processResponse(connection, pending);
         {
             // A stop while the exchange ran has released the request already: the reply goes.
             std::lock_guard<std::mutex> lock(_requestQueueMutex);

@@ -33,7 +33,7 @@ class Scheduler;
 
 namespace network {
 
-class HttpConnection;
+class HttpAsynConnection;
 class HttpCookie;
 
 class HttpClient {
@@ -112,7 +112,9 @@ private:
     };
 
     void networkThread();
-    void runExchanges(HttpConnection& connection);
+    void runExchanges(HttpAsynConnection& connection);
+    // Network thread: one request's exchange, its reply in the record handed to the engine thread.
+    Finished processResponse(HttpAsynConnection& connection, Pending& pending);
     // Engine thread: looks up the scheduler; on a change, publishes it and drops stale replies.
     void refreshScheduler();
     void dropStaleResponses();

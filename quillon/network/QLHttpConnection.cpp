@@ -192,16 +192,16 @@ struct GlobalInit {
 
 }  // namespace
 
-HttpConnection::HttpConnection() {
+HttpAsynConnection::HttpAsynConnection() {
     static GlobalInit init;
     _curl = curl_easy_init();
 }
 
-HttpConnection::~HttpConnection() {
+HttpAsynConnection::~HttpAsynConnection() {
     if (_curl) curl_easy_cleanup(_curl);
 }
 
-bool HttpConnection::sameOrigin(const std::string& from, const std::string& to) {
+bool HttpAsynConnection::sameOrigin(const std::string& from, const std::string& to) {
     auto originOf = [](const std::string& url) {
         CURLU* parsed = curl_url();
         std::string origin;
@@ -223,7 +223,7 @@ bool HttpConnection::sameOrigin(const std::string& from, const std::string& to) 
     return !origin.empty() && origin == originOf(to);
 }
 
-const char* HttpConnection::statusString(long code) {
+const char* HttpAsynConnection::statusString(long code) {
     switch (code) {
         case 100: return "continue";
         case 101: return "switching protocols";
@@ -271,7 +271,7 @@ const char* HttpConnection::statusString(long code) {
     }
 }
 
-void HttpConnection::perform(HttpExchange& ex) {
+bool HttpAsynConnection::processTask(HttpExchange& ex) {
     ex.succeed = false;
     ex.code = -1;
     ex.header.clear();
@@ -279,7 +279,7 @@ void HttpConnection::perform(HttpExchange& ex) {
     ex.error.clear();
     if (!_curl) {
         ex.error = "client object is invalid";
-        return;
+        return false;
     }
     CURL* c = _curl;
     const bool isPost = ex.method && std::strcmp(ex.method, "POST") == 0;
@@ -318,7 +318,7 @@ void HttpConnection::perform(HttpExchange& ex) {
         anchor = pemCertificate(ex.caFile);
         if (anchor.empty()) {
             ex.error = "The certificate for this server is invalid.";
-            return;
+            return false;
         }
         // The pinned certificate alone: no bundle file, no certificate folder.
         struct curl_blob blob;
@@ -440,7 +440,7 @@ void HttpConnection::perform(HttpExchange& ex) {
                                                             : curl_easy_strerror(rc);
         if (text.size() > 255) text.resize(255);
         ex.error = text;
-        return;
+        return false;
     }
     ex.code = code;
 
@@ -468,6 +468,7 @@ void HttpConnection::perform(HttpExchange& ex) {
     }
     ex.data = std::move(body);
     ex.succeed = true;
+    return true;
 }
 
 }  // namespace network

@@ -1,6 +1,7 @@
 #pragma once
-// quillon::network::HttpConnection: one blocking HTTP exchange over libcurl, on the client's
-// network thread. It keeps one easy handle so connections to the same peer are reused.
+// quillon::network::HttpAsynConnection: the connection of the client's network thread; each
+// processTask is one blocking HTTP exchange over libcurl. It keeps one easy handle so connections
+// to the same peer are reused.
 //
 // TLS verification stays on (peer and host); a CA file name, when set, is the only anchor.
 // Two timeouts end an exchange as a transport failure: connecting for longer than the connect
@@ -43,16 +44,17 @@ struct HttpExchange {
     std::string error;
 };
 
-class HttpConnection {
+class HttpAsynConnection {
 public:
-    HttpConnection();
-    ~HttpConnection();
-    HttpConnection(const HttpConnection&) = delete;
-    HttpConnection& operator=(const HttpConnection&) = delete;
+    HttpAsynConnection();
+    ~HttpAsynConnection();
+    HttpAsynConnection(const HttpAsynConnection&) = delete;
+    HttpAsynConnection& operator=(const HttpAsynConnection&) = delete;
 
-    // Fills the exchange's outputs. A transport failure leaves code -1, header and data empty,
-    // and error the failure text (at most 255 bytes).
-    void perform(HttpExchange& exchange);
+    // Fills the exchange's outputs; true when the exchange completed, whatever its status code.
+    // A transport failure leaves code -1, header and data empty, and error the failure text (at
+    // most 255 bytes).
+    bool processTask(HttpExchange& exchange);
 
     // Whether both URLs have one scheme, host and port (the scheme's default port when none is
     // written); false for a URL that does not parse.

@@ -16,7 +16,7 @@ class HttpResponse;
 typedef void (quillon::Ref::*SEL_HttpResponse)(HttpClient* client, HttpResponse* response);
 #define httpresponse_selector(_SELECTOR) (quillon::network::SEL_HttpResponse)(&_SELECTOR)
 
-typedef std::function<void(HttpClient* client, HttpResponse* response)> ccHttpRequestCallback;
+typedef std::function<void(HttpClient* client, HttpResponse* response)> HttpRequestCallback;
 
 class HttpRequest : public quillon::Ref {
 public:
@@ -45,10 +45,10 @@ public:
     // Target form: the request holds a reference on the target while it is set.
     void setResponseCallback(quillon::Ref* target, SEL_HttpResponse selector);
     // Function form: wins over the target form at delivery.
-    void setResponseCallback(const ccHttpRequestCallback& callback) { _callback = callback; }
+    void setResponseCallback(const HttpRequestCallback& callback) { _callback = callback; }
     quillon::Ref* getTarget() const { return _target; }
     SEL_HttpResponse getSelector() const { return _selector; }
-    const ccHttpRequestCallback& getCallback() const { return _callback; }
+    const HttpRequestCallback& getCallback() const { return _callback; }
 
     void setUserData(void* userData) { _userData = userData; }
     void* getUserData() const { return _userData; }
@@ -67,7 +67,7 @@ protected:
     std::string _tag;
     quillon::Ref* _target = nullptr;
     SEL_HttpResponse _selector = nullptr;
-    ccHttpRequestCallback _callback;
+    HttpRequestCallback _callback;
     void* _userData = nullptr;
     std::vector<std::string> _headers;
 };

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "quillon/2d/QLCamera.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
@@ -49,19 +50,12 @@ void dispatch(EventTouch& event) {
     if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr)
         dispatcher->dispatchEvent(&event);
 }
-
-experimental::Viewport& defaultViewport() {
-    static experimental::Viewport viewport;
-    return viewport;
-}
 }  // namespace
 
 GLView::GLView() {}
 GLView::~GLView() {}
 
 void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
-
-const experimental::Viewport& GLView::getDefaultViewport() { return defaultViewport(); }
 
 void GLView::setFrameSize(float width, float height) { _designResolutionSize = _screenSize = Size(width, height); }
 
@@ -123,8 +117,8 @@ Rect GLView::getVisibleRect() const {
 }
 
 void GLView::setViewPortInPoints(float x, float y, float w, float h) {
-    defaultViewport() = experimental::Viewport(x * _scaleX + _viewPortRect.origin.x,
-                                               y * _scaleY + _viewPortRect.origin.y, w * _scaleX, h * _scaleY);
+    Camera::setDefaultViewport(experimental::Viewport(x * _scaleX + _viewPortRect.origin.x,
+                                                      y * _scaleY + _viewPortRect.origin.y, w * _scaleX, h * _scaleY));
 }
 
 void GLView::setScissorInPoints(float x, float y, float w, float h) {
@@ -173,10 +167,10 @@ void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[])
 }
 
 void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]) {
-    handleTouchesMove(num, ids, xs, ys, nullptr, nullptr);
+    handleTouchesMoveWithForce(num, ids, xs, ys, nullptr, nullptr);
 }
 
-void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]) {
+void GLView::handleTouchesMoveWithForce(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]) {
     EventTouch touchEvent;
     std::vector<Touch*> touches;
     for (int i = 0; i < num; ++i) {

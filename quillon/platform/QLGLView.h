@@ -11,10 +11,6 @@
 
 NS_QL_BEGIN
 
-namespace experimental {
-struct Viewport;
-}
-
 enum class ResolutionPolicy {
     STRETCH = 0,
     COVER = 1,
@@ -80,7 +76,7 @@ public:
     // origin). Touch events go to the Director's event dispatcher.
     virtual void handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]);
     virtual void handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]);
-    virtual void handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]);
+    virtual void handleTouchesMoveWithForce(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]);
     virtual void handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]);
     virtual void handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]);
 
@@ -88,8 +84,6 @@ public:
     float getScaleY() const { return _scaleY; }
     const Rect& getViewPortRect() const { return _viewPortRect; }
     ResolutionPolicy getResolutionPolicy() const { return _resolutionPolicy; }
-    // The pixel viewport of the last setViewPortInPoints (the cameras' default).
-    static const experimental::Viewport& getDefaultViewport();
 
     static void setGLContextAttrs(GLContextAttrs& glContextAttrs);
     static GLContextAttrs getGLContextAttrs() { return _glContextAttrs; }

@@ -16,18 +16,18 @@ void BatchCommand::init(float globalZOrder, GLProgram* shader, BlendFunc blendTy
     QLASSERT(textureAtlas, "textureAtlas cannot be null");
     RenderCommand::init(globalZOrder, modelViewTransform, flags);
     _textureID = textureAtlas && textureAtlas->getTexture() ? textureAtlas->getTexture()->getName() : 0;
-    _blendType = blendType;
+    _blend = blendType;
     _shader = shader;
     _textureAtlas = textureAtlas;
-    _mv = modelViewTransform;
+    _modelView = modelViewTransform;
 }
 
 void BatchCommand::execute() {
     if (!_shader || !_textureAtlas) return;
     _shader->use();
-    _shader->setUniformsForBuiltins(_mv);
+    _shader->setUniformsForBuiltins(_modelView);
     GL::bindTexture2D(_textureID);
-    GL::blendFunc(_blendType.src, _blendType.dst);
+    GL::blendFunc(_blend.src, _blend.dst);
     _textureAtlas->drawQuads();
 }
 

@@ -22,9 +22,9 @@ public:
 protected:
     GLuint _textureID = 0;
     GLProgram* _shader = nullptr;
-    BlendFunc _blendType = BlendFunc::DISABLE;
+    BlendFunc _blend = BlendFunc::DISABLE;
     TextureAtlas* _textureAtlas = nullptr;
-    Mat4 _mv;
+    Mat4 _modelView;
 };
 
 NS_QL_END

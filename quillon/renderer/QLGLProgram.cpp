@@ -104,7 +104,7 @@ float random01() { return static_cast<float>(rand() / 2147483648.0); }
 GLProgram::GLProgram() {}
 
 GLProgram::~GLProgram() {
-    clearShader();
+    clearShaders();
     if (_program) GL::deleteProgram(_program);
     clearHashUniforms();
 }
@@ -176,30 +176,30 @@ bool GLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source,
     return false;
 }
 
-void GLProgram::bindPredefinedVertexAttribs() {
+void GLProgram::bindBuiltinAttributes() {
     for (const auto& a : builtinAttributes()) glBindAttribLocation(_program, a.second, a.first);
 }
 
 bool GLProgram::link() {
     QLASSERT(_program != 0, "Cannot link invalid program");
     if (_program == 0) return false;
-    bindPredefinedVertexAttribs();
+    bindBuiltinAttributes();
     glLinkProgram(_program);
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
         // A failed link is told by its status, not guessed from empty tables.
         log("Error linking shader program: '%s'\n", getProgramLog().c_str());
-        clearShader();
+        clearShaders();
         return false;
     }
-    parseVertexAttribs();
+    parseAttributes();
     parseUniforms();
-    clearShader();
+    clearShaders();
     return true;
 }
 
-void GLProgram::parseVertexAttribs() {
+void GLProgram::parseAttributes() {
     GLint active = 0;
     glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTES, &active);
     if (active < 1) return;
@@ -244,7 +244,7 @@ void GLProgram::parseUniforms() {
     }
 }
 
-void GLProgram::clearShader() {
+void GLProgram::clearShaders() {
     // Detached as well as deleted: a shader still attached lives on with its source and compiled
     // form inside the driver until the program goes, and a linked program needs neither. Only
     // what is attached is detached: a stage that failed to compile never was.
@@ -415,7 +415,7 @@ void GLProgram::setUniformsForBuiltins(const Mat4& matrixMV) {
     }
 }
 
-std::string GLProgram::logForOpenGLShader(GLuint shader) const {
+std::string GLProgram::getShaderLog(GLuint shader) const {
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     if (length <= 0) return "";
@@ -425,8 +425,8 @@ std::string GLProgram::logForOpenGLShader(GLuint shader) const {
     return text.data();
 }
 
-std::string GLProgram::getVertexShaderLog() const { return logForOpenGLShader(_vertShader); }
-std::string GLProgram::getFragmentShaderLog() const { return logForOpenGLShader(_fragShader); }
+std::string GLProgram::getVertexShaderLog() const { return getShaderLog(_vertShader); }
+std::string GLProgram::getFragmentShaderLog() const { return getShaderLog(_fragShader); }
 
 std::string GLProgram::getProgramLog() const {
     char text[1024] = {0};
@@ -449,7 +449,7 @@ void GLProgram::reset() {
 }
 
 void GLProgram::deleteGLObjects() {
-    clearShader();
+    clearShaders();
     if (_program) GL::deleteProgram(_program);
     _program = 0;
 }

@@ -189,11 +189,11 @@ public:
 
 protected:
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source, const std::string& convertedDefines);
-    void bindPredefinedVertexAttribs();
-    void parseVertexAttribs();
+    void bindBuiltinAttributes();
+    void parseAttributes();
     void parseUniforms();
-    void clearShader();
-    std::string logForOpenGLShader(GLuint shader) const;
+    void clearShaders();
+    std::string getShaderLog(GLuint shader) const;
     void clearHashUniforms();
 
     GLuint _program = 0;

@@ -117,11 +117,11 @@ void UniformValue::setTexture(GLuint textureId, GLuint textureUnit) {
     _type = Type::VALUE;
 }
 
-VertexAttribValue::VertexAttribValue(VertexAttrib* vertexAttrib) : _vertexAttrib(vertexAttrib), _enabled(false) {
+AttributeValue::AttributeValue(VertexAttrib* vertexAttrib) : _vertexAttrib(vertexAttrib), _enabled(false) {
     _value = {};
 }
 
-void VertexAttribValue::setPointer(GLint size, GLenum type, GLboolean normalized, GLsizei stride, GLvoid* pointer) {
+void AttributeValue::setPointer(GLint size, GLenum type, GLboolean normalized, GLsizei stride, GLvoid* pointer) {
     _value.size = size;
     _value.type = type;
     _value.normalized = normalized;
@@ -130,7 +130,7 @@ void VertexAttribValue::setPointer(GLint size, GLenum type, GLboolean normalized
     _enabled = true;
 }
 
-void VertexAttribValue::apply() {
+void AttributeValue::apply() {
     if (!_enabled) return;
     glVertexAttribPointer(_vertexAttrib->index, _value.size, _value.type, _value.normalized, _value.stride,
                           _value.pointer);
@@ -176,7 +176,7 @@ bool GLProgramState::init(GLProgram* glprogram) {
     if (!glprogram) return false;
     _glprogram = glprogram;
     _glprogram->retain();
-    for (auto& attrib : _glprogram->_vertexAttribs) _attributes[attrib.first] = VertexAttribValue(&attrib.second);
+    for (auto& attrib : _glprogram->_vertexAttribs) _attributes[attrib.first] = AttributeValue(&attrib.second);
     for (auto& uniform : _glprogram->_userUniforms) {
         _uniforms[uniform.second.location] = UniformValue(&uniform.second, _glprogram);
         _uniformsByName[uniform.first] = uniform.second.location;
@@ -257,7 +257,7 @@ UniformValue* GLProgramState::getUniformValue(const std::string& name) {
     return it != _uniformsByName.end() ? &_uniforms[it->second] : nullptr;
 }
 
-VertexAttribValue* GLProgramState::getVertexAttribValue(const std::string& name) {
+AttributeValue* GLProgramState::getVertexAttribValue(const std::string& name) {
     updateUniformsAndAttributes();
     auto it = _attributes.find(name);
     return it != _attributes.end() ? &it->second : nullptr;
@@ -314,6 +314,10 @@ void GLProgramState::setUniformTexture(const std::string& uniformName, GLuint te
     auto it = _boundTextureUnits.find(uniformName);
     if (it != _boundTextureUnits.end()) {
         v->setTexture(textureId, it->second);
+    } else if (_textureUnitIndex >= GL::MAX_ACTIVE_TEXTURE) {
+        // The state cache tracks MAX_ACTIVE_TEXTURE units; a sampler past them gets none.
+        log("quillon: GLProgramState: setUniformTexture: no texture unit left for sampler %s (all %d in use)",
+            uniformName.c_str(), static_cast<int>(GL::MAX_ACTIVE_TEXTURE));
     } else {
         v->setTexture(textureId, _textureUnitIndex);
         _boundTextureUnits[uniformName] = _textureUnitIndex++;

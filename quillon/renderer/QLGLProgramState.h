@@ -66,11 +66,11 @@ protected:
     } _value;
 };
 
-class VertexAttribValue {
+class AttributeValue {
     friend class GLProgramState;
 
 public:
-    explicit VertexAttribValue(VertexAttrib* vertexAttrib = nullptr);
+    explicit AttributeValue(VertexAttrib* vertexAttrib = nullptr);
     void setPointer(GLint size, GLenum type, GLboolean normalized, GLsizei stride, GLvoid* pointer);
     void apply();
     bool isEnabled() const { return _enabled; }
@@ -87,7 +87,6 @@ protected:
         GLvoid* pointer;
     } _value;
 };
-using AttributeValue = VertexAttribValue;
 
 class GLProgramState : public Ref {
     // The cache makes states without the autorelease of create(), so that it holds the only
@@ -119,8 +118,8 @@ public:
     ssize_t getUniformCount() const { return static_cast<ssize_t>(_uniforms.size()); }
     UniformValue* getUniformValue(const std::string& uniformName);
     UniformValue* getUniformValue(GLint uniformLocation);
-    VertexAttribValue* getVertexAttribValue(const std::string& attributeName);
-    VertexAttribValue* getAttributeValue(const std::string& attributeName) { return getVertexAttribValue(attributeName); }
+    AttributeValue* getVertexAttribValue(const std::string& attributeName);
+    AttributeValue* getAttributeValue(const std::string& attributeName) { return getVertexAttribValue(attributeName); }
 
     void setUniformFloat(const std::string& uniformName, float value);
     void setUniformFloatv(const std::string& uniformName, ssize_t size, const float* pointer);
@@ -149,7 +148,7 @@ protected:
     bool _uniformAttributeValueDirty = true;
     std::unordered_map<std::string, GLint> _uniformsByName;
     std::unordered_map<GLint, UniformValue> _uniforms;
-    std::unordered_map<std::string, VertexAttribValue> _attributes;
+    std::unordered_map<std::string, AttributeValue> _attributes;
     std::unordered_map<std::string, int> _boundTextureUnits;
     int _textureUnitIndex = 4;
     uint32_t _vertexAttribsFlags = 0;

@@ -8,16 +8,16 @@ NS_QL_BEGIN
 GroupCommandManager::GroupCommandManager(Renderer* renderer) : _renderer(renderer) {}
 GroupCommandManager::~GroupCommandManager() {}
 
-int GroupCommandManager::getGroupID() {
+int GroupCommandManager::acquireQueueId() {
     if (!_renderer) return 0;
-    if (_unusedIDs.empty()) return _renderer->createRenderQueue();
-    const int id = _unusedIDs.back();
-    _unusedIDs.pop_back();
+    if (_freeIds.empty()) return _renderer->addRenderQueue();
+    const int id = _freeIds.back();
+    _freeIds.pop_back();
     return id;
 }
 
-void GroupCommandManager::releaseGroupID(int groupID) {
-    if (_renderer) _unusedIDs.push_back(groupID);
+void GroupCommandManager::releaseQueueId(int id) {
+    if (_renderer) _freeIds.push_back(id);
 }
 
 namespace {
@@ -35,21 +35,21 @@ GroupCommand::GroupCommand(Renderer* renderer) : _renderQueueID(0) {
     if (owner) _manager = owner->getGroupCommandManager();
     if (_manager) {
         _manager->retain();
-        _renderQueueID = _manager->getGroupID();
+        _renderQueueID = _manager->acquireQueueId();
     }
 }
 
 GroupCommand::~GroupCommand() {
     if (!_manager) return;
-    _manager->releaseGroupID(_renderQueueID);
+    _manager->releaseQueueId(_renderQueueID);
     _manager->release();
 }
 
 void GroupCommand::init(float globalOrder) {
     _globalOrder = globalOrder;
     if (!_manager) return;
-    _manager->releaseGroupID(_renderQueueID);
-    _renderQueueID = _manager->getGroupID();
+    _manager->releaseQueueId(_renderQueueID);
+    _renderQueueID = _manager->acquireQueueId();
 }
 
 NS_QL_END

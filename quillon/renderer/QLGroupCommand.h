@@ -14,16 +14,14 @@ class GroupCommandManager : public Ref {
 public:
     explicit GroupCommandManager(Renderer* renderer);
     ~GroupCommandManager() override;
-    int getGroupID();
-    void releaseGroupID(int groupID);
-    int acquireQueueId() { return getGroupID(); }
-    void releaseQueueId(int id) { releaseGroupID(id); }
+    int acquireQueueId();
+    void releaseQueueId(int id);
     // Called by the renderer as it goes: commands that outlive it then give their ids to nobody.
     void detachRenderer() { _renderer = nullptr; }
 
 protected:
     Renderer* _renderer;
-    std::vector<int> _unusedIDs;
+    std::vector<int> _freeIds;
 };
 
 class GroupCommand : public RenderCommand {

@@ -18,7 +18,7 @@ NS_QL_BEGIN
 
 MeshCommand::MeshCommand() { _type = Type::MESH_COMMAND; }
 
-MeshCommand::~MeshCommand() { releaseVAO(); }
+MeshCommand::~MeshCommand() { deleteVAO(); }
 
 void MeshCommand::init(float globalZOrder, Material* material, GLuint vertexBuffer, GLuint indexBuffer,
                        GLenum primitive, GLenum indexFormat, ssize_t indexCount, const Mat4& mv, uint32_t flags) {
@@ -29,7 +29,7 @@ void MeshCommand::init(float globalZOrder, Material* material, GLuint vertexBuff
     _primitive = primitive;
     _indexFormat = indexFormat;
     _indexCount = indexCount;
-    _mv = mv;
+    _modelView = mv;
     _material = material;
     _is3D = true;
 }
@@ -43,13 +43,13 @@ void MeshCommand::init(float globalZOrder, GLuint textureID, GLProgramState* glP
     RenderCommand::init(globalZOrder, mv, flags);
     _textureID = textureID;
     // The VAO records the buffers: other buffers need a new one.
-    if (_vao && (vertexBuffer != _vertexBuffer || indexBuffer != _indexBuffer)) releaseVAO();
+    if (_vao && (vertexBuffer != _vertexBuffer || indexBuffer != _indexBuffer)) deleteVAO();
     _vertexBuffer = vertexBuffer;
     _indexBuffer = indexBuffer;
     _primitive = primitive;
     _indexFormat = indexFormat;
     _indexCount = indexCount;
-    _mv = mv;
+    _modelView = mv;
     _glProgramState = glProgramState;
     _stateBlock = stateBlock;
     _is3D = true;
@@ -91,8 +91,8 @@ void MeshCommand::applyRenderState() {
     _stateBlock->bind();
 }
 
-void MeshCommand::buildVAO() {
-    releaseVAO();
+void MeshCommand::createVAO() {
+    deleteVAO();
     glext::genVertexArrays(1, &_vao);
     GL::bindVAO(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
@@ -107,7 +107,7 @@ void MeshCommand::buildVAO() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void MeshCommand::releaseVAO() {
+void MeshCommand::deleteVAO() {
     if (_vao) {
         glext::deleteVertexArrays(1, &_vao);
         _vao = 0;
@@ -117,7 +117,7 @@ void MeshCommand::releaseVAO() {
 
 void MeshCommand::preBatchDraw() {
     if (_material) return;
-    if (Configuration::getInstance()->supportsShareableVAO() && _vao == 0) buildVAO();
+    if (Configuration::getInstance()->supportsShareableVAO() && _vao == 0) createVAO();
     if (_vao) {
         GL::bindVAO(_vao);
         return;
@@ -135,7 +135,7 @@ void MeshCommand::batchDraw() {
         glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
         for (Pass* pass : _material->getTechnique()->getPasses()) {
-            pass->bind(_mv);
+            pass->bind(_modelView);
             bindPassAttributes(pass);
             glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
             countDraw();
@@ -145,7 +145,7 @@ void MeshCommand::batchDraw() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         return;
     }
-    _glProgramState->applyGLProgram(_mv);
+    _glProgramState->applyGLProgram(_modelView);
     applyRenderState();
     glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
     countDraw();
@@ -168,14 +168,14 @@ void MeshCommand::execute() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     if (_material) {
         for (Pass* pass : _material->getTechnique()->getPasses()) {
-            pass->bind(_mv, true);
+            pass->bind(_modelView, true);
             bindPassAttributes(pass);
             glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
             countDraw();
             pass->unbind();
         }
     } else {
-        _glProgramState->apply(_mv);
+        _glProgramState->apply(_modelView);
         applyRenderState();
         glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
         countDraw();

@@ -43,8 +43,8 @@ public:
     void applyRenderState();
 
 protected:
-    void buildVAO();
-    void releaseVAO();
+    void createVAO();
+    void deleteVAO();
     void countDraw() const;
     void bindPassAttributes(Pass* pass) const;
 
@@ -55,7 +55,7 @@ protected:
     GLenum _primitive = GL_TRIANGLES;
     GLenum _indexFormat = GL_UNSIGNED_SHORT;
     ssize_t _indexCount = 0;
-    Mat4 _mv;
+    Mat4 _modelView;
     Material* _material = nullptr;
     GLProgramState* _glProgramState = nullptr;
     RenderState::StateBlock* _stateBlock = nullptr;

@@ -18,16 +18,16 @@ void PrimitiveCommand::init(float globalOrder, GLuint textureID, GLProgramState*
     RenderCommand::init(globalOrder, mv, flags);
     _textureID = textureID;
     _glProgramState = glProgramState;
-    _blendType = blendType;
+    _blend = blendType;
     _primitive = primitive;
-    _mv = mv;
+    _modelView = mv;
 }
 
 void PrimitiveCommand::execute() const {
     if (!_glProgramState || !_primitive) return;
     GL::bindTexture2D(_textureID);
-    GL::blendFunc(_blendType.src, _blendType.dst);
-    _glProgramState->apply(_mv);
+    GL::blendFunc(_blend.src, _blend.dst);
+    _glProgramState->apply(_modelView);
     _primitive->draw();
     Director* director = Director::getInstanceIfExists();
     if (Renderer* renderer = director ? director->getRenderer() : nullptr) {

@@ -22,17 +22,17 @@ public:
 
     GLuint getTextureID() const { return _textureID; }
     GLProgramState* getGLProgramState() const { return _glProgramState; }
-    BlendFunc getBlendType() const { return _blendType; }
-    const Mat4& getModelView() const { return _mv; }
+    BlendFunc getBlendType() const { return _blend; }
+    const Mat4& getModelView() const { return _modelView; }
 
     void execute() const;
 
 protected:
     GLuint _textureID = 0;
     GLProgramState* _glProgramState = nullptr;
-    BlendFunc _blendType = BlendFunc::DISABLE;
+    BlendFunc _blend = BlendFunc::DISABLE;
     Primitive* _primitive = nullptr;
-    Mat4 _mv;
+    Mat4 _modelView;
 };
 
 NS_QL_END

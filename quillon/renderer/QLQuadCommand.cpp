@@ -18,13 +18,13 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glPr
     QLASSERT(!glProgramState || glProgramState->getVertexAttribsFlags() == 0,
              "No custom attributes are supported in QuadCommand");
     RenderCommand::init(globalOrder, mv, flags);
-    _quadsCount = quadCount;
+    _quadCount = quadCount;
     _quads = quads;
-    _mv = mv;
-    if (_textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
+    _modelView = mv;
+    if (_textureID != textureID || _blend.src != blendType.src || _blend.dst != blendType.dst ||
         _glProgramState != glProgramState) {
         _textureID = textureID;
-        _blendType = blendType;
+        _blend = blendType;
         _glProgramState = glProgramState;
         generateMaterialID();
     }
@@ -37,15 +37,15 @@ void QuadCommand::generateMaterialID() {
         _skipBatching = true;
         return;
     }
-    const uint32_t words[4] = {_glProgramState->getGLProgram()->getProgram(), _textureID, _blendType.src,
-                               _blendType.dst};
+    const uint32_t words[4] = {_glProgramState->getGLProgram()->getProgram(), _textureID, _blend.src,
+                               _blend.dst};
     _materialID = XXH32(words, sizeof(words), 0);
 }
 
 void QuadCommand::useMaterial() const {
     GL::bindTexture2D(_textureID);
-    GL::blendFunc(_blendType.src, _blendType.dst);
-    _glProgramState->applyGLProgram(_mv);
+    GL::blendFunc(_blend.src, _blend.dst);
+    _glProgramState->applyGLProgram(_modelView);
     _glProgramState->applyUniforms();
 }
 

@@ -23,10 +23,10 @@ public:
     uint32_t getMaterialID() const { return _materialID; }
     GLuint getTextureID() const { return _textureID; }
     ColoredTexturedQuad* getQuads() const { return _quads; }
-    ssize_t getQuadCount() const { return _quadsCount; }
+    ssize_t getQuadCount() const { return _quadCount; }
     GLProgramState* getGLProgramState() const { return _glProgramState; }
-    BlendFunc getBlendType() const { return _blendType; }
-    const Mat4& getModelView() const { return _mv; }
+    BlendFunc getBlendType() const { return _blend; }
+    const Mat4& getModelView() const { return _modelView; }
 
 protected:
     void generateMaterialID();
@@ -34,10 +34,10 @@ protected:
     uint32_t _materialID = 0;
     GLuint _textureID = 0;
     GLProgramState* _glProgramState = nullptr;
-    BlendFunc _blendType = BlendFunc::DISABLE;
+    BlendFunc _blend = BlendFunc::DISABLE;
     ColoredTexturedQuad* _quads = nullptr;
-    ssize_t _quadsCount = 0;
-    Mat4 _mv;
+    ssize_t _quadCount = 0;
+    Mat4 _modelView;
 };
 
 NS_QL_END

@@ -28,6 +28,12 @@ struct ColoredTexturedVertex2D {
 };
 static_assert(sizeof(ColoredTexturedVertex2D) == 20, "the 2D vertex layout is 20 bytes");
 
+// Three 2D vertices: a draw node writes its triangles whole.
+struct ColoredTexturedTriangle2D {
+    ColoredTexturedVertex2D a, b, c;
+};
+static_assert(sizeof(ColoredTexturedTriangle2D) == 60, "a 2D triangle is three vertices");
+
 // Corners in the order top-left, bottom-left, top-right, bottom-right; quad k uses the indices
 // 4k, 4k+1, 4k+2, 4k+3, 4k+2, 4k+1.
 struct ColoredTexturedQuad {

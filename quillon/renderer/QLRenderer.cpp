@@ -126,21 +126,21 @@ void RenderQueue::restoreRenderState() {
 
 Renderer::Renderer() {
     _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
-    _commandGroupStack.push(0);
-    _renderGroups.emplace_back();
-    _batchedCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
-    _batchQuadCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+    _groupStack.push(0);
+    _renderQueues.emplace_back();
+    _pendingTriangles.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+    _pendingQuads.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
 }
 
 Renderer::~Renderer() {
-    _renderGroups.clear();
+    _renderQueues.clear();
     if (_groupCommandManager) _groupCommandManager->detachRenderer();
     QL_SAFE_RELEASE(_groupCommandManager);
-    if (_glViewAssigned) {
-        glDeleteBuffers(2, _buffersVBO);
-        glDeleteBuffers(2, _quadbuffersVBO);
+    if (_glViewReady) {
+        glDeleteBuffers(2, _triVBO);
+        glDeleteBuffers(2, _quadVBO);
         if (_usesVAO) {
-            glext::deleteVertexArrays(1, &_buffersVAO);
+            glext::deleteVertexArrays(1, &_triVAO);
             glext::deleteVertexArrays(1, &_quadVAO);
             GL::bindVAO(0);
         }
@@ -148,38 +148,38 @@ Renderer::~Renderer() {
 }
 
 void Renderer::initGLView() {
-    setupBuffer();
-    _glViewAssigned = true;
+    setupBuffers();
+    _glViewReady = true;
 }
 
-void Renderer::setupBuffer() {
+void Renderer::setupBuffers() {
     _usesVAO = Configuration::getInstance()->supportsShareableVAO();
     if (_usesVAO) {
         setupVBOAndVAO();
     } else {
-        setupVBO();
+        setupPlainVBO();
     }
 }
 
 void Renderer::setupVBOAndVAO() {
-    glext::genVertexArrays(1, &_buffersVAO);
-    GL::bindVAO(_buffersVAO);
-    glGenBuffers(2, &_buffersVBO[0]);
+    glext::genVertexArrays(1, &_triVAO);
+    GL::bindVAO(_triVAO);
+    glGenBuffers(2, &_triVBO[0]);
     // The batch buffers get their store from the first batch, sized to it (each batch gives them
     // a new one): a store made here would be zeroed by the driver, 65,536 vertices of it.
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _triVBO[0]);
     vertexLayoutPointers();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _triVBO[1]);
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glext::genVertexArrays(1, &_quadVAO);
     GL::bindVAO(_quadVAO);
-    glGenBuffers(2, &_quadbuffersVBO[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
+    glGenBuffers(2, &_quadVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVBO[0]);
     vertexLayoutPointers();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
     uploadQuadPattern();
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -195,9 +195,9 @@ void Renderer::uploadQuadPattern() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(pattern[0]) * pattern.size(), pattern.data(), GL_STATIC_DRAW);
 }
 
-void Renderer::setupVBO() {
-    glGenBuffers(2, &_buffersVBO[0]);
-    glGenBuffers(2, &_quadbuffersVBO[0]);
+void Renderer::setupPlainVBO() {
+    glGenBuffers(2, &_triVBO[0]);
+    glGenBuffers(2, &_quadVBO[0]);
     mapBuffers();
 }
 
@@ -205,7 +205,7 @@ void Renderer::setupVBO() {
 // batch (see setupVBOAndVAO).
 void Renderer::mapBuffers() {
     GL::bindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
     uploadQuadPattern();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     QL_CHECK_GL_ERROR();
@@ -216,28 +216,28 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue) {
     QLASSERT(renderQueue >= 0, "Invalid render queue");
     QLASSERT(command && command->getType() != RenderCommand::Type::UNKNOWN_COMMAND, "Invalid Command Type");
     // An id the group-command manager never handed out would index past the queues.
-    QLASSERT(renderQueue < static_cast<int>(_renderGroups.size()), "Invalid render queue");
-    if (_isRendering || renderQueue < 0 || renderQueue >= static_cast<int>(_renderGroups.size()) || !command ||
+    QLASSERT(renderQueue < static_cast<int>(_renderQueues.size()), "Invalid render queue");
+    if (_isRendering || renderQueue < 0 || renderQueue >= static_cast<int>(_renderQueues.size()) || !command ||
         command->getType() == RenderCommand::Type::UNKNOWN_COMMAND)
         return;
-    _renderGroups[renderQueue].push_back(command);
+    _renderQueues[renderQueue].push_back(command);
 }
 
 void Renderer::pushGroup(int renderQueueID) {
     QLASSERT(!_isRendering, "Cannot change render queue while rendering");
-    _commandGroupStack.push(renderQueueID);
+    _groupStack.push(renderQueueID);
     _currentGroup = renderQueueID;
 }
 
 void Renderer::popGroup() {
     QLASSERT(!_isRendering, "Cannot change render queue while rendering");
-    if (_commandGroupStack.size() > 1) _commandGroupStack.pop();
-    _currentGroup = _commandGroupStack.top();
+    if (_groupStack.size() > 1) _groupStack.pop();
+    _currentGroup = _groupStack.top();
 }
 
-int Renderer::createRenderQueue() {
-    _renderGroups.emplace_back();
-    return static_cast<int>(_renderGroups.size()) - 1;
+int Renderer::addRenderQueue() {
+    _renderQueues.emplace_back();
+    return static_cast<int>(_renderQueues.size()) - 1;
 }
 
 // A quad, as most sprites are: the vertices copied whole and their positions transformed in one
@@ -247,9 +247,9 @@ inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
     const Mat4 modelView = cmd->getModelView();
     const ColoredTexturedVertex* source = cmd->getVertices();
     const unsigned short* indices = cmd->getIndices();
-    const int firstVertex = _filledVertex;
-    const int firstIndex = _filledIndex;
-    ColoredTexturedVertex* target = &_verts[firstVertex];
+    const int firstVertex = _triVertexCount;
+    const int firstIndex = _triIndexCount;
+    ColoredTexturedVertex* target = &_triVertices[firstVertex];
     std::memcpy(static_cast<void*>(target), source, 4 * sizeof(ColoredTexturedVertex));
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
@@ -258,13 +258,13 @@ inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
     }
     if (_indicesFollowQuadPattern) {
         if (isQuadPattern(indices)) {
-            _filledVertex = firstVertex + 4;
-            _filledIndex = firstIndex + 6;
+            _triVertexCount = firstVertex + 4;
+            _triIndexCount = firstIndex + 6;
             return;
         }
         writeQuadPatternIndices();
     }
-    GLushort* targetIndices = &_indices[firstIndex];
+    GLushort* targetIndices = &_triIndices[firstIndex];
 #if defined(__SSE2__)
     const __m128i offset = _mm_set1_epi16(static_cast<short>(firstVertex));
     const __m128i low = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
@@ -276,8 +276,8 @@ inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
 #else
     for (int i = 0; i < 6; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
 #endif
-    _filledVertex = firstVertex + 4;
-    _filledIndex = firstIndex + 6;
+    _triVertexCount = firstVertex + 4;
+    _triIndexCount = firstIndex + 6;
 }
 
 // The common triangles command of a 2D frame, one after another of its kind: no mesh or quad batch
@@ -285,17 +285,17 @@ inline void Renderer::fillQuad(const TrianglesCommand* cmd) {
 // with nothing done, for anything else, which processRenderCommand handles (with the same result
 // for this case).
 inline bool Renderer::batchTriangles(RenderCommand* command) {
-    if (command->getType() != RenderCommand::Type::TRIANGLES_COMMAND || _lastBatchedMeshCommand || _numberQuads > 0)
+    if (command->getType() != RenderCommand::Type::TRIANGLES_COMMAND || _lastMeshCommand || _pendingQuadCount > 0)
         return false;
     auto* cmd = static_cast<TrianglesCommand*>(command);
-    if (cmd->isSkipBatching() || _filledVertex + cmd->getVertexCount() > VBO_SIZE ||
-        _filledIndex + cmd->getIndexCount() > INDEX_VBO_SIZE)
+    if (cmd->isSkipBatching() || _triVertexCount + cmd->getVertexCount() > VBO_SIZE ||
+        _triIndexCount + cmd->getIndexCount() > INDEX_VBO_SIZE)
         return false;
-    _batchedCommands.push_back(cmd);
+    _pendingTriangles.push_back(cmd);
     if (cmd->getVertexCount() == 4 && cmd->getIndexCount() == 6) {
         fillQuad(cmd);
     } else {
-        fillVerticesAndIndices(cmd);
+        appendTriangles(cmd);
     }
     return true;
 }
@@ -323,11 +323,11 @@ void Renderer::processRenderCommand(RenderCommand* command) {
     const auto commandType = command->getType();
     if (commandType == RenderCommand::Type::TRIANGLES_COMMAND) {
         // Checked here: most commands of a 2D frame follow one of their own kind.
-        if (_lastBatchedMeshCommand) flush3D();
-        if (_numberQuads > 0) flushQuads();
+        if (_lastMeshCommand) flush3D();
+        if (_pendingQuadCount > 0) flushQuads();
         auto* cmd = static_cast<TrianglesCommand*>(command);
-        if (cmd->isSkipBatching() || _filledVertex + cmd->getVertexCount() > VBO_SIZE ||
-            _filledIndex + cmd->getIndexCount() > INDEX_VBO_SIZE) {
+        if (cmd->isSkipBatching() || _triVertexCount + cmd->getVertexCount() > VBO_SIZE ||
+            _triIndexCount + cmd->getIndexCount() > INDEX_VBO_SIZE) {
             QLASSERT(cmd->getVertexCount() >= 0 && cmd->getVertexCount() < VBO_SIZE,
                      "VBO for vertex is not big enough, please break the data down or use customized render command");
             QLASSERT(cmd->getIndexCount() >= 0 && cmd->getIndexCount() < INDEX_VBO_SIZE,
@@ -335,31 +335,31 @@ void Renderer::processRenderCommand(RenderCommand* command) {
             drawBatchedTriangles();
             if (cmd->getVertexCount() > VBO_SIZE || cmd->getIndexCount() > INDEX_VBO_SIZE) return;
         }
-        _batchedCommands.push_back(cmd);
+        _pendingTriangles.push_back(cmd);
         if (cmd->getVertexCount() == 4 && cmd->getIndexCount() == 6) {
             fillQuad(cmd);
         } else {
-            fillVerticesAndIndices(cmd);
+            appendTriangles(cmd);
         }
         if (cmd->isSkipBatching()) drawBatchedTriangles();
     } else if (commandType == RenderCommand::Type::QUAD_COMMAND) {
         flush3D();
         flushTriangles();
         auto* cmd = static_cast<QuadCommand*>(command);
-        if (cmd->isSkipBatching() || (_numberQuads + cmd->getQuadCount()) * 4 > VBO_SIZE) {
+        if (cmd->isSkipBatching() || (_pendingQuadCount + cmd->getQuadCount()) * 4 > VBO_SIZE) {
             QLASSERT(cmd->getQuadCount() >= 0 && cmd->getQuadCount() * 4 < VBO_SIZE,
                      "VBO for vertex is not big enough, please break the data down or use customized render command");
             drawBatchedQuads();
             if (cmd->getQuadCount() * 4 > VBO_SIZE) return;
         }
-        _batchQuadCommands.push_back(cmd);
-        fillQuads(cmd);
+        _pendingQuads.push_back(cmd);
+        appendQuads(cmd);
         if (cmd->isSkipBatching()) drawBatchedQuads();
     } else if (commandType == RenderCommand::Type::MESH_COMMAND) {
         flush2D();
         auto* cmd = static_cast<MeshCommand*>(command);
-        if (!cmd->isSkipBatching() && _lastBatchedMeshCommand &&
-            _lastBatchedMeshCommand->getMaterialID() == cmd->getMaterialID()) {
+        if (!cmd->isSkipBatching() && _lastMeshCommand &&
+            _lastMeshCommand->getMaterialID() == cmd->getMaterialID()) {
             cmd->batchDraw();
             return;
         }
@@ -369,13 +369,13 @@ void Renderer::processRenderCommand(RenderCommand* command) {
         } else {
             cmd->preBatchDraw();
             cmd->batchDraw();
-            _lastBatchedMeshCommand = cmd;
+            _lastMeshCommand = cmd;
         }
     } else if (commandType == RenderCommand::Type::GROUP_COMMAND) {
         flush();
         const int renderQueueID = static_cast<GroupCommand*>(command)->getRenderQueueID();
-        if (renderQueueID >= 0 && renderQueueID < static_cast<int>(_renderGroups.size()))
-            visitRenderQueue(_renderGroups[renderQueueID]);
+        if (renderQueueID >= 0 && renderQueueID < static_cast<int>(_renderQueues.size()))
+            visitRenderQueue(_renderQueues[renderQueueID]);
     } else if (commandType == RenderCommand::Type::CUSTOM_COMMAND) {
         flush();
         static_cast<CustomCommand*>(command)->execute();
@@ -410,7 +410,7 @@ void Renderer::setGLStateForList(int list) {
         }
         return;
     }
-    if (_isDepthTestFor2D) {
+    if (_depthTestFor2D) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     } else {
@@ -419,8 +419,8 @@ void Renderer::setGLStateForList(int list) {
     }
     glEnable(GL_BLEND);
     if (def) {
-        def->setDepthTest(_isDepthTestFor2D);
-        def->setDepthWrite(_isDepthTestFor2D);
+        def->setDepthTest(_depthTestFor2D);
+        def->setDepthWrite(_depthTestFor2D);
         def->setBlend(true);
     }
     glDisable(GL_CULL_FACE);
@@ -448,24 +448,24 @@ void Renderer::visitRenderQueue(RenderQueue& queue) {
 
 void Renderer::render() {
     _isRendering = true;
-    if (_glViewAssigned) {
-        for (auto& queue : _renderGroups) queue.sort();
-        visitRenderQueue(_renderGroups[0]);
+    if (_glViewReady) {
+        for (auto& queue : _renderQueues) queue.sort();
+        visitRenderQueue(_renderQueues[0]);
     }
     clean();
     _isRendering = false;
 }
 
 void Renderer::clean() {
-    for (auto& queue : _renderGroups) queue.clear();
-    _batchedCommands.clear();
-    _batchQuadCommands.clear();
-    _filledVertex = 0;
-    _filledIndex = 0;
+    for (auto& queue : _renderQueues) queue.clear();
+    _pendingTriangles.clear();
+    _pendingQuads.clear();
+    _triVertexCount = 0;
+    _triIndexCount = 0;
     _indicesFollowQuadPattern = true;
-    _numberQuads = 0;
-    _lastMaterialID = 0;
-    _lastBatchedMeshCommand = nullptr;
+    _pendingQuadCount = 0;
+    _lastMaterialId = 0;
+    _lastMeshCommand = nullptr;
 }
 
 void Renderer::clear() {
@@ -499,7 +499,7 @@ void Renderer::setDepthTest(bool enable) {
         glDisable(GL_DEPTH_TEST);
         if (def) def->setDepthTest(false);
     }
-    _isDepthTestFor2D = enable;
+    _depthTestFor2D = enable;
     QL_CHECK_GL_ERROR();
 }
 
@@ -512,12 +512,12 @@ inline bool Renderer::isQuadPattern(const unsigned short* indices) {
 
 // The batch so far as indices of its own: what the quad pattern holds for its quads.
 void Renderer::writeQuadPatternIndices() {
-    // Whole quads of the pattern; past _filledIndex, what the next command writes over.
-    fillQuadIndices(_indices, (_filledIndex + 5) / 6);
+    // Whole quads of the pattern; past _triIndexCount, what the next command writes over.
+    fillQuadIndices(_triIndices, (_triIndexCount + 5) / 6);
     _indicesFollowQuadPattern = false;
 }
 
-void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
+void Renderer::appendTriangles(const TrianglesCommand* cmd) {
     if (_indicesFollowQuadPattern) writeQuadPatternIndices();
     // Each vertex written once: its colour and coordinates copied, its position transformed from
     // the command's (no copy first and transform in place after). The matrix, counts and offsets
@@ -527,10 +527,10 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
     const ColoredTexturedVertex* source = cmd->getVertices();
     const ssize_t vertexCount = cmd->getVertexCount();
     const ssize_t indexCount = cmd->getIndexCount();
-    const int firstVertex = _filledVertex;
-    const int firstIndex = _filledIndex;
-    ColoredTexturedVertex* target = &_verts[firstVertex];
-    GLushort* targetIndices = &_indices[firstIndex];
+    const int firstVertex = _triVertexCount;
+    const int firstIndex = _triIndexCount;
+    ColoredTexturedVertex* target = &_triVertices[firstVertex];
+    GLushort* targetIndices = &_triIndices[firstIndex];
     const unsigned short* indices = cmd->getIndices();
     for (ssize_t i = 0; i < vertexCount; ++i) {
         modelView.transformPoint(source[i].position, &target[i].position);
@@ -540,63 +540,63 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* cmd) {
                     sizeof(ColoredTexturedVertex) - offsetof(ColoredTexturedVertex, color));
     }
     for (ssize_t i = 0; i < indexCount; ++i) targetIndices[i] = static_cast<GLushort>(firstVertex + indices[i]);
-    _filledVertex = firstVertex + static_cast<int>(vertexCount);
-    _filledIndex = firstIndex + static_cast<int>(indexCount);
+    _triVertexCount = firstVertex + static_cast<int>(vertexCount);
+    _triIndexCount = firstIndex + static_cast<int>(indexCount);
 }
 
-void Renderer::fillQuads(const QuadCommand* cmd) {
+void Renderer::appendQuads(const QuadCommand* cmd) {
     const Mat4& modelView = cmd->getModelView();
     const ColoredTexturedVertex* quads = reinterpret_cast<const ColoredTexturedVertex*>(cmd->getQuads());
     for (ssize_t i = 0; i < cmd->getQuadCount() * 4; ++i) {
-        _quadVerts[i + _numberQuads * 4] = quads[i];
-        modelView.transformPoint(quads[i].position, &_quadVerts[i + _numberQuads * 4].position);
+        _quadVertices[i + _pendingQuadCount * 4] = quads[i];
+        modelView.transformPoint(quads[i].position, &_quadVertices[i + _pendingQuadCount * 4].position);
     }
-    _numberQuads += static_cast<int>(cmd->getQuadCount());
+    _pendingQuadCount += static_cast<int>(cmd->getQuadCount());
 }
 
 void Renderer::drawBatchedTriangles() {
-    if (_filledVertex <= 0 || _filledIndex <= 0 || _batchedCommands.empty()) return;
+    if (_triVertexCount <= 0 || _triIndexCount <= 0 || _pendingTriangles.empty()) return;
     if (_usesVAO) {
-        GL::bindVAO(_buffersVAO);
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * _filledVertex, nullptr, GL_DYNAMIC_DRAW);
-        glext::uploadMapped(GL_ARRAY_BUFFER, _verts, sizeof(_verts[0]) * _filledVertex);
+        GL::bindVAO(_triVAO);
+        glBindBuffer(GL_ARRAY_BUFFER, _triVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_triVertices[0]) * _triVertexCount, nullptr, GL_DYNAMIC_DRAW);
+        glext::uploadMapped(GL_ARRAY_BUFFER, _triVertices, sizeof(_triVertices[0]) * _triVertexCount);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(_verts[0]) * _filledVertex, _verts, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, _triVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_triVertices[0]) * _triVertexCount, _triVertices, GL_DYNAMIC_DRAW);
         plainVertexLayout();
     }
     // A batch of quads alone draws with the fixed quad pattern, uploaded once; any other uploads
     // its own indices.
     if (_indicesFollowQuadPattern) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
     } else {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _filledIndex, _indices, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _triVBO[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_triIndices[0]) * _triIndexCount, _triIndices, GL_STATIC_DRAW);
     }
 
     int indexToDraw = 0;
     int startIndex = 0;
-    for (const auto* cmd : _batchedCommands) {
+    for (const auto* cmd : _pendingTriangles) {
         const uint32_t newMaterialID = cmd->getMaterialID();
-        if (_lastMaterialID != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
+        if (_lastMaterialId != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
             if (indexToDraw > 0) {
                 glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
-                               reinterpret_cast<GLvoid*>(sizeof(_indices[0]) * startIndex));
+                               reinterpret_cast<GLvoid*>(sizeof(_triIndices[0]) * startIndex));
                 _drawnBatches++;
                 _drawnVertices += indexToDraw;
                 startIndex += indexToDraw;
                 indexToDraw = 0;
             }
             cmd->useMaterial();
-            _lastMaterialID = newMaterialID;
+            _lastMaterialId = newMaterialID;
         }
         indexToDraw += static_cast<int>(cmd->getIndexCount());
     }
     if (indexToDraw > 0) {
         glDrawElements(GL_TRIANGLES, indexToDraw, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<GLvoid*>(sizeof(_indices[0]) * startIndex));
+                       reinterpret_cast<GLvoid*>(sizeof(_triIndices[0]) * startIndex));
         _drawnBatches++;
         _drawnVertices += indexToDraw;
     }
@@ -606,32 +606,32 @@ void Renderer::drawBatchedTriangles() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    _batchedCommands.clear();
-    _filledVertex = 0;
-    _filledIndex = 0;
+    _pendingTriangles.clear();
+    _triVertexCount = 0;
+    _triIndexCount = 0;
     _indicesFollowQuadPattern = true;
 }
 
 void Renderer::drawBatchedQuads() {
-    if (_numberQuads <= 0 || _batchQuadCommands.empty()) return;
+    if (_pendingQuadCount <= 0 || _pendingQuads.empty()) return;
     if (_usesVAO) {
         GL::bindVAO(_quadVAO);
-        glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * _numberQuads * 4, nullptr, GL_DYNAMIC_DRAW);
-        glext::uploadMapped(GL_ARRAY_BUFFER, _quadVerts, sizeof(_quadVerts[0]) * _numberQuads * 4);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+        glBindBuffer(GL_ARRAY_BUFFER, _quadVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVertices[0]) * _pendingQuadCount * 4, nullptr, GL_DYNAMIC_DRAW);
+        glext::uploadMapped(GL_ARRAY_BUFFER, _quadVertices, sizeof(_quadVertices[0]) * _pendingQuadCount * 4);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _quadbuffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVerts[0]) * _numberQuads * 4, _quadVerts, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, _quadVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_quadVertices[0]) * _pendingQuadCount * 4, _quadVertices, GL_DYNAMIC_DRAW);
         plainVertexLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadbuffersVBO[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
     }
 
     int indexToDraw = 0;
     int startIndex = 0;
-    for (const auto* cmd : _batchQuadCommands) {
+    for (const auto* cmd : _pendingQuads) {
         const uint32_t newMaterialID = cmd->getMaterialID();
-        if (_lastMaterialID != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
+        if (_lastMaterialId != newMaterialID || newMaterialID == MATERIAL_ID_DO_NOT_BATCH) {
             if (indexToDraw > 0) {
                 drawQuadRun(startIndex / 6, indexToDraw / 6);
                 _drawnBatches++;
@@ -639,7 +639,7 @@ void Renderer::drawBatchedQuads() {
                 startIndex += indexToDraw;
                 indexToDraw = 0;
             }
-            _lastMaterialID = newMaterialID;
+            _lastMaterialId = newMaterialID;
             cmd->useMaterial();
         }
         indexToDraw += static_cast<int>(cmd->getQuadCount() * 6);
@@ -656,8 +656,8 @@ void Renderer::drawBatchedQuads() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    _batchQuadCommands.clear();
-    _numberQuads = 0;
+    _pendingQuads.clear();
+    _pendingQuadCount = 0;
 }
 
 void Renderer::flush() {
@@ -671,23 +671,23 @@ void Renderer::flush2D() {
 }
 
 void Renderer::flushQuads() {
-    if (_numberQuads > 0) {
+    if (_pendingQuadCount > 0) {
         drawBatchedQuads();
-        _lastMaterialID = 0;
+        _lastMaterialId = 0;
     }
 }
 
 void Renderer::flushTriangles() {
-    if (_filledIndex > 0) {
+    if (_triIndexCount > 0) {
         drawBatchedTriangles();
-        _lastMaterialID = 0;
+        _lastMaterialId = 0;
     }
 }
 
 void Renderer::flush3D() {
-    if (_lastBatchedMeshCommand) {
-        _lastBatchedMeshCommand->postBatchDraw();
-        _lastBatchedMeshCommand = nullptr;
+    if (_lastMeshCommand) {
+        _lastMeshCommand->postBatchDraw();
+        _lastMeshCommand = nullptr;
     }
 }
 

@@ -88,8 +88,8 @@ public:
     // form below, which reports it.
     void addCommand(RenderCommand* command) {
         if (!_isRendering && command && command->getType() != RenderCommand::Type::UNKNOWN_COMMAND &&
-            _currentGroup >= 0 && _currentGroup < static_cast<int>(_renderGroups.size())) {
-            _renderGroups[static_cast<size_t>(_currentGroup)].push_back(command);
+            _currentGroup >= 0 && _currentGroup < static_cast<int>(_renderQueues.size())) {
+            _renderQueues[static_cast<size_t>(_currentGroup)].push_back(command);
             return;
         }
         addCommand(command, _currentGroup);
@@ -98,9 +98,8 @@ public:
     void addCommand(RenderCommand* command, int renderQueue);
     void pushGroup(int renderQueueID);
     void popGroup();
-    int createRenderQueue();
-    int addRenderQueue() { return createRenderQueue(); }
-    size_t getRenderQueueCount() const { return _renderGroups.size(); }
+    int addRenderQueue();
+    size_t getRenderQueueCount() const { return _renderQueues.size(); }
 
     void render();
     void clean();
@@ -130,9 +129,9 @@ public:
     bool isRendering() const { return _isRendering; }
 
 protected:
-    void setupBuffer();
+    void setupBuffers();
     void setupVBOAndVAO();
-    void setupVBO();
+    void setupPlainVBO();
     // Uploads the quad index pattern into the bound element buffer.
     void uploadQuadPattern();
     void mapBuffers();
@@ -140,26 +139,26 @@ protected:
     void drawBatchedQuads();
     void processRenderCommand(RenderCommand* command);
     void visitRenderQueue(RenderQueue& queue);
-    void fillVerticesAndIndices(const TrianglesCommand* cmd);
+    void appendTriangles(const TrianglesCommand* cmd);
     void fillQuad(const TrianglesCommand* cmd);
     static bool isQuadPattern(const unsigned short* indices);
     void writeQuadPatternIndices();
     bool batchTriangles(RenderCommand* command);
     static void fetchCommandsAhead(RenderCommand* const* commands, size_t i, size_t count);
-    void fillQuads(const QuadCommand* cmd);
+    void appendQuads(const QuadCommand* cmd);
     void setGLStateForList(int list);
     // Takes the culling view from the visiting camera (see _cullView).
     void refreshCullView(const Camera* camera);
 
     Color4F _clearColor = Color4F::BLACK;
-    std::stack<int> _commandGroupStack;
-    // The top of _commandGroupStack, where addCommand puts a command.
+    std::stack<int> _groupStack;
+    // The top of _groupStack, where addCommand puts a command.
     int _currentGroup = 0;
-    std::vector<RenderQueue> _renderGroups;
-    uint32_t _lastMaterialID = 0;
-    MeshCommand* _lastBatchedMeshCommand = nullptr;
-    std::vector<TrianglesCommand*> _batchedCommands;
-    std::vector<QuadCommand*> _batchQuadCommands;
+    std::vector<RenderQueue> _renderQueues;
+    uint32_t _lastMaterialId = 0;
+    MeshCommand* _lastMeshCommand = nullptr;
+    std::vector<TrianglesCommand*> _pendingTriangles;
+    std::vector<QuadCommand*> _pendingQuads;
 
     // The batch arrays are raw storage: an array of ColoredTexturedVertex would construct (zero)
     // all 65,536 of its vertices, 3 MB written at start, where a frame fills only the vertices it
@@ -169,26 +168,26 @@ protected:
     };
     VertexSlot _vertSlots[VBO_SIZE];
     VertexSlot _quadVertSlots[VBO_SIZE];
-    ColoredTexturedVertex* const _verts = reinterpret_cast<ColoredTexturedVertex*>(_vertSlots);
-    GLushort _indices[INDEX_VBO_SIZE];
-    GLuint _buffersVAO = 0;
-    GLuint _buffersVBO[2] = {0, 0};
+    ColoredTexturedVertex* const _triVertices = reinterpret_cast<ColoredTexturedVertex*>(_vertSlots);
+    GLushort _triIndices[INDEX_VBO_SIZE];
+    GLuint _triVAO = 0;
+    GLuint _triVBO[2] = {0, 0};
 
-    ColoredTexturedVertex* const _quadVerts = reinterpret_cast<ColoredTexturedVertex*>(_quadVertSlots);
+    ColoredTexturedVertex* const _quadVertices = reinterpret_cast<ColoredTexturedVertex*>(_quadVertSlots);
     GLuint _quadVAO = 0;
-    GLuint _quadbuffersVBO[2] = {0, 0};
+    GLuint _quadVBO[2] = {0, 0};
 
-    int _filledVertex = 0;
-    int _filledIndex = 0;
+    int _triVertexCount = 0;
+    int _triIndexCount = 0;
     // Every command of the triangles batch so far is a quad of the quad pattern's indices: the
     // batch's own indices are not written, and it draws with the quad index buffer.
     bool _indicesFollowQuadPattern = true;
-    int _numberQuads = 0;
-    bool _glViewAssigned = false;
+    int _pendingQuadCount = 0;
+    bool _glViewReady = false;
     ssize_t _drawnBatches = 0;
     ssize_t _drawnVertices = 0;
     bool _isRendering = false;
-    bool _isDepthTestFor2D = false;
+    bool _depthTestFor2D = false;
     bool _usesVAO = false;
     GroupCommandManager* _groupCommandManager = nullptr;
     // What the visibility test needs of the camera being visited, taken once per visit (camera

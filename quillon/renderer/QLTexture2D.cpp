@@ -155,15 +155,6 @@ const char* sourceName(PF source) {
     }
 }
 
-int sourceBytes(PF source) {
-    switch (source) {
-        case PF::I8: return 1;
-        case PF::AI88: return 2;
-        case PF::RGB888: return 3;
-        default: return 4;
-    }
-}
-
 }  // namespace
 
 const Texture2D::PixelFormatInfoMap& Texture2D::getPixelFormatInfoMap() { return s_pixelFormatInfoTables; }
@@ -209,23 +200,56 @@ Texture2D::PixelFormat Texture2D::convertDataToFormat(const unsigned char* data,
             sourceName(originFormat), static_cast<int>(format), sourceName(originFormat));
         return passThrough();
     }
-    const ssize_t pixels = dataLen / sourceBytes(originFormat);
-    const ssize_t length = pixels * (bitsPerPixelForFormat(format) / 8);
+    switch (originFormat) {
+        case PF::I8: return convertI8ToFormat(data, dataLen, format, outData, outDataLen);
+        case PF::AI88: return convertAI88ToFormat(data, dataLen, format, outData, outDataLen);
+        case PF::RGB888: return convertRGB888ToFormat(data, dataLen, format, outData, outDataLen);
+        default: return convertRGBA8888ToFormat(data, dataLen, format, outData, outDataLen);
+    }
+}
+
+namespace {
+// The body of the four per-source converters: a new buffer of `format` pixels, or the source
+// itself when there is no memory for one.
+template <int kSourceBytes>
+PF convertFrom(const unsigned char* data, ssize_t dataLen, PF originFormat, PF format, unsigned char** outData,
+               ssize_t* outDataLen) {
+    const ssize_t pixels = dataLen / kSourceBytes;
+    const ssize_t length = pixels * (Texture2D::bitsPerPixelForFormat(format) / 8);
     auto* out = static_cast<unsigned char*>(malloc(length > 0 ? length : 1));
     if (!out) {
         // Upload the source as it is rather than write through a null pointer.
         log("quillon: Texture2D: not enough memory to convert %zd pixels", pixels);
-        return passThrough();
+        *outData = const_cast<unsigned char*>(data);
+        *outDataLen = dataLen;
+        return originFormat;
     }
-    switch (originFormat) {
-        case PF::I8: convertPixels<1>(data, pixels, format, out); break;
-        case PF::AI88: convertPixels<2>(data, pixels, format, out); break;
-        case PF::RGB888: convertPixels<3>(data, pixels, format, out); break;
-        default: convertPixels<4>(data, pixels, format, out); break;
-    }
+    convertPixels<kSourceBytes>(data, pixels, format, out);
     *outData = out;
     *outDataLen = length;
     return format;
+}
+}  // namespace
+
+Texture2D::PixelFormat Texture2D::convertI8ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                                    unsigned char** outData, ssize_t* outDataLen) {
+    return convertFrom<1>(data, dataLen, PF::I8, format, outData, outDataLen);
+}
+
+Texture2D::PixelFormat Texture2D::convertAI88ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                                      unsigned char** outData, ssize_t* outDataLen) {
+    return convertFrom<2>(data, dataLen, PF::AI88, format, outData, outDataLen);
+}
+
+Texture2D::PixelFormat Texture2D::convertRGB888ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                                        unsigned char** outData, ssize_t* outDataLen) {
+    return convertFrom<3>(data, dataLen, PF::RGB888, format, outData, outDataLen);
+}
+
+Texture2D::PixelFormat Texture2D::convertRGBA8888ToFormat(const unsigned char* data, ssize_t dataLen,
+                                                          PixelFormat format, unsigned char** outData,
+                                                          ssize_t* outDataLen) {
+    return convertFrom<4>(data, dataLen, PF::RGBA8888, format, outData, outDataLen);
 }
 
 Texture2D::Texture2D() {}
@@ -371,7 +395,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
     return true;
 }
 
-bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int width, int height) {
+bool Texture2D::updateSubImage(const void* data, int offsetX, int offsetY, int width, int height) {
     if (!_name) return false;
     auto it = s_pixelFormatInfoTables.find(_pixelFormat);
     if (it == s_pixelFormatInfoTables.end() || it->second.compressed) return false;

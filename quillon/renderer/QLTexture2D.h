@@ -152,7 +152,7 @@ public:
 
     // Replaces a rectangle of level 0 with data in the texture's format; false without a GL
     // name or when the format has no upload entry.
-    bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
+    bool updateSubImage(const void* data, int offsetX, int offsetY, int width, int height);
 
     void setTexParameters(const TexParams& texParams);
     void setAntiAliasTexParameters();
@@ -182,6 +182,15 @@ public:
     Rect getSpriteFrameCapInset(SpriteFrame* spriteFrame) const;
 
 protected:
+    // One per source format convertDataToFormat takes, each from that format to `format`.
+    static PixelFormat convertI8ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                         unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertAI88ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                           unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertRGB888ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                             unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertRGBA8888ToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat format,
+                                               unsigned char** outData, ssize_t* outDataLen);
     void deleteName();
 
     PixelFormat _pixelFormat = PixelFormat::AUTO;

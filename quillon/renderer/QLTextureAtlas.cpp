@@ -27,9 +27,9 @@ TextureAtlas::TextureAtlas() {}
 TextureAtlas::~TextureAtlas() {
     free(_quads);
     free(_indices);
-    if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
-    if (_usesVAO && _VAOname) {
-        glext::deleteVertexArrays(1, &_VAOname);
+    if (_atlasVBO[0] || _atlasVBO[1]) glDeleteBuffers(2, _atlasVBO);
+    if (_usesVAO && _atlasVAO) {
+        glext::deleteVertexArrays(1, &_atlasVAO);
         GL::bindVAO(0);
     }
     QL_SAFE_RELEASE(_texture);
@@ -74,31 +74,31 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
     }
     if (_quads) memset(static_cast<void*>(_quads), 0, _capacity * sizeof(ColoredTexturedQuad));
     if (_indices) memset(_indices, 0, _capacity * 6 * sizeof(GLushort));
-    setupIndices();
+    fillIndices();
     if (_usesVAO) {
         setupVBOandVAO();
     } else {
-        setupVBO();
+        setupPlainVBO();
     }
     _dirty = true;
     return true;
 }
 
-void TextureAtlas::setupIndices() {
+void TextureAtlas::fillIndices() {
     fillQuadIndices(_indices, _capacity);
 }
 
 void TextureAtlas::setupVBOandVAO() {
-    glext::genVertexArrays(1, &_VAOname);
-    GL::bindVAO(_VAOname);
-    glGenBuffers(2, &_buffersVBO[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glext::genVertexArrays(1, &_atlasVAO);
+    GL::bindVAO(_atlasVAO);
+    glGenBuffers(2, &_atlasVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, _quads, GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
     pointQuadVertexAttribs();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _atlasVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -106,16 +106,16 @@ void TextureAtlas::setupVBOandVAO() {
     QL_CHECK_GL_ERROR();
 }
 
-void TextureAtlas::setupVBO() {
-    glGenBuffers(2, &_buffersVBO[0]);
+void TextureAtlas::setupPlainVBO() {
+    glGenBuffers(2, &_atlasVBO[0]);
     mapBuffers();
 }
 
 void TextureAtlas::mapBuffers() {
     GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, _quads, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _atlasVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices[0]) * _capacity * 6, _indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -149,33 +149,35 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     if (newCapacity < 0 || newCapacity > MAX_QUADS) return false;
     if (newCapacity == _capacity) return true;
     const ssize_t oldCapacity = _capacity;
+    if (newCapacity == 0) {
+        QL_SAFE_FREE(_quads);
+        QL_SAFE_FREE(_indices);
+    } else {
+        // A failed grow keeps the atlas as it was: a block that already grew only holds more room
+        // than the capacity says. A failed shrink keeps the larger block.
+        const bool grow = newCapacity > oldCapacity;
+        auto* tmpQuads = static_cast<ColoredTexturedQuad*>(realloc(_quads, sizeof(_quads[0]) * newCapacity));
+        if (tmpQuads) {
+            if (grow)
+                memset(static_cast<void*>(tmpQuads + oldCapacity), 0, (newCapacity - oldCapacity) * sizeof(_quads[0]));
+            _quads = tmpQuads;
+        }
+        auto* tmpIndices = tmpQuads || !grow
+                               ? static_cast<GLushort*>(realloc(_indices, sizeof(_indices[0]) * newCapacity * 6))
+                               : nullptr;
+        if (tmpIndices) {
+            if (grow) memset(tmpIndices + oldCapacity * 6, 0, (newCapacity - oldCapacity) * 6 * sizeof(_indices[0]));
+            _indices = tmpIndices;
+        }
+        if (grow && !(tmpQuads && tmpIndices)) {
+            log("quillon: TextureAtlas: not enough memory to grow from %d to %d quads", static_cast<int>(oldCapacity),
+                static_cast<int>(newCapacity));
+            return false;
+        }
+    }
     _totalQuads = std::min(_totalQuads, newCapacity);
     _capacity = newCapacity;
-
-    auto* tmpQuads = static_cast<ColoredTexturedQuad*>(realloc(_quads, sizeof(_quads[0]) * _capacity));
-    if (tmpQuads || _capacity == 0) {
-        if (tmpQuads && _capacity > oldCapacity)
-            memset(static_cast<void*>(tmpQuads + oldCapacity), 0, (_capacity - oldCapacity) * sizeof(_quads[0]));
-        _quads = tmpQuads;
-    }
-    auto* tmpIndices = static_cast<GLushort*>(realloc(_indices, sizeof(_indices[0]) * _capacity * 6));
-    if (tmpIndices || _capacity == 0) {
-        if (tmpIndices && _capacity > oldCapacity)
-            memset(tmpIndices + oldCapacity * 6, 0, (_capacity - oldCapacity) * 6 * sizeof(_indices[0]));
-        _indices = tmpIndices;
-    }
-    if (_capacity > 0 && !(tmpQuads && tmpIndices)) {
-        log("quillon: TextureAtlas: not enough memory");
-        QL_SAFE_FREE(tmpQuads);
-        QL_SAFE_FREE(tmpIndices);
-        if (_quads != tmpQuads) QL_SAFE_FREE(_quads);
-        if (_indices != tmpIndices) QL_SAFE_FREE(_indices);
-        _quads = nullptr;
-        _indices = nullptr;
-        _capacity = _totalQuads = 0;
-        return false;
-    }
-    setupIndices();
+    fillIndices();
     mapBuffers();
     _dirty = true;
     return true;
@@ -202,25 +204,25 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
     if (_usesVAO) {
         if (_dirty) {
-            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+            glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
             glBufferData(GL_ARRAY_BUFFER, sizeof(_quads[0]) * _capacity, nullptr, GL_DYNAMIC_DRAW);
             glext::uploadMapped(GL_ARRAY_BUFFER, _quads, sizeof(_quads[0]) * _totalQuads);
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             _dirty = false;
         }
-        GL::bindVAO(_VAOname);
+        GL::bindVAO(_atlasVAO);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
         GL::bindVAO(0);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        glBindBuffer(GL_ARRAY_BUFFER, _atlasVBO[0]);
         if (_dirty) {
             glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(_quads[0]) * _totalQuads, _quads);
             _dirty = false;
         }
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         pointQuadVertexAttribs();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _atlasVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<GLvoid*>(start * 6 * sizeof(_indices[0])));
         glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -72,14 +72,14 @@ public:
     std::string getDescription() const;
 
 protected:
-    void setupIndices();
+    void fillIndices();
     void mapBuffers();
     void setupVBOandVAO();
-    void setupVBO();
+    void setupPlainVBO();
 
     GLushort* _indices = nullptr;
-    GLuint _VAOname = 0;
-    GLuint _buffersVBO[2] = {0, 0};
+    GLuint _atlasVAO = 0;
+    GLuint _atlasVBO[2] = {0, 0};
     bool _dirty = false;
     ssize_t _totalQuads = 0;
     ssize_t _capacity = 0;

@@ -24,10 +24,10 @@ void TrianglesCommand::initChecked(float globalOrder, GLuint textureID, GLProgra
         _triangles.indexCount = count / 3 * 3;
         log("Resize indexCount from %zd to %zd, size must be multiple times of 3", count, _triangles.indexCount);
     }
-    if (_textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
+    if (_textureID != textureID || _blend.src != blendType.src || _blend.dst != blendType.dst ||
         _glProgramState != glProgramState) {
         _textureID = textureID;
-        _blendType = blendType;
+        _blend = blendType;
         _glProgramState = glProgramState;
         generateMaterialID();
     }
@@ -44,14 +44,14 @@ void TrianglesCommand::generateMaterialID() {
         _materialID = 0;
         return;
     }
-    const uint32_t words[4] = {_glProgramState->getGLProgram()->getProgram(), _textureID, _blendType.src,
-                               _blendType.dst};
+    const uint32_t words[4] = {_glProgramState->getGLProgram()->getProgram(), _textureID, _blend.src,
+                               _blend.dst};
     _materialID = XXH32(words, sizeof(words), 0);
 }
 
 void TrianglesCommand::useMaterial() const {
     GL::bindTexture2D(_textureID);
-    GL::blendFunc(_blendType.src, _blendType.dst);
+    GL::blendFunc(_blend.src, _blend.dst);
     _glProgramState->apply(*_modelView);
 }
 

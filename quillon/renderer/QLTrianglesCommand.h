@@ -50,14 +50,14 @@ public:
     const ColoredTexturedVertex* getVertices() const { return _triangles.verts; }
     const unsigned short* getIndices() const { return _triangles.indices; }
     GLProgramState* getGLProgramState() const { return _glProgramState; }
-    BlendFunc getBlendType() const { return _blendType; }
+    BlendFunc getBlendType() const { return _blend; }
     const Mat4& getModelView() const { return *_modelView; }
 
 protected:
     void initKeeping(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
                      const Triangles& triangles, const Mat4& mv, uint32_t flags, bool byReference) {
         if (!glProgramState || glProgramState->getVertexAttribsFlags() != 0 || triangles.indexCount % 3 != 0 ||
-            _textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
+            _textureID != textureID || _blend.src != blendType.src || _blend.dst != blendType.dst ||
             _glProgramState != glProgramState) {
             initChecked(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags);
         } else {
@@ -83,7 +83,7 @@ protected:
     GLuint _textureID = 0;
     const Mat4* _modelView = &Mat4::IDENTITY;
     GLProgramState* _glProgramState = nullptr;
-    BlendFunc _blendType = BlendFunc::DISABLE;
+    BlendFunc _blend = BlendFunc::DISABLE;
     std::unique_ptr<Mat4> _modelViewCopy;
 };
 

@@ -130,10 +130,10 @@ void VertexAttribBinding::parseAttributes() {
     GLProgram* program = _glProgramState->getGLProgram();
     if (!program) return;
     for (auto& attrib : const_cast<std::unordered_map<std::string, VertexAttrib>&>(program->getVertexAttribs()))
-        _attributes.emplace(attrib.first, VertexAttribValue(&attrib.second));
+        _attributes.emplace(attrib.first, AttributeValue(&attrib.second));
 }
 
-VertexAttribValue* VertexAttribBinding::getVertexAttribValue(const std::string& name) {
+AttributeValue* VertexAttribBinding::getVertexAttribValue(const std::string& name) {
     auto it = _attributes.find(name);
     return it != _attributes.end() ? &it->second : nullptr;
 }

@@ -26,8 +26,8 @@ public:
     void unbind();
 
     uint32_t getVertexAttribsFlags() const { return _vertexAttribsFlags; }
-    VertexAttribValue* getVertexAttribValue(const std::string& name);
-    VertexAttribValue* getAttributeValue(const std::string& name) { return getVertexAttribValue(name); }
+    AttributeValue* getVertexAttribValue(const std::string& name);
+    AttributeValue* getAttributeValue(const std::string& name) { return getVertexAttribValue(name); }
     // Gives the named program attribute its pointer set-up; a name the program lacks is logged.
     void setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
                                 GLsizei stride, GLvoid* pointer);
@@ -43,7 +43,7 @@ protected:
     void parseAttributes();
 
     GLuint _handle = 0;
-    std::unordered_map<std::string, VertexAttribValue> _attributes;
+    std::unordered_map<std::string, AttributeValue> _attributes;
     MeshIndexData* _meshIndexData = nullptr;
     GLProgramState* _glProgramState = nullptr;
     uint32_t _vertexAttribsFlags = 0;

@@ -38,8 +38,8 @@ void CheckBox::onTouchEnded(Touch* touch, Event* unusedEvent) {
 
 void CheckBox::notifySelectionChanged(bool selected) {
     retain();
-    if (_ccEventCallback) {
-        _ccEventCallback(this, static_cast<int>(selected ? EventType::SELECTED : EventType::UNSELECTED));
+    if (_widgetEventCallback) {
+        _widgetEventCallback(this, static_cast<int>(selected ? EventType::SELECTED : EventType::UNSELECTED));
     }
     release();
 }
@@ -48,7 +48,7 @@ Widget* CheckBox::createCloneInstance() { return CheckBox::create(); }
 
 void CheckBox::copySpecialProperties(Widget* widget) {
     AbstractCheckButton::copySpecialProperties(widget);
-    if (auto* model = dynamic_cast<CheckBox*>(widget)) _ccEventCallback = model->_ccEventCallback;
+    if (auto* model = dynamic_cast<CheckBox*>(widget)) _widgetEventCallback = model->_widgetEventCallback;
 }
 
 }  // namespace quillon::ui

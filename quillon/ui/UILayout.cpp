@@ -783,8 +783,8 @@ Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
     switch (_layoutType) {
         case Type::HORIZONTAL:
             switch (direction) {
-                case FocusDirection::LEFT: return focusSiblingChild(direction, current, 0, true);
-                case FocusDirection::RIGHT: return focusSiblingChild(direction, current, 0, false);
+                case FocusDirection::LEFT: return focusPreviousChild(direction, current);
+                case FocusDirection::RIGHT: return focusNextChild(direction, current);
                 case FocusDirection::UP:
                 case FocusDirection::DOWN: return leave();
             }
@@ -792,8 +792,8 @@ Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
             return current;
         case Type::VERTICAL:
             switch (direction) {
-                case FocusDirection::UP: return focusSiblingChild(direction, current, 0, true);
-                case FocusDirection::DOWN: return focusSiblingChild(direction, current, 0, false);
+                case FocusDirection::UP: return focusPreviousChild(direction, current);
+                case FocusDirection::DOWN: return focusNextChild(direction, current);
                 case FocusDirection::LEFT:
                 case FocusDirection::RIGHT: return leave();
             }

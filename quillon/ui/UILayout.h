@@ -145,6 +145,12 @@ protected:
     // The child before (previous) or after `current` that takes the focus, looping round when
     // the layout loops; `steps` bounds the search.
     Widget* focusSiblingChild(FocusDirection direction, Widget* current, size_t steps, bool previous);
+    Widget* focusPreviousChild(FocusDirection direction, Widget* current) {
+        return focusSiblingChild(direction, current, 0, true);
+    }
+    Widget* focusNextChild(FocusDirection direction, Widget* current) {
+        return focusSiblingChild(direction, current, 0, false);
+    }
     Widget* focusOnChildOrStepOn(Widget* widget, FocusDirection direction, Widget* current, bool previous, size_t steps);
     bool hasFocusEnabledChild() const;
     Widget* childWidgetFromIndex(ssize_t index) const;

@@ -194,7 +194,7 @@ void ListView::setTotalItemCount(ssize_t count) {
     reuseSettingsChanged(wasReusing, false);
 }
 
-void ListView::setFillItemCallback(const ccListViewFillItemCallback& callback) {
+void ListView::setFillItemCallback(const ListViewFillItemCallback& callback) {
     const bool wasReusing = isItemReuseEnabled();
     _fillItemCallback = callback;
     reuseSettingsChanged(wasReusing, false);
@@ -690,7 +690,7 @@ void ListView::raiseSelectionEvent(TouchEventType event) {
     int value = event == TouchEventType::BEGAN ? 0 : 1;
     if (_listViewEventListener && _listViewEventSelector) (_listViewEventListener->*_listViewEventSelector)(this, value);
     if (_eventCallback) _eventCallback(this, static_cast<EventType>(value));
-    if (_ccEventCallback) _ccEventCallback(this, value);
+    if (_widgetEventCallback) _widgetEventCallback(this, value);
 }
 
 void ListView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {

@@ -15,10 +15,10 @@ public:
     enum class Gravity { LEFT = 0, RIGHT = 1, CENTER_HORIZONTAL = 2, TOP = 3, BOTTOM = 4, CENTER_VERTICAL = 5 };
     enum class EventType { ON_SELECTED_ITEM_START = 0, ON_SELECTED_ITEM_END = 1 };
     enum class SnapType { NONE = 0, CENTER = 1, BOTH_END = 2, LEFT = 3, RIGHT = 4, TOP = 5, BOTTOM = 6 };
-    using ccListViewCallback = std::function<void(Ref*, EventType)>;
+    using ListViewCallback = std::function<void(Ref*, EventType)>;
     using SEL_ListViewEvent = void (Ref::*)(Ref*, int);
     // Fills a live item (a clone of the item model) with the contents of a logical index.
-    using ccListViewFillItemCallback = std::function<void(Widget* item, ssize_t index)>;
+    using ListViewFillItemCallback = std::function<void(Widget* item, ssize_t index)>;
 
     static ListView* create();
     static Ref* createInstance();
@@ -49,7 +49,7 @@ public:
     void setTotalItemCount(ssize_t count);
     // The logical item count: the total count while reusing, else the number of items.
     ssize_t getTotalItemCount() const;
-    void setFillItemCallback(const ccListViewFillItemCallback& callback);
+    void setFillItemCallback(const ListViewFillItemCallback& callback);
     bool isItemReuseEnabled() const;
     // How far beyond the view's edges items stay alive, in points; one model item's length
     // along the list until set.
@@ -99,7 +99,7 @@ public:
     Vec2 getHowMuchOutOfBoundary(const Vec2& addition = Vec2::ZERO) override;
 
     // --- events ---
-    void addEventListener(const ccListViewCallback& callback) { _eventCallback = callback; }
+    void addEventListener(const ListViewCallback& callback) { _eventCallback = callback; }
     using ScrollView::addEventListener;
     void addEventListenerListView(Ref* target, SEL_ListViewEvent selector);
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
@@ -153,10 +153,10 @@ protected:
     bool _innerContainerDoLayoutDirty = true;
     Ref* _listViewEventListener = nullptr;  // not retained
     SEL_ListViewEvent _listViewEventSelector = nullptr;
-    ccListViewCallback _eventCallback;
+    ListViewCallback _eventCallback;
 
     ssize_t _totalItemCount = 0;
-    ccListViewFillItemCallback _fillItemCallback;
+    ListViewFillItemCallback _fillItemCallback;
     float _reuseMargin = 0;
     bool _reuseMarginSet = false;
     ssize_t _reuseFirstIndex = 0;       // logical index of _items.at(0) while reusing

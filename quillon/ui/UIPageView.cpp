@@ -170,7 +170,7 @@ void PageView::copySpecialProperties(Widget* widget) {
     if (!pageView) return;
     ListView::copySpecialProperties(widget);
     _eventCallback = pageView->_eventCallback;
-    _ccEventCallback = pageView->_ccEventCallback;
+    _widgetEventCallback = pageView->_widgetEventCallback;
     _pageViewEventListener = pageView->_pageViewEventListener;
     _pageViewEventSelector = pageView->_pageViewEventSelector;
 }

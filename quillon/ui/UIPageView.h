@@ -17,7 +17,7 @@ class PageView : public ListView {
 public:
     // Raised when the page nearest to the centre changes after a move.
     enum class EventType { TURNING = 0 };
-    using ccPageViewCallback = std::function<void(Ref*, EventType)>;
+    using PageViewCallback = std::function<void(Ref*, EventType)>;
     using SEL_PageViewEvent = void (Ref::*)(Ref*, int);
 
     static PageView* create();
@@ -38,7 +38,7 @@ public:
     const Vec2& getIndicatorPositionAsAnchorPoint() const { return _indicatorPositionAsAnchorPoint; }
     void setIndicatorSelectedDotColor(const Color3B& color);
 
-    void addEventListener(const ccPageViewCallback& callback) { _eventCallback = callback; }
+    void addEventListener(const PageViewCallback& callback) { _eventCallback = callback; }
     using ListView::addEventListener;
     void addEventListenerPageView(Ref* target, SEL_PageViewEvent selector);
 
@@ -64,7 +64,7 @@ protected:
     ssize_t _reportedPageIndex = -1;  // the page nearest to the centre when last reported
     Ref* _pageViewEventListener = nullptr;  // not retained
     SEL_PageViewEvent _pageViewEventSelector = nullptr;
-    ccPageViewCallback _eventCallback;
+    PageViewCallback _eventCallback;
 };
 
 }  // namespace quillon::ui

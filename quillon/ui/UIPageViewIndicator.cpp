@@ -27,13 +27,13 @@ bool PageViewIndicator::init() {
 
 void PageViewIndicator::setDirection(int direction) {
     _direction = direction;
-    rearrange();
+    layoutDots();
 }
 
 void PageViewIndicator::setPageCount(ssize_t count) {
-    while (_indexNodes.size() < count) increaseNumberOfPages();
-    while (_indexNodes.size() > count && !_indexNodes.empty()) decreaseNumberOfPages();
-    rearrange();
+    while (_indexNodes.size() < count) addDot();
+    while (_indexNodes.size() > count && !_indexNodes.empty()) removeFirstDot();
+    layoutDots();
     _currentIndexNode->setVisible(!_indexNodes.empty());
 }
 
@@ -42,7 +42,7 @@ void PageViewIndicator::showPage(ssize_t index) {
     _currentIndexNode->setPosition(_indexNodes.at(index)->getPosition());
 }
 
-void PageViewIndicator::increaseNumberOfPages() {
+void PageViewIndicator::addDot() {
     Sprite* dot = Sprite::create(kPageViewIndicatorDotImage);
     if (!dot) dot = Sprite::create();
     if (!dot) return;
@@ -50,13 +50,13 @@ void PageViewIndicator::increaseNumberOfPages() {
     _indexNodes.pushBack(dot);
 }
 
-void PageViewIndicator::decreaseNumberOfPages() {
+void PageViewIndicator::removeFirstDot() {
     if (_indexNodes.empty()) return;
     removeProtectedChild(_indexNodes.front());
     _indexNodes.erase(0);
 }
 
-void PageViewIndicator::rearrange() {
+void PageViewIndicator::layoutDots() {
     if (_indexNodes.empty()) return;
     bool horizontal = _direction == 2;
     Size indexNodeSize = _indexNodes.front()->getContentSize();

@@ -35,9 +35,9 @@ protected:
     PageViewIndicator() = default;
     bool init() override;
 
-    void increaseNumberOfPages();
-    void decreaseNumberOfPages();
-    void rearrange();
+    void addDot();
+    void removeFirstDot();
+    void layoutDots();
 
     int _direction = 2;
     Vector<Sprite*> _indexNodes;

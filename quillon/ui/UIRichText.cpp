@@ -123,7 +123,7 @@ void RichText::formatText() {
     _linkAreas.clear();
     _linkUnderlines = nullptr;
     if (_ignoreSize) {
-        addNewLine();
+        addNewRow();
         for (auto* element : _richElements) {
             Node* elementRenderer = nullptr;
             switch (element->_type) {
@@ -140,16 +140,16 @@ void RichText::formatText() {
                 case RichElement::Type::CUSTOM_NODE:
                     elementRenderer = static_cast<RichElementCustomNode*>(element)->_customNode;
                     break;
-                case RichElement::Type::NEW_LINE: addNewLine(); break;
+                case RichElement::Type::NEW_LINE: addNewRow(); break;
             }
             if (elementRenderer) {
                 elementRenderer->setColor(element->_color);
                 elementRenderer->setOpacity(element->_opacity);
-                pushToContainer(elementRenderer);
+                pushToCurrentRow(elementRenderer);
             }
         }
     } else {
-        addNewLine();
+        addNewRow();
         for (auto* element : _richElements) {
             switch (element->_type) {
                 case RichElement::Type::TEXT: {
@@ -164,13 +164,13 @@ void RichText::formatText() {
                     break;
                 }
                 case RichElement::Type::CUSTOM_NODE:
-                    handleCustomRenderer(static_cast<RichElementCustomNode*>(element)->_customNode);
+                    handleCustomNodeRenderer(static_cast<RichElementCustomNode*>(element)->_customNode);
                     break;
-                case RichElement::Type::NEW_LINE: addNewLine(); break;
+                case RichElement::Type::NEW_LINE: addNewRow(); break;
             }
         }
     }
-    formatRenderers();
+    layoutRenderers();
     _formatTextDirty = false;
 }
 
@@ -187,7 +187,7 @@ void RichText::handleTextRenderer(const std::string& textToPlace, const std::str
     if (_leftSpaceWidth >= 0.0f) {
         textRenderer->setColor(color);
         textRenderer->setOpacity(opacity);
-        pushToContainer(textRenderer);
+        pushToCurrentRow(textRenderer);
         if (!url.empty()) noteLinkRenderer(textRenderer, url, color, opacity, fontSize);
         return;
     }
@@ -196,7 +196,7 @@ void RichText::handleTextRenderer(const std::string& textToPlace, const std::str
         // Nothing to cut (the empty rest of a split): it stands on the row as it is.
         textRenderer->setColor(color);
         textRenderer->setOpacity(opacity);
-        pushToContainer(textRenderer);
+        pushToCurrentRow(textRenderer);
         return;
     }
     float available = _leftSpaceWidth + textRendererWidth;  // the width free before this run
@@ -234,42 +234,42 @@ void RichText::handleTextRenderer(const std::string& textToPlace, const std::str
     if (leftRenderer) {
         leftRenderer->setColor(color);
         leftRenderer->setOpacity(opacity);
-        pushToContainer(leftRenderer);
+        pushToCurrentRow(leftRenderer);
         if (!url.empty()) noteLinkRenderer(leftRenderer, url, color, opacity, fontSize);
     }
-    addNewLine();
+    addNewRow();
     text = cutWords;
     }
 }
 
 void RichText::handleImageRenderer(const std::string& filePath, const Color3B& /*color*/, uint8_t /*opacity*/) {
     Sprite* imageRenderer = Sprite::create(filePath);
-    if (imageRenderer) handleCustomRenderer(imageRenderer);
+    if (imageRenderer) handleCustomNodeRenderer(imageRenderer);
 }
 
-void RichText::handleCustomRenderer(Node* renderer) {
+void RichText::handleCustomNodeRenderer(Node* renderer) {
     Size imgSize = renderer->getContentSize();
     _leftSpaceWidth -= imgSize.width;
     if (_leftSpaceWidth < 0.0f) {
-        addNewLine();
-        pushToContainer(renderer);
+        addNewRow();
+        pushToCurrentRow(renderer);
         _leftSpaceWidth -= imgSize.width;
     } else {
-        pushToContainer(renderer);
+        pushToCurrentRow(renderer);
     }
 }
 
-void RichText::addNewLine() {
+void RichText::addNewRow() {
     _leftSpaceWidth = _customSize.width;
     _elementRenders.push_back(new Vector<Node*>());
 }
 
-void RichText::pushToContainer(Node* renderer) {
+void RichText::pushToCurrentRow(Node* renderer) {
     if (_elementRenders.empty()) return;
     _elementRenders.back()->pushBack(renderer);
 }
 
-void RichText::formatRenderers() {
+void RichText::layoutRenderers() {
     if (_ignoreSize) {
         float newContentSizeWidth = 0, newContentSizeHeight = 0;
         Vector<Node*>* row = _elementRenders.empty() ? nullptr : _elementRenders.front();

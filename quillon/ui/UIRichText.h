@@ -137,10 +137,10 @@ protected:
     void onLinkTouchEnded(Touch* touch);
     void onLinkTouchCancelled(Touch* touch);
     void handleImageRenderer(const std::string& filePath, const Color3B& color, uint8_t opacity);
-    void handleCustomRenderer(Node* renderer);
-    void formatRenderers();
-    void addNewLine();
-    void pushToContainer(Node* renderer);
+    void handleCustomNodeRenderer(Node* renderer);
+    void layoutRenderers();
+    void addNewRow();
+    void pushToCurrentRow(Node* renderer);
 
     bool _formatTextDirty = true;
     Vector<RichElement*> _richElements;

@@ -572,7 +572,7 @@ void ScrollView::processScrollingEvent() { dispatchEvent(EventType::SCROLLING); 
 void ScrollView::dispatchEvent(EventType event) {
     ScrollViewCallbackGuard guard(this);
     if (_eventCallback) _eventCallback(this, event);
-    if (_ccEventCallback) _ccEventCallback(this, static_cast<int>(event));
+    if (_widgetEventCallback) _widgetEventCallback(this, static_cast<int>(event));
 }
 
 // --- scroll bars ---
@@ -721,7 +721,7 @@ void ScrollView::copySpecialProperties(Widget* widget) {
     setInertiaScrollEnabled(scrollView->_inertiaScrollEnabled);
     setBounceEnabled(scrollView->_bounceEnabled);
     _eventCallback = scrollView->_eventCallback;
-    _ccEventCallback = scrollView->_ccEventCallback;
+    _widgetEventCallback = scrollView->_widgetEventCallback;
     setScrollBarEnabled(scrollView->isScrollBarEnabled());
     if (isScrollBarEnabled()) {
         if (_direction != Direction::HORIZONTAL)

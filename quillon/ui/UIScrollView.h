@@ -31,7 +31,7 @@ public:
         BOUNCE_RIGHT = 8,
         CONTAINER_MOVED = 9,
     };
-    using ccScrollViewCallback = std::function<void(Ref*, EventType)>;
+    using ScrollViewCallback = std::function<void(Ref*, EventType)>;
 
     static ScrollView* create();
     static Ref* createInstance();
@@ -93,7 +93,7 @@ public:
     bool isAutoScrolling() const { return _autoScrolling; }
 
     // --- events ---
-    virtual void addEventListener(const ccScrollViewCallback& callback) { _eventCallback = callback; }
+    virtual void addEventListener(const ScrollViewCallback& callback) { _eventCallback = callback; }
 
     // --- boundaries ---
     // The correction that would bring the container, moved by `addition`, back inside the view.
@@ -198,7 +198,7 @@ protected:
     bool _scrollBarEnabled = true;
     ScrollViewBar* _verticalScrollBar = nullptr;    // protected child
     ScrollViewBar* _horizontalScrollBar = nullptr;  // protected child
-    ccScrollViewCallback _eventCallback;
+    ScrollViewCallback _eventCallback;
     double _schedulerTime = 0;  // seconds of update(dt) so far
 };
 

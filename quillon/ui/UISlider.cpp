@@ -260,7 +260,7 @@ void Slider::percentChangedEvent(EventType event) {
         (_sliderEventListener->*_sliderEventSelector)(this, static_cast<int>(EventType::PERCENT_CHANGED));
     }
     if (_eventCallback) _eventCallback(this, event);
-    if (_ccEventCallback) _ccEventCallback(this, static_cast<int>(EventType::PERCENT_CHANGED));
+    if (_widgetEventCallback) _widgetEventCallback(this, static_cast<int>(EventType::PERCENT_CHANGED));
     release();
 }
 
@@ -381,7 +381,7 @@ void Slider::copySpecialProperties(Widget* widget) {
     _sliderEventListener = model->_sliderEventListener;
     _sliderEventSelector = model->_sliderEventSelector;
     _eventCallback = model->_eventCallback;
-    _ccEventCallback = model->_ccEventCallback;
+    _widgetEventCallback = model->_widgetEventCallback;
 }
 
 }  // namespace quillon::ui

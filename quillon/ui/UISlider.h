@@ -21,7 +21,7 @@ class Slider : public Widget {
 public:
     enum class EventType { PERCENT_CHANGED = 0, BALL_DOWN = 1, BALL_UP = 2, BALL_CANCEL = 3 };
     using SEL_SlidPercentChangedEvent = void (Ref::*)(Ref*, int);
-    using ccSliderCallback = std::function<void(Ref*, EventType)>;
+    using SliderCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
     static Ref* createInstance();
@@ -58,7 +58,7 @@ public:
 
     // Each event, in this order: the target's selector (with 0), the callback, the generic callback (with 0).
     void addEventListenerSlider(Ref* target, SEL_SlidPercentChangedEvent selector);
-    void addEventListener(const ccSliderCallback& callback) { _eventCallback = callback; }
+    void addEventListener(const SliderCallback& callback) { _eventCallback = callback; }
 
     // The ball's or the bar's rectangle.
     bool hitTest(const Vec2& pt, const Camera* camera, Vec3* p) const override;
@@ -113,7 +113,7 @@ protected:
     Rect _capInsetsProgressBarRenderer;
     Ref* _sliderEventListener = nullptr;  // not retained
     SEL_SlidPercentChangedEvent _sliderEventSelector = nullptr;
-    ccSliderCallback _eventCallback;
+    SliderCallback _eventCallback;
     TextureResType _barTexType = TextureResType::LOCAL;
     TextureResType _progressBarTexType = TextureResType::LOCAL;
     TextureResType _ballNTexType = TextureResType::LOCAL;

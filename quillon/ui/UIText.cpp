@@ -49,7 +49,7 @@ void Text::setString(const std::string& text) {
     if (text == _labelRenderer->getString()) return;
     _labelRenderer->setString(text);
     updateContentSizeWithTextureSize(_labelRenderer->getContentSize());
-    _labelRendererAdaptDirty = true;
+    _labelRendererDirty = true;
 }
 
 const std::string& Text::getString() const { return _labelRenderer->getString(); }
@@ -66,7 +66,7 @@ void Text::setFontSize(float size) {
     }
     _fontSize = size;
     updateContentSizeWithTextureSize(_labelRenderer->getContentSize());
-    _labelRendererAdaptDirty = true;
+    _labelRendererDirty = true;
 }
 
 void Text::setFontName(const std::string& name) {
@@ -83,14 +83,14 @@ void Text::setFontName(const std::string& name) {
     }
     _fontName = name;
     updateContentSizeWithTextureSize(_labelRenderer->getContentSize());
-    _labelRendererAdaptDirty = true;
+    _labelRendererDirty = true;
 }
 
 void Text::setTextAreaSize(const Size& size) {
     _labelRenderer->setDimensions(size.width, size.height);
     if (!_ignoreSize) _customSize = size;
     updateContentSizeWithTextureSize(_labelRenderer->getContentSize());
-    _labelRendererAdaptDirty = true;
+    _labelRendererDirty = true;
 }
 
 const Size& Text::getTextAreaSize() const { return _labelRenderer->getDimensions(); }
@@ -113,25 +113,25 @@ const Color4B& Text::getTextColor() const { return _labelRenderer->getTextColor(
 
 void Text::onPressStateChangedToNormal() {
     if (!_touchScaleChangeEnabled) return;
-    _labelRenderer->setScaleX(_normalScaleValueX);
-    _labelRenderer->setScaleY(_normalScaleValueY);
+    _labelRenderer->setScaleX(_normalScaleX);
+    _labelRenderer->setScaleY(_normalScaleY);
 }
 
 void Text::onPressStateChangedToPressed() {
     if (!_touchScaleChangeEnabled) return;
-    _labelRenderer->setScaleX(_normalScaleValueX + _onSelectedScaleOffset);
-    _labelRenderer->setScaleY(_normalScaleValueY + _onSelectedScaleOffset);
+    _labelRenderer->setScaleX(_normalScaleX + _pressedScaleOffset);
+    _labelRenderer->setScaleY(_normalScaleY + _pressedScaleOffset);
 }
 
 void Text::onSizeChanged() {
     Widget::onSizeChanged();
-    _labelRendererAdaptDirty = true;
+    _labelRendererDirty = true;
 }
 
 void Text::adaptRenderers() {
-    if (!_labelRendererAdaptDirty) return;
-    labelScaleChangedWithSize();
-    _labelRendererAdaptDirty = false;
+    if (!_labelRendererDirty) return;
+    scaleLabelToContentSize();
+    _labelRendererDirty = false;
 }
 
 Size Text::getVirtualRendererSize() const { return _labelRenderer->getContentSize(); }
@@ -146,10 +146,10 @@ Size Text::getUnconstrainedSize() {
     return result;
 }
 
-void Text::labelScaleChangedWithSize() {
+void Text::scaleLabelToContentSize() {
     if (_ignoreSize) {
         _labelRenderer->setScale(1.0f);
-        _normalScaleValueX = _normalScaleValueY = 1.0f;
+        _normalScaleX = _normalScaleY = 1.0f;
     } else {
         _labelRenderer->setDimensions(_contentSize.width, _contentSize.height);
         Size textureSize = _labelRenderer->getContentSize();
@@ -161,8 +161,8 @@ void Text::labelScaleChangedWithSize() {
         float scaleY = _contentSize.height / textureSize.height;
         _labelRenderer->setScaleX(scaleX);
         _labelRenderer->setScaleY(scaleY);
-        _normalScaleValueX = scaleX;
-        _normalScaleValueY = scaleY;
+        _normalScaleX = scaleX;
+        _normalScaleY = scaleY;
     }
     _labelRenderer->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
 }
@@ -174,7 +174,7 @@ void Text::enableShadow(const Color4B& shadowColor, const Size& offset, int blur
 void Text::enableOutline(const Color4B& outlineColor, int outlineSize) {
     _labelRenderer->enableOutline(outlineColor, outlineSize);
     updateContentSizeWithTextureSize(_labelRenderer->getContentSize());
-    _labelRendererAdaptDirty = true;
+    _labelRendererDirty = true;
 }
 
 void Text::enableGlow(const Color4B& glowColor) {

@@ -59,7 +59,7 @@ public:
     Node* getVirtualRenderer() override;
     Size getVirtualRendererSize() const override;
     Label* getLabelRenderer() const { return _labelRenderer; }
-    bool isLabelRendererDirty() const { return _labelRendererAdaptDirty; }
+    bool isLabelRendererDirty() const { return _labelRendererDirty; }
 
 protected:
     friend struct quillon::CreateAccess;
@@ -72,18 +72,18 @@ protected:
     void onPressStateChangedToDisabled() override {}
     void onSizeChanged() override;
     void adaptRenderers() override;
-    void labelScaleChangedWithSize();
+    void scaleLabelToContentSize();
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
 
     bool _touchScaleChangeEnabled = false;
-    float _normalScaleValueX = 1.0f;
-    float _normalScaleValueY = 1.0f;
+    float _normalScaleX = 1.0f;
+    float _normalScaleY = 1.0f;
     std::string _fontName = "Thonburi";
     float _fontSize = 10;
-    float _onSelectedScaleOffset = 0.5f;
+    float _pressedScaleOffset = 0.5f;
     Label* _labelRenderer = nullptr;  // protected child
-    bool _labelRendererAdaptDirty = true;
+    bool _labelRendererDirty = true;
     FontKind _fontKind = FontKind::SYSTEM;
 };
 

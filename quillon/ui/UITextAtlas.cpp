@@ -27,58 +27,60 @@ Ref* TextAtlas::createInstance() { return TextAtlas::create(); }
 std::string TextAtlas::getDescription() const { return "TextAtlas"; }
 
 void TextAtlas::initRenderer() {
-    _labelAtlasRenderer = Label::create();
-    _labelAtlasRenderer->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    addProtectedChild(_labelAtlasRenderer, -1, -1);
+    _atlasRenderer = Label::create();
+    _atlasRenderer->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    addProtectedChild(_atlasRenderer, -1, -1);
 }
 
 void TextAtlas::setProperty(const std::string& stringValue, const std::string& charMapFile, int itemWidth,
                             int itemHeight, const std::string& startCharMap) {
     _stringValue = stringValue;
-    _charMapFileName = charMapFile;
+    _charMapFile = charMapFile;
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;
     _startCharMap = startCharMap;
     int first = startCharMap.empty() ? 0 : static_cast<int>(static_cast<signed char>(startCharMap[0]));
-    _labelAtlasRenderer->setCharMapFromFile(charMapFile, itemWidth, itemHeight, first);
-    _labelAtlasRenderer->setString(stringValue);
-    updateContentSizeWithTextureSize(_labelAtlasRenderer->getContentSize());
-    _labelAtlasRendererAdaptDirty = true;
+    _atlasRenderer->setCharMapFromFile(charMapFile, itemWidth, itemHeight, first);
+    _atlasRenderer->setString(stringValue);
+    updateContentSizeWithTextureSize(_atlasRenderer->getContentSize());
+    _rendererDirty = true;
 }
 
 void TextAtlas::setString(const std::string& value) {
-    if (value == _labelAtlasRenderer->getString()) return;
+    if (value == _atlasRenderer->getString()) return;
     _stringValue = value;
-    _labelAtlasRenderer->setString(value);
-    updateContentSizeWithTextureSize(_labelAtlasRenderer->getContentSize());
-    _labelAtlasRendererAdaptDirty = true;
+    _atlasRenderer->setString(value);
+    updateContentSizeWithTextureSize(_atlasRenderer->getContentSize());
+    _rendererDirty = true;
 }
 
-const std::string& TextAtlas::getString() const { return _labelAtlasRenderer->getString(); }
+const std::string& TextAtlas::getString() const { return _atlasRenderer->getString(); }
 
-ssize_t TextAtlas::getStringLength() const { return _labelAtlasRenderer->getStringLength(); }
+ssize_t TextAtlas::getStringLength() const { return _atlasRenderer->getStringLength(); }
 
 void TextAtlas::onSizeChanged() {
     Widget::onSizeChanged();
-    _labelAtlasRendererAdaptDirty = true;
+    _rendererDirty = true;
 }
 
 void TextAtlas::adaptRenderers() {
-    if (!_labelAtlasRendererAdaptDirty) return;
-    fitRendererCentred(_labelAtlasRenderer, _labelAtlasRenderer->getContentSize());
-    _labelAtlasRendererAdaptDirty = false;
+    if (!_rendererDirty) return;
+    scaleRendererToContentSize();
+    _rendererDirty = false;
 }
 
-Size TextAtlas::getVirtualRendererSize() const { return _labelAtlasRenderer->getContentSize(); }
+void TextAtlas::scaleRendererToContentSize() { fitRendererCentred(_atlasRenderer, _atlasRenderer->getContentSize()); }
 
-Node* TextAtlas::getVirtualRenderer() { return _labelAtlasRenderer; }
+Size TextAtlas::getVirtualRendererSize() const { return _atlasRenderer->getContentSize(); }
+
+Node* TextAtlas::getVirtualRenderer() { return _atlasRenderer; }
 
 Widget* TextAtlas::createCloneInstance() { return TextAtlas::create(); }
 
 void TextAtlas::copySpecialProperties(Widget* widget) {
     auto* labelAtlas = dynamic_cast<TextAtlas*>(widget);
     if (!labelAtlas) return;
-    setProperty(labelAtlas->_stringValue, labelAtlas->_charMapFileName, labelAtlas->_itemWidth, labelAtlas->_itemHeight,
+    setProperty(labelAtlas->_stringValue, labelAtlas->_charMapFile, labelAtlas->_itemWidth, labelAtlas->_itemHeight,
                 labelAtlas->_startCharMap);
 }
 

@@ -25,7 +25,7 @@ public:
     ssize_t getStringLength() const;
     Node* getVirtualRenderer() override;
     Size getVirtualRendererSize() const override;
-    Label* getLabelRenderer() const { return _labelAtlasRenderer; }
+    Label* getLabelRenderer() const { return _atlasRenderer; }
 
 protected:
     friend struct quillon::CreateAccess;
@@ -33,16 +33,17 @@ protected:
     void initRenderer() override;
     void onSizeChanged() override;
     void adaptRenderers() override;
+    void scaleRendererToContentSize();
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
 
-    Label* _labelAtlasRenderer = nullptr;  // protected child
+    Label* _atlasRenderer = nullptr;  // protected child
     std::string _stringValue;
-    std::string _charMapFileName;
+    std::string _charMapFile;
     int _itemWidth = 0;
     int _itemHeight = 0;
     std::string _startCharMap;
-    bool _labelAtlasRendererAdaptDirty = true;
+    bool _rendererDirty = true;
 };
 
 }  // namespace quillon::ui

@@ -29,51 +29,53 @@ Ref* TextBMFont::createInstance() { return TextBMFont::create(); }
 std::string TextBMFont::getDescription() const { return "TextBMFont"; }
 
 void TextBMFont::initRenderer() {
-    _labelBMFontRenderer = Label::create();
-    addProtectedChild(_labelBMFontRenderer, -1, -1);
+    _bmFontRenderer = Label::create();
+    addProtectedChild(_bmFontRenderer, -1, -1);
 }
 
 void TextBMFont::setFntFile(const std::string& fileName) {
     if (fileName.empty()) return;
-    _fntFileName = fileName;
-    _labelBMFontRenderer->setBMFontFilePath(fileName, Vec2::ZERO);
-    updateContentSizeWithTextureSize(_labelBMFontRenderer->getContentSize());
-    _labelBMFontRendererAdaptDirty = true;
+    _fntFile = fileName;
+    _bmFontRenderer->setBMFontFilePath(fileName, Vec2::ZERO);
+    updateContentSizeWithTextureSize(_bmFontRenderer->getContentSize());
+    _rendererDirty = true;
 }
 
 void TextBMFont::setString(const std::string& value) {
-    if (value == _labelBMFontRenderer->getString()) return;
+    if (value == _bmFontRenderer->getString()) return;
     _stringValue = value;
-    _labelBMFontRenderer->setString(value);
-    updateContentSizeWithTextureSize(_labelBMFontRenderer->getContentSize());
-    _labelBMFontRendererAdaptDirty = true;
+    _bmFontRenderer->setString(value);
+    updateContentSizeWithTextureSize(_bmFontRenderer->getContentSize());
+    _rendererDirty = true;
 }
 
 const std::string& TextBMFont::getString() const { return _stringValue; }
 
-ssize_t TextBMFont::getStringLength() const { return _labelBMFontRenderer->getStringLength(); }
+ssize_t TextBMFont::getStringLength() const { return _bmFontRenderer->getStringLength(); }
 
 void TextBMFont::onSizeChanged() {
     Widget::onSizeChanged();
-    _labelBMFontRendererAdaptDirty = true;
+    _rendererDirty = true;
 }
 
 void TextBMFont::adaptRenderers() {
-    if (!_labelBMFontRendererAdaptDirty) return;
-    fitRendererCentred(_labelBMFontRenderer, _labelBMFontRenderer->getContentSize());
-    _labelBMFontRendererAdaptDirty = false;
+    if (!_rendererDirty) return;
+    scaleRendererToContentSize();
+    _rendererDirty = false;
 }
 
-Size TextBMFont::getVirtualRendererSize() const { return _labelBMFontRenderer->getContentSize(); }
+void TextBMFont::scaleRendererToContentSize() { fitRendererCentred(_bmFontRenderer, _bmFontRenderer->getContentSize()); }
 
-Node* TextBMFont::getVirtualRenderer() { return _labelBMFontRenderer; }
+Size TextBMFont::getVirtualRendererSize() const { return _bmFontRenderer->getContentSize(); }
+
+Node* TextBMFont::getVirtualRenderer() { return _bmFontRenderer; }
 
 Widget* TextBMFont::createCloneInstance() { return TextBMFont::create(); }
 
 void TextBMFont::copySpecialProperties(Widget* widget) {
     auto* labelBMFont = dynamic_cast<TextBMFont*>(widget);
     if (!labelBMFont) return;
-    setFntFile(labelBMFont->_fntFileName);
+    setFntFile(labelBMFont->_fntFile);
     setString(labelBMFont->_stringValue);
 }
 

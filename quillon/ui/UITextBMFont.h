@@ -22,7 +22,7 @@ public:
     ssize_t getStringLength() const;
     Node* getVirtualRenderer() override;
     Size getVirtualRendererSize() const override;
-    Label* getLabelRenderer() const { return _labelBMFontRenderer; }
+    Label* getLabelRenderer() const { return _bmFontRenderer; }
 
 protected:
     friend struct quillon::CreateAccess;
@@ -30,13 +30,14 @@ protected:
     void initRenderer() override;
     void onSizeChanged() override;
     void adaptRenderers() override;
+    void scaleRendererToContentSize();
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
 
-    Label* _labelBMFontRenderer = nullptr;  // protected child
-    std::string _fntFileName;
+    Label* _bmFontRenderer = nullptr;  // protected child
+    std::string _fntFile;
     std::string _stringValue;
-    bool _labelBMFontRendererAdaptDirty = true;
+    bool _rendererDirty = true;
 };
 
 }  // namespace quillon::ui

@@ -99,8 +99,8 @@ void UIQLTextField::setPasswordText(const std::string& text) {
 // --- the widget ---
 
 TextField::~TextField() {
-    _textFieldEventListener = nullptr;
-    _textFieldEventSelector = nullptr;
+    _listenerTarget = nullptr;
+    _listenerSelector = nullptr;
 }
 
 TextField* TextField::create() { return createAutoreleased<TextField>(); }
@@ -150,7 +150,7 @@ bool TextField::hitTest(const Vec2& pt, const Camera* camera, Vec3* /*p*/) const
 
 void TextField::setPlaceHolder(const std::string& value) {
     _textFieldRenderer->setPlaceHolder(value);
-    _textFieldRendererAdaptDirty = true;
+    _rendererDirty = true;
     updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
 }
 
@@ -165,7 +165,7 @@ void TextField::setFontSize(int size) {
         _textFieldRenderer->setTTFConfig(config);
     }
     _fontSize = size;
-    _textFieldRendererAdaptDirty = true;
+    _rendererDirty = true;
     updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
 }
 
@@ -182,7 +182,7 @@ void TextField::setFontName(const std::string& name) {
         _fontType = FontType::SYSTEM;
     }
     _fontName = name;
-    _textFieldRendererAdaptDirty = true;
+    _rendererDirty = true;
     updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
 }
 
@@ -197,7 +197,7 @@ void TextField::setString(const std::string& text) {
     } else {
         _textFieldRenderer->setString(strText);
     }
-    _textFieldRendererAdaptDirty = true;
+    _rendererDirty = true;
     updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
 }
 
@@ -246,50 +246,50 @@ bool TextField::onTouchBegan(Touch* touch, Event* unusedEvent) {
 
 void TextField::update(float /*dt*/) {
     if (_textFieldRenderer->isDetachPending()) {
-        raiseEvent(EventType::KEYBOARD_DETACHED);
+        notifyKeyboardDetached();
         _textFieldRenderer->setDetachPending(false);
     }
     if (_textFieldRenderer->isAttachPending()) {
-        raiseEvent(EventType::KEYBOARD_ATTACHED);
+        notifyKeyboardAttached();
         _textFieldRenderer->setAttachPending(false);
     }
     if (_textFieldRenderer->isDeletePending()) {
-        _textFieldRendererAdaptDirty = true;
+        _rendererDirty = true;
         updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
-        raiseEvent(EventType::TEXT_DELETED);
+        notifyTextDeleted();
         _textFieldRenderer->setDeletePending(false);
     }
     if (_textFieldRenderer->isInsertPending()) {
-        _textFieldRendererAdaptDirty = true;
+        _rendererDirty = true;
         updateContentSizeWithTextureSize(_textFieldRenderer->getContentSize());
-        raiseEvent(EventType::TEXT_INSERTED);
+        notifyTextInserted();
         _textFieldRenderer->setInsertPending(false);
     }
 }
 
 void TextField::addEventListenerTextField(Ref* target, SEL_TextFieldEvent selector) {
-    _textFieldEventListener = target;
-    _textFieldEventSelector = selector;
+    _listenerTarget = target;
+    _listenerSelector = selector;
 }
 
 void TextField::raiseEvent(EventType event) {
     TextFieldCallbackGuard guard(this);
-    if (_textFieldEventListener && _textFieldEventSelector)
-        (_textFieldEventListener->*_textFieldEventSelector)(this, static_cast<int>(event));
+    if (_listenerTarget && _listenerSelector)
+        (_listenerTarget->*_listenerSelector)(this, static_cast<int>(event));
     if (_eventCallback) _eventCallback(this, event);
-    if (_ccEventCallback) _ccEventCallback(this, static_cast<int>(event));
+    if (_widgetEventCallback) _widgetEventCallback(this, static_cast<int>(event));
 }
 
 void TextField::onSizeChanged() {
     Widget::onSizeChanged();
-    _textFieldRendererAdaptDirty = true;
+    _rendererDirty = true;
 }
 
 void TextField::adaptRenderers() {
-    if (!_textFieldRendererAdaptDirty) return;
+    if (!_rendererDirty) return;
     if (!_ignoreSize) _textFieldRenderer->setDimensions(_contentSize.width, _contentSize.height);
     _textFieldRenderer->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
-    _textFieldRendererAdaptDirty = false;
+    _rendererDirty = false;
 }
 
 Size TextField::getUnconstrainedSize() {
@@ -322,9 +322,9 @@ void TextField::copySpecialProperties(Widget* widget) {
     _textFieldRenderer->setInsertPending(textField->_textFieldRenderer->isInsertPending());
     _textFieldRenderer->setDeletePending(textField->_textFieldRenderer->isDeletePending());
     _eventCallback = textField->_eventCallback;
-    _ccEventCallback = textField->_ccEventCallback;
-    _textFieldEventListener = textField->_textFieldEventListener;
-    _textFieldEventSelector = textField->_textFieldEventSelector;
+    _widgetEventCallback = textField->_widgetEventCallback;
+    _listenerTarget = textField->_listenerTarget;
+    _listenerSelector = textField->_listenerSelector;
 }
 
 }  // namespace quillon::ui

@@ -65,7 +65,7 @@ protected:
 class TextField : public Widget {
 public:
     enum class EventType { KEYBOARD_ATTACHED = 0, KEYBOARD_DETACHED = 1, TEXT_INSERTED = 2, TEXT_DELETED = 3 };
-    using ccTextFieldCallback = std::function<void(Ref*, EventType)>;
+    using TextFieldCallback = std::function<void(Ref*, EventType)>;
     using SEL_TextFieldEvent = void (Ref::*)(Ref*, int);
 
     static TextField* create();
@@ -103,7 +103,7 @@ public:
     virtual void detachOnMissedTouch();
     virtual Size getUnconstrainedSize();
 
-    void addEventListener(const ccTextFieldCallback& callback) { _eventCallback = callback; }
+    void addEventListener(const TextFieldCallback& callback) { _eventCallback = callback; }
     void addEventListenerTextField(Ref* target, SEL_TextFieldEvent selector);
 
     bool onTouchBegan(Touch* touch, Event* unusedEvent) override;
@@ -123,16 +123,20 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void raiseEvent(EventType event);
+    void notifyKeyboardAttached() { raiseEvent(EventType::KEYBOARD_ATTACHED); }
+    void notifyKeyboardDetached() { raiseEvent(EventType::KEYBOARD_DETACHED); }
+    void notifyTextInserted() { raiseEvent(EventType::TEXT_INSERTED); }
+    void notifyTextDeleted() { raiseEvent(EventType::TEXT_DELETED); }
 
     UIQLTextField* _textFieldRenderer = nullptr;  // protected child
     float _touchWidth = 0;
     float _touchHeight = 0;
     bool _useTouchArea = false;
-    Ref* _textFieldEventListener = nullptr;  // not retained
-    SEL_TextFieldEvent _textFieldEventSelector = nullptr;
-    ccTextFieldCallback _eventCallback;
+    Ref* _listenerTarget = nullptr;  // not retained
+    SEL_TextFieldEvent _listenerSelector = nullptr;
+    TextFieldCallback _eventCallback;
     std::string _passwordStyleText = "*";
-    bool _textFieldRendererAdaptDirty = true;
+    bool _rendererDirty = true;
     std::string _fontName = "Thonburi";
     int _fontSize = 10;
     enum class FontType { SYSTEM = 0, TTF = 1 };

@@ -40,9 +40,9 @@ public:
     static void loadTextureIntoRenderer(Scale9Sprite* renderer, const std::string& name, TextureResType type);
     enum class BrightStyle { NONE = -1, NORMAL = 0, HIGHLIGHT = 1 };
 
-    using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
-    using ccWidgetClickCallback = std::function<void(Ref*)>;
-    using ccWidgetEventCallback = std::function<void(Ref*, int)>;
+    using WidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
+    using WidgetClickCallback = std::function<void(Ref*)>;
+    using WidgetEventCallback = std::function<void(Ref*, int)>;
 
     static Widget* create();
     ~Widget() override;
@@ -86,9 +86,9 @@ public:
     bool isAffectedByClipping() const { return _affectByClipping; }
 
     // Each replaces the stored function; an empty one clears it.
-    void addTouchEventListener(const ccWidgetTouchCallback& callback) { _touchEventCallback = callback; }
-    void addClickEventListener(const ccWidgetClickCallback& callback) { _clickEventListener = callback; }
-    virtual void addGenericEventListener(const ccWidgetEventCallback& callback) { _ccEventCallback = callback; }
+    void addTouchEventListener(const WidgetTouchCallback& callback) { _touchEventCallback = callback; }
+    void addClickEventListener(const WidgetClickCallback& callback) { _clickEventListener = callback; }
+    virtual void addGenericEventListener(const WidgetEventCallback& callback) { _widgetEventCallback = callback; }
 
     // --- flipping and scale: a flipped axis stores a negated scale, the getters undo it ---
     virtual void setFlippedX(bool flippedX);
@@ -244,9 +244,9 @@ protected:
     LayoutParameter::Type _layoutParameterType = LayoutParameter::Type::NONE;
     bool _focused = false;
     bool _focusEnabled = true;
-    ccWidgetTouchCallback _touchEventCallback;
-    ccWidgetClickCallback _clickEventListener;
-    ccWidgetEventCallback _ccEventCallback;
+    WidgetTouchCallback _touchEventCallback;
+    WidgetClickCallback _clickEventListener;
+    WidgetEventCallback _widgetEventCallback;
 
     static Widget* _focusedWidget;  // not retained; cleared when it is destroyed
 };

@@ -355,7 +355,7 @@ void Armature::drawContour() {
         if (detector == nullptr) continue;
         for (auto* body : detector->getColliderBodyList()) {
             const std::vector<quillon::Vec2> points = body->getCalculatedVertexList();
-            quillon::DrawPrimitives::drawPolyline(points.data(), static_cast<unsigned int>(points.size()), true);
+            quillon::DrawingPrimitives::drawPolyline(points.data(), static_cast<unsigned int>(points.size()), true);
         }
     }
 }

@@ -194,7 +194,7 @@ void QLEAGLView::forward(const phone::TouchSet& touches, int phase) {
         case 1: {
             // The phone reports no touch force: force and maximum force stay 0.
             std::vector<float> fs(ids.size(), 0.0f), ms(ids.size(), 0.0f);
-            _glView->handleTouchesMove(n, ids.data(), xs.data(), ys.data(), fs.data(), ms.data());
+            _glView->handleTouchesMoveWithForce(n, ids.data(), xs.data(), ys.data(), fs.data(), ms.data());
             break;
         }
         case 2: _glView->handleTouchesEnd(n, ids.data(), xs.data(), ys.data()); break;

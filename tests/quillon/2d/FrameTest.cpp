@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "FrameSceneFixture.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLAtlasNode.h"
@@ -10,6 +14,7 @@
 #include "quillon/base/QLConfiguration.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
+#include "tests/support/FailingRealloc.h"
 
 using namespace quillon;
 using quillon::testing::FlatFrameTest;
@@ -119,14 +124,48 @@ TEST_F(FrameTest, PolylinesDrawOpaqueWhiteOutlines) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    EXPECT_FALSE(DrawPrimitives::isReady());
+    EXPECT_FALSE(DrawingPrimitives::isReady());
     const Vec2 line[2] = {Vec2(4.5f, 20.5f), Vec2(60.5f, 20.5f)};
-    DrawPrimitives::drawPolyline(line, 2, false);
-    EXPECT_TRUE(DrawPrimitives::isReady());
+    DrawingPrimitives::drawPolyline(line, 2, false);
+    EXPECT_TRUE(DrawingPrimitives::isReady());
     EXPECT_TRUE(pixelIs(30, 20, 0xFFFFFFFF));
     EXPECT_TRUE(pixelIs(30, 30, 0x000000FF));
-    DrawPrimitives::releaseShader();
-    EXPECT_FALSE(DrawPrimitives::isReady());
+    DrawingPrimitives::releaseShader();
+    EXPECT_FALSE(DrawingPrimitives::isReady());
+}
+
+TEST_F(FrameTest, APolygonThatFindsNoMemoryIsRefusedAndTheNodeKeepsItsBuffer) {
+    auto* scene = Scene::create();
+    auto* shapes = DrawNode::create();
+    const int startCapacity = shapes->getBufferCapacity();
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 600; ++i) {
+        const double a = 2 * M_PI * i / 600;
+        ring.emplace_back(static_cast<float>(32 + 20 * std::cos(a)), static_cast<float>(24 + 20 * std::sin(a)));
+    }
+    const int needed = 3 * (600 - 2);  // the fan's vertices
+    {
+        // The grow asks for the capacity plus the larger of it and what is needed.
+        quillon_test::FailingRealloc fail(sizeof(ColoredTexturedVertex2D) *
+                                          static_cast<size_t>(startCapacity + std::max(startCapacity, needed)));
+        shapes->drawPolygon(ring.data(), 600, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
+        EXPECT_EQ(fail.failures(), 1);
+    }
+    EXPECT_EQ(shapes->getBufferCapacity(), startCapacity);
+    EXPECT_EQ(shapes->getBufferCount(), 0);
+    const Vec2 square[4] = {Vec2(2, 2), Vec2(10, 2), Vec2(10, 10), Vec2(2, 10)};
+    shapes->drawPolygon(square, 4, Color4F(1, 0, 0, 1), 0, Color4F(0, 0, 0, 0));
+    EXPECT_EQ(shapes->getBufferCount(), 6);
+    scene->addChild(shapes);
+    director->runWithScene(scene);
+    step(0.1);
+    EXPECT_TRUE(pixelIs(5, 5, 0xFF0000FF));
+    EXPECT_TRUE(pixelIs(32, 24, 0x000000FF)) << "the refused polygon is not drawn";
+
+    shapes->drawPolygon(ring.data(), 600, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
+    EXPECT_EQ(shapes->getBufferCount(), 6 + needed);
+    step(0.1);
+    EXPECT_TRUE(pixelIs(32, 24, 0xFFFFFFFF));
 }
 
 namespace {

@@ -26,7 +26,7 @@ namespace {
 // The renderer's CPU-side batch array, read after the frame: a derived type may name the
 // protected member, and the pointer to it reads any renderer without a cast.
 struct QuadBitsPeek : Renderer {
-    static const ColoredTexturedVertex* verts(Renderer* r) { return r->*(&QuadBitsPeek::_verts); }
+    static const ColoredTexturedVertex* verts(Renderer* r) { return r->*(&QuadBitsPeek::_triVertices); }
 };
 
 class QuadBitsTest : public SpriteSceneTest {

@@ -38,7 +38,7 @@ TEST_F(BundleTest, ReaderCountsOnlyWholeElementsAndRefusesSeeksOutsideTheData) {
     BundleReader reader;
     reader.init(bytes, 6);
     uint32_t value = 0;
-    EXPECT_TRUE(reader.read(&value));
+    EXPECT_TRUE(reader.readValue(&value));
     EXPECT_EQ(value, 1u);
     {
         LogLines log;

@@ -217,7 +217,13 @@ TEST_F(Sprite3DTest, PartsWithoutMeshDataOrWithTooManyBonesAreSkipped) {
 }
 
 TEST_F(Sprite3DTest, CreateRefusesShortPathsAndUnknownFiles) {
-    EXPECT_THROW(Sprite3D::create("a.b"), AssertionRaised);
+    // A short name is reported and answered with null, as a file that does not load is.
+    for (const char* shortPath : {"a.b", "", "x"}) {
+        SCOPED_TRACE(shortPath);
+        reports.clear();
+        EXPECT_EQ(Sprite3D::create(shortPath), nullptr);
+        EXPECT_EQ(reports, std::vector<std::string>{"invalid filename for Sprite3D"});
+    }
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Sprite3D::create(folder.file("missing.q3b")), nullptr);
     EXPECT_EQ(Sprite3D::create(folder.write("cube.txt", "x")), nullptr);

@@ -86,10 +86,10 @@ TEST_F(WorldsTest, ContactsReachOnlyTheListeningObjects) {
     world->addPhysics3DObject(floor);
     world->addPhysics3DObject(box);
     int floorCalls = 0, boxCalls = 0;
-    Physics3DObject* seenA = nullptr;
+    Physics3DWorldObject* seenA = nullptr;
     floor->setCollisionCallback([&](const Physics3DContactInfo& info) {
         ++floorCalls;
-        seenA = info.objA;
+        seenA = info.objectA;
         EXPECT_FALSE(info.points.empty());
     });
     world->setContactDispatchDirty();

@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(audio, nullptr);
     }
     void TearDown() override {
-        SimpleAudioEngineImpl::end();
+        platform::SimpleAudioEngine::end();
         quillon::FileUtils::destroyInstance();
         phone::AudioSession::sharedInstance().reset();
     }
@@ -58,10 +58,10 @@ TEST_F(SimpleAudioEngineTest, EffectsLoadOnceRetryAfterAFailedLoadAndPlayOnTwoSo
     ASSERT_NE(first, QC_MUTE);
     ASSERT_NE(first, QC_NO_SOURCE);
     EXPECT_NE(first, second);
-    QCBufferManager* buffers = SimpleAudioEngineImpl::sharedEngine()->bufferManager();
+    QCBufferManager* buffers = platform::SimpleAudioEngine::sharedEngine()->bufferManager();
     EXPECT_EQ(buffers->bufferForFile(path, false), 0) << "the failed id was reused and the file loaded once";
 
-    auto engine = SimpleAudioEngineImpl::sharedEngine()->audioManager()->soundEngine();
+    auto engine = platform::SimpleAudioEngine::sharedEngine()->audioManager()->soundEngine();
     audio->pauseEffect(first);
     EXPECT_EQ(engine->sourceState(first), AL_PAUSED);
     audio->resumeAllEffects();
@@ -80,7 +80,7 @@ TEST_F(SimpleAudioEngineTest, RelativeNamesAreFoundThroughTheSearchPaths) {
     audiotest::tone("theme.wav", 1.0);
     quillon::FileUtils::getInstance()->addSearchPath(audiotest::tempDir() + "/");
     audio->preloadEffect("hit.aiff");
-    EXPECT_EQ(SimpleAudioEngineImpl::sharedEngine()->bufferManager()->bufferForFile(
+    EXPECT_EQ(platform::SimpleAudioEngine::sharedEngine()->bufferManager()->bufferForFile(
                   quillon::FileUtils::getInstance()->fullPathForFilename("hit.aiff"), false),
               0);
     EXPECT_NE(audio->playEffect("hit.aiff"), QC_MUTE);
@@ -104,7 +104,7 @@ TEST_F(SimpleAudioEngineTest, RelativeNamesAreFoundThroughTheSearchPaths) {
 }
 
 TEST_F(SimpleAudioEngineTest, ThePlatformEngineMutesAndDisablesThroughTheManager) {
-    SimpleAudioEngineImpl* impl = SimpleAudioEngineImpl::sharedEngine();
+    platform::SimpleAudioEngine* impl = platform::SimpleAudioEngine::sharedEngine();
     std::string path = audiotest::tone("beep.wav", 0.2);
     impl->setMute(true);
     EXPECT_TRUE(impl->audioManager()->mute());

@@ -23,8 +23,15 @@ TEST(AffineTransform, ApplyConcatAndInvert) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_FLOAT_EQ(got[i], expected[i]) << i;
     }
-    const AffineTransform singular = AffineTransformInvert(AffineTransformMake(1, 1, 1, 1, 0, 0));
-    EXPECT_FALSE(std::isfinite(singular.a));
+    // No inverse exists for a zero determinant (a zero scale, or two parallel axes): the transform
+    // comes back unchanged, never with infinite or NaN fields.
+    for (const AffineTransform& flat : {AffineTransformMake(1, 1, 1, 1, 0, 0), AffineTransformMake(0, 0, 0, 0, 3, 4),
+                                        AffineTransformMake(1e-30f, 0, 0, 1e-30f, 1, 2)}) {
+        const AffineTransform same = AffineTransformInvert(flat);
+        const float got6[6] = {same.a, same.b, same.c, same.d, same.tx, same.ty};
+        const float want6[6] = {flat.a, flat.b, flat.c, flat.d, flat.tx, flat.ty};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(got6[i], want6[i]) << i;
+    }
 
     const AffineTransform ids[] = {AffineTransform::IDENTITY, AffineTransformIdentity, AffineTransformMakeIdentity()};
     for (const AffineTransform& t : ids) {

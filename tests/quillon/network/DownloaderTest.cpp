@@ -46,7 +46,7 @@ protected:
         t->destinationPath = dest;
         return t;
     }
-    bool pollUntil(DownloaderImpl& d, size_t count) {
+    bool pollUntil(DownloaderAppleImpl& d, size_t count) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (finished.size() < count) {
             if (std::chrono::steady_clock::now() > until) return false;
@@ -72,7 +72,7 @@ protected:
 TEST_F(DownloaderTest, StartQueueRunsAtMostTheLimitAndStartsTheNextOnCompletion) {
     DownloaderHints hints;
     hints.countOfMaxProcessingTasks = 2;
-    DownloaderImpl d(&owner, hints);
+    DownloaderAppleImpl d(&owner, hints);
     for (const char* k : {"a", "b", "c"}) d.createDataTask(task(k, "/echo"));
     EXPECT_EQ(d.runningTaskCount(), 2u);
     EXPECT_EQ(d.waitingTaskCount(), 1u);
@@ -89,7 +89,7 @@ TEST_F(DownloaderTest, StartQueueRunsAtMostTheLimitAndStartsTheNextOnCompletion)
 
     DownloaderHints none;
     none.countOfMaxProcessingTasks = 0;
-    DownloaderImpl idle(&owner, none);
+    DownloaderAppleImpl idle(&owner, none);
     idle.createDataTask(task("z", "/echo"));
     EXPECT_EQ(idle.runningTaskCount(), 0u);
     EXPECT_EQ(idle.waitingTaskCount(), 1u);
@@ -104,7 +104,7 @@ TEST_F(DownloaderTest, DataPulledDuringProgressIsNotRepeatedAtTheEnd) {
         int64_t n = pull(big.data(), static_cast<int64_t>(big.size()));
         pulled.append(big.data(), static_cast<size_t>(n));
     };
-    DownloaderImpl d(&owner, DownloaderHints());
+    DownloaderAppleImpl d(&owner, DownloaderHints());
     d.createDataTask(task("f", "/file"));
     ASSERT_TRUE(pollUntil(d, 1));
     std::string rest(finished[0].data.begin(), finished[0].data.end());
@@ -112,7 +112,7 @@ TEST_F(DownloaderTest, DataPulledDuringProgressIsNotRepeatedAtTheEnd) {
 }
 
 TEST_F(DownloaderTest, FileTasksGoToTheirDestinationAndErrorsAreReported) {
-    DownloaderImpl d(&owner, DownloaderHints());
+    DownloaderAppleImpl d(&owner, DownloaderHints());
     std::string dest = dir + "/a.bin";
     d.createFileTask(task("file", "/file", dest));
     d.createFileTask(task("url", "/file", "file://" + dir + "/b.bin"));
@@ -136,7 +136,7 @@ TEST_F(DownloaderTest, PartialFileResumesByByteOffset) {
         std::ofstream part(dest + ".tmp", std::ios::binary);
         part << server.fileBody.substr(0, 5000);
     }
-    DownloaderImpl d(&owner, DownloaderHints());
+    DownloaderAppleImpl d(&owner, DownloaderHints());
     d.createFileTask(task("r", "/file", dest));
     ASSERT_TRUE(pollUntil(d, 1));
     EXPECT_EQ(finished[0].code, DownloadErrorNone);
@@ -146,21 +146,21 @@ TEST_F(DownloaderTest, PartialFileResumesByByteOffset) {
 }
 
 TEST_F(DownloaderTest, DestroyCallsNoHandlerAndRelativePathsLandInTheWritableFolder) {
-    DownloaderImpl d(&owner, DownloaderHints());
+    DownloaderAppleImpl d(&owner, DownloaderHints());
     d.createDataTask(task("gone", "/echo"));
     d.doDestroy();
     d.poll();
     EXPECT_TRUE(finished.empty());
-    EXPECT_EQ(DownloaderImpl::destinationFilePath("/abs/x"), "/abs/x");
-    EXPECT_EQ(DownloaderImpl::destinationFilePath("file:///abs/x"), "/abs/x");
-    std::string rel = DownloaderImpl::destinationFilePath("maps/a.bin");
+    EXPECT_EQ(DownloaderAppleImpl::destinationFilePath("/abs/x"), "/abs/x");
+    EXPECT_EQ(DownloaderAppleImpl::destinationFilePath("file:///abs/x"), "/abs/x");
+    std::string rel = DownloaderAppleImpl::destinationFilePath("maps/a.bin");
     EXPECT_EQ(rel.substr(rel.size() - 11), "/maps/a.bin");
     EXPECT_EQ(rel[0], '/');
 }
 
 TEST_F(DownloaderTest, RedirectsAreFollowedWithinTheOriginOnly) {
     quillon_test::HttpTestServer other;  // another origin: another port
-    DownloaderImpl d(&owner, DownloaderHints());
+    DownloaderAppleImpl d(&owner, DownloaderHints());
     const std::string dest = dir + "/moved.bin";
     d.createFileTask(task("file", "/moved/302?to=" + server.url("/file"), dest));
     d.createDataTask(task("data", "/moved/307?to=/file"));
@@ -188,7 +188,7 @@ TEST_F(DownloaderTest, AReplyPastTheSizeCapOrTheTotalDeadlineFails) {
     EXPECT_EQ(hints.totalTimeoutInSeconds, 600u);
     hints.maxReplyBytes = 64 * 1024;
     hints.totalTimeoutInSeconds = 1;  // the idle timeout (45 s) never fires: a byte comes every 100 ms
-    DownloaderImpl d(&owner, hints);
+    DownloaderAppleImpl d(&owner, hints);
     const std::string dest = dir + "/bomb.bin";
     d.createDataTask(task("data", "/bomb"));
     d.createFileTask(task("file", "/bomb", dest));

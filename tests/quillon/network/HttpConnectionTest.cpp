@@ -48,7 +48,7 @@ TEST(HttpConnectionTest, AnExchangeCarriesNothingOfTheOneBefore) {
         {"pinned to a missing certificate", "GET", "/echo", {}, false, false, 0, 0, ""},
         {"get after the pin", "GET", "/echo", {}, false, false, 0, 0, "GET||||"},
     };
-    HttpConnection connection;
+    HttpAsynConnection connection;
     for (const auto& c : cases) {
         HttpExchange ex;
         ex.method = c.method;
@@ -62,8 +62,8 @@ TEST(HttpConnectionTest, AnExchangeCarriesNothingOfTheOneBefore) {
         ex.maxReplyBytes = c.maxReplyBytes;
         ex.totalTimeoutSeconds = c.totalTimeoutSeconds;
         ex.caRequired = std::string(c.what) == "pinned to a missing certificate";
-        connection.perform(ex);
-        EXPECT_EQ(ex.succeed, !c.expected.empty()) << c.what << ": " << ex.error;
+        EXPECT_EQ(connection.processTask(ex), !c.expected.empty()) << c.what << ": " << ex.error;
+        EXPECT_EQ(ex.succeed, !c.expected.empty()) << c.what;
         EXPECT_EQ(std::string(ex.data.begin(), ex.data.end()), c.expected) << c.what;
     }
 }

@@ -328,6 +328,37 @@ TEST_F(ProgramStates, SamplersGetUnitsFromFourAndClonesKeepThem) {
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("Nope"), nullptr);
 }
 
+TEST_F(ProgramStates, ASamplerPastTheLastTextureUnitIsRefused) {
+    // Units 4 to 15 serve twelve samplers; a thirteenth would be bound to unit 16, which the
+    // state cache does not have.
+    std::string fragment = "precision mediump float;";
+    std::string sum = "vec4(0.0)";
+    for (int i = 0; i < 13; ++i) {
+        fragment += " uniform sampler2D u_s" + std::to_string(i) + ";";
+        sum += " + texture2D(u_s" + std::to_string(i) + ", vec2(0.5))";
+    }
+    fragment += " void main(){ gl_FragColor = " + sum + "; }";
+    auto* p = new GLProgram();
+    ASSERT_TRUE(p->initWithByteArrays("attribute vec4 a_position; void main(){ gl_Position = a_position; }",
+                                      fragment.c_str()));
+    ASSERT_TRUE(p->link());
+    p->updateUniforms();
+    GLProgramState* state = GLProgramState::create(p);
+    ASSERT_NE(state, nullptr);
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 13; ++i) state->setUniformTexture("u_s" + std::to_string(i), 20u + static_cast<GLuint>(i));
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state->getTextureUnit("u_s11"), 15);
+    EXPECT_EQ(state->getTextureUnit("u_s12"), -1);
+    EXPECT_NE(log.find("no texture unit left for sampler u_s12"), std::string::npos) << log;
+    state->setUniformTexture("u_s3", 40u);  // a sampler with a unit keeps it
+    EXPECT_EQ(state->getTextureUnit("u_s3"), 7);
+    p->use();
+    state->applyUniforms();  // binds units 4 to 15 only
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    p->release();
+}
+
 TEST_F(ProgramStates, TheCacheHoldsTheOnlyReferenceToOneStatePerProgram) {
     GLProgram* plain = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
     GLProgram* other = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RendererTestSupport.h"
+#include "tests/support/FailingRealloc.h"
 #include "phone/graphics/Image.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -182,7 +183,7 @@ TEST_F(Textures, ImagesConvertToTheRequestedFormatBeforeUpload) {
     ASSERT_TRUE(t->initWithImage(image, PF::RGBA4444));
     EXPECT_EQ(t->getPixelFormat(), PF::RGBA4444);
     EXPECT_TRUE(near(drawn(t), {255, 136, 0, 255}, 3));
-    EXPECT_TRUE(t->updateWithData(word(0x0F0F).data(), 0, 0, 1, 1));
+    EXPECT_TRUE(t->updateSubImage(word(0x0F0F).data(), 0, 0, 1, 1));
     t->release();
     image->release();
 }
@@ -200,7 +201,7 @@ TEST_F(Textures, FailedUploadsReportFailureAndLeaveNoGLName) {
     EXPECT_FALSE(t->initWithData(row.data(), static_cast<ssize_t>(row.size()), PF::RGBA8888, big, 1, Size()));
     EXPECT_EQ(t->getName(), 0u);
     EXPECT_EQ(t->getPixelFormat(), PF::AUTO);
-    EXPECT_FALSE(t->updateWithData(row.data(), 0, 0, 1, 1));
+    EXPECT_FALSE(t->updateSubImage(row.data(), 0, 0, 1, 1));
 
     // The cache neither stores nor hands out such a texture.
     TextureCache cache(scheduler);
@@ -313,6 +314,40 @@ TEST_F(Atlases, DrawingBeyondTheQuadsInUseIsClamped) {
     atlas->drawNumberOfQuads(100, 0);  // would read past the buffers unclamped
     EXPECT_FALSE(atlas->isDirty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Atlases, AGrowThatRunsOutOfMemoryLeavesTheAtlasAsItWas) {
+    // Either block may be the one that cannot grow; the indices' failing after the quads grew
+    // once freed the quads twice.
+    const struct {
+        const char* block;
+        size_t bytes;
+    } cases[] = {{"quads", sizeof(ColoredTexturedQuad) * 100}, {"indices", sizeof(GLushort) * 6 * 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        TextureAtlas* atlas = TextureAtlas::createWithTexture(nullptr, 4);
+        ColoredTexturedQuad q{};
+        q.topLeft.position.x = 7;
+        atlas->updateQuad(&q, 0);
+        atlas->updateQuad(&q, 1);
+        {
+            quillon_test::FailingRealloc fail(c.bytes);
+            EXPECT_FALSE(atlas->resizeCapacity(100));
+            EXPECT_EQ(fail.failures(), 1);
+        }
+        EXPECT_EQ(atlas->getCapacity(), 4);
+        EXPECT_EQ(atlas->getTotalQuads(), 2);
+        ASSERT_NE(atlas->quadAt(1), nullptr);
+        EXPECT_EQ(atlas->quadAt(1)->topLeft.position.x, 7);
+        EXPECT_EQ(atlas->quadAt(4), nullptr);
+        atlas->drawQuads();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        EXPECT_TRUE(atlas->resizeCapacity(100)) << "with memory back the same grow succeeds";
+        EXPECT_EQ(atlas->getCapacity(), 100);
+        EXPECT_EQ(atlas->quadAt(1)->topLeft.position.x, 7);
+        EXPECT_EQ(atlas->quadAt(99)->topLeft.position.x, 0);
+    }
 }
 
 class TextureCacheTest : public GLFrameTest {

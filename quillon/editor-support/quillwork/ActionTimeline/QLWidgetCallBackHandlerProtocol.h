@@ -13,15 +13,15 @@ public:
     virtual ~WidgetCallBackHandlerProtocol() = default;
 
     // Each gives an empty callback for a name it does not know.
-    virtual quillon::ui::Widget::ccWidgetTouchCallback findTouchCallback(const std::string& callBackName) {
+    virtual quillon::ui::Widget::WidgetTouchCallback findTouchCallback(const std::string& callBackName) {
         (void)callBackName;
         return nullptr;
     }
-    virtual quillon::ui::Widget::ccWidgetClickCallback findClickCallback(const std::string& callBackName) {
+    virtual quillon::ui::Widget::WidgetClickCallback findClickCallback(const std::string& callBackName) {
         (void)callBackName;
         return nullptr;
     }
-    virtual quillon::ui::Widget::ccWidgetEventCallback findEventCallback(const std::string& callBackName) {
+    virtual quillon::ui::Widget::WidgetEventCallback findEventCallback(const std::string& callBackName) {
         (void)callBackName;
         return nullptr;
     }

@@ -352,7 +352,7 @@ Node* QWLoader::nodeWithAudioEntry(const qwb::NodeTree* entry) {
     quillwork::ComAudioReader* reader = quillwork::ComAudioReader::getInstance();
     const flatbuffers::Table* options = loaderOptionsData(entry);
     if (!options) return node;
-    if (quillwork::ComAudio* audio = reader->createComAudio(options)) {
+    if (quillwork::ComAudio* audio = reader->createComponentFromOptions(options)) {
         node->addComponent(audio);
         reader->applyOptions(node, options);
     }

@@ -77,8 +77,8 @@ void CheckBoxReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJso
         else if (key == "colorB") _color.b = static_cast<uint8_t>(textToInt(value));
         else if (key == "flipX") widget->setFlippedX(textToBool(value));
         else if (key == "flipY") widget->setFlippedY(textToBool(value));
-        else if (key == "anchorPointX") _originalAnchorPoint.x = textToFloat(value);
-        else if (key == "anchorPointY") _originalAnchorPoint.y = textToFloat(value);
+        else if (key == "anchorPointX") _savedAnchorPoint.x = textToFloat(value);
+        else if (key == "anchorPointY") _savedAnchorPoint.y = textToFloat(value);
         else {
             for (int image = 0; image < 5; ++image) {
                 if (key != checkBoxImages[image].key) continue;

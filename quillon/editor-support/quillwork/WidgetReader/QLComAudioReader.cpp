@@ -9,6 +9,7 @@
 #include "quillon/editor-support/quillwork/QLComAudio.h"
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 
 namespace quillwork {
@@ -40,7 +41,7 @@ flatbuffers::Offset<flatbuffers::Table> ComAudioReader::buildOptionsFromXml(cons
     }
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString(plist);
-    auto resource = qwb::CreateResourceData(*builder, pathText, plistText, 0);
+    auto resource = qwb::createResourceData(*builder, pathText, plistText, 0);
     auto nameText = builder->CreateString(name);
     auto table = qwb::CreateComAudioOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), nameText, false,
                                             loop, volume, resource);
@@ -61,7 +62,7 @@ bool ComAudioReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbu
     return verifyOptionsAs<qwb::ComAudioOptions>(verifier, options);
 }
 
-ComAudio* ComAudioReader::createComAudio(const flatbuffers::Table* table) {
+ComAudio* ComAudioReader::createComponentFromOptions(const flatbuffers::Table* table) {
     ComAudio* audio = ComAudio::create();
     if (!audio || !table) return audio;
     const auto* options = optionsAs<qwb::ComAudioOptions>(table);

@@ -23,7 +23,7 @@ public:
 
     // A new component named and looping by the table, with its file when that is a local file
     // inside the resource folders (stored as written: nothing is resolved or preloaded).
-    ComAudio* createComAudio(const flatbuffers::Table* options);
+    ComAudio* createComponentFromOptions(const flatbuffers::Table* options);
 
 protected:
     ComAudioReader() = default;

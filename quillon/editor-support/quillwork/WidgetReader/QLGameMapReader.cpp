@@ -56,9 +56,8 @@ flatbuffers::Offset<flatbuffers::Table> GameMapReader::buildOptionsFromXml(const
     }
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString(plist);
-    auto resource = qwb::CreateResourceData(*builder, pathText, plistText, 0);
-    auto table = qwb::CreateGameMapOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), resource);
-    return flatbuffers::Offset<flatbuffers::Table>(table.o);
+    auto resource = qwb::createResourceData(*builder, pathText, plistText, 0);
+    return qwb::createNodeAndFileOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), resource);
 }
 
 void GameMapReader::applyOptions(quillon::Node* node, const flatbuffers::Table* table) {

@@ -62,8 +62,8 @@ void ImageViewReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJs
         else if (key == "colorB") _color.b = static_cast<uint8_t>(textToInt(value));
         else if (key == "flipX") widget->setFlippedX(textToBool(value));
         else if (key == "flipY") widget->setFlippedY(textToBool(value));
-        else if (key == "anchorPointX") _originalAnchorPoint.x = textToFloat(value);
-        else if (key == "anchorPointY") _originalAnchorPoint.y = textToFloat(value);
+        else if (key == "anchorPointX") _savedAnchorPoint.x = textToFloat(value);
+        else if (key == "anchorPointY") _savedAnchorPoint.y = textToFloat(value);
         else if (key == "scale9Enable") imageView->setScale9Enabled(textToBool(value));
         else if (key == "fileNameData") {
             BinaryJsonNode* items = child->getChildren(loader);

@@ -159,7 +159,7 @@ void LayoutReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJsonL
         const std::string key = child->getName(loader) ? child->getName(loader) : "";
         const char* value = child->getValue(loader);
         if (readBinaryCommonKey(widget, loader, child) || readBinaryColorKey(widget, key, value)) continue;
-        if (key == "adaptScreen") _isAdaptScreen = textToBool(value);
+        if (key == "adaptScreen") _adaptScreen = textToBool(value);
         else if (key == "clipAble") layout->setClippingEnabled(textToBool(value));
         else if (key == "backGroundScale9Enable") layout->setBackGroundImageScale9Enabled(textToBool(value));
         else if (key == "bgColorR") solid.r = static_cast<uint8_t>(textToInt(value));

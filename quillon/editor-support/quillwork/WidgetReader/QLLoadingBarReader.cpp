@@ -67,8 +67,8 @@ void LoadingBarReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJ
         else if (key == "colorB") _color.b = static_cast<uint8_t>(textToInt(value));
         else if (key == "flipX") widget->setFlippedX(textToBool(value));
         else if (key == "flipY") widget->setFlippedY(textToBool(value));
-        else if (key == "anchorPointX") _originalAnchorPoint.x = textToFloat(value);
-        else if (key == "anchorPointY") _originalAnchorPoint.y = textToFloat(value);
+        else if (key == "anchorPointX") _savedAnchorPoint.x = textToFloat(value);
+        else if (key == "anchorPointY") _savedAnchorPoint.y = textToFloat(value);
         else if (key == "scale9Enable") bar->setScale9Enabled(textToBool(value));
         else if (key == "textureData") {
             BinaryJsonNode* items = child->getChildren(loader);

@@ -34,7 +34,7 @@ flatbuffers::Offset<flatbuffers::Table> Particle3DReader::buildOptionsFromXml(co
     }
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString("");
-    auto file = qwb::CreateResourceData(*builder, pathText, plistText, resourceType);
+    auto file = qwb::createResourceData(*builder, pathText, plistText, resourceType);
     auto table = qwb::CreateParticle3DOptions(*builder, flatbuffers::Offset<qwb::Node3DOptions>(node3D.o), file);
     return flatbuffers::Offset<flatbuffers::Table>(table.o);
 }

@@ -38,10 +38,10 @@ flatbuffers::Offset<flatbuffers::Table> ParticleReader::buildOptionsFromXml(cons
     }
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString(plist);
-    auto resource = qwb::CreateResourceData(*builder, pathText, plistText, 0);
+    auto resource = qwb::createResourceData(*builder, pathText, plistText, 0);
     const qwb::BlendFuncStruct blend(blendSrc, blendDst);
-    auto table = qwb::CreateParticleOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), resource, &blend);
-    return flatbuffers::Offset<flatbuffers::Table>(table.o);
+    return qwb::createNodeFileAndBlendOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), resource,
+                                              &blend);
 }
 
 void ParticleReader::applyOptions(quillon::Node* node, const flatbuffers::Table* table) {

@@ -21,7 +21,7 @@ void XmlResource::read(const tinyxml2::XMLElement* element, flatbuffers::FlatBuf
 flatbuffers::Offset<qwb::ResourceData> XmlResource::write(flatbuffers::FlatBufferBuilder* builder) const {
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString(plist);
-    return qwb::CreateResourceData(*builder, pathText, plistText, type);
+    return qwb::createResourceData(*builder, pathText, plistText, type);
 }
 
 std::string resourcePath(const qwb::ResourceData* resource) {
@@ -49,3 +49,29 @@ std::string sceneFontName(const std::string& name) {
 }
 
 }  // namespace quillwork
+
+namespace qwb {
+
+flatbuffers::Offset<ResourceData> createResourceData(flatbuffers::FlatBufferBuilder& builder,
+                                                     flatbuffers::Offset<flatbuffers::String> path,
+                                                     flatbuffers::Offset<flatbuffers::String> plistFile,
+                                                     int32_t resourceType) {
+    return CreateResourceData(builder, path, plistFile, resourceType);
+}
+
+// The generated builders of GameMapOptions and SpriteOptions write these layouts; ParticleOptions
+// has the sprite's.
+flatbuffers::Offset<flatbuffers::Table> createNodeAndFileOptions(flatbuffers::FlatBufferBuilder& builder,
+                                                                 flatbuffers::Offset<NodeOptions> nodeOptions,
+                                                                 flatbuffers::Offset<ResourceData> fileData) {
+    return flatbuffers::Offset<flatbuffers::Table>(CreateGameMapOptions(builder, nodeOptions, fileData).o);
+}
+
+flatbuffers::Offset<flatbuffers::Table> createNodeFileAndBlendOptions(flatbuffers::FlatBufferBuilder& builder,
+                                                                      flatbuffers::Offset<NodeOptions> nodeOptions,
+                                                                      flatbuffers::Offset<ResourceData> fileData,
+                                                                      const BlendFuncStruct* blend) {
+    return flatbuffers::Offset<flatbuffers::Table>(CreateSpriteOptions(builder, nodeOptions, fileData, blend).o);
+}
+
+}  // namespace qwb

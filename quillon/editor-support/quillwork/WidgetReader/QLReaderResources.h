@@ -38,3 +38,24 @@ bool isLocalFileUsable(const std::string& path);
 std::string sceneFontName(const std::string& name);
 
 }  // namespace quillwork
+
+namespace qwb {
+
+// The table builders the readers' XML paths share.
+// A ResourceData of the path, plist and resource type (a type of 0 is left out).
+flatbuffers::Offset<ResourceData> createResourceData(flatbuffers::FlatBufferBuilder& builder,
+                                                     flatbuffers::Offset<flatbuffers::String> path,
+                                                     flatbuffers::Offset<flatbuffers::String> plistFile,
+                                                     int32_t resourceType);
+// A two-field table: 0 node options, 1 file data (the tile map's options).
+flatbuffers::Offset<flatbuffers::Table> createNodeAndFileOptions(flatbuffers::FlatBufferBuilder& builder,
+                                                                 flatbuffers::Offset<NodeOptions> nodeOptions,
+                                                                 flatbuffers::Offset<ResourceData> fileData);
+// A three-field table: 0 node options, 1 file data, 2 the blend pair when given (the sprite's and
+// the particle system's options).
+flatbuffers::Offset<flatbuffers::Table> createNodeFileAndBlendOptions(flatbuffers::FlatBufferBuilder& builder,
+                                                                      flatbuffers::Offset<NodeOptions> nodeOptions,
+                                                                      flatbuffers::Offset<ResourceData> fileData,
+                                                                      const BlendFuncStruct* blend);
+
+}  // namespace qwb

@@ -64,7 +64,7 @@ flatbuffers::Offset<flatbuffers::Table> Sprite3DReader::buildOptionsFromXml(cons
     }
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString("");
-    auto file = qwb::CreateResourceData(*builder, pathText, plistText, resourceType);
+    auto file = qwb::createResourceData(*builder, pathText, plistText, resourceType);
     auto table = qwb::CreateSprite3DOptions(*builder, flatbuffers::Offset<qwb::Node3DOptions>(node3D.o), file, runAction,
                                             flipped, lightFlag);
     return flatbuffers::Offset<flatbuffers::Table>(table.o);

@@ -10,6 +10,7 @@
 #include "quillon/editor-support/quillwork/QWSceneOptions.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLNodeReader.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderInstance.h"
+#include "quillon/editor-support/quillwork/WidgetReader/QLReaderResources.h"
 #include "quillon/editor-support/quillwork/WidgetReader/QLReaderXml.h"
 #include "quillon/platform/QLFileUtils.h"
 
@@ -46,10 +47,10 @@ flatbuffers::Offset<flatbuffers::Table> SpriteReader::buildOptionsFromXml(const 
     }
     auto pathText = builder->CreateString(path);
     auto plistText = builder->CreateString(plist);
-    auto resource = qwb::CreateResourceData(*builder, pathText, plistText, resourceType);
+    auto resource = qwb::createResourceData(*builder, pathText, plistText, resourceType);
     const qwb::BlendFuncStruct blend(blendSrc, blendDst);
-    auto table = qwb::CreateSpriteOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), resource, &blend);
-    return flatbuffers::Offset<flatbuffers::Table>(table.o);
+    return qwb::createNodeFileAndBlendOptions(*builder, flatbuffers::Offset<qwb::NodeOptions>(common.o), resource,
+                                              &blend);
 }
 
 void SpriteReader::applyOptions(quillon::Node* node, const flatbuffers::Table* table) {

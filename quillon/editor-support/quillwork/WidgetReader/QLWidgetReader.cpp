@@ -171,8 +171,8 @@ bool WidgetReader::readBinaryColorKey(quillon::ui::Widget* widget, const std::st
     else if (key == "colorB") _color.b = static_cast<uint8_t>(textToInt(value));
     else if (key == "flipX") widget->setFlippedX(textToBool(value));
     else if (key == "flipY") widget->setFlippedY(textToBool(value));
-    else if (key == "anchorPointX") _originalAnchorPoint.x = textToFloat(value);
-    else if (key == "anchorPointY") _originalAnchorPoint.y = textToFloat(value);
+    else if (key == "anchorPointX") _savedAnchorPoint.x = textToFloat(value);
+    else if (key == "anchorPointY") _savedAnchorPoint.y = textToFloat(value);
     else return false;
     return true;
 }
@@ -190,14 +190,14 @@ void WidgetReader::captureBasicProperties(quillon::ui::Widget* widget) {
     _color = quillon::Color3B(255, 255, 255);
     widget->setColor(_color);
     _opacity = widget->getOpacity();
-    _originalAnchorPoint = widget->getAnchorPoint();
+    _savedAnchorPoint = widget->getAnchorPoint();
 }
 
 void WidgetReader::applyBasicProperties(quillon::ui::Widget* widget) {
     const quillon::Size screen = quillon::Director::getInstance()->getWinSize();
     widget->setPositionPercent(quillon::Vec2(_positionPercentX, _positionPercentY));
     widget->setSizePercent(quillon::Vec2(_sizePercentX, _sizePercentY));
-    if (_isAdaptScreen) {
+    if (_adaptScreen) {
         _width = screen.width;
         _height = screen.height;
     }
@@ -205,7 +205,7 @@ void WidgetReader::applyBasicProperties(quillon::ui::Widget* widget) {
     widget->setOpacity(static_cast<uint8_t>(_opacity & 0xFF));
     if (!widget->isIgnoreContentAdaptWithSize()) widget->setContentSize(quillon::Size(_width, _height));
     widget->setPosition(_position);
-    widget->setAnchorPoint(_originalAnchorPoint);
+    widget->setAnchorPoint(_savedAnchorPoint);
 }
 
 std::string WidgetReader::resourcePathOfType(const std::string& name, int resourceType) {

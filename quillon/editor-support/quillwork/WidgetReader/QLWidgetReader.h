@@ -62,8 +62,8 @@ protected:
     quillon::Color3B _color{0, 0, 0};
     int _opacity = 255;
     quillon::Vec2 _position;
-    bool _isAdaptScreen = false;
-    quillon::Vec2 _originalAnchorPoint;
+    bool _adaptScreen = false;
+    quillon::Vec2 _savedAnchorPoint;
 };
 
 }  // namespace quillwork

@@ -42,9 +42,9 @@ const Vec3& PUAffector::getDerivedPosition() {
 float PUAffector::calculateAffectSpecialisationFactor(const PUParticle3D* particle) {
     if (!particle) return 1.0f;
     switch (_affectSpecialisation) {
-    case AFSP_TTL_INCREASE:
+    case SPECIAL_TTL_INCREASE:
         return particle->timeFraction;
-    case AFSP_TTL_DECREASE:
+    case SPECIAL_TTL_DECREASE:
         return 1.0f - particle->timeFraction;
     default:
         return 1.0f;

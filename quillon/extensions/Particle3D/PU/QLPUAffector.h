@@ -13,18 +13,18 @@ NS_QL_BEGIN
 class PUParticleSystem3D;
 struct PUParticle3D;
 
+// Fixed underlying type: set from a number, an unknown specialisation is a value (the default
+// factor), not undefined behaviour.
+enum PUAffectSpecialisation : int {
+    SPECIAL_DEFAULT = 0,
+    SPECIAL_TTL_INCREASE = 1,
+    SPECIAL_TTL_DECREASE = 2,
+};
+
 class PUAffector : public Particle3DAffector {
     friend class PUParticleSystem3D;
 
 public:
-    // Fixed underlying type: set from a number, an unknown specialisation is a value (the
-    // default factor), not undefined behaviour.
-    enum AffectSpecialisation : int {
-        AFSP_DEFAULT = 0,
-        AFSP_TTL_INCREASE = 1,
-        AFSP_TTL_DECREASE = 2,
-    };
-
     ~PUAffector() override = default;
 
     virtual void notifyStart() {}
@@ -59,12 +59,12 @@ public:
     void setPosition(const Vec3& pos) { _position = pos; }
     const Vec3& getLocalScale() const { return _affectorScale; }
     void setLocalScale(const Vec3& scale) { _affectorScale = scale; }
-    AffectSpecialisation getAffectSpecialisation() const { return _affectSpecialisation; }
-    void setAffectSpecialisation(const AffectSpecialisation& affectSpecialisation) {
+    PUAffectSpecialisation getAffectSpecialisation() const { return _affectSpecialisation; }
+    void setAffectSpecialisation(const PUAffectSpecialisation& affectSpecialisation) {
         _affectSpecialisation = affectSpecialisation;
     }
     void setAffectSpecialisation(int affectSpecialisation) {
-        _affectSpecialisation = static_cast<AffectSpecialisation>(affectSpecialisation);
+        _affectSpecialisation = static_cast<PUAffectSpecialisation>(affectSpecialisation);
     }
     const std::string& getAffectorType() const { return _affectorType; }
     void setAffectorType(const std::string& affectorType) { _affectorType = affectorType; }
@@ -79,7 +79,7 @@ protected:
     Vec3 _position;
     Vec3 _affectorScale = Vec3(1, 1, 1);
     Vec3 _derivedPosition;
-    AffectSpecialisation _affectSpecialisation = AFSP_DEFAULT;
+    PUAffectSpecialisation _affectSpecialisation = SPECIAL_DEFAULT;
     std::string _affectorType;
     std::vector<std::string> _excludedEmitters;
     std::string _name;

@@ -25,7 +25,7 @@ void PUBaseCollider::populateAlignedBox(AABB& box, const Vec3& position, float w
 }
 
 void PUBaseCollider::calculateRotationSpeedAfterCollision(PUParticle3D* particle) {
-    if (particle->particleType != PUParticle3D::PT_VISUAL) return;
+    if (particle->particleType != PUParticle3D::VISUAL_PARTICLE) return;
     const float factor = static_cast<double>(randomUnitFloat()) > 0.5 ? -(_friction - 1) : (_friction - 1);
     particle->rotationSpeed *= factor;
     particle->zRotationSpeed *= factor;

@@ -88,7 +88,7 @@ void PUBeamRender::tearDown() {
 }
 
 void PUBeamRender::particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) {
-    if (particle->visualData || _freeVisualData.empty() || particle->particleType != PUParticle3D::PT_VISUAL) return;
+    if (particle->visualData || _freeVisualData.empty() || particle->particleType != PUParticle3D::VISUAL_PARTICLE) return;
     PUParticle3DBeamVisualData* visualData = _freeVisualData.back();
     particle->visualData = visualData;
     visualData->setVisible(true, _rendererScale.x * particleSystem->getDefaultWidth());

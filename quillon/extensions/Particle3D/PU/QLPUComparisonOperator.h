@@ -10,10 +10,10 @@ NS_QL_BEGIN
 
 // A fixed underlying type: an operator read from a script or a file can hold any number, and an
 // unknown one must compare as false rather than be undefined.
-enum PUComparisonOperator : int {
-    CO_LESS_THAN = 0,
-    CO_EQUALS = 1,
-    CO_GREATER_THAN = 2,
+enum PUObserverComparison : int {
+    LESS_THAN = 0,
+    EQUALS = 1,
+    GREATER_THAN = 2,
 };
 
 // a equals b within 1 % of the larger magnitude (two zeros are equal; nothing else equals 0).

@@ -7,10 +7,12 @@
 
 NS_QL_BEGIN
 
+// The kinds of component the handler enables: the codes of the script words
+// "technique_component" ... "observer_component".
+enum PUComponentType { CT_TECHNIQUE = 2, CT_EMITTER = 3, CT_AFFECTOR = 4, CT_OBSERVER = 5 };
+
 class PUDoEnableComponentEventHandler : public PUEventHandler {
 public:
-    // The codes of the script words "technique_component" ... "observer_component".
-    enum ComponentType { CT_TECHNIQUE = 2, CT_EMITTER = 3, CT_AFFECTOR = 4, CT_OBSERVER = 5 };
 
     static PUDoEnableComponentEventHandler* create();
 

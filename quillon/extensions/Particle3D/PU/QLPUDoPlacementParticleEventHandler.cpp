@@ -56,8 +56,8 @@ void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* particleSyste
 
 void PUDoPlacementParticleEventHandler::particleEmitted(PUParticleSystem3D* /*particleSystem*/, PUParticle3D* particle) {
     if (!_baseParticle || !particle || particle->parentEmitter != _emitter) return;
-    const bool bothVisual = particle->particleType == PUParticle3D::PT_VISUAL &&
-                            _baseParticle->particleType == PUParticle3D::PT_VISUAL;
+    const bool bothVisual = particle->particleType == PUParticle3D::VISUAL_PARTICLE &&
+                            _baseParticle->particleType == PUParticle3D::VISUAL_PARTICLE;
     if (_inheritPosition) {
         particle->position = _baseParticle->position;
         particle->emissionPosition = _baseParticle->position;

@@ -36,11 +36,11 @@ PUDynamicAttributeFixed* newFixedAttribute(float value) {
 
 // The word of a particle type ("visual_particle" 0 ...), or -1.
 int particleTypeCodeOf(const std::string& word) {
-    if (word == "visual_particle"sv) return PUParticle3D::PT_VISUAL;
-    if (word == "emitter_particle"sv) return PUParticle3D::PT_EMITTER;
-    if (word == "affector_particle"sv) return PUParticle3D::PT_AFFECTOR;
-    if (word == "technique_particle"sv) return PUParticle3D::PT_TECHNIQUE;
-    if (word == "system_particle"sv) return PUParticle3D::PT_SYSTEM;
+    if (word == "visual_particle"sv) return PUParticle3D::VISUAL_PARTICLE;
+    if (word == "emitter_particle"sv) return PUParticle3D::EMITTER_PARTICLE;
+    if (word == "affector_particle"sv) return PUParticle3D::AFFECTOR_PARTICLE;
+    if (word == "technique_particle"sv) return PUParticle3D::TECHNIQUE_PARTICLE;
+    if (word == "system_particle"sv) return PUParticle3D::SYSTEM_PARTICLE;
     return -1;
 }
 
@@ -229,9 +229,9 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         } else if (name == "affect_specialisation"sv) {
             std::string word;
             if (!valid(VK_STRING) || !getString(prop->values.front(), &word)) continue;
-            if (word == "special_default"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_DEFAULT);
-            else if (word == "special_ttl_increase"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_INCREASE);
-            else if (word == "special_ttl_decrease"sv) _affector->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
+            if (word == "special_default"sv) _affector->setAffectSpecialisation(SPECIAL_DEFAULT);
+            else if (word == "special_ttl_increase"sv) _affector->setAffectSpecialisation(SPECIAL_TTL_INCREASE);
+            else if (word == "special_ttl_decrease"sv) _affector->setAffectSpecialisation(SPECIAL_TTL_DECREASE);
         } else if (name == "exclude_emitter"sv) {
             if (!passValidatePropertyNoValues(compiler, prop, name)) continue;
             for (PUAbstractNode* value : prop->values) {

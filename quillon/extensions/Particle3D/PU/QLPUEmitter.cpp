@@ -233,13 +233,13 @@ void PUEmitter::notifyStart() {
 void PUEmitter::prepare() {
     PUParticleSystem3D* system = getOwnerSystem();
     if (!_emitsEntity && system) {
-        if (_emitsType == PUParticle3D::PT_EMITTER) {
+        if (_emitsType == PUParticle3D::EMITTER_PARTICLE) {
             PUEmitter* emitter = system->getEmitter(_emitsName);
             if (emitter) {
                 emitter->setMarkedForEmission(true);
                 _emitsEntity = emitter;
             }
-        } else if (_emitsType == PUParticle3D::PT_TECHNIQUE) {
+        } else if (_emitsType == PUParticle3D::TECHNIQUE_PARTICLE) {
             PUParticleSystem3D* parent = system->getParentParticleSystem();
             if (parent) {
                 for (Node* child : parent->getChildren()) {

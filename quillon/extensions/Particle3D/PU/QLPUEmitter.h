@@ -178,7 +178,7 @@ protected:
     bool _particleTextureCoordsRangeSet = false;
     bool _originEnabled = true;
     bool _originEnabledSet = false;
-    int _emitsType = PUParticle3D::PT_VISUAL;
+    int _emitsType = PUParticle3D::VISUAL_PARTICLE;
     Ref* _emitsEntity = nullptr;  // not owned
     bool _isMarkedForEmission = false;
 };

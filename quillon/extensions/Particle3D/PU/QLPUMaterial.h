@@ -20,17 +20,17 @@ public:
 
     std::string fileName;
     std::string name;
-    bool lightingEnabled = true;
-    Vec4 ambientColor = Vec4(1, 1, 1, 1);
-    Vec4 diffuseColor = Vec4(1, 1, 1, 1);
-    Vec4 specularColor = Vec4(0, 0, 0, 0);
-    Vec4 emissiveColor = Vec4(0, 0, 0, 0);
-    float shininess = 0;
-    BlendFunc blendFunc = {1, 0};  // GL_ONE, GL_ZERO
-    bool depthTest = true;
+    bool lighting = true;
+    Vec4 ambient = Vec4(1, 1, 1, 1);
+    Vec4 diffuse = Vec4(1, 1, 1, 1);
+    Vec4 specular = Vec4(0, 0, 0, 0);
+    Vec4 emissive = Vec4(0, 0, 0, 0);
+    float specularPower = 0;
+    BlendFunc sceneBlend = {1, 0};  // GL_ONE, GL_ZERO
+    bool depthCheck = true;
     bool depthWrite = true;
-    std::string textureFile;
-    unsigned int wrapMode = 0x812F;  // GL_CLAMP_TO_EDGE
+    std::string texture;
+    unsigned int texAddressMode = 0x812F;  // GL_CLAMP_TO_EDGE
 };
 
 NS_QL_END

@@ -116,11 +116,11 @@ void PUMaterialPassTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
         auto* prop = static_cast<PUPropertyAbstractNode*>(child);
         const std::string& name = prop->name;
         if (isMaterialWord(name, MW_LIGHTING)) {
-            readMaterialSwitch(*this, compiler, prop, &material->lightingEnabled);
+            readMaterialSwitch(*this, compiler, prop, &material->lighting);
         } else if (isMaterialWord(name, MW_AMBIENT)) {
-            readMaterialColour(*this, compiler, prop, &material->ambientColor);
+            readMaterialColour(*this, compiler, prop, &material->ambient);
         } else if (isMaterialWord(name, MW_DIFFUSE)) {
-            readMaterialColour(*this, compiler, prop, &material->diffuseColor);
+            readMaterialColour(*this, compiler, prop, &material->diffuse);
         } else if (isMaterialWord(name, MW_SPECULAR)) {
             // Up to five numbers, one by one; a value that is no number still takes its place.
             float parts[5] = {0, 0, 0, 0, 0};
@@ -130,14 +130,14 @@ void PUMaterialPassTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
                 if (n <= 4 && getFloat(value, &number)) parts[n] = number;
                 ++n;
             }
-            material->specularColor = Vec4(parts[0], parts[1], parts[2], parts[3]);
-            material->shininess = parts[4];
+            material->specular = Vec4(parts[0], parts[1], parts[2], parts[3]);
+            material->specularPower = parts[4];
         } else if (isMaterialWord(name, MW_EMISSIVE)) {
-            readMaterialColour(*this, compiler, prop, &material->emissiveColor);
+            readMaterialColour(*this, compiler, prop, &material->emissive);
         } else if (isMaterialWord(name, MW_SCENE_BLEND)) {
-            readSceneBlend(prop, &material->blendFunc);
+            readSceneBlend(prop, &material->sceneBlend);
         } else if (isMaterialWord(name, MW_DEPTH_CHECK)) {
-            readMaterialSwitch(*this, compiler, prop, &material->depthTest);
+            readMaterialSwitch(*this, compiler, prop, &material->depthCheck);
         } else if (isMaterialWord(name, MW_DEPTH_WRITE)) {
             readMaterialSwitch(*this, compiler, prop, &material->depthWrite);
         }
@@ -154,14 +154,14 @@ void PUMaterialTextureUnitTranslator::translate(PUScriptCompiler* compiler, PUAb
         if (isMaterialWord(prop->name, MW_TEXTURE)) {
             std::string file;
             if (passValidatePropertyNoValues(compiler, prop, prop->name) && getString(prop->values.front(), &file))
-                material->textureFile = file;
+                material->texture = file;
         } else if (isMaterialWord(prop->name, MW_TEX_ADDRESS_MODE)) {
             std::string word;
             if (!passValidateProperty(compiler, prop, prop->name, VK_STRING) || !getString(prop->values.front(), &word))
                 continue;
-            if (isMaterialWord(word, MW_CLAMP)) material->wrapMode = 0x812F;
-            else if (isMaterialWord(word, MW_REPEAT)) material->wrapMode = 0x2901;
-            else if (isMaterialWord(word, MW_MIRROR)) material->wrapMode = 0x8370;
+            if (isMaterialWord(word, MW_CLAMP)) material->texAddressMode = 0x812F;
+            else if (isMaterialWord(word, MW_REPEAT)) material->texAddressMode = 0x2901;
+            else if (isMaterialWord(word, MW_MIRROR)) material->texAddressMode = 0x8370;
         }
     }
 }

@@ -41,7 +41,7 @@ bool PUOnCountObserverTranslator::translateChildProperty(PUScriptCompiler* compi
     if (!r.is("count_threshold")) return false;
     auto* observer = puElementOf<PUOnCountObserver>(node);
     return puReadComparison<unsigned>(
-        r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
+        r, [observer](int c) { observer->setCompare(static_cast<PUObserverComparison>(c)); },
         [observer](unsigned t) { observer->setThreshold(t); });
 }
 QL_PU_NO_ELEMENT_OBJECT(PUOnCountObserverTranslator)
@@ -51,7 +51,7 @@ bool PUOnVelocityObserverTranslator::translateChildProperty(PUScriptCompiler* co
     if (!r.is("velocity_threshold")) return false;
     auto* observer = puElementOf<PUOnVelocityObserver>(node);
     return puReadComparison<float>(
-        r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
+        r, [observer](int c) { observer->setCompare(static_cast<PUObserverComparison>(c)); },
         [observer](float t) { observer->setThreshold(t); });
 }
 QL_PU_NO_ELEMENT_OBJECT(PUOnVelocityObserverTranslator)
@@ -77,7 +77,7 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnEventFlagObserverTranslator)
 bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* observer = puElementOf<PUOnPositionObserver>(node);
-    using Compare = void (PUOnPositionObserver::*)(PUComparisonOperator);
+    using Compare = void (PUOnPositionObserver::*)(PUObserverComparison);
     using Threshold = void (PUOnPositionObserver::*)(float);
     Compare compare = nullptr;
     Threshold threshold = nullptr;
@@ -94,7 +94,7 @@ bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* co
         return false;
     }
     return puReadComparison<float>(
-        r, [=](int c) { (observer->*compare)(static_cast<PUComparisonOperator>(c)); },
+        r, [=](int c) { (observer->*compare)(static_cast<PUObserverComparison>(c)); },
         [=](float t) { (observer->*threshold)(t); });
 }
 QL_PU_NO_ELEMENT_OBJECT(PUOnPositionObserverTranslator)
@@ -104,7 +104,7 @@ bool PUOnTimeObserverTranslator::translateChildProperty(PUScriptCompiler* compil
     auto* observer = puElementOf<PUOnTimeObserver>(node);
     if (r.is("on_time")) {
         return puReadComparison<float>(
-            r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
+            r, [observer](int c) { observer->setCompare(static_cast<PUObserverComparison>(c)); },
             [observer](float t) { observer->setThreshold(t); });
     }
     if (r.is("since_start_system")) {
@@ -146,10 +146,10 @@ bool PUDoEnableComponentEventHandlerTranslator::translateChildProperty(PUScriptC
     if (!passValidatePropertyNumberOfValues(compiler, r.prop, r.name(), 3) || values.empty()) return false;
     std::string word;
     if (!getString(values[0], &word)) return false;
-    if (word == "emitter_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_EMITTER);
-    else if (word == "affector_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_AFFECTOR);
-    else if (word == "observer_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_OBSERVER);
-    else if (word == "technique_component"sv) handler->setComponentType(PUDoEnableComponentEventHandler::CT_TECHNIQUE);
+    if (word == "emitter_component"sv) handler->setComponentType(CT_EMITTER);
+    else if (word == "affector_component"sv) handler->setComponentType(CT_AFFECTOR);
+    else if (word == "observer_component"sv) handler->setComponentType(CT_OBSERVER);
+    else if (word == "technique_component"sv) handler->setComponentType(CT_TECHNIQUE);
     std::string name;
     if (values.size() < 2 || !getString(values[1], &name)) return false;
     handler->setComponentName(name);

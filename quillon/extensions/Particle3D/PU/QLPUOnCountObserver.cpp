@@ -6,7 +6,7 @@
 NS_QL_BEGIN
 
 const unsigned int PUOnCountObserver::DEFAULT_THRESHOLD = 0;
-const PUComparisonOperator PUOnCountObserver::DEFAULT_COMPARE = CO_LESS_THAN;
+const PUObserverComparison PUOnCountObserver::DEFAULT_COMPARE = LESS_THAN;
 
 PUOnCountObserver* PUOnCountObserver::create() {
     auto* observer = createAutoreleased<PUOnCountObserver>([](PUOnCountObserver*) { return true; });
@@ -21,12 +21,12 @@ void PUOnCountObserver::notifyStart() {
 
 bool PUOnCountObserver::observe(PUParticle3D* particle, float /*timeElapsed*/) {
     if (!particle || !particle->hasEventFlags(PUParticle3D::PEF_EMITTED)) return false;
-    if (_compare == CO_GREATER_THAN) {
+    if (_compare == GREATER_THAN) {
         if (_count > _threshold) return true;
         ++_count;
         return false;
     }
-    if (_compare == CO_LESS_THAN) {
+    if (_compare == LESS_THAN) {
         if (_count < _threshold) {
             ++_count;
             return true;

@@ -8,11 +8,11 @@ NS_QL_BEGIN
 const Vec3 PUOnPositionObserver::DEFAULT_POSITION_THRESHOLD(0, 0, 0);
 
 namespace {
-bool positionObserverPasses(PUComparisonOperator op, float value, float threshold) {
+bool positionObserverPasses(PUObserverComparison op, float value, float threshold) {
     switch (op) {
-    case CO_LESS_THAN: return value < threshold;
-    case CO_GREATER_THAN: return value > threshold;
-    case CO_EQUALS: return value == threshold;
+    case LESS_THAN: return value < threshold;
+    case GREATER_THAN: return value > threshold;
+    case EQUALS: return value == threshold;
     }
     return false;
 }

@@ -20,9 +20,9 @@ void PUOnQuotaObserver::postUpdateObserver(float /*deltaTime*/) {
     unsigned int quota = 0;
     if (_particleTypeToObserveSet) {
         switch (_particleTypeToObserve) {
-        case PUParticle3D::PT_VISUAL: quota = _particleSystem->getParticleQuota(); break;
-        case PUParticle3D::PT_TECHNIQUE: quota = _particleSystem->getEmittedSystemQuota(); break;
-        case PUParticle3D::PT_EMITTER: quota = _particleSystem->getEmittedEmitterQuota(); break;
+        case PUParticle3D::VISUAL_PARTICLE: quota = _particleSystem->getParticleQuota(); break;
+        case PUParticle3D::TECHNIQUE_PARTICLE: quota = _particleSystem->getEmittedSystemQuota(); break;
+        case PUParticle3D::EMITTER_PARTICLE: quota = _particleSystem->getEmittedEmitterQuota(); break;
         default: break;
         }
     } else {

@@ -29,8 +29,8 @@ bool PUOnTimeObserver::observe(PUParticle3D* particle, float /*timeElapsed*/) {
         if (!particle) return false;
         value = particle->totalTimeToLive - particle->timeToLive;
     }
-    if (_compare == CO_GREATER_THAN) return value > _threshold;
-    if (_compare == CO_LESS_THAN) return value < _threshold;
+    if (_compare == GREATER_THAN) return value > _threshold;
+    if (_compare == LESS_THAN) return value < _threshold;
     return puAlmostEquals(value, _threshold);
 }
 

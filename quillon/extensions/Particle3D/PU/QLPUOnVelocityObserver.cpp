@@ -7,7 +7,7 @@
 NS_QL_BEGIN
 
 const float PUOnVelocityObserver::DEFAULT_VELOCITY_THRESHOLD = 0.0f;
-const PUComparisonOperator PUOnVelocityObserver::DEFAULT_COMPARE = CO_LESS_THAN;
+const PUObserverComparison PUOnVelocityObserver::DEFAULT_COMPARE = LESS_THAN;
 
 PUOnVelocityObserver* PUOnVelocityObserver::create() {
     auto* observer = createAutoreleased<PUOnVelocityObserver>([](PUOnVelocityObserver*) { return true; });
@@ -20,8 +20,8 @@ bool PUOnVelocityObserver::observe(PUParticle3D* particle, float /*timeElapsed*/
     const float scaleVelocity = _particleSystem ? _particleSystem->getParticleSystemScaleVelocity() : 1.0f;
     const float limit = scaleVelocity * _threshold;
     const float velocity = particle->calculateVelocity();
-    if (_compare == CO_GREATER_THAN) return velocity > limit;
-    if (_compare == CO_LESS_THAN) return velocity < limit;
+    if (_compare == GREATER_THAN) return velocity > limit;
+    if (_compare == LESS_THAN) return velocity < limit;
     return puAlmostEquals(velocity, limit);
 }
 

@@ -21,11 +21,11 @@ struct alignas(64) PUParticle3D : public Particle3D {
     static constexpr float defaultMass = 1.0f;
 
     enum ParticleType {
-        PT_VISUAL = 0,
-        PT_TECHNIQUE = 1,
-        PT_EMITTER = 2,
-        PT_AFFECTOR = 3,
-        PT_SYSTEM = 4,
+        VISUAL_PARTICLE = 0,
+        TECHNIQUE_PARTICLE = 1,
+        EMITTER_PARTICLE = 2,
+        AFFECTOR_PARTICLE = 3,
+        SYSTEM_PARTICLE = 4,
     };
     enum ReservedParticleEventFlags : uint32_t {
         PEF_EXPIRED = 1 << 0,
@@ -62,7 +62,7 @@ struct alignas(64) PUParticle3D : public Particle3D {
     // that a walk over thousands of particles loads three cache lines of each, not five; what the
     // quads read (the base's fields, the z rotation) is in the first two.
     PUEmitter* parentEmitter = nullptr;
-    ParticleType particleType = PT_VISUAL;
+    ParticleType particleType = VISUAL_PARTICLE;
     uint32_t eventFlags = 0;
     Vec3 direction;
     Vec3 latestPosition;

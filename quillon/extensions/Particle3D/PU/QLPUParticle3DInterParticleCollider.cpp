@@ -5,8 +5,8 @@
 NS_QL_BEGIN
 
 const float PUParticle3DInterParticleCollider::DEFAULT_ADJUSTMENT = 1.0f;
-const PUParticle3DInterParticleCollider::InterParticleCollisionResponse
-    PUParticle3DInterParticleCollider::DEFAULT_COLLISION_RESPONSE = PUParticle3DInterParticleCollider::IPCR_AVERAGE_VELOCITY;
+const PUParticle3DInterParticleCollider::CollisionResponse
+    PUParticle3DInterParticleCollider::DEFAULT_COLLISION_RESPONSE = PUParticle3DInterParticleCollider::AVERAGE_VELOCITY;
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::create() {
     auto* collider = createAutoreleased<PUParticle3DInterParticleCollider>(

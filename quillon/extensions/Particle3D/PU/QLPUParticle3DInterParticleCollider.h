@@ -7,10 +7,10 @@ NS_QL_BEGIN
 
 class PUParticle3DInterParticleCollider : public PUBaseCollider {
 public:
-    enum InterParticleCollisionResponse { IPCR_AVERAGE_VELOCITY = 0, IPCR_ANGLE_BASED_VELOCITY = 1 };
+    enum CollisionResponse { AVERAGE_VELOCITY = 0, ANGLE_BASED_VELOCITY = 1 };
 
     static const float DEFAULT_ADJUSTMENT;
-    static const InterParticleCollisionResponse DEFAULT_COLLISION_RESPONSE;
+    static const CollisionResponse DEFAULT_COLLISION_RESPONSE;
 
     static PUParticle3DInterParticleCollider* create();
 
@@ -21,8 +21,8 @@ public:
 
     float getAdjustment() const { return _adjustment; }
     void setAdjustment(float adjustment) { _adjustment = adjustment; }
-    InterParticleCollisionResponse getInteraction() const { return _interaction; }
-    void setInteraction(InterParticleCollisionResponse response) {
+    CollisionResponse getCollisionResponse() const { return _interaction; }
+    void setCollisionResponse(CollisionResponse response) {
         _interaction = response;
     }
 
@@ -30,7 +30,7 @@ public:
 
 protected:
     float _adjustment = 1.0f;
-    InterParticleCollisionResponse _interaction = IPCR_AVERAGE_VELOCITY;
+    CollisionResponse _interaction = AVERAGE_VELOCITY;
 };
 
 NS_QL_END

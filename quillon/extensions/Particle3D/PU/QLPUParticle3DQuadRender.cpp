@@ -34,7 +34,7 @@ void PUParticle3DQuadRender::setTextureCoordsRows(unsigned short rows) {
 void PUParticle3DQuadRender::setTextureCoordsColumns(unsigned short columns) {
     if (columns == 0) return;
     _textureCoordsColumns = columns;
-    _textureCoordsColStep = 1.0f / columns;
+    _textureCoordsColumnStep = 1.0f / columns;
 }
 
 void PUParticle3DQuadRender::getOriginOffset(int& offsetX, int& offsetY) const {
@@ -50,9 +50,9 @@ void PUParticle3DQuadRender::determineUVCoords(PUParticle3D* particle) {
     const auto row = static_cast<unsigned short>(k / _textureCoordsColumns);
     const auto col = static_cast<unsigned short>(k - _textureCoordsColumns * row);
     const auto flipped = static_cast<unsigned short>(_textureCoordsRows - row - 1);
-    particle->uvLeftBottom = Vec2(_textureCoordsColStep * col, _textureCoordsRowStep * flipped);
+    particle->uvLeftBottom = Vec2(_textureCoordsColumnStep * col, _textureCoordsRowStep * flipped);
     particle->uvRightTop =
-        Vec2(particle->uvLeftBottom.x + _textureCoordsColStep, particle->uvLeftBottom.y + _textureCoordsRowStep);
+        Vec2(particle->uvLeftBottom.x + _textureCoordsColumnStep, particle->uvLeftBottom.y + _textureCoordsRowStep);
 }
 
 void PUParticle3DQuadRender::fillTriangle(size_t index, unsigned short v0, unsigned short v1, unsigned short v2) {
@@ -211,7 +211,7 @@ void PUParticle3DQuadRender::copyAttributesTo(PUParticle3DQuadRender* render) {
     render->_textureCoordsRows = _textureCoordsRows;
     render->_textureCoordsColumns = _textureCoordsColumns;
     render->_textureCoordsRowStep = _textureCoordsRowStep;
-    render->_textureCoordsColStep = _textureCoordsColStep;
+    render->_textureCoordsColumnStep = _textureCoordsColumnStep;
 }
 
 NS_QL_END

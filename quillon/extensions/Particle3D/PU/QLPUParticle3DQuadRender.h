@@ -74,7 +74,7 @@ protected:
     unsigned short _textureCoordsRows = 1;
     unsigned short _textureCoordsColumns = 1;
     float _textureCoordsRowStep = 1.0f;
-    float _textureCoordsColStep = 1.0f;
+    float _textureCoordsColumnStep = 1.0f;
     size_t _quadIndicesUploaded = 0;  // quads whose (fixed) indices the index buffer holds
 
     friend struct CreateAccess;

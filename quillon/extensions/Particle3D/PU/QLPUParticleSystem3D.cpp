@@ -118,7 +118,7 @@ PUParticleSystem3D::~PUParticleSystem3D() {
     stopParticleSystem();
     unPrepareSystem();
     _visualPool.deleteAll();
-    for (ParticlePoolMap* pools : {&_emittedEmitterParticlePool, &_emittedSystemParticlePool}) {
+    for (ParticlePoolMap* pools : {&_emittedEmitterPools, &_emittedSystemPools}) {
         for (auto& entry : *pools) {
             ParticlePool& pool = entry.second;
             pool.releaseAll();
@@ -255,27 +255,27 @@ void PUParticleSystem3D::setParent(Node* parent) {
 // ---- transform
 
 Vec3 PUParticleSystem3D::getDerivedPosition() {
-    if (_isMarkedForEmission) return getPosition3D();
+    if (_markedForEmission) return getPosition3D();
     const Mat4 world = getNodeToWorldTransform();
     return Vec3(world.m[12], world.m[13], world.m[14]);
 }
 
 Quaternion PUParticleSystem3D::getDerivedOrientation() {
-    if (_isMarkedForEmission) return getRotationQuat();
+    if (_markedForEmission) return getRotationQuat();
     Quaternion q;
     getNodeToWorldTransform().decompose(nullptr, &q, nullptr);
     return q;
 }
 
 Vec3 PUParticleSystem3D::getDerivedScale() {
-    if (_isMarkedForEmission) return Vec3(getScaleX(), getScaleY(), getScaleZ());
+    if (_markedForEmission) return Vec3(getScaleX(), getScaleY(), getScaleZ());
     Vec3 s;
     getNodeToWorldTransform().decompose(&s, nullptr, nullptr);
     return s;
 }
 
 void PUParticleSystem3D::updateRotationOffset() {
-    _rotationCentre = (_isMarkedForEmission && _parentParticleSystem) ? _parentParticleSystem->getDerivedPosition()
+    _rotationCentre = (_markedForEmission && _parentParticleSystem) ? _parentParticleSystem->getDerivedPosition()
                                                                      : getDerivedPosition();
     Quaternion latestInverse = _latestOrientation;
     latestInverse.inverse();
@@ -307,20 +307,20 @@ void PUParticleSystem3D::buildPools() {
     for (PUEmitter* emitter : _emitters) {
         Ref* entity = emitter->getEmittedEntity();
         if (!entity) continue;
-        if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) {
+        if (emitter->getEmitsType() == PUParticle3D::EMITTER_PARTICLE) {
             auto* emitted = static_cast<PUEmitter*>(entity);
-            ParticlePool& pool = _emittedEmitterParticlePool[emitted->getName()];
+            ParticlePool& pool = _emittedEmitterPools[emitted->getName()];
             const unsigned int quota = takeRecords(_emittedEmitterQuota, kEmitterRecordWeight, getName(), "emitted emitters");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticle3D* particle = block + i;
-                particle->particleType = PUParticle3D::PT_EMITTER;
+                particle->particleType = PUParticle3D::EMITTER_PARTICLE;
                 PUEmitter* copy = emitted->clone();
                 copy->retain();
                 particle->carriedObject = copy;
                 particle->copyBehaviours(_behaviourTemplates);
             }
-        } else if (emitter->getEmitsType() == PUParticle3D::PT_TECHNIQUE) {
+        } else if (emitter->getEmitsType() == PUParticle3D::TECHNIQUE_PARTICLE) {
             auto* emitted = static_cast<PUParticleSystem3D*>(entity);
             // A technique that emits itself, or two that emit each other, would clone without end.
             if (std::find(building.begin(), building.end(), emitted->getName()) != building.end()) {
@@ -328,14 +328,14 @@ void PUParticleSystem3D::buildPools() {
                     getName().c_str(), emitted->getName().c_str());
                 continue;
             }
-            ParticlePool& pool = _emittedSystemParticlePool[emitted->getName()];
+            ParticlePool& pool = _emittedSystemPools[emitted->getName()];
             const unsigned int quota = takeRecords(_emittedSystemQuota, kTechniqueRecordWeight, getName(), "emitted techniques");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticleSystem3D* copy = emitted->clone();
                 copy->retain();
                 PUParticle3D* particle = block + i;
-                particle->particleType = PUParticle3D::PT_TECHNIQUE;
+                particle->particleType = PUParticle3D::TECHNIQUE_PARTICLE;
                 particle->carriedObject = copy;
                 particle->copyBehaviours(_behaviourTemplates);
                 copy->prepareSystem();
@@ -371,8 +371,8 @@ void PUParticleSystem3D::clearVisualData() {
         for (Particle3D* p : pool.getFreeDataList()) static_cast<PUParticle3D*>(p)->visualData = nullptr;
     };
     clearPool(_visualPool);
-    for (auto& entry : _emittedEmitterParticlePool) clearPool(entry.second);
-    for (auto& entry : _emittedSystemParticlePool) clearPool(entry.second);
+    for (auto& entry : _emittedEmitterPools) clearPool(entry.second);
+    for (auto& entry : _emittedSystemPools) clearPool(entry.second);
 }
 
 void PUParticleSystem3D::unPrepareSystem() {
@@ -390,12 +390,12 @@ void PUParticleSystem3D::unPrepareSystem() {
         if (affector->isEnabled()) static_cast<PUAffector*>(affector)->unPrepare();
     }
     _visualPool.releaseAll();
-    for (auto& entry : _emittedEmitterParticlePool) {
+    for (auto& entry : _emittedEmitterPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUEmitter*>(static_cast<PUParticle3D*>(p)->carriedObject)->unPrepare();
         entry.second.releaseAll();
     }
-    for (auto& entry : _emittedSystemParticlePool) {
+    for (auto& entry : _emittedSystemPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)->unPrepareSystem();
         entry.second.releaseAll();
@@ -408,11 +408,11 @@ void PUParticleSystem3D::notifyRescaled(const Vec3& scl) {
     for (PUEmitter* emitter : _emitters) emitter->notifyRescaled(scl);
     for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyRescaled(scl);
     for (PUObserver* observer : _observers) observer->notifyRescaled(scl);
-    for (auto& entry : _emittedEmitterParticlePool) {
+    for (auto& entry : _emittedEmitterPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUEmitter*>(static_cast<PUParticle3D*>(p)->carriedObject)->notifyRescaled(scl);
     }
-    for (auto& entry : _emittedSystemParticlePool) {
+    for (auto& entry : _emittedSystemPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)->notifyRescaled(scl);
     }
@@ -420,8 +420,8 @@ void PUParticleSystem3D::notifyRescaled(const Vec3& scl) {
 
 int PUParticleSystem3D::getAliveParticleCount() const {
     size_t alive = _visualPool.getActiveCount();
-    for (const auto& entry : _emittedEmitterParticlePool) alive += entry.second.getActiveCount();
-    for (const auto& entry : _emittedSystemParticlePool) {
+    for (const auto& entry : _emittedEmitterPools) alive += entry.second.getActiveCount();
+    for (const auto& entry : _emittedSystemPools) {
         alive += entry.second.getActiveCount();
         for (Particle3D* p : entry.second.getActiveDataList())
             alive += static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)
@@ -433,7 +433,7 @@ int PUParticleSystem3D::getAliveParticleCount() const {
 // ---- frame
 
 void PUParticleSystem3D::update(float delta) {
-    if (!_isEnabled || _isMarkedForEmission) return;
+    if (!_isEnabled || _markedForEmission) return;
     if (_state == State::Paused) return;
     if (_state == State::Stopped && getAliveParticleCount() < 1) {
         forceStopParticleSystem();
@@ -469,14 +469,14 @@ void PUParticleSystem3D::emitParticles(float elapsedTime) {
 void PUParticleSystem3D::executeEmitParticles(PUEmitter* emitter, unsigned requested, float elapsedTime) {
     if (_state == State::Stopped) return;
     switch (emitter->getEmitsType()) {
-        case PUParticle3D::PT_VISUAL:
+        case PUParticle3D::VISUAL_PARTICLE:
             emitFromPool(_visualPool, emitter, requested, elapsedTime);
             break;
-        case PUParticle3D::PT_EMITTER:
-            emitFromPool(_emittedEmitterParticlePool[emitter->getEmitsName()], emitter, requested, elapsedTime);
+        case PUParticle3D::EMITTER_PARTICLE:
+            emitFromPool(_emittedEmitterPools[emitter->getEmitsName()], emitter, requested, elapsedTime);
             break;
-        case PUParticle3D::PT_TECHNIQUE:
-            emitFromPool(_emittedSystemParticlePool[emitter->getEmitsName()], emitter, requested, elapsedTime);
+        case PUParticle3D::TECHNIQUE_PARTICLE:
+            emitFromPool(_emittedSystemPools[emitter->getEmitsName()], emitter, requested, elapsedTime);
             break;
         default:
             break;
@@ -527,11 +527,11 @@ void PUParticleSystem3D::preUpdateComponents(float delta) {
     for (PUObserver* observer : _observers) {
         if (observer->isEnabled()) observer->preUpdateObserver(delta);
     }
-    for (auto& entry : _emittedEmitterParticlePool) {
+    for (auto& entry : _emittedEmitterPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUEmitter*>(static_cast<PUParticle3D*>(p)->carriedObject)->preUpdateEmitter(delta);
     }
-    for (auto& entry : _emittedSystemParticlePool) {
+    for (auto& entry : _emittedSystemPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)->preUpdateComponents(delta);
     }
@@ -547,11 +547,11 @@ void PUParticleSystem3D::postUpdateComponents(float delta) {
     for (PUObserver* observer : _observers) {
         if (observer->isEnabled()) observer->postUpdateObserver(delta);
     }
-    for (auto& entry : _emittedEmitterParticlePool) {
+    for (auto& entry : _emittedEmitterPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUEmitter*>(static_cast<PUParticle3D*>(p)->carriedObject)->postUpdateEmitter(delta);
     }
-    for (auto& entry : _emittedSystemParticlePool) {
+    for (auto& entry : _emittedSystemPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)->postUpdateComponents(delta);
     }
@@ -561,9 +561,9 @@ void PUParticleSystem3D::updateParticlePools(float elapsedTime) {
     bool firstActiveParticle = true;
     bool firstParticle = true;
     processParticlePool(_visualPool, firstActiveParticle, firstParticle, elapsedTime);
-    for (auto& entry : _emittedEmitterParticlePool)
+    for (auto& entry : _emittedEmitterPools)
         processParticlePool(entry.second, firstActiveParticle, firstParticle, elapsedTime);
-    for (auto& entry : _emittedSystemParticlePool)
+    for (auto& entry : _emittedSystemPools)
         processParticlePool(entry.second, firstActiveParticle, firstParticle, elapsedTime);
 }
 
@@ -574,9 +574,9 @@ bool PUParticleSystem3D::isExpired(PUParticle3D* particle, float timeElapsed) {
 }
 
 void PUParticleSystem3D::initParticleForExpiration(PUParticle3D* particle, float timeElapsed) {
-    if (particle->particleType == PUParticle3D::PT_EMITTER) {
+    if (particle->particleType == PUParticle3D::EMITTER_PARTICLE) {
         static_cast<PUEmitter*>(particle->carriedObject)->unPrepare();
-    } else if (particle->particleType == PUParticle3D::PT_TECHNIQUE) {
+    } else if (particle->particleType == PUParticle3D::TECHNIQUE_PARTICLE) {
         static_cast<PUParticleSystem3D*>(particle->carriedObject)->unPrepareSystem();
     }
     particle->initForExpiration(timeElapsed);
@@ -603,11 +603,11 @@ void PUParticleSystem3D::processParticlePool(ParticlePool& pool, bool& firstActi
             }
             if (render) render->updateRender(particle, elapsedTime, firstActiveParticle);
             if (_isEnabled) {
-                if (particle->particleType == PUParticle3D::PT_EMITTER) {
+                if (particle->particleType == PUParticle3D::EMITTER_PARTICLE) {
                     auto* carried = static_cast<PUEmitter*>(particle->carriedObject);
                     carried->setPosition(particle->position);
                     executeEmitParticles(carried, carried->calculateRequestedParticles(elapsedTime), elapsedTime);
-                } else if (particle->particleType == PUParticle3D::PT_TECHNIQUE) {
+                } else if (particle->particleType == PUParticle3D::TECHNIQUE_PARTICLE) {
                     auto* carried = static_cast<PUParticleSystem3D*>(particle->carriedObject);
                     carried->setPosition3D(particle->position);
                     carried->setRotationQuat(particle->orientation);
@@ -760,15 +760,15 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system) {
     system->_defaultDepth = _defaultDepth;
     system->_maxVelocity = _maxVelocity;
     system->_maxVelocitySet = _maxVelocitySet;
-    system->_matName = _matName;
-    system->_isMarkedForEmission = _isMarkedForEmission;
+    system->_materialName = _materialName;
+    system->_markedForEmission = _markedForEmission;
     system->_parentParticleSystem = _parentParticleSystem;
 }
 
 void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_isEnabled || getAliveParticleCount() == 0) return;
     if (_render) _render->render(renderer, transform, this);
-    for (auto& entry : _emittedSystemParticlePool) {
+    for (auto& entry : _emittedSystemPools) {
         for (Particle3D* p : entry.second.getActiveDataList())
             static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->carriedObject)->draw(renderer, transform, flags);
     }

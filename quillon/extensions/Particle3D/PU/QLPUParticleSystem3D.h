@@ -78,8 +78,8 @@ public:
     // The visual pool (the base's plain pool is not used by this runtime).
     ParticlePool& getParticlePool() { return _visualPool; }
     const ParticlePool& getParticlePool() const { return _visualPool; }
-    ParticlePoolMap& getEmittedEmitterPools() { return _emittedEmitterParticlePool; }
-    ParticlePoolMap& getEmittedSystemPools() { return _emittedSystemParticlePool; }
+    ParticlePoolMap& getEmittedEmitterPools() { return _emittedEmitterPools; }
+    ParticlePoolMap& getEmittedSystemPools() { return _emittedSystemPools; }
 
     unsigned int getEmittedEmitterQuota() const { return _emittedEmitterQuota; }
     void setEmittedEmitterQuota(unsigned int quota) { _emittedEmitterQuota = quota; }
@@ -96,10 +96,10 @@ public:
     bool isMaxVelocitySet() const { return _maxVelocitySet; }
     void setParticleSystemScaleVelocity(float scale) { _particleSystemScaleVelocity = scale; }
     float getParticleSystemScaleVelocity() const { return _particleSystemScaleVelocity; }
-    void setMaterialName(const std::string& name) { _matName = name; }
-    std::string getMaterialName() const { return _matName; }
-    void setMarkedForEmission(bool marked) { _isMarkedForEmission = marked; }
-    bool isMarkedForEmission() const { return _isMarkedForEmission; }
+    void setMaterialName(const std::string& name) { _materialName = name; }
+    std::string getMaterialName() const { return _materialName; }
+    void setMarkedForEmission(bool marked) { _markedForEmission = marked; }
+    bool isMarkedForEmission() const { return _markedForEmission; }
     PUParticleSystem3D* getParentParticleSystem() const { return _parentParticleSystem; }
     float getTimeElapsedSinceStart() const { return _timeElapsedSinceStart; }
     bool isPrepared() const { return _prepared; }
@@ -150,8 +150,8 @@ protected:
     std::unordered_set<const Ref*> _components;
     std::vector<PUObserver*> _observers;
     ParticlePool _visualPool;
-    ParticlePoolMap _emittedEmitterParticlePool;
-    ParticlePoolMap _emittedSystemParticlePool;
+    ParticlePoolMap _emittedEmitterPools;
+    ParticlePoolMap _emittedSystemPools;
     unsigned int _emittedEmitterQuota = 50;
     unsigned int _emittedSystemQuota = 10;
     std::vector<PUBehaviour*> _behaviourTemplates;
@@ -167,8 +167,8 @@ protected:
     float _defaultDepth = 50;
     float _maxVelocity = 9999;
     bool _maxVelocitySet = false;
-    std::string _matName;
-    bool _isMarkedForEmission = false;
+    std::string _materialName;
+    bool _markedForEmission = false;
     Vec3 _latestPositionDiff;
     Vec3 _latestPosition;
     Quaternion _latestOrientation;

@@ -164,7 +164,7 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     // name that leaves the resource folders, or a material without a texture, gives none.
     const std::string texture =
         material ? FileUtils::getInstance()->fullPathForDataName(
-                       material->textureFile, material->fileName.empty() ? object->file : material->fileName,
+                       material->texture, material->fileName.empty() ? object->file : material->fileName,
                        textureFolderFor(object->file))
                  : std::string();
 
@@ -210,9 +210,9 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     }
     if (_renderer) {
         if (material) {
-            _renderer->setDepthTest(material->depthTest);
+            _renderer->setDepthTest(material->depthCheck);
             _renderer->setDepthWrite(material->depthWrite);
-            _renderer->setBlendFunc(material->blendFunc);
+            _renderer->setBlendFunc(material->sceneBlend);
             _renderer->setRenderType(type);
         }
         system->setRender(_renderer);

@@ -36,12 +36,12 @@ PURibbonTrailRender* PURibbonTrailRender::create(const std::string& texFile) {
 
 void PURibbonTrailRender::setTrailLength(float trailLength) {
     _trailLength = trailLength;
-    _setLength = true;
+    _lengthSet = true;
 }
 
 void PURibbonTrailRender::setTrailWidth(float trailWidth) {
     _trailWidth = trailWidth;
-    _setWidth = true;
+    _widthSet = true;
 }
 
 void PURibbonTrailRender::prepare() {
@@ -60,7 +60,7 @@ void PURibbonTrailRender::prepare() {
     _trail = new PURibbonTrail("", _texFile, 20, 1, true, true);
     _trail->setNumberOfChains(_quota);
     _trail->setMaxChainElements(_maxChainElements);
-    _trail->setTrailLength(_rendererScale.y * (_setLength ? _trailLength : system->getDefaultHeight()));
+    _trail->setTrailLength(_rendererScale.y * (_lengthSet ? _trailLength : system->getDefaultHeight()));
     _trail->setUseVertexColours(_useVertexColours);
     for (size_t i = 0; i < _quota; ++i) {
         Node* node = Node::create();
@@ -78,7 +78,7 @@ void PURibbonTrailRender::prepare() {
             _trail->setInitialColour(i, _initialColour);
         }
         _trail->setColourChange(i, _colourChange);
-        _trail->setInitialWidth(i, _rendererScale.x * (_setWidth ? _trailWidth : system->getDefaultWidth()));
+        _trail->setInitialWidth(i, _rendererScale.x * (_widthSet ? _trailWidth : system->getDefaultWidth()));
     }
     _trail->setParentNode(_childNode);
     _trail->setDepthTest(_depthTest);
@@ -124,7 +124,7 @@ void PURibbonTrailRender::updateTrailsFromPool(ParticlePool& pool) {
         visualData->node->setPosition3D(particle->position);
         // Kept as trails have always done it: the own width goes to the chain numbered like the
         // visual data, which need not be the chain the trail gave its node.
-        if (particle->particleType == PUParticle3D::PT_VISUAL && particle->ownDimensions)
+        if (particle->particleType == PUParticle3D::VISUAL_PARTICLE && particle->ownDimensions)
             _trail->setInitialWidth(visualData->index, particle->width);
         visualData->setVisible(true);
     }

@@ -76,8 +76,8 @@ protected:
     float _trailLength = 400;
     float _trailWidth = 5;
     bool _randomInitialColour = true;
-    bool _setLength = false;
-    bool _setWidth = false;
+    bool _lengthSet = false;
+    bool _widthSet = false;
     Vec4 _initialColour = DEFAULT_INITIAL_COLOUR;
     Vec4 _colourChange = DEFAULT_COLOUR_CHANGE;
     Node* _childNode = nullptr;  // not retained: its parent holds it

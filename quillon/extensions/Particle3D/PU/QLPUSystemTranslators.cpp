@@ -103,7 +103,7 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
             if (valid(VK_STRING) && getString(first, &material)) {
                 _system->setMaterialName(material);
                 if (PUMaterial* found = PUMaterialCache::getInstance()->getMaterial(material))
-                    _system->setBlendFunc(found->blendFunc);
+                    _system->setBlendFunc(found->sceneBlend);
             }
         } else if (name == "lod_index"sv) {
         } else if (name == "default_particle_width"sv) {

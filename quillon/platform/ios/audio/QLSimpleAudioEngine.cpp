@@ -22,7 +22,7 @@ float clampVolume(float volume) {
     return volume;
 }
 
-SimpleAudioEngineImpl* impl() { return SimpleAudioEngineImpl::sharedEngine(); }
+platform::SimpleAudioEngine* impl() { return platform::SimpleAudioEngine::sharedEngine(); }
 
 }  // namespace
 

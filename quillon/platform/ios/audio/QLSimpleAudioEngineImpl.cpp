@@ -8,22 +8,23 @@
 #include "quillon/platform/ios/audio/QLSoundSource.h"
 
 namespace quillchime {
+namespace platform {
 
 namespace {
 
 std::mutex s_lock;
-SimpleAudioEngineImpl* s_sharedEngine = nullptr;
+SimpleAudioEngine* s_sharedEngine = nullptr;
 
 }  // namespace
 
-SimpleAudioEngineImpl* SimpleAudioEngineImpl::sharedEngine() {
+SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
     std::lock_guard<std::mutex> lock(s_lock);
-    if (!s_sharedEngine) s_sharedEngine = new SimpleAudioEngineImpl();
+    if (!s_sharedEngine) s_sharedEngine = new SimpleAudioEngine();
     return s_sharedEngine;
 }
 
-void SimpleAudioEngineImpl::end() {
-    SimpleAudioEngineImpl* engine;
+void SimpleAudioEngine::end() {
+    SimpleAudioEngine* engine;
     {
         std::lock_guard<std::mutex> lock(s_lock);
         engine = s_sharedEngine;
@@ -34,69 +35,70 @@ void SimpleAudioEngineImpl::end() {
     QCAudioManager::end();
 }
 
-SimpleAudioEngineImpl::SimpleAudioEngineImpl()
+SimpleAudioEngine::SimpleAudioEngine()
     : _manager(QCAudioManager::sharedManager()),
       _soundEngine(_manager->soundEngine()),
       _bufferManager(std::make_unique<QCBufferManager>(_soundEngine.get())) {}
 
-SimpleAudioEngineImpl::~SimpleAudioEngineImpl() = default;
+SimpleAudioEngine::~SimpleAudioEngine() = default;
 
-void SimpleAudioEngineImpl::preloadBackgroundMusic(const std::string& filePath) {
+void SimpleAudioEngine::preloadBackgroundMusic(const std::string& filePath) {
     _manager->preloadBackgroundMusic(filePath);
 }
 
-void SimpleAudioEngineImpl::playBackgroundMusic(const std::string& filePath, bool loop) {
+void SimpleAudioEngine::playBackgroundMusic(const std::string& filePath, bool loop) {
     _manager->playBackgroundMusic(filePath, loop);
 }
 
-void SimpleAudioEngineImpl::stopBackgroundMusic() { _manager->stopBackgroundMusic(); }
-void SimpleAudioEngineImpl::pauseBackgroundMusic() { _manager->pauseBackgroundMusic(); }
-void SimpleAudioEngineImpl::resumeBackgroundMusic() { _manager->resumeBackgroundMusic(); }
-void SimpleAudioEngineImpl::rewindBackgroundMusic() { _manager->rewindBackgroundMusic(); }
-bool SimpleAudioEngineImpl::isBackgroundMusicPlaying() const { return _manager->isBackgroundMusicPlaying(); }
-bool SimpleAudioEngineImpl::willPlayBackgroundMusic() const { return _manager->willPlayBackgroundMusic(); }
+void SimpleAudioEngine::stopBackgroundMusic() { _manager->stopBackgroundMusic(); }
+void SimpleAudioEngine::pauseBackgroundMusic() { _manager->pauseBackgroundMusic(); }
+void SimpleAudioEngine::resumeBackgroundMusic() { _manager->resumeBackgroundMusic(); }
+void SimpleAudioEngine::rewindBackgroundMusic() { _manager->rewindBackgroundMusic(); }
+bool SimpleAudioEngine::isBackgroundMusicPlaying() const { return _manager->isBackgroundMusicPlaying(); }
+bool SimpleAudioEngine::willPlayBackgroundMusic() const { return _manager->willPlayBackgroundMusic(); }
 
-uint32_t SimpleAudioEngineImpl::playEffect(const std::string& filePath, bool loop, float pitch, float pan, float gain) {
+uint32_t SimpleAudioEngine::playEffect(const std::string& filePath, bool loop, float pitch, float pan, float gain) {
     int soundId = _bufferManager->bufferForFile(filePath, true);
     if (soundId == -1) return QC_MUTE;
     return _soundEngine->playSound(soundId, 0, pitch, pan, gain, loop);
 }
 
-void SimpleAudioEngineImpl::stopEffect(uint32_t soundId) { _soundEngine->stopSound(soundId); }
-void SimpleAudioEngineImpl::pauseEffect(uint32_t soundId) { _soundEngine->pauseSound(soundId); }
-void SimpleAudioEngineImpl::resumeEffect(uint32_t soundId) { _soundEngine->resumeSound(soundId); }
-void SimpleAudioEngineImpl::stopAllEffects() { _soundEngine->stopAllSounds(); }
-void SimpleAudioEngineImpl::pauseAllEffects() { _soundEngine->pauseAllSounds(); }
-void SimpleAudioEngineImpl::resumeAllEffects() { _soundEngine->resumeAllSounds(); }
+void SimpleAudioEngine::stopEffect(uint32_t soundId) { _soundEngine->stopSound(soundId); }
+void SimpleAudioEngine::pauseEffect(uint32_t soundId) { _soundEngine->pauseSound(soundId); }
+void SimpleAudioEngine::resumeEffect(uint32_t soundId) { _soundEngine->resumeSound(soundId); }
+void SimpleAudioEngine::stopAllEffects() { _soundEngine->stopAllSounds(); }
+void SimpleAudioEngine::pauseAllEffects() { _soundEngine->pauseAllSounds(); }
+void SimpleAudioEngine::resumeAllEffects() { _soundEngine->resumeAllSounds(); }
 
-void SimpleAudioEngineImpl::preloadEffect(const std::string& filePath) { _bufferManager->bufferForFile(filePath, true); }
+void SimpleAudioEngine::preloadEffect(const std::string& filePath) { _bufferManager->bufferForFile(filePath, true); }
 
-void SimpleAudioEngineImpl::unloadEffect(const std::string& filePath) { _bufferManager->releaseBufferForFile(filePath); }
+void SimpleAudioEngine::unloadEffect(const std::string& filePath) { _bufferManager->releaseBufferForFile(filePath); }
 
-std::shared_ptr<QCSoundSource> SimpleAudioEngineImpl::soundSourceForFile(const std::string& filePath) {
+std::shared_ptr<QCSoundSource> SimpleAudioEngine::soundSourceForFile(const std::string& filePath) {
     int soundId = _bufferManager->bufferForFile(filePath, true);
     if (soundId == -1) return nullptr;
     return _soundEngine->soundSourceForSound(soundId, 0);
 }
 
-float SimpleAudioEngineImpl::backgroundMusicVolume() const { return _manager->backgroundMusic()->volume(); }
+float SimpleAudioEngine::backgroundMusicVolume() const { return _manager->backgroundMusic()->volume(); }
 
-void SimpleAudioEngineImpl::setBackgroundMusicVolume(float volume) { _manager->backgroundMusic()->setVolume(volume); }
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume) { _manager->backgroundMusic()->setVolume(volume); }
 
-float SimpleAudioEngineImpl::effectsVolume() const { return _soundEngine->masterGain(); }
+float SimpleAudioEngine::effectsVolume() const { return _soundEngine->masterGain(); }
 
-void SimpleAudioEngineImpl::setEffectsVolume(float volume) { _soundEngine->setMasterGain(volume); }
+void SimpleAudioEngine::setEffectsVolume(float volume) { _soundEngine->setMasterGain(volume); }
 
-void SimpleAudioEngineImpl::setMute(bool mute) {
+void SimpleAudioEngine::setMute(bool mute) {
     if (mute == _mute) return;
     _mute = mute;
     _manager->setMute(mute);
 }
 
-void SimpleAudioEngineImpl::setEnabled(bool enabled) {
+void SimpleAudioEngine::setEnabled(bool enabled) {
     if (enabled == _enabled) return;
     _enabled = enabled;
     _manager->setEnabled(enabled);
 }
 
+}  // namespace platform
 }  // namespace quillchime

@@ -1,5 +1,6 @@
 #pragma once
-// quillchime::SimpleAudioEngineImpl: the platform side of the simple audio engine. It owns no
+// quillchime::platform::SimpleAudioEngine: the platform side of the simple audio engine (the
+// facade quillchime::SimpleAudioEngine forwards to it). It owns no
 // playback state: music goes to the shared audio manager, effects to its sound engine with
 // sound ids from a buffer manager. Created on first use; engine thread only.
 #include <cstdint>
@@ -15,15 +16,17 @@ class QCBufferManager;
 class QCSoundEngine;
 class QCSoundSource;
 
-class SimpleAudioEngineImpl : public QCAudioInterruptProtocol {
+namespace platform {
+
+class SimpleAudioEngine : public QCAudioInterruptProtocol {
 public:
-    static SimpleAudioEngineImpl* sharedEngine();
+    static SimpleAudioEngine* sharedEngine();
     // Releases the shared instance and ends the audio manager.
     static void end();
 
-    ~SimpleAudioEngineImpl() override;
-    SimpleAudioEngineImpl(const SimpleAudioEngineImpl&) = delete;
-    SimpleAudioEngineImpl& operator=(const SimpleAudioEngineImpl&) = delete;
+    ~SimpleAudioEngine() override;
+    SimpleAudioEngine(const SimpleAudioEngine&) = delete;
+    SimpleAudioEngine& operator=(const SimpleAudioEngine&) = delete;
 
     void preloadBackgroundMusic(const std::string& filePath);
     void playBackgroundMusic(const std::string& filePath, bool loop = true);
@@ -62,7 +65,7 @@ public:
     QCBufferManager* bufferManager() const { return _bufferManager.get(); }
 
 private:
-    SimpleAudioEngineImpl();
+    SimpleAudioEngine();
 
     QCAudioManager* _manager;
     std::shared_ptr<QCSoundEngine> _soundEngine;
@@ -71,4 +74,5 @@ private:
     bool _enabled = true;
 };
 
+}  // namespace platform
 }  // namespace quillchime

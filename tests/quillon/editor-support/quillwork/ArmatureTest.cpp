@@ -15,6 +15,7 @@
 #include "quillon/editor-support/quillwork/QLColliderDetector.h"
 #include "quillon/editor-support/quillwork/QLDisplayManager.h"
 #include "quillon/editor-support/quillwork/QLSkin.h"
+#include "quillon/editor-support/quillwork/QLTransformUtils.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "tests/quillon/base/LogTestSupport.h"
 #include "tests/quillon/editor-support/quillwork/ArmatureTestSupport.h"
@@ -432,4 +433,19 @@ TEST_F(ArmatureShapeTest, ACustomCurveWithFewValuesReadsOnlyThem) {
     ease->getAnimation()->gotoAndPause(5);
     // At t = 0.5 the curve of 0.5, 1/3, 2/3, 1 gives 0.0625 + 0.125 + 0.25 + 0.125.
     EXPECT_FLOAT_EQ(ease->getBone("b")->getTweenData()->x, 56.25f);
+}
+
+TEST(TransformUtilsTest, ABoneUnderAParentScaledToNothingKeepsFiniteValues) {
+    // An animation may scale a bone to zero; its children's relative transforms must stay numbers.
+    BaseData parent;
+    parent.x = 10;
+    parent.scaleX = 0;
+    BaseData node;
+    node.x = 4;
+    node.y = 6;
+    node.scaleX = 2;
+    TransformUtils::relativeToParent(node, parent);
+    for (float v : {node.x, node.y, node.skewX, node.skewY, node.scaleX, node.scaleY}) {
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    }
 }

@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         if (!audio) return;
         audio->stopBackgroundMusic(true);
-        quillchime::SimpleAudioEngineImpl::end();
+        quillchime::platform::SimpleAudioEngine::end();
         phone::AudioSession::sharedInstance().reset();
         quillon::testing::SceneTest::TearDown();
         quillon::FileUtils::destroyInstance();

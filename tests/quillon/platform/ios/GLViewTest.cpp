@@ -9,6 +9,7 @@
 
 #include "phone/gl/GLContext.h"
 #include "phone/gl/GLDrawable.h"
+#include "quillon/2d/QLCamera.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventListenerTouch.h"
@@ -95,8 +96,8 @@ TEST(GLViewPolicies, CoverShowsTheMiddleOfTheDesignAndOthersAllOfIt) {
     EXPECT_EQ(view.getResolutionPolicy(), ResolutionPolicy::CONTAIN);
 
     view.setViewPortInPoints(10, 20, 100, 50);
-    EXPECT_FLOAT_EQ(GLView::getDefaultViewport()._left, 10 * 2 + view.getViewPortRect().origin.x);
-    EXPECT_FLOAT_EQ(GLView::getDefaultViewport()._width, 200);
+    EXPECT_FLOAT_EQ(Camera::getDefaultViewport()._left, 10 * 2 + view.getViewPortRect().origin.x);
+    EXPECT_FLOAT_EQ(Camera::getDefaultViewport()._width, 200);
 }
 
 TEST(GLViewPolicies, AnUnknownPolicyIsAContractViolation) {

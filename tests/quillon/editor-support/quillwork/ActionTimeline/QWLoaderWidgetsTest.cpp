@@ -24,7 +24,7 @@ using quillon::QWLoader;
 class ClickHandlerNode : public quillon::Node, public WidgetCallBackHandlerProtocol {
 public:
     static ClickHandlerNode* create() { return quillon::createAutoreleased<ClickHandlerNode>(); }
-    quillon::ui::Widget::ccWidgetClickCallback findClickCallback(const std::string& name) override {
+    quillon::ui::Widget::WidgetClickCallback findClickCallback(const std::string& name) override {
         if (name != "onPlay") return nullptr;
         return [this](quillon::Ref*) { ++clicks; };
     }

@@ -230,7 +230,7 @@ TEST_F(NodeReaders2DTest, audioTableAndComponent) {
     builder.Clear();
     auto frame = qwb::CreateResourceDataDirect(builder, "a.ogg", "", 1);
     builder.Finish(qwb::CreateComAudioOptions(builder, 0, builder.CreateString("fx"), false, true, 0, frame));
-    ComAudio* audio = ComAudioReader::getInstance()->createComAudio(table());
+    ComAudio* audio = ComAudioReader::getInstance()->createComponentFromOptions(table());
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->getFile(), "");
     EXPECT_TRUE(audio->isLoop());

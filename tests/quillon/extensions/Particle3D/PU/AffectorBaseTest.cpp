@@ -81,7 +81,7 @@ TEST_F(PUAffectorBase, DefaultsAndTheBaseCopyLeaveTheMassBehind) {
     RecordingAffector source;
     EXPECT_EQ(source.getMass(), 1.0f);
     EXPECT_EQ(source.getLocalScale(), Vec3(1, 1, 1));
-    EXPECT_EQ(source.getAffectSpecialisation(), PUAffector::AFSP_DEFAULT);
+    EXPECT_EQ(source.getAffectSpecialisation(), SPECIAL_DEFAULT);
     EXPECT_TRUE(source.isEnabled());
     EXPECT_TRUE(source.getName().empty() && source.getAffectorType().empty() && source.getEmittersToExclude().empty());
 
@@ -101,7 +101,7 @@ TEST_F(PUAffectorBase, DefaultsAndTheBaseCopyLeaveTheMassBehind) {
     EXPECT_EQ(target.getPosition(), Vec3(1, 2, 3));
     EXPECT_FALSE(target.isEnabled());
     EXPECT_EQ(target.getLocalScale(), Vec3(3, 3, 3));
-    EXPECT_EQ(target.getAffectSpecialisation(), PUAffector::AFSP_TTL_DECREASE);
+    EXPECT_EQ(target.getAffectSpecialisation(), SPECIAL_TTL_DECREASE);
     EXPECT_EQ(target.getEmittersToExclude(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(target.getMass(), 1.0f);  // the mass is not part of the copy
 

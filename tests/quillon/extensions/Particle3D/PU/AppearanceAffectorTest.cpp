@@ -92,13 +92,13 @@ TEST_F(PUAppearance, ScaleNeverShrinksADimensionToZeroAndOnlyTheXyzPathIsSpecial
     EXPECT_FLOAT_EQ(p.height, 0.5f);
 
     PUScaleAffector* grow = PUScaleAffector::create();
-    grow->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
+    grow->setAffectSpecialisation(SPECIAL_TTL_DECREASE);
     grow->setDynScaleXYZ(appearanceFixed(1));
     PUParticle3D old = agedParticle(4, 1);  // factor 0.25
     grow->updatePUAffector(&old, 1);
     EXPECT_FLOAT_EQ(old.width, 1.25f);
     PUScaleAffector* perAxis = PUScaleAffector::create();
-    perAxis->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
+    perAxis->setAffectSpecialisation(SPECIAL_TTL_DECREASE);
     perAxis->setDynScaleY(appearanceFixed(1));
     PUParticle3D oldToo = agedParticle(4, 1);
     perAxis->updatePUAffector(&oldToo, 1);

@@ -210,10 +210,10 @@ TEST_F(PUMaterialCacheTest, TheWalkLoadsMaterialFilesAndTheFirstNameWins) {
     EXPECT_TRUE(cache->loadMaterials(folder.file("b/again.material")));
 
     const PUMaterial defaults;
-    EXPECT_EQ(defaults.blendFunc.src, 1u);
-    EXPECT_EQ(defaults.blendFunc.dst, 0u);
-    EXPECT_TRUE(defaults.depthTest && defaults.depthWrite && defaults.lightingEnabled);
-    EXPECT_EQ(defaults.wrapMode, 33071u);
+    EXPECT_EQ(defaults.sceneBlend.src, 1u);
+    EXPECT_EQ(defaults.sceneBlend.dst, 0u);
+    EXPECT_TRUE(defaults.depthCheck && defaults.depthWrite && defaults.lighting);
+    EXPECT_EQ(defaults.texAddressMode, 33071u);
 }
 
 }  // namespace

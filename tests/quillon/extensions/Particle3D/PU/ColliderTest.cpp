@@ -129,7 +129,7 @@ TEST_F(PUColliders, SpinReversesAtRandomScaledByFrictionForVisualParticlesOnly) 
         EXPECT_FLOAT_EQ(p.zRotationSpeed, 2 * p.rotationSpeed);
     }
     PUParticle3D emitterParticle;
-    emitterParticle.particleType = PUParticle3D::PT_EMITTER;
+    emitterParticle.particleType = PUParticle3D::EMITTER_PARTICLE;
     emitterParticle.rotationSpeed = 2;
     collider->calculateRotationSpeedAfterCollision(&emitterParticle);
     EXPECT_EQ(emitterParticle.rotationSpeed, 2.0f);

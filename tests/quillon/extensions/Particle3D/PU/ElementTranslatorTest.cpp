@@ -121,7 +121,7 @@ TEST_F(PUElementTranslatorTest, EmitterCommonPropertiesAndBlocks) {
     EXPECT_EQ(fixedOf(e->getDynAngle()), 45);  // degrees as written
     EXPECT_EQ(fixedOf(e->getDynDuration()), 2);
     EXPECT_EQ(fixedOf(e->getDynParticleWidth()), 3);
-    EXPECT_EQ(e->getEmitsType(), PUParticle3D::PT_EMITTER);
+    EXPECT_EQ(e->getEmitsType(), PUParticle3D::EMITTER_PARTICLE);
     EXPECT_EQ(e->getEmitsName(), "sparks");
     EXPECT_TRUE(e->isAutoDirection());
     EXPECT_TRUE(e->isKeepLocal());
@@ -135,7 +135,7 @@ TEST_F(PUElementTranslatorTest, EmitterCommonPropertiesAndBlocks) {
     EXPECT_EQ(p->getName(), "");
     EXPECT_EQ(fixedOf(p->getDynEmissionRate()), 10);
     EXPECT_EQ(fixedOf(p->getDynTotalTimeToLive()), 3);
-    EXPECT_EQ(p->getEmitsType(), PUParticle3D::PT_VISUAL);
+    EXPECT_EQ(p->getEmitsType(), PUParticle3D::VISUAL_PARTICLE);
     EXPECT_EQ(p->getEmitsName(), "sparks");
     EXPECT_EQ(p->getDynDuration()->getValue(), 0);
 }
@@ -163,10 +163,10 @@ TEST_F(PUElementTranslatorTest, AffectorCommonProperties) {
     EXPECT_FALSE(g->isEnabled());
     EXPECT_EQ(g->getPosition(), Vec3(1, 2, 3));
     EXPECT_EQ(g->getMass(), 2.5f);
-    EXPECT_EQ(g->getAffectSpecialisation(), PUAffector::AFSP_TTL_DECREASE);
+    EXPECT_EQ(g->getAffectSpecialisation(), SPECIAL_TTL_DECREASE);
     EXPECT_EQ(g->getEmittersToExclude(), std::vector<std::string>({"a", "b", "c"}));
     auto* second = static_cast<PUAffector*>(t->getAffectors()[1]);
-    EXPECT_EQ(second->getAffectSpecialisation(), PUAffector::AFSP_DEFAULT);
+    EXPECT_EQ(second->getAffectSpecialisation(), SPECIAL_DEFAULT);
     EXPECT_EQ(second->getMass(), 1);
 }
 
@@ -196,12 +196,12 @@ TEST_F(PUElementTranslatorTest, ObserversTakeTheirHandlersAndBehavioursJoinTheTe
     EXPECT_EQ(o->getName(), "counter1");
     EXPECT_EQ(o->getObserverType(), "OnCount");
     EXPECT_TRUE(o->isEnabled());
-    EXPECT_EQ(o->getParticleTypeToObserve(), PUParticle3D::PT_EMITTER);
+    EXPECT_EQ(o->getParticleTypeToObserve(), PUParticle3D::EMITTER_PARTICLE);
     EXPECT_TRUE(o->isParticleTypeToObserveSet());
     EXPECT_EQ(o->getObserveInterval(), 0.5f);
     EXPECT_TRUE(o->getObserveUntilEvent());
     EXPECT_EQ(o->getThreshold(), 3u);
-    EXPECT_EQ(o->getCompare(), CO_GREATER_THAN);
+    EXPECT_EQ(o->getCompare(), GREATER_THAN);
     ASSERT_EQ(o->getNumEventHandlers(), 3u);
     EXPECT_EQ(o->getEventHandler(0)->getEventHandlerType(), "DoStopSystem");
     EXPECT_EQ(o->getEventHandler(0)->getName(), "");
@@ -318,7 +318,7 @@ const ElementCase kElementCases[] = {
     {"affector InterParticleCollider { ip_adjustment 2 ; collision_response angle_based_velocity }",
      QL_HOLDS(PUParticle3DInterParticleCollider, affectorOf,
               x->getAdjustment() == 2 &&
-                  x->getInteraction() == PUParticle3DInterParticleCollider::IPCR_ANGLE_BASED_VELOCITY)},
+                  x->getCollisionResponse() == PUParticle3DInterParticleCollider::ANGLE_BASED_VELOCITY)},
     // matching, avoidance
     {"affector VelocityMatching { velocity_matching_radius 6 ; friction 1 }",
      QL_HOLDS(PUVelocityMatchingAffector, affectorOf, x->getRadius() == 6)},
@@ -376,15 +376,15 @@ const ElementCase kElementCases[] = {
      QL_HOLDS(PUVortexAffector, affectorOf, x->getRotationSpeed()->getType() == PUDynamicAttribute::DAT_RANDOM)},
     // observer types
     {"observer OnCount { count_threshold Less_Than 10 }",
-     QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 10 && x->getCompare() == CO_LESS_THAN)},
+     QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 10 && x->getCompare() == LESS_THAN)},
     {"observer OnCount { count_threshold equals abc }",
-     QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 0 && x->getCompare() == CO_EQUALS)},
+     QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 0 && x->getCompare() == EQUALS)},
     {"observer OnCount { count_threshold greater_than -1 }",
      QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 4294967295u)},
     {"observer OnCount { count_threshold less_than 10 20 }", QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 0)},
     {"observer OnCount { count_threshold greater_than }", QL_HOLDS(PUOnCountObserver, observerOf, x->getThreshold() == 0)},
     {"observer OnVelocity { velocity_threshold greater_than 2.5 }",
-     QL_HOLDS(PUOnVelocityObserver, observerOf, x->getThreshold() == 2.5f && x->getCompare() == CO_GREATER_THAN)},
+     QL_HOLDS(PUOnVelocityObserver, observerOf, x->getThreshold() == 2.5f && x->getCompare() == GREATER_THAN)},
     {"observer OnRandom { random_threshold 0.9 }", QL_HOLDS(PUOnRandomObserver, observerOf, near(x->getThreshold(), 0.9f))},
     {"observer OnRandom { random_threshold 0.9 0.1 }", QL_HOLDS(PUOnRandomObserver, observerOf, x->getThreshold() == 0.5f)},
     {"observer OnEventFlag { event_flag 4 }", QL_HOLDS(PUOnEventFlagObserver, observerOf, x->getEventFlag() == 4u)},
@@ -392,15 +392,15 @@ const ElementCase kElementCases[] = {
      QL_HOLDS(PUOnPositionObserver, observerOf,
               x->getPositionXThreshold() == 1 && x->getPositionYThreshold() == 2 && x->getPositionZThreshold() == 3)},
     {"observer OnTime { on_time less_than 2 ; since_start_system true }",
-     QL_HOLDS(PUOnTimeObserver, observerOf, x->getThreshold() == 2 && x->getCompare() == CO_LESS_THAN && x->isSinceStartSystem())},
+     QL_HOLDS(PUOnTimeObserver, observerOf, x->getThreshold() == 2 && x->getCompare() == LESS_THAN && x->isSinceStartSystem())},
     // handler types
     {"observer OnClear { handler DoEnableComponent { enable_component observer_component o2 false } }",
      QL_HOLDS(PUDoEnableComponentEventHandler, handlerOf,
-              x->getComponentType() == PUDoEnableComponentEventHandler::CT_OBSERVER && x->getComponentName() == "o2" &&
+              x->getComponentType() == CT_OBSERVER && x->getComponentName() == "o2" &&
                   !x->isComponentEnabled())},
     {"observer OnClear { handler DoEnableComponent { enable_component technique_component t2 } }",
      QL_HOLDS(PUDoEnableComponentEventHandler, handlerOf,
-              x->getComponentType() == PUDoEnableComponentEventHandler::CT_TECHNIQUE && x->getComponentName() == "t2" &&
+              x->getComponentType() == CT_TECHNIQUE && x->getComponentName() == "t2" &&
                   x->isComponentEnabled())},
     {"observer OnExpire { handler DoPlacementParticle { force_emitter sparks ; number_of_particles 0 ; inherit_position false ; "
      "inherit_direction true ; inherit_orientation true ; inherit_time_to_live true ; inherit_mass true ; "

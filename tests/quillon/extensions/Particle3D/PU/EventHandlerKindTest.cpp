@@ -102,7 +102,7 @@ TEST_F(PUEventHandlerKinds, EnableComponentReachesEmittersAndSiblingTechniques) 
     handler->handle(a, nullptr, 0.1f);
     EXPECT_FALSE(emitter->isEnabled());
 
-    handler->setComponentType(PUDoEnableComponentEventHandler::CT_TECHNIQUE);
+    handler->setComponentType(CT_TECHNIQUE);
     handler->setComponentName("B");
     handler->handle(a, nullptr, 0.1f);
     EXPECT_FALSE(b->isEnabled());

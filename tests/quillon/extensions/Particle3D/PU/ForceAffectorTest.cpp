@@ -31,7 +31,7 @@ TEST_F(PUForces, LinearForceAddsPerSecondWithTheSpecialisationOrAverages) {
     PUParticle3D p;
     force->updatePUAffector(&p, 0.1f);
     expectNear(p.direction, Vec3(0, -0.98f, 0));
-    force->setAffectSpecialisation(PUAffector::AFSP_TTL_DECREASE);
+    force->setAffectSpecialisation(SPECIAL_TTL_DECREASE);
     PUParticle3D old;
     old.timeFraction = 0.5f;
     force->updatePUAffector(&old, 0.1f);

@@ -56,9 +56,9 @@ TEST_F(PUObserverBase, UntilEventRunsHandlersOncePerStartAndTheFilterSkipsOtherT
     handler->release();
     observer.setObserveUntilEvent(true);
     PUParticle3D visual, emitterParticle;
-    emitterParticle.particleType = PUParticle3D::PT_EMITTER;
+    emitterParticle.particleType = PUParticle3D::EMITTER_PARTICLE;
 
-    observer.setParticleTypeToObserve(PUParticle3D::PT_EMITTER);
+    observer.setParticleTypeToObserve(PUParticle3D::EMITTER_PARTICLE);
     observer.updateObserver(&visual, 0.1f, false);
     EXPECT_TRUE(handler->seen.empty());
     observer.updateObserver(&emitterParticle, 0.1f, false);

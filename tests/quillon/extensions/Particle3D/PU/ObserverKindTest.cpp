@@ -59,10 +59,10 @@ TEST_F(PUObserverKinds, FlagObserversTestTheirBitsAndRefuseNoParticle) {
 }
 
 TEST_F(PUObserverKinds, CountFiresBelowAtAndAboveItsThresholdOnEmittedParticles) {
-    struct Case { PUComparisonOperator op; std::vector<bool> fires; } cases[] = {
-        {CO_LESS_THAN, {true, true, false, false, false}},
-        {CO_EQUALS, {false, false, true, false, false}},
-        {CO_GREATER_THAN, {false, false, false, true, true}},
+    struct Case { PUObserverComparison op; std::vector<bool> fires; } cases[] = {
+        {LESS_THAN, {true, true, false, false, false}},
+        {EQUALS, {false, false, true, false, false}},
+        {GREATER_THAN, {false, false, false, true, true}},
     };
     for (const Case& c : cases) {
         PUOnCountObserver* count = PUOnCountObserver::create();
@@ -81,7 +81,7 @@ TEST_F(PUObserverKinds, CountFiresBelowAtAndAboveItsThresholdOnEmittedParticles)
         EXPECT_EQ(count->observe(&again, 0.1f), c.fires[0]) << "reset by the start";
     }
     PUOnCountObserver* zero = PUOnCountObserver::create();
-    zero->setCompare(CO_GREATER_THAN);
+    zero->setCompare(GREATER_THAN);
     PUParticle3D p = flagged(PUParticle3D::PEF_EMITTED);
     EXPECT_TRUE(zero->observe(&p, 0.1f));
 }
@@ -89,7 +89,7 @@ TEST_F(PUObserverKinds, CountFiresBelowAtAndAboveItsThresholdOnEmittedParticles)
 TEST_F(PUObserverKinds, VelocityAndTimeCompareWithAOnePercentEquality) {
     PUOnVelocityObserver* velocity = PUOnVelocityObserver::create();
     PUParticle3D still;
-    velocity->setCompare(CO_EQUALS);
+    velocity->setCompare(EQUALS);
     EXPECT_TRUE(velocity->observe(&still, 0.1f));  // 0 equals only 0
     PUParticle3D moving = particleAt(Vec3::ZERO, Vec3(0.001f, 0, 0));
     moving.emissionVelocity = 1;  // unscaled emission: the speed is the direction's length
@@ -98,7 +98,7 @@ TEST_F(PUObserverKinds, VelocityAndTimeCompareWithAOnePercentEquality) {
     PUParticle3D fast = particleAt(Vec3::ZERO, Vec3(10.05f, 0, 0));
     fast.emissionVelocity = 1;
     EXPECT_TRUE(velocity->observe(&fast, 0.1f));
-    velocity->setCompare(CO_GREATER_THAN);
+    velocity->setCompare(GREATER_THAN);
     EXPECT_TRUE(velocity->observe(&fast, 0.1f));
     EXPECT_FALSE(velocity->observe(nullptr, 0.1f));
 
@@ -108,7 +108,7 @@ TEST_F(PUObserverKinds, VelocityAndTimeCompareWithAOnePercentEquality) {
     older.timeToLive = 7.5f;  // 2.5 s old
     EXPECT_TRUE(age->observe(&older, 0.1f));
     EXPECT_FALSE(age->observe(nullptr, 0.1f));
-    age->setCompare(CO_LESS_THAN);
+    age->setCompare(LESS_THAN);
     EXPECT_FALSE(age->observe(&older, 0.1f));
 }
 
@@ -117,12 +117,12 @@ TEST_F(PUObserverKinds, PositionTestsOnlySetAxesScaledByTheObserver) {
     PUParticle3D p = particleAt(Vec3(25, 0, 0));
     EXPECT_FALSE(position->observe(&p, 0.1f));  // no axis set
     position->setPositionXThreshold(10);
-    position->setComparePositionX(CO_GREATER_THAN);
+    position->setComparePositionX(GREATER_THAN);
     position->notifyRescaled(Vec3(2, 2, 2));
     EXPECT_TRUE(position->observe(&p, 0.1f));
     PUParticle3D q = particleAt(Vec3(15, 0, 0));
     EXPECT_FALSE(position->observe(&q, 0.1f));
-    position->setComparePositionX(static_cast<PUComparisonOperator>(7));
+    position->setComparePositionX(static_cast<PUObserverComparison>(7));
     EXPECT_FALSE(position->observe(&p, 0.1f));
 }
 
@@ -174,7 +174,7 @@ TEST_F(PUObserverKinds, QuotaAndClearLookAtTheWholeSystem) {
     quota->postUpdateObserver(0.1f);
     EXPECT_FALSE(quota->observe(nullptr, 0.1f));  // 0 live of 5
     system->setEmittedEmitterQuota(0);
-    quota->setParticleTypeToObserve(PUParticle3D::PT_EMITTER);  // 0 live of 0: full
+    quota->setParticleTypeToObserve(PUParticle3D::EMITTER_PARTICLE);  // 0 live of 0: full
     quota->postUpdateObserver(0.1f);
     EXPECT_TRUE(quota->observe(nullptr, 0.1f));
 

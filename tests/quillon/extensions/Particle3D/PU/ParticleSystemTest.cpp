@@ -218,7 +218,7 @@ TEST_F(PUParticleSystemTest, CarriedSystemsEmitAndCount) {
     spark->setName("spark");
     PUParticleSystem3D* carrier = technique(10, 10, 5);
     carrier->setName("carrier");
-    emitter->setEmitsType(PUParticle3D::PT_TECHNIQUE);
+    emitter->setEmitsType(PUParticle3D::TECHNIQUE_PARTICLE);
     emitter->setEmitsName("spark");
     carrier->setEmittedSystemQuota(2);
     effect->addChild(carrier);
@@ -244,15 +244,15 @@ TEST_F(PUParticleSystemTest, TechniquesThatEmitEachOtherEmitNothingInsteadOfClon
     PUParticleSystem3D* effect = PUParticleSystem3D::create();
     PUParticleSystem3D* a = technique(4, 10);
     a->setName("a");
-    emitter->setEmitsType(PUParticle3D::PT_TECHNIQUE);
+    emitter->setEmitsType(PUParticle3D::TECHNIQUE_PARTICLE);
     emitter->setEmitsName("b");
     PUParticleSystem3D* b = technique(4, 10);
     b->setName("b");
-    emitter->setEmitsType(PUParticle3D::PT_TECHNIQUE);
+    emitter->setEmitsType(PUParticle3D::TECHNIQUE_PARTICLE);
     emitter->setEmitsName("a");
     PUParticleSystem3D* self = technique(4, 10);
     self->setName("self");
-    emitter->setEmitsType(PUParticle3D::PT_TECHNIQUE);
+    emitter->setEmitsType(PUParticle3D::TECHNIQUE_PARTICLE);
     emitter->setEmitsName("self");
     effect->addChild(a);
     effect->addChild(b);
@@ -270,7 +270,7 @@ TEST_F(PUParticleSystemTest, TechniquesThatEmitEachOtherEmitNothingInsteadOfClon
 TEST_F(PUParticleSystemTest, CarriedEmittersEmitFromTheirParticles) {
     PUParticleSystem3D* system = technique(20, 10, 5);
     PUPointEmitter* carrier = emitter;
-    carrier->setEmitsType(PUParticle3D::PT_EMITTER);
+    carrier->setEmitsType(PUParticle3D::EMITTER_PARTICLE);
     carrier->setEmitsName("puff");
     PUPointEmitter* puff = PUPointEmitter::create();
     puff->setName("puff");

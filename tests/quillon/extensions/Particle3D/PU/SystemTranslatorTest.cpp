@@ -242,25 +242,25 @@ material plain { depth_check off }
     PUMaterialCache* cache = PUMaterialCache::getInstance();
     PUMaterial* plain = cache->getMaterial("plain");
     ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(plain->lightingEnabled);
-    EXPECT_EQ(plain->blendFunc.src, 1u);
-    EXPECT_EQ(plain->blendFunc.dst, 0u);
-    EXPECT_TRUE(plain->depthTest);  // the second "plain" was refused
-    EXPECT_EQ(plain->wrapMode, 0x812Fu);
+    EXPECT_TRUE(plain->lighting);
+    EXPECT_EQ(plain->sceneBlend.src, 1u);
+    EXPECT_EQ(plain->sceneBlend.dst, 0u);
+    EXPECT_TRUE(plain->depthCheck);  // the second "plain" was refused
+    EXPECT_EQ(plain->texAddressMode, 0x812Fu);
 
     PUMaterial* other = cache->getMaterial("other");
     ASSERT_NE(other, nullptr);
-    EXPECT_TRUE(other->lightingEnabled);
-    EXPECT_EQ(other->ambientColor, Vec4(0.1f, 0.2f, 0.3f, 0.4f));
-    EXPECT_EQ(other->diffuseColor, Vec4(1, 1, 1, 1));
-    EXPECT_EQ(other->specularColor, Vec4(1, 0, 1, 1));
-    EXPECT_EQ(other->shininess, 8);
-    EXPECT_EQ(other->emissiveColor, Vec4(0, 0, 0, 0));
-    EXPECT_EQ(other->blendFunc.src, 0x0300u);
-    EXPECT_EQ(other->blendFunc.dst, 1u);
-    EXPECT_FALSE(other->depthTest);
-    EXPECT_EQ(other->textureFile, "a.png");
-    EXPECT_EQ(other->wrapMode, 0x8370u);
+    EXPECT_TRUE(other->lighting);
+    EXPECT_EQ(other->ambient, Vec4(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(other->diffuse, Vec4(1, 1, 1, 1));
+    EXPECT_EQ(other->specular, Vec4(1, 0, 1, 1));
+    EXPECT_EQ(other->specularPower, 8);
+    EXPECT_EQ(other->emissive, Vec4(0, 0, 0, 0));
+    EXPECT_EQ(other->sceneBlend.src, 0x0300u);
+    EXPECT_EQ(other->sceneBlend.dst, 1u);
+    EXPECT_FALSE(other->depthCheck);
+    EXPECT_EQ(other->texture, "a.png");
+    EXPECT_EQ(other->texAddressMode, 0x8370u);
 }
 
 TEST_F(PUSystemTranslatorTest, AParseErrorIsReportedWithItsLineAndTheRestLoads) {
@@ -310,8 +310,8 @@ TEST_F(PUSystemTranslatorTest, SceneBlendWordsAndPairs) {
         loadMaterials("material " + name + " { technique { pass { scene_blend " + c.words + " } } }");
         PUMaterial* material = PUMaterialCache::getInstance()->getMaterial(name);
         ASSERT_NE(material, nullptr) << c.words;
-        EXPECT_EQ(material->blendFunc.src, c.src) << c.words;
-        EXPECT_EQ(material->blendFunc.dst, c.dst) << c.words;
+        EXPECT_EQ(material->sceneBlend.src, c.src) << c.words;
+        EXPECT_EQ(material->sceneBlend.dst, c.dst) << c.words;
     }
 }
 
