@@ -59,15 +59,20 @@ TMXTilesetInfo* TMXTiledMap::chooseTilesetForLayer(TMXLayerInfo* layerInfo, TMXM
     const Size size = layerInfo->_layerSize;
     const Vector<TMXTilesetInfo*>& tilesets = mapInfo->getTilesets();
     if (layerInfo->_tiles) {
-        for (ssize_t i = tilesets.size() - 1; i >= 0; --i) {
+        // The last tileset that owns one of the layer's GIDs is the last one whose first GID is
+        // at most the layer's highest: one pass over the tiles, however many tilesets there are.
+        const int64_t count = static_cast<int64_t>(size.width) * static_cast<int64_t>(size.height);
+        bool any = false;
+        uint32_t highest = 0;
+        for (int64_t i = 0; i < count; ++i) {
+            const uint32_t gid = layerInfo->_tiles[i];
+            if (gid == 0) continue;
+            any = true;
+            highest = std::max(highest, gid & kTMXFlippedMask);
+        }
+        for (ssize_t i = tilesets.size() - 1; any && i >= 0; --i) {
             TMXTilesetInfo* tileset = tilesets.at(i);
-            if (!tileset) continue;
-            for (int y = 0; y < static_cast<int>(size.height); ++y) {
-                for (int x = 0; x < static_cast<int>(size.width); ++x) {
-                    const uint32_t gid = layerInfo->_tiles[static_cast<int>(x + size.width * y)];
-                    if (gid != 0 && (gid & kTMXFlippedMask) >= tileset->_firstGid) return tileset;
-                }
-            }
+            if (tileset && highest >= tileset->_firstGid) return tileset;
         }
     }
     log("quillon: Warning: TMX Layer '%s' has no tiles", layerInfo->_name.c_str());
