@@ -445,6 +445,44 @@ TEST_F(TMXTest, TheLayersOfAMapHoldBoundedTilesTogether) {
     }
 }
 
+// Each tile that is not empty becomes a quad: a file of kilobytes whose full 4096 x 4096 layer
+// took seconds and gigabytes is refused before any layer is built, by what the visible layers
+// draw together. Hidden layers and empty tiles cost no quads.
+TEST_F(TMXTest, AMapDrawingTooManyTilesIsRefusedBeforeItsLayersAreBuilt) {
+    static_assert(TMXTiledMap::kMaxDrawnTiles == 2048 * 1024, "the cases' sizes assume the bound");
+    const std::vector<uint32_t> full(2048 * 1025, 1), half(1024 * 1025, 2);
+    std::vector<uint32_t> sparse(2048 * 2048, 0);
+    for (size_t i = 0; i < sparse.size(); i += 4096) sparse[i] = 1;
+    const std::string ts = tmxTileset("tiles.png", 1, 8, 8);
+    const std::string small = tmxLayer("small", 2, 1, {1, 2});
+    struct Case {
+        const char* name;
+        std::string body;
+        int layers;  // -1: refused
+    };
+    const Case cases[] = {
+        {"one full layer", ts + tmxLayer("full", 2048, 1025, full, TMXData::Zlib), -1},
+        {"two half layers", ts + tmxLayer("a", 1024, 1025, half, TMXData::Zlib) + tmxLayer("b", 1024, 1025, half, TMXData::Zlib), -1},
+        {"hidden", ts + tmxLayer("full", 2048, 1025, full, TMXData::Zlib, " visible=\"0\"") + small, 1},
+        {"sparse", ts + tmxLayer("sparse", 2048, 2048, sparse, TMXData::Zlib) + small, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* log = new LogLines();
+        TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 2048, 2048, 8, 8, c.body));
+        const std::string logged = log->text();
+        delete log;
+        if (c.layers < 0) {
+            EXPECT_EQ(map, nullptr);
+            EXPECT_EQ(logged, "quillon: TMX: the map's visible layers have 2099200 tiles that are not empty, more than "
+                              "2097152; the map is refused\n");
+            continue;
+        }
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getChildrenCount(), c.layers);
+    }
+}
+
 // Polygon points are moved by their group's offset, tile counts times the tile size: sizes far
 // past an int clamp (NaN reads as 0) rather than overflow the conversion.
 TEST_F(TMXTest, PolygonPointsOfAHugeOffsetClamp) {
