@@ -384,11 +384,11 @@ TEST_F(TMXTest, ALayerBeyondOneAtlasGoesOnInAnother) {
     EXPECT_TRUE(pixelIs(199, 0, kBlue, 40));  // the last tiles, from the second atlas
 }
 
-// The tileset of a layer is found in one pass over its tiles: 2,000 tilesets none of which own
+// The tileset of a layer is found in one pass over its tiles: 20,000 tilesets none of which own
 // the tiles of a 2048 x 2048 layer but the first were each a pass of four million tiles.
 TEST_F(TMXTest, ALayerFindsItsTilesetAmongThousandsInOnePass) {
     std::string tilesets = tmxTileset("tiles.png", 1, 8, 8);
-    for (int i = 1; i < 2000; ++i) tilesets += tmxTileset("tiles.png", 1000 + i, 8, 8);
+    for (int i = 1; i < 20000; ++i) tilesets += tmxTileset("tiles.png", 1000 + i, 8, 8);
     std::vector<uint32_t> gids(2048 * 2048, 0);
     gids.back() = 2;
     const std::string big = tmxLayer("big", 2048, 2048, gids, TMXData::Zlib);
