@@ -317,7 +317,7 @@ static void tmxLayerVisibleQuads(const TMXLayer& layer, const Mat4& transform, c
     const float tileHeight = layer.getMapTileSize().height / director->getContentScaleFactor();
     const int rows = static_cast<int>(layer.getLayerSize().height);
     const int width = static_cast<int>(layer.getLayerSize().width);
-    if (tileHeight <= 0 || rows <= 0 || width <= 0 || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    if (!(tileHeight > 0) || rows <= 0 || width <= 0 || !std::isfinite(minY) || !std::isfinite(maxY)) return;
     // Row r spans y from (rows - r - 1) to (rows - r) tiles; one row more each way for turned tiles.
     const float rowsF = static_cast<float>(rows);
     const int topRow = static_cast<int>(std::clamp(std::floor(rowsF - maxY / tileHeight) - 1, 0.0f, rowsF));

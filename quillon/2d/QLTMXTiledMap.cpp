@@ -10,6 +10,30 @@
 
 NS_QL_BEGIN
 
+namespace {
+
+// The GIDs of a layer that are not empty, and the highest of them without its flag bits.
+struct LayerGids {
+    int64_t used = 0;
+    uint32_t highest = 0;
+};
+
+LayerGids layerGids(const TMXLayerInfo* layerInfo) {
+    LayerGids gids;
+    if (!layerInfo->_tiles) return gids;
+    const Size size = layerInfo->_layerSize;
+    const int64_t count = static_cast<int64_t>(size.width) * static_cast<int64_t>(size.height);
+    for (int64_t i = 0; i < count; ++i) {
+        const uint32_t gid = layerInfo->_tiles[i];
+        if (gid == 0) continue;
+        ++gids.used;
+        gids.highest = std::max(gids.highest, gid & kTMXFlippedMask);
+    }
+    return gids;
+}
+
+}  // namespace
+
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
     return createAutoreleased<TMXTiledMap>([&](TMXTiledMap* map) { return map->initWithTMXFile(tmxFile); });
 }
@@ -41,8 +65,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
     TMXMapInfo* mapInfo = TMXMapInfo::create(tmxFile);
     if (!mapInfo) return false;
     QLREPORT(!mapInfo->getTilesets().empty(), "TMXTiledMap: Map not found. Please check the filename.");
-    buildFromMapInfo(mapInfo);
-    return true;
+    return buildFromMapInfo(mapInfo);
 }
 
 bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
@@ -51,24 +74,17 @@ bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& r
     TMXMapInfo* mapInfo = TMXMapInfo::createWithXML(tmxString, resourcePath);
     if (!mapInfo) return false;
     QLREPORT(!mapInfo->getTilesets().empty(), "TMXTiledMap: Map not found. Please check the filename.");
-    buildFromMapInfo(mapInfo);
-    return true;
+    return buildFromMapInfo(mapInfo);
 }
 
 TMXTilesetInfo* TMXTiledMap::chooseTilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
-    const Size size = layerInfo->_layerSize;
     const Vector<TMXTilesetInfo*>& tilesets = mapInfo->getTilesets();
-    if (layerInfo->_tiles) {
-        for (ssize_t i = tilesets.size() - 1; i >= 0; --i) {
-            TMXTilesetInfo* tileset = tilesets.at(i);
-            if (!tileset) continue;
-            for (int y = 0; y < static_cast<int>(size.height); ++y) {
-                for (int x = 0; x < static_cast<int>(size.width); ++x) {
-                    const uint32_t gid = layerInfo->_tiles[static_cast<int>(x + size.width * y)];
-                    if (gid != 0 && (gid & TMXGidMask) >= tileset->_firstGid) return tileset;
-                }
-            }
-        }
+    // The last tileset that owns one of the layer's GIDs is the last one whose first GID is at
+    // most the layer's highest: one pass over the tiles, however many tilesets there are.
+    const LayerGids gids = layerGids(layerInfo);
+    for (ssize_t i = tilesets.size() - 1; gids.used > 0 && i >= 0; --i) {
+        TMXTilesetInfo* tileset = tilesets.at(i);
+        if (tileset && gids.highest >= tileset->_firstGid) return tileset;
     }
     log("quillon: Warning: TMX Layer '%s' has no tiles", layerInfo->_name.c_str());
     return nullptr;
@@ -85,7 +101,17 @@ TMXLayer* TMXTiledMap::createLayerForInfo(TMXLayerInfo* layerInfo, TMXMapInfo* m
     return layer;
 }
 
-void TMXTiledMap::buildFromMapInfo(TMXMapInfo* mapInfo) {
+bool TMXTiledMap::buildFromMapInfo(TMXMapInfo* mapInfo) {
+    int64_t drawn = 0;
+    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
+        if (layerInfo->_visible) drawn += layerGids(layerInfo).used;
+    }
+    if (drawn > kMaxDrawnTiles) {
+        log("quillon: TMX: the map's visible layers have %lld tiles that are not empty, more than %lld; the map is "
+            "refused",
+            static_cast<long long>(drawn), static_cast<long long>(kMaxDrawnTiles));
+        return false;
+    }
     _mapSize = mapInfo->getMapSize();
     _tileSize = mapInfo->getTileSize();
     _mapOrientation = mapInfo->getOrientation();
@@ -110,6 +136,7 @@ void TMXTiledMap::buildFromMapInfo(TMXMapInfo* mapInfo) {
         idx++;
     }
     _layerCount = idx;
+    return true;
 }
 
 std::string TMXTiledMap::getDescription() const {

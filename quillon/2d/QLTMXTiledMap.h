@@ -2,6 +2,7 @@
 // quillon::TMXTiledMap: the node of a TMX map. It keeps the map-wide data (sizes, orientation,
 // object groups, properties, tile properties) and makes one TMXLayer child per visible layer
 // that has tiles; the layers draw, the map itself draws nothing. Engine thread only.
+#include <cstdint>
 #include <string>
 
 #include "quillon/2d/QLNode.h"
@@ -18,6 +19,11 @@ class TMXTilesetInfo;
 
 class TMXTiledMap : public Node {
 public:
+    // The most tiles that are not empty in a map's visible layers together: each becomes a quad
+    // of its layer (about a hundred bytes), so a small file of large full layers would cost
+    // gigabytes and seconds. A map past it is refused before any layer is built.
+    static constexpr int64_t kMaxDrawnTiles = int64_t(1) << 21;
+
     // Null when the file cannot be read or parsed.
     static TMXTiledMap* create(const std::string& tmxFile);
     // `resourcePath` is the folder the text's image and tileset names are relative to.
@@ -43,7 +49,8 @@ public:
 protected:
     friend struct CreateAccess;
 
-    void buildFromMapInfo(TMXMapInfo* mapInfo);
+    // False, with one line, when the map's layers draw more than kMaxDrawnTiles.
+    bool buildFromMapInfo(TMXMapInfo* mapInfo);
     TMXLayer* createLayerForInfo(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     TMXTilesetInfo* chooseTilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
 

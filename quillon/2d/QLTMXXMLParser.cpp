@@ -1,5 +1,6 @@
 #include "quillon/2d/QLTMXXMLParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -70,6 +71,14 @@ int tmxTruncated(float v) {
     if (v >= 2147483647.0f) return INT32_MAX;
     if (v <= -2147483648.0f) return INT32_MIN;
     return static_cast<int>(v);
+}
+
+// A polygon point's coordinate: the whole number its text starts with, moved by the object
+// group's offset (tile counts times the tile size, which may be any float), clamped to an int.
+int tmxPointCoordinate(const std::string& text, float offset) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    const long long moved = std::clamp<long long>(value, INT32_MIN, INT32_MAX) + tmxTruncated(offset);
+    return static_cast<int>(std::clamp<long long>(moved, INT32_MIN, INT32_MAX));
 }
 
 // Joins a name read from a map or tileset file to the folder it is relative to ("" or ending in
@@ -168,12 +177,19 @@ void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string&
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     internalInit(tmxFile, "");
-    return parseXMLFile(_TMXFileName) && !_infiniteRefused;
+    return parseXMLFile(_TMXFileName) && !isRefused();
 }
 
 bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
     internalInit("", resourcePath);
-    return parseXMLString(tmxString) && !_infiniteRefused;
+    return parseXMLString(tmxString) && !isRefused();
+}
+
+void TMXMapInfo::refuseMapTiles(const std::string& layerName) {
+    log("quillon: TMX: with layer '%s' the map's layers hold more than %lld tiles together; the map is refused",
+        layerName.c_str(), static_cast<long long>(kMaxMapTiles));
+    _tilesRefused = true;
+    _storingCharacters = false;
 }
 
 void TMXMapInfo::refuseInfiniteMap() {
@@ -209,7 +225,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
     if (atts && atts[0]) {
         for (int i = 0; atts[i] && atts[i + 1]; i += 2) attributeDict.emplace(atts[i], Value(std::string(atts[i + 1])));
     }
-    if (_infiniteRefused) return;  // the map is refused: nothing more of it is read
+    if (isRefused()) return;  // the map is refused: nothing more of it is read
     const std::string elementName = name ? name : "";
     const float contentScale = tmxContentScale();
 
@@ -337,6 +353,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
             log("quillon: TiledMap: layer '%s' has no usable size", layer->_name.c_str());
             return;
         }
+        // Every layer's tiles are held at once: their sum is bounded as one layer's is.
+        if (tilesAmount > kMaxMapTiles - _mapTiles) {
+            refuseMapTiles(layer->_name);
+            return;
+        }
+        _mapTiles += tilesAmount;
         if (encoding.empty()) {
             _layerAttribs = TMXLayerAttribNone;
             if (layer->_ownTiles && layer->_tiles) std::free(layer->_tiles);
@@ -415,12 +437,12 @@ void TMXMapInfo::startElement(void*, const char* name, const char** atts) {
             const size_t comma = piece.find(',');
             const std::string first = piece.substr(0, comma);
             if (!piece.empty()) {
-                pointDict["x"] = Value(std::atoi(first.c_str()) + static_cast<int>(objectGroup->getPositionOffset().x));
+                pointDict["x"] = Value(tmxPointCoordinate(first, objectGroup->getPositionOffset().x));
             }
             if (comma != std::string::npos) {
                 const std::string rest = piece.substr(comma + 1);
                 const std::string second = rest.substr(0, rest.find(','));
-                pointDict["y"] = Value(std::atoi(second.c_str()) + static_cast<int>(objectGroup->getPositionOffset().y));
+                pointDict["y"] = Value(tmxPointCoordinate(second, objectGroup->getPositionOffset().y));
             }
             pointsArray.push_back(Value(std::move(pointDict)));
             if (end == value.size()) break;
@@ -477,7 +499,7 @@ void TMXMapInfo::finishLayerData() {
 }
 
 void TMXMapInfo::endElement(void*, const char* name) {
-    if (_infiniteRefused) return;
+    if (isRefused()) return;
     const std::string elementName = name ? name : "";
     if (elementName == "data") {
         if (_layerAttribs & TMXLayerAttribBase64) {
@@ -497,7 +519,7 @@ void TMXMapInfo::endElement(void*, const char* name) {
 }
 
 void TMXMapInfo::textHandler(void*, const char* ch, int len) {
-    if (!_storingCharacters || _infiniteRefused || !ch || len <= 0) return;
+    if (!_storingCharacters || isRefused() || !ch || len <= 0) return;
     const size_t n = strnlen(ch, static_cast<size_t>(len));
     _currentString.append(ch, n);
 }

@@ -79,6 +79,9 @@ public:
 
 class TMXMapInfo : public Ref, public SAXDelegator {
 public:
+    // The most tiles all of a map's layers may hold together: one layer's bound.
+    static constexpr int64_t kMaxMapTiles = TMXLayerInfo::kMaxTiles;
+
     static TMXMapInfo* create(const std::string& tmxFile);
     static TMXMapInfo* createWithXML(const std::string& tmxString, const std::string& resourcePath);
 
@@ -130,6 +133,9 @@ protected:
     void finishLayerData();
     // Layer data in chunks (an infinite map) is not read: the map fails to load, said once.
     void refuseInfiniteMap();
+    // A layer that takes the map's tiles past kMaxMapTiles refuses the whole map, said once.
+    void refuseMapTiles(const std::string& layerName);
+    bool isRefused() const { return _infiniteRefused || _tilesRefused; }
 
     int _orientation = 0;
     Size _mapSize;
@@ -156,6 +162,9 @@ protected:
     // The folder of the external tileset file being read, with its "/".
     std::string _externalTilesetFolder;
     bool _infiniteRefused = false;
+    // The tiles of the layers read so far.
+    int64_t _mapTiles = 0;
+    bool _tilesRefused = false;
 };
 
 NS_QL_END

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <istream>
 #include <map>
 #include <streambuf>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "quillon/3d/QLBundle3D.h"
@@ -20,11 +23,64 @@ namespace bundle3d_obj {
 // The file's bytes read in place by the parser's stream, without a copy into a string.
 class DataStreamBuffer : public std::streambuf {
 public:
-    explicit DataStreamBuffer(const Data& data) {
-        char* begin = reinterpret_cast<char*>(data.getBytes());
-        setg(begin, begin, begin + data.getSize());
-    }
+    explicit DataStreamBuffer(const Data& data)
+        : DataStreamBuffer(reinterpret_cast<char*>(data.getBytes()), static_cast<size_t>(data.getSize())) {}
+    DataStreamBuffer(char* begin, size_t size) { setg(begin, begin, begin + size); }
 };
+
+// The library triangulates a face by ear clipping, in time the square of its corners (a face of
+// 40,000 corners took seconds). Faces of up to this many corners, those of real models, are left
+// to it and come out as they always have; a larger face is cut into a fan of triangles before it
+// reads the text. (255 is also the most corners its face records can count.)
+constexpr size_t kMaxEarClippedCorners = 255;
+
+// `text` with every face of more than kMaxEarClippedCorners corners written as the triangles of a
+// fan (its first corner with each two neighbours after it) into `out`; false, and `out` left
+// empty, when no face is that large. Lines and corners are split as the library splits them:
+// lines end at "\n", "\r\n" or "\r", and stop being read at a zero byte; a face is a line whose
+// first word is "f", its corners the words after it.
+bool fanLargeFaces(const char* text, size_t size, std::string* out, size_t* fanned) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::vector<std::pair<size_t, size_t>> corners;  // [begin, end) of each corner's word
+    size_t copied = 0;                                // bytes of `text` that `out` holds
+    *fanned = 0;
+    for (size_t start = 0; start < size;) {
+        size_t end = start;
+        while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+        const char* zero = static_cast<const char*>(std::memchr(text + start, '\0', end - start));
+        const size_t stop = zero ? static_cast<size_t>(zero - text) : end;
+        size_t at = start;
+        while (at < stop && isBlank(text[at])) ++at;
+        if (stop - at >= 2 && text[at] == 'f' && isBlank(text[at + 1])) {
+            corners.clear();
+            for (at += 2; at < stop;) {
+                while (at < stop && isBlank(text[at])) ++at;
+                const size_t word = at;
+                while (at < stop && !isBlank(text[at])) ++at;
+                if (at > word) corners.emplace_back(word, at);
+            }
+            if (corners.size() > kMaxEarClippedCorners) {
+                out->append(text + copied, start - copied);
+                auto corner = [&](size_t k) { out->append(text + corners[k].first, corners[k].second - corners[k].first); };
+                for (size_t k = 1; k + 1 < corners.size(); ++k) {
+                    out->append(k > 1 ? "\nf " : "f ");
+                    corner(0);
+                    out->push_back(' ');
+                    corner(k);
+                    out->push_back(' ');
+                    corner(k + 1);
+                }
+                copied = end;  // the line's own ending follows with the rest
+                ++*fanned;
+            }
+        }
+        start = end;
+        if (start < size) start += text[start] == '\r' && start + 1 < size && text[start + 1] == '\n' ? 2 : 1;
+    }
+    if (*fanned == 0) return false;
+    out->append(text + copied, size - copied);
+    return true;
+}
 
 // One vertex per distinct (position, normal, texture coordinate) corner: an open-addressing table
 // kept at most half full, so that the look-up is one probe or a few. It starts at the size the
@@ -136,7 +192,17 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
     if (text.isNull()) {
         err = "Cannot open file [" + fullPath + "]";
     } else {
-        bundle3d_obj::DataStreamBuffer buffer(text);
+        char* begin = reinterpret_cast<char*>(text.getBytes());
+        size_t length = static_cast<size_t>(text.getSize());
+        std::string fanText;
+        size_t fanned = 0;
+        if (bundle3d_obj::fanLargeFaces(begin, length, &fanText, &fanned)) {
+            log("load %s: %zu faces of more than %zu corners are cut into fans of triangles", fullPath.c_str(), fanned,
+                bundle3d_obj::kMaxEarClippedCorners);
+            begin = &fanText[0];
+            length = fanText.size();
+        }
+        bundle3d_obj::DataStreamBuffer buffer(begin, length);
         std::istream stream(&buffer);
         bundle3d_obj::FolderMaterialReader materialReader(mtlPath);
         ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &materialReader, true, false);

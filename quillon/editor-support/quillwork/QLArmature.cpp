@@ -10,6 +10,7 @@
 #include "quillon/base/QLScriptSupport.h"
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QLColliderDetector.h"
+#include "quillon/editor-support/quillwork/QLDisplayFactory.h"
 #include "quillon/editor-support/quillwork/QLDisplayManager.h"
 #include "quillon/editor-support/quillwork/QLSkin.h"
 #include "quillon/math/QLAffineTransform.h"
@@ -81,6 +82,8 @@ bool Armature::init(const std::string& name, Bone* parentBone) {
 }
 
 bool Armature::init(const std::string& name) {
+    // The armatures the bones show, and theirs, are built inside: one budget for all of them.
+    const DisplayFactory::ArmatureBuild build;
     removeAllChildren();
     _animation.reset(new ArmatureAnimation());
     _animation->init(this);

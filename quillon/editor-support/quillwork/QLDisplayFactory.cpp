@@ -1,5 +1,7 @@
 #include "quillon/editor-support/quillwork/QLDisplayFactory.h"
 
+#include <cstdint>
+
 #include "quillon/2d/QLParticleSystemQuad.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/editor-support/quillwork/QLArmature.h"
@@ -13,6 +15,26 @@
 #include "quillon/math/QLAffineTransform.h"
 
 namespace quillwork {
+
+namespace {
+
+// The armature build in progress: its nesting, and what its armature displays have made.
+struct ShownArmatureBudget {
+    int openBuilds = 0;
+    int nodes = 0;
+    bool spent = false;
+};
+ShownArmatureBudget shownArmatureBudget;
+
+}  // namespace
+
+DisplayFactory::ArmatureBuild::ArmatureBuild() {
+    if (shownArmatureBudget.openBuilds++ > 0) return;
+    shownArmatureBudget.nodes = 0;
+    shownArmatureBudget.spent = false;
+}
+
+DisplayFactory::ArmatureBuild::~ArmatureBuild() { --shownArmatureBudget.openBuilds; }
 
 std::string DisplayFactory::cutExtension(const std::string& name) {
     const size_t dot = name.find_last_of('.');
@@ -92,8 +114,10 @@ void DisplayFactory::createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDi
     // An armature shown inside itself, directly or through others, would be built without end;
     // so would a chain of armatures deeper than any file nests them. The display stays empty.
     int depth = 0;
+    Armature* top = bone->getArmature();
     for (Armature* outer = bone->getArmature(); outer != nullptr;
          outer = outer->getParentBone() ? outer->getParentBone()->getArmature() : nullptr) {
+        top = outer;
         if (outer->getName() == name) {
             quillon::log("Armature %s: the bone %s shows the armature %s inside itself; the display is left empty",
                          bone->getArmature()->getName().c_str(), bone->getName().c_str(), name.c_str());
@@ -105,6 +129,20 @@ void DisplayFactory::createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDi
             return;
         }
     }
+    // The armature is charged whole before it is made, so it is made whole or not at all.
+    const ArmatureBuild build;
+    if (shownArmatureBudget.spent) return;
+    const ArmatureData* data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    const int64_t cost = 1 + (data != nullptr ? static_cast<int64_t>(data->boneDataDic.size()) : 0);
+    if (shownArmatureBudget.nodes + cost > kMaxShownArmatureNodes) {
+        shownArmatureBudget.spent = true;
+        quillon::log("Armature %s: the armatures its bones show make more than %d bones and armatures; from the bone "
+                     "%s of %s (showing %s) on, armature displays are left empty",
+                     top != nullptr ? top->getName().c_str() : "", kMaxShownArmatureNodes, bone->getName().c_str(),
+                     bone->getArmature() != nullptr ? bone->getArmature()->getName().c_str() : "", name.c_str());
+        return;
+    }
+    shownArmatureBudget.nodes += static_cast<int>(cost);
     Armature* armature = Armature::create(name, bone);
     decoDisplay->setDisplay(armature);
 }

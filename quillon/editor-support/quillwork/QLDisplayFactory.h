@@ -18,6 +18,21 @@ class DisplayFactory {
 public:
     // The deepest chain of armatures shown inside armatures that is built.
     static constexpr int kMaxArmatureNesting = 32;
+    // What the armature displays of one top-level armature build may make, nested displays
+    // included: each armature shown counts one, and one for each of its bones. Armatures that show
+    // the next several times multiply; from the display that would pass this on, armature
+    // displays of the build are left empty, said once.
+    static constexpr int kMaxShownArmatureNodes = 1 << 15;
+
+    // Held while an armature builds (Armature::init) or a display is made: the outermost one
+    // starts the budget of what armature displays may make.
+    class ArmatureBuild {
+    public:
+        ArmatureBuild();
+        ~ArmatureBuild();
+        ArmatureBuild(const ArmatureBuild&) = delete;
+        ArmatureBuild& operator=(const ArmatureBuild&) = delete;
+    };
 
     static void createDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
     static void updateDisplay(Bone* bone, float dt, bool dirty);

@@ -384,5 +384,141 @@ TEST_F(TMXTest, ALayerBeyondOneAtlasGoesOnInAnother) {
     EXPECT_TRUE(pixelIs(199, 0, kBlue, 40));  // the last tiles, from the second atlas
 }
 
+// The tileset of a layer is found in one pass over its tiles: 20,000 tilesets none of which own
+// the tiles of a 2048 x 2048 layer but the first were each a pass of four million tiles.
+TEST_F(TMXTest, ALayerFindsItsTilesetAmongThousandsInOnePass) {
+    std::string tilesets = tmxTileset("tiles.png", 1, 8, 8);
+    for (int i = 1; i < 20000; ++i) tilesets += tmxTileset("tiles.png", 1000 + i, 8, 8);
+    std::vector<uint32_t> gids(2048 * 2048, 0);
+    gids.back() = 2;
+    const std::string big = tmxLayer("big", 2048, 2048, gids, TMXData::Zlib);
+    // Flag bits aside, GID 1500 belongs to the tileset that starts at 1500, not to a later one.
+    const std::string flipped = tmxLayer("flipped", 2, 1, {0, 1500u | 0x80000000u});
+    TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 2048, 2048, 8, 8, tilesets + big + flipped));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(layer(map, 0), nullptr);
+    EXPECT_EQ(layer(map, 0)->getTileSet()->_firstGid, 1u);
+    EXPECT_EQ(layer(map, 0)->getTotalQuads(), 1);
+    ASSERT_NE(layer(map, 1), nullptr);
+    EXPECT_EQ(layer(map, 1)->getTileSet()->_firstGid, 1500u);
+}
+
+// Every layer's tiles are held at once: the map's layers together are bounded as one layer is, and
+// a map past that is refused whole with one line, before the layer's tiles are made.
+TEST_F(TMXTest, TheLayersOfAMapHoldBoundedTilesTogether) {
+    auto layers = [](int count, int w, int h) {
+        std::string body = tmxTileset("tiles.png", 1, 8, 8);
+        for (int i = 0; i < count; ++i) {
+            body += "<layer name=\"L" + std::to_string(i) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+                    std::to_string(h) + "\"><data/></layer>";
+        }
+        return tmxMap("orthogonal", w, h, 8, 8, body);
+    };
+    struct Case {
+        int count, w, h;
+        const char* refusedAt;  // null: the map is read
+    };
+    const Case cases[] = {
+        {2, 4096, 2048, nullptr},  // exactly the bound
+        {3, 4096, 2048, "L2"},
+        {32, 4096, 4096, "L1"},
+        {5000, 256, 256, "L256"},
+    };
+    static_assert(TMXMapInfo::kMaxMapTiles == int64_t(4096) * 4096, "the cases' sizes assume the bound");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " x " + std::to_string(c.w) + " x " + std::to_string(c.h));
+        auto* log = new LogLines();
+        std::string text = layers(c.count, c.w, c.h);
+        // After the refusal nothing more is read: a later chunk is not said as well.
+        if (c.refusedAt) text.insert(text.rfind("</map>"), "<layer name=\"c\" width=\"1\" height=\"1\"><data><chunk/></data></layer>");
+        TMXMapInfo* info = TMXMapInfo::createWithXML(text, dir);
+        const std::string logged = log->text();
+        delete log;
+        if (!c.refusedAt) {
+            ASSERT_NE(info, nullptr);
+            for (TMXLayerInfo* l : info->getLayers()) EXPECT_NE(l->_tiles, nullptr);
+            continue;
+        }
+        EXPECT_EQ(info, nullptr);
+        EXPECT_EQ(logged, std::string("quillon: TMX: with layer '") + c.refusedAt +
+                              "' the map's layers hold more than 16777216 tiles together; the map is refused\n");
+    }
+}
+
+// Each tile that is not empty becomes a quad: a file of kilobytes whose full 4096 x 4096 layer
+// took seconds and gigabytes is refused before any layer is built, by what the visible layers
+// draw together. Hidden layers and empty tiles cost no quads.
+TEST_F(TMXTest, AMapDrawingTooManyTilesIsRefusedBeforeItsLayersAreBuilt) {
+    static_assert(TMXTiledMap::kMaxDrawnTiles == 2048 * 1024, "the cases' sizes assume the bound");
+    const std::vector<uint32_t> full(2048 * 1025, 1), half(1024 * 1025, 2);
+    std::vector<uint32_t> sparse(2048 * 2048, 0);
+    for (size_t i = 0; i < sparse.size(); i += 4096) sparse[i] = 1;
+    const std::string ts = tmxTileset("tiles.png", 1, 8, 8);
+    const std::string small = tmxLayer("small", 2, 1, {1, 2});
+    struct Case {
+        const char* name;
+        std::string body;
+        int layers;  // -1: refused
+    };
+    const Case cases[] = {
+        {"one full layer", ts + tmxLayer("full", 2048, 1025, full, TMXData::Zlib), -1},
+        {"two half layers", ts + tmxLayer("a", 1024, 1025, half, TMXData::Zlib) + tmxLayer("b", 1024, 1025, half, TMXData::Zlib), -1},
+        {"hidden", ts + tmxLayer("full", 2048, 1025, full, TMXData::Zlib, " visible=\"0\"") + small, 1},
+        {"sparse", ts + tmxLayer("sparse", 2048, 2048, sparse, TMXData::Zlib) + small, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* log = new LogLines();
+        TMXTiledMap* map = mapFrom(tmxMap("orthogonal", 2048, 2048, 8, 8, c.body));
+        const std::string logged = log->text();
+        delete log;
+        if (c.layers < 0) {
+            EXPECT_EQ(map, nullptr);
+            EXPECT_EQ(logged, "quillon: TMX: the map's visible layers have 2099200 tiles that are not empty, more than "
+                              "2097152; the map is refused\n");
+            continue;
+        }
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getChildrenCount(), c.layers);
+    }
+}
+
+// Polygon points are moved by their group's offset, tile counts times the tile size: sizes far
+// past an int clamp (NaN reads as 0) rather than overflow the conversion.
+TEST_F(TMXTest, PolygonPointsOfAHugeOffsetClamp) {
+    struct Case {
+        const char* tileWidth;
+        const char* tileHeight;
+        const char* groupX;
+        const char* groupY;
+        const char* points;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"8", "8e35", "0", "1", "3,32", 3, INT32_MAX},
+        {"8e35", "8", "-1", "0", "3,32", INT32_MIN + 3, 32},
+        {"8", "8e35", "0", "1e10", "0,0", 0, INT32_MAX},  // the offset is infinite
+        {"nan", "8", "1", "0", "5,6", 5, 6},
+        {"8", "8", "0", "0", "99999999999,-99999999999", INT32_MAX, INT32_MIN},
+        {"8", "8", "1", "-1", "2,3", 10, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tileWidth) + " " + c.tileHeight + " " + c.groupX + " " + c.groupY + " " + c.points);
+        const std::string text = std::string("<map version=\"1.0\" orientation=\"isometric\" width=\"4\" height=\"4\" "
+                                             "tilewidth=\"") + c.tileWidth + "\" tileheight=\"" + c.tileHeight +
+                                 "\"><objectgroup name=\"g\" x=\"" + c.groupX + "\" y=\"" + c.groupY +
+                                 "\"><object x=\"0\" y=\"0\"><polygon points=\"" + c.points +
+                                 "\"/></object></objectgroup></map>";
+        TMXMapInfo* info = TMXMapInfo::createWithXML(text, dir);
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->getObjectGroups().size(), 1);
+        const ValueVector& points =
+            info->getObjectGroups().at(0)->getObjects()[0].asValueMap().at("points").asValueVector();
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_EQ(points[0].asValueMap().at("x").asInt(), c.x);
+        EXPECT_EQ(points[0].asValueMap().at("y").asInt(), c.y);
+    }
+}
+
 }  // namespace
 }  // namespace quillon::testing

@@ -1,6 +1,10 @@
 // The model bundle: container, reader, and the mesh, material, node, skin and animation
 // sections in both forms, with the checks that keep a bad file from reaching past its data.
 #include <gtest/gtest.h>
+#include <tiny_obj_loader.h>
+
+#include <cmath>
+#include <sstream>
 
 #include "quillon/3d/QLBundle3D.h"
 #include "quillon/base/QLMacros.h"
@@ -458,6 +462,93 @@ TEST_F(BundleTest, ObjCornersOutnumberingThePositionsEachKeepTheirOwnVertex) {
         EXPECT_EQ(indices[6 * f], indices[6 * f + 3]);
         EXPECT_EQ(indices[6 * f + 2], indices[6 * f + 4]);
         EXPECT_NE(indices[6 * f + 1], indices[6 * f + 5]);
+    }
+}
+
+// The triangles of every mesh part, as the positions of their corners, in the parts' order.
+std::vector<Vec3> objTriangleCorners(const MeshDatas& meshes) {
+    std::vector<Vec3> corners;
+    for (const MeshData* mesh : meshes.meshes) {
+        const size_t stride = static_cast<size_t>(mesh->getVertexStride()) / sizeof(float);
+        for (const auto& part : mesh->partIndices) {
+            for (unsigned short index : part) {
+                const float* p = mesh->vertices.data() + index * stride;
+                corners.emplace_back(p[0], p[1], p[2]);
+            }
+        }
+    }
+    return corners;
+}
+
+// Faces of up to 255 corners are triangulated by the OBJ library as they always were, a concave
+// one included; a larger face, whose ear clipping would take time in the square of its corners
+// (40,000 took seconds), is cut into a fan: its first corner with each two neighbours after it.
+TEST_F(BundleTest, ObjFacesOfManyCornersAreCutIntoFansAndSmallerOnesLeftToTheLibrary) {
+    // A star of `n` points around the origin, alternately far and near: concave, so ear clipping
+    // does not make a fan of it.
+    auto star = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            const double r = i % 2 ? 10.0 : 4.0, a = 2 * M_PI * i / n;
+            text += "v " + std::to_string(r * std::cos(a)) + " " + std::to_string(r * std::sin(a)) + " 0\n";
+        }
+        return text;
+    };
+    auto face = [](int first, int n, const char* between) {
+        std::string text = "f";
+        for (int i = 0; i < n; ++i) text += between + std::to_string(first + i);
+        return text;
+    };
+    const std::string small = star(300) + face(1, 255, " ") + "\n" + face(1, 4, " ") + "\nf 5 6 7\n";
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    LogLines smallLog;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, folder.write("small.obj", small)));
+    EXPECT_EQ(smallLog.text().find("cut into fans"), std::string::npos) << smallLog.text();
+    {
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> libraryMaterials;
+        std::string warn, err;
+        std::istringstream in(small);
+        ASSERT_TRUE(tinyobj::LoadObj(&attrib, &shapes, &libraryMaterials, &warn, &err, &in, nullptr, true, false));
+        std::vector<Vec3> expected;
+        for (const tinyobj::shape_t& shape : shapes) {
+            for (const tinyobj::index_t& c : shape.mesh.indices) {
+                const float* p = attrib.vertices.data() + static_cast<size_t>(c.vertex_index) * 3;
+                expected.emplace_back(p[0], p[1], p[2]);
+            }
+        }
+        EXPECT_EQ(objTriangleCorners(meshes), expected);
+        // The star is no fan: some of its triangles leave out its first corner.
+        const Vec3 first(attrib.vertices[0], attrib.vertices[1], attrib.vertices[2]);
+        int withFirst = 0;
+        for (size_t t = 0; t < 253; ++t) {
+            withFirst += expected[3 * t] == first || expected[3 * t + 1] == first || expected[3 * t + 2] == first;
+        }
+        EXPECT_LT(withFirst, 253);
+    }
+
+    // Two large faces among small ones, with the separators and line endings the library takes.
+    const int n = 40000;
+    const std::string large = star(n) + "  " + face(1, n, " \t") + "\r\nf 1 2 3\r" + face(1, 256, "\t") + "\nf 1 2 3 4\n";
+    LogLines largeLog;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, folder.write("large.obj", large)));
+    const std::string logged = largeLog.text();
+    EXPECT_NE(logged.find("large.obj: 2 faces of more than 255 corners are cut into fans of triangles"),
+              std::string::npos) << logged;
+    const std::vector<Vec3> corners = objTriangleCorners(meshes);
+    ASSERT_EQ(corners.size(), size_t(3 * ((n - 2) + 1 + 254 + 2)));
+    auto position = [&](int i) {  // vertex i (from 1) of the file
+        const double r = (i - 1) % 2 ? 10.0 : 4.0, a = 2 * M_PI * (i - 1) / n;
+        return Vec3(std::stof(std::to_string(r * std::cos(a))), std::stof(std::to_string(r * std::sin(a))), 0);
+    };
+    for (int k = 1; k + 1 < n; ++k) {
+        const size_t at = static_cast<size_t>(3 * (k - 1));
+        ASSERT_EQ(corners[at], position(1)) << k;
+        ASSERT_EQ(corners[at + 1], position(k + 1)) << k;
+        ASSERT_EQ(corners[at + 2], position(k + 2)) << k;
     }
 }
 

@@ -77,6 +77,37 @@ const flatbuffers::Table* loaderOptionsData(const qwb::NodeTree* entry) {
 
 }  // namespace
 
+QWLoader::LoadScope::LoadScope(QWLoader& loader) : _loader(loader) {
+    if (_loader._openLoads++ > 0) return;
+    _loader._loadNodes = 0;
+    _loader._loadFiles = 0;
+    _loader._loadBudgetSpent = false;
+}
+
+std::string QWLoader::loadBudgetWhere() const {
+    if (_filesInProgress.empty()) return "in memory";
+    if (_filesInProgress.size() == 1) return _filesInProgress.front();
+    return _filesInProgress.front() + " (in " + _filesInProgress.back() + ")";
+}
+
+bool QWLoader::takeNodeFromBudget() {
+    if (_loadBudgetSpent) return false;
+    if (++_loadNodes <= kMaxLoadNodes) return true;
+    _loadBudgetSpent = true;
+    log("QWLoader: the scene %s builds more than %d nodes, its nested files included; the load is refused",
+        loadBudgetWhere().c_str(), kMaxLoadNodes);
+    return false;
+}
+
+bool QWLoader::takeFileFromBudget(const std::string& name) {
+    if (_loadBudgetSpent) return false;
+    if (++_loadFiles <= kMaxLoadFiles) return true;
+    _loadBudgetSpent = true;
+    log("QWLoader: the scene %s loads more than %d nested files (the last %s); the load is refused",
+        loadBudgetWhere().c_str(), kMaxLoadFiles, name.c_str());
+    return false;
+}
+
 QWLoader* QWLoader::getInstance() {
     static QWLoader* instance = new QWLoader();
     return instance;
@@ -258,6 +289,8 @@ bool QWLoader::verifyNodeTree(const qwb::NodeTree* entry, flatbuffers::Verifier&
 
 Node* QWLoader::nodeWithFlatBuffers(const qwb::NodeTree* entry, const LoadCallback& callback) {
     if (!entry) return nullptr;
+    const LoadScope scope(*this);
+    if (!takeNodeFromBudget()) return nullptr;
     if (_nodeDepth >= kMaxNodeDepth) {
         log("QWLoader: the scene's nodes are nested deeper than %d; the rest is skipped", kMaxNodeDepth);
         return nullptr;
@@ -286,11 +319,12 @@ Node* QWLoader::nodeWithFlatBuffers(const qwb::NodeTree* entry, const LoadCallba
             _rootNode = _callbackHandlerStack.back();
         }
     }
-    if (!node) return nullptr;
+    if (!node || loadBudgetSpent()) return nullptr;
 
     if (const auto* children = entry->children()) {
         for (const qwb::NodeTree* childEntry : *children) {
             Node* child = nodeWithFlatBuffers(childEntry, callback);
+            if (loadBudgetSpent()) return nullptr;
             if (!child) continue;
             if (auto* pageView = dynamic_cast<ui::PageView*>(node)) {
                 if (auto* layout = dynamic_cast<ui::Layout*>(child)) pageView->addPage(layout);
@@ -327,6 +361,7 @@ Node* QWLoader::nodeWithProjectEntry(const qwb::NodeTree* entry, const LoadCallb
                 nestedName.c_str(), kMaxProjectDepth);
             return nullptr;
         }
+        if (!takeFileFromBudget(nestedName)) return nullptr;
         const Data data = files->getDataFromFile(fullPath);
         if (data.isNull()) return nullptr;
         node = nodeWithVerifiedScene(data, fullPath, callback, true);

@@ -50,6 +50,11 @@ public:
     // The table nesting the scene verifier accepts: the node levels the loader follows, one table
     // each, and the scene and an entry's options tables around them. Deeper is refused as damaged.
     static constexpr unsigned kSceneVerifierDepth = kMaxNodeDepth + 16;
+    // What one top-level load may build, its nested files included on both paths: node entries,
+    // and nested files loaded. A file naming others several times multiplies them; far past what
+    // a real scene holds, the whole load is refused with one line.
+    static constexpr int kMaxLoadNodes = 1 << 16;
+    static constexpr int kMaxLoadFiles = 1024;
 
     static QWLoader* getInstance();
 
@@ -140,6 +145,29 @@ protected:
     std::vector<std::string> _filesInProgress;
     // The node levels of the binary path being built now, nested files included.
     int _nodeDepth = 0;
+
+    // One load on either path, held while it builds: the outermost one starts a new budget.
+    class LoadScope {
+    public:
+        explicit LoadScope(QWLoader& loader);
+        ~LoadScope() { --_loader._openLoads; }
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+
+    private:
+        QWLoader& _loader;
+    };
+    // Takes one node entry, or the nested file `name`, from the budget of the load in progress;
+    // false once it is spent (said once, naming the outermost file and the one being read).
+    bool takeNodeFromBudget();
+    bool takeFileFromBudget(const std::string& name);
+    // A spent budget refuses the whole load: each level in progress gives null.
+    bool loadBudgetSpent() const { return _loadBudgetSpent; }
+    std::string loadBudgetWhere() const;
+    int _openLoads = 0;
+    int _loadNodes = 0;
+    int _loadFiles = 0;
+    bool _loadBudgetSpent = false;
 };
 
 }  // namespace quillon

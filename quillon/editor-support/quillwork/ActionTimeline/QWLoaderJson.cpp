@@ -148,6 +148,8 @@ Node* QWLoader::loadNodeWithDocument(const rapidjson::Value& document) {
 }
 
 Node* QWLoader::loadNode(const rapidjson::Value& json) {
+    const LoadScope scope(*this);
+    if (!takeNodeFromBudget()) return nullptr;
     if (jsonNodeDepth >= kMaxNodeDepth) {
         log("QWLoader: the scene's nodes are nested deeper than %d; the rest is skipped", kMaxNodeDepth);
         return nullptr;
@@ -162,6 +164,7 @@ Node* QWLoader::loadNode(const rapidjson::Value& json) {
     const rapidjson::Value& options = helper->getMemberValue(json, "options");
     auto loader = _nodeTypeLoaders.find(type);
     if (loader != _nodeTypeLoaders.end()) node = loader->second(options);
+    if (loadBudgetSpent()) return nullptr;
     if (node) {
         const int components = helper->getArrayMemberCount(options, "components");
         for (int i = 0; i < components; ++i) {
@@ -175,6 +178,7 @@ Node* QWLoader::loadNode(const rapidjson::Value& json) {
     const int children = helper->getArrayMemberCount(json, "children");
     for (int i = 0; i < children; ++i) {
         Node* child = loadNode(helper->getMemberArrayItem(json, "children", i));
+        if (loadBudgetSpent()) return nullptr;
         if (!child) continue;
         if (auto* pageView = dynamic_cast<ui::PageView*>(node)) {
             if (auto* page = dynamic_cast<ui::Layout*>(child)) pageView->addPage(page);
@@ -255,7 +259,7 @@ Node* QWLoader::loadSubGraph(const rapidjson::Value& options) {
     Node* node = nullptr;
     if (!name.empty()) {
         // A nested file is named relative to the resource folders; one that climbs out is missing.
-        if (utils::isSafeRelativePath(name)) node = createNode(name);
+        if (utils::isSafeRelativePath(name) && takeFileFromBudget(name)) node = createNode(name);
     } else {
         node = Node::create();
     }

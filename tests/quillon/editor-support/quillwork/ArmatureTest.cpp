@@ -12,6 +12,7 @@
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QLArmatureDisplayData.h"
 #include "quillon/editor-support/quillwork/QLDecorativeDisplay.h"
+#include "quillon/editor-support/quillwork/QLDisplayFactory.h"
 #include "quillon/editor-support/quillwork/QLColliderDetector.h"
 #include "quillon/editor-support/quillwork/QLDisplayManager.h"
 #include "quillon/editor-support/quillwork/QLSkin.h"
@@ -396,6 +397,61 @@ TEST_F(ArmatureShapeTest, AnArmatureShownInsideItselfIsRefused) {
     EXPECT_TRUE(log.has("the bone b shows the armature mirror inside itself")) << log.text();
     EXPECT_TRUE(log.has("Armature pong: the bone b shows the armature ping inside itself")) << log.text();
     ping->update(0.1f);
+}
+
+// Armatures whose bones each show the next multiply (four bones over 21 armatures would be 4^20
+// armatures): one top-level build's armature displays make a bounded number of bones and
+// armatures, each shown armature whole or not at all, said once. A few armatures shown a few
+// times are built whole, and the next build has a budget of its own.
+TEST_F(ArmatureShapeTest, ArmaturesShowingTheNextSeveralTimesStopAtTheBuildsBudget) {
+    const int levels = 21;
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = i + 1 < levels ? "fan" + std::to_string(i + 1) : "";
+        define("fan" + std::to_string(i), {{"a", "", next}, {"b", "", next}, {"c", "", next}, {"d", "", next}});
+    }
+    define("hand", {{"grip", ""}, {"blade", "grip"}});
+    define("hero", {{"left", "", "hand"}, {"right", "", "hand"}, {"body", ""}});
+    // The armatures shown inside `top`, nested ones included, and their bones.
+    auto shownNodes = [](Armature* top, int* armatures) {
+        int nodes = 0;
+        *armatures = 0;
+        std::vector<Armature*> open{top};
+        while (!open.empty()) {
+            Armature* armature = open.back();
+            open.pop_back();
+            for (const auto& entry : armature->getBoneDic()) {
+                for (DecorativeDisplay* deco : entry.second->getDisplayManager()->getDecorativeDisplayList()) {
+                    auto* shown = dynamic_cast<Armature*>(deco->getDisplay());
+                    if (shown == nullptr) continue;
+                    EXPECT_EQ(shown->getBoneDic().size(), shown->getName() == "hand" ? 2u : 4u) << shown->getName();
+                    ++*armatures;
+                    nodes += 1 + static_cast<int>(shown->getBoneDic().size());
+                    open.push_back(shown);
+                }
+            }
+        }
+        return nodes;
+    };
+    quillon::AutoreleasePool pool("fan");
+    quillon::testing::LogLines log;
+    Armature* hero = Armature::create("hero");
+    Armature* fan = Armature::create("fan0");
+    Armature* again = Armature::create("hero");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_NE(again, nullptr);
+    int armatures = 0;
+    EXPECT_EQ(shownNodes(hero, &armatures), 6);
+    EXPECT_EQ(armatures, 2);
+    EXPECT_LE(shownNodes(fan, &armatures), DisplayFactory::kMaxShownArmatureNodes);
+    EXPECT_GT(armatures, DisplayFactory::kMaxShownArmatureNodes / 5 - 5);
+    EXPECT_EQ(shownNodes(again, &armatures), 6);
+    const std::string& text = log.text();
+    const std::string refusal = "make more than 32768 bones and armatures";
+    EXPECT_NE(text.find(refusal), std::string::npos) << text;
+    EXPECT_EQ(text.find(refusal), text.rfind(refusal)) << "said once";
+    EXPECT_TRUE(log.has("Armature fan0: the armatures its bones show make more")) << log.text();
+    fan->update(0.1f);
 }
 
 // A very long chain of bones is built, moved and let go without recursing once per bone; each

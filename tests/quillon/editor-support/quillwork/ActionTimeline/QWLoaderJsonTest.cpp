@@ -204,5 +204,59 @@ TEST_F(QWLoaderJsonTest, nestingItselfOrClimbingOutLoadsNothing) {
     EXPECT_EQ(countOf(printed, "GetParseError 3\n"), 1) << printed;
 }
 
+// Files that each name the next several times multiply: one load gets a budget of nested files
+// and of nodes far past any real scene's, and past either the whole load is refused with one
+// line naming the outermost file. A scene well inside both loads whole.
+TEST_F(QWLoaderJsonTest, filesThatNameTheNextManyTimesAreRefusedPastTheLoadsBudget) {
+    // "stem0" names "stem1" `fanOut` times, and so on down to "stem<files - 1>", which holds
+    // `leafNodes` plain nodes.
+    auto fan = [this](const std::string& stem, int files, int fanOut, int leafNodes) {
+        for (int i = 0; i < files; ++i) {
+            std::string children;
+            const bool leaf = i + 1 == files;
+            for (int k = 0; k < (leaf ? leafNodes : fanOut); ++k) {
+                if (k) children += ",";
+                children += leaf ? R"({"classname": "Node", "options": {}})"
+                                 : R"({"classname": "SubGraph", "options": {"fileName": "a/)" + stem +
+                                       std::to_string(i + 1) + R"(.json"}})";
+            }
+            write("a/" + stem + std::to_string(i) + ".json", scene("{}", children));
+        }
+        return "a/" + stem + "0.json";
+    };
+    auto nodesIn = [](Node* root) {
+        int count = 0;
+        std::vector<Node*> open{root};
+        while (!open.empty()) {
+            Node* n = open.back();
+            open.pop_back();
+            ++count;
+            for (Node* child : n->getChildren()) open.push_back(child);
+        }
+        return count;
+    };
+    // 8 + 64 nested files, 1 + 8 + 64 + 512 nodes.
+    const std::string real = fan("real", 4, 8, 0);
+    // Thirteen files naming the next eight times: 8^12 files were it followed.
+    const std::string files = fan("files", 13, 8, 0);
+    // 300 nested files of 300 nodes each: within the files' budget, past the nodes'.
+    const std::string nodes = fan("nodes", 2, 300, 300);
+    LogCapture log;
+    Node* whole = QWLoader::createNode(real);
+    EXPECT_EQ(QWLoader::createNode(files), nullptr);
+    EXPECT_EQ(QWLoader::createNode(nodes), nullptr);
+    const std::string text = log.text();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(nodesIn(whole), 1 + 8 + 64 + 512);
+    EXPECT_EQ(countOf(text, "loads more than 1024 nested files"), 1) << text;
+    EXPECT_EQ(countOf(text, "files0.json (in "), 1) << text;
+    EXPECT_EQ(countOf(text, "builds more than 65536 nodes"), 1) << text;
+    EXPECT_EQ(countOf(text, "nodes0.json (in "), 1) << text;
+    EXPECT_EQ(countOf(text, "refused"), 2) << text;
+    EXPECT_EQ(countOf(text, "Not supported NodeType"), 0) << text;
+    // The next load has a budget of its own.
+    EXPECT_NE(QWLoader::createNode(real), nullptr);
+}
+
 }  // namespace
 }  // namespace quillwork::testing

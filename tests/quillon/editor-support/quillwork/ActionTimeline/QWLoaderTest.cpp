@@ -312,6 +312,54 @@ TEST_F(QWLoaderTest, deepTreesAndLongChainsOfFiles) {
     EXPECT_EQ(countOf(printed, "nests itself"), 0) << printed;
 }
 
+// Project entries that each name the next file several times multiply: the load's budget of
+// nested files and nodes, shared with the JSON path, refuses the whole load past it with one line;
+// the load callback is not called once the load is refused.
+TEST_F(QWLoaderTest, filesThatNameTheNextManyTimesAreRefusedPastTheLoadsBudget) {
+    // "<stem>0" names "<stem>1" `fanOut` times, and so on; the last holds `leafNodes` nodes.
+    auto fan = [this](const std::string& stem, int files, int fanOut, int leafNodes) {
+        for (int i = 0; i < files; ++i) {
+            Builder b;
+            std::vector<flatbuffers::Offset<qwb::NodeTree>> inner;
+            const bool leaf = i + 1 == files;
+            for (int k = 0; k < (leaf ? leafNodes : fanOut); ++k) {
+                inner.push_back(leaf ? node(b, "Node", {"n"})
+                                     : project(b, fileName(stem + std::to_string(i + 1) + ".qwb"), {"p"}, 1.0f));
+            }
+            write(fileName(stem + std::to_string(i) + ".qwb"), finishScene(b, node(b, "Node", {"f"}, inner)));
+        }
+        return fileName(stem + "0.qwb");
+    };
+    const std::string real = fan("real", 4, 8, 0);
+    const std::string files = fan("files", 13, 8, 0);
+    const std::string nodes = fan("nodes", 2, 300, 300);
+    // The JSON path and the binary one share the load's budget: a JSON scene naming the fanning
+    // binary file is refused as a whole.
+    write(fileName("outer.json"), std::string(R"({"nodeTree": {"classname": "Node", "options": {}, "children": [)") +
+                                      R"({"classname": "SubGraph", "options": {"fileName": ")" + files + R"("}}]}})");
+    LogCapture log;
+    int reported = 0;
+    auto count = [&](quillon::Ref*) { ++reported; };
+    quillon::Node* whole = QWLoader::getInstance()->createNodeWithBinaryFile(real, count);
+    EXPECT_EQ(reported, 8 + 64 + 512);
+    reported = 0;
+    EXPECT_EQ(QWLoader::getInstance()->createNodeWithBinaryFile(files, count), nullptr);
+    EXPECT_LE(reported, QWLoader::kMaxLoadNodes);
+    reported = 0;
+    EXPECT_EQ(QWLoader::getInstance()->createNodeWithBinaryFile(nodes, count), nullptr);
+    EXPECT_LE(reported, QWLoader::kMaxLoadNodes);
+    EXPECT_EQ(QWLoader::createNode(fileName("outer.json")), nullptr);
+    const std::string printed = log.text();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getChildrenCount(), 8);
+    EXPECT_EQ(countOf(printed, "loads more than 1024 nested files"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "files0.qwb (in "), 1) << printed;
+    EXPECT_EQ(countOf(printed, "outer.json (in "), 1) << printed;
+    EXPECT_EQ(countOf(printed, "builds more than 65536 nodes"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "nodes0.qwb (in "), 1) << printed;
+    EXPECT_EQ(countOf(printed, "refused"), 3) << printed;
+}
+
 TEST_F(QWLoaderTest, aReaderOfTheProtocolAloneReadsItsEntries) {
     Builder b;
     auto outside = writeEntry(b, "OutsideKind",
