@@ -27,7 +27,7 @@ LayerGids layerGids(const TMXLayerInfo* layerInfo) {
         const uint32_t gid = layerInfo->_tiles[i];
         if (gid == 0) continue;
         ++gids.used;
-        gids.highest = std::max(gids.highest, gid & kTMXFlippedMask);
+        gids.highest = std::max(gids.highest, gid & TMXGidMask);
     }
     return gids;
 }
