@@ -41,7 +41,8 @@ struct File {
 // The frames a file holds, whatever its header claims (a few bytes can claim 2^31 frames): read
 // a block at a time into a buffer that grows as they come, to at most kMaxDecodedSoundBytes.
 // `read(to, frames)` gives the frames it read, fewer at the end, or a negative count for an
-// error. Null on an error or when memory runs out, else a malloc'd buffer of `bytes` bytes.
+// error. Null on an error or when memory runs out, else a malloc'd buffer of `bytes` bytes. A
+// sound cut at the cap, or shorter than its header claims, says so in a line.
 template <class Read>
 void* readFrames(const std::string& path, sf_count_t claimed, uint32_t frameBytes, uint32_t& bytes, Read read) {
     const uint32_t blockFrames = kReadBlockBytes / frameBytes;

@@ -433,6 +433,13 @@ TEST_F(ImageFiles, HeadersClaimingMoreThanATextureHoldsAreRefused) {
 // The area is capped as the phone layer caps its pictures, before anything is allocated for it.
 TEST(ImageLimits, AreaPastTheCapIsRefusedBeforeAllocating) {
     EXPECT_EQ(Image::kMaxDecodedPixels, static_cast<unsigned long long>(phone::codec::kMaxPixels));
+    {
+        // The watch sees a real picture's pixels (1024 x 1024 RGB).
+        ImageRef img;
+        zestrel::testing::LargestAllocation watch;
+        ASSERT_TRUE(decode(img.p, zestrel::testing::progressiveJpeg(1024, 1024)));
+        EXPECT_GE(watch.bytes(), size_t(3) << 20);
+    }
     const std::string png = zestrel::testing::pngClaimingSize(16384, 16384);
     std::string jpeg = zestrel::testing::progressiveJpeg(16, 16);
     const size_t sof = jpeg.find("\xff\xc2");
