@@ -90,6 +90,8 @@ public:
     // The most scans of a progressive JPEG: each scan passes over the whole picture, and real
     // files have about ten (thousands of empty ones took 20 s for a 4096 x 4096 picture).
     static constexpr int kMaxJpegScans = 64;
+    // False, with one log line naming the format, for a size past the limits above.
+    static bool decodedSizeAllowed(unsigned long width, unsigned long height, const char* format);
 
     // The decoders (the input is already unpacked).
     bool initWithJpgData(const unsigned char* data, ssize_t dataLen);
@@ -105,8 +107,6 @@ public:
     bool initWithTGAData(TgaImage* tgaData);
 
 protected:
-    // False, with one log line naming the format, for a size past the limits above.
-    static bool decodedSizeAllowed(unsigned long width, unsigned long height, const char* format);
     static bool isPvr3FormatSupported(unsigned long long format);
     static Texture2D::PixelFormat fallbackPixelFormat(Texture2D::PixelFormat format);
     // Level bookkeeping of software-decoded PVR data.

@@ -7,6 +7,7 @@
 #include "PlatformTestSupport.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/platform/QLTGA.h"
+#include "tests/support/allocation/LargestAllocation.h"
 
 using namespace quillon;
 using namespace platform_test;
@@ -365,6 +366,19 @@ TEST(TGAReader, StatusCodesAndPackets) {
     for (const auto& c : cases) {
         t = load(c.bytes);
         EXPECT_EQ(t->status, c.status);
+        tgaDestroy(t);
+    }
+    // 1 MB of run-length data may stand for 16384 x 8192 pixels (512 MB): past the decoders' area,
+    // refused before the pixels' buffer is made.
+    {
+        Bytes big = header(10, 16384, 8192, 32, 0x20);
+        big.resize(big.size() + (size_t(1) << 20), 0);
+        LogLines log;
+        zestrel::testing::LargestAllocation watch;
+        t = load(big);
+        EXPECT_LT(watch.bytes(), size_t(4) << 20);
+        EXPECT_EQ(t->status, TGA_ERROR_MEMORY);
+        EXPECT_TRUE(log.has("TGA image of 16384 x 8192 refused: more than 67108864 pixels")) << log.text();
         tgaDestroy(t);
     }
 
