@@ -75,6 +75,26 @@ def qlz(payload):
 RGBA8888 = 0x0808080861626772
 
 
+def png_chunk(kind, data, length=None):
+    body = kind + data
+    return struct.pack(">I", len(data) if length is None else length) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def png_chunk_claiming_gigabytes():
+    """A fuzz finding of 196 bytes: a 2 x 2 header, cHRM, bKGD, then a tEXt claiming 1.98 GB."""
+    ihdr = png_chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + ihdr + png_chunk(b"cHRM", b"\x01" * 32) + png_chunk(b"bKGD", bytes(6)) +
+            png_chunk(b"tEXt", b"Comment\0" + b"x" * 81, 0x76000000))
+
+
+def jpeg_with_empty_scans(count):
+    """A progressive JPEG whose last scan header comes `count` times more, each with no data."""
+    jpeg = tool_image(["convert", "-size", "16x12", "gradient:red-blue", "-interlace", "JPEG"], ".jpg")
+    sos = jpeg.rindex(b"\xff\xda")
+    header = jpeg[sos:sos + 2 + struct.unpack(">H", jpeg[sos + 2:sos + 4])[0]]
+    return jpeg[:-2] + header * count + jpeg[-2:]
+
+
 def images():
     t = "quillon_image"
     png = tool_image(["convert", "-size", "2x2", "xc:#ff000080", "-define", "png:color-type=6"], ".png")
@@ -108,6 +128,10 @@ def images():
     put(t, "pvr3-short-level.pvr", pvr3(RGBA8888, 0, 64, 64, 1, bytes(100)))
     put(t, "ktx-unknown-format.ktx", ktx(0x1234, 16384, 5120, 1, le32(0) + bytes(41)))
     put(t, "ktx-huge-levels.ktx", ktx(0x8C92, 0x7FFFFFFF, 0x7FFFFFFF, 1, le32(8) + bytes(8)))
+    # Hostile: sizes whose arithmetic overflowed, and a chunk that asked libpng for 1.98 GB.
+    put(t, "pvr3-etc1-width-overflows.pvr", pvr3(6, 0, 0x7FFFFFFE, 4, 1, bytes([0xF0, 0x0F, 0x88, 0, 0, 0, 0, 0])))
+    put(t, "png-chunk-claims-2-gb.png", png_chunk_claiming_gigabytes())
+    put(t, "jpeg-1000-empty-scans.jpg", jpeg_with_empty_scans(1000))
 
 
 def plists():
@@ -279,6 +303,8 @@ def phone_images():
     put(t, "palette.png", tool_image(["convert", "-size", "4x4", "xc:red", "-type", "Palette"], ".png"))
     put(t, "photo.jpg", tool_image(["convert", "-size", "8x8", "plasma:fractal", "-seed", "2", "-quality", "40"], ".jpg"))
     put(t, "rotated.jpg", tool_image(["convert", "-size", "4x2", "xc:blue", "-orient", "RightTop"], ".jpg"))
+    put(t, "png-chunk-claims-2-gb.png", png_chunk_claiming_gigabytes())
+    put(t, "jpeg-1000-empty-scans.jpg", jpeg_with_empty_scans(1000))
 
 
 def photo_images():

@@ -84,6 +84,14 @@ public:
     // The largest side a decoder accepts: the largest texture a GL ES 2 driver gives. A header
     // claiming more (a few bytes can claim 65,535 x 65,535) is refused before any allocation.
     static constexpr unsigned kMaxDecodedSide = 16384;
+    // And the most pixels (64 megapixels, 256 MB as RGBA): within the sides a 1 MB PNG can still
+    // claim 16,384 x 16,384, a gigabyte. The phone layer's pictures stop at the same count.
+    static constexpr unsigned long long kMaxDecodedPixels = 1ull << 26;
+    // The most scans of a progressive JPEG: each scan passes over the whole picture, and real
+    // files have about ten (thousands of empty ones took 20 s for a 4096 x 4096 picture).
+    static constexpr int kMaxJpegScans = 64;
+    // False, with one log line naming the format, for a size past the limits above.
+    static bool decodedSizeAllowed(unsigned long width, unsigned long height, const char* format);
 
     // The decoders (the input is already unpacked).
     bool initWithJpgData(const unsigned char* data, ssize_t dataLen);

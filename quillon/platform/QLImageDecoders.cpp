@@ -37,6 +37,46 @@ void pngReaderCallback(png_structp png_ptr, png_bytep data, png_size_t length) {
     }
 }
 
+// What libpng may ask for in one block. Its own largest (a row of 16,384 pixels of 16-bit RGBA)
+// is 128 KB, and no chunk this reader uses comes near; libpng only warns about a chunk longer
+// than its chunk limit and then asks for the whole claimed length (a 196-byte file asked for
+// 1.98 GB), so every block it asks for goes through pngMalloc.
+constexpr png_alloc_size_t kMaxPngBlock = 1 << 20;
+
+png_voidp pngMalloc(png_structp png_ptr, png_alloc_size_t size) {
+    if (size > kMaxPngBlock) {
+        const png_uint_32 chunk = png_get_io_chunk_type(png_ptr);
+        const char name[5] = {char(chunk >> 24), char(chunk >> 16), char(chunk >> 8), char(chunk), 0};
+        log("PNG: %lu bytes for chunk %s refused: more than %lu in one block", static_cast<unsigned long>(size),
+            chunk ? name : "-", static_cast<unsigned long>(kMaxPngBlock));
+        return nullptr;
+    }
+    return std::malloc(size);
+}
+
+void pngFree(png_structp, png_voidp block) { std::free(block); }
+
+// libpng's warnings are kept, not printed: the last one goes into the line of the error it
+// leads to (a size past the user limits warns first, then fails as "Invalid IHDR data").
+struct PngMessages {
+    char lastWarning[128] = "";
+};
+
+void pngWarning(png_structp png_ptr, png_const_charp message) {
+    auto* messages = static_cast<PngMessages*>(png_get_error_ptr(png_ptr));
+    std::snprintf(messages->lastWarning, sizeof messages->lastWarning, "%s", message);
+}
+
+[[noreturn]] void pngError(png_structp png_ptr, png_const_charp message) {
+    const auto* messages = static_cast<const PngMessages*>(png_get_error_ptr(png_ptr));
+    if (messages->lastWarning[0]) {
+        log("PNG error: %s (%s)", message, messages->lastWarning);
+    } else {
+        log("PNG error: %s", message);
+    }
+    png_longjmp(png_ptr, 1);
+}
+
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     jmp_buf setjmp_buffer;
@@ -96,11 +136,26 @@ void tiffUnmapProc(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
-// False, with one log line, for a size no texture can take.
-static bool decodedSizeAllowed(unsigned long width, unsigned long height, const char* format) {
-    if (width <= Image::kMaxDecodedSide && height <= Image::kMaxDecodedSide) return true;
-    log("%s image of %lu x %lu refused: larger than %u pixels a side", format, width, height, Image::kMaxDecodedSide);
-    return false;
+bool Image::decodedSizeAllowed(unsigned long width, unsigned long height, const char* format) {
+    if (width > kMaxDecodedSide || height > kMaxDecodedSide) {
+        log("%s image of %lu x %lu refused: larger than %u pixels a side", format, width, height, kMaxDecodedSide);
+        return false;
+    }
+    if (static_cast<unsigned long long>(width) * height > kMaxDecodedPixels) {
+        log("%s image of %lu x %lu refused: more than %llu pixels", format, width, height, kMaxDecodedPixels);
+        return false;
+    }
+    return true;
+}
+
+// Called by libjpeg between rows of blocks, while jpeg_start_decompress reads the scans of a
+// progressive file: past the scan limit the decode stops there.
+static void jpegScanLimit(j_common_ptr cinfo) {
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number <= Image::kMaxJpegScans) return;
+    log("JPEG image of %u x %u refused: more than %d scans", dinfo->image_width, dinfo->image_height,
+        Image::kMaxJpegScans);
+    longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->setjmp_buffer, 1);
 }
 
 static void jpegErrorExit(j_common_ptr cinfo) {
@@ -121,8 +176,15 @@ static void jpegEmitMessage(j_common_ptr cinfo, int msgLevel) {
 
 bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen) {
     if (dataLen < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_structp png_ptr = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngMessages messages;
+    png_structp png_ptr = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &messages, pngError, pngWarning, nullptr,
+                                                   pngMalloc, pngFree);
     if (!png_ptr) return false;
+    // Sides past the decoders' limit are refused at the header; no text, suggested-palette or
+    // unknown chunk is kept (1 keeps none: this reader uses none), and no chunk past one block.
+    png_set_user_limits(png_ptr, kMaxDecodedSide, kMaxDecodedSide);
+    png_set_chunk_cache_max(png_ptr, 1);
+    png_set_chunk_malloc_max(png_ptr, kMaxPngBlock);
     png_infop info_ptr = png_create_info_struct(png_ptr);
     if (!info_ptr) {
         png_destroy_read_struct(&png_ptr, nullptr, nullptr);
@@ -208,6 +270,8 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen) {
     jerr.pub.error_exit = jpegErrorExit;
     jerr.pub.emit_message = jpegEmitMessage;
     jerr.truncated = false;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegScanLimit;
     if (setjmp(jerr.setjmp_buffer)) {
         jpeg_destroy_decompress(&cinfo);
         std::free(_data);
@@ -217,6 +281,7 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen) {
     }
     // jpeg_create_decompress passes the library's own version and struct size.
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(dataLen));
     jpeg_read_header(&cinfo, TRUE);
     if (!decodedSizeAllowed(cinfo.image_width, cinfo.image_height, "JPEG")) {

@@ -199,7 +199,7 @@ bool Image::readPVRLevel(PF format, int bpp, int w, int h, ssize_t offset, ssize
         if (!unpackLevel(level, w * h * 4)) return false;
         decompressPVRTC(_data + offset, isPVRTC2(format), w, h, level.address);
     } else if (format == PF::ETC && !supportsETC()) {
-        const ssize_t needed = ssize_t((w + 3) / 4) * ((h + 3) / 4) * 8;
+        const int64_t needed = ((int64_t(w) + 3) / 4) * ((int64_t(h) + 3) / 4) * 8;
         if (packetLength < needed || int64_t(w) * h * 3 > INT32_MAX) return false;
         log("quillon: Hardware ETC1 decoder not present. Using software decoder");
         if (!unpackLevel(level, w * h * 3)) return false;
@@ -245,7 +245,7 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
             formatFlags);
         return false;
     }
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0 || !decodedSizeAllowed(unsigned(width), unsigned(height), "PVR")) return false;
 
     _renderFormat = fallbackPixelFormat(format);
     const int bpp = bitsPerPixel(_renderFormat);
@@ -291,6 +291,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
     const int width = int(le32(data + 28)), height = int(le32(data + 24));
     const uint32_t metadataLength = le32(data + 48);
     if (width <= 0 || height <= 0 || metadataLength > uint64_t(dataLen - kPVRHeaderSize)) return false;
+    if (!decodedSizeAllowed(unsigned(width), unsigned(height), "PVR")) return false;
     const uint32_t mipmaps = le32(data + 44);
     if (mipmaps == 0) return false;  // a container without pixel data
     if (mipmaps >= QL_MIPMAP_MAX) {
@@ -327,7 +328,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
 bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen) {
     if (dataLen < 16 || !isValidPkmHeader(data)) return false;
     const unsigned width = be16(data + 12), height = be16(data + 14);
-    if (width == 0 || height == 0) return false;
+    if (width == 0 || height == 0 || !decodedSizeAllowed(width, height, "PKM")) return false;
     if (supportsETC()) return false;  // no compressed ETC1 upload here
     const ssize_t needed = 16 + ssize_t((width + 3) / 4) * ((height + 3) / 4) * 8;
     if (dataLen < needed) return false;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "quillon/platform/QLImage.h"
+
 namespace quillon {
 
 bool readTgaHeader(const uint8_t* buffer, unsigned long size, TgaImage* info) {
@@ -104,6 +106,11 @@ TgaImage* loadTgaFromBuffer(const uint8_t* buffer, long size) {
     // Positive sizes and at most 4 bytes per pixel; anything else is refused with the header.
     if (info->width <= 0 || info->height <= 0 || info->pixelDepth > 32 || info->pixelDepth < 8) {
         info->status = TGA_ERROR_COMPRESSED_FILE;
+        return info;
+    }
+    // A run-length file of 8 MB can claim 32,767 x 32,767 pixels: the decoders' size limits hold.
+    if (!Image::decodedSizeAllowed(unsigned(info->width), unsigned(info->height), "TGA")) {
+        info->status = TGA_ERROR_MEMORY;
         return info;
     }
     const size_t n = size_t(info->width) * size_t(info->height) * (info->pixelDepth / 8);

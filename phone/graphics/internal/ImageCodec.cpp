@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/graphics/ImageBlockShrinker.h"
 
 namespace phone::codec {
@@ -51,8 +52,16 @@ cairo_surface_t* newSurface(int w, int h) {
     return s;
 }
 
-// Guards against absurd dimensions in a header before allocating for them.
-constexpr long long kMaxPixels = 1LL << 26;  // 8192 x 8192
+// cairo's image surfaces go no wider or higher.
+constexpr png_uint_32 kMaxSide = 32767;
+
+// False, with one line, for a header whose picture has more pixels than kMaxPixels.
+bool areaAllowed(unsigned long w, unsigned long h, const char* format) {
+    if (static_cast<long long>(w) * static_cast<long long>(h) <= kMaxPixels) return true;
+    Logger::shared().warn(std::string("image: ") + format + " of " + std::to_string(w) + " x " + std::to_string(h) +
+                          " refused: more than " + std::to_string(kMaxPixels) + " pixels");
+    return false;
+}
 
 }  // namespace
 
@@ -83,13 +92,39 @@ void pngSilentWarning(png_structp, png_const_charp) {}
 // Undecodable input is an expected case: no message, just the jump back.
 [[noreturn]] void pngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// What libpng may ask for in one block. Its own largest (a row of 32,767 pixels of 16-bit RGBA)
+// is 256 KB, and no chunk this reader uses comes near; libpng only warns about a chunk longer
+// than its chunk limit and then asks for the whole claimed length (a 196-byte file asked for
+// 1.98 GB), so every block it asks for goes through pngMalloc.
+constexpr png_alloc_size_t kMaxPngBlock = 1 << 20;
+
+png_voidp pngMalloc(png_structp png, png_alloc_size_t size) {
+    if (size > kMaxPngBlock) {
+        const png_uint_32 chunk = png_get_io_chunk_type(png);
+        const char name[5] = {char(chunk >> 24), char(chunk >> 16), char(chunk >> 8), char(chunk), 0};
+        Logger::shared().warn("image: PNG chunk " + std::string(chunk ? name : "-") + " asks for " +
+                              std::to_string(size) + " bytes, more than " + std::to_string(kMaxPngBlock) +
+                              " in one block: refused");
+        return nullptr;
+    }
+    return std::malloc(size);
+}
+
+void pngFree(png_structp, png_voidp block) { std::free(block); }
+
 }  // namespace
 
 // The low-level reader, not the simplified one: that one takes 16-bit samples for linear light
 // and would brighten them. Samples are used as stored, with no gamma correction.
 bool decodePNG(const std::string& bytes, Decoded& out, int shrink) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning,
+                                               nullptr, pngMalloc, pngFree);
     if (!png) return false;
+    // Sides past a surface's are refused at the header; no text, suggested-palette or unknown
+    // chunk is kept (1 keeps none: this reader uses none), and no chunk past one block.
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_cache_max(png, 1);
+    png_set_chunk_malloc_max(png, kMaxPngBlock);
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -115,7 +150,7 @@ bool decodePNG(const std::string& bytes, Decoded& out, int shrink) {
     png_set_read_fn(png, &reader, pngRead);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || static_cast<long long>(w) * h > kMaxPixels) png_error(png, "size");
+    if (w == 0 || h == 0 || !areaAllowed(w, h, "PNG")) png_error(png, "size");
     int type = png_get_color_type(png, info);
     bool hasAlpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);  // palette to RGB, low grey depths to 8 bits, tRNS to alpha
@@ -189,6 +224,17 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
+// Called by libjpeg between rows of blocks, while jpeg_start_decompress reads the scans of a
+// progressive file: past the scan limit the decode stops there.
+void jpegScanLimit(j_common_ptr cinfo) {
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number <= kMaxJpegScans) return;
+    Logger::shared().warn("image: JPEG of " + std::to_string(dinfo->image_width) + " x " +
+                          std::to_string(dinfo->image_height) + " refused: more than " +
+                          std::to_string(kMaxJpegScans) + " scans");
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
 // Warnings stay quiet; running out of data is noted, as the photo library's reader notes it.
 void jpegSilence(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
@@ -246,6 +292,8 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.emit_message = jpegSilence;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegScanLimit;
     cairo_surface_t* volatile surface = nullptr;
     auto rowBuffer = std::make_unique<std::vector<unsigned char>>();  // see decodePNG
     std::vector<unsigned char>& row = *rowBuffer;
@@ -255,6 +303,7 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
@@ -267,7 +316,7 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
 
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    if (static_cast<long long>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+    if (!areaAllowed(cinfo.image_width, cinfo.image_height, "JPEG")) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -8,6 +8,13 @@
 
 namespace phone::codec {
 
+// The most pixels a decoded picture has (64 megapixels, 256 MB as ARGB32): a few header bytes can
+// claim any size. The engine's decoders stop at the same count (quillon::Image::kMaxDecodedPixels).
+constexpr long long kMaxPixels = 1LL << 26;
+// The most scans of a progressive JPEG: each one passes over the whole picture, and real files
+// have about ten (thousands of empty ones took 20 s for a 4096 x 4096 picture).
+constexpr int kMaxJpegScans = 64;
+
 struct Decoded {
     cairo_surface_t* surface = nullptr;  // ARGB32, premultiplied; the caller owns it
     bool opaque = false;

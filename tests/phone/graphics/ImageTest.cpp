@@ -13,9 +13,13 @@
 #include <functional>
 
 #include "phone/foundation/Error.h"
+#include "phone/foundation/Logger.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/graphics/internal/ImageCodec.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 #include "tests/phone/graphics/PngTestSupport.h"
+#include "tests/support/HostileImageFiles.h"
+#include "tests/support/allocation/LargestAllocation.h"
 
 using phone::test::pixelIs;
 
@@ -485,4 +489,58 @@ TEST(Image, PngRowsDecodeIntoTheirPlacesInterlacedOrNot) {
     auto opaque = Image::fromData(phone::testing::pngFileBytes(w, h, solid, false));
     ASSERT_TRUE(opaque);
     EXPECT_TRUE(opaque->isOpaque());
+}
+
+namespace {
+
+// The logger's lines while it lives; the console sink comes back after.
+struct LoggedLines {
+    std::vector<std::string> lines;
+    LoggedLines() {
+        Logger::shared().removeAllSinks();
+        Logger::shared().addCallbackSink([this](Logger::Level, const std::string& m) { lines.push_back(m); });
+    }
+    ~LoggedLines() {
+        Logger::shared().removeAllSinks();
+        Logger::shared().addConsoleSink();
+    }
+    bool has(const std::string& text) const {
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// A few bytes can claim what no picture needs: a chunk of 1.98 GB in a 196-byte file (a fuzz
+// finding: libpng warns that the chunk is past its limit, then asks for all of it anyway), a
+// 16,384 x 16,384 picture, thousands of empty progressive scans that each pass over the whole
+// picture. Each is refused with a line, at no large allocation; a real progressive JPEG decodes.
+TEST(Image, HostileHeadersAreRefusedAtNoLargeAllocation) {
+    using namespace zestrel::testing;
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "eXIf", "iCCP"}) {
+        SCOPED_TRACE(type);
+        LargestAllocation watch;
+        EXPECT_EQ(Image::fromData(pngWithChunkClaimingGigabytes(type)), nullptr);
+        EXPECT_LT(watch.bytes(), size_t(4) << 20);
+    }
+    {
+        LoggedLines log;
+        EXPECT_EQ(Image::fromData(pngWithChunkClaimingGigabytes("pCAL")), nullptr);
+        EXPECT_TRUE(log.has("image: PNG chunk pCAL asks for 1979711489 bytes")) << ::testing::PrintToString(log.lines);
+    }
+    {
+        LoggedLines log;
+        LargestAllocation watch;
+        EXPECT_EQ(Image::fromData(pngClaimingSize(16384, 16384)), nullptr);
+        EXPECT_LT(watch.bytes(), size_t(4) << 20);
+        EXPECT_TRUE(log.has("image: PNG of 16384 x 16384 refused: more than 67108864 pixels"))
+            << ::testing::PrintToString(log.lines);
+    }
+    ASSERT_TRUE(Image::fromData(progressiveJpeg(64, 48)));
+    ASSERT_TRUE(Image::fromData(progressiveJpeg(64, 48, codec::kMaxJpegScans - 10)));
+    LoggedLines log;
+    EXPECT_EQ(Image::fromData(progressiveJpeg(64, 48, 5000)), nullptr);
+    EXPECT_TRUE(log.has("image: JPEG of 64 x 48 refused: more than 64 scans")) << ::testing::PrintToString(log.lines);
 }

@@ -7,6 +7,7 @@
 #include "PlatformTestSupport.h"
 #include "quillon/platform/QLImage.h"
 #include "quillon/platform/QLTGA.h"
+#include "tests/support/allocation/LargestAllocation.h"
 
 using namespace quillon;
 using namespace platform_test;
@@ -202,6 +203,36 @@ TEST(HostileContainers, DataThatDoesNotCoverTheHeaderIsRefused) {
     EXPECT_EQ(single->getDataLen(), 4 * 4 * 4);
 }
 
+// A fuzz finding: an ETC1 level of 0x7ffffffe pixels a side overflowed its block count in 32 bits.
+// Container sizes past the decoders' limits (sides and area) are refused at the header, with a line.
+TEST(HostileContainers, SizesPastTheDecodersLimitsAreRefusedAtTheHeader) {
+    const uint64_t rgba8888 = 0x0808080861626772ull;
+    Bytes etcWide = pvr3(6, 0, 0x7ffffffe, 4, 1);
+    etcBlock(etcWide, 1, 2, 3);
+    Bytes pvr3Area = pvr3(rgba8888, 0, 16384, 8192, 1);
+    pvr3Area.resize(pvr3Area.size() + 64, 0);
+    Bytes pkmArea = {'P', 'K', 'M', ' ', '1', '0'};
+    for (uint16_t v : {0, 12000, 12000, 12000, 12000}) be16(pkmArea, v);
+    pkmArea.resize(pkmArea.size() + 64, 0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* line;
+    } cases[] = {
+        {"PVR 3 ETC1 of 0x7ffffffe x 4", etcWide, "PVR image of 2147483646 x 4 refused: larger than 16384 pixels a side"},
+        {"PVR 3 of 16384 x 8192", pvr3Area, "PVR image of 16384 x 8192 refused: more than 67108864 pixels"},
+        {"PVR 2 of 16384 x 8192", pvr2(16384, 8192, 0x12, 64), "PVR image of 16384 x 8192 refused: more than"},
+        {"PKM of 12000 x 12000", pkmArea, "PKM image of 12000 x 12000 refused: more than 67108864 pixels"},
+    };
+    for (const Case& c : cases) {
+        ImageRef img;
+        std::string log;
+        EXPECT_FALSE(decode(img.p, c.bytes, &log)) << c.what;
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(img->getData(), nullptr) << c.what;
+    }
+}
+
 TEST(PKMContainer, HeaderLimitsAndDecoding) {
     auto pkm = [](uint16_t ew, uint16_t eh, uint16_t w, uint16_t h) {
         Bytes b = {'P', 'K', 'M', ' ', '1', '0'};
@@ -335,6 +366,19 @@ TEST(TGAReader, StatusCodesAndPackets) {
     for (const auto& c : cases) {
         t = load(c.bytes);
         EXPECT_EQ(t->status, c.status);
+        tgaDestroy(t);
+    }
+    // 1 MB of run-length data may stand for 16384 x 8192 pixels (512 MB): past the decoders' area,
+    // refused before the pixels' buffer is made.
+    {
+        Bytes big = header(10, 16384, 8192, 32, 0x20);
+        big.resize(big.size() + (size_t(1) << 20), 0);
+        LogLines log;
+        zestrel::testing::LargestAllocation watch;
+        t = load(big);
+        EXPECT_LT(watch.bytes(), size_t(4) << 20);
+        EXPECT_EQ(t->status, TGA_ERROR_MEMORY);
+        EXPECT_TRUE(log.has("TGA image of 16384 x 8192 refused: more than 67108864 pixels")) << log.text();
         tgaDestroy(t);
     }
 

@@ -9,8 +9,11 @@
 #include <thread>
 
 #include "PlatformTestSupport.h"
+#include "phone/graphics/internal/ImageCodec.h"
 #include "quillon/platform/QLImage.h"
 #include "tests/quillon/base/DeflateTestSupport.h"
+#include "tests/support/HostileImageFiles.h"
+#include "tests/support/allocation/LargestAllocation.h"
 
 using namespace quillon;
 using namespace platform_test;
@@ -413,12 +416,80 @@ TEST_F(ImageFiles, HeadersClaimingMoreThanATextureHoldsAreRefused) {
         putBigEndian(claimPng, 20, c.height, 4);
         const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(claimPng.data() + 12), 17);
         putBigEndian(claimPng, 29, uint32_t(crc), 4);
+        // libpng refuses the PNG's sides itself, at the header, by the same limit.
         for (const std::string* bytes : {&claimJpeg, &claimPng}) {
             ImageRef img;
             LogLines log;
             EXPECT_FALSE(decode(img.p, *bytes));
-            EXPECT_NE(log.text().find("larger than 16384 pixels a side"), std::string::npos) << log.text();
+            EXPECT_NE(log.text().find(bytes == &claimJpeg ? "larger than 16384 pixels a side" : "exceeds user limit"),
+                      std::string::npos)
+                << log.text();
             EXPECT_EQ(img.p->getData(), nullptr);
         }
     }
+}
+
+// Within the sides a header still claims a gigabyte: 16,384 x 16,384 (a PNG of that size is 1 MB).
+// The area is capped as the phone layer caps its pictures, before anything is allocated for it.
+TEST(ImageLimits, AreaPastTheCapIsRefusedBeforeAllocating) {
+    EXPECT_EQ(Image::kMaxDecodedPixels, static_cast<unsigned long long>(phone::codec::kMaxPixels));
+    {
+        // The watch sees a real picture's pixels (1024 x 1024 RGB).
+        ImageRef img;
+        zestrel::testing::LargestAllocation watch;
+        ASSERT_TRUE(decode(img.p, zestrel::testing::progressiveJpeg(1024, 1024)));
+        EXPECT_GE(watch.bytes(), size_t(3) << 20);
+    }
+    const std::string png = zestrel::testing::pngClaimingSize(16384, 16384);
+    std::string jpeg = zestrel::testing::progressiveJpeg(16, 16);
+    const size_t sof = jpeg.find("\xff\xc2");
+    ASSERT_NE(sof, std::string::npos);
+    putBigEndian(jpeg, sof + 5, 16384, 2);
+    putBigEndian(jpeg, sof + 7, 8192, 2);
+    const std::string* inputs[] = {&png, &jpeg};
+    for (const std::string* bytes : inputs) {
+        ImageRef img;
+        LogLines log;
+        zestrel::testing::LargestAllocation watch;
+        EXPECT_FALSE(decode(img.p, *bytes));
+        EXPECT_LT(watch.bytes(), size_t(4) << 20);
+        EXPECT_TRUE(log.has("refused: more than 67108864 pixels")) << log.text();
+    }
+}
+
+// A chunk length claiming 1.98 GB in a file of 196 bytes (a fuzz finding: libpng warns that the
+// chunk is past its limit, then asks for all of it anyway), for each chunk libpng buffers whole.
+TEST(ImageLimits, PngChunkClaimingGigabytesCostsNoLargeBlock) {
+    const std::string finding = zestrel::testing::pngWithChunkClaimingGigabytes("tEXt");
+    EXPECT_EQ(finding.size(), 196u);
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "eXIf", "iCCP"}) {
+        SCOPED_TRACE(type);
+        ImageRef img;
+        LogLines log;
+        zestrel::testing::LargestAllocation watch;
+        EXPECT_FALSE(decode(img.p, zestrel::testing::pngWithChunkClaimingGigabytes(type)));
+        EXPECT_LT(watch.bytes(), size_t(4) << 20);
+        EXPECT_TRUE(log.has("PNG error")) << log.text();
+    }
+}
+
+// Each scan of a progressive JPEG passes over the whole picture: thousands of empty ones in a
+// small file kept the decoder busy for 20 s. Past the cap the decode stops; a real progressive
+// file (ten scans) decodes.
+TEST(ImageLimits, ProgressiveJpegPastTheScanCapIsRefused) {
+    EXPECT_EQ(Image::kMaxJpegScans, phone::codec::kMaxJpegScans);
+    {
+        ImageRef img;
+        ASSERT_TRUE(decode(img.p, zestrel::testing::progressiveJpeg(64, 48)));
+        EXPECT_EQ(img->getWidth(), 64);
+    }
+    {
+        ImageRef img;
+        ASSERT_TRUE(decodeQuietly(img.p, zestrel::testing::progressiveJpeg(64, 48, Image::kMaxJpegScans - 10)));
+    }
+    ImageRef img;
+    LogLines log;
+    EXPECT_FALSE(decode(img.p, zestrel::testing::progressiveJpeg(64, 48, 5000)));
+    EXPECT_TRUE(log.has("JPEG image of 64 x 48 refused: more than 64 scans")) << log.text();
+    EXPECT_EQ(img->getData(), nullptr);
 }
