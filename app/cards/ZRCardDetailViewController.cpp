@@ -410,7 +410,7 @@ void ZRCardDetailViewController::openStepSetting() {
 void ZRCardDetailViewController::presentRunResult(const std::shared_ptr<ZRCalendarCard>& withCard) {
     auto* nav = detailNavigation();
     if (!nav || !withCard) return;
-    ZRHomeRouter::shared().open(ZRRoute::RunResult{withCard, nav});
+    ZRHomeRouter::shared().open(ZRRoute::RunResult{.card = withCard, .navigation = nav});
 }
 
 void ZRCardDetailViewController::openRunDetail() {

@@ -129,7 +129,7 @@ void ZRSkinDetailViewController::viewDidLoad() {
     view()->addSubview(applyButton_);
 }
 
-void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRRoute::CityShareCard{detailInfo}); }
+void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRRoute::CityShareCard{.info = detailInfo}); }
 
 std::shared_ptr<phone::View> ZRSkinDetailViewController::viewForItemAtIndex(phone::Carousel&, int index, std::shared_ptr<phone::View>) {
     return index == 0 ? firstView_ : secondView_;
