@@ -1,6 +1,12 @@
 #pragma once
 // Notifications of the app's shell (start-up, launch, introduction and the login session), by
 // the names the observers use.
+#include <memory>
+#include <string>
+
+#include "app/Category/ZRTypedNotification.h"
+
+struct ZREnergyAchievement;
 
 // Posted (no object) when a run is to start: the "Run" shortcut, at once while the app runs or
 // after the launch view has faded on a cold start with a logged-in user.
@@ -11,12 +17,18 @@ inline constexpr const char* kZRThirdLoginMonkeyJumpNotification = "ZRThirdLogin
 // Posted (no object) after an invitation link stored its account id in ZRSNSService.
 inline constexpr const char* kZRSNSInvitationNotification = "ZRSNSInvitationNotification";
 
-// The login session (no object; the token's invalidation carries the message text): posted by
-// the login and profile screens and the user service, observed by the home screen.
+// The login session (no object; the token's invalidation carries the message text, empty for
+// the standard one): posted by the login and profile screens and the user service, observed by
+// the home screen.
 inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotification";
 inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
-inline constexpr const char* kZRTokenInvalidateNotification = "ZRTokenInvalidateNotification";
+inline constexpr ZRTypedNotification<std::string> kZRTokenInvalidateNotification{"ZRTokenInvalidateNotification"};
 inline constexpr const char* kZRUpdateHeadImageSucceedNotification = "ZRUpdateHeadImageSucceedNotification";
 
-// The home calendar switched between month and week (no object).
-inline constexpr const char* kZRCalendarModeChangeNotification = "ZRCalendarModeChangeNotification";
+// The home calendar switched between month and week: "set_model" when the settings switched
+// it, else empty.
+inline constexpr ZRTypedNotification<std::string> kZRCalendarModeChangeNotification{"ZRCalendarModeChangeNotification"};
+// The run's result screen went (or a run too short for one ended): the energy the run earned,
+// null when none came, for the home screen.
+inline constexpr ZRTypedNotification<std::shared_ptr<ZREnergyAchievement>> kZRRunningResultViewDidDismissNotification{
+    "ZRRunningResultViewDidDismissNotification"};

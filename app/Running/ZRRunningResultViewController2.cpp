@@ -51,9 +51,8 @@ const std::shared_ptr<ZRCalendarCard>& ZRRunningResultViewController2::calendarC
 
 void ZRRunningResultViewController2::viewDidLoad() {
     phone::ViewController::viewDidLoad();
-    guard_.observe(ZREnergyService::kAchievementNotification, [this](const phone::Notification& n) {
-        if (const auto* a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) runningAchievement_ = *a;
-    });
+    guard_.observe(ZREnergyService::kAchievementNotification,
+                   [this](const std::shared_ptr<ZREnergyAchievement>& a) { runningAchievement_ = a; });
     setUpSubviews();
     firstShowThisPage();
 }
@@ -184,7 +183,7 @@ void ZRRunningResultViewController2::back() {
     const bool fromRunning = fromRunning_;
     auto achievement = std::make_shared<std::shared_ptr<ZREnergyAchievement>>(runningAchievement_);
     dismissViewControllerAnimated(true, [fromRunning, achievement] {
-        if (fromRunning) phone::NotificationCenter::defaultCenter().post(kDidDismissNotification, *achievement);
+        if (fromRunning) kDidDismissNotification.post(*achievement);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Category/ZRObserverGuard.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "app/Records/ZRShareRunningData.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/ui/Label.h"
@@ -28,7 +29,7 @@ struct ZREnergyAchievement;
 class ZRRunningResultViewController2 : public phone::ViewController, public phone::ScrollViewDelegate {
 public:
     static constexpr double kBottomBarHeight = 88;
-    static constexpr const char* kDidDismissNotification = "ZRRunningResultViewDidDismissNotification";
+    static constexpr const auto& kDidDismissNotification = kZRRunningResultViewDidDismissNotification;
     static constexpr const char* kPointTipsKey = "ZRShowRunResultPointTips";
     static constexpr const char* kDeleteMessage = "表比,你真的要删除这个跑步数据么?";
     static constexpr const char* kPermissionMessage = "请在设置中打开相机相册权限~";

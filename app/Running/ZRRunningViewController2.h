@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Category/ZRObserverGuard.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "app/Running/ZRRunScreenParts.h"
 #include "app/Services/ZRRunningLocationManager.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -33,7 +34,7 @@ class ZRRunningTimer;
 
 class ZRRunningViewController2 : public phone::ViewController, public ZRRunningLocationManagerDelegate {
 public:
-    static constexpr const char* kDidDismissNotification = "ZRRunningResultViewDidDismissNotification";
+    static constexpr const auto& kDidDismissNotification = kZRRunningResultViewDidDismissNotification;
     static constexpr const char* kShowCloseAutoPauseTipsKey = "ZRShowCloseAutoPauseTips";
     static constexpr const char* kServicesOffMessage = "定位服务未开启";
     static constexpr const char* kAccessDeniedMessage = "无法访问您的位置信息";

@@ -163,7 +163,7 @@ void ZRSkinDetailViewController::done() {
         if (fromGameMap) nav->popViewControllerAnimated(false);
         else nav->popToRootViewControllerAnimated(true);
     }
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, chosen);
+    kZRCalendarChangeStyleNotification.post(chosen);
 }
 
 void ZRSkinDetailViewController::back() {

@@ -70,6 +70,13 @@ public:
     static void addStep(const std::string& keyword, StepHandler handler);
     static std::string textArgument(const std::string& word);
     static double numberArgument(const std::string& word);
+    // Work of other threads that a wait on the virtual clock lets finish first (true while some
+    // is open), such as replies on their way: that clock moves at once, the threads do not. A
+    // wait lets it finish, for at most kPendingWorkSeconds of real time, before and after the
+    // clock moves. The UI state's reset drops them too.
+    using PendingWork = std::function<bool()>;
+    static void addPendingWork(PendingWork open);
+    static constexpr double kPendingWorkSeconds = 35;  // a little above HTTP's idle timeout
 
     // Drives `window` (and the windows above it, such as alerts); nullptr drives whatever is on
     // screen.
@@ -105,6 +112,7 @@ private:
     Window* windowAt(Point p) const;
     void tapIn(Window& w, Point local);
     void settle();
+    void finishPendingWork();
 
     std::shared_ptr<Window> window_;
     std::string outputFolder_;
