@@ -30,7 +30,8 @@ protected:
         tokens.push_back(nc.addObserver(ZRCardService::kRetryUploadFinishNotification.name(),
                                         [this](const phone::Notification& n) {
                                             ++retryFinished;
-                                            retryObjectPresent = n.object.has_value();
+                                            const auto* result = n.objectAs<std::shared_ptr<ZRCardResult>>();
+                                            retryObjectPresent = result && *result;
                                         }));
         tokens.push_back(nc.addObserver(ZRCardService::kTargetRecordDidChangeNotification,
                                         [this](const phone::Notification&) { ++targetRecordChanged; }));
