@@ -9,7 +9,8 @@
 //   tap 100 200                 tap a point (screen points)
 //   drag 100 400 100 100 0.3    press at (100, 400), move to (100, 100) over 0.3 s, lift
 //   type "13800000000"          type into the first responder (it must take text input)
-//   wait 2.5                    let 2.5 s pass on the run loop's clock
+//   wait 2.5                    let 2.5 s pass on the run loop's clock (on the virtual clock,
+//                               the pending work of other threads finishes first and after)
 //   screenshot out.png          write what is on screen as a PNG (relative to the output folder)
 //   expect "今日"               a visible view shows a text containing this one
 //   expect-not "…"              no visible view shows it

@@ -152,7 +152,7 @@ close_host
 "$double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 \
   --run-seconds 300 >"$out/double.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 50); do grep -q "listening on" "$out/double.log" && break; sleep 0.1; done
+while kill -0 "${pids[-1]}" 2>/dev/null && ! grep -q "listening on" "$out/double.log"; do sleep 0.1; done
 url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$out/double.log")
 [ -n "$url" ] || { echo "FAILED: the API double did not start"; cat "$out/double.log"; exit 1; }
 "$zestrel" --data-dir "$out/demo" --demo --server "$url" >"$out/demo.log" 2>&1 ||
