@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The app in a desktop window with the demo world behind it: starts the API double on loopback
 # (the demo user and 45 days of history, as the run command has them), signs the demo user in on a
-# data folder of its own (build/window-data, kept between runs), and opens the app in a window.
-# Closing the window stops the app and the API double. Builds first unless ZESTREL_SKIP_BUILD=1.
+# data folder of its own (build/window-data, or $ZESTREL_DATA_DIR; emptied at each start, as the
+# API double starts its world afresh), and opens the app in a window. Closing the window stops
+# the app and the API double. Builds first unless ZESTREL_SKIP_BUILD=1.
 #
 #   scripts/window.sh [zestrel options...]     e.g. --window-scale 1, --location-track FILE.gpx
 set -euo pipefail
@@ -16,6 +17,9 @@ if [ "${ZESTREL_SKIP_BUILD:-0}" != "1" ]; then
 fi
 build="${ZESTREL_BUILD_DIR:-$root/build}"
 data="${ZESTREL_DATA_DIR:-$root/build/window-data}"
+# The API double keeps its data in memory: a folder kept from the last run would hold that run's
+# check-ins, and the demo step below would add today's again.
+rm -rf "$data"
 mkdir -p "$data"
 # shellcheck source=scripts/api-double.sh
 . "$root/scripts/api-double.sh"

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "app/Category/ZRTypedNotification.h"
 #include "phone/foundation/NotificationCenter.h"
 
 class ZRObserverGuard {
@@ -43,6 +44,13 @@ public:
     // stopObserving() or end(). Does nothing once ended.
     phone::ObserverToken observe(const std::string& name, phone::NotificationCenter::Block block,
                                  const void* object = nullptr);
+    // The same for a notification that carries a typed payload: `block` gets the payload.
+    template <class Payload>
+    phone::ObserverToken observe(const ZRTypedNotification<Payload>& note,
+                                 typename ZRTypedNotification<Payload>::Block block, const void* object = nullptr) {
+        if (!block) return {};
+        return observe(note.name(), note.handler(std::move(block)), object);
+    }
     // Removes one observation (the token is cleared), or all of them.
     void stopObserving(phone::ObserverToken& token);
     void stopObserving();

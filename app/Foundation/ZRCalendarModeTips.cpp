@@ -19,7 +19,7 @@ void setCalendarMode(int64_t mode) {
     auto& defaults = phone::UserDefaults::standard();
     defaults.setInteger("ZRCalendarMode", mode);
     defaults.synchronize();
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification);
+    kZRCalendarModeChangeNotification.post(std::string());
 }
 
 bool settingTipShown() { return !phone::UserDefaults::standard().objectForKey(kSettingTipKey).is_null(); }

@@ -1,10 +1,16 @@
 #pragma once
 // Notifications of the punch-card screens, by the names their observers use. The run's own
 // notification is kZRGoToRunNotification (app/Foundation/ZRShellNotifications.h).
+#include <memory>
+
+#include "app/Category/ZRTypedNotification.h"
+
+class ZRCalendarCard;
 
 // A check-in to add: object the ZRCalendarCard (std::shared_ptr) with its result; the home
 // screen builds the request data and hands it to ZRCardService::addCalendarCard.
-inline constexpr const char* kZRAddCanlendarCardNotification = "ZRAddCanlendarCardNotification";
+inline constexpr ZRTypedNotification<std::shared_ptr<ZRCalendarCard>> kZRAddCanlendarCardNotification{
+    "ZRAddCanlendarCardNotification"};
 // Open the run settings screen (no object).
 inline constexpr const char* kZRJumpRunSetViewController = "ZRJumpRunSetViewController";
 // Open the common-card list screen (no object).

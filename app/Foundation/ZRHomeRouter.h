@@ -6,7 +6,7 @@
 // the one place to extend when a screen lands; it hands them over with setDefaultEntries.
 // Main thread only.
 //
-//     ZRHomeRouter::shared().open(ZRRoute::CardDetail{card});
+//     ZRHomeRouter::shared().open(ZRRoute::CardDetail{.card = card});
 //     router.setEntry([](const ZRRoute::CardDetail& route) { ... });
 #include <any>
 #include <functional>

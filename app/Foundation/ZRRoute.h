@@ -1,7 +1,8 @@
 #pragma once
 // The screens a screen may open through ZRHomeRouter, one struct per route: its fields are what
-// the opening screen hands over, typed, so a renamed field or a value of the wrong type fails to
-// compile on both sides (the opener in app/Shell/ZRHomeRoutes.cpp and every caller). A new route
+// the opening screen hands over, typed, and callers name the fields they fill
+// (`ZRRoute::RunRecords{.navigation = nav}`), so a renamed field or a value of the wrong type
+// fails to compile on both sides (the opener in app/Shell/ZRHomeRoutes.cpp and every caller). A new route
 // is a struct here and an entry in ZRHomeRoutes. The records are only declared: this layer sits
 // below them, and the shell, which fills the table, sees them whole.
 #include <cstdint>

@@ -71,7 +71,7 @@ void ZRRunRecordViewController::viewDidLoad() {
     initData();
     if (!targetArr_.empty()) setUpTableView();
     else setUpTipsView();
-    guard_.observe(ZRRunService::kDidChangeNotification, [this](const phone::Notification&) { refreshList(); });
+    guard_.observe(ZRRunService::kDidChangeNotification, [this](int64_t) { refreshList(); });
 }
 
 void ZRRunRecordViewController::viewWillAppear(bool animated) {

@@ -52,13 +52,14 @@ const std::shared_ptr<ZRCalendarCard>& ZRRunningResultViewController2::calendarC
 void ZRRunningResultViewController2::viewDidLoad() {
     phone::ViewController::viewDidLoad();
     guard_.observe(ZREnergyService::kAchievementNotification,
-                   [this](const phone::Notification& n) { runningResultAchievementNotification(n); });
+                   [this](const std::shared_ptr<ZREnergyAchievement>& a) { runningResultAchievementNotification(a); });
     setUpSubviews();
     firstShowThisPage();
 }
 
-void ZRRunningResultViewController2::runningResultAchievementNotification(const phone::Notification& note) {
-    if (const auto* a = note.objectAs<std::shared_ptr<ZREnergyAchievement>>()) runningAchievement_ = *a;
+void ZRRunningResultViewController2::runningResultAchievementNotification(
+    const std::shared_ptr<ZREnergyAchievement>& achievement) {
+    runningAchievement_ = achievement;
 }
 
 void ZRRunningResultViewController2::setUpSubviews() {
@@ -187,7 +188,7 @@ void ZRRunningResultViewController2::back() {
     const bool fromRunning = fromRunning_;
     auto achievement = std::make_shared<std::shared_ptr<ZREnergyAchievement>>(runningAchievement_);
     dismissViewControllerAnimated(true, [fromRunning, achievement] {
-        if (fromRunning) phone::NotificationCenter::defaultCenter().post(kDidDismissNotification, *achievement);
+        if (fromRunning) kDidDismissNotification.post(*achievement);
     });
 }
 

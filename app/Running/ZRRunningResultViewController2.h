@@ -29,7 +29,7 @@ struct ZREnergyAchievement;
 class ZRRunningResultViewController2 : public phone::ViewController, public phone::ScrollViewDelegate {
 public:
     static constexpr double kBottomBarHeight = 88;
-    static constexpr const char* kDidDismissNotification = kZRRunningResultViewDidDismissNotification;
+    static constexpr const auto& kDidDismissNotification = kZRRunningResultViewDidDismissNotification;
     static constexpr const char* kPointTipsKey = "ZRShowRunResultPointTips";
     static constexpr const char* kDeleteMessage = "表比,你真的要删除这个跑步数据么?";
     static constexpr const char* kPermissionMessage = "请在设置中打开相机相册权限~";
@@ -50,7 +50,7 @@ public:
 
     void viewDidLoad() override;
     // An energy achievement arrived (the upload's reply): the last one is handed on at closing.
-    void runningResultAchievementNotification(const phone::Notification& note);
+    void runningResultAchievementNotification(const std::shared_ptr<ZREnergyAchievement>& achievement);
     bool prefersStatusBarHidden() const override { return true; }
 
     void back();

@@ -416,7 +416,7 @@ void ZRRunningViewController2::overRun() {
     else if (ZRRunService::isLongEnough(data.totalDistance))
         result = data.unsavedResult();  // shown all the same; the run service keeps it until it is stored
     if (result) return ZRRunScreenParts::openResult(*this, result);
-    ZRRunScreenParts::endTooShort(*this, kTooShortText, [] { phone::NotificationCenter::defaultCenter().post(kDidDismissNotification); });
+    ZRRunScreenParts::endTooShort(*this, kTooShortText, [] { kDidDismissNotification.post(nullptr); });
 }
 
 void ZRRunningViewController2::lockScreenAuto() { buttomView_->showLockView(); }

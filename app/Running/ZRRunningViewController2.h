@@ -34,7 +34,7 @@ class ZRRunningTimer;
 
 class ZRRunningViewController2 : public phone::ViewController, public ZRRunningLocationManagerDelegate {
 public:
-    static constexpr const char* kDidDismissNotification = kZRRunningResultViewDidDismissNotification;
+    static constexpr const auto& kDidDismissNotification = kZRRunningResultViewDidDismissNotification;
     static constexpr const char* kShowCloseAutoPauseTipsKey = "ZRShowCloseAutoPauseTips";
     static constexpr const char* kServicesOffMessage = "定位服务未开启";
     static constexpr const char* kAccessDeniedMessage = "无法访问您的位置信息";

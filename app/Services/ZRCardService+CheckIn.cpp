@@ -144,8 +144,7 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     if (result) ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
 
     auto post = [result] {
-        if (result) phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification, result);
-        else phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification);
+        kRetryUploadFinishNotification.post(result);  // null when the card has no result
     };
     auto fail = [result, post] {
         phone::Logger::shared().error(kAddCardFailedLog);

@@ -163,7 +163,7 @@ void ZRCardService::updateCardTarget(const std::shared_ptr<ZRCardTarget>& target
                     weekRecordCount(*store, target->cardId, currentWeekStart(now), now) >= target->numberOfWeekDays)
                     ZRDataService::sharedService().deleteObject(entries.front());
             }
-            phone::NotificationCenter::defaultCenter().post(kTargetDidChangeNotification, target);
+            kTargetDidChangeNotification.post(target);
             if (success) success();
         },
         [failure](const phone::Error& error) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRTypedNotification.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
@@ -27,7 +28,8 @@ class Object;
 class ZRCardService {
 public:
     static constexpr const char* kTargetRecordDidChangeNotification = "ZRCardTargetRecordDidChangeNotification";
-    static constexpr const char* kRetryUploadFinishNotification = "ZRCardResultRetryUploadFinishNotification";
+    static constexpr ZRTypedNotification<std::shared_ptr<ZRCardResult>> kRetryUploadFinishNotification{
+        "ZRCardResultRetryUploadFinishNotification"};
     static constexpr const char* kAddCardFailedLog = "添加卡片失败!";
     static constexpr const char* kAddCardResultFailedLog = "添加卡片结果失败!";
     static constexpr const char* kDeleteCardFailedLog = "删除卡片失败!";
@@ -164,7 +166,8 @@ public:
 
     // --- weekly targets and to-dos
     static constexpr const char* kAddTargetNotification = "ZRAddCanlendarCardTargetNotification";
-    static constexpr const char* kTargetDidChangeNotification = "ZRCardTargetDidChangeNotification";
+    static constexpr ZRTypedNotification<std::shared_ptr<ZRCardTarget>> kTargetDidChangeNotification{
+        "ZRCardTargetDidChangeNotification"};
     static constexpr const char* kTargetDeleteNotification = "ZRCardTargetDeleteNotification";
     static constexpr const char* kAddScheduleNotification = "ZRAddCanlendarCardScheduleNotification";
     static constexpr const char* kScheduleDidChangeNotification = "ZRCardScheduleDidChangeNotification";

@@ -83,11 +83,11 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
             }
             break;
     }
-    phone::NotificationCenter::defaultCenter().post(kAchievementNotification, a);
+    kAchievementNotification.post(a);
 }
 
 void ZREnergyService::handleEnergyWithWeightCard(const std::shared_ptr<ZRCalendarCard>&) {
     auto a = std::make_shared<ZREnergyAchievement>();
     a->type = kWeight;
-    phone::NotificationCenter::defaultCenter().post(kAchievementNotification, a);
+    kAchievementNotification.post(a);
 }

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/Category/ZRTypedNotification.h"
 #include "phone/foundation/Json.h"
 
 class ZRCalendarCard;
+struct ZREnergyAchievement;
 
 class ZREnergyService {
 public:
-    static constexpr const char* kAchievementNotification = "ZREnergyAchievementNotification";
+    static constexpr ZRTypedNotification<std::shared_ptr<ZREnergyAchievement>> kAchievementNotification{
+        "ZREnergyAchievementNotification"};
     enum CardType : uint64_t { kNormal = 0, kWalk = 1, kRun = 2, kWeight = 3 };
 
     static ZREnergyService& sharedService();

@@ -123,7 +123,7 @@ bool ZRRunService::storeFinishedRun(const std::shared_ptr<ZRCalendarCard>& card,
 void ZRRunService::sendStoredRun(const std::shared_ptr<ZRCalendarCard>& card) {
     saveSucceeded();
     uploadRunResultWithCardFirstUpload(card, true);
-    phone::NotificationCenter::defaultCenter().post(kDidChangeNotification, int64_t(1));
+    kDidChangeNotification.post(1);
 }
 
 void ZRRunService::saveFailed() {
@@ -254,14 +254,14 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
             } else {
                 data.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
             }
-            phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification, result);
+            kRetryUploadFinishNotification.post(result);
         },
         [result, firstUpload](const phone::Error& error) {
             phone::Logger::shared().error("跑步结果上传失败! " + error.message);
             ZRDataService::sharedService().updateObject(result,
                                                         [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
             if (!firstUpload) ZRHUD::showWithStatus(kRetryFailedText);
-            phone::NotificationCenter::defaultCenter().post(kRetryUploadFinishNotification, result);
+            kRetryUploadFinishNotification.post(result);
         });
 }
 
@@ -272,7 +272,7 @@ void ZRRunService::deleteRunningResult(const std::shared_ptr<ZRRunningResult>& r
     // Every record of the run goes, whether or not its lists were loaded: points, splits, indoor
     // samples and the raw fixes, then the result.
     deleteTempRunningResult(resultId);
-    phone::NotificationCenter::defaultCenter().post(kDidChangeNotification, int64_t(0));
+    kDidChangeNotification.post(0);
 }
 
 std::optional<std::vector<std::shared_ptr<ZRRunningResult>>> ZRRunService::allRuninngResults() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRTypedNotification.h"
 #include "phone/foundation/Error.h"
 
 class ZRCalendarCard;
@@ -22,8 +23,9 @@ class ZRTempRunningGPSInfo;
 
 class ZRRunService {
 public:
-    static constexpr const char* kDidChangeNotification = "ZRRunningResultDidChangeNotification";
-    static constexpr const char* kRetryUploadFinishNotification = "ZRRunningResultRetryUploadFinishNotification";
+    static constexpr ZRTypedNotification<int64_t> kDidChangeNotification{"ZRRunningResultDidChangeNotification"};
+    static constexpr ZRTypedNotification<std::shared_ptr<ZRRunningResult>> kRetryUploadFinishNotification{
+        "ZRRunningResultRetryUploadFinishNotification"};
     static constexpr const char* kRetryFailedText = "服务器开了个小差, 晚点再试吧~";
     static constexpr const char* kNotSavedText = "跑步记录暂时无法保存, 请检查手机存储空间~";
     static constexpr const char* kNotSavedLog = "跑步记录保存失败, 暂存内存中等待重试";

@@ -52,7 +52,7 @@ void ZRUserService::checkTokenValidate() {
 }
 
 void ZRUserService::handleError(const phone::Error& error) {
-    phone::NotificationCenter::defaultCenter().post(kTokenInvalidateNotification, std::any(error.message));
+    kTokenInvalidateNotification.post(error.message);
 }
 
 void ZRUserService::uploadDeviceToken() {

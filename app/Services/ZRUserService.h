@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
@@ -16,7 +17,7 @@ public:
     static constexpr const char* kAppNewVersionKey = "ZRAppNewVersion";
     static constexpr const char* kLastFeedbackVersionKey = "ZRLastFeedbackVersion";
     static constexpr const char* kLastFeedbackOverRunTimeKey = "ZRLastFeedbackOverRunTime";
-    static constexpr const char* kTokenInvalidateNotification = "ZRTokenInvalidateNotification";
+    static constexpr const ZRTypedNotification<std::string>& kTokenInvalidateNotification = kZRTokenInvalidateNotification;
     static constexpr double kTokenCheckInterval = 1800;
     // Delay of the invalid-token notice after the first check of the process, so that the home
     // screen it reaches has finished appearing.

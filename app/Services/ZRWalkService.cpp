@@ -296,7 +296,7 @@ void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
         result->currentValue = data.numberOfSteps;
         result->setDistance(data.distance);
     });
-    if (changed) phone::NotificationCenter::defaultCenter().post(kWalkResultStepsDidChangeNotification, result);
+    if (changed) kWalkResultStepsDidChangeNotification.post(result);
     auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
     if (!card) return;
     bool complete = result->complete();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Category/ZRTypedNotification.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Json.h"
@@ -15,6 +16,7 @@
 
 class ZRCalendarCard;
 class ZRDailyCard;
+class ZRWalkResult;
 
 class ZRWalkService {
 public:
@@ -60,7 +62,8 @@ public:
     void synchronizeWalkData();
     // Posted on the main queue after a live update changed a walk result's steps; object the
     // stored ZRWalkResult (std::shared_ptr). Tiles showing a copy of that day's result follow it.
-    static constexpr const char* kWalkResultStepsDidChangeNotification = "ZRWalkResultStepsDidChangeNotification";
+    static constexpr ZRTypedNotification<std::shared_ptr<ZRWalkResult>> kWalkResultStepsDidChangeNotification{
+        "ZRWalkResultStepsDidChangeNotification"};
     // Writes one live pedometer update into its day's walk result, punching the card (and
     // uploading it) when the target is reached. Callable from any thread.
     void updateWalkResultWithCMPedometerData(const phone::PedometerData& data);

@@ -171,7 +171,7 @@ void ZRSettingViewController::clickCalendarBtnSelectedModel(unsigned long mode) 
 void ZRSettingViewController::backBtnClick() {
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
     if (phone::UserDefaults::standard().integerForKey("ZRCalendarMode") != oldCalendarMode_)
-        phone::NotificationCenter::defaultCenter().post(kZRCalendarModeChangeNotification, std::any(std::string("set_model")));
+        kZRCalendarModeChangeNotification.post("set_model");
 }
 
 void ZRSettingViewController::loginOut() {

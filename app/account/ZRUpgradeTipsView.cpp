@@ -46,7 +46,7 @@ ZRUpgradeTipsView::ZRUpgradeTipsView() : phone::View(phone::Screen::main().bound
     insertSubviewAtIndex(indicatorView_, 0);
 
     phone::NotificationCenter::defaultCenter().addObserver(
-        kZRCalendarModeChangeNotification, [this](const phone::Notification&) { hide(); }, nullptr, this);
+        kZRCalendarModeChangeNotification.name(), [this](const phone::Notification&) { hide(); }, nullptr, this);
 }
 
 ZRUpgradeTipsView::~ZRUpgradeTipsView() {

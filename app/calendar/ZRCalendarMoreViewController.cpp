@@ -107,7 +107,7 @@ void ZRCalendarMoreViewController::calendarMorebuttonClick(ZRCalendarMoreButton&
     case 0: next = std::make_shared<ZRTimeLineViewController>(); break;
     case 1:
         // The run records live above the calendar's layer: the shell's route pushes them here.
-        if (nav) ZRHomeRouter::shared().open(ZRRoute::RunRecords{nav});
+        if (nav) ZRHomeRouter::shared().open(ZRRoute::RunRecords{.navigation = nav});
         return;
     case 2: next = std::make_shared<ZRSettingViewController>(); break;
     case 3:

@@ -11,9 +11,8 @@
 ZRCalendarRecordNormalItemView::ZRCalendarRecordNormalItemView() {
     progressView_->setBackgroundColor(ColorHelper::colorWithHexString("babdc2"));
     progressView_->setProgressColor(ColorHelper::colorWithHexString("5fc6dc"));
-    phone::NotificationCenter::defaultCenter().addObserver(
-        ZRCardService::kRetryUploadFinishNotification, [this](const phone::Notification& n) { retryUploadFinish(n); },
-        nullptr, this);
+    ZRCardService::kRetryUploadFinishNotification.observe(
+        [this](const std::shared_ptr<ZRCardResult>& result) { retryUploadFinish(result); }, nullptr, this);
 }
 
 void ZRCalendarRecordNormalItemView::setRecordItem(const ZRCalendarRecordItemPtr& item) {
@@ -36,12 +35,11 @@ void ZRCalendarRecordNormalItemView::refreshButtonClick() {
     raise(ZRCalendarRecordEvent::kItemRetryUpload);
 }
 
-void ZRCalendarRecordNormalItemView::retryUploadFinish(const phone::Notification& note) {
-    const auto* result = note.objectAs<std::shared_ptr<ZRCardResult>>();
+void ZRCalendarRecordNormalItemView::retryUploadFinish(const std::shared_ptr<ZRCardResult>& result) {
     const auto card = item_ ? item_->card : nullptr;
-    if (!result || !*result || !card || !card->cardResult || (*result)->resultId != card->cardResult->resultId) return;
+    if (!result || !card || !card->cardResult || result->resultId != card->cardResult->resultId) return;
     stopRefreshAnimation();
-    if ((*result)->uploadStatus == ZRUploadStatus::kUploaded) {
+    if (result->uploadStatus == ZRUploadStatus::kUploaded) {
         if (retryButton_) retryButton_->setHidden(true);
         return;
     }

@@ -2,7 +2,11 @@
 // The tile of an ordinary catalogue card's check-in: the value with its unit, a full
 // "5fc6dc" bar, and the retry button of a failed upload (retried through the card service).
 #include "app/calendar/ZRCalendarRecordItemView.h"
+#include <memory>
+
 #include "phone/foundation/NotificationCenter.h"
+
+class ZRCardResult;
 
 class ZRCalendarRecordNormalItemView : public ZRCalendarRecordItemView {
 public:
@@ -10,5 +14,5 @@ public:
     void setRecordItem(const ZRCalendarRecordItemPtr& item) override;
     void refreshButtonClick() override;
     // ZRCardResultRetryUploadFinishNotification: only this tile's result counts.
-    void retryUploadFinish(const phone::Notification& note);
+    void retryUploadFinish(const std::shared_ptr<ZRCardResult>& result);
 };

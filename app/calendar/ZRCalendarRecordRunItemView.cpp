@@ -11,9 +11,8 @@
 ZRCalendarRecordRunItemView::ZRCalendarRecordRunItemView() {
     progressView_->setBackgroundColor(ColorHelper::colorWithHexString("babdc2"));
     progressView_->setProgressColor(ColorHelper::colorWithHexString("ff6440"));
-    phone::NotificationCenter::defaultCenter().addObserver(
-        ZRRunService::kRetryUploadFinishNotification, [this](const phone::Notification& n) { retryUploadFinish(n); },
-        nullptr, this);
+    ZRRunService::kRetryUploadFinishNotification.observe(
+        [this](const std::shared_ptr<ZRRunningResult>& result) { retryUploadFinish(result); }, nullptr, this);
 }
 
 void ZRCalendarRecordRunItemView::setRecordItem(const ZRCalendarRecordItemPtr& item) {
@@ -38,13 +37,12 @@ void ZRCalendarRecordRunItemView::refreshButtonClick() {
     raise(ZRCalendarRecordEvent::kItemRetryUpload);
 }
 
-void ZRCalendarRecordRunItemView::retryUploadFinish(const phone::Notification& note) {
-    const auto* result = note.objectAs<std::shared_ptr<ZRRunningResult>>();
+void ZRCalendarRecordRunItemView::retryUploadFinish(const std::shared_ptr<ZRRunningResult>& result) {
     const auto card = item_ ? item_->card : nullptr;
-    if (!result || !*result || !card || !card->runResult || (*result)->resultId != card->runResult->resultId) return;
-    card->runResult = *result;
+    if (!result || !card || !card->runResult || result->resultId != card->runResult->resultId) return;
+    card->runResult = result;
     stopRefreshAnimation();
-    if ((*result)->uploadStatus == ZRUploadStatus::kUploaded) {
+    if (result->uploadStatus == ZRUploadStatus::kUploaded) {
         if (retryButton_) retryButton_->setHidden(true);
         return;
     }

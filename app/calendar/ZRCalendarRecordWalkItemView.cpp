@@ -26,13 +26,12 @@ void ZRCalendarRecordWalkItemView::observeStepChange() {
     if (!card || !card->walkResult) return;
     std::weak_ptr<ZRWalkResult> shown = card->walkResult;
     // The notification arrives on the main queue; the tile's own copy takes the new steps.
-    stepObserver_ = phone::NotificationCenter::defaultCenter().addObserver(
-        ZRWalkService::kWalkResultStepsDidChangeNotification, [this, shown](const phone::Notification& n) {
-            const auto* changed = n.objectAs<std::shared_ptr<ZRWalkResult>>();
+    stepObserver_ = ZRWalkService::kWalkResultStepsDidChangeNotification.observe(
+        [this, shown](const std::shared_ptr<ZRWalkResult>& changed) {
             auto mine = shown.lock();
-            if (!changed || !*changed || !mine || (*changed)->resultId != mine->resultId) return;
-            mine->currentValue = (*changed)->currentValue;
-            mine->storedDistance = (*changed)->storedDistance;
+            if (!changed || !mine || changed->resultId != mine->resultId) return;
+            mine->currentValue = changed->currentValue;
+            mine->storedDistance = changed->storedDistance;
             updateWalkProgress();
         });
 }

@@ -149,20 +149,20 @@ void ZRCalendarViewController::registerObservers() {
         phone::RunLoop::main().postAfter(0.3, guard_.wrap([this, n] { loginSucceed(n); }));
     });
     on(kZRLogoutNotification, [this](const phone::Notification&) { logoutNotification(); });
-    on(kZRTokenInvalidateNotification, [this](const phone::Notification& n) { tokenInvalidateNotification(n); });
+    on(kZRTokenInvalidateNotification.name(), [this](const phone::Notification& n) { tokenInvalidateNotification(n); });
     on(ZRCardService::kSynchronizeSucceedNotification,
        [this](const phone::Notification&) { cardsSynchronizeSucceedNotification(); });
-    on(kZRAddCanlendarCardNotification, [this](const phone::Notification& n) { addCardsNotification(n); });
+    on(kZRAddCanlendarCardNotification.name(), [this](const phone::Notification& n) { addCardsNotification(n); });
     on(kZRDeleteCanlendarCardNotification, [this](const phone::Notification& n) { deleteCardNotification(n); });
-    for (const char* name : {ZRRunService::kDidChangeNotification, ZRWalkService::kWalkCardDidAddNotification,
-                             ZRCardService::kAddTargetNotification, ZRCardService::kTargetDidChangeNotification,
+    for (const char* name : {ZRRunService::kDidChangeNotification.name(), ZRWalkService::kWalkCardDidAddNotification,
+                             ZRCardService::kAddTargetNotification, ZRCardService::kTargetDidChangeNotification.name(),
                              ZRCardService::kTargetDeleteNotification, ZRCardService::kTargetRecordDidChangeNotification,
                              ZRCardService::kAddScheduleNotification, ZRCardService::kScheduleDeleteNotification})
         on(name, [this](const phone::Notification&) { reloadData(); });
-    on(ZREnergyService::kAchievementNotification,
+    on(ZREnergyService::kAchievementNotification.name(),
        [this](const phone::Notification& n) { energyAchievementNotification(n); });
     on(kZRGoToRunNotification, [this](const phone::Notification&) { goToRun(); });
-    on(kZRRunningResultViewDidDismissNotification,
+    on(kZRRunningResultViewDidDismissNotification.name(),
        [this](const phone::Notification& n) { runningResultViewDidDismiss(n); });
     on(kZRGoToStatisticalPageNotification,
        [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::Statistics{3}); });
@@ -188,9 +188,9 @@ void ZRCalendarViewController::registerObservers() {
         ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardRunSetBtnClick);
         ZRHomeRouter::shared().open(ZRRoute::RunSettings{});
     });
-    on(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) { calendarModeChange(n); });
+    on(kZRCalendarModeChangeNotification.name(), [this](const phone::Notification& n) { calendarModeChange(n); });
     on(kZRUpdateHeadImageSucceedNotification, [this](const phone::Notification&) { reloadGameMapInfo(); });
-    on(kZRCalendarChangeStyleNotification, [this](const phone::Notification& n) { calendarStyleChange(n); });
+    on(kZRCalendarChangeStyleNotification.name(), [this](const phone::Notification& n) { calendarStyleChange(n); });
     on(kZRSNSInvitationNotification, [this](const phone::Notification&) { jumpToSearchViewController(); });
 }
 
@@ -371,7 +371,7 @@ void ZRCalendarViewController::tokenInvalidateNotification(const phone::Notifica
     ZRDataService::sharedService().setUser(nullptr);
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(false);
     openLogin();
-    const auto* text = note.objectAs<std::string>();
+    const auto* text = kZRTokenInvalidateNotification.payloadOf(note);
     ZRHUD::showWithStatus(text && !text->empty() ? *text : "登录失效请重新登录");
 }
 
@@ -405,7 +405,7 @@ phone::Json ZRCalendarViewController::walkCardParams() {
 }
 
 void ZRCalendarViewController::addCardsNotification(const phone::Notification& note) {
-    const auto* object = note.objectAs<CardPtr>();
+    const auto* object = kZRAddCanlendarCardNotification.payloadOf(note);
     if (!object || !*object) return;
     CardPtr card = *object;
     auto& cards = ZRCardService::sharedService();
@@ -781,9 +781,8 @@ void ZRCalendarViewController::calendarModeChange(const phone::Notification& not
     calendarView_->setDateSelected(phone::Date::now());
     reloadData();
     if (ZRCalendarModeTips::settingTipShown()) return;
-    const auto* text = note.objectAs<std::string>();
-    const auto* ctext = note.objectAs<const char*>();
-    const bool fromSettings = (text && *text == "set_model") || (ctext && std::string(*ctext) == "set_model");
+    const auto* text = kZRCalendarModeChangeNotification.payloadOf(note);
+    const bool fromSettings = text && *text == "set_model";
     if (fromSettings)
         ZRCalendarModeTips::markSettingTipShown();
     else
@@ -793,7 +792,7 @@ void ZRCalendarViewController::calendarModeChange(const phone::Notification& not
 void ZRCalendarViewController::energyAchievementNotification(const phone::Notification& note) {
     reloadGameMapInfo();  // the energy may have moved the user on along the route
     if (presentedViewController()) return;
-    const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
+    const auto* achievement = ZREnergyService::kAchievementNotification.payloadOf(note);
     if (!achievement || !*achievement) return;
     auto popup = std::make_shared<ZRCardEnergyView>(*achievement);
     popup->finishBlock = guard_.wrap([this](const std::shared_ptr<ZREnergyAchievement>& a) {
@@ -822,7 +821,7 @@ void ZRCalendarViewController::devFunction() {
 // The run's screens have closed: the energy popup held back while they were up, then the
 // feedback prompt (which counts the runs).
 void ZRCalendarViewController::runningResultViewDidDismiss(const phone::Notification& note) {
-    const auto* achievement = note.objectAs<std::shared_ptr<ZREnergyAchievement>>();
+    const auto* achievement = kZRRunningResultViewDidDismissNotification.payloadOf(note);
     if (!achievement || !*achievement) {
         ZRUserService::sharedService().showFeedbackAlertIfNeed();
         return;
@@ -881,7 +880,7 @@ void ZRCalendarViewController::updateUIWithRouteInfo(const ZRGameRunRouteInfo& r
 }
 
 void ZRCalendarViewController::calendarStyleChange(const phone::Notification& note) {
-    const auto* style = note.objectAs<ZRCalendarStyle>();
+    const auto* style = kZRCalendarChangeStyleNotification.payloadOf(note);
     if (!style) return;
     auto loading = std::make_shared<ZRZestrelLoadingView>("换肤中...", false);
     loading->show();

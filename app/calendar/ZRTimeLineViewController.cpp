@@ -235,7 +235,7 @@ void ZRTimeLineViewController::scrollViewDidScroll(phone::ScrollView& scrollView
 
 // The timeline is pushed on the more menu's stack: what it opens goes there too, not under the menu.
 void ZRTimeLineViewController::setting() {
-    ZRHomeRouter::shared().open(ZRRoute::Settings{navigationController()});
+    ZRHomeRouter::shared().open(ZRRoute::Settings{.navigation = navigationController()});
 }
 
 void ZRTimeLineViewController::skinButtonClick() {
@@ -244,5 +244,5 @@ void ZRTimeLineViewController::skinButtonClick() {
 }
 
 void ZRTimeLineViewController::runRecordButtonClick() {
-    ZRHomeRouter::shared().open(ZRRoute::RunRecords{navigationController()});
+    ZRHomeRouter::shared().open(ZRRoute::RunRecords{.navigation = navigationController()});
 }

@@ -89,9 +89,8 @@ std::string cardDetailPictureName(const ZRCalendarCard& card) {
 }  // namespace
 
 ZRCardDetailViewController::ZRCardDetailViewController() {
-    guard_.observe(ZRRunService::kDidChangeNotification, [this](const phone::Notification& n) {
-        const auto* change = n.objectAs<int64_t>();
-        if (!change || *change != 0) return;  // only a deleted run closes the card
+    guard_.observe(ZRRunService::kDidChangeNotification, [this](int64_t change) {
+        if (change != 0) return;  // only a deleted run closes the card
         phone::RunLoop::main().postAfter(0.3, guard_.wrap([this] { dismiss(); }));
     });
 }
@@ -410,7 +409,7 @@ void ZRCardDetailViewController::openStepSetting() {
 void ZRCardDetailViewController::presentRunResult(const std::shared_ptr<ZRCalendarCard>& withCard) {
     auto* nav = detailNavigation();
     if (!nav || !withCard) return;
-    ZRHomeRouter::shared().open(ZRRoute::RunResult{withCard, nav});
+    ZRHomeRouter::shared().open(ZRRoute::RunResult{.card = withCard, .navigation = nav});
 }
 
 void ZRCardDetailViewController::showRunResult() {

@@ -266,7 +266,7 @@ void ZRPunchCardDetailView::punch() {
 
 void ZRPunchCardDetailView::finishPunch() {
     auto self = std::static_pointer_cast<ZRPunchCardDetailView>(shared_from_this());
-    auto post = [self] { phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, self->card); };
+    auto post = [self] { kZRAddCanlendarCardNotification.post(self->card); };
     if (emptyCardFrame == phone::Rect::zero() || !itemView) {
         post();
         if (auto root = rootView()) root->removeFromSuperview();

@@ -274,7 +274,7 @@ void ZRPunchCardView::postWeightRecord(double kilograms) {
         }
         result->setCurrentDate(phone::Date::now());
         card->weightResult = result;
-        phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+        kZRAddCanlendarCardNotification.post(card);
         // The record goes first; a reached target is deleted after it.
         if (result->isGetTarget()) ZRWeightService::sharedService().reset();
     }
@@ -306,7 +306,7 @@ void ZRPunchCardView::walkButtonClick() {
     }
     fadeOutThen([] {
         if (auto walk = ZRCardService::sharedService().getWalkCard())
-            phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, walk);
+            kZRAddCanlendarCardNotification.post(walk);
     });
 }
 

@@ -63,7 +63,7 @@ void ZRPunchTargetCardDetailView::punch() {
     phone::animateWithDuration(
         kAnimationSeconds, kAnimationSeconds, phone::AnimationOptionNone, [self] { self->setAlpha(0); },
         [self](bool) {
-            phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, self->card);
+            kZRAddCanlendarCardNotification.post(self->card);
             self->removeFromSuperview();
         });
 }

@@ -20,9 +20,8 @@
 
 ZRTargetCardDetailsViewController::ZRTargetCardDetailsViewController() {
     auto& nc = phone::NotificationCenter::defaultCenter();
-    observers_.push_back(nc.addObserver(ZRCardService::kTargetDidChangeNotification, [this](const phone::Notification& n) {
-        if (!targetWindow_) return;
-        if (auto t = n.objectAs<std::shared_ptr<ZRCardTarget>>()) targetWindow_->updateUI(*t);
+    observers_.push_back(ZRCardService::kTargetDidChangeNotification.observe([this](const std::shared_ptr<ZRCardTarget>& t) {
+        if (targetWindow_) targetWindow_->updateUI(t);
     }));
     observers_.push_back(nc.addObserver(ZRCardService::kScheduleDeleteNotification,
                                         [this](const phone::Notification&) { dismiss(); }));

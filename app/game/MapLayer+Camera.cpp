@@ -45,7 +45,9 @@ void MapLayer::onTouchesMoved(const std::vector<quillon::Touch*>& touches, quill
         const Vec2 l0 = touches[0]->getLocation();
         const Vec2 l1 = touches[1]->getLocation();
         if (!pinchStarted_) {
-            beginPinch(l0, l1);
+            // From where the fingers were before this move, so that the first move zooms too: a
+            // wheel notch on the desktop is a pinch of one move.
+            beginPinch(touches[0]->getPreviousLocation(), touches[1]->getPreviousLocation());
             pinchStarted_ = true;
         }
         if (pinchStartDistance_ > 0) setScale((l0 - l1).length() / pinchStartDistance_ * baseScale_);

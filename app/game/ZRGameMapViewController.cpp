@@ -155,7 +155,7 @@ void ZRGameMapViewController::registerObservers() {
     add(kZRExitGameMapNotification, &ZRGameMapViewController::exitGameMap);
     add(kZRGameMapGoToRunNotification, &ZRGameMapViewController::goToRun);
     add(kZRGameMapNewSkinNotification, &ZRGameMapViewController::unlockNewSkin);
-    add(kZRCalendarChangeStyleNotification, &ZRGameMapViewController::calendarChangeStyle);
+    add(kZRCalendarChangeStyleNotification.name(), &ZRGameMapViewController::calendarChangeStyle);
     add(kZRGameMapAddFriendNotification, &ZRGameMapViewController::addFriends);
     add(kZRGameMapShowFriendInfoNotification, &ZRGameMapViewController::showFriendInfo);
     add(ZRSNSService::kFollowChangeNotification, &ZRGameMapViewController::followChange);

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/Category/ZRTypedNotification.h"
 #include "phone/graphics/Color.h"
 #include "phone/graphics/Image.h"
 #include "phone/store/Schema.h"
 
+class ZRCalendarStyle;
 // Posted by the skin detail screen with the chosen ZRCalendarStyle as object.
-inline constexpr const char* kZRCalendarChangeStyleNotification = "ZRCalendarChangeStyleNotification";
+inline constexpr ZRTypedNotification<ZRCalendarStyle> kZRCalendarChangeStyleNotification{
+    "ZRCalendarChangeStyleNotification"};
 
 // One row of CALENDAR_STYLE, each column as text: a numeric column as its decimal text (an id
 // of 12 is "12"), a missing or null one as no value. Filled by the JSON mapper from the row.

@@ -42,7 +42,9 @@ bool ZRCropGestures::pinch(phone::GestureRecognizer& g) {
     phone::View* target = pinch.view();
     if (!target) return false;
     target->setTransform(target->transform().scaledBy(pinch.scale(), pinch.scale()));
-    const bool ended = pinch.state() == phone::GestureRecognizerState::Ended;
+    // A cancelled pinch (the desktop's wheel lifts its fingers so) ends as one that ended.
+    const bool ended = pinch.state() == phone::GestureRecognizerState::Ended ||
+                       pinch.state() == phone::GestureRecognizerState::Cancelled;
     if (ended) {
         limitMinImageView(*target);
         limitImageViewBorder(*target);

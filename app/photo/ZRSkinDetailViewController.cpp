@@ -129,7 +129,7 @@ void ZRSkinDetailViewController::viewDidLoad() {
     view()->addSubview(applyButton_);
 }
 
-void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRRoute::CityShareCard{detailInfo}); }
+void ZRSkinDetailViewController::share() { ZRHomeRouter::shared().open(ZRRoute::CityShareCard{.info = detailInfo}); }
 
 std::shared_ptr<phone::View> ZRSkinDetailViewController::viewForItemAtIndex(phone::Carousel&, int index, std::shared_ptr<phone::View>) {
     return index == 0 ? firstView_ : secondView_;
@@ -163,7 +163,7 @@ void ZRSkinDetailViewController::done() {
         if (fromGameMap) nav->popViewControllerAnimated(false);
         else nav->popToRootViewControllerAnimated(true);
     }
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, chosen);
+    kZRCalendarChangeStyleNotification.post(chosen);
 }
 
 void ZRSkinDetailViewController::back() {

@@ -302,7 +302,7 @@ void ZRTargetWeightViewController1::setTarget() {
         result->setCurrentDate(phone::Date::now());
         result->beginDate = target->beginTime;
         card->weightResult = result;
-        phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+        kZRAddCanlendarCardNotification.post(card);
     }
     auto* nav = navigationController();
     if (isSettingVC) {

@@ -53,6 +53,11 @@ bool sameHttpOrigin(const std::string& from, const std::string& to) {
 }
 }  // namespace
 
+namespace {
+// The requests open in every client of the process, for openRequestsInProcess().
+std::atomic<std::size_t> openInProcess{0};
+}  // namespace
+
 struct HttpTask::State {
     std::atomic<bool> settled{false};
     // Owned by whoever settles the task; nobody else touches them.
@@ -126,6 +131,7 @@ struct HttpClient::Impl {
         if (thread.joinable()) thread.join();
         std::lock_guard<std::mutex> lock(mutex);
         for (const auto& entry : open) entry.second->settle();  // their callbacks never run
+        openInProcess -= open.size();
         open.clear();
         incoming.clear();
     }
@@ -136,14 +142,14 @@ struct HttpClient::Impl {
     void wake() { curl_multi_wakeup(multi); }
     void forget(const std::shared_ptr<HttpTask::State>& s) {
         std::lock_guard<std::mutex> lock(mutex);
-        open.erase(s->sequence);
+        openInProcess -= open.erase(s->sequence);
     }
 
     void enqueue(const std::shared_ptr<HttpTask::State>& s) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             s->sequence = nextSequence++;
-            open.emplace(s->sequence, s);
+            if (open.emplace(s->sequence, s).second) ++openInProcess;
             incoming.push_back(s);
         }
         wake();
@@ -611,5 +617,7 @@ std::size_t HttpClient::openRequestCount() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->open.size();
 }
+
+std::size_t HttpClient::openRequestsInProcess() { return openInProcess; }
 
 }  // namespace phone

@@ -105,6 +105,8 @@ public:
     void cancelAll();
     // Requests sent and not yet settled.
     std::size_t openRequestCount() const;
+    // The same over every client of the process (scenario steps wait for them).
+    static std::size_t openRequestsInProcess();
 
     struct Impl;
 

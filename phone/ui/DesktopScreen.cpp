@@ -149,7 +149,9 @@ struct DesktopScreen::Impl {
 
     void endPinch() {
         if (!pinched) return;
-        if (stillAWindow(pinched) && pinched->touchForFinger(0)) pinchFingers(TouchPhase::Ended);
+        // Cancelled, not ended: a notch is no tap on what the fingers landed on (a button, a city
+        // of the game map); what pinched has its scale already.
+        if (stillAWindow(pinched) && pinched->touchForFinger(0)) pinchFingers(TouchPhase::Cancelled);
         pinched = nullptr;
     }
 

@@ -30,6 +30,8 @@ std::vector<ScenarioRunner::TextProvider>& providers() { return UiState::shared(
 
 std::map<std::string, ScenarioRunner::StepHandler>& extraSteps() { return UiState::shared().data().scenarioSteps; }
 
+std::vector<ScenarioRunner::PendingWork>& pendingWork() { return UiState::shared().data().pendingWork; }
+
 const char* const kOwnSteps[] = {"tap",      "drag",       "type",      "wait",     "screenshot", "expect",
                                  "expect-not", "alert-tap", "open-url", "shortcut", "background", "foreground"};
 
@@ -333,11 +335,31 @@ void ScenarioRunner::type(const std::string& text) {
     settle();
 }
 
+void ScenarioRunner::addPendingWork(PendingWork open) {
+    if (open) pendingWork().push_back(std::move(open));
+}
+
+void ScenarioRunner::finishPendingWork() {
+    auto open = [] {
+        for (const auto& o : pendingWork())
+            if (o()) return true;
+        return false;
+    };
+    if (open()) RunLoop::main().runUntil([&] { return !open(); }, kPendingWorkSeconds);
+}
+
 void ScenarioRunner::wait(double seconds) {
     if (seconds < 0) throw ScenarioFailure("cannot wait a negative time");
     RunLoop& loop = RunLoop::main();
-    if (loop.isVirtualClock()) loop.advance(seconds);
-    else loop.runUntil([] { return false; }, seconds);
+    if (loop.isVirtualClock()) {
+        // What the last step sent is answered first, as it would be within the wait on a
+        // device; and what the time set off, before the next step looks.
+        finishPendingWork();
+        loop.advance(seconds);
+        finishPendingWork();
+    } else {
+        loop.runUntil([] { return false; }, seconds);
+    }
     settle();
 }
 

@@ -9,7 +9,8 @@
 //   tap 100 200                 tap a point (screen points)
 //   drag 100 400 100 100 0.3    press at (100, 400), move to (100, 100) over 0.3 s, lift
 //   type "13800000000"          type into the first responder (it must take text input)
-//   wait 2.5                    let 2.5 s pass on the run loop's clock
+//   wait 2.5                    let 2.5 s pass on the run loop's clock (on the virtual clock,
+//                               the pending work of other threads finishes first and after)
 //   screenshot out.png          write what is on screen as a PNG (relative to the output folder)
 //   expect "今日"               a visible view shows a text containing this one
 //   expect-not "…"              no visible view shows it
@@ -70,6 +71,13 @@ public:
     static void addStep(const std::string& keyword, StepHandler handler);
     static std::string textArgument(const std::string& word);
     static double numberArgument(const std::string& word);
+    // Work of other threads that a wait on the virtual clock lets finish first (true while some
+    // is open), such as replies on their way: that clock moves at once, the threads do not. A
+    // wait lets it finish, for at most kPendingWorkSeconds of real time, before and after the
+    // clock moves. The UI state's reset drops them too.
+    using PendingWork = std::function<bool()>;
+    static void addPendingWork(PendingWork open);
+    static constexpr double kPendingWorkSeconds = 35;  // a little above HTTP's idle timeout
 
     // Drives `window` (and the windows above it, such as alerts); nullptr drives whatever is on
     // screen.
@@ -105,6 +113,7 @@ private:
     Window* windowAt(Point p) const;
     void tapIn(Window& w, Point local);
     void settle();
+    void finishPendingWork();
 
     std::shared_ptr<Window> window_;
     std::string outputFolder_;

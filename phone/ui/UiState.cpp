@@ -49,6 +49,7 @@ void UiState::reset() {
     d.screen->reset();
     d.textProviders.clear();
     d.scenarioSteps.clear();
+    d.pendingWork.clear();
     d.transactions.clear();
 }
 

@@ -176,14 +176,12 @@ std::shared_ptr<ZRCalendarCard> walkingCard() {
 bool checkIn(ZRDataService& data) {
     auto& cards = ZRCardService::sharedService();
     int energyShown = 0;
-    auto token = phone::NotificationCenter::defaultCenter().addObserver(
-        ZREnergyService::kAchievementNotification, [&](const phone::Notification& n) {
-            ++energyShown;
-            if (auto a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) {
-                for (const auto& m : (*a)->messages)
-                    std::printf("zestrel:   energy +%lld: %s\n", static_cast<long long>((*a)->newEnergy), m.text.c_str());
-            }
-        });
+    auto token = ZREnergyService::kAchievementNotification.observe([&](const std::shared_ptr<ZREnergyAchievement>& a) {
+        ++energyShown;
+        if (a)
+            for (const auto& m : a->messages)
+                std::printf("zestrel:   energy +%lld: %s\n", static_cast<long long>(a->newEnergy), m.text.c_str());
+    });
     std::vector<std::shared_ptr<ZRCalendarCard>> done;
     for (auto [cardId, value] : {std::pair<const char*, double>{"100", 30}, {"101", 20}}) {
         auto card = ordinaryCard(cardId, value);

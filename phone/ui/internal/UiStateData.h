@@ -63,6 +63,7 @@ struct UiState::Data {
     std::vector<std::shared_ptr<AlertView>> alerts;  // shown, back to front
     std::vector<ScenarioRunner::TextProvider> textProviders;
     std::map<std::string, ScenarioRunner::StepHandler> scenarioSteps;
+    std::vector<ScenarioRunner::PendingWork> pendingWork;
     std::vector<bool> transactions;  // disableActions of each open transaction
 
 #ifdef NDEBUG

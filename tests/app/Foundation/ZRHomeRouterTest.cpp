@@ -54,14 +54,14 @@ TEST_F(ZRHomeRouterTest, EachRouteReachesItsOwnEntryWithItsFieldsOrShowsTheToast
     auto stack = std::make_shared<phone::NavigationController>(std::make_shared<phone::ViewController>());
     auto* nav = stack.get();
 
-    EXPECT_TRUE(router.open(ZRRoute::Statistics{3}));
-    EXPECT_TRUE(router.open(ZRRoute::CardManage{nav}));
+    EXPECT_TRUE(router.open(ZRRoute::Statistics{.type = 3}));
+    EXPECT_TRUE(router.open(ZRRoute::CardManage{.navigation = nav}));
     EXPECT_EQ(statistics, std::vector<int32_t>{3});
     EXPECT_EQ(managed, std::vector<phone::NavigationController*>{nav});
     EXPECT_EQ(toast(), "");
 
     // ManageClock has the same fields as CardManage, but an entry of its own (none here).
-    EXPECT_FALSE(router.open(ZRRoute::ManageClock{nav}));
+    EXPECT_FALSE(router.open(ZRRoute::ManageClock{.navigation = nav}));
     EXPECT_EQ(managed.size(), 1u);
     EXPECT_EQ(toast(), ZRHomeRouter::kNotAvailableText);
 

@@ -29,7 +29,7 @@ protected:
         phone::UserDefaults::standard().setBool(ZRRunningResultViewController2::kPointTipsKey, true);
         phone::ImagePickerController::reset();
         tokens.push_back(phone::NotificationCenter::defaultCenter().addObserver(
-            ZRRunningResultViewController2::kDidDismissNotification, [this](const phone::Notification& n) {
+            ZRRunningResultViewController2::kDidDismissNotification.name(), [this](const phone::Notification& n) {
                 ++dismissed;
                 const auto* a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>();
                 handedOn = a ? *a : nullptr;
@@ -154,8 +154,8 @@ TEST_F(RunResultScreen, TheSwipeHintPlaysOncePerInstallationAndOnlyFromTheFirstP
 TEST_F(RunResultScreen, ClosingAfterALiveRunHandsTheLastAchievementOn) {
     open(runOf(800), /*fromRunning=*/true);
     auto first = std::make_shared<ZREnergyAchievement>(), second = std::make_shared<ZREnergyAchievement>();
-    phone::NotificationCenter::defaultCenter().post(ZREnergyService::kAchievementNotification, first);
-    phone::NotificationCenter::defaultCenter().post(ZREnergyService::kAchievementNotification, second);
+    ZREnergyService::kAchievementNotification.post(first);
+    ZREnergyService::kAchievementNotification.post(second);
     EXPECT_EQ(screen->runningAchievement(), second);
     screen->back();
     advance(1);

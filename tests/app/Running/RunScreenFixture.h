@@ -48,9 +48,9 @@ protected:
         host = std::make_shared<phone::ViewController>();
         window->setRootViewController(host);
         auto& nc = phone::NotificationCenter::defaultCenter();
-        tokens.push_back(nc.addObserver(ZRRunningViewController2::kDidDismissNotification,
+        tokens.push_back(nc.addObserver(ZRRunningViewController2::kDidDismissNotification.name(),
                                         [this](const phone::Notification&) { ++dismissed; }));
-        tokens.push_back(nc.addObserver(ZRRunService::kDidChangeNotification,
+        tokens.push_back(nc.addObserver(ZRRunService::kDidChangeNotification.name(),
                                         [this](const phone::Notification&) { ++runsChanged; }));
     }
     void TearDown() override {

@@ -388,7 +388,7 @@ TEST_F(RunScreen, ARunByTapsFromTheHomeEntryToTheResult) {
     phone::Application::shared().becomeActive();
     auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
     phone::LocationFeed::shared().replay(track, 4);
-    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{false, nullptr}));
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{.indoor = false, .resultToResume = nullptr}));
     advance(1);
     auto* nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
     ASSERT_TRUE(nav);
@@ -436,7 +436,7 @@ wait 1
 }
 
 TEST_F(RunScreen, TheHomeEntryOpensTheIndoorTipAndItsStartTheIndoorRun) {
-    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{true, nullptr}));
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{.indoor = true, .resultToResume = nullptr}));
     advance(1);
     std::shared_ptr<ZRRunningInDoorTipView> tip;
     for (const auto& v : window->subviews())
@@ -457,7 +457,7 @@ TEST_F(RunScreen, TheHomeEntryOpensTheIndoorTipAndItsStartTheIndoorRun) {
     auto stored = std::make_shared<ZRRunningResult>();
     stored->resultId = "resume-me";
     stored->isTempResult = true;
-    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{false, stored}));
+    ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{.indoor = false, .resultToResume = stored}));
     advance(1);
     nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
     ASSERT_TRUE(nav);

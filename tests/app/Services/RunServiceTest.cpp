@@ -179,7 +179,7 @@ TEST_F(RunData, UploadStoresTheServerIdAndAFailedRetrySaysSo) {
     api.failWithServerError(zestrel::testing::ApiDouble::api("card/result/run"), 2);
     std::vector<std::shared_ptr<ZRRunningResult>> finished;
     tokens.push_back(phone::NotificationCenter::defaultCenter().addObserver(
-        ZRRunService::kRetryUploadFinishNotification, [&](const phone::Notification& n) {
+        ZRRunService::kRetryUploadFinishNotification.name(), [&](const phone::Notification& n) {
             if (auto r = n.objectAs<std::shared_ptr<ZRRunningResult>>()) finished.push_back(*r);
         }));
     service.addRunningResult(result);

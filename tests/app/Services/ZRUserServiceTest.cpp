@@ -76,7 +76,7 @@ protected:
         ZRUserService::sharedService().reset();
         ZRPopupQueue::sharedQueue().reset();
         observer = phone::NotificationCenter::defaultCenter().addObserver(
-            ZRUserService::kTokenInvalidateNotification, [this](const phone::Notification& n) {
+            ZRUserService::kTokenInvalidateNotification.name(), [this](const phone::Notification& n) {
                 notices.push_back(std::any_cast<std::string>(n.object));
             });
     }

@@ -66,7 +66,7 @@ protected:
         ZRDataService::sharedService().updateUser(user);
         ZRDataService::sharedService().setUser(nullptr);
         changes = phone::NotificationCenter::defaultCenter().addObserver(
-            ZRRunService::kDidChangeNotification, [this](const phone::Notification&) { ++runsChanged; });
+            ZRRunService::kDidChangeNotification.name(), [this](const phone::Notification&) { ++runsChanged; });
     }
     void TearDown() override {
         phone::NotificationCenter::defaultCenter().removeObserver(changes);
@@ -308,7 +308,7 @@ TEST_F(DiskFaultTest, OnAFullDiskACheckInAndARunSayOnScreenThatTheyWereNotSaved)
     card->cardResult = std::make_shared<ZRCardResult>();
     card->cardResult->value = 12;
     card->cardResult->unit = "页";
-    phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+    kZRAddCanlendarCardNotification.post(card);
     bool seen = false;
     for (int i = 0; i < 6 && !seen; ++i) {
         advance(0.5);

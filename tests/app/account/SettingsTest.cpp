@@ -23,7 +23,7 @@ class SettingsTest : public zestrel::testing::LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarModeChangeNotification, [this](const phone::Notification& n) {
+        phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarModeChangeNotification.name(), [this](const phone::Notification& n) {
             const auto* text = n.objectAs<std::string>();
             modeChanges.push_back(text ? *text : std::string());
         }, nullptr, this);

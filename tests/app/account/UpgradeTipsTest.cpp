@@ -130,7 +130,7 @@ TEST_F(UpgradeTipsTest, WeekButtonSwitchesTheModeClosesAndLeadsToOneHint) {
     auto& d = phone::UserDefaults::standard();
     int modeChanges = 0;
     phone::NotificationCenter::defaultCenter().addObserver(
-        kZRCalendarModeChangeNotification, [&](const phone::Notification&) { ++modeChanges; }, nullptr, this);
+        kZRCalendarModeChangeNotification.name(), [&](const phone::Notification&) { ++modeChanges; }, nullptr, this);
     auto pager = showPager();
     pager->scrollView()->setContentOffset(phone::Point(pager->bounds().width(), 0));
     advance(0);
@@ -155,7 +155,7 @@ TEST_F(UpgradeTipsTest, WeekButtonSwitchesTheModeClosesAndLeadsToOneHint) {
 
 TEST_F(UpgradeTipsTest, NoSecondHintWhenTheHomeScreenGaveItAlready) {
     // The home screen answers the mode change with its own hint and sets the key.
-    phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarModeChangeNotification, [](const phone::Notification&) {
+    phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarModeChangeNotification.name(), [](const phone::Notification&) {
         phone::UserDefaults::standard().setBool("ZRWeekModeSettingTipsKey", true);
     }, nullptr, this);
     auto pager = showPager();

@@ -30,7 +30,7 @@ protected:
         HomeTest::TearDown();
     }
     void post(const std::shared_ptr<ZRCalendarCard>& card) {
-        phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+        kZRAddCanlendarCardNotification.post(card);
     }
     const std::string path = ApiDouble::api("card/result/common");
 };
@@ -147,6 +147,28 @@ TEST_F(HomeCheckInTest, GoOpensThePunchPanelWithTheDaysCards) {
     EXPECT_EQ(panel->emptyCardFrame().x(), home->calendarView().recordView().itemViews()[0]->convertRectToView(
                                                   phone::Rect(0, 0, 1, 1), home->view().get()).x() +
                                                   home->calendarView().recordView().itemViews()[0]->frame().width() + 10);
+}
+
+// The real punch panel over the real home screen: the weight it records goes from the cards'
+// folder to the calendar's as a typed notification, and the home screen stores it as punched
+// and sends it.
+TEST_F(HomeCheckInTest, TheWeightThePanelRecordsArrivesAtTheHomeScreenAndIsSent) {
+    showHome();
+    tap(centreOf(home->calendarView().punchButton()));
+    advance(1);
+    ZRPunchCardView* panel = nullptr;
+    for (auto& v : home->view()->subviews())
+        if (auto* p = dynamic_cast<ZRPunchCardView*>(v.get())) panel = p;
+    ASSERT_TRUE(panel);
+    panel->recordWeight(64.5);
+    advance(1);
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(path).empty(); }));
+    const auto sent = api.requestsTo(path).front().params;
+    EXPECT_EQ(sent["card_id"], "50");
+    EXPECT_EQ(sent["result"], 64.5);
+    const auto stored = store()->objects<ZRCalendarCard>().where("cardId == %@", "50").toVector();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(stored[0]->punchSucceed);
 }
 
 }  // namespace

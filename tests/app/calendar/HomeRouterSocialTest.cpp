@@ -33,13 +33,13 @@ TEST_F(HomeRouterSocialTest, TheSocialScreensOpenOnTheFrontMostStack) {
 
     auto& router = ZRHomeRouter::shared();
     using Screen = ZRRoute::Social::Screen;
-    EXPECT_TRUE(router.open(ZRRoute::Social{Screen::Friends}));
+    EXPECT_TRUE(router.open(ZRRoute::Social{.screen = Screen::Friends}));
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRFriendsVC>(menu->viewControllers().back()));
-    router.open(ZRRoute::Social{Screen::Likes});
+    router.open(ZRRoute::Social{.screen = Screen::Likes});
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRGainPraiseVC>(menu->viewControllers().back()));
-    router.open(ZRRoute::Social{Screen::Ranking});
+    router.open(ZRRoute::Social{.screen = Screen::Ranking});
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRRankingListVC>(menu->viewControllers().back()));
     EXPECT_EQ(menu->viewControllers().size(), 4u);

@@ -50,7 +50,7 @@ TEST_F(HomeSessionTest, InvalidTokenClosesTheSessionButKeepsRecordsNotUploaded) 
     showHome();
     ASSERT_EQ(home->todayRecords().size(), 2u);
     phone::UserDefaults::standard().setBool("first_run", true);
-    phone::NotificationCenter::defaultCenter().post(kZRTokenInvalidateNotification);
+    kZRTokenInvalidateNotification.post({});
     EXPECT_EQ(login.size(), 1u);
     EXPECT_EQ(toastText(), "登录失效请重新登录");
     EXPECT_FALSE(ZRDataService::sharedService().isDatabaseOpen());

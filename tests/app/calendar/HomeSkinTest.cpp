@@ -82,7 +82,7 @@ TEST_F(HomeSkinTest, TheSkinFollowsTheRoutesCityUntilTheUserChoosesOne) {
 TEST_F(HomeSkinTest, AChosenSkinFadesInUnderTheOldOneAndTheRouteNoLongerChangesIt) {
     showHome();
     const phone::Color oldBackground = home->view()->backgroundColor();
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, hangzhou());
+    kZRCalendarChangeStyleNotification.post(hangzhou());
     advance(0.5);
     auto* loading = onWindow<ZRZestrelLoadingView>();
     ASSERT_TRUE(loading);
@@ -121,7 +121,7 @@ TEST_F(HomeSkinTest, AChosenSkinFadesInUnderTheOldOneAndTheRouteNoLongerChangesI
     plain.calendarMonthColor = "FFFFFF";
     plain.calendarDayColor = "FFDF48";
     plain.cityImage = "calendar_city_default";
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, plain);
+    kZRCalendarChangeStyleNotification.post(plain);
     advance(4);
     setGameRouteCity(api, user->accountId, 12, "杭州");
     appearAgain();
@@ -136,7 +136,7 @@ TEST_F(HomeSkinTest, ASkinAppliedOnAFullDiskIsToldAndLeftoversGoAtTheNextStart) 
     ASSERT_FALSE(style().useCustomStyle());
     {
         zestrel::testing::FullDisk full;
-        phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, hangzhou());
+        kZRCalendarChangeStyleNotification.post(hangzhou());
         advance(3.5);
     }
     EXPECT_EQ(currentId(), "12");
@@ -153,7 +153,7 @@ TEST_F(HomeSkinTest, ASkinAppliedOnAFullDiskIsToldAndLeftoversGoAtTheNextStart) 
     errors.clear();  // the refused writes were logged
 
     auto file = [&](const std::string& name) { return phone::AppFolders::join(folder, name); };
-    phone::NotificationCenter::defaultCenter().post(kZRCalendarChangeStyleNotification, hangzhou());
+    kZRCalendarChangeStyleNotification.post(hangzhou());
     advance(3.5);
     ASSERT_TRUE(style().useCustomStyle());
     std::ofstream(file("calendar_style_info.tmp-999999-0")) << "{\"cityId\":";

@@ -203,11 +203,10 @@ TEST_F(CardDetailTest, OnlyATapBesideTheCardClosesItAndTheQueueMovesOn) {
 
 TEST_F(CardDetailTest, ADeletedRunClosesTheCardAShortMomentLater) {
     auto detail = show(runCard(ZRRunningResult::kOutdoor, true));
-    auto& nc = phone::NotificationCenter::defaultCenter();
-    nc.post(ZRRunService::kDidChangeNotification, int64_t(1));  // a run added: stays
+    ZRRunService::kDidChangeNotification.post(int64_t(1));  // a run added: stays
     advance(1);
     EXPECT_TRUE(home->presentedViewController());
-    nc.post(ZRRunService::kDidChangeNotification, int64_t(0));
+    ZRRunService::kDidChangeNotification.post(int64_t(0));
     advance(0.2);
     EXPECT_TRUE(home->presentedViewController());
     advance(1);
@@ -380,7 +379,7 @@ TEST_F(CardDetailTest, TheDetailOfAnEarnedEnergyClosesByATapBesideIt) {
     auto achievement = std::make_shared<ZREnergyAchievement>();
     achievement->card = valueCard("100", 45, "分钟");
     achievement->newEnergy = 10;
-    phone::NotificationCenter::defaultCenter().post(ZREnergyService::kAchievementNotification, achievement);
+    ZREnergyService::kAchievementNotification.post(achievement);
     advance(3);
     run("expect \"分享卡片\"\ntap \"分享卡片\"\nwait 1.5");
     auto* nav = dynamic_cast<phone::NavigationController*>(home->presentedViewController());

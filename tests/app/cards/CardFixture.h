@@ -27,14 +27,15 @@ protected:
         ZRWalkService::installInDataService();
         installCardPaths(api);
         auto& nc = phone::NotificationCenter::defaultCenter();
-        tokens.push_back(nc.addObserver(ZRCardService::kRetryUploadFinishNotification,
+        tokens.push_back(nc.addObserver(ZRCardService::kRetryUploadFinishNotification.name(),
                                         [this](const phone::Notification& n) {
                                             ++retryFinished;
-                                            retryObjectPresent = n.object.has_value();
+                                            const auto* result = n.objectAs<std::shared_ptr<ZRCardResult>>();
+                                            retryObjectPresent = result && *result;
                                         }));
         tokens.push_back(nc.addObserver(ZRCardService::kTargetRecordDidChangeNotification,
                                         [this](const phone::Notification&) { ++targetRecordChanged; }));
-        tokens.push_back(nc.addObserver(ZREnergyService::kAchievementNotification, [this](const phone::Notification& n) {
+        tokens.push_back(nc.addObserver(ZREnergyService::kAchievementNotification.name(), [this](const phone::Notification& n) {
             if (auto a = n.objectAs<std::shared_ptr<ZREnergyAchievement>>()) achievements.push_back(**a);
         }));
         user = logIn();

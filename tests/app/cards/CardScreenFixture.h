@@ -55,7 +55,7 @@ public:
     // as the punch screens made it.
     CardTestHomeScreen() {
         observer_ = phone::NotificationCenter::defaultCenter().addObserver(
-            kZRAddCanlendarCardNotification, [this](const phone::Notification& n) {
+            kZRAddCanlendarCardNotification.name(), [this](const phone::Notification& n) {
                 auto card = n.objectAs<std::shared_ptr<ZRCalendarCard>>();
                 if (!card || !*card) return;
                 handedOver.push_back(*card);

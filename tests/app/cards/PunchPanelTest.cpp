@@ -110,7 +110,7 @@ TEST_F(PunchPanelTest, RunAndRunSettingsPostTheirNotificationsAndTheWalkCardGoes
     EXPECT_FALSE(panel());
 
     std::vector<std::shared_ptr<ZRCalendarCard>> posted;
-    tokens.push_back(nc.addObserver(kZRAddCanlendarCardNotification, [&](const phone::Notification& n) {
+    tokens.push_back(nc.addObserver(kZRAddCanlendarCardNotification.name(), [&](const phone::Notification& n) {
         if (auto c = n.objectAs<std::shared_ptr<ZRCalendarCard>>()) posted.push_back(*c);
     }));
     home->openPunchPanel();
@@ -142,7 +142,7 @@ TEST_F(PunchPanelTest, WeightRecordPostsTheCardThenDeletesAReachedTargetAndClose
     ASSERT_TRUE(ZRDataService::sharedService().addObject(target));
     bool targetPresentAtPost = false;
     tokens.push_back(phone::NotificationCenter::defaultCenter().addObserver(
-        kZRAddCanlendarCardNotification,
+        kZRAddCanlendarCardNotification.name(),
         [&](const phone::Notification&) { targetPresentAtPost = ZRWeightService::sharedService().currentTarget() != nullptr; }));
     home->openPunchPanel();
     auto p = panel();

@@ -186,7 +186,7 @@ TEST_F(TargetDetailsTest, AChangedTargetReachesTheOpenWindow) {
     EXPECT_TRUE(editor->isManageVC);
     auto changed = std::make_shared<ZRCardTarget>();
     changed->numberOfWeekDays = 3;
-    phone::NotificationCenter::defaultCenter().post(ZRCardService::kTargetDidChangeNotification, changed);
+    ZRCardService::kTargetDidChangeNotification.post(changed);
     EXPECT_EQ(details->targetWindow()->progressView()->countLabel()->text(), "2/3");
 }
 

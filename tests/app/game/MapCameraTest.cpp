@@ -88,8 +88,9 @@ TEST_F(MapCameraTest, aPinchStaysWithinTheScaleLimitsAndTheNextStartsFromTheClam
     EXPECT_FLOAT_EQ(map->getScale(), map->getMinScale());
     map->onTouchesEnded({finger(0, a, a), finger(1, b, b)}, nullptr);
     // Spreading twice as far from the clamped scale: 2 x min, held at max.
-    map->onTouchesMoved({finger(0, a, Vec2(325, 667)), finger(1, b, Vec2(425, 667))}, nullptr);
-    map->onTouchesMoved({finger(0, a, Vec2(275, 667)), finger(1, b, Vec2(475, 667))}, nullptr);
+    const Vec2 c(325, 667), d(425, 667);
+    map->onTouchesBegan({finger(0, c, c), finger(1, d, d)}, nullptr);
+    map->onTouchesMoved({finger(0, c, a), finger(1, d, b)}, nullptr);
     EXPECT_FLOAT_EQ(map->getScale(), map->getMaxScale());
     // The map always covers the window.
     const quillon::Rect box = map->getBoundingBox();
@@ -97,6 +98,28 @@ TEST_F(MapCameraTest, aPinchStaysWithinTheScaleLimitsAndTheNextStartsFromTheClam
     EXPECT_LE(box.getMinY(), 0.01f);
     EXPECT_GE(box.getMaxX(), 749.99f);
     EXPECT_GE(box.getMaxY(), 1333.99f);
+}
+
+// The desktop's wheel: each notch is a pinch of one move (the fingers land 120 points apart and
+// move once, by the notch's factor 1.1), lifted when the wheel rests; slow notches are pinches of
+// their own. Each zooms from where its fingers landed.
+TEST_F(MapCameraTest, aPinchOfOneMoveZoomsAndSlowNotchesZoomEachTime) {
+    auto notch = [this](float factor) {
+        const Vec2 centre(375, 667);
+        const Vec2 half0(60, 0), half1(60 * factor, 0);
+        map->onTouchesBegan({finger(0, centre - half0, centre - half0), finger(1, centre + half0, centre + half0)}, nullptr);
+        map->onTouchesMoved({finger(0, centre - half0, centre - half1), finger(1, centre + half0, centre + half1)}, nullptr);
+        const float zoomed = map->getScale();
+        map->onTouchesEnded({finger(0, centre - half1, centre - half1), finger(1, centre + half1, centre + half1)}, nullptr);
+        return zoomed;
+    };
+    EXPECT_NEAR(notch(1.1f), 1.1f, 1e-5);
+    EXPECT_NEAR(map->getScale(), 1.1f, 1e-5);
+    // Three slow notches out: 1.1 / 1.1^3, still above the least scale.
+    EXPECT_NEAR(notch(1 / 1.1f), 1.0f, 1e-5);
+    EXPECT_NEAR(notch(1 / 1.1f), 1 / 1.1f, 1e-5);
+    EXPECT_NEAR(notch(1 / 1.1f), 1 / 1.21f, 1e-5);
+    EXPECT_GT(map->getScale(), map->getMinScale());
 }
 
 TEST_F(MapCameraTest, draggingAnEdgeIntoTheWindowSnapsBackInTheSameMove) {

@@ -244,7 +244,7 @@ TEST_F(ZRSkinScreensTest, AReachedCityOpensItsDetailAndApplyingGoesHomeAndPostsO
     EXPECT_EQ(detail->carouselView()->numberOfItems(), 2);
     std::vector<std::string> posted;
     size_t stackWhenPosted = 0;
-    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification, [&](const phone::Notification& n) {
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification.name(), [&](const phone::Notification& n) {
         if (const auto* s = n.objectAs<ZRCalendarStyle>()) posted.push_back(s->cityId.value_or(""));
         stackWhenPosted = nav->viewControllers().size();
     });
@@ -265,7 +265,7 @@ TEST_F(ZRSkinScreensTest, TheStyleInUseCannotBeAppliedAgain) {
     advance(0.5);
     EXPECT_EQ(*detail->applyButton()->titleForState(phone::ControlStateNormal), ZRSkinDetailViewController::kInUseTitle);
     int posts = 0;
-    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification,
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRCalendarChangeStyleNotification.name(),
                                                                       [&](const phone::Notification&) { ++posts; });
     tapView(*detail->applyButton());
     advance(0.5);

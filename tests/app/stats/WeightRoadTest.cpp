@@ -42,7 +42,7 @@ TEST_F(WeightRoadTest, SetATargetWeighInAndSeeTheProgress) {
     user->height = 170;
     user->storedWeight = 80;
     std::vector<std::shared_ptr<ZRCalendarCard>> added;
-    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRAddCanlendarCardNotification, [&](const phone::Notification& n) {
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(kZRAddCanlendarCardNotification.name(), [&](const phone::Notification& n) {
         // The home screen stores the weigh-in; here the test does.
         if (auto c = n.objectAs<std::shared_ptr<ZRCalendarCard>>()) {
             ZRDataService::sharedService().addObject(*c);
@@ -91,7 +91,7 @@ TEST_F(WeightRoadTest, SetATargetWeighInAndSeeTheProgress) {
         r->setCurrentDate(phone::Date::now());
         card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()));
         card->weightResult = r;
-        phone::NotificationCenter::defaultCenter().post(kZRAddCanlendarCardNotification, card);
+        kZRAddCanlendarCardNotification.post(card);
     };
     panel->showInView(*window);
     advance(0.6);

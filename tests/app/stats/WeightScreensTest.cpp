@@ -28,7 +28,7 @@ protected:
         StatsScreenTest::SetUp();
         user->height = 170;
         auto& nc = phone::NotificationCenter::defaultCenter();
-        observers.push_back(nc.addObserver(kZRAddCanlendarCardNotification, [this](const phone::Notification& n) {
+        observers.push_back(nc.addObserver(kZRAddCanlendarCardNotification.name(), [this](const phone::Notification& n) {
             if (auto c = n.objectAs<std::shared_ptr<ZRCalendarCard>>()) added.push_back(*c);
         }));
         observers.push_back(nc.addObserver(kZRHideWeightViewNotification, [this](const phone::Notification&) { ++hides; }));

@@ -4,7 +4,8 @@
 # What the app shows is asked through the host's scenario steps on standard input; the window is
 # photographed from the display after each screen. Ctrl+Q closes the window, which sends the app
 # to the background and stops the host. Then a logged-in user's home screen against the API
-# double, whose map button starts the engine inside the window.
+# double, whose map button starts the engine inside the window, where the wheel zooms the map
+# and taps no city.
 #
 #   DesktopWindowTest.sh ZESTREL API_DOUBLE OUT_DIR
 #
@@ -151,7 +152,7 @@ close_host
 "$double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 \
   --run-seconds 300 >"$out/double.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 50); do grep -q "listening on" "$out/double.log" && break; sleep 0.1; done
+while kill -0 "${pids[-1]}" 2>/dev/null && ! grep -q "listening on" "$out/double.log"; do sleep 0.1; done
 url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$out/double.log")
 [ -n "$url" ] || { echo "FAILED: the API double did not start"; cat "$out/double.log"; exit 1; }
 "$zestrel" --data-dir "$out/demo" --demo --server "$url" >"$out/demo.log" 2>&1 ||
@@ -176,5 +177,55 @@ if grep -q "no GL surface" "$log"; then fail "the engine found no GL surface in 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 mean=$(convert "$out/6-game-map.png" -crop "375x667+$X+$Y" +repage -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN { exit !(m > 0.3) }' || fail "the game map's window is dark (mean $mean)"
+
+# The wheel pinches the map about the pointer, its fingers 60 points either side of it: one notch
+# zooms by 1.1, and so does each of three slow notches (each a pinch of its own, lifted after
+# 0.25 s). A zoom about the pointer is told by the picture: the one before, scaled by the notch's
+# factor about the pointer, matches the one after near the pointer far better than the one before
+# does. On the coast north of 南京: nothing under the fingers but the map.
+window_photo() {
+  photo "$1"
+  convert "$out/$1.png" -crop "375x667+$X+$Y" +repage "$out/$1.png"
+}
+# The root mean square difference of two pictures' squares of 150 points about (x, y), 0 to 1;
+# with a factor, the first scaled by it about (x, y) first.
+difference() {  # before after x y [factor]
+  convert "$out/$1.png" -distort SRT "$3,$4 ${5:-1} 0" -crop "150x150+$(($3 - 75))+$(($4 - 75))" +repage "$out/a.png"
+  convert "$out/$2.png" -crop "150x150+$(($3 - 75))+$(($4 - 75))" +repage "$out/b.png"
+  compare -metric RMSE "$out/a.png" "$out/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+zoomed_by() {  # before after factor what
+  local same scaled
+  same=$(difference "$1" "$2" "$wx" "$wy")
+  scaled=$(difference "$1" "$2" "$wx" "$wy" "$3")
+  echo "$4: $same unscaled, $scaled scaled by $3"
+  awk -v a="$same" -v b="$scaled" 'BEGIN { exit !(a > 0.03 && b < a / 2) }' || fail "$4 did not zoom the map by $3 ($same unscaled, $scaled scaled)"
+}
+notch() {  # x y button (4 in, 5 out)
+  xdotool mousemove --window "$window" "$1" "$2" click "$3"
+  sleep 1  # the fingers lift after 0.25 s without a notch
+}
+wx=250 wy=230
+window_photo 7-before-wheel
+notch $wx $wy 4
+window_photo 8-one-notch
+zoomed_by 7-before-wheel 8-one-notch 1.1 "one notch"
+# Out, in and out again: the map stays within its scales and never reaches an edge, where the
+# clamp would move it.
+previous=8-one-notch
+for n in 1 2 3; do
+  if [ $((n % 2)) = 1 ]; then button=5 factor=0.9090909; else button=4 factor=1.1; fi
+  notch $wx $wy $button
+  window_photo "9-slow-notch-$n"
+  zoomed_by "$previous" "9-slow-notch-$n" $factor "slow notch $n"
+  previous="9-slow-notch-$n"
+done
+step 'expect-not "换肤"'
+# A notch whose finger lands on a city (南京's building, 60 points right of the pointer) is no
+# tap on it: the city's skin screen does not open.
+notch 76 282 4
+sleep 1
+window_photo 10-notch-on-a-city
+step 'expect-not "换肤"'
 close_host
 echo "passed: the window's screens are in $out"

@@ -2,11 +2,14 @@
 // alert, driven by a script.
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "phone/foundation/Error.h"
 #include "phone/graphics/Image.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/ui/AlertView.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/Button.h"
@@ -220,4 +223,25 @@ TEST_F(ScenarioTest, SystemEventsAndAddedStepsReachTheApp) {
     EXPECT_EQ(result.message, "push takes a title and a badge");
     ScenarioRunner::addStep("push", nullptr);
     EXPECT_FALSE(runner.runScript("push \"赞\" 3\n").passed);
+}
+
+// A reply on its way from another thread, on a loaded machine: the virtual clock's wait lets it
+// arrive before the next step looks, however long the thread takes.
+TEST_F(ScenarioTest, AWaitLetsTheOtherThreadsPendingWorkFinishFirst) {
+    auto label = std::make_shared<Label>(Rect(10, 10, 200, 30));
+    window->rootViewController()->view()->addSubview(label);
+    std::atomic<bool> open{true};
+    ScenarioRunner::addPendingWork([&] { return open.load(); });
+    std::thread reply([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RunLoop::main().post([&] {
+            label->setText("已送达");
+            open = false;
+        });
+    });
+    ScenarioRunner runner(window);
+    auto result = runner.runScript("wait 0.1\nexpect \"已送达\"\n");
+    reply.join();
+    RunLoop::main().runPending();  // the reply, when the wait did not take it
+    EXPECT_TRUE(result.passed) << result.describe();
 }
