@@ -1,6 +1,8 @@
 // The punch panel at 60 fps: one frame of its opening animation and of the value keypad,
 // rendered at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
-// with 40 cards (goal: under 5 ms).
+// with 40 cards (goal: under 5 ms). Each frame's main-thread CPU time is tallied: the longest
+// (the frame that builds the panel) and the count over 16 ms stand beside the mean
+// ("frame_cpu_ms_max", "frames_over_16ms_cpu").
 #include <benchmark/benchmark.h>
 
 #include "app/DataCenter/ZRDataService.h"
@@ -56,7 +58,10 @@ void BM_PunchPanelOpeningFrame(benchmark::State& state) {
     PunchWorld world(12);
     auto panel = world.open();
     int frames = 0;
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
+        // The re-opening is the work of the frame that shows the new panel.
+        tally.start();
         if (++frames > 30) {
             panel->removeFromSuperview();
             panel = world.open();
@@ -64,7 +69,9 @@ void BM_PunchPanelOpeningFrame(benchmark::State& state) {
         }
         PunchWorld::frame();
         benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+        tally.stop();
     }
+    tally.report(state);
 }
 BENCHMARK(BM_PunchPanelOpeningFrame)->Unit(benchmark::kMillisecond);
 
@@ -79,11 +86,15 @@ void BM_ValueKeypadFrame(benchmark::State& state) {
     phone::RunLoop::main().advance(1);
     auto* entry = dynamic_cast<ZRPunchCardDetailView*>(panel->subviews().back().get());
     int typed = 0;
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
+        tally.start();
         entry->buttonClick(*entry->key(++typed % 4 ? "3" : "del"));
         PunchWorld::frame();
         benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+        tally.stop();
     }
+    tally.report(state);
 }
 BENCHMARK(BM_ValueKeypadFrame)->Unit(benchmark::kMillisecond);
 
