@@ -2,7 +2,8 @@
 // rendered at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
 // with 40 cards (goal: under 5 ms). Each frame's main-thread CPU time is tallied: the longest
 // (the frame that builds the panel) and the count over 16 ms stand beside the mean
-// ("frame_cpu_ms_max", "frames_over_16ms_cpu").
+// ("frame_cpu_ms_max", "frames_over_16ms_cpu"); the process's very first panel frame, which
+// loads the fonts, is "cold_first_frame_cpu_ms".
 #include <benchmark/benchmark.h>
 
 #include "app/DataCenter/ZRDataService.h"
@@ -56,7 +57,16 @@ struct PunchWorld : zestrel::bench::AppScreenWorld {
 // One frame of the opening fan (springs, labels sliding in, blur growing), re-opened as it ends.
 void BM_PunchPanelOpeningFrame(benchmark::State& state) {
     PunchWorld world(12);
+    // The process's first panel loads its fonts and pictures (the app's home screen has them
+    // loaded before any check-in): its first frame is reported apart, and the panel opened anew.
     auto panel = world.open();
+    zestrel::bench::FrameCpuTally cold;
+    cold.start();
+    PunchWorld::frame();
+    benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+    cold.stop();
+    panel->removeFromSuperview();
+    panel = world.open();
     int frames = 0;
     zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
@@ -72,6 +82,7 @@ void BM_PunchPanelOpeningFrame(benchmark::State& state) {
         tally.stop();
     }
     tally.report(state);
+    state.counters["cold_first_frame_cpu_ms"] = cold.worstMs;
 }
 BENCHMARK(BM_PunchPanelOpeningFrame)->Unit(benchmark::kMillisecond);
 
