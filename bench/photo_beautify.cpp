@@ -255,8 +255,8 @@ double meanDifference(const cv::Mat& rgb, const Pixels& rgba) {
 }
 
 // The recursive filter's sigma_s and sigma_r whose output on a crop of the photo (its face and a
-// hard edge, at the photo's own scale) comes nearest ours: a coarse grid, then a finer one around
-// its best. Answers the difference reached and, for scale, that of the crop left unsmoothed.
+// hard edge, at the photo's own scale) comes nearest ours: a coarse grid, then finer ones around
+// the best so far. Answers the difference reached and, for scale, that of the crop left unsmoothed.
 std::pair<double, double> matchRecursiveFilter(Setup& s) {
     const int cx = 270, cy = 380, cw = 540, ch = 960;
     Pixels crop(size_t(cw) * ch * 4);
@@ -275,9 +275,11 @@ std::pair<double, double> matchRecursiveFilter(Setup& s) {
     };
     for (float sigmaS : {3.f, 6.f, 12.f, 25.f, 50.f, 100.f, 200.f})
         for (float sigmaR : {0.03f, 0.06f, 0.12f, 0.25f, 0.5f, 1.f}) tryOne(sigmaS, sigmaR);
-    const float s0 = s.sigmaS, r0 = s.sigmaR;
-    for (float ks : {0.6f, 0.75f, 0.9f, 1.f, 1.15f, 1.35f, 1.6f})
-        for (float kr : {0.6f, 0.75f, 0.9f, 1.f, 1.15f, 1.35f, 1.6f}) tryOne(s0 * ks, r0 * kr);
+    for (const float step : {1.6f, 1.25f, 1.1f}) {
+        const float s0 = s.sigmaS, r0 = s.sigmaR;
+        for (float ks : {1 / step, 1 / std::sqrt(step), 1.f, std::sqrt(step), step})
+            for (float kr : {1 / step, 1 / std::sqrt(step), 1.f, std::sqrt(step), step}) tryOne(s0 * ks, r0 * kr);
+    }
     return {best, meanDifference(rgb, ours)};
 }
 

@@ -343,7 +343,7 @@ lines = [
     "their range. On a shared machine compare the ratios, not the times. The second table holds the",
     "figures a user feels, against their goals, and the third the memory over the GL floor: each",
     "the median over the runs of a run's median over its repetitions (the memory scripts: one",
-    "pass a run). Spread is a row's largest run over its smallest; a row over %d %% is noisy." % round((NOISY - 1) * 100),
+    "pass a run). Spread is a row's largest run over its smallest; a row over %d %% is noisy." % int((NOISY - 1) * 100 + 0.5),
     "",
     "- date: %s, commit %s" % (started, commit),
     "- runs: %s of every program, in rounds, each round in another order; repetitions: %s a run" % (runs, reps),
