@@ -318,12 +318,12 @@ if demo:
     for scene in scenes:
         over = [r[scene] - f for r, f in zip(demo, floors) if scene in r and f is not None]
         memory_row("demo_memory", "demo scene `%s` over the floor" % scene, over, "≤ 10 MiB")
+# The host's scenarios as they are (most draw no GL), the game map's over the floor as well.
 for scenario in (host[0] if host else {}):
     memory_row("host_memory", "host `%s`: peak resident" % scenario, [r.get(scenario) for r in host], "–")
-    if floors and all(f is not None for f in floors):
+    if scenario == "game-map" and floors and all(f is not None for f in floors):
         over = [r[scenario] - f for r, f in zip(host, floors) if scenario in r]
-        memory_row("host_memory", "host `%s` over the floor" % scenario, over,
-                   "≤ 60 MiB" if scenario == "game-map" else "–")
+        memory_row("host_memory", "host `%s` over the floor" % scenario, over, "≤ 60 MiB")
 for name, got in (("demo_memory", demo), ("host_memory", host)):
     if name in memscripts and not any(got):
         notes.append("`%s` gave no figures (see its output: it failed)" % name)
