@@ -25,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zestrel::bench {
@@ -35,11 +36,21 @@ constexpr int kDefaultRepetitions = 9;
 constexpr const char* kCpuCounter = "cpu_s";
 
 struct AnchorPair {
+    AnchorPair(std::string subject_, std::string anchor_, std::string label_ = {}, std::string delivered_ = {})
+        : subject(std::move(subject_)), anchor(std::move(anchor_)), label(std::move(label_)),
+          delivered(std::move(delivered_)) {}
+
     std::string subject;  // a benchmark's name, with its arguments: "BM_Scan/100000"
     // The anchor's name; several names parted by '|' are the anchor's setups, and the one with
-    // the lowest median CPU time in this run is the anchor (its name is printed after the line).
+    // the lowest median CPU time in this run (see `delivered`) is the anchor (its name is printed
+    // after the line).
     std::string anchor;
     std::string label;    // what the line compares; empty: the subject's name
+    // A counter of what each side delivered (pictures shown, say: more is more work done), when
+    // a setup that delivers less also costs less: only the setups that deliver at least as much
+    // as the subject are candidates (all of them when none does: then the one that delivers the
+    // most). Empty: every setup is.
+    std::string delivered;
 };
 
 inline double medianOf(std::vector<double> v) {
@@ -106,7 +117,7 @@ public:
         const char* summaryPath = std::getenv("ZESTREL_BENCH_SUMMARY");
         FILE* summary = summaryPath && *summaryPath ? std::fopen(summaryPath, "a") : nullptr;
         for (const auto& p : pairs_) {
-            const std::string anchor = fastestSetup(p.anchor);
+            const std::string anchor = fastestSetup(p.anchor, p.subject, p.delivered);
             const double sw = wall(p.subject), aw = wall(anchor);
             if (sw <= 0 || aw <= 0) continue;
             const double sc = cpu(p.subject), ac = cpu(anchor);
@@ -115,7 +126,7 @@ public:
                         std::min(repetitions(p.subject), repetitions(anchor)), duration(sw).c_str(),
                         duration(aw).c_str(), sw / aw, duration(sc).c_str(), duration(ac).c_str(),
                         ac > 0 ? format("%.3f", sc / ac).c_str() : "-",
-                        anchor == p.anchor ? "" : ("  (" + anchor + ")").c_str());
+                        setupNote(p, anchor).c_str());
             if (summary)
                 std::fprintf(summary, "%s\t%s\t%s\t%s\t%zu\t%.9g\t%.9g\t%.9g\t%.9g\n", title_.c_str(),
                              (p.label.empty() ? p.subject : p.label).c_str(), p.subject.c_str(), anchor.c_str(),
@@ -125,17 +136,46 @@ public:
         std::fflush(stdout);
     }
 
-    // Of the anchor's setups ("A|B"), the one with the lowest median CPU time that ran.
-    std::string fastestSetup(const std::string& anchor) const {
-        std::string best;
+    // Of the anchor's setups ("A|B"), the one with the lowest median CPU time that ran; with a
+    // `delivered` counter, among those that delivered at least what `subject` did (or, when none
+    // did, the one that delivered the most).
+    std::string fastestSetup(const std::string& anchor, const std::string& subject = {},
+                             const std::string& delivered = {}) const {
+        std::vector<std::string> ran;
         for (size_t begin = 0; begin <= anchor.size();) {
             size_t end = anchor.find('|', begin);
             if (end == std::string::npos) end = anchor.size();
             const std::string name = anchor.substr(begin, end - begin);
-            if (repetitions(name) > 0 && (best.empty() || cpu(name) < cpu(best))) best = name;
+            if (repetitions(name) > 0) ran.push_back(name);
             begin = end + 1;
         }
+        if (!delivered.empty() && !ran.empty()) {
+            const double need = counter(subject, delivered);
+            std::vector<std::string> enough;
+            for (const auto& name : ran)
+                if (counter(name, delivered) >= need) enough.push_back(name);
+            if (enough.empty()) {
+                auto most = std::max_element(ran.begin(), ran.end(), [&](const std::string& a, const std::string& b) {
+                    return counter(a, delivered) < counter(b, delivered);
+                });
+                return *most;
+            }
+            ran = enough;
+        }
+        std::string best;
+        for (const auto& name : ran)
+            if (best.empty() || cpu(name) < cpu(best)) best = name;
         return best.empty() ? anchor : best;
+    }
+
+    // After a line: the setup that counted, when the anchor has several, and what each side
+    // delivered, when that decides.
+    std::string setupNote(const AnchorPair& p, const std::string& anchor) const {
+        std::string note = anchor == p.anchor ? "" : "  (" + anchor + ")";
+        if (!p.delivered.empty())
+            note += "  " + p.delivered + " " + format("%.0f", counter(p.subject, p.delivered)) + " / " +
+                    format("%.0f", counter(anchor, p.delivered));
+        return note;
     }
 
 private:

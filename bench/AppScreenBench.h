@@ -4,12 +4,17 @@
 // preferences, Shanghai time, the main run loop reset onto a virtual clock at `clock`, and no log
 // sinks (logging would be timed too). Answers the data folder; main thread. AppScreenWorld holds
 // that environment and the screens' window for a benchmark, and takes both down again.
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+
+#include <benchmark/benchmark.h>
 
 #include "app/DataCenter/ZRDataService.h"
 
@@ -42,6 +47,38 @@ inline std::string startAppScreenBench(const std::string& name, double clock = 1
     phone::Logger::shared().removeAllSinks();
     return root;
 }
+
+// The calling thread's CPU time in milliseconds.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The main thread's CPU time of each frame, tallied: a mean hides the one frame that builds a
+// panel, so the longest frame and the frames over 16 ms are reported beside it. Time a frame
+// between start() and stop(); report() sets the counters "frame_cpu_ms_mean",
+// "frame_cpu_ms_max", "frames_over_16ms_cpu" and "frames".
+struct FrameCpuTally {
+    double totalMs = 0, worstMs = 0;
+    int64_t frames = 0, slow = 0;
+    double startedMs = 0;
+
+    void start() { startedMs = threadCpuMs(); }
+    void stop() { add(threadCpuMs() - startedMs); }
+    void add(double ms) {
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        ++frames;
+        slow += ms > 16 ? 1 : 0;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["frame_cpu_ms_mean"] = totalMs / double(std::max<int64_t>(1, frames));
+        state.counters["frame_cpu_ms_max"] = worstMs;
+        state.counters["frames_over_16ms_cpu"] = double(slow);
+        state.counters["frames"] = double(frames);
+    }
+};
 
 // The environment of startAppScreenBench and, once opened, a key window the size of the screen.
 // Its end drops the window and the UI state, signs the user out, empties the run loop and

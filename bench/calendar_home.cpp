@@ -1,7 +1,8 @@
 // The calendar home with three years of history (about 5,000 check-ins): start-up to the home
 // screen's first frame (goal: under 300 ms), one frame of a month page swipe and of the month to
 // week switch at @2x (goal: every frame under 16 ms), and the timeline scrolled with cell reuse
-// (goal: each frame under 16 ms).
+// (goal: each frame under 16 ms). Each frame's main-thread CPU time is tallied: the longest and
+// the count over 16 ms stand beside the mean ("frame_cpu_ms_max", "frames_over_16ms_cpu").
 #include <benchmark/benchmark.h>
 
 #include "app/DataCenter/ZRDataService.h"
@@ -56,11 +57,19 @@ void BM_MonthPageSwipeFrame(benchmark::State& state) {
     HomeWorld world;
     auto home = world.showHome();
     auto& pager = home->calendarView().calendarContentView();
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
+        // The swipe's start belongs to its first frame.
+        tally.start();
         pager.loadPreviousPageWithAnimation();
-        for (int i = 0; i < 18; ++i) HomeWorld::frame(1.0 / 60);
+        for (int i = 0; i < 18; ++i) {
+            if (i > 0) tally.start();
+            HomeWorld::frame(1.0 / 60);
+            tally.stop();
+        }
     }
     state.SetItemsProcessed(state.iterations() * 18);
+    tally.report(state);
 }
 BENCHMARK(BM_MonthPageSwipeFrame)->Unit(benchmark::kMillisecond);
 
@@ -68,13 +77,20 @@ void BM_MonthWeekSwitchFrame(benchmark::State& state) {
     HomeWorld world;
     auto home = world.showHome();
     uint64_t mode = 0;
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
         mode = 1 - mode;
+        tally.start();
         home->calendarView().setMode(mode);
         home->reloadData();
-        for (int i = 0; i < 12; ++i) HomeWorld::frame(1.0 / 60);
+        for (int i = 0; i < 12; ++i) {
+            if (i > 0) tally.start();
+            HomeWorld::frame(1.0 / 60);
+            tally.stop();
+        }
     }
     state.SetItemsProcessed(state.iterations() * 12);
+    tally.report(state);
 }
 BENCHMARK(BM_MonthWeekSwitchFrame)->Unit(benchmark::kMillisecond);
 
@@ -85,13 +101,17 @@ void BM_TimelineScrollFrame(benchmark::State& state) {
     phone::RunLoop::main().runPending();
     auto& table = timeline->tableView();
     double y = 0;
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
+        tally.start();
         y += 40;
         if (y > table.contentSize().height - table.bounds().height()) y = 0;
         table.setContentOffset(phone::Point(0, y));
         HomeWorld::frame(1.0 / 60);
+        tally.stop();
     }
     state.counters["rows"] = double(timeline->dataSource().size());
+    tally.report(state);
 }
 BENCHMARK(BM_TimelineScrollFrame)->Unit(benchmark::kMillisecond);
 

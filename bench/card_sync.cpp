@@ -1,9 +1,13 @@
 // Synchronising 3, 9 and 30 years of daily check-ins (about 4.7 a day of mixed kinds: 5,100,
 // 15,400 and 51,400) from the API double into an empty user database, and the period query of one
-// month over three years of history. Goals: time linear in the check-ins (see "per_checkin"),
-// 30 years under 1 s, a month query under 5 ms.
+// month over three years of history. Goals: time linear in the check-ins (see the per-check-in
+// counters), 30 years under 1 s of wall time and wall time within 1.5 x the main thread's CPU
+// time (a sync that waits more than it works is felt as one), a month query under 5 ms. The
+// sync's counters give both: "wall_ms" and "cpu_ms" a sync, "wall_us_per_checkin" and
+// "cpu_us_per_checkin", and "wall_over_cpu".
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/Category/ZRDateHelper.h"
@@ -82,20 +86,31 @@ void BM_SynchronizeYears(benchmark::State& state) {
     auto& w = world();
     const int years = static_cast<int>(state.range(0));
     size_t cards = 0;
+    double wall = 0, cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.logInFresh(years);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = zestrel::bench::threadCpuMs();
         ZRCardService::sharedService().synchronize();
         phone::RunLoop::main().runUntil(allWindowsDone, 120);
+        cpu += zestrel::bench::threadCpuMs() - cpu0;
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         cards = ZRDataService::sharedService().database()->objects<ZRCalendarCard>().count();
         state.ResumeTiming();
     }
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["checkins"] = static_cast<double>(cards);
+    state.counters["wall_ms"] = wall / n;
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["wall_over_cpu"] = cpu > 0 ? wall / cpu : 0;
     // Time per check-in: the same figure for every history length when the merge is linear.
-    state.counters["per_checkin"] = benchmark::Counter(
-        static_cast<double>(cards), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (cards > 0) {
+        state.counters["wall_us_per_checkin"] = wall * 1e3 / n / static_cast<double>(cards);
+        state.counters["cpu_us_per_checkin"] = cpu * 1e3 / n / static_cast<double>(cards);
+    }
 }
 BENCHMARK(BM_SynchronizeYears)->Arg(3)->Arg(9)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -2,11 +2,11 @@
 // route to the first frame the engine presents into the screen (the engine started, the scenes,
 // the city map and the route loaded; goal under 300 ms), the first time in a process (cold: each
 // a fresh process of this program, its fonts, pictures and GL programs read and made afresh;
-// the files themselves in the system's cache) and again (warm), one frame of the map being panned with 20
-// companions on it at 750 x 1334 (goal under 8 ms of the main thread's CPU), and the process's
-// resident memory and malloc's bytes in use after ten openings and closings against after one
-// (goal: no higher). Wall and the main thread's CPU time are both given; on a shared machine read
-// the CPU figures.
+// the files themselves in the system's cache; with 5 and with 20 companions) and again (warm),
+// one frame of the map being panned with 20 companions on it at 750 x 1334 (goal under 8 ms of
+// the main thread's CPU), and the process's resident memory and malloc's bytes in use after ten
+// openings and closings against after one (goal: no higher). Wall and the main thread's CPU
+// time are both given; on a shared machine read the CPU figures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <cstdlib>
 #include <string>
 
 #include "app/DataCenter/ZRDataService.h"
@@ -138,8 +139,8 @@ struct GameMapWorld {
 constexpr const char* kColdOpeningFlag = "--cold-opening-child";
 constexpr const char* kColdOpeningMark = "cold opening: ";
 
-int coldOpeningChild() {
-    GameMapWorld w(5);
+int coldOpeningChild(int companions) {
+    GameMapWorld w(companions);
     const double cpu0 = threadCpuSeconds();
     const double wall = w.open();
     const double cpu = threadCpuSeconds() - cpu0;
@@ -148,8 +149,9 @@ int coldOpeningChild() {
     return 0;
 }
 
-// One cold opening in a new process of this program; false when it did not report.
-bool coldOpening(double& wall, double& cpu) {
+// One cold opening with `companions` in a new process of this program; false when it did not
+// report.
+bool coldOpening(int companions, double& wall, double& cpu) {
     int out[2];
     if (pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -158,8 +160,8 @@ bool coldOpening(double& wall, double& cpu) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char self[] = "/proc/self/exe";
-    std::string flag = kColdOpeningFlag;
-    char* argv[] = {self, flag.data(), nullptr};
+    std::string flag = kColdOpeningFlag, count = std::to_string(companions);
+    char* argv[] = {self, flag.data(), count.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -180,7 +182,7 @@ void BM_GameMapColdOpenToFirstFrame(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         double wall = 0, childCpu = 0;
-        if (!coldOpening(wall, childCpu)) {
+        if (!coldOpening(static_cast<int>(state.range(0)), wall, childCpu)) {
             state.SkipWithError("the cold opening's process did not report");
             break;
         }
@@ -189,7 +191,7 @@ void BM_GameMapColdOpenToFirstFrame(benchmark::State& state) {
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations())));
 }
-BENCHMARK(BM_GameMapColdOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GameMapColdOpenToFirstFrame)->Arg(5)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GameMapOpenToFirstFrame(benchmark::State& state) {
     GameMapWorld w(5);
@@ -273,7 +275,7 @@ BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], kColdOpeningFlag) == 0) return coldOpeningChild();
+    if (argc == 3 && std::strcmp(argv[1], kColdOpeningFlag) == 0) return coldOpeningChild(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

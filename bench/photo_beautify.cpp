@@ -6,9 +6,11 @@
 // - skin smoothing (ZRPicBeautifyService::smoothRGBA: both orders of the recursive passes,
 //   averaged) against a minimal hand-written loop of the same recursion on one float picture,
 //   columns gathered into lines (goal <= 1.1; both give the same bytes, which is checked), on
-//   the same team, and beside it OpenCV's bilateralFilter on its own three-channel picture at
-//   the smallest diameter that leaves no more noise on a noisy test patch (goal: faster than
-//   it); CPU time of the whole process for these three, which use threads;
+//   the same team, and beside it OpenCV's recursive edge-preserving filter (edgePreservingFilter,
+//   RECURS_FILTER: the same kind of recursion along rows and columns) on its own three-channel
+//   picture, its sigma_s and sigma_r those whose output comes nearest ours on a crop of the
+//   photo (the difference it reaches is printed; goal: faster than it); CPU time of the whole
+//   process for these three, which use threads;
 // - the whitening curve against a plain 256-entry table lookup (goal <= 1.1).
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/photo/ZRPicBeautifyService.h"
@@ -27,6 +30,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
 
 namespace {
 
@@ -64,7 +68,8 @@ struct Setup {
     std::shared_ptr<const phone::LookupTableFilter> filter;
     std::vector<uint8_t> cubeRgb;  // 64^3 x (r, g, b, unused), red fastest
     int threads = 1;
-    int bilateralDiameter = 0;
+    // The recursive filter's parameters nearest our smoothing.
+    float sigmaS = 0, sigmaR = 0;
 };
 
 Setup& setup() {
@@ -212,10 +217,11 @@ void BM_SmoothLoop(benchmark::State& state) {
     }
 }
 
-// OpenCV's bilateral filter takes three channels: the photo is given to it as RGB, made once
-// outside the timing, and its result is kept in OpenCV's own matrix, reused from round to round.
-void bilateral(const cv::Mat& rgb, cv::Mat& dst, int diameter) {
-    cv::bilateralFilter(rgb, dst, diameter, 30, diameter / 2.0);
+// OpenCV's recursive edge-preserving filter takes three channels: the photo is given to it as
+// RGB, made once outside the timing, and its result is kept in OpenCV's own matrix, reused from
+// round to round.
+void recursiveFilter(const cv::Mat& rgb, cv::Mat& dst, float sigmaS, float sigmaR) {
+    cv::edgePreservingFilter(rgb, dst, cv::RECURS_FILTER, sigmaS, sigmaR);
 }
 
 cv::Mat rgbOf(const Pixels& rgba, int w, int h) {
@@ -230,10 +236,51 @@ void BM_SmoothOpenCV(benchmark::State& state) {
     const cv::Mat rgb = rgbOf(s.photo, kW, kH);
     cv::Mat out;
     for (auto _ : state) {
-        bilateral(rgb, out, s.bilateralDiameter);
+        recursiveFilter(rgb, out, s.sigmaS, s.sigmaR);
         benchmark::DoNotOptimize(out.data);
     }
-    state.counters["diameter"] = s.bilateralDiameter;
+    state.counters["sigma_s"] = s.sigmaS;
+    state.counters["sigma_r"] = s.sigmaR;
+}
+
+// The mean difference, in levels of 255, between an RGB matrix and the red, green and blue of
+// an RGBA picture of the same size.
+double meanDifference(const cv::Mat& rgb, const Pixels& rgba) {
+    double sum = 0;
+    const size_t n = size_t(rgb.rows) * size_t(rgb.cols);
+    const uint8_t* a = rgb.ptr<uint8_t>(0);
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(a[i * 3 + c]) - int(rgba[i * 4 + c]));
+    return sum / double(n * 3);
+}
+
+// The recursive filter's sigma_s and sigma_r whose output on a crop of the photo (its face and a
+// hard edge, at the photo's own scale) comes nearest ours: a coarse grid, then finer ones around
+// the best so far. Answers the difference reached and, for scale, that of the crop left unsmoothed.
+std::pair<double, double> matchRecursiveFilter(Setup& s) {
+    const int cx = 270, cy = 380, cw = 540, ch = 960;
+    Pixels crop(size_t(cw) * ch * 4);
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(&s.photo[(size_t(y + cy) * kW + cx) * 4], size_t(cw) * 4, &crop[size_t(y) * cw * 4]);
+    const cv::Mat rgb = rgbOf(crop, cw, ch);
+    Pixels ours = crop;
+    ZRPicBeautifyService::smoothRGBA(ours.data(), cw, ch, 30, 0.1, s.threads);
+    cv::Mat out;
+    double best = 1e9;
+    auto tryOne = [&](float sigmaS, float sigmaR) {
+        if (sigmaS <= 0 || sigmaS > 200 || sigmaR <= 0 || sigmaR > 1) return;
+        recursiveFilter(rgb, out, sigmaS, sigmaR);
+        const double d = meanDifference(out, ours);
+        if (d < best) best = d, s.sigmaS = sigmaS, s.sigmaR = sigmaR;
+    };
+    for (float sigmaS : {3.f, 6.f, 12.f, 25.f, 50.f, 100.f, 200.f})
+        for (float sigmaR : {0.03f, 0.06f, 0.12f, 0.25f, 0.5f, 1.f}) tryOne(sigmaS, sigmaR);
+    for (const float step : {1.6f, 1.25f, 1.1f}) {
+        const float s0 = s.sigmaS, r0 = s.sigmaR;
+        for (float ks : {1 / step, 1 / std::sqrt(step), 1.f, std::sqrt(step), step})
+            for (float kr : {1 / step, 1 / std::sqrt(step), 1.f, std::sqrt(step), step}) tryOne(s0 * ks, r0 * kr);
+    }
+    return {best, meanDifference(rgb, ours)};
 }
 
 // --- whitening --------------------------------------------------------------------------------
@@ -263,17 +310,6 @@ void BM_WhitenTable(benchmark::State& state) {
     }
 }
 
-// Noise left on a flat noisy patch: the standard deviation of its red channel.
-double leftoverNoise(const Pixels& px, int w, int h) {
-    double sum = 0, sq = 0;
-    for (int i = 0; i < w * h; ++i) {
-        sum += px[size_t(i) * 4];
-        sq += double(px[size_t(i) * 4]) * px[size_t(i) * 4];
-    }
-    const double mean = sum / (w * h);
-    return std::sqrt(sq / (w * h) - mean * mean);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,27 +336,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // A flat noisy patch: the smallest diameter whose noise is no more than ours.
+    // The recursive filter set as near our smoothing as it comes; "matches" only when it does.
     {
-        const int pw = 200, ph = 200;
-        Pixels flat(size_t(pw) * ph * 4);
-        std::mt19937 rng(3);
-        std::normal_distribution<float> noise(0.f, 16.f);
-        for (size_t i = 0; i < flat.size(); ++i) flat[i] = i % 4 == 3 ? 255 : uint8_t(std::clamp(128.f + noise(rng), 0.f, 255.f));
-        Pixels ours = flat;
-        ZRPicBeautifyService::smoothRGBA(ours.data(), pw, ph, 30, 0.1, 1);
-        const double target = leftoverNoise(ours, pw, ph);
-        for (int d = 3; d <= 41 && !s.bilateralDiameter; d += 2) {
-            cv::Mat out;
-            bilateral(rgbOf(flat, pw, ph), out, d);
-            cv::Mat back;
-            cv::cvtColor(out, back, cv::COLOR_RGB2RGBA);
-            if (leftoverNoise(Pixels(back.data, back.data + size_t(pw) * ph * 4), pw, ph) <= target)
-                s.bilateralDiameter = d;
-        }
-        if (!s.bilateralDiameter) s.bilateralDiameter = 41;
-        std::printf("noise left on a flat patch of sd 16: ours %.2f; bilateral diameter %d matches it\n", target,
-                    s.bilateralDiameter);
+        cv::setNumThreads(s.threads);
+        const auto [reached, untouched] = matchRecursiveFilter(s);
+        constexpr double kMatch = 1.0;  // levels of 255: below what the eye tells apart
+        std::printf("OpenCV's recursive filter nearest our smoothing: sigma_s %.2f, sigma_r %.3f, a mean difference "
+                    "of %.2f levels of 255 (the photo unsmoothed: %.2f); %s\n",
+                    double(s.sigmaS), double(s.sigmaR), reached, untouched,
+                    reached <= kMatch ? "it matches ours" : "it does not match ours, the ratio compares near work only");
     }
 
     const std::string team = "/threads:" + std::to_string(s.threads);
@@ -335,7 +359,7 @@ int main(int argc, char** argv) {
         {"LutOurs/15", "LutLoop/15", "filter at 1.5 / hand-written loop (goal <= 1.1)"},
         {"SmoothOurs" + team, "SmoothLoop" + team, "smoothing / hand-written recursion (goal <= 1.1)"},
         {"WhitenOurs", "WhitenTable", "whitening / 256-entry table (goal <= 1.1)"},
-        {"SmoothOurs" + team, "SmoothOpenCV" + team, "smoothing / OpenCV bilateralFilter (goal < 1)"},
+        {"SmoothOurs" + team, "SmoothOpenCV" + team, "smoothing / OpenCV recursive edge-preserving filter (goal < 1)"},
     };
     benchmark::RegisterBenchmark(("SmoothOpenCV" + team).c_str(), BM_SmoothOpenCV)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WhitenOurs", BM_WhitenOurs)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,10 @@
 // time per frame (goal: every frame under 16 ms), and the frames shown without their pictures.
 // The anchor does the same by hand: libjpeg-turbo shrinking each photo by 8 while it decodes on a
 // pool of threads, cairo scaling it to the cell's pixels, and the main thread painting the visible
-// cells (or grey ones) into a 750 x 1334 bitmap each frame; its fastest pool size counts.
+// cells (or grey ones) into a 750 x 1334 bitmap each frame. A pool that delivers fewer pictures
+// paints fewer and so spends less of the main thread: the pool sizes are compared at equal
+// pictures delivered ("pictures", the cells shown with their picture over all frames), the
+// fastest of those that show at least as many as ours counting.
 //
 //   bench_photo_grid_scroll [--benchmark_repetitions=N]   ZESTREL_BENCH_PHOTOS=2000 (photos)
 #include <benchmark/benchmark.h>
@@ -94,13 +97,14 @@ bool makeGridLibrary(int count) {
 
 struct FrameTally {
     double worstCpu = 0, totalCpu = 0;
-    int64_t frames = 0, slow = 0, bare = 0;
-    void add(double cpu, bool allShown) {
+    int64_t frames = 0, slow = 0, bare = 0, pictures = 0;
+    void add(double cpu, bool allShown, int shown) {
         worstCpu = std::max(worstCpu, cpu);
         totalCpu += cpu;
         ++frames;
         slow += cpu > 16 ? 1 : 0;
         bare += allShown ? 0 : 1;
+        pictures += shown;
     }
     void report(benchmark::State& state, int iterations) const {
         state.counters[zestrel::bench::kCpuCounter] = benchmark::Counter(totalCpu / 1000 / std::max(1, iterations));
@@ -109,6 +113,7 @@ struct FrameTally {
         state.counters["frame_cpu_ms_max"] = worstCpu;
         state.counters["frames_over_16ms_cpu"] = double(slow);
         state.counters["frames_missing_pictures"] = double(bare);
+        state.counters["pictures"] = double(pictures) / std::max(1, iterations);
     }
 };
 
@@ -145,9 +150,14 @@ void BM_PickerGridScroll(benchmark::State& state) {
             zestrel::bench::AppScreenWorld::frame(kFrame);
             benchmark::DoNotOptimize(phone::Window::renderScreen(2));
             bool allShown = true;
+            int shown = 0;
             for (auto& c : cv.visibleCells())
-                if (auto* cell = dynamic_cast<TZAssetCell*>(c.get())) allShown = allShown && cell->imageView()->image();
-            tally.add(gridThreadCpuMs() - cpu0, allShown);
+                if (auto* cell = dynamic_cast<TZAssetCell*>(c.get())) {
+                    const bool has = cell->imageView()->image() != nullptr;
+                    allShown = allShown && has;
+                    shown += has ? 1 : 0;
+                }
+            tally.add(gridThreadCpuMs() - cpu0, allShown, shown);
             gridPace(start);
             if (y <= 0) break;
         }
@@ -308,6 +318,7 @@ void BM_AnchorGridScroll(benchmark::State& state) {
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_paint(cr);
             bool allShown = true;
+            int shown = 0;
             for (int i = first; i <= last; ++i) {
                 const double x = 1 + (i % 4) * step, cy = top + (i / 4) * (edge + 1) - y;
                 cairo_surface_t* thumb = pool.take(i);
@@ -319,6 +330,7 @@ void BM_AnchorGridScroll(benchmark::State& state) {
                     cairo_fill(cr);
                     continue;
                 }
+                ++shown;
                 cairo_save(cr);
                 cairo_translate(cr, x, cy);
                 cairo_scale(cr, 0.5, 0.5);
@@ -332,7 +344,7 @@ void BM_AnchorGridScroll(benchmark::State& state) {
             cairo_fill(cr);
             cairo_destroy(cr);
             cairo_surface_flush(screen);
-            tally.add(gridThreadCpuMs() - cpu0, allShown);
+            tally.add(gridThreadCpuMs() - cpu0, allShown, shown);
             gridPace(start);
             if (y <= 0) break;
         }
@@ -360,5 +372,5 @@ int main(int argc, char** argv) {
         anchors += (anchors.empty() ? "" : "|") + std::string("AnchorGridScroll/") + std::to_string(threads);
     }
     return zestrel::bench::runAnchored(argc, argv, "the picker grid scrolled end to end at @2x, main-thread CPU, ours / by hand",
-                                       {{"PickerGridScroll", anchors, std::to_string(count) + " photos of 12 MP, 60 points a frame"}});
+                                       {{"PickerGridScroll", anchors, std::to_string(count) + " photos of 12 MP, 60 points a frame", "pictures"}});
 }

@@ -263,23 +263,25 @@ void BM_CropWholeViewBefore(benchmark::State& state) {
     }
 }
 
+// A picture's pixels as a cairo surface.
+cairo_surface_t* surfaceOf(const phone::ImagePtr& photo) {
+    const int pw = photo->pixelWidth(), ph = photo->pixelHeight();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const phone::Color c = photo->pixelColor(x, y);
+            uint32_t* px = reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + x;
+            *px = 0xff000000u | (uint32_t(c.red * 255) << 16) | (uint32_t(c.green * 255) << 8) | uint32_t(c.blue * 255);
+        }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 // The photo's pixels as a cairo surface, made once outside the timing.
 cairo_surface_t* cropPhotoSurface() {
-    static cairo_surface_t* src = [] {
-        const phone::ImagePtr& photo = cropPhoto();
-        const int pw = photo->pixelWidth(), ph = photo->pixelHeight();
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) {
-                const phone::Color c = photo->pixelColor(x, y);
-                uint32_t* px = reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + x;
-                *px = 0xff000000u | (uint32_t(c.red * 255) << 16) | (uint32_t(c.green * 255) << 8) | uint32_t(c.blue * 255);
-            }
-        cairo_surface_mark_dirty(s);
-        return s;
-    }();
+    static cairo_surface_t* src = surfaceOf(cropPhoto());
     return src;
 }
 
@@ -303,6 +305,33 @@ void BM_CairoCropScale(benchmark::State& state) {
     }
 }
 
+// cairo by hand doing what CropCut does: the screen's copy of the photo, made once before the
+// loop as the screen makes it, painted scaled where the view shows it into the 750 x 750 square.
+void BM_CairoCropFromCopy(benchmark::State& state) {
+    if (!cropPhoto()) return state.SkipWithError("the photo does not decode");
+    CropScreen s = cropScreen();
+    ZRCropSquare::showPhoto(*s.photoView, cropPhoto(), true);
+    const phone::ImagePtr copy = s.photoView->image();
+    if (!copy) return state.SkipWithError("no screen copy");
+    cairo_surface_t* src = surfaceOf(copy);
+    const phone::Rect shown = s.photoView->frame();
+    const double kx = 2 * shown.width() / copy->pixelWidth(), ky = 2 * shown.height() / copy->pixelHeight();
+    for (auto _ : state) {
+        cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 750);
+        cairo_t* cr = cairo_create(dst);
+        cairo_translate(cr, 2 * (shown.minX() - s.square.minX()), 2 * (shown.minY() - s.square.minY()));
+        cairo_scale(cr, kx, ky);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dst);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(dst));
+        cairo_surface_destroy(dst);
+    }
+    cairo_surface_destroy(src);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,9 +353,11 @@ int main(int argc, char** argv) {
                          std::to_string(count) + " photos of 12 MP, " + std::to_string(threads) + (threads == 1 ? " thread" : " threads")});
     }
     for (auto [name, fn] : {std::pair{"CropCut", BM_CropCut}, std::pair{"CropShowAndCut", BM_CropShowAndCut},
-                            std::pair{"CropWholeViewBefore", BM_CropWholeViewBefore}, std::pair{"CairoCropScale", BM_CairoCropScale}})
+                            std::pair{"CropWholeViewBefore", BM_CropWholeViewBefore}, std::pair{"CairoCropScale", BM_CairoCropScale},
+                            std::pair{"CairoCropFromCopy", BM_CairoCropFromCopy}})
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-    pairs.push_back({"CropCut", "CairoCropScale", "4000 x 3000 photo cut to the 750 square, its screen copy shown"});
+    // Cut from the copy on show, both sides: the copy is made once, before the loop, on each.
+    pairs.push_back({"CropCut", "CairoCropFromCopy", "4000 x 3000 photo cut to the 750 square from its screen copy"});
     pairs.push_back({"CropShowAndCut", "CairoCropScale", "the same with the copy made first"});
     pairs.push_back({"CropWholeViewBefore", "CairoCropScale", "the same from the whole view drawn from the photo (before)"});
     const int rc = zestrel::bench::runAnchored(argc, argv, "grid thumbnails of 12 MP photos, ours / vipsthumbnail (goal <= 1); the crop, ours / cairo by hand",

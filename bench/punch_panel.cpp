@@ -1,6 +1,9 @@
 // The punch panel at 60 fps: one frame of its opening animation and of the value keypad,
 // rendered at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
-// with 40 cards (goal: under 5 ms).
+// with 40 cards (goal: under 5 ms). Each frame's main-thread CPU time is tallied: the longest
+// (the frame that builds the panel) and the count over 16 ms stand beside the mean
+// ("frame_cpu_ms_max", "frames_over_16ms_cpu"); the process's very first panel frame, which
+// loads the fonts, is "cold_first_frame_cpu_ms".
 #include <benchmark/benchmark.h>
 
 #include "app/DataCenter/ZRDataService.h"
@@ -54,9 +57,21 @@ struct PunchWorld : zestrel::bench::AppScreenWorld {
 // One frame of the opening fan (springs, labels sliding in, blur growing), re-opened as it ends.
 void BM_PunchPanelOpeningFrame(benchmark::State& state) {
     PunchWorld world(12);
+    // The process's first panel loads its fonts and pictures (the app's home screen has them
+    // loaded before any check-in): its first frame is reported apart, and the panel opened anew.
     auto panel = world.open();
+    zestrel::bench::FrameCpuTally cold;
+    cold.start();
+    PunchWorld::frame();
+    benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+    cold.stop();
+    panel->removeFromSuperview();
+    panel = world.open();
     int frames = 0;
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
+        // The re-opening is the work of the frame that shows the new panel.
+        tally.start();
         if (++frames > 30) {
             panel->removeFromSuperview();
             panel = world.open();
@@ -64,7 +79,10 @@ void BM_PunchPanelOpeningFrame(benchmark::State& state) {
         }
         PunchWorld::frame();
         benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+        tally.stop();
     }
+    tally.report(state);
+    state.counters["cold_first_frame_cpu_ms"] = cold.worstMs;
 }
 BENCHMARK(BM_PunchPanelOpeningFrame)->Unit(benchmark::kMillisecond);
 
@@ -79,11 +97,15 @@ void BM_ValueKeypadFrame(benchmark::State& state) {
     phone::RunLoop::main().advance(1);
     auto* entry = dynamic_cast<ZRPunchCardDetailView*>(panel->subviews().back().get());
     int typed = 0;
+    zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
+        tally.start();
         entry->buttonClick(*entry->key(++typed % 4 ? "3" : "del"));
         PunchWorld::frame();
         benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+        tally.stop();
     }
+    tally.report(state);
 }
 BENCHMARK(BM_ValueKeypadFrame)->Unit(benchmark::kMillisecond);
 

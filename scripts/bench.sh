@@ -2,7 +2,12 @@
 # The figure command: installs the benchmarks' packages, builds every benchmark that has an
 # anchor (the same work done the plain way), runs each of them several times, interleaved, pinned
 # to a fixed set of cores where the machine has them, and writes the table of medians and ranges,
-# with the date, the machine and its load, into docs/benchmarks.md.
+# with the date, the machine and its load, into docs/benchmarks.md. Beside the anchored rows it
+# runs the "felt" programs (what a user sees: the map's pan frame and cold opening, the longest
+# frames of the lists, the check-in and the home screen, the sync's wall and CPU time) and the
+# memory scripts (bench/demo_memory.sh, bench/host_memory.sh: peak resident sizes over the GL
+# floor), so that the table is the one place the figures come from. A row whose runs spread by
+# more than 10 % (largest over smallest) is marked noisy.
 #
 #   scripts/bench.sh [--runs N] [--repetitions N] [--only REGEX] [--out FILE]
 #
@@ -10,7 +15,8 @@
 #                    another order, so that a slow spell of the machine falls on all of them
 #   --repetitions N  each run's interleaved repetitions of every subject and anchor (default 5);
 #                    a run's ratio is taken from the medians of its repetitions
-#   --only REGEX     only the programs whose name (quillon_http, store_vs_sqlite, ...) matches
+#   --only REGEX     only the programs whose name (quillon_http, store_vs_sqlite, card_sync,
+#                    demo_memory, ...) matches
 #   --out FILE       where the table goes (default docs/benchmarks.md)
 #
 # `--runs 2 --repetitions 3` gives a quick table. ZESTREL_BENCH_CPUS sets the cores to pin to
@@ -29,7 +35,7 @@ while [ $# -gt 0 ]; do
     --repetitions) reps="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -59,11 +65,29 @@ for src in "$root"/bench/*.cpp; do
   fi
   programs+=("$name")
 done
-if [ ${#programs[@]} -eq 0 ]; then
-  echo "bench.sh: no anchored benchmark to run" >&2
+# The felt programs (no anchor: their figures stand for themselves against their goals) and the
+# memory scripts, with the targets each needs.
+felt=()
+for name in game_map social_lists punch_panel calendar_home card_sync; do
+  if [ -n "$only" ] && ! [[ "$name" =~ $only ]]; then continue; fi
+  if ! ninja -C "$build" -t query "bench_$name" >/dev/null 2>&1; then
+    echo "bench.sh: bench_$name is not configured" >&2
+    continue
+  fi
+  felt+=("$name")
+done
+memory=()
+for name in demo_memory host_memory; do
+  if [ -n "$only" ] && ! [[ "$name" =~ $only ]]; then continue; fi
+  memory+=("$name")
+done
+if [ ${#programs[@]} -eq 0 ] && [ ${#felt[@]} -eq 0 ] && [ ${#memory[@]} -eq 0 ]; then
+  echo "bench.sh: no benchmark to run" >&2
   exit 2
 fi
-cmake --build "$build" -j "${ZESTREL_BUILD_JOBS:-$(nproc)}" --target "${programs[@]/#/bench_}"
+targets=("${programs[@]/#/bench_}" "${felt[@]/#/bench_}")
+if [ ${#memory[@]} -gt 0 ]; then targets+=(bench_gl_floor quillon-demo zestrel api-double); fi
+cmake --build "$build" -j "${ZESTREL_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Pinned to cores 1..8 (core 0 is where the system's interrupts and most other work land), or all
 # but core 0 on a smaller machine; a machine of one core runs unpinned.
@@ -81,18 +105,47 @@ if [ "$cpus" != "none" ] && command -v taskset >/dev/null; then pin=(taskset -c 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 started="$(date -u '+%Y-%m-%d %H:%M UTC')"
+# What a felt program runs: its felt benchmarks only (the rest of it is for reading by hand).
+felt_filter() {
+  case "$1" in
+    game_map) echo 'BM_GameMapColdOpenToFirstFrame/20|BM_GameMapPanFrame20Companions|BM_GameMapMemoryAfterTenOpenings' ;;
+    social_lists) echo 'BM_FriendsListPagedScrollFrame' ;;
+    punch_panel) echo 'BM_PunchPanelOpeningFrame|BM_ValueKeypadFrame' ;;
+    calendar_home) echo 'BM_MonthPageSwipeFrame|BM_MonthWeekSwitchFrame|BM_TimelineScrollFrame' ;;
+    card_sync) echo 'BM_SynchronizeYears/(9|30)' ;;
+  esac
+}
+
 failed=()
-count=${#programs[@]}
+all=("${programs[@]}" "${felt[@]}" "${memory[@]}")
+count=${#all[@]}
 for ((round = 0; round < runs; ++round)); do
   for ((i = 0; i < count; ++i)); do
-    name="${programs[$(((i + round) % count))]}"
+    name="${all[$(((i + round) % count))]}"
     echo "bench.sh: round $((round + 1))/$runs: $name" >&2
     read -r load _ < /proc/loadavg
     echo "$load" >> "$work/loads"
+    log="$work/$name.$round.log"
+    case " ${memory[*]} " in
+      *" $name "*)
+        # The memory scripts take the whole machine's view of one process at a time: one pass a
+        # round, their lines ("name  123.4 MiB") kept.
+        if ! (cd "$build" && "${pin[@]}" bash "$root/bench/$name.sh" "$build" > "$work/$name.$round.txt" 2> "$log"); then
+          echo "bench.sh: $name failed in round $((round + 1)); its output:" >&2
+          tail -20 "$log" >&2
+          failed+=("$name")
+        fi
+        continue ;;
+    esac
+    extra=()
+    case " ${felt[*]} " in
+      *" $name "*) extra=(--benchmark_filter="$(felt_filter "$name")" --benchmark_out="$work/$name.$round.json"
+                          --benchmark_out_format=json) ;;
+    esac
     if ! (cd "$build" && ZESTREL_BENCH_SUMMARY="$work/$name.$round.tsv" "${pin[@]}" "bench/bench_$name" \
-          --benchmark_repetitions="$reps" > "$work/$name.$round.log" 2>&1); then
+          --benchmark_repetitions="$reps" "${extra[@]}" > "$log" 2>&1); then
       echo "bench.sh: bench_$name failed in round $((round + 1)); its output:" >&2
-      tail -20 "$work/$name.$round.log" >&2
+      tail -20 "$log" >&2
       failed+=("$name")
     fi
   done
@@ -103,12 +156,13 @@ echo "$load" >> "$work/loads"
 commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
 if [ -n "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]; then commit="$commit (with changes)"; fi
 model="$(sed -n 's/^model name\s*:\s*//p' /proc/cpuinfo | head -1)"
-memory="$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)"
-python3 - "$work" "$out" "$runs" "$reps" "$started" "$commit" "$cores" "${model:-unknown}" "$memory" "$cpus" \
-  "${failed[*]:-}" "${programs[@]}" <<'EOF'
-import os, statistics, sys
+memory_total="$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)"
+python3 - "$work" "$out" "$runs" "$reps" "$started" "$commit" "$cores" "${model:-unknown}" "$memory_total" "$cpus" \
+  "${failed[*]:-}" "${felt[*]:-}" "${memory[*]:-}" "${programs[@]}" <<'EOF'
+import json, os, re, statistics, sys
 
-work, out, runs, reps, started, commit, cores, model, memory, cpus, failed, *programs = sys.argv[1:]
+work, out, runs, reps, started, commit, cores, model, memory, cpus, failed, felt, memscripts, *programs = sys.argv[1:]
+felt, memscripts = felt.split(), memscripts.split()
 loads = [float(x) for x in open(os.path.join(work, "loads")).read().split()]
 
 def median(v):
@@ -125,6 +179,16 @@ def ratio(v):
     if not v: return "–"
     if len(v) == 1: return "%.3f" % v[0]
     return "%.3f (%.3f–%.3f)" % (median(v), v[0], v[-1])
+
+# The spread of a row's runs, largest over smallest; over 10 % the row is noisy: its figure moves
+# more between runs of the same command than most changes it would be read for.
+NOISY = 1.10
+def spread(v):
+    v = sorted(x for x in v if x is not None)
+    if len(v) < 2: return "–"
+    if v[0] <= 0: return "–" if v[-1] <= 0 else "**noisy**"
+    k = v[-1] / v[0]
+    return ("**noisy** (%.2f)" % k) if k > NOISY else "%.2f" % k
 
 rows, notes = [], []
 for name in programs:
@@ -144,32 +208,175 @@ for name in programs:
     if not pairs:
         notes.append("`%s` gave no figures (see its output: it failed or skipped every pair)" % name)
     for what, p in pairs.items():
-        rows.append("| `%s` | %s | %s | %s | %s | %s | %d |" % (
+        rows.append("| `%s` | %s | %s | %s | %s | %s | %d | %s |" % (
             name, what.replace("|", "\\|"), duration(median(p["sc"])), duration(median(p["ac"])),
-            ratio(p["rc"]), ratio(p["rw"]), len(p["rw"])))
+            ratio(p["rc"]), ratio(p["rw"]), len(p["rw"]), spread(p["rc"])))
 
+# The felt rows: (program, benchmark, field of its JSON output, what, unit, goal). A benchmark is
+# its run name or the start of it ("BM_SynchronizeYears/9" is "BM_SynchronizeYears/9/iterations:3/
+# real_time"); a field is "real_time" (wall, in ms) or one of its counters.
+FELT = [
+    ("game_map", "BM_GameMapPanFrame20Companions", "real_time", "map pan frame, 20 companions: wall", "ms", "< 16 ms"),
+    ("game_map", "BM_GameMapPanFrame20Companions", "cpu_ms", "map pan frame, 20 companions: main-thread CPU", "ms", "< 8 ms"),
+    ("game_map", "BM_GameMapColdOpenToFirstFrame/20", "real_time", "map cold opening, 20 companions: wall", "ms", "< 300 ms"),
+    ("game_map", "BM_GameMapColdOpenToFirstFrame/20", "cpu_ms", "map cold opening, 20 companions: main-thread CPU", "ms", "< 300 ms"),
+    ("game_map", "BM_GameMapMemoryAfterTenOpenings", "growth_KiB", "map: resident growth, ten openings after one", "KiB", "≤ 0"),
+    ("social_lists", "BM_FriendsListPagedScrollFrame", "frame_cpu_ms_max", "5,000-friend list: longest frame, CPU", "ms", "< 16 ms"),
+    ("social_lists", "BM_FriendsListPagedScrollFrame", "frames_over_16ms_cpu", "5,000-friend list: frames over 16 ms", "", "0"),
+    ("punch_panel", "BM_PunchPanelOpeningFrame", "frame_cpu_ms_max", "check-in: punch panel opening, longest frame, CPU", "ms", "< 16 ms"),
+    ("punch_panel", "BM_PunchPanelOpeningFrame", "frame_cpu_ms_mean", "check-in: punch panel opening, mean frame, CPU", "ms", "< 16 ms"),
+    ("punch_panel", "BM_PunchPanelOpeningFrame", "frames_over_16ms_cpu", "check-in: punch panel opening, frames over 16 ms", "", "0"),
+    ("punch_panel", "BM_PunchPanelOpeningFrame", "cold_first_frame_cpu_ms", "check-in: the process's first panel frame (fonts loaded), CPU", "ms", "–"),
+    ("punch_panel", "BM_ValueKeypadFrame", "frame_cpu_ms_max", "check-in: value keypad, longest frame, CPU", "ms", "< 16 ms"),
+    ("punch_panel", "BM_ValueKeypadFrame", "frames_over_16ms_cpu", "check-in: value keypad, frames over 16 ms", "", "0"),
+    ("calendar_home", "BM_MonthPageSwipeFrame", "frame_cpu_ms_max", "home: month page swipe, longest frame, CPU", "ms", "< 16 ms"),
+    ("calendar_home", "BM_MonthWeekSwitchFrame", "frame_cpu_ms_max", "home: month/week switch, longest frame, CPU", "ms", "< 16 ms"),
+    ("calendar_home", "BM_TimelineScrollFrame", "frame_cpu_ms_max", "timeline scroll: longest frame, CPU", "ms", "< 16 ms"),
+    ("card_sync", "BM_SynchronizeYears/9", "wall_ms", "sync of 9 years: wall", "ms", "≤ 1.5 × CPU"),
+    ("card_sync", "BM_SynchronizeYears/9", "cpu_ms", "sync of 9 years: main-thread CPU", "ms", "–"),
+    ("card_sync", "BM_SynchronizeYears/30", "wall_ms", "sync of 30 years: wall", "ms", "< 1,000 ms, ≤ 1.5 × CPU"),
+    ("card_sync", "BM_SynchronizeYears/30", "cpu_ms", "sync of 30 years: main-thread CPU", "ms", "–"),
+    ("card_sync", "BM_SynchronizeYears/30", "wall_over_cpu", "sync of 30 years: wall over CPU", "", "≤ 1.5"),
+]
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+def felt_runs(name):
+    """Each round's benchmarks of a felt program: {run name: [its repetitions' entries]}."""
+    out = []
+    for round in range(int(runs)):
+        path = os.path.join(work, "%s.%d.json" % (name, round))
+        if not os.path.exists(path): continue
+        try:
+            data = json.load(open(path))
+        except ValueError:
+            continue
+        by = {}
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") != "iteration" or b.get("error_occurred"): continue
+            by.setdefault(b.get("run_name", b.get("name")), []).append(b)
+        out.append(by)
+    return out
+
+def value(entry, field):
+    if field == "real_time":
+        return entry["real_time"] * TO_MS.get(entry.get("time_unit", "ns"), 1e-6)
+    v = entry.get(field)
+    return float(v) if isinstance(v, (int, float)) else None
+
+def figure(v, unit):
+    if v is None: return "–"
+    text = ("%.0f" % v) if abs(v) >= 100 or unit == "" and float(v).is_integer() else ("%.2f" % v)
+    return text + (" " + unit if unit else "")
+
+def span(v, unit):
+    v = sorted(v)
+    if len(v) < 2: return "–"
+    return "%s–%s" % (figure(v[0], ""), figure(v[-1], unit))
+
+felt_rows = []
+for name in felt:
+    rounds = felt_runs(name)
+    if not rounds:
+        notes.append("`%s` gave no figures (see its output: it failed)" % name)
+        continue
+    for program, bench, field, what, unit, goal in FELT:
+        if program != name: continue
+        per_run = []
+        for by in rounds:
+            entries = [e for key, es in by.items() if key == bench or key.startswith(bench + "/") for e in es]
+            vals = [x for x in (value(e, field) for e in entries) if x is not None]
+            if vals: per_run.append(median(vals))
+        if not per_run: continue
+        felt_rows.append("| `%s` | %s | %s | %s | %d | %s | %s |" % (
+            name, what, figure(median(per_run), unit), span(per_run, unit), len(per_run), spread(per_run), goal))
+
+# The memory scripts' lines: "name   123.4 MiB" a process; the GL floor's line is "(GL floor)".
+def memory_runs(name):
+    out = []
+    for round in range(int(runs)):
+        path = os.path.join(work, "%s.%d.txt" % (name, round))
+        if not os.path.exists(path): continue
+        got = {}
+        for line in open(path):
+            m = re.match(r"^(.*?)\s+([0-9.]+) MiB\s*$", line.rstrip("\n"))
+            if m: got[m.group(1).strip()] = float(m.group(2))
+        out.append(got)
+    return out
+
+memory_rows = []
+demo = memory_runs("demo_memory") if "demo_memory" in memscripts else []
+host = memory_runs("host_memory") if "host_memory" in memscripts else []
+floors = [r.get("(GL floor)") for r in demo]
+def memory_row(program, what, per_run, goal):
+    per_run = [x for x in per_run if x is not None]
+    if not per_run: return
+    memory_rows.append("| `%s` | %s | %s | %s | %d | %s | %s |" % (
+        program, what, figure(median(per_run), "MiB"), span(per_run, "MiB"), len(per_run), spread(per_run), goal))
+if demo:
+    memory_row("demo_memory", "the GL floor (the project's GL set-up alone)", floors, "–")
+    scenes = [k for k in demo[0] if k != "(GL floor)"]
+    for scene in scenes:
+        over = [r[scene] - f for r, f in zip(demo, floors) if scene in r and f is not None]
+        memory_row("demo_memory", "demo scene `%s` over the floor" % scene, over, "≤ 10 MiB")
+# The host's scenarios as they are (most draw no GL), the game map's over the floor as well.
+for scenario in (host[0] if host else {}):
+    memory_row("host_memory", "host `%s`: peak resident" % scenario, [r.get(scenario) for r in host], "–")
+    if scenario == "game-map" and floors and all(f is not None for f in floors):
+        over = [r[scenario] - f for r, f in zip(host, floors) if scenario in r]
+        memory_row("host_memory", "host `%s` over the floor" % scenario, over, "≤ 60 MiB")
+for name, got in (("demo_memory", demo), ("host_memory", host)):
+    if name in memscripts and not any(got):
+        notes.append("`%s` gave no figures (see its output: it failed)" % name)
+
+pinned = 0
+if cpus != "none":
+    for part in cpus.split(","):
+        lo, _, hi = part.partition("-")
+        pinned += (int(hi) - int(lo) + 1) if hi else 1
 lines = [
     "# Benchmarks",
     "",
     "Made by `scripts/bench.sh --runs %s --repetitions %s`; run it again to remake this file." % (runs, reps),
-    "Each row is a subject beside its anchor, the same work done the plain way in its own fastest",
-    "setup. A run takes each side's median over its interleaved repetitions; the ratio is subject",
-    "over anchor (below 1: the subject is faster), given as the median over the runs with their",
-    "range. On a shared machine compare the ratios, not the times.",
+    "The first table sets each subject beside its anchor, the same work done the plain way in its own",
+    "fastest setup. A run takes each side's median over its interleaved repetitions; the ratio is",
+    "subject over anchor (below 1: the subject is faster), given as the median over the runs with",
+    "their range. On a shared machine compare the ratios, not the times. The second table holds the",
+    "figures a user feels, against their goals, and the third the memory over the GL floor: each",
+    "the median over the runs of a run's median over its repetitions (the memory scripts: one",
+    "pass a run). Spread is a row's largest run over its smallest; a row over %d %% is noisy." % int((NOISY - 1) * 100 + 0.5),
     "",
     "- date: %s, commit %s" % (started, commit),
-    "- machine: %s cores (%s), %s of memory; programs pinned to cores %s" % (cores, model, memory, cpus if cpus != "none" else "none (unpinned)"),
+    "- runs: %s of every program, in rounds, each round in another order; repetitions: %s a run" % (runs, reps),
+    "- cores: %s on the machine (%s), %s of memory; programs pinned to %s" % (
+        cores, model, memory, ("%d cores (%s)" % (pinned, cpus)) if cpus != "none" else "none (unpinned)"),
     "- load average (1 min) over the runs: %.1f at the start, %.1f at the end, %.1f–%.1f between" % (loads[0], loads[-1], min(loads), max(loads)),
-    "- %s run%s of every program in rounds, each round in another order; %s repetition%s a run" % (
-        runs, "" if runs == "1" else "s", reps, "" if reps == "1" else "s"),
     "",
-    "| program | what | subject CPU | anchor CPU | CPU ratio | wall ratio | runs |",
-    "|---|---|---|---|---|---|---|",
-] + rows
+]
+if rows:
+    lines += [
+        "| program | what | subject CPU | anchor CPU | CPU ratio | wall ratio | runs | spread |",
+        "|---|---|---|---|---|---|---|---|",
+    ] + rows + [""]
+if felt_rows:
+    lines += [
+        "## What a user feels",
+        "",
+        "| program | what | median | range | runs | spread | goal |",
+        "|---|---|---|---|---|---|---|",
+    ] + felt_rows + [""]
+if memory_rows:
+    lines += [
+        "## Memory",
+        "",
+        "| program | what | median | range | runs | spread | goal |",
+        "|---|---|---|---|---|---|---|",
+    ] + memory_rows + [""]
 if failed.strip():
     notes.append("failed in some round: " + ", ".join("`%s`" % n for n in sorted(set(failed.split()))))
 if notes:
-    lines += [""] + ["- " + n for n in notes]
+    lines += ["- " + n for n in notes] + [""]
+while lines and lines[-1] == "": lines.pop()
+rows = rows + felt_rows + memory_rows
 os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
 tmp = out + ".tmp"
 with open(tmp, "w") as f:

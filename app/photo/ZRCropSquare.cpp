@@ -114,7 +114,8 @@ phone::ImagePtr renderSquare(phone::View& view, const phone::Rect& square) {
     if (!ctx) return nullptr;
     ctx->translate(-square.minX(), -square.minY());
     view.drawViewHierarchy(*ctx);
-    phone::ImagePtr picture = ctx->makeImage();
+    // The context ends here: its bitmap becomes the picture, not a copy of it.
+    phone::ImagePtr picture = ctx->takeImage();
     return picture ? picture->withScale(1.0) : nullptr;
 }
 

@@ -3,7 +3,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "phone/foundation/Error.h"
@@ -650,22 +653,48 @@ void GraphicsContext::drawText(const AttributedString& text, Point topLeft) {
 
 std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect) const { return backdropImage(rect, 0); }
 
-std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect, double pixelScale) const {
-    // The rect's corners in device space (the pixel grid of the bitmap).
+namespace {
+
+// The bounding box of a user-space rect in device pixels (the bitmap's grid), cut to the bitmap:
+// x0, y0, x1, y1; empty when x1 <= x0 or y1 <= y0.
+std::array<int, 4> deviceBox(cairo_t* cr, const Rect& rect, int width, int height) {
     double xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
     double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (int i = 0; i < 4; ++i) {
-        cairo_user_to_device(impl_->cr, &xs[i], &ys[i]);
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
         x0 = std::min(x0, xs[i]);
         y0 = std::min(y0, ys[i]);
         x1 = std::max(x1, xs[i]);
         y1 = std::max(y1, ys[i]);
     }
-    int px0 = std::max(0, static_cast<int>(std::floor(x0 + 1e-6)));
-    int py0 = std::max(0, static_cast<int>(std::floor(y0 + 1e-6)));
-    int px1 = std::min(pixelWidth(), static_cast<int>(std::ceil(x1 - 1e-6)));
-    int py1 = std::min(pixelHeight(), static_cast<int>(std::ceil(y1 - 1e-6)));
+    return {std::max(0, static_cast<int>(std::floor(x0 + 1e-6))), std::max(0, static_cast<int>(std::floor(y0 + 1e-6))),
+            std::min(width, static_cast<int>(std::ceil(x1 - 1e-6))),
+            std::min(height, static_cast<int>(std::ceil(y1 - 1e-6)))};
+}
+
+}  // namespace
+
+bool GraphicsContext::backdropUnchanged(const Rect& rect, std::vector<uint8_t>& last) const {
+    auto [px0, py0, px1, py1] = deviceBox(impl_->cr, rect, pixelWidth(), pixelHeight());
+    const int w = std::max(0, px1 - px0), h = std::max(0, py1 - py0);
+    const int32_t box[4] = {px0, py0, w, h};
+    const size_t row = size_t(w) * 4, size = sizeof box + row * size_t(h);
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
+    const size_t stride = size_t(cairo_image_surface_get_stride(impl_->surface));
+    auto line = [&](int y) { return src + (size_t(py0) + size_t(y)) * stride + size_t(px0) * 4; };
+    bool same = last.size() == size && std::memcmp(last.data(), box, sizeof box) == 0;
+    for (int y = 0; same && y < h; ++y) same = std::memcmp(last.data() + sizeof box + row * size_t(y), line(y), row) == 0;
+    if (same) return true;
+    last.resize(size);
+    std::memcpy(last.data(), box, sizeof box);
+    for (int y = 0; y < h; ++y) std::memcpy(last.data() + sizeof box + row * size_t(y), line(y), row);
+    return false;
+}
+
+std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect, double pixelScale) const {
+    auto [px0, py0, px1, py1] = deviceBox(impl_->cr, rect, pixelWidth(), pixelHeight());
     if (px1 <= px0 || py1 <= py0) return nullptr;
     cairo_surface_flush(impl_->surface);
     int w = px1 - px0, h = py1 - py0;

@@ -3,6 +3,7 @@
 // the top left, y growing down. Paths are filled and stroked with the state's colours, line
 // settings, alpha, blend mode and shadow; save()/restore() keep and bring back that state with
 // the transform and the clip. cairo stays inside the implementation.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,10 @@ public:
     // The same at `pixelScale` pixels per point (below the context's: smaller, box-filtered),
     // made in one pass without a full-size copy.
     std::shared_ptr<Image> backdropImage(const Rect& rect, double pixelScale) const;
+    // Whether what has been drawn under `rect` is what `last` holds (the box and pixels an
+    // earlier call left in it); when not, `last` takes the new ones. A blur over a backdrop that
+    // did not change can keep the picture it made from it, without copying or scaling it again.
+    bool backdropUnchanged(const Rect& rect, std::vector<uint8_t>& last) const;
 
     // Everything drawn until endTransparencyLayer() is composited as one picture with the
     // alpha, blend mode and shadow that were in effect at begin (inside they start fresh).

@@ -15,6 +15,9 @@ namespace {
 // The last blur made, for the frames whose backdrop and progress did not change (shared with
 // the layer's presentation copies).
 struct BackdropBlurCache {
+    std::vector<uint8_t> full;      // the backdrop as drawn (box and pixels), to see it unchanged
+    double scale = 0;               // the context's scale it was drawn at
+    ImagePtr small;                 // the backdrop made small from it
     std::vector<uint8_t> backdrop;  // the small backdrop's pixels
     double radius = -1;
     ImagePtr soft;
@@ -44,15 +47,23 @@ public:
         Rect b = bounds();
         // Blurred at a quarter of the resolution, then drawn back smoothly: the same look for a
         // sixteenth of the work. A frame over an unchanged backdrop (a keypad typing over the
-        // panel) reuses the last blur.
-        ImagePtr small = ctx.backdropImage(b, std::max(ctx.scale() / 4, 0.25));
+        // panel) reuses the last blur; one while the blur grows over it (a panel opening), the
+        // small backdrop, which is most of the work.
+        const bool unchanged = ctx.backdropUnchanged(b, cache->full) && cache->scale == ctx.scale();
+        if (!unchanged) {
+            cache->small = ctx.backdropImage(b, std::max(ctx.scale() / 4, 0.25));
+            cache->scale = ctx.scale();
+        }
+        const ImagePtr& small = cache->small;
         if (small) {
             const double radius = effect.radius() * progress * small->scale();
-            std::vector<uint8_t> pixels = small->rgbaPixels();
-            if (!cache->soft || cache->radius != radius || cache->backdrop != pixels) {
-                cache->soft = small->blurred(radius);
-                cache->radius = radius;
-                cache->backdrop = std::move(pixels);
+            if (!unchanged || !cache->soft || cache->radius != radius) {
+                std::vector<uint8_t> pixels = small->rgbaPixels();
+                if (!cache->soft || cache->radius != radius || cache->backdrop != pixels) {
+                    cache->soft = small->blurred(radius);
+                    cache->radius = radius;
+                    cache->backdrop = std::move(pixels);
+                }
             }
             if (cache->soft) ctx.drawImage(*cache->soft, b);
         }

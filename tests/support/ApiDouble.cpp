@@ -19,6 +19,9 @@ const char* const kPheadKeys[] = {"appkey", "pversion", "aid",     "uid",   "cid
                                   "cversion", "channel", "sdk",     "sys",   "imsi",      "dpi",
                                   "local",    "lang",    "models",  "timestamp", "device_no", "net"};
 
+// Connections waiting to be taken: all the windows of a sync of decades, with room to spare.
+constexpr int kListenBacklog = 256;
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -164,12 +167,22 @@ void ApiDouble::start(int port) {
         if (tooLarge) return send(ApiReply::rawReply(413, "text/plain", "request body too large"), res);
         serve(full, res);
     });
+    auto listening = std::make_shared<int>(-1);
+    server_->set_socket_options([listening](int sock) {
+        httplib::default_socket_options(sock);
+        *listening = sock;
+    });
     int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                           : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {
         server_.reset();
         throw std::runtime_error("api double: cannot listen on 127.0.0.1:" + std::to_string(port));
     }
+    // A sync asks for all its windows at once, each on a connection of its own (one request per
+    // connection, above): past the library's listen backlog of 5 the kernel drops the attempts
+    // and the client makes them again only a second later, a wait that no real server's backlog
+    // makes and that the sync's figures then showed as its own. Listening again sets a deeper one.
+    if (*listening >= 0) ::listen(*listening, kListenBacklog);
     port_ = bound;
     listenEnded_ = false;
     thread_ = std::thread([this] {
