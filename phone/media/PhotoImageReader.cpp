@@ -15,7 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/graphics/ImageBlockShrinker.h"
+#include "phone/graphics/internal/ImageCodec.h"
 
 namespace phone {
 namespace {
@@ -27,6 +29,16 @@ struct PhotoJpegError {
 };
 
 void photoJpegErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<PhotoJpegError*>(cinfo->err)->jump, 1);
+}
+// Each scan of a progressive file passes over the whole picture, and real photos have about ten:
+// past the decoders' scan limit the decode stops, as the drawing layer's does.
+void photoJpegScanLimit(j_common_ptr cinfo) {
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number <= codec::kMaxJpegScans) return;
+    Logger::shared().warn("photo library: JPEG of " + std::to_string(dinfo->image_width) + " x " +
+                          std::to_string(dinfo->image_height) + " refused: more than " +
+                          std::to_string(codec::kMaxJpegScans) + " scans");
     std::longjmp(reinterpret_cast<PhotoJpegError*>(cinfo->err)->jump, 1);
 }
 void photoJpegSilence(j_common_ptr cinfo, int level) {
@@ -112,6 +124,9 @@ bool readJpeg(const std::string& bytes, PhotoFileInfo& info, Size minPixels, Ima
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = photoJpegScanLimit;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {

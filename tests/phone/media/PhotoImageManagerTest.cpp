@@ -12,6 +12,7 @@
 #include "phone/foundation/RunLoop.h"
 #include "phone/media/PhotoImageReader.h"
 #include "tests/phone/media/PhotoFileTestSupport.h"
+#include "tests/support/HostileImageFiles.h"
 
 using namespace phone;
 namespace fs = std::filesystem;
@@ -297,3 +298,17 @@ TEST_F(PhotoImageManagerTest, ATurnedPhotoGetsTheSmallestDecodeThatCoversItsTarg
 }
 
 }  // namespace
+
+TEST_F(PhotoImageManagerTest, AProgressiveJpegOfThousandsOfScansIsRefusedByEveryDecoderAndARealOneReads) {
+    // Each empty scan is a pass over the whole picture: 5,000 of them cost seconds a decode.
+    const std::string hostile = zestrel::testing::progressiveJpeg(512, 512, 5000);
+    const std::string real = zestrel::testing::progressiveJpeg(512, 512);
+    EXPECT_EQ(PhotoImageReader::decode(hostile), nullptr);
+    EXPECT_EQ(PhotoImageReader::decode(hostile, Size(8, 8)), nullptr);
+    EXPECT_EQ(PhotoImageReader::decodeShrunk(hostile, 3), nullptr);
+    EXPECT_EQ(PhotoImageReader::decodeScaled(hostile, Size(), [](int w, int h) { return Size(w / 2, h / 2); }), nullptr);
+    ASSERT_NE(PhotoImageReader::decode(real), nullptr);
+    EXPECT_NE(PhotoImageReader::decodeShrunk(real, 3), nullptr);
+    // The header alone still reads: the scans are not looked at.
+    EXPECT_TRUE(PhotoImageReader::readInfo(hostile));
+}
