@@ -683,7 +683,9 @@ bool GraphicsContext::backdropUnchanged(const Rect& rect, std::vector<uint8_t>& 
     cairo_surface_flush(impl_->surface);
     const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
     const size_t stride = size_t(cairo_image_surface_get_stride(impl_->surface));
-    auto line = [&](int y) { return src + (size_t(py0) + size_t(y)) * stride + size_t(px0) * 4; };
+    // Structured bindings cannot be captured before C++20.
+    const size_t left = size_t(px0) * 4, top = size_t(py0);
+    auto line = [&](int y) { return src + (top + size_t(y)) * stride + left; };
     bool same = last.size() == size && std::memcmp(last.data(), box, sizeof box) == 0;
     for (int y = 0; same && y < h; ++y) same = std::memcmp(last.data() + sizeof box + row * size_t(y), line(y), row) == 0;
     if (same) return true;
