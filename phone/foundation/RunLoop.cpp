@@ -1,5 +1,7 @@
 #include "phone/foundation/RunLoop.h"
 
+#include <algorithm>
+
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
 #include "phone/foundation/Logger.h"
@@ -41,14 +43,15 @@ struct RunLoop::Impl {
     double nowLocked() const { return virtualClock ? virtualNow : realNow(); }
 
     // Takes the next ready item: queued work first, then the earliest due timer.
-    bool takeReady(std::function<void()>& out) {
+    // The next block or timer due at `cutoff` at the latest.
+    bool takeReady(std::function<void()>& out, double cutoff) {
         std::lock_guard<std::mutex> lk(m);
         if (!queue.empty()) {
             out = std::move(queue.front());
             queue.pop_front();
             return true;
         }
-        if (!timers.empty() && timers.begin()->first.first <= nowLocked()) {
+        if (!timers.empty() && timers.begin()->first.first <= std::min(cutoff, nowLocked())) {
             auto it = timers.begin();
             out = std::move(it->second);
             timerTimes.erase(it->first.second);
@@ -185,9 +188,12 @@ std::size_t RunLoop::runPending() {
         std::lock_guard<std::mutex> lk(impl_->m);
         impl_->loopThread = std::this_thread::get_id();
     }
+    // Timers that come due while this runs wait for the next turn: on the real clock a display
+    // link whose frames take longer than its interval would otherwise keep the loop here for good.
+    const double cutoff = now();
     std::size_t n = 0;
     std::function<void()> fn;
-    while (impl_->takeReady(fn)) {
+    while (impl_->takeReady(fn, cutoff)) {
         auto f = std::move(fn);
         fn = nullptr;
         f();  // an exception leaves the loop consistent and reaches the caller

@@ -29,7 +29,8 @@ public:
     // Queues fn to run once `delaySeconds` have passed on the loop's clock. Thread-safe.
     void postAfter(double delaySeconds, std::function<void()> fn);
 
-    // Runs what is ready now (queued work, then due timers, repeatedly until nothing is ready).
+    // Runs what is ready now (queued work, then the timers due when it was called, repeatedly
+    // until nothing is ready; a timer that comes due meanwhile waits for the next call).
     // Returns how many items ran.
     std::size_t runPending();
     // Virtual clock only: moves time forward by `seconds`, stopping at each due timer in order
