@@ -1,5 +1,6 @@
-// The punch panel at 60 fps: one frame of its opening animation and of the value keypad,
-// rendered at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
+// The punch panel at 60 fps: one frame of its opening animation, of the value keypad, of the
+// tip that follows a stored check-in and of the energy card that follows its upload, rendered
+// at 375 x 667 @2x (goal: under 16 ms a frame), and the common-card grid laid out
 // with 40 cards (goal: under 5 ms). Each frame's main-thread CPU time is tallied: the longest
 // (the frame that builds the panel) and the count over 16 ms stand beside the mean
 // ("frame_cpu_ms_max", "frames_over_16ms_cpu"); the process's very first panel frame, which
@@ -8,6 +9,10 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
+#include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRPopupQueue.h"
+#include "app/Services/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyService.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCalendarCard.h"
@@ -15,6 +20,7 @@
 #include "app/cards/ZRPunchCardCollectionView.h"
 #include "app/cards/ZRPunchCardDetailView.h"
 #include "app/cards/ZRPunchCardView.h"
+#include "app/stats/ZRCardEnergyView.h"
 #include "bench/AppScreenBench.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/Button.h"
@@ -108,6 +114,66 @@ void BM_ValueKeypadFrame(benchmark::State& state) {
     tally.report(state);
 }
 BENCHMARK(BM_ValueKeypadFrame)->Unit(benchmark::kMillisecond);
+
+// Popups through the popup queue, one after another: the frame that makes and queues one, then
+// `frames - 1` frames of it on screen, then it is taken down in the frame that makes the next.
+template <class Make, class TakeDown>
+void popupFrames(benchmark::State& state, int frames, Make make, TakeDown takeDown) {
+    PunchWorld world(12);
+    zestrel::bench::FrameCpuTally tally;
+    decltype(make()) popup;
+    int shown = 0;
+    for (auto _ : state) {
+        tally.start();
+        if (shown++ % frames == 0) {
+            if (popup) takeDown(popup);
+            popup = make();
+            ZRPopupQueue::sharedQueue().addView(popup);
+        }
+        PunchWorld::frame();
+        benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+        tally.stop();
+        if (!popup->superview()) {
+            state.SkipWithError("the popup is not on screen");
+            break;
+        }
+    }
+    if (popup) takeDown(popup);
+    ZRPopupQueue::sharedQueue().reset();
+    tally.report(state);
+}
+
+// The tip a stored check-in shows (the first one's "long press deletes"): its alert zooming in,
+// then standing, for a second.
+void BM_CheckInTipFrame(benchmark::State& state) {
+    popupFrames(
+        state, 60, [] { return std::make_shared<ZRAlertView>("长按可以删除卡片。", "我知道了", std::nullopt); },
+        [](const std::shared_ptr<ZRAlertView>& tip) {
+            ZRPopupQueue::sharedQueue().removeView(tip.get());
+            tip->removeFromSuperview();
+        });
+}
+BENCHMARK(BM_CheckInTipFrame)->Unit(benchmark::kMillisecond);
+
+// The energy card after a check-in's upload: the card zooming in, its ring filling and the
+// energy counting up, for two and a half seconds.
+void BM_EnergyCardFrame(benchmark::State& state) {
+    popupFrames(
+        state, 150,
+        [] {
+            auto a = std::make_shared<ZREnergyAchievement>();
+            a->card = ZRCardService::sharedService().getCardWithId("100");
+            a->type = ZREnergyService::kNormal;
+            a->newEnergy = 250;
+            a->currentEnergy = 1200;
+            a->title = "打了一张健身卡, 连续打卡5天";
+            a->messages = {{true, "运动了30分钟"}};
+            a->desTitle = std::string("消耗了2块披萨的热量");
+            return std::make_shared<ZRCardEnergyView>(a);
+        },
+        [](const std::shared_ptr<ZRCardEnergyView>& card) { card->removeFromSuperview(); });
+}
+BENCHMARK(BM_EnergyCardFrame)->Unit(benchmark::kMillisecond);
 
 // Filling and laying out the grid of 40 common cards.
 void BM_CommonCardGridLayout40(benchmark::State& state) {

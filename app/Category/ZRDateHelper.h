@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "phone/foundation/Calendar.h"
 #include "phone/foundation/Date.h"
@@ -15,6 +16,10 @@ public:
     static ZRDateHelper& sharedHelper();
 
     std::string dayStringWithDate(phone::Date date);
+    // The day strings of `first` and of the `count - 1` days after it: element i is exactly
+    // dayStringWithDate(calendar.dateByAdding(Day, i, first)). Days are stepped by calendar
+    // arithmetic; only those near a change of the zone's offset go through the formatter.
+    std::vector<std::string> dayStringsFrom(phone::Date first, int64_t count, const phone::Calendar& calendar);
     std::optional<phone::Date> dateWithDayString(const std::string& text);
     std::string stringWithDate(phone::Date date);
     std::optional<phone::Date> dateWithString(const std::string& text);

@@ -69,12 +69,17 @@ std::vector<ZRStatisticalService::DatePage> ZRStatisticalService::creatDateArrWi
     int64_t g = static_cast<int64_t>(std::ceil((f - 1) / 7.0));
     std::vector<DatePage> pages;
     if (g <= 0) return pages;
-    for (int64_t k = 0; k < g - 1; ++k) pages.push_back(creatPerWeekDateArrWithDays(9, k, anchor, calendar));
     int64_t last;
     if (g == 1) last = f;
     else if (calendar.components(phone::Date::now()).weekday == 1) last = 8;
     else last = (f - 1) % 7 + 1;
-    pages.push_back(creatPerWeekDateArrWithDays(last, g - 1, anchor, calendar));
+    // Neighbouring pages share their joints: every day is made once, and the pages cut from it.
+    const std::vector<std::string> days =
+        ZRDateHelper::sharedHelper().dayStringsFrom(anchor, std::max<int64_t>(g > 1 ? 7 * (g - 2) + 9 : 0, 7 * (g - 1) + last), calendar);
+    for (int64_t k = 0; k < g; ++k) {
+        const auto from = days.begin() + 7 * k;
+        pages.emplace_back(from, from + (k < g - 1 ? 9 : last));
+    }
     return pages;
 }
 

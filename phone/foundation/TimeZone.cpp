@@ -3,7 +3,9 @@
 #include "phone/foundation/Error.h"
 #include "phone/foundation/IcuSupport.h"
 
+#include <unicode/basictz.h>
 #include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 
 #include <memory>
 #include <mutex>
@@ -64,6 +66,20 @@ int TimeZone::secondsFromGMT(Date date) const {
     tz->getOffset(detail::toUDate(date), false, raw, dst, status);
     if (U_FAILURE(status)) throw Exception("phone.timezone", 2, "cannot compute offset");
     return (raw + dst) / 1000;
+}
+
+std::vector<Date> TimeZone::offsetChangesBetween(Date from, Date to) const {
+    std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(detail::fromUtf8(id_)));
+    auto* rules = dynamic_cast<icu::BasicTimeZone*>(tz.get());
+    if (!rules) throw Exception("phone.timezone", 3, "no transitions for \"" + id_ + "\"");
+    std::vector<Date> out;
+    icu::TimeZoneTransition next;
+    UDate at = detail::toUDate(from);
+    while (rules->getNextTransition(at, false, next) && next.getTime() <= detail::toUDate(to)) {
+        at = next.getTime();
+        out.push_back(detail::fromUDate(at));
+    }
+    return out;
 }
 
 Locale Locale::current() {

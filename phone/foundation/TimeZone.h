@@ -3,6 +3,7 @@
 #include "phone/foundation/Date.h"
 
 #include <string>
+#include <vector>
 
 namespace phone {
 
@@ -20,6 +21,9 @@ public:
     const std::string& identifier() const { return id_; }
     // The offset from UTC at `date`, daylight saving included.
     int secondsFromGMT(Date date) const;
+    // The instants in (from, to] at which the zone's rules change (its offset from UTC, mostly),
+    // in order: between two of them the offset is constant.
+    std::vector<Date> offsetChangesBetween(Date from, Date to) const;
 
     bool operator==(const TimeZone& o) const { return id_ == o.id_; }
     bool operator!=(const TimeZone& o) const { return id_ != o.id_; }

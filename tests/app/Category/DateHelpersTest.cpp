@@ -50,6 +50,55 @@ TEST_F(DateHelpersTest, DayStringNamesTheLocalDayInEveryTimeZone) {
     }
 }
 
+// The stepped day strings against the formatter, day by day, over month and year ends, leap
+// days, the offset changes of the app's zone (Shanghai's summer time of 1986-1991, its change
+// from local mean time) and of zones whose changes skip midnight, half an hour, or a whole day.
+TEST_F(DateHelpersTest, SteppedDayStringsMatchTheFormatter) {
+    struct Case {
+        const char* zone;
+        int y, mo, d, h, mi, s;
+        int64_t days;
+    } cases[] = {
+        {"Asia/Shanghai", 2015, 12, 20, 12, 0, 0, 1200},  // 2016-02-29, three new years
+        {"Asia/Shanghai", 1985, 12, 1, 2, 30, 0, 2300},   // the summers of 1986 to 1991, 02:00 skipped
+        {"Asia/Shanghai", 1985, 12, 1, 0, 0, 0, 2300},
+        {"Asia/Shanghai", 1986, 5, 1, 23, 59, 59, 30},
+        {"Asia/Shanghai", 1900, 2, 20, 0, 0, 0, 500},     // no 29 February in 1900; local mean time ends
+        {"Asia/Shanghai", 2000, 2, 20, 23, 30, 0, 20},    // but one in 2000
+        {"America/New_York", 2019, 3, 1, 2, 30, 0, 400},  // 02:30 skipped, 01:30 twice
+        {"America/Sao_Paulo", 2018, 10, 20, 0, 30, 0, 200},  // midnight skipped, 23:00 twice
+        {"America/Sao_Paulo", 2018, 10, 20, 0, 0, 0, 200},
+        {"America/Sao_Paulo", 2018, 10, 20, 23, 30, 0, 200},
+        {"Pacific/Apia", 2011, 12, 20, 12, 0, 0, 30},  // 30 December 2011 skipped
+        {"Pacific/Apia", 2011, 12, 20, 0, 0, 0, 30},
+        {"Pacific/Apia", 2011, 12, 20, 23, 30, 0, 400},
+        {"Australia/Lord_Howe", 2020, 9, 25, 2, 15, 0, 200},  // half an hour skipped
+        {"Asia/Dhaka", 2009, 6, 10, 23, 30, 0, 30},  // 23:00 to midnight skipped: 23:30 is the next day
+        {"Asia/Kathmandu", 1985, 12, 25, 23, 50, 0, 20},
+        {"Europe/Rome", 1582, 9, 25, 12, 0, 0, 30},  // the Julian calendar's last days
+        {"Asia/Shanghai", 2017, 6, 15, 12, 0, 0, 1},
+        {"Asia/Shanghai", 2017, 6, 15, 12, 0, 0, 0},
+    };
+    auto& helper = ZRDateHelper::sharedHelper();
+    for (const auto& c : cases) {
+        useZone(c.zone);
+        const phone::Calendar calendar;
+        const phone::Date first = at(c.y, c.mo, c.d, c.h, c.mi, c.s);
+        const std::vector<std::string> got = helper.dayStringsFrom(first, c.days, calendar);
+        ASSERT_EQ(got.size(), size_t(c.days)) << c.zone;
+        for (int64_t i = 0; i < c.days; ++i)
+            ASSERT_EQ(got[size_t(i)], helper.dayStringWithDate(calendar.dateByAdding(phone::Calendar::Unit::Day, i, first)))
+                << c.zone << " from " << text(first) << " + " << i << " days";
+    }
+    // A calendar in another zone than the formatter's: its days, written in the formatter's zone.
+    useZone("Asia/Shanghai");
+    const phone::Calendar tokyo(phone::TimeZone("Asia/Tokyo"));
+    const phone::Date lateEvening = at(2017, 6, 30, 23, 30);
+    const std::vector<std::string> got = helper.dayStringsFrom(lateEvening, 40, tokyo);
+    for (int64_t i = 0; i < 40; ++i)
+        ASSERT_EQ(got[size_t(i)], helper.dayStringWithDate(tokyo.dateByAdding(phone::Calendar::Unit::Day, i, lateEvening))) << i;
+}
+
 TEST_F(DateHelpersTest, ParsingRefusesTextsThatDoNotMatch) {
     auto& h = ZRDateHelper::sharedHelper();
     EXPECT_FALSE(h.dateWithDayString("2016/05/13"));

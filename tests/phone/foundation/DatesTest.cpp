@@ -34,6 +34,25 @@ TEST(TimeZoneTest, KnownZonesAndDefaults) {
     EXPECT_EQ(Locale("zh_CN").countryCode(), "CN");
 }
 
+// The changes listed lie in (from, to], in order, and the offset is the same on either side of
+// none of them; a zone without changes lists none.
+TEST(TimeZoneTest, OffsetChangesBetweenTwoDates) {
+    const Date from(504921600), to(694224000);  // 1986-01-01 to 1992-01-01 (UTC)
+    const std::vector<Date> shanghai = kShanghai.offsetChangesBetween(from, to);
+    ASSERT_EQ(shanghai.size(), 12u);  // the summers of 1986 to 1991
+    for (size_t i = 0; i < shanghai.size(); ++i) {
+        EXPECT_TRUE(shanghai[i] > from && shanghai[i] <= to);
+        if (i) {
+            EXPECT_TRUE(shanghai[i - 1] < shanghai[i]);
+        }
+        EXPECT_NE(kShanghai.secondsFromGMT(shanghai[i].addingTimeInterval(-1)), kShanghai.secondsFromGMT(shanghai[i]));
+    }
+    EXPECT_EQ(kShanghai.offsetChangesBetween(shanghai[0], shanghai[1]), std::vector<Date>{shanghai[1]});
+    EXPECT_TRUE(kShanghai.offsetChangesBetween(Date(1500000000), Date(1600000000)).empty());
+    EXPECT_EQ(TimeZone("America/New_York").offsetChangesBetween(Date(1546300800), Date(1577836800)).size(), 2u);  // 2019
+    EXPECT_TRUE(TimeZone::utc().offsetChangesBetween(from, to).empty());
+}
+
 TEST(CalendarTest, ComponentsInTheCalendarsZone) {
     Date d(1483198200);  // 2016-12-31 15:30 UTC = 23:30 in Shanghai
     auto c = Calendar(kShanghai).components(d);
