@@ -9,6 +9,7 @@
 //
 // The files are one encoded photo under many names (hard links), made once in the build folder.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -344,7 +345,12 @@ int main(int argc, char** argv) {
     }
     for (const char* candidate : {"/usr/bin/vipsthumbnail", "/usr/local/bin/vipsthumbnail"})
         if (::access(candidate, X_OK) == 0) s.vips = candidate;
-    const int all = int(std::max(1u, std::thread::hardware_concurrency()));
+    // As many threads as this process may run on (a benchmark pinned to six cores takes six):
+    // hardware_concurrency counts the whole machine's.
+    cpu_set_t allowed;
+    const int all = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                        ? std::max(1, CPU_COUNT(&allowed))
+                        : int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<zestrel::bench::AnchorPair> pairs;
     for (int threads : {1, all}) {
         benchmark::RegisterBenchmark("OurThumbnails", BM_OurThumbnails)->Arg(threads)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

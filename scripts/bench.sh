@@ -11,22 +11,26 @@
 #
 #   scripts/bench.sh [--runs N] [--repetitions N] [--only REGEX] [--out FILE]
 #
-#   --runs N         runs of every program, in rounds (default 3); each round runs the programs in
-#                    another order, so that a slow spell of the machine falls on all of them
-#   --repetitions N  each run's interleaved repetitions of every subject and anchor (default 5);
+#   --runs N         runs of every program, in rounds (default 9); each round runs the programs in
+#                    another order, so that a slow spell of the machine falls on all of them. A
+#                    row's range is its runs' smallest to largest: with 9 runs a second table's
+#                    median falls inside it about 97 times in 100 when nothing changed (3 runs: 60)
+#   --repetitions N  each run's interleaved repetitions of every subject and anchor (default 1);
 #                    a run's ratio is taken from the medians of its repetitions
 #   --only REGEX     only the programs whose name (quillon_http, store_vs_sqlite, card_sync,
 #                    demo_memory, ...) matches
 #   --out FILE       where the table goes (default docs/benchmarks.md)
 #
-# `--runs 2 --repetitions 3` gives a quick table. ZESTREL_BENCH_CPUS sets the cores to pin to
-# ("2-9"; "none" turns pinning off); ZESTREL_SKIP_DEPS=1 skips the package install,
+# `--runs 2 --repetitions 3` gives a quick table. The photo benchmarks take an album of
+# ZESTREL_BENCH_PHOTOS photos (500 here; their programs alone default to 2000).
+# ZESTREL_BENCH_CPUS sets the cores to pin to ("2-9"; "none" turns pinning off);
+# ZESTREL_SKIP_DEPS=1 skips the package install,
 # ZESTREL_BUILD_DIR picks the build folder (build/ by default, the same as the test command's) and
 # ZESTREL_BUILD_JOBS the build's parallel jobs (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs=3
-reps=5
+runs=9
+reps=1
 only=""
 out="$root/docs/benchmarks.md"
 while [ $# -gt 0 ]; do
@@ -35,7 +39,7 @@ while [ $# -gt 0 ]; do
     --repetitions) reps="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -103,6 +107,7 @@ pin=()
 if [ "$cpus" != "none" ] && command -v taskset >/dev/null; then pin=(taskset -c "$cpus"); else cpus="none"; fi
 
 work="$(mktemp -d)"
+export ZESTREL_BENCH_PHOTOS="${ZESTREL_BENCH_PHOTOS:-500}"
 trap 'rm -rf "$work"' EXIT
 started="$(date -u '+%Y-%m-%d %H:%M UTC')"
 # What a felt program runs: its felt benchmarks only (the rest of it is for reading by hand).
@@ -346,7 +351,8 @@ lines = [
     "pass a run). Spread is a row's largest run over its smallest; a row over %d %% is noisy." % int((NOISY - 1) * 100 + 0.5),
     "",
     "- date: %s, commit %s" % (started, commit),
-    "- runs: %s of every program, in rounds, each round in another order; repetitions: %s a run" % (runs, reps),
+    "- runs: %s of every program, in rounds, each round in another order; repetitions: %s a run; the photo album: %s photos" % (
+        runs, reps, os.environ.get("ZESTREL_BENCH_PHOTOS", "2000")),
     "- cores: %s on the machine (%s), %s of memory; programs pinned to %s" % (
         cores, model, memory, ("%d cores (%s)" % (pinned, cpus)) if cpus != "none" else "none (unpinned)"),
     "- load average (1 min) over the runs: %.1f at the start, %.1f at the end, %.1f–%.1f between" % (loads[0], loads[-1], min(loads), max(loads)),
