@@ -61,6 +61,9 @@ struct FontFreeTypeFile {
             if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
                 void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
                 if (p != MAP_FAILED) {
+                    // Glyphs are read here and there: without this the kernel maps the pages
+                    // around each one read, and a large font's touched pages count many times over.
+                    ::madvise(p, static_cast<size_t>(st.st_size), MADV_RANDOM);
                     mapped = p;
                     mappedSize = static_cast<size_t>(st.st_size);
                 }

@@ -416,7 +416,7 @@ void Label::updateContent() {
 
 bool Label::setTTFConfig(const TTFConfig& ttfConfig) { return applyTTFConfig(ttfConfig); }
 
-bool Label::applyTTFConfig(const TTFConfig& ttfConfig) {
+bool Label::applyTTFConfig(const TTFConfig& ttfConfig, bool chooseProgram) {
     FontAtlas* newAtlas = FontAtlasCache::getFontAtlasTTF(&ttfConfig);
     if (!newAtlas) {
         reset();
@@ -434,7 +434,7 @@ bool Label::applyTTFConfig(const TTFConfig& ttfConfig) {
     } else {
         _currLabelEffect = LabelEffect::NORMAL;
     }
-    updateShaderProgram();
+    if (chooseProgram) updateShaderProgram();
     return true;
 }
 
@@ -740,7 +740,8 @@ void Label::enableGlow(const Color4B& glowColor) {
         TTFConfig config = _fontConfig;
         config.outlineSize = 0;
         config.distanceFieldEnabled = true;
-        setTTFConfig(config);
+        // The glow's program is chosen below: the plain distance-field one is not needed.
+        if (!applyTTFConfig(config, false)) return;
         _contentDirty = true;
     }
     _currLabelEffect = LabelEffect::GLOW;

@@ -178,7 +178,9 @@ protected:
     void onCustomDraw(const Mat4& transform, bool transformUpdated);
     void drawShadowPass(GLProgram* glProgram);
     void drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags);
-    bool applyTTFConfig(const TTFConfig& ttfConfig);
+    // With chooseProgram false the caller picks the program after: the one this config alone
+    // would pick is not built for nothing (each costs the GL driver memory while it lives).
+    bool applyTTFConfig(const TTFConfig& ttfConfig, bool chooseProgram = true);
     void reset();
     // Shows the char-map atlas the cache gave, or resets the label when it gave none (false).
     bool useCharMapAtlas(FontAtlas* atlas);
