@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -140,25 +141,46 @@ void BM_SmoothOurs(benchmark::State& state) {
 // The recursion written plainly in its fastest setup: one float picture of red, green and blue
 // per order, a line filtered in place with its forward and backward copies, the three channels
 // stepping together, a column gathered into a contiguous line and put back; rows and columns
-// split evenly over the team.
+// split evenly over the team. Single precision with the same exponential as ours (2^n from the
+// exponent bits, e^r a polynomial), so that the bytes can be compared.
+float loopExp(float a) {
+    constexpr float magic = 12582912.f;
+    a = std::max(a, -80.f);
+    const float shifted = a * 1.44269504f + magic;
+    const float n = shifted - magic;
+    const float r = (a - n * 0.693359375f) - n * -2.12194440e-4f;
+    const float p = ((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r +
+                     1.6666665459e-1f) * r + 5.0000001201e-1f;
+    const float y = p * (r * r) + r + 1.f;
+    uint32_t sb, mb, yb;
+    std::memcpy(&sb, &shifted, 4);
+    std::memcpy(&mb, &magic, 4);
+    std::memcpy(&yb, &y, 4);
+    yb += (sb - mb) << 23;
+    float out;
+    std::memcpy(&out, &yb, 4);
+    return out;
+}
+
 void loopLine(float* line, float* f, float* k, int n, double sigma, double d) {
     const size_t count = size_t(n) * 3;
     std::copy_n(line, count, f);
     std::copy_n(line, count, k);
-    const double g = -0.5 / (sigma * sigma), onePlusD = 1 + d, centre = (1 - d) / (1 + d);
+    const float g = float(-0.5 / (sigma * sigma)), fd = float(d), q = float(1 / (1 + d)), centre = float((1 - d) / (1 + d)),
+                onePlusD = float(1 + d);
     auto step = [&](float* p, const float* from) {
         for (int ch = 0; ch < 3; ++ch) {
-            const double x = p[ch], prev = from[ch];
-            const double t = x - onePlusD * prev;
-            const double w = std::exp(t * (g * t)) * d;
-            p[ch] = float(prev * w + x * (1 - w) / onePlusD);
+            const float x = p[ch], prev = from[ch];
+            const float t = x - onePlusD * prev;
+            const float w = loopExp(t * (g * t)) * fd;
+            p[ch] = prev * w + x * (1 - w) * q;
         }
     };
-    for (int ch = 0; ch < 3; ++ch) f[ch] = float(f[ch] / onePlusD);
+    for (int ch = 0; ch < 3; ++ch) f[ch] = f[ch] * q;
     for (int i = 1; i < n; ++i) step(f + 3 * i, f + 3 * (i - 1));
-    for (size_t j = 0; j < count; ++j) line[j] = float(line[j] * centre);
+    for (size_t j = 0; j < count; ++j) line[j] = line[j] * centre;
     float* last = k + 3 * (n - 1);
-    for (int ch = 0; ch < 3; ++ch) last[ch] = float(last[ch] / onePlusD);
+    for (int ch = 0; ch < 3; ++ch) last[ch] = last[ch] * q;
     for (int i = n - 2; i >= 0; --i) step(k + 3 * i, k + 3 * (i + 1));
     for (size_t j = 0; j < count; ++j) line[j] = k[j] + (f[j] - line[j]);
 }
