@@ -5,7 +5,8 @@
 //   (the practical limit; goal <= 1.1);
 // - skin smoothing (ZRPicBeautifyService::smoothRGBA: both orders of the recursive passes,
 //   averaged) against a minimal hand-written loop of the same recursion on one float picture,
-//   columns gathered into lines (goal <= 1.1; both give the same bytes, which is checked), on
+//   four lanes a step down the columns, the picture transposed for the rows (goal <= 1.1; both
+//   give the same bytes, which is checked), on
 //   the same team, and beside it OpenCV's recursive edge-preserving filter (edgePreservingFilter,
 //   RECURS_FILTER: the same kind of recursion along rows and columns) on its own three-channel
 //   picture, its sigma_s and sigma_r those whose output comes nearest ours on a crop of the
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -138,29 +140,28 @@ void BM_SmoothOurs(benchmark::State& state) {
 }
 
 // The recursion written plainly in its fastest setup: one float picture of red, green and blue
-// per order, a line filtered in place with its forward and backward copies, the three channels
-// stepping together, a column gathered into a contiguous line and put back; rows and columns
-// split evenly over the team.
-void loopLine(float* line, float* f, float* k, int n, double sigma, double d) {
-    const size_t count = size_t(n) * 3;
-    std::copy_n(line, count, f);
-    std::copy_n(line, count, k);
-    const double g = -0.5 / (sigma * sigma), onePlusD = 1 + d, centre = (1 - d) / (1 + d);
-    auto step = [&](float* p, const float* from) {
-        for (int ch = 0; ch < 3; ++ch) {
-            const double x = p[ch], prev = from[ch];
-            const double t = x - onePlusD * prev;
-            const double w = std::exp(t * (g * t)) * d;
-            p[ch] = float(prev * w + x * (1 - w) / onePlusD);
-        }
-    };
-    for (int ch = 0; ch < 3; ++ch) f[ch] = float(f[ch] / onePlusD);
-    for (int i = 1; i < n; ++i) step(f + 3 * i, f + 3 * (i - 1));
-    for (size_t j = 0; j < count; ++j) line[j] = float(line[j] * centre);
-    float* last = k + 3 * (n - 1);
-    for (int ch = 0; ch < 3; ++ch) last[ch] = float(last[ch] / onePlusD);
-    for (int i = n - 2; i >= 0; --i) step(k + 3 * i, k + 3 * (i + 1));
-    for (size_t j = 0; j < count; ++j) line[j] = k[j] + (f[j] - line[j]);
+// per order; a pass down the columns walks the rows in order, every channel of a row a lane of
+// its own, four lanes a step (the compiler's vectors), with the forward pass kept in a second
+// picture; a pass along the rows is the same on the picture transposed. Stripes of lanes split
+// evenly over the team. Single precision with the same exponential as ours (2^n from the exponent bits, e^r a
+// polynomial), so that the bytes can be compared.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneBits __attribute__((vector_size(16)));
+
+Lanes loopExp(Lanes a) {
+    const Lanes magic = Lanes{} + 12582912.f;
+    a = a > -80.f ? a : Lanes{} - 80.f;
+    const Lanes shifted = a * 1.44269504f + magic;
+    const Lanes n = shifted - magic;
+    const Lanes r = (a - n * 0.693359375f) - n * -2.12194440e-4f;
+    Lanes p = Lanes{} + 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    const Lanes y = p * (r * r) + r + 1.f;
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(y) + ((reinterpret_cast<LaneBits>(shifted) - reinterpret_cast<LaneBits>(magic)) << 23));
 }
 
 template <class Fn>
@@ -173,31 +174,66 @@ void loopTeam(int count, int threads, Fn fn) {
     for (auto& th : team) th.join();
 }
 
+// The columns of a picture of `rows` rows of `width` floats (a multiple of 4), filtered in place.
+void loopColumns(float* px, float* f, int rows, int width, double sigma, double d, int threads) {
+    const float g = float(-0.5 / (sigma * sigma)), fd = float(d), q = float(1 / (1 + d)), centre = float((1 - d) / (1 + d)),
+                onePlusD = float(1 + d);
+    auto step = [&](Lanes x, Lanes prev) {
+        const Lanes t = x - onePlusD * prev;
+        const Lanes w = loopExp(t * (g * t)) * fd;
+        return prev * w + x * (1 - w) * q;
+    };
+    auto at = [](float* p) { Lanes v; std::memcpy(&v, p, sizeof v); return v; };
+    auto put = [](float* p, Lanes v) { std::memcpy(p, &v, sizeof v); };
+    // Stripes of 48 lanes down the whole picture, so that a stripe and its forward pass stay in
+    // the core's cache between the two passes.
+    constexpr int kStripe = 48;
+    loopTeam((width + kStripe - 1) / kStripe, threads, [&](int sb, int se) {
+        std::vector<float> k(static_cast<size_t>(kStripe));
+        for (int s = sb; s < se; ++s) {
+            const int b = s * kStripe, e = std::min(width, b + kStripe);
+            for (int j = b; j < e; j += 4) put(f + j, at(px + j) * q);
+            for (int y = 1; y < rows; ++y) {
+                float* row = px + size_t(y) * width;
+                float* fr = f + size_t(y) * width;
+                for (int j = b; j < e; j += 4) put(fr + j, step(at(row + j), at(fr - width + j)));
+            }
+            for (int y = rows - 1; y >= 0; --y) {
+                float* row = px + size_t(y) * width;
+                float* fr = f + size_t(y) * width;
+                for (int j = b; j < e; j += 4) {
+                    const Lanes x = at(row + j);
+                    const Lanes kj = y == rows - 1 ? x * q : step(x, at(&k[size_t(j - b)]));
+                    put(&k[size_t(j - b)], kj);
+                    put(row + j, kj + (at(fr + j) - x * centre));
+                }
+            }
+        }
+    });
+}
+
+// pixels (x, y) of a w x h picture to (y, x) of an h x w one, three floats each.
+void loopTranspose(const float* from, float* to, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) std::copy_n(from + (size_t(y) * w + x) * 3, 3, to + (size_t(x) * h + y) * 3);
+}
+
 // One order, rows first or columns first, on the bytes in place.
 void loopOrder(uint8_t* rgba, bool rowsFirst, int threads) {
-    std::vector<float> px(size_t(kW) * kH * 3);
-    for (size_t i = 0; i < size_t(kW) * kH; ++i)
+    const size_t n = size_t(kW) * kH;
+    std::vector<float> px(n * 3), turned(n * 3), f(n * 3);
+    for (size_t i = 0; i < n; ++i)
         for (int ch = 0; ch < 3; ++ch) px[i * 3 + ch] = rgba[i * 4 + ch];
     const double sigma = 30, d = 0.9;
     auto rows = [&] {
-        loopTeam(kH, threads, [&](int b, int e) {
-            std::vector<float> f(size_t(kW) * 3), k(size_t(kW) * 3);
-            for (int y = b; y < e; ++y) loopLine(&px[size_t(y) * kW * 3], f.data(), k.data(), kW, sigma, d);
-        });
+        loopTranspose(px.data(), turned.data(), kW, kH);
+        loopColumns(turned.data(), f.data(), kW, kH * 3, sigma, d, threads);
+        loopTranspose(turned.data(), px.data(), kH, kW);
     };
-    auto columns = [&] {
-        loopTeam(kW, threads, [&](int b, int e) {
-            std::vector<float> line(size_t(kH) * 3), f(line.size()), k(line.size());
-            for (int x = b; x < e; ++x) {
-                for (int y = 0; y < kH; ++y) std::copy_n(&px[(size_t(y) * kW + x) * 3], 3, &line[size_t(y) * 3]);
-                loopLine(line.data(), f.data(), k.data(), kH, sigma, d);
-                for (int y = 0; y < kH; ++y) std::copy_n(&line[size_t(y) * 3], 3, &px[(size_t(y) * kW + x) * 3]);
-            }
-        });
-    };
+    auto columns = [&] { loopColumns(px.data(), f.data(), kH, kW * 3, sigma, d, threads); };
     if (rowsFirst) rows(), columns();
     else columns(), rows();
-    for (size_t i = 0; i < size_t(kW) * kH; ++i)
+    for (size_t i = 0; i < n; ++i)
         for (int ch = 0; ch < 3; ++ch) rgba[i * 4 + ch] = uint8_t(px[i * 3 + ch]);
 }
 

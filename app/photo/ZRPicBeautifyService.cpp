@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/ui/ProgressHUD.h"
@@ -50,40 +55,132 @@ void ZRPicBeautifyService::whitenRGBA(uint8_t* rgba, size_t pixelCount, float be
 
 // --- smoothing -----------------------------------------------------------------------------
 
+float ZRPicBeautifyService::smoothingExp(float a) {
+    // exp(a) = 2^n e^r, n the nearest integer to a / ln 2 (rounded by adding 1.5 * 2^23, whose
+    // last bits are then n), r what is left (ln 2 in two parts), e^r a polynomial good to about
+    // one unit in the last place; 2^n goes straight into the exponent bits. Below -80 (a weight
+    // under 1e-34) the argument is held at -80, which keeps every result a normal float.
+    constexpr float magic = 12582912.f;
+    a = std::max(a, -80.f);
+    const float shifted = a * 1.44269504f + magic;
+    const float n = shifted - magic;
+    const float r = (a - n * 0.693359375f) - n * -2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    const float y = p * (r * r) + r + 1.f;
+    uint32_t shiftedBits, yBits, magicBits;
+    std::memcpy(&shiftedBits, &shifted, sizeof shiftedBits);
+    std::memcpy(&magicBits, &magic, sizeof magicBits);
+    std::memcpy(&yBits, &y, sizeof yBits);
+    yBits += (shiftedBits - magicBits) << 23;
+    float out;
+    std::memcpy(&out, &yBits, sizeof out);
+    return out;
+}
+
 namespace {
 
 // Floats a pixel in the smoothing's buffer: red, green and blue (alpha is not filtered).
 constexpr size_t kSmoothingChannels = 3;
+// Lines filtered side by side: a block of rows gathered into one buffer, or a block of adjacent
+// columns walked down in place. Each line is independent, so the block shape changes no value;
+// it keeps a block's picture, its forward copy and its lines within the core's own cache.
+constexpr int kSmoothingRowBlock = 16, kSmoothingColumnBlock = 16;
 
-// One line of n pixels filtered in place: the forward pass on a copy f, the centre pass on the
-// line itself, the backward pass on a copy k, then line = k + (f - centre). The three channels'
-// recursions are independent, so they step together: their exponentials overlap instead of
-// waiting on each other, and each channel sees exactly the same operations.
-void smoothingLine(float* line, float* f, float* k, int n, double sigma, double d) {
-    constexpr size_t C = kSmoothingChannels;
-    const size_t count = static_cast<size_t>(n) * C;
-    std::copy_n(line, count, f);
-    std::copy_n(line, count, k);
-    const double g = -0.5 / (sigma * sigma);
-    const double onePlusD = 1 + d, centre = (1 - d) / (1 + d);
-    auto step = [&](float* p, const float* from) {
-        for (size_t ch = 0; ch < C; ++ch) {
-            const double x = p[ch], prev = from[ch];
-            const double t = x - onePlusD * prev;
-            const double w = std::exp(t * (g * t)) * d;
-            p[ch] = static_cast<float>(prev * w + x * (1 - w) / onePlusD);
+// The recursion's constants, in single precision (the values run 0-255 and each step pulls
+// towards the current pixel, so rounding errors do not grow along a line).
+struct SmoothingCoefficients {
+    float g, d, q, centre, onePlusD;
+    SmoothingCoefficients(double sigma, double d_)
+        : g(static_cast<float>(-0.5 / (sigma * sigma))), d(static_cast<float>(d_)), q(static_cast<float>(1 / (1 + d_))),
+          centre(static_cast<float>((1 - d_) / (1 + d_))), onePlusD(static_cast<float>(1 + d_)) {}
+};
+
+// The filtered value after `prev`: the range weight d * exp(g t^2) of the difference t, then the
+// pixel's and the neighbour's share. Written as the same single operations as the 4-lane form
+// below, so a line gives the same floats whichever of the two does it.
+inline float smoothingStep(float x, float prev, const SmoothingCoefficients& c) {
+    const float t = x - c.onePlusD * prev;
+    const float w = ZRPicBeautifyService::smoothingExp(t * (c.g * t)) * c.d;
+    return prev * w + x * (1 - w) * c.q;
+}
+
+#if defined(__SSE2__)
+// smoothingExp and smoothingStep on four lanes.
+struct SmoothingStep4 {
+    explicit SmoothingStep4(const SmoothingCoefficients& c)
+        : g(_mm_set1_ps(c.g)), d(_mm_set1_ps(c.d)), q(_mm_set1_ps(c.q)), onePlusD(_mm_set1_ps(c.onePlusD)) {}
+    static __m128 exp(__m128 a) {
+        const __m128 magic = _mm_set1_ps(12582912.f);
+        a = _mm_max_ps(a, _mm_set1_ps(-80.f));
+        const __m128 shifted = _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(1.44269504f)), magic);
+        const __m128 n = _mm_sub_ps(shifted, magic);
+        const __m128 r = _mm_sub_ps(_mm_sub_ps(a, _mm_mul_ps(n, _mm_set1_ps(0.693359375f))), _mm_mul_ps(n, _mm_set1_ps(-2.12194440e-4f)));
+        __m128 p = _mm_set1_ps(1.9875691500e-4f);
+        p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.3981999507e-3f));
+        p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(8.3334519073e-3f));
+        p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(4.1665795894e-2f));
+        p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.6666665459e-1f));
+        p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(5.0000001201e-1f));
+        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p, _mm_mul_ps(r, r)), r), _mm_set1_ps(1.f));
+        const __m128i scale = _mm_slli_epi32(_mm_sub_epi32(_mm_castps_si128(shifted), _mm_castps_si128(magic)), 23);
+        return _mm_castsi128_ps(_mm_add_epi32(_mm_castps_si128(y), scale));
+    }
+    __m128 operator()(__m128 x, __m128 prev) const {
+        const __m128 t = _mm_sub_ps(x, _mm_mul_ps(onePlusD, prev));
+        const __m128 w = _mm_mul_ps(exp(_mm_mul_ps(t, _mm_mul_ps(g, t))), d);
+        return _mm_add_ps(_mm_mul_ps(prev, w), _mm_mul_ps(_mm_mul_ps(x, _mm_sub_ps(_mm_set1_ps(1.f), w)), q));
+    }
+    __m128 g, d, q, onePlusD;
+};
+#endif
+
+// `lanes` lines of n pixel channels side by side, filtered in place: channel i of lane j at
+// x[i * stride + j]. The forward pass into f (n * lanes floats), then the backward pass with its
+// running value in k (lanes floats), each position finished as k + (f - centre) on the way. The
+// lanes of one position step together: no step waits on another's exponential.
+void smoothingLines(float* x, size_t stride, int n, size_t lanes, float* f, float* k, const SmoothingCoefficients& c) {
+#if defined(__SSE2__)
+    const SmoothingStep4 step4(c);
+    const __m128 q4 = _mm_set1_ps(c.q), centre4 = _mm_set1_ps(c.centre);
+    const size_t wide = lanes & ~size_t(3);
+#else
+    const size_t wide = 0;
+#endif
+    for (size_t j = 0; j < lanes; ++j) f[j] = x[j] * c.q;
+    for (int i = 1; i < n; ++i) {
+        const float* xi = x + i * stride;
+        const float* prev = f + (i - 1) * lanes;
+        float* fi = f + i * lanes;
+        size_t j = 0;
+#if defined(__SSE2__)
+        for (; j < wide; j += 4) _mm_storeu_ps(fi + j, step4(_mm_loadu_ps(xi + j), _mm_loadu_ps(prev + j)));
+#endif
+        for (; j < lanes; ++j) fi[j] = smoothingStep(xi[j], prev[j], c);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        float* xi = x + i * stride;
+        const float* fi = f + i * lanes;
+        const bool last = i == n - 1;
+        size_t j = 0;
+#if defined(__SSE2__)
+        for (; j < wide; j += 4) {
+            const __m128 xj = _mm_loadu_ps(xi + j);
+            const __m128 kj = last ? _mm_mul_ps(xj, q4) : step4(xj, _mm_loadu_ps(k + j));
+            _mm_storeu_ps(k + j, kj);
+            _mm_storeu_ps(xi + j, _mm_add_ps(kj, _mm_sub_ps(_mm_loadu_ps(fi + j), _mm_mul_ps(xj, centre4))));
         }
-    };
-    // recursiveForwardPass
-    for (size_t ch = 0; ch < C; ++ch) f[ch] = static_cast<float>(f[ch] / onePlusD);
-    for (int i = 1; i < n; ++i) step(f + C * i, f + C * (i - 1));
-    // recursiveCentreScale
-    for (size_t j = 0; j < count; ++j) line[j] = static_cast<float>(line[j] * centre);
-    // recursiveBackwardPass
-    float* last = k + C * (n - 1);
-    for (size_t ch = 0; ch < C; ++ch) last[ch] = static_cast<float>(last[ch] / onePlusD);
-    for (int i = n - 2; i >= 0; --i) step(k + C * i, k + C * (i + 1));
-    for (size_t j = 0; j < count; ++j) line[j] = k[j] + (f[j] - line[j]);
+#endif
+        for (; j < lanes; ++j) {
+            const float kj = last ? xi[j] * c.q : smoothingStep(xi[j], k[j], c);
+            k[j] = kj;
+            xi[j] = kj + (fi[j] - xi[j] * c.centre);
+        }
+    }
 }
 
 // Runs fn(begin, end) over [0, count) on up to `threads` threads. The range is handed out in
@@ -107,9 +204,10 @@ void smoothingParallel(int count, int threads, Fn fn) {
     for (auto& th : team) th.join();
 }
 
-// The picture as floats, rows of w pixels, filtered a line at a time in place: rows are lines
-// as they lie, a column is gathered into a line and put back. One copy of the picture (12 bytes
-// a pixel) instead of a centre and a backward copy with a transposition between them.
+// The picture as floats, rows of w pixels, filtered in blocks of lines: a block of adjacent
+// columns in place (a row of the block is a position of its lines, contiguous), a block of rows
+// gathered into a buffer the same way round and put back. One copy of the picture (12 bytes a
+// pixel) and, per thread, a block's lines and forward copy.
 class SmoothingPicture {
 public:
     SmoothingPicture(const uint8_t* rgba, int w, int h, int threads) : w_(w), h_(h), threads_(threads),
@@ -121,20 +219,32 @@ public:
                 for (size_t ch = 0; ch < kSmoothingChannels; ++ch) px_[i * kSmoothingChannels + ch] = rgba[i * 4 + ch];
         });
     }
-    void filterRows(double sigma, double d) {
-        smoothingParallel(h_, threads_, [&](int b, int e) {
-            Scratch s(w_);
-            for (int y = b; y < e; ++y) smoothingLine(&px_[static_cast<size_t>(y) * w_ * kSmoothingChannels], s.f.get(), s.k.get(), w_, sigma, d);
+    void filterRows(const SmoothingCoefficients& c) {
+        constexpr size_t C = kSmoothingChannels;
+        const int blocks = (h_ + kSmoothingRowBlock - 1) / kSmoothingRowBlock;
+        smoothingParallel(blocks, threads_, [&](int b, int e) {
+            const size_t most = kSmoothingRowBlock * C, n = static_cast<size_t>(w_);
+            std::unique_ptr<float[]> lines(new float[n * most]), f(new float[n * most]), k(new float[most]);
+            for (int block = b; block < e; ++block) {
+                const int y0 = block * kSmoothingRowBlock, rows = std::min(kSmoothingRowBlock, h_ - y0);
+                const size_t lanes = static_cast<size_t>(rows) * C;
+                for (int r = 0; r < rows; ++r)
+                    for (size_t i = 0; i < n; ++i) std::copy_n(at(static_cast<int>(i), y0 + r), C, &lines[i * lanes + r * C]);
+                smoothingLines(lines.get(), lanes, w_, lanes, f.get(), k.get(), c);
+                for (int r = 0; r < rows; ++r)
+                    for (size_t i = 0; i < n; ++i) std::copy_n(&lines[i * lanes + r * C], C, at(static_cast<int>(i), y0 + r));
+            }
         });
     }
-    void filterColumns(double sigma, double d) {
-        smoothingParallel(w_, threads_, [&](int b, int e) {
-            Scratch s(h_);
-            std::unique_ptr<float[]> column(new float[static_cast<size_t>(h_) * kSmoothingChannels]);
-            for (int x = b; x < e; ++x) {
-                for (int y = 0; y < h_; ++y) std::copy_n(at(x, y), kSmoothingChannels, &column[static_cast<size_t>(y) * kSmoothingChannels]);
-                smoothingLine(column.get(), s.f.get(), s.k.get(), h_, sigma, d);
-                for (int y = 0; y < h_; ++y) std::copy_n(&column[static_cast<size_t>(y) * kSmoothingChannels], kSmoothingChannels, at(x, y));
+    void filterColumns(const SmoothingCoefficients& c) {
+        constexpr size_t C = kSmoothingChannels;
+        const int blocks = (w_ + kSmoothingColumnBlock - 1) / kSmoothingColumnBlock;
+        smoothingParallel(blocks, threads_, [&](int b, int e) {
+            const size_t most = kSmoothingColumnBlock * C;
+            std::unique_ptr<float[]> f(new float[static_cast<size_t>(h_) * most]), k(new float[most]);
+            for (int block = b; block < e; ++block) {
+                const int x0 = block * kSmoothingColumnBlock, columns = std::min(kSmoothingColumnBlock, w_ - x0);
+                smoothingLines(at(x0, 0), static_cast<size_t>(w_) * C, h_, static_cast<size_t>(columns) * C, f.get(), k.get(), c);
             }
         });
     }
@@ -147,12 +257,6 @@ public:
     }
 
 private:
-    // A line's forward and backward copies.
-    struct Scratch {
-        std::unique_ptr<float[]> f, k;
-        explicit Scratch(int n)
-            : f(new float[static_cast<size_t>(n) * kSmoothingChannels]), k(new float[static_cast<size_t>(n) * kSmoothingChannels]) {}
-    };
     float* at(int x, int y) { return &px_[(static_cast<size_t>(y) * w_ + x) * kSmoothingChannels]; }
     int w_, h_, threads_;
     std::unique_ptr<float[]> px_;
@@ -168,7 +272,7 @@ int ZRPicBeautifyService::defaultThreads() {
 void ZRPicBeautifyService::smoothRGBA(uint8_t* rgba, int w, int h, double deviation, double spatialDecay, int threads) {
     if (!rgba || w <= 0 || h <= 0) return;
     if (threads <= 0) threads = defaultThreads();
-    const double d = 1 - spatialDecay;
+    const SmoothingCoefficients c(deviation, 1 - spatialDecay);
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     // Rows then columns into a copy, then columns then rows in place, one order after the other
     // with the whole team, each with one float copy of the picture (12 bytes a pixel, 6.75 MB for
@@ -176,14 +280,14 @@ void ZRPicBeautifyService::smoothRGBA(uint8_t* rgba, int w, int h, double deviat
     std::vector<uint8_t> rowsFirst(rgba, rgba + bytes);
     {
         SmoothingPicture picture(rowsFirst.data(), w, h, threads);
-        picture.filterRows(deviation, d);
-        picture.filterColumns(deviation, d);
+        picture.filterRows(c);
+        picture.filterColumns(c);
         picture.store(rowsFirst.data());
     }
     {
         SmoothingPicture picture(rgba, w, h, threads);
-        picture.filterColumns(deviation, d);
-        picture.filterRows(deviation, d);
+        picture.filterColumns(c);
+        picture.filterRows(c);
         picture.store(rgba);
     }
     for (size_t i = 0; i < bytes; ++i) rgba[i] = static_cast<uint8_t>((rowsFirst[i] + rgba[i]) >> 1);

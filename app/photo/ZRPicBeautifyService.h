@@ -42,10 +42,13 @@ public:
     phone::ImagePtr createImageFromRGBAs(const uint8_t* rgba) const;
 
     // The filter itself on a premultiplied RGBA buffer of w x h pixels, in place: both orders
-    // averaged. `threads` lines are filtered at a time; the bytes do not depend on it.
+    // averaged, on up to `threads` threads; the bytes do not depend on it.
     static void smoothRGBA(uint8_t* rgba, int w, int h, double deviation, double spatialDecay, int threads = 0);
     // The whitening curve with base `beta` on the red, green and blue bytes of n pixels.
     static void whitenRGBA(uint8_t* rgba, size_t pixelCount, float beta);
+    // e^a for a <= 0 in single precision, as the smoothing weighs a difference (within about
+    // one unit in the last place; below e^-80 it answers e^-80).
+    static float smoothingExp(float a);
     // The team size smoothRGBA uses for 0: the machine's cores, at most 8.
     static int defaultThreads();
 

@@ -44,33 +44,35 @@ double spread(const std::vector<uint8_t>& px, int w, int x0, int x1, int h) {
     return std::sqrt(sq / n - mean * mean);
 }
 
-// The recursion written plainly, one channel at a time, walking columns in place: what the
-// service's faster arrangement (channels in step, transposed columns, threads) must equal.
-void referenceLine(float* f, float* c, float* k, int n, size_t stride, double sigma, double d) {
-    const double g = -0.5 / (sigma * sigma);
+// The recursion written plainly, one channel at a time, walking columns in place: in single
+// precision with the service's exponential, what its faster arrangement (lines in step, blocks,
+// threads) must equal to the bit; in double precision with std::exp, what it must stay within
+// a level of.
+template <class Real>
+void referenceLine(Real* f, Real* c, Real* k, int n, size_t stride, double sigma, double d) {
+    const bool single = sizeof(Real) == sizeof(float);
+    const Real g = static_cast<Real>(-0.5 / (sigma * sigma)), dd = static_cast<Real>(d), q = static_cast<Real>(1 / (1 + d)),
+               onePlusD = static_cast<Real>(1 + d), centre = static_cast<Real>((1 - d) / (1 + d));
+    auto step = [&](Real x, Real prev) {
+        const Real t = x - onePlusD * prev;
+        const Real a = t * (g * t);
+        const Real w = (single ? static_cast<Real>(ZRPicBeautifyService::smoothingExp(static_cast<float>(a))) : std::exp(a)) * dd;
+        return prev * w + x * (1 - w) * q;
+    };
     for (int ch = 0; ch < 3; ++ch) {
-        f[ch] = static_cast<float>(f[ch] / (1 + d));
-        for (int i = 1; i < n; ++i) {
-            const double x = f[i * stride + ch], prev = f[(i - 1) * stride + ch];
-            const double t = x - (1 + d) * prev;
-            const double w = std::exp(t * (g * t)) * d;
-            f[i * stride + ch] = static_cast<float>(prev * w + x * (1 - w) / (1 + d));
-        }
-        for (int i = 0; i < n; ++i) c[i * stride + ch] = static_cast<float>(c[i * stride + ch] * (1 - d) / (1 + d));
-        k[(n - 1) * stride + ch] = static_cast<float>(k[(n - 1) * stride + ch] / (1 + d));
-        for (int i = n - 2; i >= 0; --i) {
-            const double x = k[i * stride + ch], next = k[(i + 1) * stride + ch];
-            const double t = x - (1 + d) * next;
-            const double w = std::exp(t * (g * t)) * d;
-            k[i * stride + ch] = static_cast<float>(next * w + x * (1 - w) / (1 + d));
-        }
+        f[ch] = f[ch] * q;
+        for (int i = 1; i < n; ++i) f[i * stride + ch] = step(f[i * stride + ch], f[(i - 1) * stride + ch]);
+        for (int i = 0; i < n; ++i) c[i * stride + ch] = c[i * stride + ch] * centre;
+        k[(n - 1) * stride + ch] = k[(n - 1) * stride + ch] * q;
+        for (int i = n - 2; i >= 0; --i) k[i * stride + ch] = step(k[i * stride + ch], k[(i + 1) * stride + ch]);
     }
     for (int i = 0; i < n; ++i)
         for (int ch = 0; ch < 3; ++ch) k[i * stride + ch] += f[i * stride + ch] - c[i * stride + ch];
 }
 
+template <class Real>
 std::vector<uint8_t> referenceOrder(const std::vector<uint8_t>& in, int w, int h, bool rowsFirst, double sigma, double d) {
-    std::vector<float> c(in.begin(), in.end()), f = c, k = c;
+    std::vector<Real> c(in.begin(), in.end()), f = c, k = c;
     auto rows = [&] {
         for (int y = 0; y < h; ++y) {
             const size_t at = static_cast<size_t>(y) * w * 4;
@@ -87,6 +89,13 @@ std::vector<uint8_t> referenceOrder(const std::vector<uint8_t>& in, int w, int h
     for (size_t i = 0; i < out.size(); ++i)
         if (i % 4 != 3) out[i] = static_cast<uint8_t>(k[i]);
     return out;
+}
+
+template <class Real>
+std::vector<uint8_t> referenceSmoothing(const std::vector<uint8_t>& in, int w, int h, double sigma, double d) {
+    std::vector<uint8_t> a = referenceOrder<Real>(in, w, h, true, sigma, d), b = referenceOrder<Real>(in, w, h, false, sigma, d);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>((a[i] + b[i]) >> 1);
+    return a;
 }
 
 class ZRPicBeautifyServiceTest : public ::testing::Test {
@@ -170,16 +179,33 @@ TEST_F(ZRPicBeautifyServiceTest, LevelsDoNotAccumulateAndThreadsDoNotChangeABit)
 }
 
 TEST_F(ZRPicBeautifyServiceTest, SmoothingIsThePlainRecursionToTheBit) {
+    // Wider and taller than a block of lines, with a part block left over each way.
     const int w = 37, h = 23;
     auto photo = beautifyTestPhoto(w, h);
     std::vector<uint8_t> px = photo->premultipliedRGBAPixels();
-    std::vector<uint8_t> a = referenceOrder(px, w, h, true, 30, 0.8), b = referenceOrder(px, w, h, false, 30, 0.8);
-    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>((a[i] + b[i]) >> 1);
+    const std::vector<uint8_t> a = referenceSmoothing<float>(px, w, h, 30, 0.8);
     for (int threads : {1, 3}) {
         std::vector<uint8_t> ours = px;
         ZRPicBeautifyService::smoothRGBA(ours.data(), w, h, 30, 0.2, threads);
         EXPECT_EQ(ours, a) << threads << " threads";
     }
+    // Single precision only rounds: within a level of the recursion in double with std::exp.
+    const std::vector<uint8_t> exact = referenceSmoothing<double>(px, w, h, 30, 0.8);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_LE(std::abs(int(a[i]) - int(exact[i])), 1) << i;
+        differing += a[i] != exact[i];
+    }
+    EXPECT_LE(differing, a.size() / 100);
+}
+
+TEST_F(ZRPicBeautifyServiceTest, TheExponentialIsGoodToTheLastPlaces) {
+    for (float a = -80; a <= 0; a += 0.01f) {
+        const double e = std::exp(static_cast<double>(a));
+        ASSERT_NEAR(ZRPicBeautifyService::smoothingExp(a), e, e * 2e-7) << a;
+    }
+    EXPECT_EQ(ZRPicBeautifyService::smoothingExp(0), 1.0f);
+    EXPECT_EQ(ZRPicBeautifyService::smoothingExp(-1000), ZRPicBeautifyService::smoothingExp(-80));
 }
 
 TEST_F(ZRPicBeautifyServiceTest, APhotoOnePixelWideIsSmoothedAlongItsLengthOnly) {
