@@ -7,6 +7,8 @@
 // loads the fonts, is "cold_first_frame_cpu_ms".
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRAlertView.h"
@@ -92,25 +94,39 @@ void BM_PunchPanelOpeningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PunchPanelOpeningFrame)->Unit(benchmark::kMillisecond);
 
-// One frame of the value keypad with a typed value.
+// One frame of the value keypad as a user reaches it: the panel and then its card grid have
+// been on screen for a second each (their frames drawn, as the user saw them); the frame of the
+// tap on a card makes the entry, the next ones show its entrance, then a key is typed each frame.
 void BM_ValueKeypadFrame(benchmark::State& state) {
     PunchWorld world(12);
+    auto shown = [] {
+        for (int i = 0; i < 60; ++i) {
+            PunchWorld::frame();
+            benchmark::DoNotOptimize(phone::Window::renderScreen(2));
+        }
+    };
     auto panel = world.open();
+    shown();
     panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
-    phone::RunLoop::main().advance(1);
+    shown();
     auto* grid = panel->collectionView();
-    grid->punchCardDidSelect(*grid->cardViews()[0]);
-    phone::RunLoop::main().advance(1);
-    auto* entry = dynamic_cast<ZRPunchCardDetailView*>(panel->subviews().back().get());
-    int typed = 0;
+    const int entrance = int(std::ceil(ZRPunchCardDetailView::kAnimationSeconds * 60));
+    ZRPunchCardDetailView* entry = nullptr;
+    int frames = 0, typed = 0;
     zestrel::bench::FrameCpuTally tally;
     for (auto _ : state) {
         tally.start();
-        entry->buttonClick(*entry->key(++typed % 4 ? "3" : "del"));
+        if (frames++ == 0) {
+            grid->punchCardDidSelect(*grid->cardViews()[0]);
+            entry = dynamic_cast<ZRPunchCardDetailView*>(panel->subviews().back().get());
+        } else if (frames > entrance) {
+            entry->buttonClick(*entry->key(++typed % 4 ? "3" : "del"));
+        }
         PunchWorld::frame();
         benchmark::DoNotOptimize(phone::Window::renderScreen(2));
         tally.stop();
     }
+    if (!entry) state.SkipWithError("no value entry");
     tally.report(state);
 }
 BENCHMARK(BM_ValueKeypadFrame)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "phone/foundation/Error.h"
 #include "phone/graphics/internal/CairoPath.h"
@@ -673,6 +674,112 @@ std::array<int, 4> deviceBox(cairo_t* cr, const Rect& rect, int width, int heigh
             std::min(height, static_cast<int>(std::ceil(y1 - 1e-6)))};
 }
 
+// An area average along one axis, from `from` pixels down to `to`: output pixel i covers
+// [i * from / to, (i + 1) * from / to) of the input, each input pixel weighed by how much of it
+// lies inside, in 16-bit fixed point that adds up to exactly 1 per output pixel.
+struct ShrinkTaps {
+    std::vector<int> first;  // the first input pixel of each output pixel
+    std::vector<int> begin;  // where its weights start in `weights` (one more at the end)
+    std::vector<uint32_t> weights;
+};
+
+ShrinkTaps shrinkTaps(int from, int to) {
+    ShrinkTaps t;
+    const double step = double(from) / to;
+    t.first.reserve(size_t(to));
+    t.begin.reserve(size_t(to) + 1);
+    for (int i = 0; i < to; ++i) {
+        const double lo = i * step, hi = i + 1 == to ? from : (i + 1) * step;
+        int j0 = std::clamp(static_cast<int>(std::floor(lo)), 0, from - 1);
+        const int j1 = std::clamp(static_cast<int>(std::ceil(hi)), j0 + 1, from);
+        const size_t at = t.weights.size();
+        uint32_t total = 0;
+        for (int j = j0; j < j1; ++j) {
+            const double inside = std::min(hi, double(j + 1)) - std::max(lo, double(j));
+            const auto w = static_cast<uint32_t>(std::lround(std::max(0.0, inside) / (hi - lo) * 65536));
+            t.weights.push_back(w);
+            total += w;
+        }
+        // Rounding's remainder goes to the heaviest share; edges that round to nothing are dropped.
+        auto heaviest = std::max_element(t.weights.begin() + long(at), t.weights.end());
+        *heaviest = uint32_t(int64_t(*heaviest) + 65536 - int64_t(total));
+        while (t.weights.size() > at + 1 && t.weights[at] == 0) {
+            t.weights.erase(t.weights.begin() + long(at));
+            ++j0;
+        }
+        while (t.weights.size() > at + 1 && t.weights.back() == 0) t.weights.pop_back();
+        t.first.push_back(j0);
+        t.begin.push_back(int(at));
+    }
+    t.begin.push_back(int(t.weights.size()));
+    return t;
+}
+
+// column[i] (+)= weight * in[i], in blocks of a fixed length, which the compiler makes vector code.
+void weighLine(uint32_t* __restrict column, const unsigned char* __restrict in, uint32_t weight, size_t n, bool add) {
+    size_t i = 0;
+    if (add) {
+        for (; i + 16 <= n; i += 16)
+            for (size_t j = i; j < i + 16; ++j) column[j] += weight * in[j];
+        for (; i < n; ++i) column[i] += weight * in[i];
+    } else {
+        for (; i + 16 <= n; i += 16)
+            for (size_t j = i; j < i + 16; ++j) column[j] = weight * in[j];
+        for (; i < n; ++i) column[i] = weight * in[i];
+    }
+}
+
+// Sums of 8-bit values with 16 bits of fraction, rounded to 8 bits of fraction.
+void keepEightBitsOfFraction(uint32_t* __restrict out, const uint32_t* __restrict sums, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (size_t j = i; j < i + 16; ++j) out[j] = (sums[j] + 128) >> 8;
+    for (; i < n; ++i) out[i] = (sums[i] + 128) >> 8;
+}
+
+// The four channels of a pixel as one vector register.
+using PixelSums = uint32_t __attribute__((vector_size(16)));
+
+// The device pixels [x0, x0 + w) x [y0, y0 + h) of a bitmap (premultiplied, four bytes each)
+// averaged down to sw x sh (each at most the input's): columns first over whole lines, which is
+// one tight loop, then along each short line. An opaque bitmap's alpha byte is taken as full.
+cairo_surface_t* shrinkPixels(cairo_surface_t* from, int x0, int y0, int w, int h, int sw, int sh, bool opaque) {
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    if (cairo_surface_status(small) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(small);
+        return nullptr;
+    }
+    cairo_surface_flush(small);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(small);
+    const size_t ss = size_t(cairo_image_surface_get_stride(from)), ds = size_t(cairo_image_surface_get_stride(small));
+    const ShrinkTaps across = shrinkTaps(w, sw), down = shrinkTaps(h, sh);
+    const size_t n = size_t(w) * 4;
+    std::vector<uint32_t> column(n);
+    // A line of column averages, 8 bits of fraction kept.
+    std::vector<PixelSums> line(static_cast<size_t>(w));
+    const PixelSums half = {1u << 23, 1u << 23, 1u << 23, 1u << 23};
+    for (int y = 0; y < sh; ++y) {
+        const int k0 = down.begin[size_t(y)], k1 = down.begin[size_t(y) + 1];
+        for (int k = k0; k < k1; ++k) {
+            const unsigned char* in = src + size_t(y0 + down.first[size_t(y)] + k - k0) * ss + size_t(x0) * 4;
+            weighLine(column.data(), in, down.weights[size_t(k)], n, k > k0);
+        }
+        keepEightBitsOfFraction(reinterpret_cast<uint32_t*>(line.data()), column.data(), n);
+        uint32_t* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * ds);
+        for (int x = 0; x < sw; ++x) {
+            PixelSums sum = half;
+            const PixelSums* in = line.data() + across.first[size_t(x)];
+            for (int k = across.begin[size_t(x)]; k < across.begin[size_t(x) + 1]; ++k)
+                sum += across.weights[size_t(k)] * *in++;
+            sum >>= 24;
+            out[x] = sum[0] | sum[1] << 8 | sum[2] << 16 | (opaque ? 0xffu : sum[3]) << 24;
+        }
+    }
+    cairo_surface_mark_dirty(small);
+    return small;
+}
+
 }  // namespace
 
 bool GraphicsContext::backdropUnchanged(const Rect& rect, std::vector<uint8_t>& last) const {
@@ -704,19 +811,10 @@ std::shared_ptr<Image> GraphicsContext::backdropImage(const Rect& rect, double p
         const double k = pixelScale / impl_->scale;
         const int sw = std::max(1, static_cast<int>(std::lround(w * k)));
         const int sh = std::max(1, static_cast<int>(std::lround(h * k)));
-        cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-        if (cairo_surface_status(small) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(small);
-            return nullptr;
-        }
-        cairo_t* cr = cairo_create(small);
-        cairo_scale(cr, double(sw) / w, double(sh) / h);
-        cairo_set_source_surface(cr, impl_->surface, -px0, -py0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(small);
+        // An area average of our own: cairo's box filter weighs each pixel of the result apart,
+        // a few times slower for the same picture.
+        cairo_surface_t* small = shrinkPixels(impl_->surface, px0, py0, w, h, sw, sh, impl_->opaque);
+        if (!small) return nullptr;
         return ImageAccess::adopt(small, impl_->scale * double(sw) / w, impl_->opaque);
     }
     cairo_surface_t* copy = graphicsContextCopyPixels(impl_->surface, px0, py0, w, h, impl_->opaque);

@@ -521,64 +521,96 @@ std::shared_ptr<Image> Image::scaledTo(Size pointSize, double scale) const {
 
 namespace {
 
-// One box pass of half-width r along lines of premultiplied float pixels (four channels each):
-// the running sum moves one pixel per step, edges clamp. Floats keep faint spreads from
-// rounding away between passes.
-void boxPass(const float* src, float* dst, int count, int lines, int step, int lineStep, int r) {
+// A premultiplied pixel's four channels as floats, in one vector register; the arithmetic is the
+// same IEEE arithmetic per channel as on plain floats.
+using Channels = float __attribute__((vector_size(16)));
+
+// One box pass of half-width r along each of `lines` lines of `count` pixels: the running
+// sum moves one pixel per step, edges clamp. Floats keep faint spreads from rounding away
+// between passes.
+void boxPassAlong(const Channels* src, Channels* dst, int count, int lines, int r) {
     const float window = float(2 * r + 1);
+    const Channels w = {window, window, window, window};
     for (int line = 0; line < lines; ++line) {
-        const float* s = src + size_t(line) * lineStep * 4;
-        float* d = dst + size_t(line) * lineStep * 4;
-        auto at = [&](int i) { return s + size_t(std::clamp(i, 0, count - 1)) * step * 4; };
-        float sum[4] = {0, 0, 0, 0};
-        for (int i = -r; i <= r; ++i)
-            for (int c = 0; c < 4; ++c) sum[c] += at(i)[c];
+        const Channels* s = src + size_t(line) * size_t(count);
+        Channels* d = dst + size_t(line) * size_t(count);
+        auto at = [&](int i) { return s[std::clamp(i, 0, count - 1)]; };
+        Channels sum = {0, 0, 0, 0};
+        for (int i = -r; i <= r; ++i) sum += at(i);
         for (int i = 0; i < count; ++i) {
-            float* out = d + size_t(i) * step * 4;
-            const float* in = at(i + r + 1);
-            const float* gone = at(i - r);
-            for (int c = 0; c < 4; ++c) {
-                out[c] = sum[c] / window;
-                sum[c] += in[c] - gone[c];
-            }
+            d[i] = sum / w;
+            sum += at(i + r + 1) - at(i - r);
         }
     }
+}
+
+// The same pass down the columns of a width x height picture, worked a whole line at a time:
+// a line of running sums, one per column, each taking the same steps as above.
+void boxPassDown(const Channels* src, Channels* dst, int width, int height, int r) {
+    const float window = float(2 * r + 1);
+    const Channels w = {window, window, window, window};
+    const size_t n = size_t(width);
+    auto line = [&](int y) { return src + size_t(std::clamp(y, 0, height - 1)) * n; };
+    std::vector<Channels> sums(n, Channels{0, 0, 0, 0});
+    for (int y = -r; y <= r; ++y) {
+        const Channels* in = line(y);
+        for (size_t x = 0; x < n; ++x) sums[x] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        Channels* d = dst + size_t(y) * n;
+        const Channels* in = line(y + r + 1);
+        const Channels* gone = line(y - r);
+        for (size_t x = 0; x < n; ++x) {
+            d[x] = sums[x] / w;
+            sums[x] += in[x] - gone[x];
+        }
+    }
+}
+
+// lround for what a box pass gives, clamped to 0..top: for v >= 0, v + 0.5 is exact in double,
+// so truncating it rounds half away from zero as lround does.
+uint32_t roundedChannel(float v, uint32_t top) {
+    if (!(v > 0)) return 0;
+    return std::min(top, static_cast<uint32_t>(double(v) + 0.5));
 }
 
 }  // namespace
 
 std::shared_ptr<Image> Image::blurred(double radius) const {
     if (radius < 0.5) return std::const_pointer_cast<Image>(shared_from_this());
-    int w = pixelWidth(), h = pixelHeight();
+    const int w = pixelWidth(), h = pixelHeight();
     cairo_surface_t* s = newSurface(w, h);
     if (!s) return nullptr;
     cairo_surface_flush(impl_->surface);
-    std::vector<float> a(size_t(w) * h * 4), b(size_t(w) * h * 4);
+    std::vector<Channels> a(size_t(w) * size_t(h)), b(size_t(w) * size_t(h));
     const unsigned char* src = cairo_image_surface_get_data(impl_->surface);
-    int ss = cairo_image_surface_get_stride(impl_->surface);
+    const size_t ss = size_t(cairo_image_surface_get_stride(impl_->surface));
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(src + size_t(y) * ss);
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c) a[(size_t(y) * w + x) * 4 + c] = float((row[x] >> (8 * c)) & 0xff);
+        Channels* out = a.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            out[x] = Channels{float(p & 0xff), float((p >> 8) & 0xff), float((p >> 16) & 0xff), float(p >> 24)};
+        }
     }
     // Three boxes of this half-width spread about as far as a Gaussian of sigma = radius.
-    int r = std::max(1, static_cast<int>(std::lround(radius * 0.58)));
+    const int r = std::max(1, static_cast<int>(std::lround(radius * 0.58)));
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(a.data(), b.data(), w, h, 1, w, r);
-        boxPass(b.data(), a.data(), h, w, w, 1, r);
+        boxPassAlong(a.data(), b.data(), w, h, r);
+        boxPassDown(b.data(), a.data(), w, h, r);
     }
     cairo_surface_flush(s);
     unsigned char* dst = cairo_image_surface_get_data(s);
-    int ds = cairo_image_surface_get_stride(s);
+    const size_t ds = size_t(cairo_image_surface_get_stride(s));
     for (int y = 0; y < h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * ds);
+        const Channels* in = a.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) {
-            uint32_t px = 0;
-            const float* v = &a[(size_t(y) * w + x) * 4];
-            uint32_t alpha = uint32_t(std::clamp(std::lround(v[3]), 0L, 255L));
-            for (int c = 0; c < 3; ++c)  // premultiplied: no channel above the alpha
-                px |= uint32_t(std::clamp(std::lround(v[c]), 0L, long(alpha))) << (8 * c);
-            row[x] = px | (alpha << 24);
+            const Channels& v = in[x];
+            const uint32_t alpha = roundedChannel(v[3], 255);
+            // Premultiplied: no channel above the alpha.
+            row[x] = roundedChannel(v[0], alpha) | roundedChannel(v[1], alpha) << 8 |
+                     roundedChannel(v[2], alpha) << 16 | alpha << 24;
         }
     }
     cairo_surface_mark_dirty(s);

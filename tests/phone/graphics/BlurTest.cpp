@@ -1,6 +1,12 @@
 // Reading back what a context has drawn, and blurring images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 #include "phone/graphics/GraphicsContext.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 
@@ -49,6 +55,70 @@ TEST(Backdrop, ASmallerCopyAveragesThePixelsItCovers) {
     EXPECT_TRUE(pixelIs(*small, 4, 10, Color(1, 0, 0, 1)));
     EXPECT_TRUE(pixelIs(*small, 15, 10, Color::white()));
     EXPECT_EQ(ctx.backdropImage(Rect(0, 0, 40, 40), 4)->pixelWidth(), 80) << "never above the bitmap's own";
+}
+
+TEST(Backdrop, ASmallerCopyByAFractionWeighsEachPixelByHowMuchOfItIsCovered) {
+    // 10 x 2 pixels, the left five red, made 3 x 1: each pixel of the copy covers 3 1/3 of them.
+    GraphicsContext opaque(Size(5, 1), 2, true);
+    opaque.setFillColor(Color::white());
+    opaque.fillRect(Rect(0, 0, 5, 1));
+    opaque.setFillColor(Color(1, 0, 0, 1));
+    opaque.fillRect(Rect(0, 0, 2.5, 1));
+    ImagePtr small = opaque.backdropImage(Rect(0, 0, 5, 1), 0.6);
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->pixelWidth(), 3);
+    ASSERT_EQ(small->pixelHeight(), 1);
+    EXPECT_TRUE(pixelIs(*small, 0, 0, Color(1, 0, 0, 1), 1));
+    EXPECT_TRUE(pixelIs(*small, 1, 0, Color(1, 0.5, 0.5, 1), 1)) << "half red, half white";
+    EXPECT_TRUE(pixelIs(*small, 2, 0, Color::white(), 1));
+
+    // Over a clear bitmap the coverage shows in the alpha (premultiplied pixels average as they are).
+    GraphicsContext clear(Size(5, 1), 2);
+    clear.setFillColor(Color(1, 0, 0, 1));
+    clear.fillRect(Rect(0, 0, 2.5, 1));
+    small = clear.backdropImage(Rect(0, 0, 5, 1), 0.6);
+    ASSERT_TRUE(small);
+    EXPECT_TRUE(pixelIs(*small, 1, 0, Color(1, 0, 0, 0.5), 1));
+    EXPECT_TRUE(pixelIs(*small, 2, 0, Color::clear(), 1));
+}
+
+TEST(Blur, IsThreeBoxPassesAcrossAndDownWithClampedEdges) {
+    // Odd sizes and partly clear pixels, against the passes worked out plainly in doubles.
+    const int w = 23, h = 17, r = 2;  // radius 3 gives boxes of half-width 2
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[3] = uint8_t((x * 37 + y * 11) % 256);
+            for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[3] * ((x * y * 7 + c * 50) % 256) / 255);
+        }
+    ImagePtr sharp = Image::fromRGBA(w, h, px.data(), 0, true);
+    ASSERT_TRUE(sharp);
+    std::vector<double> a(px.begin(), px.end()), b(a.size());
+    auto pass = [&](const std::vector<double>& from, std::vector<double>& to, bool across) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    double sum = 0;
+                    for (int k = -r; k <= r; ++k) {
+                        const int sx = across ? std::clamp(x + k, 0, w - 1) : x;
+                        const int sy = across ? y : std::clamp(y + k, 0, h - 1);
+                        sum += from[(size_t(sy) * w + sx) * 4 + c];
+                    }
+                    to[(size_t(y) * w + x) * 4 + c] = sum / (2 * r + 1);
+                }
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(a, b, true);
+        pass(b, a, false);
+    }
+    ImagePtr soft = sharp->blurred(3);
+    ASSERT_TRUE(soft);
+    const std::vector<uint8_t> got = soft->premultipliedRGBAPixels();
+    ASSERT_EQ(got.size(), a.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(got[i]) - int(std::lround(a[i]))));
+    EXPECT_LE(worst, 1);
 }
 
 TEST(Blur, SpreadsASpotEvenlyAndKeepsItsWeight) {
