@@ -1,6 +1,7 @@
 #include "app/game/MapLayer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/game/BaseLayer.h"
 #include "app/game/CityNode.h"
@@ -23,6 +24,7 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureCache.h"
 #include "quillon/ui/UIImageView.h"
@@ -36,6 +38,50 @@ namespace {
 
 constexpr int kHalvesZ = 2, kShadeZ = 3, kLineZ = 4, kFriendZ = 6, kRoleZ = 7;
 constexpr int kRoleMoveTag = 1, kTipFadeTag = 2;
+
+// Converts rows of RGB bytes to 5-6-5 where they lie (a pixel's two bytes never pass the three
+// of the pixels not read yet), through a 4 x 4 ordered dither: cut to 5 and 6 bits alone, the
+// land's and the sea's gentle gradients would show bands.
+void ditherRgbTo565InPlace(unsigned char* pixels, int width, int height) {
+    static const unsigned kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const auto cut = [](unsigned value, unsigned levels, unsigned threshold) {
+        // floor(value * levels / 255 + (threshold + 0.5) / 16): unbiased, and 255 stays the top.
+        return (value * levels * 32 + (2 * threshold + 1) * 255) / (255 * 32);
+    };
+    size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, ++i) {
+            const unsigned char* p = pixels + i * 3;
+            const unsigned t = kBayer[y & 3][x & 3];
+            const uint16_t packed =
+                static_cast<uint16_t>(cut(p[0], 31, t) << 11 | cut(p[1], 63, t) << 5 | cut(p[2], 31, t));
+            std::memcpy(pixels + i * 2, &packed, sizeof packed);
+        }
+    }
+}
+
+// A map half. The halves are opaque JPEGs: as 5-6-5 textures they take half the memory of the
+// 8-bit ones (4.5 MiB each where RGBA takes 9) and look the same through the dither. The decoded
+// picture goes as soon as it is uploaded. Anything but plain RGB goes the engine's usual way.
+quillon::Sprite* createHalf(const char* name) {
+    using PF = quillon::Texture2D::PixelFormat;
+    const std::string path = quillon::FileUtils::getInstance()->fullPathForFilename(name);
+    auto* image = new (std::nothrow) quillon::Image();
+    if (!image) return nullptr;
+    quillon::Sprite* sprite = nullptr;
+    if (!path.empty() && image->initWithImageFile(path) && image->getRenderFormat() == PF::RGB888 &&
+        !image->isCompressed() && image->getNumberOfMipmaps() <= 1) {
+        const int width = image->getWidth(), height = image->getHeight();
+        ditherRgbTo565InPlace(image->getData(), width, height);
+        auto* texture = new (std::nothrow) quillon::Texture2D();
+        if (texture && texture->initWithData(image->getData(), ssize_t(width) * height * 2, PF::RGB565, width, height,
+                                             quillon::Size(float(width), float(height))))
+            sprite = quillon::Sprite::createWithTexture(texture);
+        QL_SAFE_RELEASE(texture);
+    }
+    image->release();
+    return sprite ? sprite : quillon::Sprite::create(name);
+}
 
 }  // namespace
 
@@ -61,11 +107,11 @@ bool MapLayer::init() {
     initMap();
     pinchStarted_ = false;
     pinchStartDistance_ = 0;
-    leftHalf_ = quillon::Sprite::create("map_left.jpg");
+    leftHalf_ = createHalf("map_left.jpg");
     minScale_ = winSize.height / kMapHeight;
     maxScale_ = minScale_ * 1.5f;
     setContentSize(quillon::Size(kMapWidth, kMapHeight));
-    auto* rightHalf = quillon::Sprite::create("map_right.jpg");
+    auto* rightHalf = createHalf("map_right.jpg");
     if (rightHalf) {
         rightHalf->setAnchorPoint(Vec2(0, 0));
         rightHalf->setPosition(Vec2(kMapWidth / 2, 0));

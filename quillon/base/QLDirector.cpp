@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
 #include <vector>
 
 #include "quillon/2d/QLActionManager.h"
@@ -448,6 +451,12 @@ void Director::purgeDirector() {
     }
     _glViewInstalled = false;
     release();
+    // An engine run frees tens of megabytes of pictures, textures and driver state at once, most
+    // of it in the middle of the heap, where malloc keeps it resident: given back here, the next
+    // run (or the app under it) does not pile up on top of it.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // --- projection and points ---

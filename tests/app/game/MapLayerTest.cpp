@@ -16,6 +16,7 @@
 #include "app/game/ZRGameMapBridge.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "quillon/2d/QLSprite.h"
+#include "quillon/renderer/QLTexture2D.h"
 #include "quillon/ui/UIImageView.h"
 #include "quillon/ui/UIText.h"
 #include "tests/app/game/GameSceneFixture.h"
@@ -111,6 +112,25 @@ TEST_F(MapLayerTest, theMapSceneDrawsTheRouteTheCitiesTheRoundAvatarAndTheHud) {
     const quillon::Vec2 pool = hud->getEnergyProgress()->getPosition();
     EXPECT_TRUE(pixelIs(static_cast<int>(pool.x + 76), static_cast<int>(pool.y), 0xFFD54FFF, 40));
     EXPECT_FALSE(quillon::testing::near(frame->pixel(static_cast<int>(pool.x - 76), static_cast<int>(pool.y)), 0xFFD54FFF, 40));
+}
+
+// The halves are opaque JPEGs: they go up as 5-6-5 textures (half the memory of RGBA), not
+// through the texture cache, which would keep nothing of them but the 8-bit texture.
+TEST_F(MapLayerTest, theMapHalvesAreUploadedAsFiveSixFiveTextures) {
+    files.writeFile("game_map_info", gameState(12, 300000, 2000));
+    MapLayer* map = open()->mapLayer;
+    int halves = 0;
+    for (quillon::Node* child : map->getChildren()) {
+        auto* sprite = dynamic_cast<quillon::Sprite*>(child);
+        if (!sprite || child->getLocalZOrder() != 2) continue;
+        ++halves;
+        quillon::Texture2D* texture = sprite->getTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelFormat(), quillon::Texture2D::PixelFormat::RGB565);
+        EXPECT_EQ(texture->getPixelsWide(), 1311);
+        EXPECT_EQ(texture->getPixelsHigh(), 1800);
+    }
+    EXPECT_EQ(halves, 2);
 }
 
 TEST_F(MapLayerTest, aRunThatReachesTheNextCityOpensThePopupAndOnlyItsButtonPostsTheSkin) {
