@@ -1,5 +1,5 @@
-// Synchronising 3, 9 and 30 years of daily check-ins (about 4.7 a day of mixed kinds: 5,100,
-// 15,400 and 51,400) from the API double into an empty user database, and the period query of one
+// Synchronising 1, 10 and 30 years of daily check-ins (about 4.7 a day of mixed kinds: about
+// 1,700, 17,100 and 51,400) from the API double into an empty user database, and the period query of one
 // month over three years of history. Goals: time linear in the check-ins (see the per-check-in
 // counters), 30 years under 1 s of wall time and wall time within 1.5 x the main thread's CPU
 // time (a sync that waits more than it works is felt as one), a month query under 5 ms. The
@@ -112,7 +112,7 @@ void BM_SynchronizeYears(benchmark::State& state) {
         state.counters["cpu_us_per_checkin"] = cpu * 1e3 / n / static_cast<double>(cards);
     }
 }
-BENCHMARK(BM_SynchronizeYears)->Arg(3)->Arg(9)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SynchronizeYears)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_MonthQuery(benchmark::State& state) {
     auto& w = world();

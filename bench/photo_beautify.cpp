@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
         {"LutOurs/15", "LutLoop/15", "filter at 1.5 / hand-written loop (goal <= 1.1)"},
         {"SmoothOurs" + team, "SmoothLoop" + team, "smoothing / hand-written recursion (goal <= 1.1)"},
         {"WhitenOurs", "WhitenTable", "whitening / 256-entry table (goal <= 1.1)"},
-        {"SmoothOurs" + team, "SmoothOpenCV" + team, "smoothing / OpenCV recursive edge-preserving filter (goal < 1)"},
+        {"SmoothOurs" + team, "SmoothOpenCV" + team, "smoothing / OpenCV recursive edge-preserving filter (goal < 1 by process CPU; the wall ratio sets our threads against its one)"},
     };
     benchmark::RegisterBenchmark(("SmoothOpenCV" + team).c_str(), BM_SmoothOpenCV)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WhitenOurs", BM_WhitenOurs)->Unit(benchmark::kMillisecond);

@@ -421,8 +421,9 @@ int main(int argc, char** argv) {
     zestrel::bench::keepFreedMemory();
     zestrel::bench::AnchorReporter reporter(
         "10,000 sprites per frame, engine / hand-written GLES 2",
-        {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten", "batch node"},
-         {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten", "auto-batched"},
+        // The goal rows take whichever hand-written setup was faster in this run.
+        {{"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWritten|BM_Sprites10000_HandWrittenSameGL", "batch node"},
+         {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWritten|BM_Sprites10000_HandWrittenSameGL", "auto-batched"},
          {"BM_Sprites10000_BatchNode", "BM_Sprites10000_HandWrittenSameGL", "batch node, same GL work"},
          {"BM_Sprites10000_AutoBatched", "BM_Sprites10000_HandWrittenSameGL", "auto-batched, same GL work"},
          {"BM_Sprites10000_HandWrittenSameGL", "BM_Sprites10000_HandWritten", "the engine's GL sequence by hand"}});

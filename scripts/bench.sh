@@ -94,8 +94,9 @@ if [ ${#memory[@]} -gt 0 ]; then targets+=(bench_gl_floor quillon-demo zestrel a
 cmake --build "$build" -j "${ZESTREL_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Pinned to cores 1..8 (core 0 is where the system's interrupts and most other work land), or all
-# but core 0 on a smaller machine; a machine of one core runs unpinned.
-cores=$(nproc)
+# but core 0 on a smaller machine; a machine of one core runs unpinned. The table names the
+# machine's cores (`nproc` alone counts only those this script may run on, when it is pinned).
+cores=$(nproc --all)
 cpus="${ZESTREL_BENCH_CPUS:-}"
 if [ -z "$cpus" ]; then
   if [ "$cores" -ge 9 ]; then cpus="1-8"
@@ -115,9 +116,9 @@ felt_filter() {
   case "$1" in
     game_map) echo 'BM_GameMapColdOpenToFirstFrame/20|BM_GameMapPanFrame20Companions|BM_GameMapMemoryAfterTenOpenings' ;;
     social_lists) echo 'BM_FriendsListPagedScrollFrame' ;;
-    punch_panel) echo 'BM_PunchPanelOpeningFrame|BM_ValueKeypadFrame' ;;
+    punch_panel) echo 'BM_PunchPanelOpeningFrame|BM_ValueKeypadFrame|BM_CheckInTipFrame|BM_EnergyCardFrame' ;;
     calendar_home) echo 'BM_MonthPageSwipeFrame|BM_MonthWeekSwitchFrame|BM_TimelineScrollFrame' ;;
-    card_sync) echo 'BM_SynchronizeYears/(9|30)' ;;
+    card_sync) echo 'BM_SynchronizeYears/(1|10|30)/' ;;
   esac
 }
 
@@ -234,13 +235,26 @@ FELT = [
     ("punch_panel", "BM_PunchPanelOpeningFrame", "cold_first_frame_cpu_ms", "check-in: the process's first panel frame (fonts loaded), CPU", "ms", "–"),
     ("punch_panel", "BM_ValueKeypadFrame", "frame_cpu_ms_max", "check-in: value keypad, longest frame, CPU", "ms", "< 16 ms"),
     ("punch_panel", "BM_ValueKeypadFrame", "frames_over_16ms_cpu", "check-in: value keypad, frames over 16 ms", "", "0"),
+    ("punch_panel", "BM_CheckInTipFrame", "frame_cpu_ms_max", "check-in: the tip, longest frame, CPU", "ms", "< 16 ms"),
+    ("punch_panel", "BM_CheckInTipFrame", "frames_over_16ms_cpu", "check-in: the tip, frames over 16 ms", "", "0"),
+    ("punch_panel", "BM_EnergyCardFrame", "frame_cpu_ms_max", "check-in: the energy card, longest frame, CPU", "ms", "< 16 ms"),
+    ("punch_panel", "BM_EnergyCardFrame", "frames_over_16ms_cpu", "check-in: the energy card, frames over 16 ms", "", "0"),
     ("calendar_home", "BM_MonthPageSwipeFrame", "frame_cpu_ms_max", "home: month page swipe, longest frame, CPU", "ms", "< 16 ms"),
+    ("calendar_home", "BM_MonthPageSwipeFrame", "frames_over_16ms_cpu", "home: month page swipe, frames over 16 ms", "", "0"),
     ("calendar_home", "BM_MonthWeekSwitchFrame", "frame_cpu_ms_max", "home: month/week switch, longest frame, CPU", "ms", "< 16 ms"),
+    ("calendar_home", "BM_MonthWeekSwitchFrame", "frames_over_16ms_cpu", "home: month/week switch, frames over 16 ms", "", "0"),
     ("calendar_home", "BM_TimelineScrollFrame", "frame_cpu_ms_max", "timeline scroll: longest frame, CPU", "ms", "< 16 ms"),
-    ("card_sync", "BM_SynchronizeYears/9", "wall_ms", "sync of 9 years: wall", "ms", "≤ 1.5 × CPU"),
-    ("card_sync", "BM_SynchronizeYears/9", "cpu_ms", "sync of 9 years: main-thread CPU", "ms", "–"),
+    ("calendar_home", "BM_TimelineScrollFrame", "frames_over_16ms_cpu", "timeline scroll: frames over 16 ms", "", "0"),
+    # One, ten and thirty years: the CPU a check-in costs reads the same on all three when the
+    # merge is linear.
+    ("card_sync", "BM_SynchronizeYears/1", "wall_ms", "sync of 1 year: wall", "ms", "≤ 1.5 × CPU"),
+    ("card_sync", "BM_SynchronizeYears/1", "cpu_us_per_checkin", "sync of 1 year: main-thread CPU a check-in", "µs", "flat"),
+    ("card_sync", "BM_SynchronizeYears/10", "wall_ms", "sync of 10 years: wall", "ms", "≤ 1.5 × CPU"),
+    ("card_sync", "BM_SynchronizeYears/10", "cpu_ms", "sync of 10 years: main-thread CPU", "ms", "–"),
+    ("card_sync", "BM_SynchronizeYears/10", "cpu_us_per_checkin", "sync of 10 years: main-thread CPU a check-in", "µs", "flat"),
     ("card_sync", "BM_SynchronizeYears/30", "wall_ms", "sync of 30 years: wall", "ms", "< 1,000 ms, ≤ 1.5 × CPU"),
     ("card_sync", "BM_SynchronizeYears/30", "cpu_ms", "sync of 30 years: main-thread CPU", "ms", "–"),
+    ("card_sync", "BM_SynchronizeYears/30", "cpu_us_per_checkin", "sync of 30 years: main-thread CPU a check-in", "µs", "flat"),
     ("card_sync", "BM_SynchronizeYears/30", "wall_over_cpu", "sync of 30 years: wall over CPU", "", "≤ 1.5"),
 ]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

@@ -37,5 +37,5 @@ if [ "$sanitize" = "1" ]; then
 fi
 bash "$root/scripts/build.sh" "$@"
 build="${ZESTREL_BUILD_DIR:-$root/build}"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "${ZESTREL_BUILD_JOBS:-$(nproc)}"
 echo "test command took $(( $(date +%s) - start )) s"

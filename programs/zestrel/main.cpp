@@ -321,8 +321,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (!options.dataDir.empty()) phone::AppFolders::setDataRoot(options.dataDir);
-        if (!options.resources.empty()) phone::AppFolders::setBundleRoots({options.resources});
+        // Absolute from here on: the engine puts a relative search path under its own resource
+        // root, so a relative data folder left the game map without its files.
+        if (!options.dataDir.empty()) phone::AppFolders::setDataRoot(std::filesystem::absolute(options.dataDir).string());
+        if (!options.resources.empty()) phone::AppFolders::setBundleRoots({std::filesystem::absolute(options.resources).string()});
 #if defined(ZESTREL_SOURCE_DIR) && defined(ZESTREL_BINARY_DIR)
         // Run from the build tree: the generated resources first, then their text sources.
         else if (!std::getenv("ZESTREL_BUNDLE_ROOT"))

@@ -17,10 +17,19 @@ def svg(name, w, h, body, note, keep=False):
     """keep: an image another screen drew first stays as it is."""
     if keep and os.path.exists(os.path.join(IMAGES, name + ".svg")):
         return
-    with open(os.path.join(IMAGES, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- %s -->\n' % note)
-        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">\n' % (w, h, w, h))
-        f.write(body + "\n</svg>\n")
+    path = os.path.join(IMAGES, name + ".svg")
+    content = ('<?xml version="1.0" encoding="UTF-8"?>\n<!-- %s -->\n' % note
+               + '<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">\n' % (w, h, w, h)
+               + body + "\n</svg>\n")
+    # A file rewritten unchanged looks new to the build, which would draw its PNGs again.
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == content:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
 
 
 def text(x, y, size, colour, t, weight="bold"):
