@@ -248,6 +248,7 @@ FELT = [
     # One, ten and thirty years: the CPU a check-in costs reads the same on all three when the
     # merge is linear.
     ("card_sync", "BM_SynchronizeYears/1", "wall_ms", "sync of 1 year: wall", "ms", "≤ 1.5 × CPU"),
+    ("card_sync", "BM_SynchronizeYears/1", "cpu_ms", "sync of 1 year: main-thread CPU", "ms", "–"),
     ("card_sync", "BM_SynchronizeYears/1", "cpu_us_per_checkin", "sync of 1 year: main-thread CPU a check-in", "µs", "flat"),
     ("card_sync", "BM_SynchronizeYears/10", "wall_ms", "sync of 10 years: wall", "ms", "≤ 1.5 × CPU"),
     ("card_sync", "BM_SynchronizeYears/10", "cpu_ms", "sync of 10 years: main-thread CPU", "ms", "–"),
