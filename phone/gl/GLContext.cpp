@@ -123,6 +123,27 @@ bool GLContext::makeCurrent() {
     return eglMakeCurrent(display_, s, s, context_) == EGL_TRUE;
 }
 
+GLContext::CurrentScope::CurrentScope(GLContext& context)
+    : display_(eglGetCurrentDisplay()),
+      context_(eglGetCurrentContext()),
+      draw_(eglGetCurrentSurface(EGL_DRAW)),
+      read_(eglGetCurrentSurface(EGL_READ)) {
+    if (context.isCurrent()) {
+        ok_ = true;
+        return;
+    }
+    switched_ = true;
+    ok_ = context.makeCurrent();
+}
+
+GLContext::CurrentScope::~CurrentScope() {
+    if (!switched_) return;
+    if (context_ != EGL_NO_CONTEXT && display_ != EGL_NO_DISPLAY)
+        eglMakeCurrent(display_, draw_, read_, context_);
+    else
+        GLContext::clearCurrent();
+}
+
 bool GLContext::isCurrent() const { return context_ && eglGetCurrentContext() == context_; }
 
 void GLContext::clearCurrent() {

@@ -44,6 +44,26 @@ public:
     // Leaves the calling thread without a current context.
     static void clearCurrent();
 
+    // Makes a context current for a scope and, at its end, gives the calling thread back the
+    // context (and surfaces) it had, or none.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(GLContext& context);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+        // False when EGL refused to make the context current.
+        bool ok() const { return ok_; }
+
+    private:
+        void* display_;
+        void* context_;
+        void* draw_;
+        void* read_;
+        bool switched_ = false;
+        bool ok_ = false;
+    };
+
     // True when the GL extension string lists the name.
     bool hasExtension(const std::string& name) const;
     // Gives the renderbuffer bound to `target` (GL_RENDERBUFFER) storage of the drawable's pixel

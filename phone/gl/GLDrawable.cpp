@@ -14,9 +14,26 @@ void GLDrawable::setPixelSize(int width, int height) {
 }
 
 void GLDrawable::present(const ImagePtr& frame) {
+    deferred_ = nullptr;
     contents_ = frame;
     ++frames_;
     if (callback_) callback_(frame);
+}
+
+void GLDrawable::presentDeferred(std::function<ImagePtr()> readBack) {
+    contents_.reset();
+    deferred_ = std::move(readBack);
+    ++frames_;
+}
+
+const ImagePtr& GLDrawable::contents() const {
+    if (deferred_) {
+        auto readBack = std::move(deferred_);
+        deferred_ = nullptr;
+        contents_ = readBack();
+        if (callback_ && contents_) callback_(contents_);
+    }
+    return contents_;
 }
 
 }  // namespace phone

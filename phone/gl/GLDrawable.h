@@ -26,17 +26,26 @@ public:
     // A new size takes effect at the next renderbuffer storage request (the view's layout).
     void setPixelSize(int width, int height);
 
-    // Called with every presented frame (on the presenting thread).
+    // Called with every presented frame once it is read back (on the thread that reads it).
     void setPresentCallback(PresentCallback callback) { callback_ = std::move(callback); }
-    // The last presented frame; nullptr before the first.
-    const ImagePtr& contents() const { return contents_; }
+    // The last presented frame; nullptr before the first. A deferred frame is read back here,
+    // on first asking.
+    const ImagePtr& contents() const;
     uint64_t presentedFrames() const { return frames_; }
     // Lets the last presented frame go (contents() is nullptr until the next present), so that
     // a caller about to present need not hold two frames at once.
-    void releaseContents() { contents_.reset(); }
+    void releaseContents() {
+        contents_.reset();
+        deferred_ = nullptr;
+    }
 
     // Used by GLContext::presentRenderbuffer.
     void present(const ImagePtr& frame);
+    // A frame presented without reading it back: `readBack` gives it when contents() is first
+    // asked for, so a frame that nothing shows or saves costs no read. Its caller keeps what
+    // `readBack` reads valid until then, or reads it first (contents()).
+    void presentDeferred(std::function<ImagePtr()> readBack);
+    bool hasDeferredFrame() const { return static_cast<bool>(deferred_); }
 
 private:
     int width_;
@@ -44,7 +53,8 @@ private:
     GLColorFormat format_;
     double scale_;
     PresentCallback callback_;
-    ImagePtr contents_;
+    mutable ImagePtr contents_;
+    mutable std::function<ImagePtr()> deferred_;
     uint64_t frames_ = 0;
 };
 

@@ -251,7 +251,24 @@ void Layer::setShadowColor(const Color& c) { shadowColor_ = c; }
 void Layer::setShadowOffset(Size s) { shadowOffset_ = s; }
 void Layer::setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); }
 void Layer::setShadowOpacity(double o) { shadowOpacity_ = std::clamp(o, 0.0, 1.0); }
-void Layer::setContents(ImagePtr image) { contents_ = std::move(image); }
+void Layer::setContents(ImagePtr image) {
+    contentsProvider_ = nullptr;
+    contents_ = std::move(image);
+}
+
+void Layer::setContentsProvider(std::function<ImagePtr()> provider) {
+    contents_.reset();
+    contentsProvider_ = std::move(provider);
+}
+
+const ImagePtr& Layer::contents() const {
+    if (contentsProvider_) {
+        auto provider = std::move(contentsProvider_);
+        contentsProvider_ = nullptr;
+        contents_ = provider();
+    }
+    return contents_;
+}
 void Layer::setContentsGravity(ContentsGravity g) { contentsGravity_ = g; }
 
 // --- drawing ---
@@ -323,7 +340,7 @@ void Layer::renderContents(GraphicsContext& ctx) {
     }
     ctx.save();
     if (p->masksToBounds_) ctx.clip(shape);
-    if (p->contents_) ctx.drawImage(*p->contents_, gravityRect(p->contentsGravity_, p->contents_->size(), b));
+    if (const ImagePtr& image = p->contents()) ctx.drawImage(*image, gravityRect(p->contentsGravity_, image->size(), b));
     const_cast<Layer*>(p)->drawInContext(ctx);
     needsDisplay_ = false;
     // Sublayers come from this layer (a presentation copy has none).
@@ -557,7 +574,7 @@ void Layer::copyPropertiesTo(Layer& o) const {
     o.shadowOffset_ = shadowOffset_;
     o.shadowRadius_ = shadowRadius_;
     o.shadowOpacity_ = shadowOpacity_;
-    o.contents_ = contents_;
+    o.contents_ = contents();
     o.contentsGravity_ = contentsGravity_;
     o.name_ = name_;
 }

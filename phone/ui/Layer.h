@@ -13,6 +13,7 @@
 // and a key path can carry a presentation value that the renderer shows instead of the model
 // value while an animation runs.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -146,8 +147,11 @@ public:
     double shadowOpacity() const { return shadowOpacity_; }  // 0: no shadow
     void setShadowOpacity(double o);
     // An image drawn in the bounds under the content, placed by contentsGravity.
-    const ImagePtr& contents() const { return contents_; }
+    const ImagePtr& contents() const;
     void setContents(ImagePtr image);
+    // Contents that `provider` gives when they are first drawn or asked for (a GL frame read
+    // back only when something shows it); setContents replaces them.
+    void setContentsProvider(std::function<ImagePtr()> provider);
     ContentsGravity contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(ContentsGravity g);
     const std::string& name() const { return name_; }
@@ -241,7 +245,8 @@ private:
     Size shadowOffset_{0, -3};
     double shadowRadius_ = 3;
     double shadowOpacity_ = 0;
-    ImagePtr contents_;
+    mutable ImagePtr contents_;
+    mutable std::function<ImagePtr()> contentsProvider_;
     ContentsGravity contentsGravity_ = ContentsGravity::Resize;
     std::string name_;
     LayerDelegate* delegate_ = nullptr;

@@ -38,7 +38,35 @@ phone::Rect rectFrom(const phone::Json& info, const char* key) {
 
 QLEAGLView::QLEAGLView(const phone::Rect& frame) : phone::View(frame), _originalRect(frame) {}
 
-QLEAGLView::~QLEAGLView() { phone::NotificationCenter::defaultCenter().removeObserver(this); }
+QLEAGLView::~QLEAGLView() {
+    // The drawable can outlive the view (its holders may still ask for the last frame), the
+    // frame buffer it would be read from cannot.
+    keepDeferredFrame();
+    phone::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QLEAGLView::keepDeferredFrame() {
+    if (_drawable && _drawable->hasDeferredFrame()) (void)_drawable->contents();
+}
+
+phone::ImagePtr QLEAGLView::readBackFrame() {
+    if (!_renderer || !_context) return nullptr;
+    const Size backing = _renderer->backingSize();
+    const int w = static_cast<int>(backing.width), h = static_cast<int>(backing.height);
+    if (w <= 0 || h <= 0) return nullptr;
+    phone::GLContext::CurrentScope current(*_context);
+    if (!current.ok()) return nullptr;
+    GLint framebuffer = 0, renderbuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    // The presented frame is in the default frame buffer (with multisampling, resolved there).
+    glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFrameBuffer());
+    glBindRenderbuffer(GL_RENDERBUFFER, _renderer->colorRenderBuffer());
+    phone::ImagePtr frame = phone::GLContext::readFramebuffer(w, h, _drawable->scale());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    return frame;
+}
 
 std::shared_ptr<QLEAGLView> QLEAGLView::viewWithFrame(const phone::Rect& frame, phone::GLColorFormat pixelFormat,
                                                       GLenum depthFormat, double contentScaleFactor) {
@@ -123,6 +151,8 @@ void QLEAGLView::setContentScaleFactor(double factor) {
 
 void QLEAGLView::layoutSubviews() {
     if (!_renderer) return;
+    // The new storage drops the pixels of a frame not read back yet.
+    keepDeferredFrame();
     _context->makeCurrent();
     _drawable->setPixelSize(getWidth(), getHeight());
     glBindFramebuffer(GL_FRAMEBUFFER, _renderer->defaultFrameBuffer());
@@ -162,11 +192,18 @@ void QLEAGLView::swapBuffers() {
     glBindRenderbuffer(GL_RENDERBUFFER, _renderer->colorRenderBuffer());
     // The frame on show goes before the next is read back, so that two are never held at once
     // (4 MB each at 750 x 1334); a surface of no size reads nothing back and keeps its last.
+    // The read waits until something shows the frame or asks for it: it was most of a headless
+    // map frame's main-thread time, spent on frames nobody looked at.
     if (w > 0 && h > 0) {
         layer()->setContents(nullptr);
         _drawable->releaseContents();
+        _drawable->presentDeferred([this] { return readBackFrame(); });
+        std::weak_ptr<phone::GLDrawable> drawable = _drawable;
+        layer()->setContentsProvider([drawable]() -> phone::ImagePtr {
+            auto d = drawable.lock();
+            return d ? d->contents() : nullptr;
+        });
     }
-    if (_context->presentRenderbuffer(GL_RENDERBUFFER)) layer()->setContents(_drawable->contents());
     checkGLErrorInMethod("-[QLEAGLView swapBuffers]", __LINE__);
     if (_multiSampling) glBindFramebuffer(GL_FRAMEBUFFER, _renderer->msaaFrameBuffer());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // QLEAGLView: the phone view the engine draws into. It owns the ES 2 frame-buffer renderer and
 // a GL drawable the size of its bounds in pixels; swapBuffers presents the frame into the
-// view's layer contents, so a screenshot of the window shows what the engine drew. With
+// view's layer contents, so a screenshot of the window shows what the engine drew. The frame is
+// read back from GL only when something draws the layer or asks for its contents (a window, a
+// screenshot, a test): a headless run that shows nothing reads nothing. With
 // multisampling the engine draws into the renderer's multisampled frame buffer, which the swap
 // resolves into the presented one. Touches on
 // the view go to the engine's GL view in surface pixels (ten per event at most). As a text
@@ -152,6 +154,11 @@ private:
     void forward(const phone::TouchSet& touches, int phase);
     GLView* glView() const;
     void dropMarkedText() const { _markedText.reset(); }
+    // The presented frame, from the renderer's frame buffer, whatever context and buffers the
+    // caller has bound.
+    phone::ImagePtr readBackFrame();
+    // Reads a presented frame not yet read back, before its buffers change or go.
+    void keepDeferredFrame();
 
     std::unique_ptr<QLES2Renderer> _renderer;
     phone::GLContext* _context = nullptr;  // the renderer's

@@ -332,6 +332,56 @@ TEST(EAGLView, PresentsTheEnginesFrameIntoItsLayer) {
     EXPECT_GT(first->pixelColor(40, 30).green, 0.95);
 }
 
+// A frame nobody shows is not read back from GL; the first to ask gets the frame as it was
+// presented, even after other buffers were bound and the view's size or life came to an end.
+TEST(EAGLView, ReadsAFrameBackOnlyWhenSomethingAsksForIt) {
+    auto view = QLEAGLView::viewWithFrame(phone::Rect(0, 0, 20, 10), phone::GLColorFormat::RGB565,
+                                          GL_DEPTH24_STENCIL8_OES, 1.0);
+    ASSERT_NE(view, nullptr);
+    view->layoutSubviews();
+    auto frame = [&](float r, float g, float b) {
+        glBindFramebuffer(GL_FRAMEBUFFER, view->renderer()->defaultFrameBuffer());
+        glViewport(0, 0, 20, 10);
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        view->swapBuffers();
+    };
+    const uint64_t before = view->drawable()->presentedFrames();
+    frame(1, 0, 0);
+    frame(0, 0, 1);
+    EXPECT_EQ(view->drawable()->presentedFrames(), before + 2) << "every swap presents";
+    EXPECT_TRUE(view->drawable()->hasDeferredFrame()) << "but reads nothing back yet";
+
+    // Another frame buffer bound, as a render texture leaves it: the presented frame is read.
+    GLuint other = 0, colour = 0;
+    glGenFramebuffers(1, &other);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 4, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, other);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const phone::ImagePtr shown = view->layer()->contents();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->pixelColor(10, 5).blue, 0.95) << "the last presented frame, not the bound buffer";
+    EXPECT_FALSE(view->drawable()->hasDeferredFrame());
+    EXPECT_EQ(view->drawable()->contents(), shown) << "read once, shared";
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), other) << "the caller's binding is given back";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &other);
+    glDeleteRenderbuffers(1, &colour);
+
+    // A frame not asked for survives the view that drew it, for whoever holds the drawable.
+    frame(0, 1, 0);
+    std::shared_ptr<phone::GLDrawable> drawable = view->drawable();
+    view.reset();
+    ASSERT_NE(drawable->contents(), nullptr);
+    EXPECT_GT(drawable->contents()->pixelColor(10, 5).green, 0.95);
+}
+
 TEST(GLViewTouches, SlotsAreTakenAndFreedAndEventsReachTheDispatcher) {
     Director* director = Director::getInstance();
     director->getEventDispatcher()->setEnabled(true);
