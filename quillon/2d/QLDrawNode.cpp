@@ -170,17 +170,17 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (renderer == nullptr) return;
     if (_triangles.count > 0) {
         _customCommand.init(_globalZOrder, transform, flags);
-        _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+        _customCommand._func = [this, transform, flags] { onDraw(transform, flags); };
         renderer->addCommand(&_customCommand);
     }
     if (_points.count > 0) {
         _customCommandGLPoint.init(_globalZOrder, transform, flags);
-        _customCommandGLPoint.func = [this, transform, flags] { onDrawGLPoint(transform, flags); };
+        _customCommandGLPoint._func = [this, transform, flags] { onDrawGLPoint(transform, flags); };
         renderer->addCommand(&_customCommandGLPoint);
     }
     if (_lines.count > 0) {
         _customCommandGLLine.init(_globalZOrder, transform, flags);
-        _customCommandGLLine.func = [this, transform, flags] { onDrawGLLine(transform, flags); };
+        _customCommandGLLine._func = [this, transform, flags] { onDrawGLLine(transform, flags); };
         renderer->addCommand(&_customCommandGLLine);
     }
 }
