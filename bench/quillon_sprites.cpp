@@ -303,7 +303,7 @@ public:
         auto* mark = new SpritesBenchMark();
         mark->init();
         mark->setGlobalZOrder(globalZ);
-        mark->_command.func = [at] { *at = threadSeconds(); };
+        mark->_command._func = [at] { *at = threadSeconds(); };
         mark->autorelease();
         return mark;
     }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(frame->getTexture() == texture);
             const PolygonInfo& polygon = frame->getPolygonInfo();
             for (ssize_t i = 0; i < polygon.triangles.indexCount; ++i)
-                FUZZ_CHECK(polygon.triangles.indices[i] < polygon.triangles.vertCount);
+                FUZZ_CHECK(polygon.triangles.indices[i] < polygon.triangles.vertexCount);
         }
     }
     cache->removeSpriteFramesFromDictionary(sheet);

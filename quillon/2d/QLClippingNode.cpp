@@ -157,7 +157,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         threshold < 1 ? GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV)
                       : nullptr;
     _beforeVisitCmd.init(_globalZOrder);
-    _beforeVisitCmd.func = [manager, alphaTest, threshold] {
+    _beforeVisitCmd._func = [manager, alphaTest, threshold] {
         manager->onBeforeVisit();
         // The threshold is set when the renderer reaches this node, right before its stencil
         // draws: one shared program serves every clipping node, each with its own threshold.
@@ -174,7 +174,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     if (!addDrawnBounds(manager, _stencil, _modelViewTransform)) manager->setStencilBoundsUnknown();
 
     _afterDrawStencilCmd.init(_globalZOrder);
-    _afterDrawStencilCmd.func = [this, manager] {
+    _afterDrawStencilCmd._func = [this, manager] {
         manager->onAfterDrawStencil();
         restoreStencilPrograms();
     };
@@ -193,7 +193,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     for (; i < static_cast<ssize_t>(_children.size()); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
 
     _afterVisitCmd.init(_globalZOrder);
-    _afterVisitCmd.func = [manager] { manager->onAfterVisit(); };
+    _afterVisitCmd._func = [manager] { manager->onAfterVisit(); };
     renderer->addCommand(&_afterVisitCmd);
 
     renderer->popGroup();

@@ -24,13 +24,13 @@ DrawNode::DrawNode(int lineWidth) : _blendFunc(BlendFunc::PREMULTIPLIED_OVER), _
 
 DrawNode::~DrawNode() {
     if (_useVAO) GL::bindVAO(0);
-    for (Buffer* b : {&_triangles, &_lines, &_points}) {
-        free(b->data);
-        b->data = nullptr;
-        if (b->vbo) glDeleteBuffers(1, &b->vbo);
-        b->vbo = 0;
-        if (b->vao) glext::deleteVertexArrays(1, &b->vao);
-        b->vao = 0;
+    for (const Buffer& b : {triangles(), glLines(), glPoints()}) {
+        free(b.data);
+        b.data = nullptr;
+        if (b.vbo) glDeleteBuffers(1, &b.vbo);
+        b.vbo = 0;
+        if (b.vao) glext::deleteVertexArrays(1, &b.vao);
+        b.vao = 0;
     }
 }
 
@@ -60,15 +60,15 @@ bool DrawNode::init() {
         setGLProgramState(
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
         _useVAO = Configuration::getInstance()->supportsShareableVAO();
-        for (Buffer* b : {&_triangles, &_lines, &_points}) {
+        for (const Buffer& b : {triangles(), glLines(), glPoints()}) {
             if (_useVAO) {
-                glext::genVertexArrays(1, &b->vao);
-                GL::bindVAO(b->vao);
+                glext::genVertexArrays(1, &b.vao);
+                GL::bindVAO(b.vao);
             }
-            glGenBuffers(1, &b->vbo);
-            glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ColoredTexturedVertex2D) * b->capacity),
-                         b->data, GL_STREAM_DRAW);
+            glGenBuffers(1, &b.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ColoredTexturedVertex2D) * b.capacity),
+                         b.data, GL_STREAM_DRAW);
             if (_useVAO) {
                 glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
                 glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
@@ -81,11 +81,11 @@ bool DrawNode::init() {
         QL_CHECK_GL_ERROR();
         _glObjects = true;
     }
-    _triangles.dirty = _lines.dirty = _points.dirty = true;
+    _dirty = _dirtyGLLine = _dirtyGLPoint = true;
     return true;
 }
 
-bool DrawNode::reserve(Buffer& buffer, int count) {
+bool DrawNode::reserve(Buffer buffer, int count) {
     QLASSERT(count >= 0, "capacity must be >= 0");
     if (count < 0) return false;
     if (static_cast<int64_t>(buffer.count) + count <= buffer.capacity) return true;
@@ -114,7 +114,7 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
     const int fillTriangles = count - 2;
     const int vertexCount = 3 * (fillTriangles + (outline ? 2 * count : 0));
     if (!ensureCapacity(vertexCount)) return;
-    ColoredTexturedVertex2D* cursor = _triangles.data + _triangles.count;
+    ColoredTexturedVertex2D* cursor = _buffer + _bufferCount;
     const Color4B fill(fillColor);
     auto vertex = [](const Vec2& p, const Color4B& c, const Vec2& uv) {
         return ColoredTexturedVertex2D{p, c, uv.x, uv.y};
@@ -156,36 +156,36 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
             put({vertex(inner0, border, -n0), vertex(outer0, border, n0), vertex(outer1, border, n0)});
         }
     }
-    _triangles.count += vertexCount;
-    _triangles.dirty = true;
+    _bufferCount += vertexCount;
+    _dirty = true;
 }
 
 void DrawNode::clear() {
-    _triangles.count = _lines.count = _points.count = 0;
-    _triangles.dirty = _lines.dirty = _points.dirty = true;
+    _bufferCount = _bufferCountGLLine = _bufferCountGLPoint = 0;
+    _dirty = _dirtyGLLine = _dirtyGLPoint = true;
     _lineWidth = _defaultLineWidth;
 }
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (renderer == nullptr) return;
-    if (_triangles.count > 0) {
+    if (_bufferCount > 0) {
         _customCommand.init(_globalZOrder, transform, flags);
-        _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+        _customCommand._func = [this, transform, flags] { onDraw(transform, flags); };
         renderer->addCommand(&_customCommand);
     }
-    if (_points.count > 0) {
+    if (_bufferCountGLPoint > 0) {
         _customCommandGLPoint.init(_globalZOrder, transform, flags);
-        _customCommandGLPoint.func = [this, transform, flags] { onDrawGLPoint(transform, flags); };
+        _customCommandGLPoint._func = [this, transform, flags] { onDrawGLPoint(transform, flags); };
         renderer->addCommand(&_customCommandGLPoint);
     }
-    if (_lines.count > 0) {
+    if (_bufferCountGLLine > 0) {
         _customCommandGLLine.init(_globalZOrder, transform, flags);
-        _customCommandGLLine.func = [this, transform, flags] { onDrawGLLine(transform, flags); };
+        _customCommandGLLine._func = [this, transform, flags] { onDrawGLLine(transform, flags); };
         renderer->addCommand(&_customCommandGLLine);
     }
 }
 
-void DrawNode::drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const Mat4& transform) {
+void DrawNode::drawBuffer(Buffer buffer, GLProgram* program, GLenum mode, const Mat4& transform) {
     if (program == nullptr) return;
     if (buffer.vbo == 0) glGenBuffers(1, &buffer.vbo);
     program->use();
@@ -220,16 +220,16 @@ void DrawNode::onDraw(const Mat4& transform, uint32_t) {
         setGLProgramState(
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR));
     }
-    drawBuffer(_triangles, getGLProgram(), GL_TRIANGLES, transform);
+    drawBuffer(triangles(), getGLProgram(), GL_TRIANGLES, transform);
 }
 
 void DrawNode::onDrawGLLine(const Mat4& transform, uint32_t) {
-    drawBuffer(_lines, GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR),
+    drawBuffer(glLines(), GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR),
                GL_LINES, transform);
 }
 
 void DrawNode::onDrawGLPoint(const Mat4& transform, uint32_t) {
-    drawBuffer(_points, GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE),
+    drawBuffer(glPoints(), GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE),
                GL_POINTS, transform);
 }
 

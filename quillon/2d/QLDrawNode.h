@@ -28,33 +28,58 @@ public:
     virtual void onDrawGLLine(const Mat4& transform, uint32_t flags);
     virtual void onDrawGLPoint(const Mat4& transform, uint32_t flags);
 
-    int getBufferCapacity() const { return _triangles.capacity; }
-    int getBufferCount() const { return _triangles.count; }
+    int getBufferCapacity() const { return _bufferCapacity; }
+    int getBufferCount() const { return _bufferCount; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
     // Whether the buffers were set up with vertex array objects (decided when GL objects are made).
     bool usesVertexArrayObjects() const { return _useVAO; }
 
 protected:
+    // The fields of one of the three buffers, so that one routine serves them all.
     struct Buffer {
-        GLuint vao = 0;
-        GLuint vbo = 0;
-        int capacity = 0;
-        int count = 0;
-        ColoredTexturedVertex2D* data = nullptr;
-        bool dirty = false;
+        GLuint& vao;
+        GLuint& vbo;
+        int& capacity;
+        int& count;
+        ColoredTexturedVertex2D*& data;
+        bool& dirty;
     };
+    Buffer triangles() { return {_vao, _vbo, _bufferCapacity, _bufferCount, _buffer, _dirty}; }
+    Buffer glPoints() {
+        return {_vaoGLPoint, _vboGLPoint, _bufferCapacityGLPoint, _bufferCountGLPoint, _bufferGLPoint, _dirtyGLPoint};
+    }
+    Buffer glLines() {
+        return {_vaoGLLine, _vboGLLine, _bufferCapacityGLLine, _bufferCountGLLine, _bufferGLLine, _dirtyGLLine};
+    }
     // Room for count more vertices in the triangle, point or line buffer; false (the buffer as it
     // was) when memory runs out.
-    bool ensureCapacity(int count) { return reserve(_triangles, count); }
-    bool ensureCapacityGLPoint(int count) { return reserve(_points, count); }
-    bool ensureCapacityGLLine(int count) { return reserve(_lines, count); }
-    static bool reserve(Buffer& buffer, int count);
+    bool ensureCapacity(int count) { return reserve(triangles(), count); }
+    bool ensureCapacityGLPoint(int count) { return reserve(glPoints(), count); }
+    bool ensureCapacityGLLine(int count) { return reserve(glLines(), count); }
+    static bool reserve(Buffer buffer, int count);
     static void describeAttributes();
-    void drawBuffer(Buffer& buffer, GLProgram* program, GLenum mode, const Mat4& transform);
+    void drawBuffer(Buffer buffer, GLProgram* program, GLenum mode, const Mat4& transform);
 
-    Buffer _triangles, _points, _lines;
+    GLuint _vao = 0;
+    GLuint _vbo = 0;
+    GLuint _vaoGLPoint = 0;
+    GLuint _vboGLPoint = 0;
+    GLuint _vaoGLLine = 0;
+    GLuint _vboGLLine = 0;
+    int _bufferCapacity = 0;
+    int _bufferCount = 0;
+    ColoredTexturedVertex2D* _buffer = nullptr;
+    int _bufferCapacityGLPoint = 0;
+    int _bufferCountGLPoint = 0;
+    ColoredTexturedVertex2D* _bufferGLPoint = nullptr;
+    int _bufferCapacityGLLine = 0;
+    int _bufferCountGLLine = 0;
+    ColoredTexturedVertex2D* _bufferGLLine = nullptr;
     BlendFunc _blendFunc;
     CustomCommand _customCommand, _customCommandGLPoint, _customCommandGLLine;
+    bool _dirty = false;
+    bool _dirtyGLPoint = false;
+    bool _dirtyGLLine = false;
     int _lineWidth;
     int _defaultLineWidth;
     bool _glObjects = false;

@@ -93,13 +93,13 @@ BMFontConfiguration::~BMFontConfiguration() {
 
 std::string BMFontConfiguration::getDescription() const {
     return formatString("<BMFontConfiguration = %p | Glphys:%d Kernings:%d | Image = %s>", static_cast<const void*>(this),
-                        static_cast<int>(_fontDefDictionary.size()), static_cast<int>(_kernings.size()),
+                        static_cast<int>(_characterDefinitions.byId.size()), static_cast<int>(_kernings.size()),
                         _pageImagePath.c_str());
 }
 
 const BMFontCharacter* BMFontConfiguration::getCharacter(uint32_t charId) const {
-    auto it = _fontDefDictionary.find(charId);
-    return it == _fontDefDictionary.end() ? nullptr : &_characters[it->second];
+    auto it = _characterDefinitions.byId.find(charId);
+    return it == _characterDefinitions.byId.end() ? nullptr : &_characterDefinitions.records[it->second];
 }
 
 int BMFontConfiguration::getKerning(uint32_t first, uint32_t second) const {
@@ -326,8 +326,8 @@ void BMFontConfiguration::parseCharLine(const char* line) {
 }
 
 void BMFontConfiguration::addCharacter(const BMFontCharacter& character) {
-    _characters.push_back(character);
-    _fontDefDictionary[character.charId] = _characters.size() - 1;
+    _characterDefinitions.records.push_back(character);
+    _characterDefinitions.byId[character.charId] = _characterDefinitions.records.size() - 1;
     if (_characterSet) _characterSet->insert(character.charId);
 }
 

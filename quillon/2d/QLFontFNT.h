@@ -47,7 +47,7 @@ public:
     int getFontSize() const { return _fontSize; }
     const BMFontPadding& getPadding() const { return _padding; }
     // Characters in file order; a repeated id appears again with its later values.
-    const std::vector<BMFontCharacter>& getCharacters() const { return _characters; }
+    const std::vector<BMFontCharacter>& getCharacters() const { return _characterDefinitions.records; }
     const BMFontCharacter* getCharacter(uint32_t charId) const;
     // The amount of a pair (first << 16 | second & 0xFFFF); 0 when none.
     int getKerning(uint32_t first, uint32_t second) const;
@@ -73,12 +73,16 @@ protected:
     bool setPageImage(const std::string& name, const std::string& fntFile);
     void purgeKerningDictionary() { _kernings.clear(); }
     void purgeFontDefDictionary() {
-        _fontDefDictionary.clear();
-        _characters.clear();
+        _characterDefinitions.byId.clear();
+        _characterDefinitions.records.clear();
     }
 
-    std::unordered_map<uint32_t, size_t> _fontDefDictionary;  // id -> index of its last record
-    std::vector<BMFontCharacter> _characters;
+    // The records in the order read, and each id's last record found by hash.
+    struct CharacterDefinitions {
+        std::unordered_map<uint32_t, size_t> byId;  // id -> index of its last record
+        std::vector<BMFontCharacter> records;
+    };
+    CharacterDefinitions _characterDefinitions;
     int _commonHeight = 0;
     BMFontPadding _padding;
     std::string _pageImagePath;

@@ -980,7 +980,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
 
     if (_shadowEnabled || (_currentLabelType != LabelType::BMFONT && _currentLabelType != LabelType::CHARMAP)) {
         _customCommand.init(_globalZOrder, transform, flags);
-        _customCommand.func = [this, transform, transformUpdated]() { onCustomDraw(transform, transformUpdated); };
+        _customCommand._func = [this, transform, transformUpdated]() { onCustomDraw(transform, transformUpdated); };
         renderer->addCommand(&_customCommand);
     } else {
         for (auto& item : _letters) item.second->updateTransform();

@@ -256,7 +256,7 @@ void LayerColor::updateColor() {
 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _drawCommand.init(_globalZOrder, transform, flags);
-    _drawCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+    _drawCommand._func = [this, transform, flags] { onDraw(transform, flags); };
     if (renderer) renderer->addCommand(&_drawCommand);
     for (int i = 0; i < 4; ++i) {
         Vec4 pos(_cornerPositions[i].x, _cornerPositions[i].y, _positionZ, 1);

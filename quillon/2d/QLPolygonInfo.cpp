@@ -14,13 +14,13 @@ PolygonInfo& PolygonInfo::operator=(const PolygonInfo& other) {
     filename = other.filename;
     ownsArrays = true;
     rect = other.rect;
-    triangles.verts = new ColoredTexturedVertex[static_cast<size_t>(other.triangles.vertCount)];
+    triangles.vertices = new ColoredTexturedVertex[static_cast<size_t>(other.triangles.vertexCount)];
     triangles.indices = new unsigned short[static_cast<size_t>(other.triangles.indexCount)];
-    triangles.vertCount = other.triangles.vertCount;
+    triangles.vertexCount = other.triangles.vertexCount;
     triangles.indexCount = other.triangles.indexCount;
-    if (other.triangles.vertCount > 0) {
-        memcpy(static_cast<void*>(triangles.verts), other.triangles.verts,
-               static_cast<size_t>(other.triangles.vertCount) * sizeof(ColoredTexturedVertex));
+    if (other.triangles.vertexCount > 0) {
+        memcpy(static_cast<void*>(triangles.vertices), other.triangles.vertices,
+               static_cast<size_t>(other.triangles.vertexCount) * sizeof(ColoredTexturedVertex));
     }
     if (other.triangles.indexCount > 0) {
         memcpy(triangles.indices, other.triangles.indices,
@@ -35,9 +35,9 @@ void PolygonInfo::setQuad(ColoredTexturedQuad* quad) {
     releaseOwnedArrays();
     ownsArrays = false;
     triangles.indices = quadIndices;
-    triangles.vertCount = 4;
+    triangles.vertexCount = 4;
     triangles.indexCount = 6;
-    triangles.verts = reinterpret_cast<ColoredTexturedVertex*>(quad);
+    triangles.vertices = reinterpret_cast<ColoredTexturedVertex*>(quad);
 }
 
 void PolygonInfo::setTriangles(const TrianglesCommand::TriangleList& other) {
@@ -48,8 +48,8 @@ void PolygonInfo::setTriangles(const TrianglesCommand::TriangleList& other) {
 
 void PolygonInfo::releaseOwnedArrays() {
     if (!ownsArrays) return;
-    delete[] triangles.verts;
-    triangles.verts = nullptr;
+    delete[] triangles.vertices;
+    triangles.vertices = nullptr;
     delete[] triangles.indices;
     triangles.indices = nullptr;
 }

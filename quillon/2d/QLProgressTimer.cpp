@@ -274,7 +274,7 @@ void ProgressTimer::updateColor() {
 void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_vertexData || !_sprite || !renderer) return;
     _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+    _customCommand._func = [this, transform, flags] { onDraw(transform, flags); };
     renderer->addCommand(&_customCommand);
 }
 

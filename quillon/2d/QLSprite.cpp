@@ -397,8 +397,8 @@ void Sprite::updateColor() {
         color.g = static_cast<uint8_t>(color.g * alpha);
         color.b = static_cast<uint8_t>(color.b * alpha);
     }
-    ColoredTexturedVertex* verts = _polyInfo.triangles.verts;
-    for (ssize_t i = 0; i < _polyInfo.triangles.vertCount; ++i) verts[i].color = color;
+    ColoredTexturedVertex* verts = _polyInfo.triangles.vertices;
+    for (ssize_t i = 0; i < _polyInfo.triangles.vertexCount; ++i) verts[i].color = color;
     if (_batchNode) {
         if (_atlasIndex != -1) {
             readQuadCornersBack();
@@ -413,8 +413,8 @@ void Sprite::updateColor() {
 
 void Sprite::flipVertices(bool horizontal) {
     readQuadCornersBack();
-    ColoredTexturedVertex* verts = _polyInfo.triangles.verts;
-    for (ssize_t i = 0; i < _polyInfo.triangles.vertCount; ++i) {
+    ColoredTexturedVertex* verts = _polyInfo.triangles.vertices;
+    for (ssize_t i = 0; i < _polyInfo.triangles.vertexCount; ++i) {
         Vec3& p = verts[i].position;
         if (horizontal) {
             p.x = _contentSize.width - p.x;

@@ -49,7 +49,7 @@ public:
     const PolygonInfo& getPolygonInfo() const { return _polygonInfo; }
     // A deep copy, owned by the frame.
     void setPolygonInfo(const PolygonInfo& info) { _polygonInfo = info; }
-    bool hasPolygonInfo() const { return _polygonInfo.triangles.vertCount > 0; }
+    bool hasPolygonInfo() const { return _polygonInfo.triangles.vertexCount > 0; }
 
 protected:
     Vec2 _offset;

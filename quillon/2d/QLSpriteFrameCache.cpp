@@ -276,8 +276,8 @@ bool SpriteFrameCache::buildPolygonInfo(const Size& textureSize, const Size& unt
 
     info.releaseOwnedArrays();
     info.ownsArrays = true;
-    info.triangles.verts = verts;
-    info.triangles.vertCount = static_cast<ssize_t>(vertexCount);
+    info.triangles.vertices = verts;
+    info.triangles.vertexCount = static_cast<ssize_t>(vertexCount);
     info.triangles.indices = indices;
     info.triangles.indexCount = static_cast<ssize_t>(indexCount);
     info.rect = Rect(0, 0, untrimmedSize.width, untrimmedSize.height);

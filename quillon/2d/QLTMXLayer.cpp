@@ -355,7 +355,7 @@ void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         command->init(_globalZOrder, transform, flags);
         GLProgram* program = getGLProgram();
         const BlendFunc blend = _blendFunc;
-        command->func = [program, blend, atlas, transform, start, end]() {
+        command->_func = [program, blend, atlas, transform, start, end]() {
             if (!program) return;
             program->use();
             program->setUniformsForBuiltins(transform);

@@ -15,7 +15,7 @@ namespace animate3d {
 std::unordered_map<Node*, Animate3D*> runningByTarget;
 std::unordered_map<Node*, Animate3D*> fadingInByTarget;
 std::unordered_map<Node*, Animate3D*> fadingOutByTarget;
-constexpr float kTransitionTime = 0.1f;
+constexpr float transitionTime = 0.1f;
 
 Animate3D* lookup(const std::unordered_map<Node*, Animate3D*>& table, Node* target) {
     auto it = table.find(target);
@@ -141,7 +141,7 @@ void Animate3D::startWithTarget(Node* target) {
     if (running != runningByTarget.end()) {
         Animate3D* other = running->second;
         if (other == this) return;
-        if (kTransitionTime < 0.001f) {
+        if (transitionTime < 0.001f) {
             running->second = this;
             _state = State::RUNNING;
             _weight = 1.0f;
@@ -187,9 +187,9 @@ void Animate3D::update(float t) {
     using namespace animate3d;
     if (_state == State::FADE_IN && _lastProgress > 0.0f) {
         _transitionElapsed += (t - _lastProgress) * getDuration();
-        _weight = _transitionElapsed / kTransitionTime;
+        _weight = _transitionElapsed / transitionTime;
         if (_weight >= 1.0f) {
-            _transitionElapsed = kTransitionTime;
+            _transitionElapsed = transitionTime;
             _weight = 1.0f;
             _state = State::RUNNING;
             fadingInByTarget.erase(target);
@@ -197,9 +197,9 @@ void Animate3D::update(float t) {
         }
     } else if (_state == State::FADE_OUT && _lastProgress > 0.0f) {
         _transitionElapsed += (t - _lastProgress) * getDuration();
-        _weight = 1 - _transitionElapsed / kTransitionTime;
+        _weight = 1 - _transitionElapsed / transitionTime;
         if (_weight <= 0.0f) {
-            _transitionElapsed = kTransitionTime;
+            _transitionElapsed = transitionTime;
             _weight = 0.0f;
             fadingOutByTarget.erase(target);
             target->stopAction(this);

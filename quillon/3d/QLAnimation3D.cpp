@@ -59,7 +59,7 @@ bool Animation3D::initWithFile(const std::string& filename, const std::string& a
 bool Animation3D::init(const Animation3DData& data) {
     _duration = data.length;
     auto curvesOf = [this](const std::string& name) {
-        BoneCurves*& curve = _boneCurves[name];
+        BoneCurves*& curve = _curves[name];
         if (!curve) curve = new BoneCurves();
         return curve;
     };
@@ -83,12 +83,12 @@ bool Animation3D::init(const Animation3DData& data) {
 }
 
 Animation3D::BoneCurves* Animation3D::getBoneCurveByName(const std::string& name) const {
-    auto it = _boneCurves.find(name);
-    return it == _boneCurves.end() ? nullptr : it->second;
+    auto it = _curves.find(name);
+    return it == _curves.end() ? nullptr : it->second;
 }
 
 Animation3D::~Animation3D() {
-    for (auto& entry : _boneCurves) delete entry.second;
+    for (auto& entry : _curves) delete entry.second;
 }
 
 Animation3DCache* Animation3DCache::getInstance() {

@@ -31,7 +31,7 @@ public:
 
     // The curves of a bone, or null.
     BoneCurves* getBoneCurveByName(const std::string& name) const;
-    const std::unordered_map<std::string, BoneCurves*>& getBoneCurves() const { return _boneCurves; }
+    const std::unordered_map<std::string, BoneCurves*>& getBoneCurves() const { return _curves; }
     float getDuration() const { return _duration; }
 
     ~Animation3D() override;
@@ -40,7 +40,7 @@ protected:
     friend struct CreateAccess;
     Animation3D() = default;
 
-    std::unordered_map<std::string, BoneCurves*> _boneCurves;  // owned
+    std::unordered_map<std::string, BoneCurves*> _curves;  // owned
     float _duration = 0;
 };
 

@@ -32,10 +32,10 @@ protected:
     friend struct CreateAccess;
     AnimationCurve() = default;
 
-    std::vector<float> _value;
+    std::vector<float> _values;
     std::vector<float> _keyTimes;
     int _count = 0;
-    int _componentSizeByte = componentSize * 4;
+    int _componentBytes = componentSize * 4;
     std::function<void(float, float*)> _evaluateFunction;
 };
 
@@ -45,7 +45,7 @@ AnimationCurve<componentSize>* AnimationCurve<componentSize>::create(const float
     if (count < 1) return nullptr;
     return createAutoreleased<AnimationCurve>([&](AnimationCurve* curve) {
         curve->_keyTimes.assign(keytime, keytime + count);
-        curve->_value.assign(value, value + count * componentSize);
+        curve->_values.assign(value, value + count * componentSize);
         curve->_count = count;
         return true;
     });
@@ -54,24 +54,24 @@ AnimationCurve<componentSize>* AnimationCurve<componentSize>::create(const float
 template <int componentSize>
 void AnimationCurve<componentSize>::evaluate(float time, float* dst, CurveEvaluateType type) const {
     if (_count == 1 || time <= _keyTimes[0]) {
-        std::memcpy(dst, &_value[0], _componentSizeByte);
+        std::memcpy(dst, &_values[0], _componentBytes);
         return;
     }
     if (time >= _keyTimes[_count - 1]) {
-        std::memcpy(dst, &_value[(_count - 1) * componentSize], _componentSizeByte);
+        std::memcpy(dst, &_values[(_count - 1) * componentSize], _componentBytes);
         return;
     }
     const int index = findKeyIndex(time);
     if (index < 0) return;
     const float t = (time - _keyTimes[index]) / (_keyTimes[index + 1] - _keyTimes[index]);
-    const float* from = &_value[index * componentSize];
+    const float* from = &_values[index * componentSize];
     const float* to = from + componentSize;
     switch (type) {
     case CurveEvaluateType::LINEAR:
         for (int i = 0; i < componentSize; ++i) dst[i] = from[i] + (to[i] - from[i]) * t;
         break;
     case CurveEvaluateType::NEAREST:
-        std::memcpy(dst, t > 0.5f ? to : from, _componentSizeByte);
+        std::memcpy(dst, t > 0.5f ? to : from, _componentBytes);
         break;
     case CurveEvaluateType::QUATERNION_SLERP:
         if (componentSize == 4) {

@@ -7,22 +7,22 @@ NS_QL_BEGIN
 
 AttachNode* AttachNode::create(Bone3D* attachBone) {
     return createAutoreleased<AttachNode>([&](AttachNode* node) {
-        node->_attachBone = attachBone;
+        node->_bone = attachBone;
         QL_SAFE_RETAIN(attachBone);
         return node->init();
     });
 }
 
-AttachNode::~AttachNode() { QL_SAFE_RELEASE(_attachBone); }
+AttachNode::~AttachNode() { QL_SAFE_RELEASE(_bone); }
 
 void AttachNode::detachBone() {
-    if (_attachBone) _boneTransform = _attachBone->getWorldMatrix() * Node::getNodeToParentTransform();
-    QL_SAFE_RELEASE_NULL(_attachBone);
+    if (_bone) _boneTransform = _bone->getWorldMatrix() * Node::getNodeToParentTransform();
+    QL_SAFE_RELEASE_NULL(_bone);
 }
 
 const Mat4& AttachNode::getNodeToParentTransform() const {
     const Mat4& local = Node::getNodeToParentTransform();
-    if (_attachBone) _boneTransform = _attachBone->getWorldMatrix() * local;
+    if (_bone) _boneTransform = _bone->getWorldMatrix() * local;
     return _boneTransform;
 }
 

@@ -13,7 +13,7 @@ public:
     static AttachNode* create(Bone3D* attachBone);
     ~AttachNode() override;
 
-    Bone3D* getBone() const { return _attachBone; }
+    Bone3D* getBone() const { return _bone; }
     // The model dropped its skeleton: the node stops following the bone and keeps the last pose.
     void detachBone();
 
@@ -25,7 +25,7 @@ protected:
     friend struct CreateAccess;
     AttachNode() = default;
 
-    Bone3D* _attachBone = nullptr;  // retained, so a node kept by another owner never reads a freed bone
+    Bone3D* _bone = nullptr;  // retained, so a node kept by another owner never reads a freed bone
     mutable Mat4 _boneTransform;
 };
 

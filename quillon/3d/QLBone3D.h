@@ -70,7 +70,10 @@ protected:
     Bone3D* _parent = nullptr;  // not retained: the parent retains its children
     bool _worldDirty = true;
     // The pending blend states: the first held in place (one animation at a time is the common
-    // case), the others after it.
+    // case), the others after it. Against one vector of them, reserved for two at creation, the
+    // skinned frame of bench_quillon_3d (100 figures of 50 bones) took 8.04 ms of CPU here and
+    // 8.28 ms with the vector (medians of 29 interleaved rounds; this layout ahead in 23): the
+    // vector's states sit in a block of their own, one more place per bone to reach each frame.
     unsigned _blendCount = 0;
     BlendState _firstBlendState;
     Vector<Bone3D*> _children;

@@ -190,7 +190,7 @@ void Mesh::prepareMeshCommand() {
     Pass* pass = technique->getPassByIndex(0);
     const GLuint textureId = pass->getTexture() ? pass->getTexture()->getName() : 0;
     // The key always takes the same blend pair: meshes differing only in blending still batch.
-    _meshCommand.genMaterialID(textureId, pass->getGLProgramState(), getVertexBuffer(), getIndexBuffer(),
+    _meshCommand.generateMaterialID(textureId, pass->getGLProgramState(), getVertexBuffer(), getIndexBuffer(),
                                BlendFunc::ALPHA_PREMULTIPLIED);
 }
 

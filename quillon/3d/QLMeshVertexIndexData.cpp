@@ -30,13 +30,13 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata) {
         const int floatsPerVertex = stride / 4;
         const int vertexCount = floatsPerVertex > 0 ? static_cast<int>(meshdata.vertices.size()) / floatsPerVertex : 0;
         vertexdata->_vertexBuffer = VertexBuffer::create(stride, vertexCount, GL_STATIC_DRAW);
-        vertexdata->_vertexData = VertexData::create();
-        QL_SAFE_RETAIN(vertexdata->_vertexData);
+        vertexdata->_streams = VertexData::create();
+        QL_SAFE_RETAIN(vertexdata->_streams);
         QL_SAFE_RETAIN(vertexdata->_vertexBuffer);
 
         int offset = 0;
         for (const MeshVertexAttrib& attrib : meshdata.attributes) {
-            vertexdata->_vertexData->setStream(
+            vertexdata->_streams->setStream(
                 vertexdata->_vertexBuffer,
                 VertexStreamAttribute(attrib.attribute, attrib.type, attrib.size, offset, false));
             offset += attrib.byteSize;
@@ -72,7 +72,7 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata) {
 }
 
 MeshVertexData::~MeshVertexData() {
-    QL_SAFE_RELEASE(_vertexData);
+    QL_SAFE_RELEASE(_streams);
     QL_SAFE_RELEASE(_vertexBuffer);
     _indexDatas.clear();
 }

@@ -69,7 +69,7 @@ protected:
     friend struct CreateAccess;
     MeshVertexData() = default;
 
-    VertexData* _vertexData = nullptr;      // retained: the streams over the buffer
+    VertexData* _streams = nullptr;         // retained: one stream per attribute over the buffer
     VertexBuffer* _vertexBuffer = nullptr;  // retained
     Vector<MeshIndexData*> _indexDatas;
     std::vector<MeshVertexAttrib> _attribs;

@@ -17,10 +17,10 @@ NS_QL_BEGIN
 class ModelDataCache {
 public:
     struct Entry {
-        Vector<MeshVertexData*> meshVertexDatas;
-        Vector<GLProgramState*> glProgramStates;
-        std::unique_ptr<NodeDatas> nodedatas;
-        std::unique_ptr<MaterialDatas> materialdatas;
+        Vector<MeshVertexData*> vertexDatas;
+        Vector<GLProgramState*> programStates;
+        std::unique_ptr<NodeDatas> nodeDatas;
+        std::unique_ptr<MaterialDatas> materialDatas;
     };
 
     static ModelDataCache* getInstance();

@@ -119,14 +119,14 @@ void NavMesh::update(float dt) {
 
 void NavMesh::debugDraw(Renderer* renderer) {
     if (!_isDebugDrawEnabled) return;
-    _debugDraw.clear();
+    _debugDrawer.clear();
     drawObstacles();
-    _debugDraw.depthMask(false);
-    duDebugDrawNavMeshWithClosedList(&_debugDraw, *_navMesh, *_navMeshQuery, DU_DRAWNAVMESH_OFFMESHCONS | DU_DRAWNAVMESH_CLOSEDLIST);
+    _debugDrawer.depthMask(false);
+    duDebugDrawNavMeshWithClosedList(&_debugDrawer, *_navMesh, *_navMeshQuery, DU_DRAWNAVMESH_OFFMESHCONS | DU_DRAWNAVMESH_CLOSEDLIST);
     drawAgents();
     drawOffMeshConnections();
-    _debugDraw.depthMask(true);
-    _debugDraw.draw(renderer);
+    _debugDrawer.depthMask(true);
+    _debugDrawer.draw(renderer);
 }
 
 void NavMesh::drawObstacles() {
@@ -140,8 +140,8 @@ void NavMesh::drawObstacles() {
         if (ob->state == DT_OBSTACLE_PROCESSING) col = duRGBA(255, 255, 0, 128);
         else if (ob->state == DT_OBSTACLE_PROCESSED) col = duRGBA(255, 192, 0, 192);
         else if (ob->state == DT_OBSTACLE_REMOVING) col = duRGBA(220, 0, 0, 128);
-        duDebugDrawCylinder(&_debugDraw, bmin[0], bmin[1], bmin[2], bmax[0], bmax[1], bmax[2], col);
-        duDebugDrawCylinderWire(&_debugDraw, bmin[0], bmin[1], bmin[2], bmax[0], bmax[1], bmax[2], duDarkenCol(col), 2);
+        duDebugDrawCylinder(&_debugDrawer, bmin[0], bmin[1], bmin[2], bmax[0], bmax[1], bmax[2], col);
+        duDebugDrawCylinderWire(&_debugDrawer, bmin[0], bmin[1], bmin[2], bmax[0], bmax[1], bmax[2], duDarkenCol(col), 2);
     }
 }
 
@@ -168,8 +168,8 @@ void NavMesh::drawAgents() {
         if (!ag || !ag->active) continue;
         const float r = agent->getNavMeshAgentParam().radius, h = agent->getNavMeshAgentParam().height;
         const float* p = ag->npos;
-        duDebugDrawCircle(&_debugDraw, p[0], p[1], p[2], r, duRGBA(0, 0, 0, 32), 2.0f);
-        duDebugDrawCylinder(&_debugDraw, p[0] - r, p[1] + r * 0.1f, p[2] - r, p[0] + r, p[1] + h, p[2] + r,
+        duDebugDrawCircle(&_debugDrawer, p[0], p[1], p[2], r, duRGBA(0, 0, 0, 32), 2.0f);
+        duDebugDrawCylinder(&_debugDrawer, p[0] - r, p[1] + r * 0.1f, p[2] - r, p[0] + r, p[1] + h, p[2] + r,
                             navmesh_draw::stateColour(ag, 128));
     }
     for (NavMeshAgent* agent : _agentList) {
@@ -179,8 +179,8 @@ void NavMesh::drawAgents() {
         const float r = ag->params.radius, h = ag->params.height;
         const float* p = ag->npos;
         const float* v = ag->vel;
-        duDebugDrawCircle(&_debugDraw, p[0], p[1] + h, p[2], r, navmesh_draw::stateColour(ag, 192), 2.0f);
-        duDebugDrawArrow(&_debugDraw, p[0], p[1] + h, p[2], p[0] + v[0], p[1] + h + v[1], p[2] + v[2], 0.0f, 0.4f,
+        duDebugDrawCircle(&_debugDrawer, p[0], p[1] + h, p[2], r, navmesh_draw::stateColour(ag, 192), 2.0f);
+        duDebugDrawArrow(&_debugDrawer, p[0], p[1] + h, p[2], p[0] + v[0], p[1] + h + v[1], p[2] + v[2], 0.0f, 0.4f,
                          duRGBA(0, 0, 0, 160), 2.0f);
     }
 }
@@ -188,19 +188,19 @@ void NavMesh::drawAgents() {
 void NavMesh::drawOffMeshConnections() {
     const unsigned int conColor = duRGBA(192, 0, 128, 192);
     const unsigned int baseColor = duRGBA(0, 0, 0, 64);
-    _debugDraw.begin(DU_DRAW_LINES, 2.0f);
+    _debugDrawer.begin(DU_DRAW_LINES, 2.0f);
     for (int i = 0; i < _geomData.offMeshConCount; ++i) {
         const float* v = &_geomData.offMeshConVerts[i * 6];
-        _debugDraw.vertex(v[0], v[1], v[2], baseColor);
-        _debugDraw.vertex(v[0], v[1] + 0.2f, v[2], baseColor);
-        _debugDraw.vertex(v[3], v[4], v[5], baseColor);
-        _debugDraw.vertex(v[3], v[4] + 0.2f, v[5], baseColor);
-        duAppendCircle(&_debugDraw, v[0], v[1] + 0.1f, v[2], _geomData.offMeshConRads[i], baseColor);
-        duAppendCircle(&_debugDraw, v[3], v[4] + 0.1f, v[5], _geomData.offMeshConRads[i], baseColor);
-        duAppendArc(&_debugDraw, v[0], v[1], v[2], v[3], v[4], v[5], 0.25f,
+        _debugDrawer.vertex(v[0], v[1], v[2], baseColor);
+        _debugDrawer.vertex(v[0], v[1] + 0.2f, v[2], baseColor);
+        _debugDrawer.vertex(v[3], v[4], v[5], baseColor);
+        _debugDrawer.vertex(v[3], v[4] + 0.2f, v[5], baseColor);
+        duAppendCircle(&_debugDrawer, v[0], v[1] + 0.1f, v[2], _geomData.offMeshConRads[i], baseColor);
+        duAppendCircle(&_debugDrawer, v[3], v[4] + 0.1f, v[5], _geomData.offMeshConRads[i], baseColor);
+        duAppendArc(&_debugDrawer, v[0], v[1], v[2], v[3], v[4], v[5], 0.25f,
                     (_geomData.offMeshConDirs[i] & 1) ? 0.6f : 0.0f, 0.6f, conColor);
     }
-    _debugDraw.end();
+    _debugDrawer.end();
 }
 
 NS_QL_END

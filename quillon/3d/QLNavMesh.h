@@ -46,7 +46,7 @@ public:
     void debugDraw(Renderer* renderer);
     void setDebugDrawEnable(bool enable) { _isDebugDrawEnabled = enable; }
     bool isDebugDrawEnabled() const { return _isDebugDrawEnabled; }
-    const NavMeshDebugDraw& getDebugDrawer() const { return _debugDraw; }
+    const NavMeshDebugDraw& getDebugDrawer() const { return _debugDrawer; }
 
     dtNavMesh* getDetourNavMesh() const { return _navMesh; }
     dtNavMeshQuery* getDetourQuery() const { return _navMeshQuery; }
@@ -67,7 +67,7 @@ protected:
     GeomData _geomData;
     std::vector<NavMeshAgent*> _agentList;  // retained
     std::vector<NavMeshObstacle*> _obstacleList;  // retained
-    NavMeshDebugDraw _debugDraw;
+    NavMeshDebugDraw _debugDrawer;
     bool _isDebugDrawEnabled = false;
 };
 

@@ -67,7 +67,7 @@ void NavMeshDebugDraw::clear() {
 
 void NavMeshDebugDraw::draw(Renderer* renderer) {
     _customCommand.init(0, Mat4::IDENTITY, 8);
-    _customCommand.func = [this]() { drawImplement(Mat4::IDENTITY, 0); };
+    _customCommand._func = [this]() { drawImplement(Mat4::IDENTITY, 0); };
     renderer->addCommand(&_customCommand);
 }
 

@@ -37,7 +37,7 @@ public:
     void copyAttributesTo(Particle3DRender* render);
 
     ParticleSystem3D* getParticleSystem() const { return _particleSystem; }
-    RenderState::StateBlock* getStateBlock() const { return _stateBlock; }
+    RenderState::StateBlock* getStateBlock() const { return _baseStateBlock; }
     const Vec3& getRenderScale() const { return _rendererScale; }
     bool isDepthTest() const { return _depthTest; }
     bool isDepthWrite() const { return _depthWrite; }
@@ -46,7 +46,7 @@ protected:
     Particle3DRender();
 
     ParticleSystem3D* _particleSystem = nullptr;  // not retained
-    RenderState::StateBlock* _stateBlock = nullptr;  // retained
+    RenderState::StateBlock* _baseStateBlock = nullptr;  // retained
     bool _isVisible = true;
     Vec3 _rendererScale = Vec3(1, 1, 1);
     bool _depthTest = true;

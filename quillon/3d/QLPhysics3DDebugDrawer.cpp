@@ -45,7 +45,7 @@ void Physics3DDebugDrawer::clear() {
 
 void Physics3DDebugDrawer::draw(Renderer* renderer) {
     _customCommand.init(0, Mat4::IDENTITY, 0);
-    _customCommand.func = [this]() { onDraw(Mat4::IDENTITY, 0); };
+    _customCommand._func = [this]() { onDraw(Mat4::IDENTITY, 0); };
     renderer->addCommand(&_customCommand);
 }
 

@@ -59,12 +59,12 @@ bool Sprite3D::initWithFile(const std::string& path) {
         return false;
     }
     std::unique_ptr<ModelDataCache::Entry> entry(new ModelDataCache::Entry());
-    entry->meshVertexDatas = _vertexDatas;
+    entry->vertexDatas = _vertexDatas;
     for (Mesh* mesh : _meshes) {
-        if (GLProgramState* state = mesh->getGLProgramState()) entry->glProgramStates.pushBack(state);
+        if (GLProgramState* state = mesh->getGLProgramState()) entry->programStates.pushBack(state);
     }
-    entry->nodedatas = std::move(nodedatas);
-    entry->materialdatas = std::move(materialdatas);
+    entry->nodeDatas = std::move(nodedatas);
+    entry->materialDatas = std::move(materialdatas);
     ModelDataCache::getInstance()->add(path, std::move(entry));
 
     const Rect box = getBoundingBox();
@@ -75,22 +75,22 @@ bool Sprite3D::initWithFile(const std::string& path) {
 bool Sprite3D::initFromCache(const std::string& path) {
     const ModelDataCache::Entry* entry = ModelDataCache::getInstance()->find(path);
     if (!entry) return false;
-    for (MeshVertexData* data : entry->meshVertexDatas) _vertexDatas.pushBack(data);
-    _skeleton = Skeleton3D::create(entry->nodedatas->skeleton);
+    for (MeshVertexData* data : entry->vertexDatas) _vertexDatas.pushBack(data);
+    _skeleton = Skeleton3D::create(entry->nodeDatas->skeleton);
     QL_SAFE_RETAIN(_skeleton);
-    const bool singleSprite = entry->nodedatas->nodes.size() == 1;
-    for (NodeData* node : entry->nodedatas->nodes) {
-        if (node) createNode(node, this, *entry->materialdatas, singleSprite);
+    const bool singleSprite = entry->nodeDatas->nodes.size() == 1;
+    for (NodeData* node : entry->nodeDatas->nodes) {
+        if (node) createNode(node, this, *entry->materialDatas, singleSprite);
     }
-    for (NodeData* node : entry->nodedatas->skeleton) {
-        if (node) createAttachNode(node, *entry->materialdatas);
+    for (NodeData* node : entry->nodeDatas->skeleton) {
+        if (node) createAttachNode(node, *entry->materialDatas);
     }
     // Each node gets program states of its own.
-    for (ssize_t i = 0; i < _meshes.size() && i < entry->glProgramStates.size(); ++i) {
-        _meshes.at(i)->setGLProgramState(entry->glProgramStates.at(i)->clone());
+    for (ssize_t i = 0; i < _meshes.size() && i < entry->programStates.size(); ++i) {
+        _meshes.at(i)->setGLProgramState(entry->programStates.at(i)->clone());
     }
     // A model cached before its first draw has no program states yet: its built-ins come then.
-    if (entry->glProgramStates.empty()) _builtInMaterialsPending = true;
+    if (entry->programStates.empty()) _builtInMaterialsPending = true;
     return true;
 }
 

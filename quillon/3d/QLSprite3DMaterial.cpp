@@ -44,7 +44,7 @@ Sprite3DMaterial* Sprite3DMaterial::makeBuiltIn(MaterialType type, GLProgram* pr
     auto* material = CreateAccess::allocate<Sprite3DMaterial>();
     if (!material) return nullptr;
     material->_type = type;
-    if (program) material->initWithGLProgramState(GLProgramState::create(program));
+    if (program) material->initWithProgramState(GLProgramState::create(program));
     return material;
 }
 

@@ -13,9 +13,7 @@
 
 NS_QL_BEGIN
 
-namespace utils {
-
-int nextPowerOfTwo(int value) {
+int qlNextPOT(int value) {
     unsigned int x = static_cast<unsigned int>(value) - 1u;
     x |= x >> 1;
     x |= x >> 2;
@@ -24,6 +22,8 @@ int nextPowerOfTwo(int value) {
     x |= x >> 16;
     return static_cast<int>(x + 1u);
 }
+
+namespace utils {
 
 double atof(const char* str) {
     if (str == nullptr) return 0.0;

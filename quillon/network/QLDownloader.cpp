@@ -24,7 +24,7 @@ struct DownloadTaskWrapper {
     CURL* easy = nullptr;
     bool started = false;
     // data task: chunks not yet handed out, oldest first
-    std::deque<std::vector<unsigned char>> chunks;
+    std::deque<std::vector<unsigned char>> _dataArray;
     int64_t bytesReceived = 0;
     int64_t totalBytesReceived = 0;
     // file task
@@ -38,14 +38,20 @@ struct DownloadTaskWrapper {
     DownloaderAppleImpl* engine = nullptr;
     char error[CURL_ERROR_SIZE] = {0};
 
+    void addData(const unsigned char* bytes, size_t length) {
+        _dataArray.emplace_back(bytes, bytes + length);
+        bytesReceived += static_cast<int64_t>(length);
+        totalBytesReceived += static_cast<int64_t>(length);
+    }
+
     int64_t transferDataToBuffer(void* buffer, int64_t capacity) {
         int64_t moved = 0;
-        while (!chunks.empty()) {
-            auto& chunk = chunks.front();
+        while (!_dataArray.empty()) {
+            auto& chunk = _dataArray.front();
             if (moved + static_cast<int64_t>(chunk.size()) > capacity) break;
             std::memcpy(static_cast<unsigned char*>(buffer) + moved, chunk.data(), chunk.size());
             moved += static_cast<int64_t>(chunk.size());
-            chunks.pop_front();
+            _dataArray.pop_front();
         }
         bytesReceived -= moved;
         return moved;
@@ -80,9 +86,7 @@ size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata) {
         return 0;  // ends the transfer
     }
     if (!w->fileTask) {
-        w->chunks.emplace_back(ptr, ptr + n);
-        w->bytesReceived += static_cast<int64_t>(n);
-        w->totalBytesReceived += static_cast<int64_t>(n);
+        w->addData(reinterpret_cast<const unsigned char*>(ptr), n);
         return n;
     }
     if (!w->restartChecked) {
@@ -138,14 +142,14 @@ bool copyFile(const std::string& from, const std::string& to, std::string& error
 
 }  // namespace
 
-DownloaderAppleImpl::DownloaderAppleImpl(const Downloader* outer, const DownloaderHints& hints) : _outer(outer), _hints(hints) {
+DownloaderAppleImpl::DownloaderAppleImpl(const DownloaderApple* outer, const DownloaderHints& hints) : _outer(outer), _hints(hints) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    _multi = curl_multi_init();
+    _downloadSession = curl_multi_init();
 }
 
 DownloaderAppleImpl::~DownloaderAppleImpl() {
     doDestroy();
-    if (_multi) curl_multi_cleanup(_multi);
+    if (_downloadSession) curl_multi_cleanup(_downloadSession);
 }
 
 std::string DownloaderAppleImpl::destinationFilePath(const std::string& destination) {
@@ -160,7 +164,7 @@ int DownloaderAppleImpl::createDataTask(const std::shared_ptr<const DownloadTask
 int DownloaderAppleImpl::createFileTask(const std::shared_ptr<const DownloadTask>& task) { return create(task, true); }
 
 int DownloaderAppleImpl::create(const std::shared_ptr<const DownloadTask>& task, bool fileTask) {
-    if (!task || task->sourceUrl.empty() || !_multi) return 0;
+    if (!task || task->sourceUrl.empty() || !_downloadSession) return 0;
     auto w = std::make_unique<DownloadTaskWrapper>();
     w->id = _nextId++;
     w->task = task;
@@ -168,9 +172,9 @@ int DownloaderAppleImpl::create(const std::shared_ptr<const DownloadTask>& task,
     w->engine = this;
     int id = w->id;
     DownloadTaskWrapper* raw = w.get();
-    _tasks[id] = std::move(w);
+    _taskDict[id] = std::move(w);
     if (_running < _hints.countOfMaxProcessingTasks) start(raw);
-    else _waiting.push_back(id);
+    else _taskQueue.push_back(id);
     return id;
 }
 
@@ -217,33 +221,33 @@ void DownloaderAppleImpl::start(DownloadTaskWrapper* w) {
             curl_easy_setopt(easy, CURLOPT_URL, "");
         }
     }
-    curl_multi_add_handle(_multi, easy);
+    curl_multi_add_handle(_downloadSession, easy);
 }
 
 void DownloaderAppleImpl::poll() {
-    if (!_multi) return;
+    if (!_downloadSession) return;
     int running = 0;
-    curl_multi_perform(_multi, &running);
+    curl_multi_perform(_downloadSession, &running);
     // Progress: data tasks with new bytes, file tasks with new bytes written.
-    for (auto& entry : _tasks) {
+    for (auto& entry : _taskDict) {
         DownloadTaskWrapper* w = entry.second.get();
         if (!w->started || !_outer || !_outer->progressHandler) continue;
         if (w->fileTask) {
             if (w->bytesReceived > 0) {
-                Downloader::DataPuller none;
+                DownloaderApple::DataPuller none;
                 _outer->progressHandler(*w->task, w->bytesReceived, w->totalBytesReceived + w->resumeOffset,
                                         w->expected(), none);
                 w->bytesReceived = 0;
             }
-        } else if (!w->chunks.empty()) {
-            Downloader::DataPuller pull = [w](void* buffer, int64_t capacity) {
+        } else if (!w->_dataArray.empty()) {
+            DownloaderApple::DataPuller pull = [w](void* buffer, int64_t capacity) {
                 return w->transferDataToBuffer(buffer, capacity);
             };
             _outer->progressHandler(*w->task, w->bytesReceived, w->totalBytesReceived, w->expected(), pull);
         }
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+    while (CURLMsg* msg = curl_multi_info_read(_downloadSession, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         DownloadTaskWrapper* w = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&w));
@@ -263,7 +267,7 @@ bool DownloaderAppleImpl::follow(DownloadTaskWrapper* w) {
     if (!location || !current || !HttpAsynConnection::sameOrigin(current, location)) return false;
     const std::string target = location;  // the handle owns the text until its next transfer
     ++w->redirects;
-    curl_multi_remove_handle(_multi, w->easy);
+    curl_multi_remove_handle(_downloadSession, w->easy);
     curl_easy_setopt(w->easy, CURLOPT_URL, target.c_str());
     if (_hints.totalTimeoutInSeconds > 0) {
         // One deadline for all hops: the next one gets what is left (at least a moment, so an
@@ -272,15 +276,15 @@ bool DownloaderAppleImpl::follow(DownloadTaskWrapper* w) {
         const long left = static_cast<long>(_hints.totalTimeoutInSeconds) * 1000 - static_cast<long>(spent.count());
         curl_easy_setopt(w->easy, CURLOPT_TIMEOUT_MS, std::max(left, 1L));
     }
-    curl_multi_add_handle(_multi, w->easy);
+    curl_multi_add_handle(_downloadSession, w->easy);
     return true;
 }
 
 void DownloaderAppleImpl::finish(DownloadTaskWrapper* w, int curlResult) {
     int id = w->id;
-    std::unique_ptr<DownloadTaskWrapper> owned = std::move(_tasks[id]);
-    _tasks.erase(id);
-    curl_multi_remove_handle(_multi, w->easy);
+    std::unique_ptr<DownloadTaskWrapper> owned = std::move(_taskDict[id]);
+    _taskDict.erase(id);
+    curl_multi_remove_handle(_downloadSession, w->easy);
     long status = statusOf(w->easy);
     std::vector<unsigned char> empty;
     bool fileOk = true;
@@ -329,20 +333,20 @@ void DownloaderAppleImpl::finish(DownloadTaskWrapper* w, int curlResult) {
     curl_easy_cleanup(w->easy);
     w->easy = nullptr;
     if (_running > 0) --_running;
-    while (_running < _hints.countOfMaxProcessingTasks && !_waiting.empty()) {
-        int next = _waiting.front();
-        _waiting.pop_front();
-        auto it = _tasks.find(next);
-        if (it != _tasks.end()) start(it->second.get());
+    while (_running < _hints.countOfMaxProcessingTasks && !_taskQueue.empty()) {
+        int next = _taskQueue.front();
+        _taskQueue.pop_front();
+        auto it = _taskDict.find(next);
+        if (it != _taskDict.end()) start(it->second.get());
     }
 }
 
 void DownloaderAppleImpl::doDestroy() {
     _outer = nullptr;
-    for (auto& entry : _tasks) {
+    for (auto& entry : _taskDict) {
         DownloadTaskWrapper* w = entry.second.get();
         if (w->easy) {
-            curl_multi_remove_handle(_multi, w->easy);
+            curl_multi_remove_handle(_downloadSession, w->easy);
             curl_easy_cleanup(w->easy);
             w->easy = nullptr;
         }
@@ -350,8 +354,8 @@ void DownloaderAppleImpl::doDestroy() {
         if (w->file) std::fclose(w->file);
         w->file = nullptr;
     }
-    _tasks.clear();
-    _waiting.clear();
+    _taskDict.clear();
+    _taskQueue.clear();
     _running = 0;
 }
 

@@ -48,7 +48,8 @@ struct DownloadTask {
 };
 
 // The owner's side: what the engine calls.
-struct Downloader {
+struct DownloaderApple {
+    virtual ~DownloaderApple() = default;
     using DataPuller = std::function<int64_t(void* buffer, int64_t capacity)>;
     std::function<void(const DownloadTask&, int64_t bytesReceived, int64_t totalBytesReceived, int64_t totalBytesExpected,
                        DataPuller& pull)>
@@ -56,6 +57,8 @@ struct Downloader {
     std::function<void(const DownloadTask&, int errorCode, int internalErrorCode, const std::string& errorText,
                        std::vector<unsigned char>& data)>
         finishHandler;
+    // The owner's handle on its engine; the engine never reads it.
+    void* engineImpl = nullptr;
 };
 
 // One task's transfer state, kept by the engine until the task finishes.
@@ -63,7 +66,7 @@ struct DownloadTaskWrapper;
 
 class DownloaderAppleImpl {
 public:
-    DownloaderAppleImpl(const Downloader* outer, const DownloaderHints& hints);
+    DownloaderAppleImpl(const DownloaderApple* outer, const DownloaderHints& hints);
     ~DownloaderAppleImpl();
     DownloaderAppleImpl(const DownloaderAppleImpl&) = delete;
     DownloaderAppleImpl& operator=(const DownloaderAppleImpl&) = delete;
@@ -79,7 +82,7 @@ public:
     void doDestroy();
 
     size_t runningTaskCount() const { return _running; }
-    size_t waitingTaskCount() const { return _waiting.size(); }
+    size_t waitingTaskCount() const { return _taskQueue.size(); }
 
     // Where a file task's finished file goes: "file://" stripped, absolute kept, otherwise under
     // the writable folder.
@@ -92,11 +95,11 @@ private:
     // Sends a finished transfer on to its redirect's target when that is allowed; true if it did.
     bool follow(DownloadTaskWrapper* wrapper);
 
-    const Downloader* _outer;
+    const DownloaderApple* _outer;
     DownloaderHints _hints;
-    CURLM* _multi = nullptr;
-    std::map<int, std::unique_ptr<DownloadTaskWrapper>> _tasks;
-    std::deque<int> _waiting;
+    CURLM* _downloadSession = nullptr;
+    std::map<int, std::unique_ptr<DownloadTaskWrapper>> _taskDict;
+    std::deque<int> _taskQueue;
     size_t _running = 0;
     int _nextId = 1;
 };

@@ -273,8 +273,8 @@ void Device::setAccelerometerInterval(float interval) {
     QLAccelerometerDispatcher::sharedAccelerometerDispatcher()->setAccelerometerInterval(interval);
 }
 
-Data Device::getTextureDataForText(const char* text, const FontDefinition& textDefinition, Texture2D::TextAlign align,
-                                   int& width, int& height, bool& hasPremultipliedAlpha) {
+Data Device::renderTextToBitmap(const char* text, const FontDefinition& textDefinition, Texture2D::TextAlign align,
+                                int& width, int& height, bool& hasPremultipliedAlpha) {
     Data ret;
     TextImageInfo info;
     // The box, the font and the stroke each bounded by the bitmap's largest side (NaN is no box).

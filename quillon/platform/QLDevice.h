@@ -26,15 +26,9 @@ public:
     // Lays out `text` with the font record in the box of its dimensions (0 = unconstrained),
     // aligned by `align`, optionally stroked, into width * height * 4 premultiplied RGBA bytes.
     // On failure the Data is empty and the out arguments are left as they were.
-    static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition,
-                                      Texture2D::TextAlign align, int& width, int& height,
-                                      bool& hasPremultipliedAlpha);
-    // The same service under the name the texture's text initialiser uses.
     static Data renderTextToBitmap(const char* text, const FontDefinition& textDefinition,
                                    Texture2D::TextAlign align, int& width, int& height,
-                                   bool& hasPremultipliedAlpha) {
-        return getTextureDataForText(text, textDefinition, align, width, height, hasPremultipliedAlpha);
-    }
+                                   bool& hasPremultipliedAlpha);
 
     // The platform's screen query (the host sets it; the default is a phone at scale 2). The
     // density cache is cleared so that the next getDPI asks again.

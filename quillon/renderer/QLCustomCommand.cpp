@@ -12,7 +12,7 @@ void CustomCommand::init(float globalZOrder, const Mat4& modelViewTransform, uin
 void CustomCommand::init(float globalZOrder) { _globalOrder = globalZOrder; }
 
 void CustomCommand::execute() {
-    if (func) func();
+    if (_func) _func();
 }
 
 NS_QL_END

@@ -16,7 +16,8 @@ public:
     void init(float globalZOrder);
     void execute();
 
-    std::function<void()> func;
+    // Assigned by the owning node; empty draws nothing.
+    std::function<void()> _func;
 };
 
 NS_QL_END

@@ -208,11 +208,11 @@ void GLProgram::parseAttributes() {
     if (maxLength <= 0) return;
     std::vector<GLchar> name(maxLength + 1);
     for (GLint i = 0; i < active; ++i) {
-        VertexAttrib attribute;
+        AttributeInfo attribute;
         glGetActiveAttrib(_program, i, maxLength, nullptr, &attribute.size, &attribute.type, name.data());
         name[maxLength] = '\0';
         attribute.name = name.data();
-        attribute.index = glGetAttribLocation(_program, name.data());
+        attribute.location = glGetAttribLocation(_program, name.data());
         _vertexAttribs[attribute.name] = attribute;
     }
 }
@@ -226,7 +226,7 @@ void GLProgram::parseUniforms() {
     if (maxLength <= 0) return;
     std::vector<GLchar> name(maxLength + 1);
     for (GLint i = 0; i < active; ++i) {
-        Uniform uniform;
+        UniformInfo uniform;
         glGetActiveUniform(_program, i, maxLength, nullptr, &uniform.size, &uniform.type, name.data());
         name[maxLength] = '\0';
         if (strncmp(name.data(), "QL_", 3) == 0) continue;
@@ -277,12 +277,12 @@ void GLProgram::updateUniforms() {
     }
 }
 
-Uniform* GLProgram::getUniform(const std::string& name) {
+UniformInfo* GLProgram::getUniform(const std::string& name) {
     auto it = _userUniforms.find(name);
     return it != _userUniforms.end() ? &it->second : nullptr;
 }
 
-VertexAttrib* GLProgram::getVertexAttrib(const std::string& name) {
+AttributeInfo* GLProgram::getAttribute(const std::string& name) {
     auto it = _vertexAttribs.find(name);
     return it != _vertexAttribs.end() ? &it->second : nullptr;
 }

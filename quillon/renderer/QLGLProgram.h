@@ -15,22 +15,18 @@ NS_QL_BEGIN
 
 class Director;
 
-struct VertexAttrib {
-    GLuint index = 0;
+struct AttributeInfo {
+    GLuint location = 0;
     GLint size = 0;
     GLenum type = 0;
     std::string name;
 };
-using AttributeInfo = VertexAttrib;
-
-struct Uniform {
+struct UniformInfo {
     GLint location = -1;
     GLint size = 0;
     GLenum type = 0;
     std::string name;
 };
-using UniformInfo = Uniform;
-
 class GLProgram : public Ref {
     friend class GLProgramState;
 
@@ -142,11 +138,10 @@ public:
     void use();
     void updateUniforms();
 
-    Uniform* getUniform(const std::string& name);
-    VertexAttrib* getVertexAttrib(const std::string& name);
-    VertexAttrib* getAttribute(const std::string& name) { return getVertexAttrib(name); }
-    const std::unordered_map<std::string, Uniform>& getUniforms() const { return _userUniforms; }
-    const std::unordered_map<std::string, VertexAttrib>& getVertexAttribs() const { return _vertexAttribs; }
+    UniformInfo* getUniform(const std::string& name);
+    AttributeInfo* getAttribute(const std::string& name);
+    const std::unordered_map<std::string, UniformInfo>& getUniforms() const { return _userUniforms; }
+    const std::unordered_map<std::string, AttributeInfo>& getVertexAttribs() const { return _vertexAttribs; }
 
     void bindAttribLocation(const std::string& attributeName, GLuint index) const;
     GLint getAttribLocation(const std::string& attributeName) const;
@@ -209,8 +204,8 @@ protected:
         unsigned int usesRandom : 1;
         Flags() : usesTime(0), usesNormal(0), usesMVP(0), usesMV(0), usesP(0), usesRandom(0) {}
     } _flags;
-    std::unordered_map<std::string, Uniform> _userUniforms;
-    std::unordered_map<std::string, VertexAttrib> _vertexAttribs;
+    std::unordered_map<std::string, UniformInfo> _userUniforms;
+    std::unordered_map<std::string, AttributeInfo> _vertexAttribs;
     std::unordered_map<GLint, std::pair<GLvoid*, unsigned int>> _hashForUniforms;
     Director* _director = nullptr;
 };

@@ -12,7 +12,7 @@ NS_QL_BEGIN
 
 UniformValue::UniformValue() : _uniform(nullptr), _glprogram(nullptr), _type(Type::VALUE) {}
 
-UniformValue::UniformValue(Uniform* uniform, GLProgram* glprogram)
+UniformValue::UniformValue(UniformInfo* uniform, GLProgram* glprogram)
     : _uniform(uniform), _glprogram(glprogram), _type(Type::VALUE) {}
 
 void UniformValue::apply() {
@@ -117,7 +117,7 @@ void UniformValue::setTexture(GLuint textureId, GLuint textureUnit) {
     _type = Type::VALUE;
 }
 
-AttributeValue::AttributeValue(VertexAttrib* vertexAttrib) : _vertexAttrib(vertexAttrib), _enabled(false) {
+AttributeValue::AttributeValue(AttributeInfo* attribute) : _attribute(attribute), _enabled(false) {
     _value = {};
 }
 
@@ -132,7 +132,7 @@ void AttributeValue::setPointer(GLint size, GLenum type, GLboolean normalized, G
 
 void AttributeValue::apply() {
     if (!_enabled) return;
-    glVertexAttribPointer(_vertexAttrib->index, _value.size, _value.type, _value.normalized, _value.stride,
+    glVertexAttribPointer(_attribute->location, _value.size, _value.type, _value.normalized, _value.stride,
                           _value.pointer);
 }
 
@@ -211,9 +211,9 @@ void GLProgramState::updateUniformsAndAttributes() {
     }
     _vertexAttribsFlags = 0;
     for (auto& attribute : _attributes) {
-        attribute.second._vertexAttrib = _glprogram->getVertexAttrib(attribute.first);
-        if (attribute.second._enabled && attribute.second._vertexAttrib)
-            _vertexAttribsFlags |= 1u << attribute.second._vertexAttrib->index;
+        attribute.second._attribute = _glprogram->getAttribute(attribute.first);
+        if (attribute.second._enabled && attribute.second._attribute)
+            _vertexAttribsFlags |= 1u << attribute.second._attribute->location;
     }
     _uniformAttributeValueDirty = false;
 }
@@ -257,7 +257,7 @@ UniformValue* GLProgramState::getUniformValue(const std::string& name) {
     return it != _uniformsByName.end() ? &_uniforms[it->second] : nullptr;
 }
 
-AttributeValue* GLProgramState::getVertexAttribValue(const std::string& name) {
+AttributeValue* GLProgramState::getAttributeValue(const std::string& name) {
     updateUniformsAndAttributes();
     auto it = _attributes.find(name);
     return it != _attributes.end() ? &it->second : nullptr;
@@ -265,10 +265,10 @@ AttributeValue* GLProgramState::getVertexAttribValue(const std::string& name) {
 
 void GLProgramState::setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
                                             GLsizei stride, GLvoid* pointer) {
-    auto* v = getVertexAttribValue(name);
-    if (v && v->_vertexAttrib) {
+    auto* v = getAttributeValue(name);
+    if (v && v->_attribute) {
         v->setPointer(size, type, normalized, stride, pointer);
-        _vertexAttribsFlags |= 1u << v->_vertexAttrib->index;
+        _vertexAttribsFlags |= 1u << v->_attribute->location;
     } else {
         log("quillon: warning: Attribute not found: %s", name.c_str());
     }

@@ -18,15 +18,15 @@ NS_QL_BEGIN
 class GLProgram;
 class Texture2D;
 class Node;
-struct Uniform;
-struct VertexAttrib;
+struct UniformInfo;
+struct AttributeInfo;
 
 class UniformValue {
     friend class GLProgramState;
 
 public:
     UniformValue();
-    UniformValue(Uniform* uniform, GLProgram* glprogram);
+    UniformValue(UniformInfo* uniform, GLProgram* glprogram);
 
     void setFloat(float value);
     void setFloatv(ssize_t size, const float* pointer);
@@ -38,13 +38,13 @@ public:
     void setTexture(GLuint textureId, GLuint textureUnit);
 
     void apply();
-    const Uniform* getUniform() const { return _uniform; }
+    const UniformInfo* getUniform() const { return _uniform; }
 
 protected:
     enum class Type { VALUE, POINTER };
     // Points the value at `size` floats (or vectors of them) that the caller keeps alive.
     void setFloatPointer(ssize_t size, const float* pointer);
-    Uniform* _uniform;
+    UniformInfo* _uniform;
     GLProgram* _glprogram;
     Type _type;
     union U {
@@ -70,14 +70,14 @@ class AttributeValue {
     friend class GLProgramState;
 
 public:
-    explicit AttributeValue(VertexAttrib* vertexAttrib = nullptr);
+    explicit AttributeValue(AttributeInfo* attribute = nullptr);
     void setPointer(GLint size, GLenum type, GLboolean normalized, GLsizei stride, GLvoid* pointer);
     void apply();
     bool isEnabled() const { return _enabled; }
-    const VertexAttrib* getVertexAttrib() const { return _vertexAttrib; }
+    const AttributeInfo* getAttribute() const { return _attribute; }
 
 protected:
-    VertexAttrib* _vertexAttrib;
+    AttributeInfo* _attribute;
     bool _enabled;
     struct {
         GLint size;
@@ -118,8 +118,7 @@ public:
     ssize_t getUniformCount() const { return static_cast<ssize_t>(_uniforms.size()); }
     UniformValue* getUniformValue(const std::string& uniformName);
     UniformValue* getUniformValue(GLint uniformLocation);
-    AttributeValue* getVertexAttribValue(const std::string& attributeName);
-    AttributeValue* getAttributeValue(const std::string& attributeName) { return getVertexAttribValue(attributeName); }
+    AttributeValue* getAttributeValue(const std::string& attributeName);
 
     void setUniformFloat(const std::string& uniformName, float value);
     void setUniformFloatv(const std::string& uniformName, ssize_t size, const float* pointer);

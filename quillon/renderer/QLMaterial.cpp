@@ -6,10 +6,10 @@ NS_QL_BEGIN
 
 Material* Material::createWithGLStateProgram(GLProgramState* programState) {
     QLASSERT(programState, "Invalid GL Program State");
-    return createAutoreleased<Material>([&](Material* mat) { return mat->initWithGLProgramState(programState); });
+    return createAutoreleased<Material>([&](Material* mat) { return mat->initWithProgramState(programState); });
 }
 
-bool Material::initWithGLProgramState(GLProgramState* state) {
+bool Material::initWithProgramState(GLProgramState* state) {
     Technique* technique = Technique::createWithGLProgramState(this, state);
     if (!technique) return false;
     _techniques.pushBack(technique);

@@ -31,7 +31,7 @@ public:
 protected:
     friend struct CreateAccess;
     Material() = default;
-    bool initWithGLProgramState(GLProgramState* state);
+    bool initWithProgramState(GLProgramState* state);
 
     Technique* _currentTechnique = nullptr;
     Vector<Technique*> _techniques;

@@ -26,7 +26,7 @@ void MeshCommand::init(float globalZOrder, Material* material, GLuint vertexBuff
     RenderCommand::init(globalZOrder, mv, flags);
     _vertexBuffer = vertexBuffer;
     _indexBuffer = indexBuffer;
-    _primitive = primitive;
+    _primitiveType = primitive;
     _indexFormat = indexFormat;
     _indexCount = indexCount;
     _modelView = mv;
@@ -46,7 +46,7 @@ void MeshCommand::init(float globalZOrder, GLuint textureID, GLProgramState* glP
     if (_vao && (vertexBuffer != _vertexBuffer || indexBuffer != _indexBuffer)) deleteVAO();
     _vertexBuffer = vertexBuffer;
     _indexBuffer = indexBuffer;
-    _primitive = primitive;
+    _primitiveType = primitive;
     _indexFormat = indexFormat;
     _indexCount = indexCount;
     _modelView = mv;
@@ -55,8 +55,8 @@ void MeshCommand::init(float globalZOrder, GLuint textureID, GLProgramState* glP
     _is3D = true;
 }
 
-void MeshCommand::genMaterialID(GLuint texID, void* glProgramState, GLuint vertexBuffer, GLuint indexBuffer,
-                                BlendFunc blend) {
+void MeshCommand::generateMaterialID(GLuint texID, void* glProgramState, GLuint vertexBuffer, GLuint indexBuffer,
+                                     BlendFunc blend) {
     unsigned char record[28] = {};
     const uint32_t tex = texID, vb = vertexBuffer, ib = indexBuffer, src = blend.src, dst = blend.dst;
     memcpy(record + 0, &tex, 4);
@@ -115,7 +115,7 @@ void MeshCommand::deleteVAO() {
     }
 }
 
-void MeshCommand::preBatchDraw() {
+void MeshCommand::beginBatch() {
     if (_material) return;
     if (Configuration::getInstance()->supportsShareableVAO() && _vao == 0) createVAO();
     if (_vao) {
@@ -127,7 +127,7 @@ void MeshCommand::preBatchDraw() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
 }
 
-void MeshCommand::batchDraw() {
+void MeshCommand::drawInBatch() {
     if (_material) {
         // A pass without a vertex attribute binding draws with its program state's attributes
         // over the mesh's buffers.
@@ -137,7 +137,7 @@ void MeshCommand::batchDraw() {
         for (Pass* pass : _material->getTechnique()->getPasses()) {
             pass->bind(_modelView);
             bindPassAttributes(pass);
-            glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
+            glDrawElements(_primitiveType, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
             countDraw();
             pass->unbind();
         }
@@ -147,11 +147,11 @@ void MeshCommand::batchDraw() {
     }
     _glProgramState->applyGLProgram(_modelView);
     applyRenderState();
-    glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
+    glDrawElements(_primitiveType, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
     countDraw();
 }
 
-void MeshCommand::postBatchDraw() {
+void MeshCommand::endBatch() {
     if (_material) return;
     if (_vao) {
         GL::bindVAO(0);
@@ -170,14 +170,14 @@ void MeshCommand::execute() {
         for (Pass* pass : _material->getTechnique()->getPasses()) {
             pass->bind(_modelView, true);
             bindPassAttributes(pass);
-            glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
+            glDrawElements(_primitiveType, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
             countDraw();
             pass->unbind();
         }
     } else {
         _glProgramState->apply(_modelView);
         applyRenderState();
-        glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
+        glDrawElements(_primitiveType, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
         countDraw();
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -25,21 +25,14 @@ public:
               RenderState::StateBlock* stateBlock, GLuint vertexBuffer, GLuint indexBuffer, GLenum primitive,
               GLenum indexFormat, ssize_t indexCount, const Mat4& mv, uint32_t flags);
 
-    void genMaterialID(GLuint texID, void* glProgramState, GLuint vertexBuffer, GLuint indexBuffer,
-                       BlendFunc blend);
     void generateMaterialID(GLuint texID, void* glProgramState, GLuint vertexBuffer, GLuint indexBuffer,
-                            BlendFunc blend) {
-        genMaterialID(texID, glProgramState, vertexBuffer, indexBuffer, blend);
-    }
+                            BlendFunc blend);
     uint32_t getMaterialID() const { return _materialID; }
 
     void execute();
-    void preBatchDraw();
-    void batchDraw();
-    void postBatchDraw();
-    void beginBatch() { preBatchDraw(); }
-    void drawInBatch() { batchDraw(); }
-    void endBatch() { postBatchDraw(); }
+    void beginBatch();
+    void drawInBatch();
+    void endBatch();
     void applyRenderState();
 
 protected:
@@ -52,7 +45,7 @@ protected:
     GLuint _vao = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
-    GLenum _primitive = GL_TRIANGLES;
+    GLenum _primitiveType = GL_TRIANGLES;
     GLenum _indexFormat = GL_UNSIGNED_SHORT;
     ssize_t _indexCount = 0;
     Mat4 _modelView;

@@ -98,27 +98,27 @@ void RenderQueue::realloc(size_t reserveSize) {
 }
 
 void RenderQueue::saveRenderState() {
-    _isDepthEnabled = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
-    _isCullEnabled = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &_isDepthWrite);
+    _savedDepthTest = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
+    _savedCullFace = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &_savedDepthWrite);
     QL_CHECK_GL_ERROR();
 }
 
 void RenderQueue::restoreRenderState() {
-    if (_isCullEnabled) {
+    if (_savedCullFace) {
         glEnable(GL_CULL_FACE);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    setDefaultState(&RenderState::StateBlock::setCullFace, _isCullEnabled);
-    if (_isDepthEnabled) {
+    setDefaultState(&RenderState::StateBlock::setCullFace, _savedCullFace);
+    if (_savedDepthTest) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    setDefaultState(&RenderState::StateBlock::setDepthTest, _isDepthEnabled);
-    glDepthMask(_isDepthWrite);
-    setDefaultState(&RenderState::StateBlock::setDepthWrite, _isDepthWrite != GL_FALSE);
+    setDefaultState(&RenderState::StateBlock::setDepthTest, _savedDepthTest);
+    glDepthMask(_savedDepthWrite);
+    setDefaultState(&RenderState::StateBlock::setDepthWrite, _savedDepthWrite != GL_FALSE);
     QL_CHECK_GL_ERROR();
 }
 
@@ -148,6 +148,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::initGLView() {
+    fillQuadIndices(_quadIndices, VBO_SIZE / 4);
     setupBuffers();
     _glViewReady = true;
 }
@@ -187,12 +188,8 @@ void Renderer::setupVBOAndVAO() {
     QL_CHECK_GL_ERROR();
 }
 
-// The quad pattern lives in GL's buffer only: made for the upload and let go of, where a copy
-// kept beside the batch arrays stayed resident (192 KB) for the few indices a batch copies.
 void Renderer::uploadQuadPattern() {
-    std::vector<GLushort> pattern(INDEX_VBO_SIZE);
-    fillQuadIndices(pattern.data(), VBO_SIZE / 4);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(pattern[0]) * pattern.size(), pattern.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices), _quadIndices, GL_STATIC_DRAW);
 }
 
 void Renderer::setupPlainVBO() {
@@ -360,15 +357,15 @@ void Renderer::processRenderCommand(RenderCommand* command) {
         auto* cmd = static_cast<MeshCommand*>(command);
         if (!cmd->isSkipBatching() && _lastMeshCommand &&
             _lastMeshCommand->getMaterialID() == cmd->getMaterialID()) {
-            cmd->batchDraw();
+            cmd->drawInBatch();
             return;
         }
         flush3D();
         if (cmd->isSkipBatching()) {
             cmd->execute();
         } else {
-            cmd->preBatchDraw();
-            cmd->batchDraw();
+            cmd->beginBatch();
+            cmd->drawInBatch();
             _lastMeshCommand = cmd;
         }
     } else if (commandType == RenderCommand::Type::GROUP_COMMAND) {
@@ -686,7 +683,7 @@ void Renderer::flushTriangles() {
 
 void Renderer::flush3D() {
     if (_lastMeshCommand) {
-        _lastMeshCommand->postBatchDraw();
+        _lastMeshCommand->endBatch();
         _lastMeshCommand = nullptr;
     }
 }

@@ -62,9 +62,9 @@ public:
 
 protected:
     std::vector<RenderCommand*> _commands[QUEUE_COUNT];
-    bool _isCullEnabled = false;
-    bool _isDepthEnabled = false;
-    GLboolean _isDepthWrite = GL_FALSE;
+    bool _savedCullFace = false;
+    bool _savedDepthTest = false;
+    GLboolean _savedDepthWrite = GL_FALSE;
 };
 
 class Renderer {
@@ -132,7 +132,7 @@ protected:
     void setupBuffers();
     void setupVBOAndVAO();
     void setupPlainVBO();
-    // Uploads the quad index pattern into the bound element buffer.
+    // Uploads _quadIndices into the bound element buffer.
     void uploadQuadPattern();
     void mapBuffers();
     void drawBatchedTriangles();
@@ -174,6 +174,8 @@ protected:
     GLuint _triVBO[2] = {0, 0};
 
     ColoredTexturedVertex* const _quadVertices = reinterpret_cast<ColoredTexturedVertex*>(_quadVertSlots);
+    // The quad index pattern, filled once by initGLView and uploaded into the quad index buffer.
+    GLushort _quadIndices[INDEX_VBO_SIZE];
     GLuint _quadVAO = 0;
     GLuint _quadVBO[2] = {0, 0};
 

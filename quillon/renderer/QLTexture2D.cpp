@@ -367,7 +367,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         } else {
             glTexImage2D(GL_TEXTURE_2D, i, info.internalFormat, width, height, 0, info.format, info.type, data);
         }
-        if (i > 0 && (width != height || utils::nextPowerOfTwo(width) != width)) {
+        if (i > 0 && (width != height || qlNextPOT(width) != width)) {
             log("quillon: Texture2D. WARNING. Mipmap level %u is not squared. Texture won't render correctly. "
                 "width=%d != height=%d",
                 i, width, height);
@@ -471,7 +471,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
 
     int imageWidth = 0, imageHeight = 0;
     bool hasPremultipliedAlpha = false;
-    Data outData = Device::getTextureDataForText(text, def, align, imageWidth, imageHeight, hasPremultipliedAlpha);
+    Data outData = Device::renderTextToBitmap(text, def, align, imageWidth, imageHeight, hasPremultipliedAlpha);
     if (outData.getSize() <= 0 || !outData.getBytes()) return false;
 
     unsigned char* outTempData = nullptr;
@@ -486,8 +486,8 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
 }
 
 void Texture2D::setTexParameters(const TexParams& texParams) {
-    QLASSERT((utils::nextPowerOfTwo(_pixelsWide) == _pixelsWide || texParams.wrapS == GL_CLAMP_TO_EDGE) &&
-                 (utils::nextPowerOfTwo(_pixelsHigh) == _pixelsHigh || texParams.wrapT == GL_CLAMP_TO_EDGE),
+    QLASSERT((qlNextPOT(_pixelsWide) == _pixelsWide || texParams.wrapS == GL_CLAMP_TO_EDGE) &&
+                 (qlNextPOT(_pixelsHigh) == _pixelsHigh || texParams.wrapT == GL_CLAMP_TO_EDGE),
              "GL_CLAMP_TO_EDGE should be used in NPOT dimensions");
     GL::bindTexture2D(_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texParams.minFilter);

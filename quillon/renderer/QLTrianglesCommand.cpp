@@ -13,7 +13,7 @@ TrianglesCommand::TrianglesCommand() { _type = Type::TRIANGLES_COMMAND; }
 TrianglesCommand::~TrianglesCommand() {}
 
 void TrianglesCommand::initChecked(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
-                                   BlendFunc blendType, const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+                                   BlendFunc blendType, const TriangleList& triangles, const Mat4& mv, uint32_t flags) {
     QLASSERT(glProgramState, "Invalid GLProgramState");
     QLASSERT(!glProgramState || glProgramState->getVertexAttribsFlags() == 0,
              "No custom attributes are supported in QuadCommand");

@@ -14,13 +14,12 @@ NS_QL_BEGIN
 
 class TrianglesCommand : public RenderCommand {
 public:
-    struct Triangles {
-        ColoredTexturedVertex* verts = nullptr;
+    struct TriangleList {
+        ColoredTexturedVertex* vertices = nullptr;
         unsigned short* indices = nullptr;
-        ssize_t vertCount = 0;
+        ssize_t vertexCount = 0;
         ssize_t indexCount = 0;
     };
-    using TriangleList = Triangles;
 
     TrianglesCommand();
     ~TrianglesCommand() override;
@@ -30,24 +29,24 @@ public:
     // the checked path, which reports it and computes the material id again. The model-view is
     // copied.
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
-              const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+              const TriangleList& triangles, const Mat4& mv, uint32_t flags) {
         initKeeping(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags, false);
     }
     // As init, but the command refers to mv instead of copying it: for a caller whose matrix
     // stays as it is until the frame is rendered (a node's own model-view transform), so that a
     // frame writes it once, not twice.
     void initReferencingModelView(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
-                                  BlendFunc blendType, const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+                                  BlendFunc blendType, const TriangleList& triangles, const Mat4& mv, uint32_t flags) {
         initKeeping(globalOrder, textureID, glProgramState, blendType, triangles, mv, flags, true);
     }
     void useMaterial() const;
 
     uint32_t getMaterialID() const { return _materialID; }
     GLuint getTextureID() const { return _textureID; }
-    const Triangles& getTriangles() const { return _triangles; }
-    ssize_t getVertexCount() const { return _triangles.vertCount; }
+    const TriangleList& getTriangles() const { return _triangles; }
+    ssize_t getVertexCount() const { return _triangles.vertexCount; }
     ssize_t getIndexCount() const { return _triangles.indexCount; }
-    const ColoredTexturedVertex* getVertices() const { return _triangles.verts; }
+    const ColoredTexturedVertex* getVertices() const { return _triangles.vertices; }
     const unsigned short* getIndices() const { return _triangles.indices; }
     GLProgramState* getGLProgramState() const { return _glProgramState; }
     BlendFunc getBlendType() const { return _blend; }
@@ -55,7 +54,7 @@ public:
 
 protected:
     void initKeeping(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
-                     const Triangles& triangles, const Mat4& mv, uint32_t flags, bool byReference) {
+                     const TriangleList& triangles, const Mat4& mv, uint32_t flags, bool byReference) {
         if (!glProgramState || glProgramState->getVertexAttribsFlags() != 0 || triangles.indexCount % 3 != 0 ||
             _textureID != textureID || _blend.src != blendType.src || _blend.dst != blendType.dst ||
             _glProgramState != glProgramState) {
@@ -71,14 +70,14 @@ protected:
         }
     }
     void initChecked(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
-                     const Triangles& triangles, const Mat4& mv, uint32_t flags);
+                     const TriangleList& triangles, const Mat4& mv, uint32_t flags);
     void keepModelViewCopy(const Mat4& mv);
     void generateMaterialID();
 
     // What the renderer reads of every command, on the base's line (kind, order, triangles,
     // material), then where the model-view is; what only a change of material reads after that.
     // The command stays two cache lines: a copied model-view lives apart.
-    Triangles _triangles;
+    TriangleList _triangles;
     uint32_t _materialID = 0;
     GLuint _textureID = 0;
     const Mat4* _modelView = &Mat4::IDENTITY;

@@ -129,11 +129,11 @@ void VertexAttribBinding::parseAttributes() {
     _vertexAttribsFlags = 0;
     GLProgram* program = _glProgramState->getGLProgram();
     if (!program) return;
-    for (auto& attrib : const_cast<std::unordered_map<std::string, VertexAttrib>&>(program->getVertexAttribs()))
+    for (auto& attrib : const_cast<std::unordered_map<std::string, AttributeInfo>&>(program->getVertexAttribs()))
         _attributes.emplace(attrib.first, AttributeValue(&attrib.second));
 }
 
-AttributeValue* VertexAttribBinding::getVertexAttribValue(const std::string& name) {
+AttributeValue* VertexAttribBinding::getAttributeValue(const std::string& name) {
     auto it = _attributes.find(name);
     return it != _attributes.end() ? &it->second : nullptr;
 }
@@ -146,7 +146,7 @@ void VertexAttribBinding::setVertexAttribPointer(const std::string& name, GLint 
         return;
     }
     it->second.setPointer(size, type, normalized, stride, pointer);
-    _vertexAttribsFlags |= 1u << it->second.getVertexAttrib()->index;
+    _vertexAttribsFlags |= 1u << it->second.getAttribute()->location;
 }
 
 void VertexAttribBinding::bind() {

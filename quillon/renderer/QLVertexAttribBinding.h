@@ -26,8 +26,7 @@ public:
     void unbind();
 
     uint32_t getVertexAttribsFlags() const { return _vertexAttribsFlags; }
-    AttributeValue* getVertexAttribValue(const std::string& name);
-    AttributeValue* getAttributeValue(const std::string& name) { return getVertexAttribValue(name); }
+    AttributeValue* getAttributeValue(const std::string& name);
     // Gives the named program attribute its pointer set-up; a name the program lacks is logged.
     void setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
                                 GLsizei stride, GLvoid* pointer);

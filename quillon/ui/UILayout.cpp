@@ -219,7 +219,7 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
 
     StencilStateManager* manager = _stencilStateManager;
     _beforeVisitCmdStencil.init(_globalZOrder);
-    _beforeVisitCmdStencil.func = [manager] { manager->onBeforeVisit(); };
+    _beforeVisitCmdStencil._func = [manager] { manager->onBeforeVisit(); };
     renderer->addCommand(&_beforeVisitCmdStencil);
 
     _clippingStencil->visit(renderer, _modelViewTransform, flags);
@@ -229,13 +229,13 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
                               Rect(Vec2::ZERO, _contentSize));
 
     _afterDrawStencilCmd.init(_globalZOrder);
-    _afterDrawStencilCmd.func = [manager] { manager->onAfterDrawStencil(); };
+    _afterDrawStencilCmd._func = [manager] { manager->onAfterDrawStencil(); };
     renderer->addCommand(&_afterDrawStencilCmd);
 
     visitChildrenAroundDraw(renderer, flags, true);
 
     _afterVisitCmdStencil.init(_globalZOrder);
-    _afterVisitCmdStencil.func = [manager] { manager->onAfterVisit(); };
+    _afterVisitCmdStencil._func = [manager] { manager->onAfterVisit(); };
     renderer->addCommand(&_afterVisitCmdStencil);
 
     renderer->popGroup();
@@ -245,11 +245,11 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
 void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (parentFlags & VISIT_DIRTY_MASK) _clippingRectDirty = true;
     _beforeVisitCmdScissor.init(_globalZOrder);
-    _beforeVisitCmdScissor.func = [this] { onBeforeVisitScissor(); };
+    _beforeVisitCmdScissor._func = [this] { onBeforeVisitScissor(); };
     renderer->addCommand(&_beforeVisitCmdScissor);
     ProtectedNode::visit(renderer, parentTransform, parentFlags);
     _afterVisitCmdScissor.init(_globalZOrder);
-    _afterVisitCmdScissor.func = [this] { onAfterVisitScissor(); };
+    _afterVisitCmdScissor._func = [this] { onAfterVisitScissor(); };
     renderer->addCommand(&_afterVisitCmdScissor);
 }
 

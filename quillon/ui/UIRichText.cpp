@@ -86,8 +86,8 @@ RichText::~RichText() {
         _linkTouchListener->release();
     }
     _richElements.clear();
-    for (auto* row : _elementRenders) delete row;
-    _elementRenders.clear();
+    for (auto* row : _elementRows) delete row;
+    _elementRows.clear();
 }
 
 RichText* RichText::create() { return createAutoreleased<RichText>(); }
@@ -117,8 +117,8 @@ void RichText::adaptRenderers() { formatText(); }
 void RichText::formatText() {
     if (!_formatTextDirty) return;
     removeAllProtectedChildren();
-    for (auto* row : _elementRenders) delete row;
-    _elementRenders.clear();
+    for (auto* row : _elementRows) delete row;
+    _elementRows.clear();
     _pendingLinks.clear();
     _linkAreas.clear();
     _linkUnderlines = nullptr;
@@ -261,18 +261,18 @@ void RichText::handleCustomNodeRenderer(Node* renderer) {
 
 void RichText::addNewRow() {
     _leftSpaceWidth = _customSize.width;
-    _elementRenders.push_back(new Vector<Node*>());
+    _elementRows.push_back(new Vector<Node*>());
 }
 
 void RichText::pushToCurrentRow(Node* renderer) {
-    if (_elementRenders.empty()) return;
-    _elementRenders.back()->pushBack(renderer);
+    if (_elementRows.empty()) return;
+    _elementRows.back()->pushBack(renderer);
 }
 
 void RichText::layoutRenderers() {
     if (_ignoreSize) {
         float newContentSizeWidth = 0, newContentSizeHeight = 0;
-        Vector<Node*>* row = _elementRenders.empty() ? nullptr : _elementRenders.front();
+        Vector<Node*>* row = _elementRows.empty() ? nullptr : _elementRows.front();
         float nextPosX = 0;
         if (row) {
             for (auto* l : *row) {
@@ -287,14 +287,14 @@ void RichText::layoutRenderers() {
         }
         setContentSize(Size(newContentSizeWidth, newContentSizeHeight));
     } else {
-        std::vector<float> maxHeights(_elementRenders.size(), 0.0f);
-        for (size_t i = 0; i < _elementRenders.size(); ++i)
-            for (auto* l : *_elementRenders[i]) maxHeights[i] = std::max(l->getContentSize().height, maxHeights[i]);
+        std::vector<float> maxHeights(_elementRows.size(), 0.0f);
+        for (size_t i = 0; i < _elementRows.size(); ++i)
+            for (auto* l : *_elementRows[i]) maxHeights[i] = std::max(l->getContentSize().height, maxHeights[i]);
         float nextPosY = _customSize.height;
-        for (size_t i = 0; i < _elementRenders.size(); ++i) {
+        for (size_t i = 0; i < _elementRows.size(); ++i) {
             nextPosY -= (maxHeights[i] + _verticalSpace);
             float nextPosX = 0;
-            for (auto* l : *_elementRenders[i]) {
+            for (auto* l : *_elementRows[i]) {
                 l->setAnchorPoint(Vec2::ZERO);
                 l->setPosition(nextPosX, nextPosY);
                 addProtectedChild(l, 1);
@@ -303,8 +303,8 @@ void RichText::layoutRenderers() {
         }
     }
     layoutLinks();  // while the rows still hold the renderers
-    for (auto* row : _elementRenders) delete row;
-    _elementRenders.clear();
+    for (auto* row : _elementRows) delete row;
+    _elementRows.clear();
     if (_ignoreSize) setContentSize(getVirtualRendererSize());
     else setContentSize(_customSize);
     updateContentSizeWithTextureSize(_contentSize);

@@ -144,7 +144,7 @@ protected:
 
     bool _formatTextDirty = true;
     Vector<RichElement*> _richElements;
-    std::vector<Vector<Node*>*> _elementRenders;
+    std::vector<Vector<Node*>*> _elementRows;
     float _leftSpaceWidth = 0;
     float _verticalSpace = 0;
 

@@ -215,7 +215,7 @@ void Scale9Sprite::freeSliceArrays() {
     _sliceVertices = nullptr;
     delete[] _sliceIndices;
     _sliceIndices = nullptr;
-    _sliceTriangles = TrianglesCommand::Triangles();
+    _sliceTriangles = TrianglesCommand::TriangleList();
 }
 
 // --- insets and size ---
@@ -490,9 +490,9 @@ void Scale9Sprite::calculateTriangles(const Vec2* uv, const Vec2* positions, int
         static const unsigned short quad[6] = {0, 1, 2, 3, 2, 1};
         for (int n = 0; n < 6; ++n) _sliceIndices[n] = quad[n];
     }
-    _sliceTriangles.verts = _sliceVertices;
+    _sliceTriangles.vertices = _sliceVertices;
     _sliceTriangles.indices = _sliceIndices;
-    _sliceTriangles.vertCount = vertexCount;
+    _sliceTriangles.vertexCount = vertexCount;
     _sliceTriangles.indexCount = indexCount;
 }
 
@@ -532,8 +532,8 @@ void Scale9Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_scale9Image || !_scale9Enabled || !renderer) return;
     Texture2D* texture = _scale9Image->getTexture();
-    const TrianglesCommand::Triangles& triangles = _scale9Image->getPolygonInfo().triangles;
-    if (!texture || triangles.vertCount == 0) return;
+    const TrianglesCommand::TriangleList& triangles = _scale9Image->getPolygonInfo().triangles;
+    if (!texture || triangles.vertexCount == 0) return;
     if (isCullingStale(flags)) _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds) return;
     _trianglesCommand.init(_scale9Image->getGlobalZOrder(), texture->getName(), _scale9Image->getGLProgramState(),

@@ -148,7 +148,7 @@ protected:
     Vec2 _nonSliceSpriteAnchor = Vec2(0.5f, 0.5f);
     ColoredTexturedVertex* _sliceVertices = nullptr;  // owned
     unsigned short* _sliceIndices = nullptr;         // owned
-    TrianglesCommand::Triangles _sliceTriangles;
+    TrianglesCommand::TriangleList _sliceTriangles;
     bool _sliceSpriteDirty = false;
     RenderingType _renderingType = RenderingType::SLICE;
     bool _insideBounds = true;

@@ -157,7 +157,7 @@ void TextField::setPlaceHolder(const std::string& value) {
 const std::string& TextField::getPlaceHolder() const { return _textFieldRenderer->getPlaceHolder(); }
 
 void TextField::setFontSize(int size) {
-    if (_fontType == FontType::SYSTEM) {
+    if (_fontKind == FontKind::SYSTEM) {
         _textFieldRenderer->setSystemFontSize(static_cast<float>(size));
     } else {
         TTFConfig config = _textFieldRenderer->getTTFConfig();
@@ -175,11 +175,11 @@ void TextField::setFontName(const std::string& name) {
         config.fontFilePath = name;
         config.fontSize = static_cast<float>(_fontSize);
         _textFieldRenderer->setTTFConfig(config);
-        _fontType = FontType::TTF;
+        _fontKind = FontKind::TTF;
     } else {
         _textFieldRenderer->setSystemFontName(name);
-        if (_fontType == FontType::TTF) _textFieldRenderer->requestSystemFontRefresh();
-        _fontType = FontType::SYSTEM;
+        if (_fontKind == FontKind::TTF) _textFieldRenderer->requestSystemFontRefresh();
+        _fontKind = FontKind::SYSTEM;
     }
     _fontName = name;
     _rendererDirty = true;

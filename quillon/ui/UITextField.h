@@ -139,8 +139,8 @@ protected:
     bool _rendererDirty = true;
     std::string _fontName = "Thonburi";
     int _fontSize = 10;
-    enum class FontType { SYSTEM = 0, TTF = 1 };
-    FontType _fontType = FontType::SYSTEM;
+    enum class FontKind { SYSTEM = 0, TTF = 1 };
+    FontKind _fontKind = FontKind::SYSTEM;
 };
 
 }  // namespace quillon::ui

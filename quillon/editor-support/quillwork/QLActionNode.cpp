@@ -49,7 +49,7 @@ ActionNode::~ActionNode() {
     QL_SAFE_RELEASE_NULL(_action);
     QL_SAFE_RELEASE_NULL(_actionSpawn);
     QL_SAFE_RELEASE_NULL(_target);
-    for (auto& track : _frameArray) track.clear();
+    for (auto& track : _frameLists) track.clear();
 }
 
 void ActionNode::initWithDictionary(const rapidjson::Value& dic, quillon::Ref* root) {
@@ -79,30 +79,30 @@ void ActionNode::initWithDictionary(const rapidjson::Value& dic, quillon::Ref* r
             }
             auto* frame = new ActionMoveFrame();
             frame->setPosition(quillon::Vec2(x, y));
-            actionNodeAppend(_frameArray[trackOf(kKeyframeMove)], frame, index, tween, params);
+            actionNodeAppend(_frameLists[trackOf(kKeyframeMove)], frame, index, tween, params);
         }
         if (h->hasMember(f, "scalex")) {
             auto* frame = new ActionScaleFrame();
             frame->setScaleX(h->getFloatMember(f, "scalex", 0.0f));
             frame->setScaleY(h->getFloatMember(f, "scaley", 0.0f));
-            actionNodeAppend(_frameArray[trackOf(kKeyframeScale)], frame, index, tween, params);
+            actionNodeAppend(_frameLists[trackOf(kKeyframeScale)], frame, index, tween, params);
         }
         if (h->hasMember(f, "rotation")) {
             auto* frame = new ActionRotationFrame();
             frame->setRotation(h->getFloatMember(f, "rotation", 0.0f));
-            actionNodeAppend(_frameArray[trackOf(kKeyframeRotate)], frame, index, tween, params);
+            actionNodeAppend(_frameLists[trackOf(kKeyframeRotate)], frame, index, tween, params);
         }
         if (h->hasMember(f, "opacity")) {
             auto* frame = new ActionFadeFrame();
             frame->setOpacity(h->getIntMember(f, "opacity", 0));
-            actionNodeAppend(_frameArray[trackOf(kKeyframeFade)], frame, index, tween, params);
+            actionNodeAppend(_frameLists[trackOf(kKeyframeFade)], frame, index, tween, params);
         }
         if (h->hasMember(f, "colorr")) {
             auto* frame = new ActionTintFrame();
             frame->setColor(quillon::Color3B(static_cast<uint8_t>(h->getIntMember(f, "colorr", 0)),
                                              static_cast<uint8_t>(h->getIntMember(f, "colorg", 0)),
                                              static_cast<uint8_t>(h->getIntMember(f, "colorb", 0))));
-            actionNodeAppend(_frameArray[trackOf(kKeyframeTint)], frame, index, tween, params);
+            actionNodeAppend(_frameLists[trackOf(kKeyframeTint)], frame, index, tween, params);
         }
     }
     bindTarget(root);
@@ -149,22 +149,22 @@ void ActionNode::initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node, 
                 y = actionNodeFloat(loader, m);
                 auto* frame = new ActionMoveFrame();
                 frame->setPosition(quillon::Vec2(x, y));
-                actionNodeAppend(_frameArray[trackOf(kKeyframeMove)], frame, index, tween, params);
+                actionNodeAppend(_frameLists[trackOf(kKeyframeMove)], frame, index, tween, params);
             } else if (std::strcmp(key, "scalex") == 0) {
                 sx = actionNodeFloat(loader, m);
             } else if (std::strcmp(key, "scaley") == 0) {
                 auto* frame = new ActionScaleFrame();
                 frame->setScaleX(sx);
                 frame->setScaleY(actionNodeFloat(loader, m));
-                actionNodeAppend(_frameArray[trackOf(kKeyframeScale)], frame, index, tween, params);
+                actionNodeAppend(_frameLists[trackOf(kKeyframeScale)], frame, index, tween, params);
             } else if (std::strcmp(key, "rotation") == 0) {
                 auto* frame = new ActionRotationFrame();
                 frame->setRotation(actionNodeFloat(loader, m));
-                actionNodeAppend(_frameArray[trackOf(kKeyframeRotate)], frame, index, tween, params);
+                actionNodeAppend(_frameLists[trackOf(kKeyframeRotate)], frame, index, tween, params);
             } else if (std::strcmp(key, "opacity") == 0) {
                 auto* frame = new ActionFadeFrame();
                 frame->setOpacity(actionNodeInt(loader, m));
-                actionNodeAppend(_frameArray[trackOf(kKeyframeFade)], frame, index, tween, params);
+                actionNodeAppend(_frameLists[trackOf(kKeyframeFade)], frame, index, tween, params);
             } else if (std::strcmp(key, "colorb") == 0) {
                 b = actionNodeInt(loader, m);
             } else if (std::strcmp(key, "colorg") == 0) {
@@ -174,7 +174,7 @@ void ActionNode::initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node, 
                 auto* frame = new ActionTintFrame();
                 frame->setColor(quillon::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
                                                  static_cast<uint8_t>(b)));
-                actionNodeAppend(_frameArray[trackOf(kKeyframeTint)], frame, index, tween, params);
+                actionNodeAppend(_frameLists[trackOf(kKeyframeTint)], frame, index, tween, params);
             }
         }
     }
@@ -205,7 +205,7 @@ void ActionNode::bindTarget(quillon::Ref* root) {
 int ActionNode::getFirstFrameIndex() const {
     int first = 99999;
     bool any = false;
-    for (const auto& track : _frameArray) {
+    for (const auto& track : _frameLists) {
         if (track.empty()) continue;
         any = true;
         if (track.at(0)->getFrameIndex() < first) first = track.at(0)->getFrameIndex();
@@ -216,7 +216,7 @@ int ActionNode::getFirstFrameIndex() const {
 int ActionNode::getLastFrameIndex() const {
     int last = -1;
     bool any = false;
-    for (const auto& track : _frameArray) {
+    for (const auto& track : _frameLists) {
         if (track.empty()) continue;
         any = true;
         const int index = track.at(track.size() - 1)->getFrameIndex();
@@ -228,7 +228,7 @@ int ActionNode::getLastFrameIndex() const {
 quillon::Spawn* ActionNode::buildActions() {
     if (_target == nullptr) return nullptr;
     std::vector<quillon::FiniteTimeAction*> spawnList;
-    for (auto& track : _frameArray) {
+    for (auto& track : _frameLists) {
         if (track.empty()) continue;
         std::vector<quillon::FiniteTimeAction*> sequence;
         for (ssize_t i = 1; i < track.size(); ++i) {
@@ -278,7 +278,7 @@ void ActionNode::applyFrameAt(float duration, float progress, ActionFrame* srcFr
 
 bool ActionNode::updateToTime(float fTime) {
     bool found = false;
-    for (auto& track : _frameArray) {
+    for (auto& track : _frameLists) {
         if (track.empty()) continue;
         for (ssize_t j = 0; j < track.size(); ++j) {
             ActionFrame* frame = track.at(j);

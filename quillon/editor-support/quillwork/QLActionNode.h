@@ -26,7 +26,7 @@ public:
     quillon::Ref* getTarget() const { return _target; }
 
     // The track of one frame kind.
-    const quillon::Vector<ActionFrame*>& getFrames(int frameType) const { return _frameArray[trackOf(frameType)]; }
+    const quillon::Vector<ActionFrame*>& getFrames(int frameType) const { return _frameLists[trackOf(frameType)]; }
     // Tracks in their order: move, scale, rotation, opacity, colour.
     static int trackOf(int frameType);
     int getFirstFrameIndex() const;
@@ -53,7 +53,7 @@ protected:
     quillon::Spawn* _actionSpawn = nullptr;
     quillon::Sequence* _action = nullptr;
     quillon::Ref* _target = nullptr;
-    quillon::Vector<ActionFrame*> _frameArray[kKeyframeMax];
+    quillon::Vector<ActionFrame*> _frameLists[kKeyframeMax];
 };
 
 }  // namespace quillwork

@@ -267,7 +267,7 @@ void Armature::draw(quillon::Renderer* renderer, const quillon::Mat4& transform,
         quillon::Node* node = bone->getDisplayRenderNode();
         if (node == nullptr) continue;
         switch (bone->getDisplayRenderNodeType()) {
-            case QL_DISPLAY_SPRITE: {
+            case DisplayType::Sprite: {
                 auto* skin = static_cast<Skin*>(node);
                 skin->updateTransform();
                 const quillon::BlendFunc boneBlend = bone->getBlendFunc();
@@ -282,7 +282,7 @@ void Armature::draw(quillon::Renderer* renderer, const quillon::Mat4& transform,
                 skin->draw(renderer, transform, flags);
                 break;
             }
-            case QL_DISPLAY_ARMATURE:
+            case DisplayType::Armature:
                 node->draw(renderer, transform, flags);
                 break;
             default:

@@ -10,7 +10,7 @@ public:
         d->autorelease();
         return d;
     }
-    ArmatureDisplayData() { displayType = QL_DISPLAY_ARMATURE; }
+    ArmatureDisplayData() { displayType = DisplayType::Armature; }
 };
 
 }  // namespace quillwork

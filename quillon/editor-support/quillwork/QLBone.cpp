@@ -151,8 +151,8 @@ void Bone::updateOwnTransform(float delta) {
         }
     }
 
-    DisplayFactory::updateDisplay(this, delta,
-                                  _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()));
+    DisplayFactory::updateDisplay(this, _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()),
+                                  delta);
 }
 
 void Bone::applyParentTransform(Bone* parent) {

@@ -180,7 +180,7 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(BinaryJsonLoader* loader, Binar
     const int type = binaryInt(loader, typeMember);
     DisplayData* display = nullptr;
     switch (type) {
-        case QL_DISPLAY_SPRITE: {
+        case DisplayType::Sprite: {
             auto* sprite = new SpriteDisplayData();
             if (BinaryJsonNode* name = binaryMember(loader, node, 0)) sprite->displayName = name->getValue(loader);
             BinaryJsonNode* skins = binaryMember(loader, node, 2);
@@ -211,7 +211,7 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(BinaryJsonLoader* loader, Binar
             display = sprite;
             break;
         }
-        case QL_DISPLAY_ARMATURE:
+        case DisplayType::Armature:
             // The nested armature's name: the display node's own text, else its "name" member.
             display = new ArmatureDisplayData();
             display->displayName = node->getValue(loader);
@@ -220,7 +220,7 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(BinaryJsonLoader* loader, Binar
                 if (binaryIs(loader, m, "name")) display->displayName = m->getValue(loader);
             }
             break;
-        case QL_DISPLAY_PARTICLE: {
+        case DisplayType::Particle: {
             display = new ParticleDisplayData();
             for (int i = 0; i < binaryMemberCount(node); ++i) {
                 BinaryJsonNode* m = binaryMember(loader, node, i);

@@ -135,10 +135,10 @@ void DataReaderHelper::decodeNode(BaseData* node, const rapidjson::Value& json, 
 
 DisplayData* DataReaderHelper::decodeBoneDisplay(const rapidjson::Value& json, DataInfo* dataInfo) {
     auto* h = jsonArmatureHelper();
-    const int type = h->getIntMember(json, "displayType", QL_DISPLAY_SPRITE);
+    const int type = h->getIntMember(json, "displayType", DisplayType::Sprite);
     DisplayData* display = nullptr;
     switch (type) {
-        case QL_DISPLAY_SPRITE: {
+        case DisplayType::Sprite: {
             auto* sprite = new SpriteDisplayData();
             jsonArmatureString(json, "name", sprite->displayName);
             const rapidjson::Value& skins = h->getMemberValue(json, "skin_data");
@@ -159,12 +159,12 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(const rapidjson::Value& json, D
             display = sprite;
             break;
         }
-        case QL_DISPLAY_ARMATURE: {
+        case DisplayType::Armature: {
             display = new ArmatureDisplayData();
             jsonArmatureString(json, "name", display->displayName);
             break;
         }
-        case QL_DISPLAY_PARTICLE: {
+        case DisplayType::Particle: {
             display = new ParticleDisplayData();
             const char* plist = h->getStringMember(json, "plist", nullptr);
             if (plist != nullptr) {

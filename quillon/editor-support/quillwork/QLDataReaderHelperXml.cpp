@@ -96,10 +96,10 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(const tinyxml2::XMLElement* ele
     DisplayData* display = nullptr;
     if (element->QueryIntAttribute("isArmature", &isArmature) == tinyxml2::XML_SUCCESS && isArmature != 0) {
         display = new ArmatureDisplayData();
-        display->displayType = QL_DISPLAY_ARMATURE;
+        display->displayType = DisplayType::Armature;
     } else {
         display = new SpriteDisplayData();
-        display->displayType = QL_DISPLAY_SPRITE;
+        display->displayType = DisplayType::Sprite;
     }
     xmlText(element, "name", display->displayName);
     return display;

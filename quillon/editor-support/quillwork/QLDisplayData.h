@@ -6,18 +6,15 @@
 
 namespace quillwork {
 
-enum DisplayType {
-    QL_DISPLAY_SPRITE = 0,
-    QL_DISPLAY_ARMATURE = 1,
-    QL_DISPLAY_PARTICLE = 2,
-    QL_DISPLAY_NONE = 3,
-};
-
-struct DisplayTypeNames {
-    static constexpr int Sprite = QL_DISPLAY_SPRITE;
-    static constexpr int Armature = QL_DISPLAY_ARMATURE;
-    static constexpr int Particle = QL_DISPLAY_PARTICLE;
-    static constexpr int None = QL_DISPLAY_NONE;
+// The values of displayType, which stays a plain int as the data files store it. Scoped so that
+// Armature, Sprite and None do not clash with the classes of those names.
+struct DisplayType {
+    enum : int {
+        Sprite = 0,
+        Armature = 1,
+        Particle = 2,
+        None = 3,
+    };
 };
 
 class DisplayData : public quillon::Ref {
@@ -28,7 +25,7 @@ public:
 
     virtual void copy(DisplayData* other);
 
-    int displayType = QL_DISPLAY_NONE;
+    int displayType = DisplayType::None;
     // The image name of a sprite, the armature name of a nested armature, the plist of a
     // particle system.
     std::string displayName;

@@ -43,22 +43,22 @@ std::string DisplayFactory::cutExtension(const std::string& name) {
 
 void DisplayFactory::createDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
     switch (decoDisplay->getDisplayData()->displayType) {
-        case QL_DISPLAY_SPRITE: createSpriteDisplay(bone, decoDisplay); break;
-        case QL_DISPLAY_PARTICLE: createParticleDisplay(bone, decoDisplay); break;
-        case QL_DISPLAY_ARMATURE: createArmatureDisplay(bone, decoDisplay); break;
+        case DisplayType::Sprite: createSpriteDisplay(bone, decoDisplay); break;
+        case DisplayType::Particle: createParticleDisplay(bone, decoDisplay); break;
+        case DisplayType::Armature: createArmatureDisplay(bone, decoDisplay); break;
         default: break;
     }
 }
 
-void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty) {
+void DisplayFactory::updateDisplay(Bone* bone, bool dirty, float dt) {
     quillon::Node* display = bone->getDisplayRenderNode();
     if (display == nullptr) return;
     switch (bone->getDisplayRenderNodeType()) {
-        case QL_DISPLAY_SPRITE:
+        case DisplayType::Sprite:
             if (dirty) static_cast<Skin*>(display)->updateArmatureTransform();
             break;
-        case QL_DISPLAY_PARTICLE: updateParticleDisplay(bone, display, dt); break;
-        case QL_DISPLAY_ARMATURE: updateArmatureDisplay(bone, display, dt); break;
+        case DisplayType::Particle: updateParticleDisplay(bone, display, dt); break;
+        case DisplayType::Armature: updateArmatureDisplay(bone, display, dt); break;
         default: {
             const quillon::Mat4 transform = bone->getNodeToArmatureTransform();
             display->setAdditionalTransform(&transform);

@@ -35,7 +35,7 @@ public:
     };
 
     static void createDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
-    static void updateDisplay(Bone* bone, float dt, bool dirty);
+    static void updateDisplay(Bone* bone, bool dirty, float dt);
 
     static void createSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
     static void initSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay, const char* displayName, Skin* skin);

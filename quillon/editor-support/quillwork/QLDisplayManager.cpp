@@ -77,7 +77,7 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
     }
     _displayRenderNode = displayRenderNode;
     if (_displayRenderNode == nullptr) {
-        _displayType = QL_DISPLAY_NONE;
+        _displayType = DisplayType::None;
         return;
     }
     if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {
@@ -106,7 +106,7 @@ quillon::Rect DisplayManager::getBoundingBox() const {
 
 bool DisplayManager::containPoint(const quillon::Vec2& point) {
     if (!_visible || _displayIndex < 0) return false;
-    if (_currentDecoDisplay->getDisplayData()->displayType != QL_DISPLAY_SPRITE) return false;
+    if (_currentDecoDisplay->getDisplayData()->displayType != DisplayType::Sprite) return false;
     quillon::Node* sprite = _currentDecoDisplay->getDisplay();
     if (sprite == nullptr) return false;
     if (quillon::Node* child = sprite->getChildByTag(0)) sprite = child;

@@ -42,7 +42,7 @@ public:
 private:
     quillon::Vector<DecorativeDisplay*> _decoDisplayList;
     quillon::Node* _displayRenderNode = nullptr;
-    int _displayType = QL_DISPLAY_NONE;
+    int _displayType = DisplayType::None;
     DecorativeDisplay* _currentDecoDisplay = nullptr;
     int _displayIndex = -1;
     bool _forceChangeDisplay = false;

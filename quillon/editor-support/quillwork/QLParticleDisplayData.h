@@ -10,7 +10,7 @@ public:
         d->autorelease();
         return d;
     }
-    ParticleDisplayData() { displayType = QL_DISPLAY_PARTICLE; }
+    ParticleDisplayData() { displayType = DisplayType::Particle; }
 };
 
 }  // namespace quillwork

@@ -7,7 +7,7 @@ namespace quillwork {
 class SpriteDisplayData : public DisplayData {
 public:
     static SpriteDisplayData* create();
-    SpriteDisplayData() { displayType = QL_DISPLAY_SPRITE; }
+    SpriteDisplayData() { displayType = DisplayType::Sprite; }
 
     void copy(DisplayData* other) override;
 

@@ -32,7 +32,7 @@ public:
     static GLProbe* create(std::function<void()> run) {
         auto* probe = new GLProbe();
         probe->init();
-        probe->_command.func = std::move(run);
+        probe->_command._func = std::move(run);
         probe->autorelease();
         return probe;
     }

@@ -56,7 +56,7 @@ TEST_F(SceneTest, PolygonInfoBorrowsQuadsAndCopiesOnAssignment) {
     PolygonInfo borrowed;
     borrowed.setQuad(&quad);
     EXPECT_FALSE(borrowed.ownsArrays);
-    EXPECT_EQ(borrowed.triangles.vertCount, 4);
+    EXPECT_EQ(borrowed.triangles.vertexCount, 4);
     EXPECT_EQ(std::vector<unsigned short>(borrowed.triangles.indices, borrowed.triangles.indices + 6),
               (std::vector<unsigned short>{0, 1, 2, 3, 2, 1}));
     borrowed.setQuad(&quad);  // owns nothing: frees nothing
@@ -64,17 +64,17 @@ TEST_F(SceneTest, PolygonInfoBorrowsQuadsAndCopiesOnAssignment) {
     PolygonInfo copy;
     copy = borrowed;
     EXPECT_TRUE(copy.ownsArrays);
-    EXPECT_NE(copy.triangles.verts, borrowed.triangles.verts);
+    EXPECT_NE(copy.triangles.vertices, borrowed.triangles.vertices);
     quad.topLeft.position = Vec3(9, 9, 0);
-    EXPECT_EQ(copy.triangles.verts[0].position, Vec3(1, 2, 0));
-    EXPECT_EQ(borrowed.triangles.verts[0].position, Vec3(9, 9, 0));
+    EXPECT_EQ(copy.triangles.vertices[0].position, Vec3(1, 2, 0));
+    EXPECT_EQ(borrowed.triangles.vertices[0].position, Vec3(9, 9, 0));
     copy = copy;
     EXPECT_EQ(copy.triangles.indexCount, 6);
 
     PolygonInfo empty, target;
     target = empty;
-    EXPECT_EQ(target.triangles.vertCount, 0);
-    EXPECT_NE(target.triangles.verts, nullptr);
+    EXPECT_EQ(target.triangles.vertexCount, 0);
+    EXPECT_NE(target.triangles.vertices, nullptr);
     target.setQuad(&quad);  // frees its own arrays first
     EXPECT_FALSE(target.ownsArrays);
 }

@@ -217,7 +217,7 @@ TEST_F(BatchTest, ABatchedSpriteReportsTheQuadItsBatchLastDrew) {
     draw();
     EXPECT_EQ(bottomLeft(sprite), Vec3(46, 26, 0));
     EXPECT_EQ(sprite->getTransformToBatch().m[12], 46);
-    EXPECT_EQ(sprite->getPolygonInfo().triangles.verts[1].position, Vec3(46, 26, 0));
+    EXPECT_EQ(sprite->getPolygonInfo().triangles.vertices[1].position, Vec3(46, 26, 0));
     EXPECT_TRUE(quadIsInAtlas(batch, sprite));
 
     // New texture coordinates are the sprite's at once and the atlas's at the next draw.

@@ -212,14 +212,14 @@ TEST_F(FrameCacheTest, PolygonMeshesAreBuiltOnlyFromListsThatFitTogether) {
     SpriteFrame* mesh = cached("mesh");
     ASSERT_TRUE(mesh && mesh->hasPolygonInfo());
     const PolygonInfo& info = mesh->getPolygonInfo();
-    EXPECT_EQ(info.triangles.vertCount, 3);
+    EXPECT_EQ(info.triangles.vertexCount, 3);
     EXPECT_EQ(info.triangles.indexCount, 3);
-    EXPECT_EQ(info.triangles.verts[0].position, Vec3(100, 160, 0));
-    EXPECT_FLOAT_EQ(info.triangles.verts[0].uv.u, 0.5f);
-    EXPECT_FLOAT_EQ(info.triangles.verts[0].uv.v, 0.5f);
+    EXPECT_EQ(info.triangles.vertices[0].position, Vec3(100, 160, 0));
+    EXPECT_FLOAT_EQ(info.triangles.vertices[0].uv.u, 0.5f);
+    EXPECT_FLOAT_EQ(info.triangles.vertices[0].uv.v, 0.5f);
     EXPECT_TRUE(info.rect.equals(Rect(0, 0, 100, 200)));
     // A sprite of the frame draws its mesh.
-    EXPECT_EQ(Sprite::createWithSpriteFrame(mesh)->getPolygonInfo().triangles.vertCount, 3);
+    EXPECT_EQ(Sprite::createWithSpriteFrame(mesh)->getPolygonInfo().triangles.vertexCount, 3);
 
     for (const char* name : {"shortUV", "badIndex", "noTriangles", "unsized"}) {
         ASSERT_NE(cached(name), nullptr) << name;

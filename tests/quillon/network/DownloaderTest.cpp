@@ -33,7 +33,7 @@ protected:
             finished.push_back({t.taskKey, code, text, data});
         };
         owner.progressHandler = [this](const DownloadTask&, int64_t, int64_t total, int64_t expected,
-                                       Downloader::DataPuller&) {
+                                       DownloaderApple::DataPuller&) {
             lastTotal = total;
             lastExpected = expected;
         };
@@ -64,7 +64,7 @@ protected:
 
     quillon_test::HttpTestServer& server = quillon_test::HttpTestServer::shared();
     std::string dir;
-    Downloader owner;
+    DownloaderApple owner;
     std::vector<Finish> finished;
     int64_t lastTotal = 0, lastExpected = 0;
 };
@@ -97,7 +97,7 @@ TEST_F(DownloaderTest, StartQueueRunsAtMostTheLimitAndStartsTheNextOnCompletion)
 
 TEST_F(DownloaderTest, DataPulledDuringProgressIsNotRepeatedAtTheEnd) {
     std::string pulled;
-    owner.progressHandler = [&](const DownloadTask&, int64_t, int64_t, int64_t, Downloader::DataPuller& pull) {
+    owner.progressHandler = [&](const DownloadTask&, int64_t, int64_t, int64_t, DownloaderApple::DataPuller& pull) {
         std::vector<char> buf(4);
         EXPECT_EQ(pull(buf.data(), 1), 0) << "a chunk is never split";
         std::vector<char> big(1 << 20);

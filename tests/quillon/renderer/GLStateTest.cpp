@@ -272,7 +272,7 @@ TEST_F(Programs, UserUniformsAreListedByBareNameAndBuiltInsAreNot) {
                                       "HAS_A;HAS_B 2"));
     ASSERT_TRUE(p->link());
     p->updateUniforms();
-    const Uniform* u = p->getUniform("u_lights");
+    const UniformInfo* u = p->getUniform("u_lights");
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->size, 4);
     EXPECT_EQ(u->type, static_cast<GLenum>(GL_FLOAT_VEC3));

@@ -59,8 +59,8 @@ TEST_P(Meshes, ProgramStateMeshesOfOneIdShareABatchAndDraw) {
     b.init(0, 0, state, block, mesh.vb->getVBO(), mesh.ib->getVBO(), GL_TRIANGLES, GL_UNSIGNED_SHORT, 6, right, 0);
     a.setTransparent(false);
     b.setTransparent(false);
-    a.genMaterialID(0, state, mesh.vb->getVBO(), mesh.ib->getVBO(), BlendFunc::DISABLE);
-    b.genMaterialID(0, state, mesh.vb->getVBO(), mesh.ib->getVBO(), BlendFunc::DISABLE);
+    a.generateMaterialID(0, state, mesh.vb->getVBO(), mesh.ib->getVBO(), BlendFunc::DISABLE);
+    b.generateMaterialID(0, state, mesh.vb->getVBO(), mesh.ib->getVBO(), BlendFunc::DISABLE);
     EXPECT_EQ(a.getMaterialID(), b.getMaterialID());
     renderer->clear();
     renderer->addCommand(&a);

@@ -157,7 +157,7 @@ TEST_P(RendererFrame, QuadBatchesShareTheQuadIndicesUntilACommandBringsOthers) {
     unsigned short quadIndices[6] = {0, 1, 2, 3, 2, 1};
     unsigned short firstTriangleTwice[6] = {0, 1, 2, 0, 1, 2};
     auto triangles = [&](int i, unsigned short* indices) {
-        return TrianglesCommand::Triangles{&quads[i].topLeft, indices, 4, 6};
+        return TrianglesCommand::TriangleList{&quads[i].topLeft, indices, 4, 6};
     };
     TrianglesCommand cmds[4];
     for (int i = 0; i < 4; ++i) {
@@ -201,7 +201,7 @@ TEST_F(RendererQueues, DrawsListsByGlobalOrderAndTransparent3DByDepth) {
     const float z[] = {2, 0, -1, 1, 0, 0};
     for (int i = 0; i < 6; ++i) {
         c[i].init(z[i]);
-        c[i].func = [&order, i] { order.push_back(i); };
+        c[i]._func = [&order, i] { order.push_back(i); };
     }
     c[4].set3D(true);
     c[5].set3D(true);
@@ -228,9 +228,9 @@ TEST_F(RendererQueues, GroupCommandsDrawTheirQueueInPlaceAndReuseIds) {
     EXPECT_EQ(group.getRenderQueueID(), id);
 
     CustomCommand before, inside, after;
-    before.func = [&] { order.push_back(0); };
-    inside.func = [&] { order.push_back(1); };
-    after.func = [&] { order.push_back(2); };
+    before._func = [&] { order.push_back(0); };
+    inside._func = [&] { order.push_back(1); };
+    after._func = [&] { order.push_back(2); };
     renderer->addCommand(&before);
     renderer->addCommand(&group);
     renderer->pushGroup(id);
@@ -250,14 +250,14 @@ TEST_F(RendererQueues, RefusesQueueIdsItNeverHandedOutAndCommandsAddedWhileRende
     ThrowingAssertions assertions;
     CustomCommand cmd;
     bool ran = false;
-    cmd.func = [&] { ran = true; };
+    cmd._func = [&] { ran = true; };
     EXPECT_THROW(renderer->addCommand(&cmd, 7), AssertionFailure);
     EXPECT_EQ(assertions.lastMessage(), "Invalid render queue");
     renderer->render();
     EXPECT_FALSE(ran);
 
     CustomCommand adder;
-    adder.func = [&] { renderer->addCommand(&cmd); };
+    adder._func = [&] { renderer->addCommand(&cmd); };
     renderer->addCommand(&adder);
     EXPECT_THROW(renderer->render(), AssertionFailure);
     EXPECT_EQ(assertions.lastMessage(), "Cannot add command while rendering");

@@ -45,9 +45,11 @@ protected:
         step();
         return s;
     }
-    static const TrianglesCommand::Triangles& mesh(Scale9Sprite* s) { return s->getSprite()->getPolygonInfo().triangles; }
-    static float vx(Scale9Sprite* s, int i) { return mesh(s).verts[i].position.x; }
-    static float vy(Scale9Sprite* s, int i) { return mesh(s).verts[i].position.y; }
+    static const TrianglesCommand::TriangleList& mesh(Scale9Sprite* s) {
+        return s->getSprite()->getPolygonInfo().triangles;
+    }
+    static float vx(Scale9Sprite* s, int i) { return mesh(s).vertices[i].position.x; }
+    static float vy(Scale9Sprite* s, int i) { return mesh(s).vertices[i].position.y; }
 };
 
 }  // namespace
@@ -55,7 +57,7 @@ protected:
 TEST_F(Scale9SpriteTest, SlicingKeepsTheCornersAndStretchesEdgesAndCentre) {
     Scale9Sprite* s = placed("grid.png", Size(90, 60));
     look("scale9-sliced");
-    EXPECT_EQ(mesh(s).vertCount, 16);
+    EXPECT_EQ(mesh(s).vertexCount, 16);
     EXPECT_EQ(mesh(s).indexCount, 54);
     EXPECT_TRUE(pixelIs(5, 5, kRed));
     EXPECT_TRUE(pixelIs(84, 54, kRed));
@@ -71,7 +73,7 @@ TEST_F(Scale9SpriteTest, TheSimpleTypeStretchesTheWholeImageAsOneQuad) {
     Scale9Sprite* s = placed("grid.png", Size(90, 60));
     s->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
     step();
-    EXPECT_EQ(mesh(s).vertCount, 4);
+    EXPECT_EQ(mesh(s).vertexCount, 4);
     ASSERT_EQ(mesh(s).indexCount, 6);
     const unsigned short expected[6] = {0, 1, 2, 3, 2, 1};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(mesh(s).indices[i], expected[i]);
@@ -127,7 +129,7 @@ TEST_F(Scale9SpriteTest, SlicingOffDrawsTheImageAtItsNaturalSize) {
     s->setScale9Enabled(true);
     step();
     EXPECT_TRUE(pixelIs(5, 5, kRed));
-    EXPECT_EQ(mesh(s).vertCount, 16);
+    EXPECT_EQ(mesh(s).vertexCount, 16);
 }
 
 TEST_F(Scale9SpriteTest, TheGrayLookSurvivesANewImage) {
@@ -181,8 +183,8 @@ TEST_F(Scale9SpriteTest, ARotatedFrameSamplesItsRegionTurned) {
     scene->addChild(s);
     step();
     // The region's horizontal texture axis runs up the image.
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(mesh(s).verts[i].uv.u, 10.0f / 64) << i;           // bottom row
-    for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(mesh(s).verts[4 * j].uv.v, 5.0f / 64) << j;        // left column
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(mesh(s).vertices[i].uv.u, 10.0f / 64) << i;           // bottom row
+    for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(mesh(s).vertices[4 * j].uv.v, 5.0f / 64) << j;        // left column
 }
 
 TEST_F(Scale9SpriteTest, ATrimWiderThanItsCapMovesIntoTheCentre) {

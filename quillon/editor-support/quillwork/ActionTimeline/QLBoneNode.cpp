@@ -342,7 +342,7 @@ void BoneNode::transformRackVertices(const quillon::Vec2* vertices, quillon::Vec
 
 void BoneNode::draw(quillon::Renderer* renderer, const quillon::Mat4& transform, uint32_t flags) {
     _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+    _customCommand._func = [this, transform, flags] { onDraw(transform, flags); };
     renderer->addCommand(&_customCommand);
     transformRackVertices(_squareVertices, _noMVPVertices, 4);
 }

@@ -52,7 +52,7 @@ void SkeletonNode::updateColor() {
 
 void SkeletonNode::draw(quillon::Renderer* renderer, const quillon::Mat4& transform, uint32_t flags) {
     _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
+    _customCommand._func = [this, transform, flags] { onDraw(transform, flags); };
     renderer->addCommand(&_customCommand);
     transformRackVertices(_squareVertices, _noMVPVertices, 8);
 }
@@ -92,7 +92,7 @@ void SkeletonNode::visit(quillon::Renderer* renderer, const quillon::Mat4& paren
         draw(renderer, _modelViewTransform, flags);
         _batchBoneCommand.init(_globalZOrder, _modelViewTransform, parentFlags);
         const quillon::Mat4 transform = _modelViewTransform;
-        _batchBoneCommand.func = [this, transform] { drawBatchedRacks(transform); };
+        _batchBoneCommand._func = [this, transform] { drawBatchedRacks(transform); };
         renderer->addCommand(&_batchBoneCommand);
     }
     director->popMatrix(quillon::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);

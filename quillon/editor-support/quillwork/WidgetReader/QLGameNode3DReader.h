@@ -32,7 +32,6 @@ public:
 
     // The sky box of the scene root applied last in the current load, or null.
     static quillon::CameraBackgroundSkyBoxBrush* getSkyBoxBrush();
-    static quillon::CameraBackgroundSkyBoxBrush* getSceneSkyBoxBrush() { return getSkyBoxBrush(); }
     // Empties the slot (giving up its reference).
     static void clearSkyBoxBrush();
 

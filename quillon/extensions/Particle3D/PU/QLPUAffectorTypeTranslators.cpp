@@ -272,9 +272,9 @@ bool PUInterParticleColliderTranslator::translateChildProperty(PUScriptCompiler*
         std::string word;
         if (!r.word(&word)) return false;
         if (word == "average_velocity"sv)
-            collider->setCollisionResponse(PUParticle3DInterParticleCollider::AVERAGE_VELOCITY);
+            collider->setInteraction(PUParticle3DInterParticleCollider::AVERAGE_VELOCITY);
         else if (word == "angle_based_velocity"sv)
-            collider->setCollisionResponse(PUParticle3DInterParticleCollider::ANGLE_BASED_VELOCITY);
+            collider->setInteraction(PUParticle3DInterParticleCollider::ANGLE_BASED_VELOCITY);
         else return false;
         return true;
     }

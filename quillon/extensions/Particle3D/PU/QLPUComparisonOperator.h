@@ -10,7 +10,7 @@ NS_QL_BEGIN
 
 // A fixed underlying type: an operator read from a script or a file can hold any number, and an
 // unknown one must compare as false rather than be undefined.
-enum PUObserverComparison : int {
+enum PUComparisonOperator : int {
     LESS_THAN = 0,
     EQUALS = 1,
     GREATER_THAN = 2,

@@ -41,7 +41,7 @@ bool PUOnCountObserverTranslator::translateChildProperty(PUScriptCompiler* compi
     if (!r.is("count_threshold")) return false;
     auto* observer = puElementOf<PUOnCountObserver>(node);
     return puReadComparison<unsigned>(
-        r, [observer](int c) { observer->setCompare(static_cast<PUObserverComparison>(c)); },
+        r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
         [observer](unsigned t) { observer->setThreshold(t); });
 }
 QL_PU_NO_ELEMENT_OBJECT(PUOnCountObserverTranslator)
@@ -51,7 +51,7 @@ bool PUOnVelocityObserverTranslator::translateChildProperty(PUScriptCompiler* co
     if (!r.is("velocity_threshold")) return false;
     auto* observer = puElementOf<PUOnVelocityObserver>(node);
     return puReadComparison<float>(
-        r, [observer](int c) { observer->setCompare(static_cast<PUObserverComparison>(c)); },
+        r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
         [observer](float t) { observer->setThreshold(t); });
 }
 QL_PU_NO_ELEMENT_OBJECT(PUOnVelocityObserverTranslator)
@@ -77,7 +77,7 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnEventFlagObserverTranslator)
 bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* observer = puElementOf<PUOnPositionObserver>(node);
-    using Compare = void (PUOnPositionObserver::*)(PUObserverComparison);
+    using Compare = void (PUOnPositionObserver::*)(PUComparisonOperator);
     using Threshold = void (PUOnPositionObserver::*)(float);
     Compare compare = nullptr;
     Threshold threshold = nullptr;
@@ -94,7 +94,7 @@ bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* co
         return false;
     }
     return puReadComparison<float>(
-        r, [=](int c) { (observer->*compare)(static_cast<PUObserverComparison>(c)); },
+        r, [=](int c) { (observer->*compare)(static_cast<PUComparisonOperator>(c)); },
         [=](float t) { (observer->*threshold)(t); });
 }
 QL_PU_NO_ELEMENT_OBJECT(PUOnPositionObserverTranslator)
@@ -104,7 +104,7 @@ bool PUOnTimeObserverTranslator::translateChildProperty(PUScriptCompiler* compil
     auto* observer = puElementOf<PUOnTimeObserver>(node);
     if (r.is("on_time")) {
         return puReadComparison<float>(
-            r, [observer](int c) { observer->setCompare(static_cast<PUObserverComparison>(c)); },
+            r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
             [observer](float t) { observer->setThreshold(t); });
     }
     if (r.is("since_start_system")) {

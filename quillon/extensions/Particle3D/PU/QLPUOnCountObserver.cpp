@@ -6,7 +6,7 @@
 NS_QL_BEGIN
 
 const unsigned int PUOnCountObserver::DEFAULT_THRESHOLD = 0;
-const PUObserverComparison PUOnCountObserver::DEFAULT_COMPARE = LESS_THAN;
+const PUComparisonOperator PUOnCountObserver::DEFAULT_COMPARE = LESS_THAN;
 
 PUOnCountObserver* PUOnCountObserver::create() {
     auto* observer = createAutoreleased<PUOnCountObserver>([](PUOnCountObserver*) { return true; });

@@ -8,7 +8,7 @@ NS_QL_BEGIN
 class PUOnCountObserver : public PUObserver {
 public:
     static const unsigned int DEFAULT_THRESHOLD;
-    static const PUObserverComparison DEFAULT_COMPARE;
+    static const PUComparisonOperator DEFAULT_COMPARE;
 
     static PUOnCountObserver* create();
 
@@ -18,15 +18,15 @@ public:
 
     unsigned int getThreshold() const { return _threshold; }
     void setThreshold(unsigned int threshold) { _threshold = threshold; }
-    PUObserverComparison getCompare() const { return _compare; }
-    void setCompare(PUObserverComparison op) { _compare = op; }
+    PUComparisonOperator getCompare() const { return _compare; }
+    void setCompare(PUComparisonOperator op) { _compare = op; }
 
     PUOnCountObserver() = default;
 
 protected:
     unsigned int _count = 1;
     unsigned int _threshold = 0;
-    PUObserverComparison _compare = LESS_THAN;
+    PUComparisonOperator _compare = LESS_THAN;
 };
 
 NS_QL_END

@@ -8,7 +8,7 @@ NS_QL_BEGIN
 const Vec3 PUOnPositionObserver::DEFAULT_POSITION_THRESHOLD(0, 0, 0);
 
 namespace {
-bool positionObserverPasses(PUObserverComparison op, float value, float threshold) {
+bool positionObserverPasses(PUComparisonOperator op, float value, float threshold) {
     switch (op) {
     case LESS_THAN: return value < threshold;
     case GREATER_THAN: return value > threshold;

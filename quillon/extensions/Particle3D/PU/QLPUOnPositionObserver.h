@@ -20,9 +20,9 @@ public:
     float getPositionXThreshold() const { return _positionThreshold.x; }
     float getPositionYThreshold() const { return _positionThreshold.y; }
     float getPositionZThreshold() const { return _positionThreshold.z; }
-    void setComparePositionX(PUObserverComparison op) { _comparePositionX = op; }
-    void setComparePositionY(PUObserverComparison op) { _comparePositionY = op; }
-    void setComparePositionZ(PUObserverComparison op) { _comparePositionZ = op; }
+    void setComparePositionX(PUComparisonOperator op) { _comparePositionX = op; }
+    void setComparePositionY(PUComparisonOperator op) { _comparePositionY = op; }
+    void setComparePositionZ(PUComparisonOperator op) { _comparePositionZ = op; }
 
     PUOnPositionObserver() = default;
 
@@ -31,9 +31,9 @@ protected:
     bool _positionXThresholdSet = false;
     bool _positionYThresholdSet = false;
     bool _positionZThresholdSet = false;
-    PUObserverComparison _comparePositionX = LESS_THAN;
-    PUObserverComparison _comparePositionY = LESS_THAN;
-    PUObserverComparison _comparePositionZ = LESS_THAN;
+    PUComparisonOperator _comparePositionX = LESS_THAN;
+    PUComparisonOperator _comparePositionY = LESS_THAN;
+    PUComparisonOperator _comparePositionZ = LESS_THAN;
 };
 
 NS_QL_END

@@ -20,8 +20,8 @@ public:
 
     float getThreshold() const { return _threshold; }
     void setThreshold(float threshold) { _threshold = threshold; }
-    PUObserverComparison getCompare() const { return _compare; }
-    void setCompare(PUObserverComparison op) { _compare = op; }
+    PUComparisonOperator getCompare() const { return _compare; }
+    void setCompare(PUComparisonOperator op) { _compare = op; }
     bool isSinceStartSystem() const { return _sinceStartSystem; }
     void setSinceStartSystem(bool sinceStartSystem) { _sinceStartSystem = sinceStartSystem; }
 
@@ -29,7 +29,7 @@ public:
 
 protected:
     float _threshold = 0.0f;
-    PUObserverComparison _compare = GREATER_THAN;
+    PUComparisonOperator _compare = GREATER_THAN;
     bool _sinceStartSystem = false;
 };
 

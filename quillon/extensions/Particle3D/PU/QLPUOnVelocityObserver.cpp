@@ -7,7 +7,7 @@
 NS_QL_BEGIN
 
 const float PUOnVelocityObserver::DEFAULT_VELOCITY_THRESHOLD = 0.0f;
-const PUObserverComparison PUOnVelocityObserver::DEFAULT_COMPARE = LESS_THAN;
+const PUComparisonOperator PUOnVelocityObserver::DEFAULT_COMPARE = LESS_THAN;
 
 PUOnVelocityObserver* PUOnVelocityObserver::create() {
     auto* observer = createAutoreleased<PUOnVelocityObserver>([](PUOnVelocityObserver*) { return true; });

@@ -8,7 +8,7 @@ NS_QL_BEGIN
 class PUOnVelocityObserver : public PUObserver {
 public:
     static const float DEFAULT_VELOCITY_THRESHOLD;
-    static const PUObserverComparison DEFAULT_COMPARE;
+    static const PUComparisonOperator DEFAULT_COMPARE;
 
     static PUOnVelocityObserver* create();
 
@@ -17,14 +17,14 @@ public:
 
     float getThreshold() const { return _threshold; }
     void setThreshold(float threshold) { _threshold = threshold; }
-    PUObserverComparison getCompare() const { return _compare; }
-    void setCompare(PUObserverComparison op) { _compare = op; }
+    PUComparisonOperator getCompare() const { return _compare; }
+    void setCompare(PUComparisonOperator op) { _compare = op; }
 
     PUOnVelocityObserver() = default;
 
 protected:
     float _threshold = 0.0f;
-    PUObserverComparison _compare = LESS_THAN;
+    PUComparisonOperator _compare = LESS_THAN;
 };
 
 NS_QL_END

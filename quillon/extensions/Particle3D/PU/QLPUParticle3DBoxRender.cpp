@@ -13,13 +13,13 @@ PUParticle3DBoxRender::PUParticle3DBoxRender() { _rotatesWithSystem = false; }
 PUParticle3DBoxRender* PUParticle3DBoxRender::create(const std::string& texFile) {
     return createAutoreleased<PUParticle3DBoxRender>([&](PUParticle3DBoxRender* render) {
         render->initRenderResources(texFile);
-        render->_texFile = texFile;
+        render->_textureFile = texFile;
         return true;
     });
 }
 
 PUParticle3DBoxRender* PUParticle3DBoxRender::clone() {
-    PUParticle3DBoxRender* render = create(_texFile);
+    PUParticle3DBoxRender* render = create(_textureFile);
     if (render) PURender::copyAttributesTo(render);
     return render;
 }

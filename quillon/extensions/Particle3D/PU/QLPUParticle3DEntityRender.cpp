@@ -19,19 +19,19 @@ NS_QL_BEGIN
 static_assert(sizeof(PUParticle3DEntityRender::Vertex) == 36, "the entity renders' vertex layout is fixed");
 
 PUParticle3DEntityRender::PUParticle3DEntityRender() {
-    _entityStateBlock = RenderState::StateBlock::create();
-    QL_SAFE_RETAIN(_entityStateBlock);
-    _entityStateBlock->setCullFace(false);
-    _entityStateBlock->setCullFaceSide(GL_BACK);
-    _entityStateBlock->setDepthTest(false);
-    _entityStateBlock->setDepthWrite(false);
-    _entityStateBlock->setBlend(true);
+    _stateBlock = RenderState::StateBlock::create();
+    QL_SAFE_RETAIN(_stateBlock);
+    _stateBlock->setCullFace(false);
+    _stateBlock->setCullFaceSide(GL_BACK);
+    _stateBlock->setDepthTest(false);
+    _stateBlock->setDepthWrite(false);
+    _stateBlock->setBlend(true);
 }
 
 PUParticle3DEntityRender::~PUParticle3DEntityRender() {
     delete _meshCommand;
-    QL_SAFE_RELEASE(_entityStateBlock);
-    QL_SAFE_RELEASE(_glProgramState);
+    QL_SAFE_RELEASE(_stateBlock);
+    QL_SAFE_RELEASE(_programState);
     QL_SAFE_RELEASE(_vertexBuffer);
     QL_SAFE_RELEASE(_indexBuffer);
 }
@@ -47,30 +47,30 @@ bool PUParticle3DEntityRender::initRenderResources(const std::string& texFile) {
             program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_TEXTURE);
         }
     }
-    QL_SAFE_RELEASE_NULL(_glProgramState);
+    QL_SAFE_RELEASE_NULL(_programState);
     if (program) {
-        _glProgramState = GLProgramState::create(program);
-        QL_SAFE_RETAIN(_glProgramState);
+        _programState = GLProgramState::create(program);
+        QL_SAFE_RETAIN(_programState);
     }
-    if (_glProgramState) {
-        _glProgramState->setVertexAttribPointer("a_position", 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (GLvoid*)0);
-        _glProgramState->setVertexAttribPointer("a_texCoord", 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    if (_programState) {
+        _programState->setVertexAttribPointer("a_position", 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (GLvoid*)0);
+        _programState->setVertexAttribPointer("a_texCoord", 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                                 (GLvoid*)offsetof(Vertex, uv));
-        _glProgramState->setVertexAttribPointer("a_color", 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        _programState->setVertexAttribPointer("a_color", 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                                 (GLvoid*)offsetof(Vertex, color));
     }
     delete _meshCommand;
     _meshCommand = new MeshCommand();
     _meshCommand->setSkipBatching(true);
     _meshCommand->setTransparent(true);
-    _entityStateBlock->setDepthTest(_depthTest);
-    _entityStateBlock->setDepthWrite(_depthWrite);
-    _entityStateBlock->setCullFaceSide(GL_BACK);
-    _entityStateBlock->setCullFace(true);
+    _stateBlock->setDepthTest(_depthTest);
+    _stateBlock->setDepthWrite(_depthWrite);
+    _stateBlock->setCullFaceSide(GL_BACK);
+    _stateBlock->setCullFace(true);
     return true;
 }
 
-void PUParticle3DEntityRender::reset() { initRenderResources(_texFile); }
+void PUParticle3DEntityRender::reset() { initRenderResources(_textureFile); }
 
 void PUParticle3DEntityRender::copyAttributesTo(PUParticle3DEntityRender* render) { PURender::copyAttributesTo(render); }
 
@@ -88,16 +88,16 @@ size_t PUParticle3DEntityRender::drawableSlots(size_t quota, size_t verticesPerP
 void PUParticle3DEntityRender::submit(Renderer* renderer, const Mat4& transform, ParticleSystem3D* system,
                                       size_t vertexCount, size_t indexCount, bool uploadIndices) {
     _lastIndexCount = 0;
-    if (vertexCount == 0 || indexCount == 0 || !_glProgramState || !_meshCommand) return;
+    if (vertexCount == 0 || indexCount == 0 || !_programState || !_meshCommand) return;
     _vertexBuffer->updateVertices(_vertices.data(), static_cast<int>(vertexCount), 0);
     if (uploadIndices) _indexBuffer->updateIndices(_indices.data(), static_cast<int>(indexCount), 0);
-    _entityStateBlock->setBlendFunc(system->getBlendFunc());
-    _meshCommand->init(0, _texture ? _texture->getName() : 0, _glProgramState, _entityStateBlock, _vertexBuffer->getVBO(),
+    _stateBlock->setBlendFunc(system->getBlendFunc());
+    _meshCommand->init(0, _texture ? _texture->getName() : 0, _programState, _stateBlock, _vertexBuffer->getVBO(),
                        _indexBuffer->getVBO(), GL_TRIANGLES, GL_UNSIGNED_SHORT, static_cast<ssize_t>(indexCount),
                        transform, 8);
     _meshCommand->setSkipBatching(true);
     _meshCommand->setTransparent(true);
-    _glProgramState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));
+    _programState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));
     renderer->addCommand(_meshCommand);
     _lastIndexCount = indexCount;
 }

@@ -34,12 +34,12 @@ public:
     void copyAttributesTo(PUParticle3DEntityRender* render);
     bool initRenderResources(const std::string& texFile);
 
-    RenderState::StateBlock* getEntityStateBlock() const { return _entityStateBlock; }
+    RenderState::StateBlock* getEntityStateBlock() const { return _stateBlock; }
     Texture2D* getTexture() const { return _texture; }
-    GLProgramState* getProgramState() const { return _glProgramState; }
+    GLProgramState* getProgramState() const { return _programState; }
     const std::vector<Vertex>& getVertices() const { return _vertices; }
     const std::vector<uint16_t>& getIndices() const { return _indices; }
-    const std::string& getTextureFile() const { return _texFile; }
+    const std::string& getTextureFile() const { return _textureFile; }
     // What the last draw queued: its index count.
     size_t getLastIndexCount() const { return _lastIndexCount; }
 
@@ -54,14 +54,14 @@ protected:
     size_t drawableSlots(size_t quota, size_t verticesPerParticle, const char* what);
 
     MeshCommand* _meshCommand = nullptr;
-    RenderState::StateBlock* _entityStateBlock = nullptr;
+    RenderState::StateBlock* _stateBlock = nullptr;
     Texture2D* _texture = nullptr;  // the texture cache keeps it
-    GLProgramState* _glProgramState = nullptr;
+    GLProgramState* _programState = nullptr;
     IndexBuffer* _indexBuffer = nullptr;
     VertexBuffer* _vertexBuffer = nullptr;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
-    std::string _texFile;
+    std::string _textureFile;
     size_t _lastIndexCount = 0;
     size_t _bufferSlots = 0;  // particles the GPU buffers were made for
     bool _slotCapLogged = false;

@@ -21,10 +21,8 @@ public:
 
     float getAdjustment() const { return _adjustment; }
     void setAdjustment(float adjustment) { _adjustment = adjustment; }
-    CollisionResponse getCollisionResponse() const { return _interaction; }
-    void setCollisionResponse(CollisionResponse response) {
-        _interaction = response;
-    }
+    CollisionResponse getInteraction() const { return _interaction; }
+    void setInteraction(CollisionResponse interaction) { _interaction = interaction; }
 
     PUParticle3DInterParticleCollider() = default;
 

@@ -18,7 +18,7 @@ PUParticle3DModelRender::~PUParticle3DModelRender() {
 PUParticle3DModelRender* PUParticle3DModelRender::create(const std::string& modelFile, const std::string& texFile) {
     return createAutoreleased<PUParticle3DModelRender>([&](PUParticle3DModelRender* render) {
         render->_modelFile = modelFile;
-        render->_texFile = texFile;
+        render->_textureFile = texFile;
         return true;
     });
 }
@@ -29,7 +29,7 @@ void PUParticle3DModelRender::reset() {
 }
 
 PUParticle3DModelRender* PUParticle3DModelRender::clone() {
-    PUParticle3DModelRender* render = create(_modelFile, _texFile);
+    PUParticle3DModelRender* render = create(_modelFile, _textureFile);
     if (render) copyAttributesTo(render);
     return render;
 }
@@ -54,7 +54,7 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
                 log("failed to load file %s", _modelFile.c_str());
                 continue;
             }
-            if (!_texFile.empty()) sprite->setTexture(_texFile);
+            if (!_textureFile.empty()) sprite->setTexture(_textureFile);
             sprite->setBlendFunc(system->getBlendFunc());
             sprite->setCullFaceEnabled(false);
             sprite->retain();

@@ -24,14 +24,14 @@ public:
     const std::vector<Sprite3D*>& getSprites() const { return _spriteList; }
     const Vec3& getSpriteSize() const { return _spriteSize; }
     const std::string& getModelFile() const { return _modelFile; }
-    const std::string& getTextureFile() const { return _texFile; }
+    const std::string& getTextureFile() const { return _textureFile; }
 
 protected:
     PUParticle3DModelRender();
 
     std::vector<Sprite3D*> _spriteList;  // each retained
     std::string _modelFile;
-    std::string _texFile;
+    std::string _textureFile;
     Vec3 _spriteSize;
 
     friend struct CreateAccess;

@@ -15,14 +15,14 @@ PUParticle3DQuadRender::PUParticle3DQuadRender() { _rotatesWithSystem = false; }
 PUParticle3DQuadRender* PUParticle3DQuadRender::create(const std::string& texFile) {
     return createAutoreleased<PUParticle3DQuadRender>([&](PUParticle3DQuadRender* render) {
         if (!render->initRenderResources(texFile)) return false;
-        render->_texFile = texFile;
+        render->_textureFile = texFile;
         return true;
     });
 }
 
 void PUParticle3DQuadRender::setType(Type type) {
     _type = type;
-    _entityStateBlock->setCullFace(!(type == PERPENDICULAR_COMMON || type == PERPENDICULAR_SELF));
+    _stateBlock->setCullFace(!(type == PERPENDICULAR_COMMON || type == PERPENDICULAR_SELF));
 }
 
 void PUParticle3DQuadRender::setTextureCoordsRows(unsigned short rows) {
@@ -37,14 +37,14 @@ void PUParticle3DQuadRender::setTextureCoordsColumns(unsigned short columns) {
     _textureCoordsColumnStep = 1.0f / columns;
 }
 
-void PUParticle3DQuadRender::getOriginOffset(int& offsetX, int& offsetY) const {
+void PUParticle3DQuadRender::originOffset(int& offsetX, int& offsetY) const {
     static const int offsets[9][2] = {{1, -1}, {0, -1}, {-1, -1}, {1, 0}, {0, 0}, {-1, 0}, {1, 1}, {0, 1}, {-1, 1}};
     const int o = (_origin >= TOP_LEFT && _origin <= BOTTOM_RIGHT) ? _origin : CENTER;
     offsetX = offsets[o][0];
     offsetY = offsets[o][1];
 }
 
-void PUParticle3DQuadRender::determineUVCoords(PUParticle3D* particle) {
+void PUParticle3DQuadRender::selectTextureCoords(PUParticle3D* particle) {
     if (_textureCoordsRows == 1 && _textureCoordsColumns == 1) return;
     const unsigned short k = particle->textureCoordsCurrent;
     const auto row = static_cast<unsigned short>(k / _textureCoordsColumns);
@@ -55,7 +55,7 @@ void PUParticle3DQuadRender::determineUVCoords(PUParticle3D* particle) {
         Vec2(particle->uvLeftBottom.x + _textureCoordsColumnStep, particle->uvLeftBottom.y + _textureCoordsRowStep);
 }
 
-void PUParticle3DQuadRender::fillTriangle(size_t index, unsigned short v0, unsigned short v1, unsigned short v2) {
+void PUParticle3DQuadRender::writeTriangle(size_t index, unsigned short v0, unsigned short v1, unsigned short v2) {
     _indices[index] = v0;
     _indices[index + 1] = v1;
     _indices[index + 2] = v2;
@@ -97,8 +97,8 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
         _indices.resize(6 * count);
         for (size_t k = quadsWithIndices; k < count; ++k) {
             const auto v = static_cast<unsigned short>(4 * k);
-            fillTriangle(6 * k, v, static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 3));
-            fillTriangle(6 * k + 3, v, static_cast<unsigned short>(v + 3), static_cast<unsigned short>(v + 2));
+            writeTriangle(6 * k, v, static_cast<unsigned short>(v + 1), static_cast<unsigned short>(v + 3));
+            writeTriangle(6 * k + 3, v, static_cast<unsigned short>(v + 3), static_cast<unsigned short>(v + 2));
         }
     }
     const Mat4 cameraMat = camera->getNodeToWorldTransform();
@@ -106,7 +106,7 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
     Vec3 up(cameraMat.m[4], cameraMat.m[5], cameraMat.m[6]);
     Vec3 backward(cameraMat.m[8], cameraMat.m[9], cameraMat.m[10]);
     int ox = 0, oy = 0;
-    getOriginOffset(ox, oy);
+    originOffset(ox, oy);
     if (_type == PERPENDICULAR_COMMON) {
         up = _commonUpVector.getNormalized();
         Vec3::cross(up, _commonDirection, &right);
@@ -136,7 +136,7 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
             ++ahead;
         }
         auto* particle = static_cast<PUParticle3D*>(base);
-        determineUVCoords(particle);
+        selectTextureCoords(particle);
         if (_type == ORIENTED_SELF) {
             const Vec3 direction = particle->direction;
             Vec3::cross(direction, backward, &right);
@@ -169,10 +169,10 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
         if (_rotationType == VERTEX) {
             Mat4 rotMat;
             Mat4::createRotation(backward, -particle->zRotation, &rotMat);
-            for (int c = 0; c < 4; ++c) fillVertex(vertexIndex + c, position + rotMat * corners[c], particle->color, uvs[c]);
+            for (int c = 0; c < 4; ++c) writeVertex(vertexIndex + c, position + rotMat * corners[c], particle->color, uvs[c]);
         } else if (particle->zRotation == 0) {
             // unturned: the texture coordinates as they are, without two trigonometric calls
-            for (int c = 0; c < 4; ++c) fillVertex(vertexIndex + c, position + corners[c], particle->color, uvs[c]);
+            for (int c = 0; c < 4; ++c) writeVertex(vertexIndex + c, position + corners[c], particle->color, uvs[c]);
         } else {
             const float angle = -particle->zRotation;
             const float cosA = std::cos(angle);
@@ -182,7 +182,7 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
                 const float dx = uvs[c].x - middle.x;
                 const float dy = uvs[c].y - middle.y;
                 uvs[c] = Vec2(dx * cosA - dy * sinA + middle.x, dx * sinA + dy * cosA + middle.y);
-                fillVertex(vertexIndex + c, position + corners[c], particle->color, uvs[c]);
+                writeVertex(vertexIndex + c, position + corners[c], particle->color, uvs[c]);
             }
         }
         index += 6;
@@ -196,7 +196,7 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
 }
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::clone() {
-    PUParticle3DQuadRender* render = create(_texFile);
+    PUParticle3DQuadRender* render = create(_textureFile);
     if (render) copyAttributesTo(render);
     return render;
 }

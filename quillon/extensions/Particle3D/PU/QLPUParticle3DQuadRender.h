@@ -56,15 +56,15 @@ public:
 
 protected:
     PUParticle3DQuadRender();
-    void getOriginOffset(int& offsetX, int& offsetY) const;
-    void determineUVCoords(PUParticle3D* particle);
-    void fillVertex(size_t index, const Vec3& pos, const Vec4& color, const Vec2& uv) {
+    void originOffset(int& offsetX, int& offsetY) const;
+    void selectTextureCoords(PUParticle3D* particle);
+    void writeVertex(size_t index, const Vec3& pos, const Vec4& color, const Vec2& uv) {
         Vertex& v = _vertices[index];
         v.position = pos;
         v.color = color;
         v.uv = uv;
     }
-    void fillTriangle(size_t index, unsigned short v0, unsigned short v1, unsigned short v2);
+    void writeTriangle(size_t index, unsigned short v0, unsigned short v1, unsigned short v2);
 
     Type _type = POINT;
     Origin _origin = CENTER;

@@ -15,13 +15,13 @@ PUSphereRender::PUSphereRender() { _rotatesWithSystem = false; }
 PUSphereRender* PUSphereRender::create(const std::string& texFile) {
     return createAutoreleased<PUSphereRender>([&](PUSphereRender* render) {
         render->initRenderResources(texFile);
-        render->_texFile = texFile;
+        render->_textureFile = texFile;
         return true;
     });
 }
 
 PUSphereRender* PUSphereRender::clone() {
-    PUSphereRender* render = create(_texFile);
+    PUSphereRender* render = create(_textureFile);
     if (render) copyAttributesTo(render);
     return render;
 }

@@ -79,8 +79,10 @@ void QCAudioManager::initAsynchronously(int mode) {
     if (s_state.load() != notInitialised) return;
     s_state.store(initialising);
     configure(mode);
-    s_initialiser = std::thread([] { createShared(true); });
+    s_initialiser = std::thread([] { QCAsynchInitialiser().main(); });
 }
+
+void QCAsynchInitialiser::main() { QCAudioManager::createShared(true); }
 
 void QCAudioManager::end() {
     joinInitialiser();
@@ -103,9 +105,9 @@ QCAudioManager::QCAudioManager(int mode) {
     for (int i = 0; i < kChannelTotal; ++i) {
         auto source = std::make_unique<QCLongAudioSource>();
         source->setBackgroundMusic(i == 0);
-        _channels.push_back(std::move(source));
+        audioSourceChannels.push_back(std::move(source));
     }
-    _channels[0]->setDelegate(this);
+    audioSourceChannels[0]->setDelegate(this);
     phone::NotificationCenter::defaultCenter().addObserver(
         kQCN_BadAlContext, [this](const phone::Notification&) { badAlContextHandler(); }, nullptr, this);
 }
@@ -117,7 +119,7 @@ QCAudioManager::~QCAudioManager() {
     if (session.delegate() == this) session.setDelegate(nullptr);
     audioSessionSetActive(false);
     // The players stream through the engine's context: they go before it does.
-    _channels.clear();
+    audioSourceChannels.clear();
     _soundEngine.reset();
 }
 
@@ -181,7 +183,8 @@ bool QCAudioManager::isDeviceMuted() const { return phone::AudioSession::sharedI
 // --- channels and background music ---
 
 QCLongAudioSource* QCAudioManager::audioSourceForChannel(int index) const {
-    return index >= 0 && index < static_cast<int>(_channels.size()) ? _channels[index].get() : nullptr;
+    return index >= 0 && index < static_cast<int>(audioSourceChannels.size()) ? audioSourceChannels[index].get()
+                                                                                : nullptr;
 }
 
 QCLongAudioSource* QCAudioManager::audioSourceLoad(const std::string& fileName, int index) {
@@ -214,12 +217,13 @@ void QCAudioManager::rewindBackgroundMusic() { backgroundMusic()->rewind(); }
 
 bool QCAudioManager::isBackgroundMusicPlaying() const { return backgroundMusic()->isPlaying(); }
 
-void QCAudioManager::setBackgroundMusicCompletionListener(std::function<void()> listener) {
-    _completionListener = std::move(listener);
+void QCAudioManager::setBackgroundMusicCompletionListener(void* listener, Selector selector) {
+    backgroundMusicCompletionListener = listener;
+    backgroundMusicCompletionSelector = std::move(selector);
 }
 
 void QCAudioManager::qcAudioSourceDidFinishPlaying(QCLongAudioSource&) {
-    if (_completionListener) _completionListener();
+    if (backgroundMusicCompletionSelector) backgroundMusicCompletionSelector(backgroundMusicCompletionListener);
 }
 
 // --- switches ---
@@ -228,14 +232,14 @@ void QCAudioManager::setMute(bool mute) {
     if (mute == _mute) return;
     _mute = mute;
     _soundEngine->setMute(mute);
-    for (auto& c : _channels) c->setMute(mute);
+    for (auto& c : audioSourceChannels) c->setMute(mute);
 }
 
 void QCAudioManager::setEnabled(bool enabled) {
     if (enabled == _enabled) return;
     _enabled = enabled;
     _soundEngine->setEnabled(enabled);
-    for (auto& c : _channels) c->setEnabled(enabled);
+    for (auto& c : audioSourceChannels) c->setEnabled(enabled);
 }
 
 // --- the application ---
@@ -261,7 +265,7 @@ void QCAudioManager::applicationWillResignActive() {
     audioSessionSetCategory(phone::AudioSession::kCategoryAmbient);
     switch (_resignBehavior) {
         case stopAndResume:
-            for (auto& c : _channels) {
+            for (auto& c : audioSourceChannels) {
                 if (c->isPlaying()) {
                     c->systemPaused = true;
                     c->systemPauseLocation = c->audioSourcePlayer()->currentTime();
@@ -272,7 +276,7 @@ void QCAudioManager::applicationWillResignActive() {
             }
             break;
         case stopAll:
-            for (auto& c : _channels) c->stop();
+            for (auto& c : audioSourceChannels) c->stop();
             break;
         default:
             break;
@@ -284,7 +288,7 @@ void QCAudioManager::applicationDidBecomeActive() {
     _resigned = false;
     setMode(_mode);
     if (_resignBehavior != stopAndResume || !_willPlayBackgroundMusic) return;
-    for (auto& c : _channels) {
+    for (auto& c : audioSourceChannels) {
         if (!c->systemPaused) continue;
         c->_stopped = false;
         c->_paused = false;

@@ -18,6 +18,13 @@
 namespace quillchime {
 
 class QCSoundEngine;
+class QCAudioManager;
+
+// Makes the shared manager on the worker thread that initAsynchronously starts.
+class QCAsynchInitialiser {
+public:
+    void main();
+};
 
 // Posted once a shared manager exists (no object); on the engine thread when it was made by
 // initAsynchronously.
@@ -67,7 +74,7 @@ public:
     bool isDeviceMuted() const;
 
     const std::shared_ptr<QCSoundEngine>& soundEngine() const { return _soundEngine; }
-    QCLongAudioSource* backgroundMusic() const { return _channels[0].get(); }
+    QCLongAudioSource* backgroundMusic() const { return audioSourceChannels[0].get(); }
     // Null for an index other than 0 and 1.
     QCLongAudioSource* audioSourceForChannel(int index) const;
     QCLongAudioSource* audioSourceLoad(const std::string& fileName, int index);
@@ -82,8 +89,10 @@ public:
     void resumeBackgroundMusic();
     void rewindBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
-    // Called when the background music finishes playing (empty: nothing).
-    void setBackgroundMusicCompletionListener(std::function<void()> listener);
+    // What the background music's end is sent to: the selector, called with the listener (which
+    // is not retained). An empty selector sends nothing.
+    using Selector = std::function<void(void* listener)>;
+    void setBackgroundMusicCompletionListener(void* listener, Selector selector);
 
     bool mute() const override { return _mute; }
     void setMute(bool mute) override;
@@ -112,15 +121,17 @@ public:
     void qcAudioSourceDidFinishPlaying(QCLongAudioSource& source) override;
 
 private:
+    friend class QCAsynchInitialiser;
     explicit QCAudioManager(int mode);
     static QCAudioManager* createShared(bool fromWorker);
 
     std::shared_ptr<QCSoundEngine> _soundEngine;
-    std::vector<std::unique_ptr<QCLongAudioSource>> _channels;
+    std::vector<std::unique_ptr<QCLongAudioSource>> audioSourceChannels;
     std::string _audioSessionCategory;
     int _mode = musicUnlessOtherAudio;
     int _resignBehavior = ignore;
-    std::function<void()> _completionListener;
+    void* backgroundMusicCompletionListener = nullptr;
+    Selector backgroundMusicCompletionSelector;
     bool _willPlayBackgroundMusic = false;
     bool _mute = false;
     bool _resigned = false;

@@ -4,13 +4,13 @@
 
 namespace quillchime {
 
-void QCLongAudioSourceFader::setTargetProperty(float v) {
+void QCLongAudioSourceFader::_setTargetProperty(float v) {
     if (_target) _target->setVolume(v);
 }
 
-float QCLongAudioSourceFader::getTargetProperty() { return _target ? _target->volume() : 0.0f; }
+float QCLongAudioSourceFader::_getTargetProperty() { return _target ? _target->volume() : 0.0f; }
 
-void QCLongAudioSourceFader::stopTarget() {
+void QCLongAudioSourceFader::_stopTarget() {
     if (_target) _target->pause();
 }
 

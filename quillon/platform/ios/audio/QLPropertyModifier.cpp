@@ -7,11 +7,11 @@ QCPropertyModifier::QCPropertyModifier(int interpolationType, float startVal, fl
 
 void QCPropertyModifier::modify(float t) {
     if (t < 1.0f) {
-        setTargetProperty(_interpolator.interpolate(t));
+        _setTargetProperty(_interpolator.interpolate(t));
         return;
     }
-    setTargetProperty(_endValue);
-    if (_stopTargetWhenComplete) stopTarget();
+    _setTargetProperty(_endValue);
+    if (_stopTargetWhenComplete) _stopTarget();
 }
 
 void QCPropertyModifier::setStartValue(float v) {

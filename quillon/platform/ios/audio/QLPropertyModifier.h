@@ -5,6 +5,7 @@
 // The subclasses (QCSoundSourceFader, QCSoundSourcePanner, QCSoundSourcePitchBender,
 // QCSoundEngineFader, QCLongAudioSourceFader) bind it to a property; each keeps its target alive.
 #include <memory>
+#include <typeinfo>
 
 #include "quillon/platform/ios/audio/QLFloatInterpolator.h"
 
@@ -26,9 +27,11 @@ public:
     void setStopTargetWhenComplete(bool v) { _stopTargetWhenComplete = v; }
 
 protected:
-    virtual void setTargetProperty(float) {}
-    virtual float getTargetProperty() { return 0.0f; }
-    virtual void stopTarget() {}
+    virtual void _setTargetProperty(float) {}
+    virtual float _getTargetProperty() { return 0.0f; }
+    virtual void _stopTarget() {}
+    // The class of target the modifier is meant for (not checked when it is made); any here.
+    virtual const std::type_info& _allowableType() const { return typeid(void); }
 
 private:
     QCFloatInterpolator _interpolator;
@@ -46,6 +49,7 @@ public:
     const std::shared_ptr<T>& target() const { return _target; }
 
 protected:
+    const std::type_info& _allowableType() const override { return typeid(T); }
     std::shared_ptr<T> _target;
 };
 

@@ -52,7 +52,7 @@ QCSoundEngine::QCSoundEngine() {
             alDeleteSources(1, &source);
             break;
         }
-        _sources.push_back(Source{source, 0});
+        _sources.push_back(_sourceInfo{true, source, 0});
     }
     alGetError();
     defineSourceGroups({static_cast<int>(_sources.size())});
@@ -79,7 +79,7 @@ QCSoundEngine::~QCSoundEngine() {
     for (QCSoundSource* s : _liveSources) s->_engine = nullptr;
     if (!_context) return;
     stopAllSounds();
-    _groups.clear();
+    _sourceGroups.clear();
     for (auto& s : _sources) {
         alSourcei(s.sourceId, AL_BUFFER, 0);
         alDeleteSources(1, &s.sourceId);
@@ -95,75 +95,75 @@ QCSoundEngine::~QCSoundEngine() {
 void QCSoundEngine::generateBuffers(size_t first, size_t last) {
     alGetError();
     for (size_t i = first; i <= last && i < _buffers.size(); ++i) {
-        Buffer& b = _buffers[i];
-        b = Buffer{};
+        _bufferInfo& b = _buffers[i];
+        b = _bufferInfo{};
         alGenBuffers(1, &b.bufferId);
-        b.state = alGetError() == AL_NO_ERROR ? Unloaded : Failed;
+        b.bufferState = alGetError() == AL_NO_ERROR ? Unloaded : Failed;
     }
 }
 
 // --- groups ---
 
 void QCSoundEngine::defineSourceGroups(const std::vector<int>& sizes) {
-    if (!_groups.empty()) stopAllSounds();
-    _groups.clear();
+    if (!_sourceGroups.empty()) stopAllSounds();
+    _sourceGroups.clear();
     int sum = 0;
     for (int size : sizes) {
         int left = static_cast<int>(_sources.size()) - sum;
         int n = std::clamp(size, 0, left);
-        Group g;
-        for (int j = 0; j < n; ++j) g.statuses.push_back((sum + j) << 1);
+        _sourceGroup g;
+        g.totalSources = n;
+        for (int j = 0; j < n; ++j) g.sourceStatuses.push_back((sum + j) << 1);
         sum += n;
-        _groups.push_back(std::move(g));
+        _sourceGroups.push_back(std::move(g));
     }
 }
 
 void QCSoundEngine::setSourceGroupNonInterruptible(int groupId, bool value) {
-    if (groupInRange(groupId)) _groups[groupId].nonInterruptible = value;
+    if (groupInRange(groupId)) _sourceGroups[groupId].nonInterruptible = value;
 }
 
 void QCSoundEngine::setSourceGroupEnabled(int groupId, bool blocked) {
     if (!groupInRange(groupId)) return;
-    _groups[groupId].blocked = blocked;
+    _sourceGroups[groupId].blocked = blocked;
     if (blocked) stopSourceGroup(groupId);
 }
 
 bool QCSoundEngine::sourceGroupEnabled(int groupId) const {
-    return groupInRange(groupId) && _groups[groupId].blocked;
+    return groupInRange(groupId) && _sourceGroups[groupId].blocked;
 }
 
 int QCSoundEngine::groupSize(int groupId) const {
-    return groupInRange(groupId) ? static_cast<int>(_groups[groupId].statuses.size()) : 0;
+    return groupInRange(groupId) ? static_cast<int>(_sourceGroups[groupId].sourceStatuses.size()) : 0;
 }
 
 int QCSoundEngine::sourceIndexForGroup(int groupId) {
     if (!groupInRange(groupId)) return -1;
-    Group& g = _groups[groupId];
-    int total = static_cast<int>(g.statuses.size());
-    if (total == 0) return -1;
+    _sourceGroup& g = _sourceGroups[groupId];
+    if (g.totalSources == 0) return -1;
     int candidate = -1;
-    int scan = g.nextStartIndex;
+    g.scanIndex = g.nextStartIndex;
     while (true) {
-        int status = g.statuses[scan];
+        int status = g.sourceStatuses[g.scanIndex];
         if ((status & 1) == 0) {
             candidate = status >> 1;
             if (g.nonInterruptible && sourceState(_sources[candidate].sourceId) == AL_PLAYING) {
                 candidate = -1;
             } else {
-                g.nextStartIndex = scan + 1;
+                g.nextStartIndex = g.scanIndex + 1;
                 break;
             }
         }
-        scan = (scan + 1) % total;
-        if (scan == g.nextStartIndex) break;
+        g.scanIndex = (g.scanIndex + 1) % g.totalSources;
+        if (g.scanIndex == g.nextStartIndex) break;
     }
-    if (g.nextStartIndex >= total) g.nextStartIndex = 0;
+    if (g.nextStartIndex >= g.totalSources) g.nextStartIndex = 0;
     return candidate;
 }
 
 void QCSoundEngine::lockSource(int sourceIndex, bool lock) {
-    for (Group& g : _groups) {
-        for (int& status : g.statuses) {
+    for (_sourceGroup& g : _sourceGroups) {
+        for (int& status : g.sourceStatuses) {
             if ((status >> 1) == sourceIndex) {
                 status = lock ? (status | 1) : (status & ~1);
                 return;
@@ -195,25 +195,25 @@ bool QCSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
 
 bool QCSoundEngine::loadBufferFromData(int soundId, const void* data, uint32_t format, uint32_t size, uint32_t freq) {
     if (!_functioning || soundId < 0) return false;
-    std::lock_guard<std::mutex> lock(_bufferLock);
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
     if (!ensureBufferLocked(soundId)) return false;
     if (!data) {
-        _buffers[soundId].state = Failed;
+        _buffers[soundId].bufferState = Failed;
         return false;
     }
-    if (_buffers[soundId].state != Unloaded && !unloadBufferLocked(soundId)) return false;
-    Buffer& b = _buffers[soundId];
+    if (_buffers[soundId].bufferState != Unloaded && !unloadBufferLocked(soundId)) return false;
+    _bufferInfo& b = _buffers[soundId];
     alGetError();
     alBufferData(b.bufferId, static_cast<ALenum>(format), data, static_cast<ALsizei>(size), static_cast<ALsizei>(freq));
     _lastErrorCode = alGetError();
     if (_lastErrorCode != AL_NO_ERROR) {
-        b.state = Failed;
+        b.bufferState = Failed;
         return false;
     }
-    b.state = Loaded;
-    b.format = static_cast<int>(format);
-    b.size = static_cast<int>(size);
-    b.freq = static_cast<int>(freq);
+    b.bufferState = Loaded;
+    b.bufferFormat = static_cast<int>(format);
+    b.sizeInBytes = static_cast<int>(size);
+    b.frequencyInHertz = static_cast<int>(freq);
     return true;
 }
 
@@ -230,14 +230,14 @@ void QCSoundEngine::loadBuffersAsynchronously(const std::vector<QCBufferLoadRequ
 
 bool QCSoundEngine::unloadBuffer(int soundId) {
     if (!_functioning) return false;
-    std::lock_guard<std::mutex> lock(_bufferLock);
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
     return unloadBufferLocked(soundId);
 }
 
 bool QCSoundEngine::unloadBufferLocked(int soundId) {
     if (soundId < 0 || soundId >= static_cast<int>(_buffers.size())) return false;
-    Buffer& b = _buffers[soundId];
-    for (Source& s : _sources) {
+    _bufferInfo& b = _buffers[soundId];
+    for (_sourceInfo& s : _sources) {
         if (s.attachedBufferId != b.bufferId) continue;
         alSourceStop(s.sourceId);
         _lastErrorCode = alGetError();
@@ -248,55 +248,60 @@ bool QCSoundEngine::unloadBufferLocked(int soundId) {
     alDeleteBuffers(1, &b.bufferId);
     _lastErrorCode = alGetError();
     if (_lastErrorCode != AL_NO_ERROR) {
-        b.state = Failed;
+        b.bufferState = Failed;
         return false;
     }
     alGenBuffers(1, &b.bufferId);
     _lastErrorCode = alGetError();
-    b.state = _lastErrorCode == AL_NO_ERROR ? Unloaded : Failed;
-    return b.state == Unloaded;
+    b.bufferState = _lastErrorCode == AL_NO_ERROR ? Unloaded : Failed;
+    return b.bufferState == Unloaded;
 }
 
 bool QCSoundEngine::validateBufferId(int soundId) const {
-    std::lock_guard<std::mutex> lock(_bufferLock);
-    return soundId >= 0 && soundId < static_cast<int>(_buffers.size()) && _buffers[soundId].state == Loaded;
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
+    return soundId >= 0 && soundId < static_cast<int>(_buffers.size()) && _buffers[soundId].bufferState == Loaded;
 }
 
 int QCSoundEngine::bufferState(int soundId) const {
-    std::lock_guard<std::mutex> lock(_bufferLock);
-    return soundId >= 0 && soundId < static_cast<int>(_buffers.size()) ? _buffers[soundId].state : -1;
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
+    return soundId >= 0 && soundId < static_cast<int>(_buffers.size()) ? _buffers[soundId].bufferState : -1;
 }
 
 int QCSoundEngine::bufferTotal() const {
-    std::lock_guard<std::mutex> lock(_bufferLock);
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
     return static_cast<int>(_buffers.size());
 }
 
 float QCSoundEngine::bufferDurationInSeconds(int soundId) const {
-    std::lock_guard<std::mutex> lock(_bufferLock);
-    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || _buffers[soundId].state != Loaded) return -1;
-    const Buffer& b = _buffers[soundId];
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
+    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || _buffers[soundId].bufferState != Loaded)
+        return -1;
+    const _bufferInfo& b = _buffers[soundId];
     float factor = 0;
-    switch (b.format) {
+    switch (b.bufferFormat) {
         case AL_FORMAT_MONO8: factor = 1.0f; break;
         case AL_FORMAT_MONO16:
         case AL_FORMAT_STEREO8: factor = 0.5f; break;
         case AL_FORMAT_STEREO16: factor = 0.25f; break;
         default: break;
     }
-    return b.freq > 0 ? static_cast<float>(b.size) / static_cast<float>(b.freq) * factor : 0.0f;
+    return b.frequencyInHertz > 0
+               ? static_cast<float>(b.sizeInBytes) / static_cast<float>(b.frequencyInHertz) * factor
+               : 0.0f;
 }
 
 int QCSoundEngine::bufferSizeInBytes(int soundId) const {
-    std::lock_guard<std::mutex> lock(_bufferLock);
-    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || _buffers[soundId].state != Loaded) return -1;
-    return _buffers[soundId].size;
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
+    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || _buffers[soundId].bufferState != Loaded)
+        return -1;
+    return _buffers[soundId].sizeInBytes;
 }
 
 int QCSoundEngine::bufferFrequencyInHertz(int soundId) const {
-    std::lock_guard<std::mutex> lock(_bufferLock);
-    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || _buffers[soundId].state != Loaded) return -1;
-    return _buffers[soundId].freq;
+    std::lock_guard<std::mutex> lock(_mutexBufferLoad);
+    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || _buffers[soundId].bufferState != Loaded)
+        return -1;
+    return _buffers[soundId].frequencyInHertz;
 }
 
 // --- playing ---
@@ -308,16 +313,16 @@ void QCSoundEngine::postBadContextIfNoneCurrent() const {
 uint32_t QCSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop) {
     ALuint bufferName = 0;
     {
-        std::lock_guard<std::mutex> lock(_bufferLock);
+        std::lock_guard<std::mutex> lock(_mutexBufferLoad);
         if (!_enabled || !_functioning || soundId < 0 || soundId >= static_cast<int>(_buffers.size()) ||
-            _buffers[soundId].state != Loaded)
+            _buffers[soundId].bufferState != Loaded)
             return QC_MUTE;
         bufferName = _buffers[soundId].bufferId;
     }
-    if (groupInRange(sourceGroupId) && _groups[sourceGroupId].blocked) return QC_MUTE;
+    if (groupInRange(sourceGroupId) && _sourceGroups[sourceGroupId].blocked) return QC_MUTE;
     int index = sourceIndexForGroup(sourceGroupId);
     if (index < 0) return QC_NO_SOURCE;
-    Source& s = _sources[index];
+    _sourceInfo& s = _sources[index];
     alGetError();
     if (sourceState(s.sourceId) == AL_PLAYING) alSourceStop(s.sourceId);
     alSourcei(s.sourceId, AL_BUFFER, static_cast<ALint>(bufferName));
@@ -353,7 +358,7 @@ std::shared_ptr<QCSoundSource> QCSoundEngine::soundSourceForSound(int soundId, i
 bool QCSoundEngine::soundSourceAttachToBuffer(QCSoundSource& source, int soundId) {
     ALuint bufferName = 0;
     {
-        std::lock_guard<std::mutex> lock(_bufferLock);
+        std::lock_guard<std::mutex> lock(_mutexBufferLoad);
         if (soundId < 0 || soundId >= static_cast<int>(_buffers.size())) return false;
         bufferName = _buffers[soundId].bufferId;
     }
@@ -401,22 +406,22 @@ void QCSoundEngine::resumeSound(uint32_t sourceId) {
 
 void QCSoundEngine::stopSourceGroup(int groupId) {
     if (!_functioning || !groupInRange(groupId)) return;
-    for (int status : _groups[groupId].statuses) alSourceStop(_sources[status >> 1].sourceId);
+    for (int status : _sourceGroups[groupId].sourceStatuses) alSourceStop(_sources[status >> 1].sourceId);
     alGetError();
 }
 
 void QCSoundEngine::stopAllSounds() {
     if (!_functioning) return;
-    for (const Source& s : _sources) alSourceStop(s.sourceId);
+    for (const _sourceInfo& s : _sources) alSourceStop(s.sourceId);
     alGetError();
 }
 
 void QCSoundEngine::pauseAllSounds() {
-    for (const Source& s : _sources) pauseSound(s.sourceId);
+    for (const _sourceInfo& s : _sources) pauseSound(s.sourceId);
 }
 
 void QCSoundEngine::resumeAllSounds() {
-    for (const Source& s : _sources) resumeSound(s.sourceId);
+    for (const _sourceInfo& s : _sources) resumeSound(s.sourceId);
 }
 
 // --- gain, mute, enable ---

@@ -100,7 +100,7 @@ public:
     bool functioning() const { return _functioning; }
     bool getGainWorks() const { return _getGainWorks; }
     int sourceTotal() const { return static_cast<int>(_sources.size()); }
-    int sourceGroupTotal() const { return static_cast<int>(_groups.size()); }
+    int sourceGroupTotal() const { return static_cast<int>(_sourceGroups.size()); }
     int lastErrorCode() const { return _lastErrorCode; }
     // The ALCcontext* (null when OpenAL could not be opened).
     void* openALContext() const { return _context; }
@@ -109,21 +109,28 @@ public:
 
 private:
     friend class QCSoundSource;
-    struct Buffer {
+    struct _bufferInfo {
         uint32_t bufferId = 0;
-        int state = Unloaded;
-        int format = 0, size = 0, freq = 0;
+        int bufferState = Unloaded;
+        // Never used: OpenAL copies the samples.
+        void* bufferData = nullptr;
+        int bufferFormat = 0;
+        int sizeInBytes = 0;
+        int frequencyInHertz = 0;
     };
-    struct Source {
+    struct _sourceInfo {
+        bool usable = false;
         uint32_t sourceId = 0;
         uint32_t attachedBufferId = 0;
     };
-    struct Group {
+    struct _sourceGroup {
         int nextStartIndex = 0;
+        int scanIndex = 0;
+        int totalSources = 0;
         bool blocked = false;
         bool nonInterruptible = false;
         // Per member: bit 0 locked (a QCSoundSource holds it), the rest the source index.
-        std::vector<int> statuses;
+        std::vector<int> sourceStatuses;
     };
     void generateBuffers(size_t first, size_t last);
     bool ensureBufferLocked(int soundId);
@@ -134,6 +141,8 @@ private:
     bool soundSourceAttachToBuffer(QCSoundSource& source, int soundId);
     void soundSourcePreRelease(QCSoundSource& source);
     void postBadContextIfNoneCurrent() const;
+    // Kept for debugging builds that print the groups; does nothing here.
+    void _dumpSourceGroupsInfo() const {}
 
     void* _device = nullptr;
     void* _context = nullptr;
@@ -144,12 +153,12 @@ private:
     float _preMuteGain = 1.0f;
     std::atomic<int> _lastErrorCode{0};  // also written by the loader thread
     std::atomic<float> _asynchLoadProgress{0.0f};
-    std::vector<Buffer> _buffers;
-    std::vector<Source> _sources;
-    std::vector<Group> _groups;
+    std::vector<_bufferInfo> _buffers;
+    std::vector<_sourceInfo> _sources;
+    std::vector<_sourceGroup> _sourceGroups;
     std::vector<QCSoundSource*> _liveSources;
     // Held while the buffer table is read or changed, so a load never reallocates it under a play.
-    mutable std::mutex _bufferLock;
+    mutable std::mutex _mutexBufferLoad;
     std::mutex _loaderLock;
     std::vector<std::thread> _loaders;
 };

@@ -4,13 +4,13 @@
 
 namespace quillchime {
 
-void QCSoundEngineFader::setTargetProperty(float v) {
+void QCSoundEngineFader::_setTargetProperty(float v) {
     if (_target) _target->setMasterGain(v);
 }
 
-float QCSoundEngineFader::getTargetProperty() { return _target ? _target->masterGain() : 0.0f; }
+float QCSoundEngineFader::_getTargetProperty() { return _target ? _target->masterGain() : 0.0f; }
 
-void QCSoundEngineFader::stopTarget() {
+void QCSoundEngineFader::_stopTarget() {
     if (_target) _target->stopAllSounds();
 }
 

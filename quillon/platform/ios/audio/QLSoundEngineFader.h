@@ -11,9 +11,9 @@ public:
     using QCTargetModifier::QCTargetModifier;
 
 protected:
-    void setTargetProperty(float v) override;
-    float getTargetProperty() override;
-    void stopTarget() override;
+    void _setTargetProperty(float v) override;
+    float _getTargetProperty() override;
+    void _stopTarget() override;
 };
 
 }  // namespace quillchime

@@ -4,13 +4,13 @@
 
 namespace quillchime {
 
-void QCSoundSourceFader::setTargetProperty(float v) {
+void QCSoundSourceFader::_setTargetProperty(float v) {
     if (_target) _target->setGain(v);
 }
 
-float QCSoundSourceFader::getTargetProperty() { return _target ? _target->gain() : 0.0f; }
+float QCSoundSourceFader::_getTargetProperty() { return _target ? _target->gain() : 0.0f; }
 
-void QCSoundSourceFader::stopTarget() {
+void QCSoundSourceFader::_stopTarget() {
     if (_target) _target->stop();
 }
 

@@ -4,13 +4,13 @@
 
 namespace quillchime {
 
-void QCSoundSourcePanner::setTargetProperty(float v) {
+void QCSoundSourcePanner::_setTargetProperty(float v) {
     if (_target) _target->setPan(v);
 }
 
-float QCSoundSourcePanner::getTargetProperty() { return _target ? _target->pan() : 0.0f; }
+float QCSoundSourcePanner::_getTargetProperty() { return _target ? _target->pan() : 0.0f; }
 
-void QCSoundSourcePanner::stopTarget() {
+void QCSoundSourcePanner::_stopTarget() {
     if (_target) _target->stop();
 }
 

@@ -4,13 +4,13 @@
 
 namespace quillchime {
 
-void QCSoundSourcePitchBender::setTargetProperty(float v) {
+void QCSoundSourcePitchBender::_setTargetProperty(float v) {
     if (_target) _target->setPitch(v);
 }
 
-float QCSoundSourcePitchBender::getTargetProperty() { return _target ? _target->pitch() : 0.0f; }
+float QCSoundSourcePitchBender::_getTargetProperty() { return _target ? _target->pitch() : 0.0f; }
 
-void QCSoundSourcePitchBender::stopTarget() {
+void QCSoundSourcePitchBender::_stopTarget() {
     if (_target) _target->stop();
 }
 

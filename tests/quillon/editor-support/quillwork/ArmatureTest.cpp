@@ -75,7 +75,7 @@ TEST_F(WalkerTest, BuildsTheBoneTreeWithFirstPoses) {
     EXPECT_EQ(foot->getParent(), walker);
     // The first movement's first key frame chose the stepping foot.
     EXPECT_EQ(displayOf("legL_lower"), 1);
-    EXPECT_EQ(walker->getBone("dust")->getDisplayRenderNodeType(), QL_DISPLAY_PARTICLE);
+    EXPECT_EQ(walker->getBone("dust")->getDisplayRenderNodeType(), DisplayType::Particle);
     auto* skin = dynamic_cast<Skin*>(walker->getBone("head")->getDisplayRenderNode());
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->getDisplayName(), "head.png");

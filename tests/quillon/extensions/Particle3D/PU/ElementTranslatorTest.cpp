@@ -318,7 +318,7 @@ const ElementCase kElementCases[] = {
     {"affector InterParticleCollider { ip_adjustment 2 ; collision_response angle_based_velocity }",
      QL_HOLDS(PUParticle3DInterParticleCollider, affectorOf,
               x->getAdjustment() == 2 &&
-                  x->getCollisionResponse() == PUParticle3DInterParticleCollider::ANGLE_BASED_VELOCITY)},
+                  x->getInteraction() == PUParticle3DInterParticleCollider::ANGLE_BASED_VELOCITY)},
     // matching, avoidance
     {"affector VelocityMatching { velocity_matching_radius 6 ; friction 1 }",
      QL_HOLDS(PUVelocityMatchingAffector, affectorOf, x->getRadius() == 6)},

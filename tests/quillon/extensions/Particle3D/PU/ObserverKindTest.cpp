@@ -59,7 +59,7 @@ TEST_F(PUObserverKinds, FlagObserversTestTheirBitsAndRefuseNoParticle) {
 }
 
 TEST_F(PUObserverKinds, CountFiresBelowAtAndAboveItsThresholdOnEmittedParticles) {
-    struct Case { PUObserverComparison op; std::vector<bool> fires; } cases[] = {
+    struct Case { PUComparisonOperator op; std::vector<bool> fires; } cases[] = {
         {LESS_THAN, {true, true, false, false, false}},
         {EQUALS, {false, false, true, false, false}},
         {GREATER_THAN, {false, false, false, true, true}},
@@ -122,7 +122,7 @@ TEST_F(PUObserverKinds, PositionTestsOnlySetAxesScaledByTheObserver) {
     EXPECT_TRUE(position->observe(&p, 0.1f));
     PUParticle3D q = particleAt(Vec3(15, 0, 0));
     EXPECT_FALSE(position->observe(&q, 0.1f));
-    position->setComparePositionX(static_cast<PUObserverComparison>(7));
+    position->setComparePositionX(static_cast<PUComparisonOperator>(7));
     EXPECT_FALSE(position->observe(&p, 0.1f));
 }
 

@@ -214,7 +214,7 @@ TEST_F(AudioManagerTest, DisablingStopsEffectsAndLeavesTheMusicSilentAtItsBeginn
 
 TEST_F(AudioManagerTest, FinishedMusicCallsTheCompletionListenerOnTheEngineThread) {
     int finished = 0;
-    manager().setBackgroundMusicCompletionListener([&] { ++finished; });
+    manager().setBackgroundMusicCompletionListener(&finished, [](void* listener) { ++*static_cast<int*>(listener); });
     std::string jingle = audiotest::tone("jingle.wav", 0.25, 44100);
 
     // Looping: the position comes round to the beginning and the music plays on.
