@@ -9,7 +9,7 @@ public:
     // Pops this screen from its navigation stack, animated.
     void back();
     // Dismisses this screen when it was presented, animated.
-    void dismiss();
+    virtual void dismiss();
     bool prefersStatusBarHidden() const override { return true; }
     // Whether this is the home screen, for the screens that go back to it through the stack
     // without knowing its class.

@@ -92,7 +92,10 @@ void ZRHTMLViewController::viewDidLoad() {
         phone::Rect(0, barHeight, root.bounds().width(), root.bounds().height() - barHeight));
     ownWebView_->setAutoresizingMask(phone::AutoresizingFlexibleWidth | phone::AutoresizingFlexibleHeight);
     webView_ = ownWebView_.get();
-    webView_->setDelegate(this);
+    progressProxy_ = std::make_unique<phone::WebViewProgress>();
+    progressProxy_->webViewProxyDelegate = this;
+    progressProxy_->progressDelegate = this;
+    webView_->setDelegate(progressProxy_.get());
     root.insertSubviewAtIndex(ownWebView_, 0);
 
     progressView_ = std::make_shared<phone::WebProgressView>(phone::Rect(0, barHeight, w, 2));
@@ -119,6 +122,6 @@ void ZRHTMLViewController::webViewDidFailLoadWithError(phone::WebView&, const ph
     ZRHUD::showWithStatus(kLoadFailedMessage);
 }
 
-void ZRHTMLViewController::webViewDidUpdateProgress(phone::WebView&, double progress) {
+void ZRHTMLViewController::webViewProgress(phone::WebViewProgress&, double progress) {
     progressView_->setProgress(progress, true);
 }

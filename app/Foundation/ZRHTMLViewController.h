@@ -12,13 +12,16 @@
 
 #include "app/Foundation/ZRExpandButton.h"
 #include "phone/services/WebView.h"
+#include "phone/services/WebViewProgress.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ViewController.h"
 #include "phone/ui/WebProgressView.h"
 
 class ZRNavigationView;
 
-class ZRHTMLViewController : public phone::ViewController, public phone::WebViewDelegate {
+class ZRHTMLViewController : public phone::ViewController,
+                             public phone::WebViewDelegate,
+                             public phone::WebViewProgressDelegate {
 public:
     static constexpr const char* kLoadFailedMessage = "加载失败，请重新加载~";
     static constexpr const char* kRefusedMessage = "该网页无法在应用内打开";
@@ -39,16 +42,18 @@ public:
     // origins of the settings.
     static bool isAllowedURL(const std::string& url);
 
-    // --- the web view's delegate ---
+    // --- the web view's delegate (passed on by progressProxy) ---
     bool webViewShouldStartLoadWithRequest(phone::WebView& webView, const std::string& url,
                                            phone::WebNavigationType type) override;
     void webViewDidFailLoadWithError(phone::WebView& webView, const phone::Error& error) override;
-    void webViewDidUpdateProgress(phone::WebView& webView, double progress) override;
+    // Moves the bar to the load's progress (0 to 1).
+    void webViewProgress(phone::WebViewProgress& webViewProgress, double progress) override;
 
     ZRExpandButton* backBtn() const { return backBtn_; }
     phone::Label* titleLab() const { return titleLab_; }
     phone::WebView* webView() const { return webView_; }
     phone::WebProgressView* progressView() const { return progressView_.get(); }
+    phone::WebViewProgress* progressProxy() const { return progressProxy_.get(); }
 
 private:
     std::shared_ptr<ZRNavigationView> topBar_;
@@ -57,4 +62,5 @@ private:
     phone::WebView* webView_ = nullptr;
     std::shared_ptr<phone::WebView> ownWebView_;
     std::shared_ptr<phone::WebProgressView> progressView_;
+    std::unique_ptr<phone::WebViewProgress> progressProxy_;
 };

@@ -146,33 +146,33 @@ ZRHTTPManager& ZRHTTPManager::sharedManager() {
     return manager;
 }
 
-ZRHTTPManager::ZRHTTPManager() : facts_(hostFacts()) {}
+ZRHTTPManager::ZRHTTPManager() : reachability_(phone::Reachability::shared()), facts_(hostFacts()) {}
 ZRHTTPManager::~ZRHTTPManager() = default;
 
-phone::HttpClient& ZRHTTPManager::client() {
-    if (!client_) {
-        client_ = std::make_unique<phone::HttpClient>();
-        client_->setTimeoutInterval(timeout_);
-        client_->setAcceptableContentTypes({"application/json", "text/json", "text/plain"});
+phone::HttpClient& ZRHTTPManager::sessionManager() {
+    if (!sessionManager_) {
+        sessionManager_ = std::make_unique<phone::HttpClient>();
+        sessionManager_->setTimeoutInterval(timeout_);
+        sessionManager_->setAcceptableContentTypes({"application/json", "text/json", "text/plain"});
     }
-    return *client_;
+    return *sessionManager_;
 }
 
-bool ZRHTTPManager::networkReachable() const { return phone::Reachability::shared().isReachable(); }
-bool ZRHTTPManager::wifi() const { return phone::Reachability::shared().isReachableViaWiFi(); }
-bool ZRHTTPManager::wwan() const { return phone::Reachability::shared().isReachableViaWWAN(); }
+bool ZRHTTPManager::networkReachable() const { return reachability_.isReachable(); }
+bool ZRHTTPManager::wifi() const { return reachability_.isReachableViaWiFi(); }
+bool ZRHTTPManager::wwan() const { return reachability_.isReachableViaWWAN(); }
 
 std::string ZRHTTPManager::token() const { return token_; }
 void ZRHTTPManager::setToken(const std::string& token) { token_ = token; }
 
 void ZRHTTPManager::cancelAllOperations() {
-    if (client_) client_->cancelAll();
+    if (sessionManager_) sessionManager_->cancelAll();
 }
 
 void ZRHTTPManager::setTimeoutInterval(double seconds) {
     if (seconds <= 0) return;
     timeout_ = seconds;
-    if (client_) client_->setTimeoutInterval(seconds);
+    if (sessionManager_) sessionManager_->setTimeoutInterval(seconds);
 }
 
 ZRHTTPManager::DeviceFacts ZRHTTPManager::deviceFacts() const { return facts_; }
@@ -216,7 +216,7 @@ phone::Json ZRHTTPManager::paramsWithData(const std::optional<phone::Json>& para
     for (char c : facts_.systemVersion) {
         if (c != '.') sdk += c;
     }
-    auto status = phone::Reachability::shared().currentStatus();
+    auto status = reachability_.currentStatus();
     const char* net = status == phone::Reachability::Status::ReachableViaWiFi ? "WiFi"
                       : status == phone::Reachability::Status::NotReachable   ? "Unknow"
                                                                               : "WWAN";
@@ -329,7 +329,7 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
         addDebugInfoWithURL(url, parameters, transport.description(), false);
     };
     try {
-        client().post(url, envelope, onReply, onFailure);
+        sessionManager().post(url, envelope, onReply, onFailure);
     } catch (const phone::Exception& e) {
         // Parameters the form encoder refuses: report on the main run loop like any failure.
         phone::Error error = e.error();
@@ -352,7 +352,7 @@ void ZRHTTPManager::postWithURL(const std::string& url, const std::optional<phon
     }
     phone::Json plain = params ? *params : phone::Json();
     try {
-        client().postMultipart(
+        sessionManager().postMultipart(
             url, plain, std::move(files),
             [success](const phone::HttpResponse& r) {
                 if (success) success(r.body);

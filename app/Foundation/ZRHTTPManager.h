@@ -27,6 +27,7 @@
 
 namespace phone {
 class HttpClient;
+class Reachability;
 }
 
 class ZRHTTPManager {
@@ -104,6 +105,7 @@ public:
     void addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
                              const std::optional<std::string>& response, bool succeed);
 
+    phone::Reachability& reachability() const { return reachability_; }
     bool networkReachable() const;
     bool wifi() const;
     bool wwan() const;
@@ -128,9 +130,12 @@ private:
     enum class Verb { GET, POST };
     void send(Verb verb, const std::string& url, const std::optional<phone::Json>& parameters, Success success,
               Failure failure);
-    phone::HttpClient& client();
+    // The HTTP session, made on first use.
+    phone::HttpClient& sessionManager();
 
-    std::unique_ptr<phone::HttpClient> client_;
+    std::unique_ptr<phone::HttpClient> sessionManager_;
+    // The internet connection's monitor, read whenever a status is needed.
+    phone::Reachability& reachability_;
     std::string token_;
     DeviceFacts facts_;
     double timeout_ = 30;

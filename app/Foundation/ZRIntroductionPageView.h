@@ -16,10 +16,13 @@ public:
     void setCurrentPage(long page);
 
     phone::ImageView* indicatorView() const { return indicatorView_.get(); }
-    phone::View* dotView(int i) const { return dots_[size_t(i)].get(); }
+    phone::View* dotView1() const { return dotView1_.get(); }
+    phone::View* dotView2() const { return dotView2_.get(); }
+    phone::View* dotView3() const { return dotView3_.get(); }
+    phone::View* dotView4() const { return dotView4_.get(); }
 
 private:
     std::shared_ptr<phone::ImageView> indicatorView_;
-    std::shared_ptr<phone::View> dots_[4];
+    std::shared_ptr<phone::View> dotView1_, dotView2_, dotView3_, dotView4_;
     long currentPage_ = 0;
 };

@@ -36,21 +36,19 @@ ZRIntroductionView::ZRIntroductionView(const phone::Rect& frame) : phone::View(f
                                              {"环游世界解锁丰富皮肤", "告别运动app的单一样式"},
                                              {"走心的打卡坚持挑战", "用运动把日历填满"},
                                              {"", ""}};
+    animateView1_ = std::make_shared<ZRIntroductionAnimateView1>(phone::Rect(0, 0, w, h));
+    animateView2_ = std::make_shared<ZRIntroductionAnimateView2>(phone::Rect(w, 0, w, h));
+    animateView3_ = std::make_shared<ZRIntroductionAnimateView3>(phone::Rect(2 * w, 0, w, h));
+    animateView4_ = std::make_shared<ZRIntroductionAnimateView4>(phone::Rect(3 * w, 0, w, h));
+    const std::shared_ptr<ZRIntroductionAnimateView> all[4] = {animateView1_, animateView2_, animateView3_,
+                                                               animateView4_};
     for (int i = 0; i < 4; ++i) {
-        phone::Rect r(w * i, 0, w, h);
-        std::shared_ptr<ZRIntroductionAnimateView> page;
-        switch (i) {
-            case 0: page = std::make_shared<ZRIntroductionAnimateView1>(r); break;
-            case 1: page = std::make_shared<ZRIntroductionAnimateView2>(r); break;
-            case 2: page = std::make_shared<ZRIntroductionAnimateView3>(r); break;
-            default: page = std::make_shared<ZRIntroductionAnimateView4>(r); break;
-        }
+        const auto& page = all[i];
         page->setTag(i + 1);
         page->delegate = this;
         page->titleLabel()->setText(kTitles[i][0]);
         page->desLabel()->setText(kTitles[i][1]);
         scrollView_->addSubview(page);
-        pages_[i] = page;
     }
 
     const double down = DeviceHelper::iPhone4() ? 35 : 0;
@@ -60,20 +58,20 @@ ZRIntroductionView::ZRIntroductionView(const phone::Rect& frame) : phone::View(f
 
 ZRIntroductionView::~ZRIntroductionView() {
     if (scrollView_) scrollView_->setDelegate(nullptr);
-    for (auto& p : pages_) {
+    for (ZRIntroductionAnimateView* p : pages()) {
         if (p) p->delegate = nullptr;
     }
 }
 
-ZRIntroductionAnimateView* ZRIntroductionView::page(int tag) const {
-    return tag >= 1 && tag <= 4 ? pages_[tag - 1].get() : nullptr;
+std::array<ZRIntroductionAnimateView*, 4> ZRIntroductionView::pages() const {
+    return {animateView1_.get(), animateView2_.get(), animateView3_.get(), animateView4_.get()};
 }
 
-void ZRIntroductionView::startAnimate() { pages_[0]->startAnimate(); }
+void ZRIntroductionView::startAnimate() { animateView1_->startAnimate(); }
 
 void ZRIntroductionView::scrollViewDidScroll(phone::ScrollView& scrollView) {
     // The last page does not animate: its pictures show whenever any of it is in view.
-    pages_[3]->setPicturesShown(pages_[3]->frame().intersects(scrollView.bounds()));
+    animateView4_->setPicturesShown(animateView4_->frame().intersects(scrollView.bounds()));
 }
 
 void ZRIntroductionView::scrollViewDidEndDecelerating(phone::ScrollView& scrollView) {
@@ -82,9 +80,10 @@ void ZRIntroductionView::scrollViewDidEndDecelerating(phone::ScrollView& scrollV
     if (x == 0) index = 0;
     else if (x == w) index = 1;
     else if (x == 2 * w) index = 2;
+    const auto all = pages();
     for (int i = 0; i < 3; ++i) {
-        if (i == index) pages_[i]->startAnimate();
-        else pages_[i]->reset();
+        if (i == index) all[size_t(i)]->startAnimate();
+        else all[size_t(i)]->reset();
     }
     phone::animateWithDuration(0.2, [this, index] { pageView_->setCurrentPage(index); });
 }

@@ -3,6 +3,7 @@
 // the user swipes through them, each page animates in when it comes to rest, and the last
 // page's button finishes: the version "2.0" is stored under ZRIntroductionVersion and the
 // pages fade out. Main thread only.
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -38,11 +39,20 @@ public:
 
     phone::ScrollView* scrollView() const { return scrollView_.get(); }
     ZRIntroductionPageView* pageView() const { return pageView_.get(); }
-    ZRIntroductionAnimateView* page(int tag) const;
+    ZRIntroductionAnimateView1* animateView1() const { return animateView1_.get(); }
+    ZRIntroductionAnimateView2* animateView2() const { return animateView2_.get(); }
+    ZRIntroductionAnimateView3* animateView3() const { return animateView3_.get(); }
+    ZRIntroductionAnimateView4* animateView4() const { return animateView4_.get(); }
 
 private:
+    // The four pages in order (the page tagged i + 1 at i).
+    std::array<ZRIntroductionAnimateView*, 4> pages() const;
+
     std::shared_ptr<phone::ScrollView> scrollView_;
-    std::shared_ptr<ZRIntroductionAnimateView> pages_[4];
+    std::shared_ptr<ZRIntroductionAnimateView1> animateView1_;
+    std::shared_ptr<ZRIntroductionAnimateView2> animateView2_;
+    std::shared_ptr<ZRIntroductionAnimateView3> animateView3_;
+    std::shared_ptr<ZRIntroductionAnimateView4> animateView4_;
     std::shared_ptr<ZRIntroductionPageView> pageView_;
     std::function<void()> finishBlock_;
     bool finished_ = false;

@@ -83,7 +83,7 @@ void ZRRunAudioConfigView::itemClick(ZRRunAudioItemView& item) { selectItem(item
 
 void ZRRunAudioConfigView::routerEventWithName(const std::string& name, const phone::UserInfo& userInfo) {
     if (name == ZRRunAudioItemView::kAudioButtonClickEvent) {
-        if (const auto* config = phone::userInfoValue<ZRRunAudioConfig>(userInfo, "config")) player_.playSampleOf(*config);
+        if (const auto* config = phone::userInfoValue<ZRRunAudioConfig>(userInfo, "config")) playSampleOf(*config);
         return;
     }
     phone::View::routerEventWithName(name, userInfo);

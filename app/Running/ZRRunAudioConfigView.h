@@ -10,7 +10,7 @@
 #include "app/Running/ZRRunAudioSamplePlayer.h"
 #include "phone/ui/View.h"
 
-class ZRRunAudioConfigView : public phone::View {
+class ZRRunAudioConfigView : public phone::View, public ZRRunAudioSamplePlayer {
 public:
     static constexpr const char* kTitle = "选择声音来源";
     static constexpr const char* kHintText = "点击播放按钮可以试听哦~";
@@ -26,7 +26,6 @@ public:
 
     const std::vector<ZRRunAudioConfig>& configArray() const { return configArray_; }
     const std::vector<std::shared_ptr<ZRRunAudioItemView>>& itemViews() const { return itemViews_; }
-    ZRRunAudioSamplePlayer& samplePlayer() { return player_; }
 
     // Builds one item per pack into `container` (180 points apart), the stored one selected,
     // each tap going to `onTap`.
@@ -40,5 +39,4 @@ private:
     void initUI();
     std::vector<ZRRunAudioConfig> configArray_;
     std::vector<std::shared_ptr<ZRRunAudioItemView>> itemViews_;
-    ZRRunAudioSamplePlayer player_;
 };

@@ -3,7 +3,6 @@
 #include "app/Foundation/ZRHUD.h"
 #include "phone/foundation/Error.h"
 #include "phone/media/AudioSession.h"
-#include "phone/media/MuteSwitch.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ ZRRunAudioSamplePlayer::~ZRRunAudioSamplePlayer() {
 }
 
 void ZRRunAudioSamplePlayer::playSampleOf(const ZRRunAudioConfig& config) {
-    phone::MuteSwitch::shared().detect(guard_.wrap([this, config](bool muted) {
+    muteSwitch_.detect(guard_.wrap([this, config](bool muted) {
         if (muted) {
             ZRHUD::showWithStatus(kMutedText);
             return;

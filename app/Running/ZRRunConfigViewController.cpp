@@ -135,7 +135,7 @@ void ZRRunConfigViewController::itemClick(ZRRunAudioItemView& item) {
 
 void ZRRunConfigViewController::routerEventWithName(const std::string& name, const phone::UserInfo& userInfo) {
     if (name == ZRRunAudioItemView::kAudioButtonClickEvent) {
-        if (const auto* config = phone::userInfoValue<ZRRunAudioConfig>(userInfo, "config")) player_.playSampleOf(*config);
+        if (const auto* config = phone::userInfoValue<ZRRunAudioConfig>(userInfo, "config")) playSampleOf(*config);
         return;
     }
     ZRNavigationViewController::routerEventWithName(name, userInfo);

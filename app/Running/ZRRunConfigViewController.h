@@ -19,7 +19,8 @@ class ZRRunConfigSelectCell;
 
 class ZRRunConfigViewController : public ZRNavigationViewController,
                                   public phone::TableViewDataSource,
-                                  public phone::TableViewDelegate {
+                                  public phone::TableViewDelegate,
+                                  public ZRRunAudioSamplePlayer {
 public:
     enum Type : uint64_t { kVoiceFrequency = 0, kMapType = 1, kVoiceSource = 2 };
 
@@ -39,7 +40,6 @@ public:
     phone::TableView* configTableView() const { return configTableView_.get(); }
     std::optional<int64_t> currentSelectNum() const { return currentSelectNum_; }
     const std::vector<std::shared_ptr<ZRRunAudioItemView>>& itemList() const { return itemList_; }
-    ZRRunAudioSamplePlayer& samplePlayer() { return player_; }
 
     int numberOfRowsInSection(phone::TableView&, int section) override;
     phone::TableViewCellPtr cellForRowAtIndexPath(phone::TableView&, const phone::IndexPath& indexPath) override;
@@ -59,6 +59,5 @@ private:
     std::shared_ptr<phone::TableView> configTableView_;
     std::optional<int64_t> currentSelectNum_;
     std::vector<std::shared_ptr<ZRRunAudioItemView>> itemList_;
-    ZRRunAudioSamplePlayer player_;
     bool listHeightSet_ = false;
 };

@@ -83,12 +83,12 @@ void ZRRunningResultScreenshotView::shareButtonClick(int tag) {
             {compressScreenshot_}, std::string(), ZRRunningResultShareView::platformOfTag(tag), success, failure);
     } else if (tag == 4) {
         phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(screenshotImage_, [self](const phone::Error* error) {
-            if (auto s = self()) s->imageDidFinishSaving(error);
+            if (auto s = self()) s->imageDidFinishSavingWithErrorContextInfo(s->screenshotImage_, error);
             else ZRHUD::showWithStatus(error ? error->message : kSavedText);
         });
     }
 }
 
-void ZRRunningResultScreenshotView::imageDidFinishSaving(const phone::Error* error) {
+void ZRRunningResultScreenshotView::imageDidFinishSavingWithErrorContextInfo(const phone::ImagePtr&, const phone::Error* error) {
     ZRHUD::showWithStatus(error ? error->message : kSavedText);
 }

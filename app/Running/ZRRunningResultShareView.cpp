@@ -218,13 +218,13 @@ void ZRRunningResultShareView::shareButtonClick(phone::Button& button) {
         ZRThirdOperateService::shareNeedImageDescriptionPlatformType({shareImage_}, std::string(), platformOfTag(tag),
                                                                      success, failure);
     } else if (tag == kSaveTag) {
-        phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(picture, [weak](const phone::Error* error) {
-            if (auto self = std::static_pointer_cast<ZRRunningResultShareView>(weak.lock())) self->imageDidFinishSaving(error);
+        phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(picture, [weak, picture](const phone::Error* error) {
+            if (auto self = std::static_pointer_cast<ZRRunningResultShareView>(weak.lock())) self->image(picture, error);
             else ZRHUD::showWithStatus(error ? error->message : kSavedText);
         });
     }
 }
 
-void ZRRunningResultShareView::imageDidFinishSaving(const phone::Error* error) {
+void ZRRunningResultShareView::image(const phone::ImagePtr&, const phone::Error* error) {
     ZRHUD::showWithStatus(error ? error->message : kSavedText);
 }

@@ -48,7 +48,8 @@ private:
     void setUpOperationView();
     // Makes shareImage_ (once) and shares again; false when it is already made.
     bool compress(phone::Button& button, const phone::ImagePtr& picture);
-    void imageDidFinishSaving(const phone::Error* error);
+    // The photo album's answer to saving `saved`.
+    void image(const phone::ImagePtr& saved, const phone::Error* error);
     phone::Rect footerFrame() const;
 
     phone::ImagePtr runningResultImage_;

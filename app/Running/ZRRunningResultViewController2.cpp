@@ -76,7 +76,7 @@ void ZRRunningResultViewController2::setUpBackAndDeleteBtns() {
     backButton->setImage(phone::imageNamed("run_result_back"));
     backButton->setExpandMargin(20);
     backButton->setAccessibilityLabel("返回");
-    backButton->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { back(); });
+    backButton->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { backBtnClick(); });
     view()->addSubview(backButton);
 
     dateLabel_ = std::make_shared<phone::Label>(phone::Rect(0, 22, W, 17));
@@ -127,11 +127,11 @@ void ZRRunningResultViewController2::setUpOperationView() {
     auto bar = std::make_shared<phone::View>(phone::Rect(0, s.height - kBottomBarHeight, W, kBottomBarHeight));
     bar->setBackgroundColor(phone::Color::white());
     const double left = (W - 165) / 2, top = (kBottomBarHeight - 55) / 2;
-    auto photo = std::make_shared<phone::Button>(phone::Rect(left, top, 55, 55));
-    photo->setImage(phone::imageNamed("card_ic_camera"));
-    photo->setAccessibilityLabel("拍照");
-    photo->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { phoneBtnClick(); });
-    bar->addSubview(photo);
+    phoneBtn_ = std::make_shared<phone::Button>(phone::Rect(left, top, 55, 55));
+    phoneBtn_->setImage(phone::imageNamed("card_ic_camera"));
+    phoneBtn_->setAccessibilityLabel("拍照");
+    phoneBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { phoneBtnClick(); });
+    bar->addSubview(phoneBtn_);
     auto share = std::make_shared<phone::Button>(phone::Rect(W - left - 55, top, 55, 55));
     share->setImage(phone::imageNamed("run_btn_share"));
     share->setImage(phone::imageNamed("run_result_share2_select"), phone::ControlStateHighlighted);
@@ -182,6 +182,8 @@ void ZRRunningResultViewController2::scrollViewBannerBack() {
     if (!scrollView_ || !isNotNeedScroll_) return;
     scrollView_->setContentOffset(phone::Point(0, 0), true);
 }
+
+void ZRRunningResultViewController2::backBtnClick() { back(); }
 
 void ZRRunningResultViewController2::back() {
     guard_.stopObserving();

@@ -12,6 +12,7 @@
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Records/ZRShareRunningData.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/ui/Button.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/ScrollView.h"
 #include "phone/ui/ViewController.h"
@@ -53,6 +54,8 @@ public:
     void runningResultAchievementNotification(const std::shared_ptr<ZREnergyAchievement>& achievement);
     bool prefersStatusBarHidden() const override { return true; }
 
+    // The back button: back().
+    void backBtnClick();
     void back();
     void deleteBtnClick();
     void phoneBtnClick();
@@ -74,6 +77,7 @@ public:
     const std::shared_ptr<ZRRunningResultWithHeadView>& runningResultWithHeadView() const { return headView_; }
     ZRIndicatorView* indicatorView() const { return indicatorView_.get(); }
     phone::Label* dateLabel() const { return dateLabel_.get(); }
+    phone::Button* phoneBtn() const { return phoneBtn_.get(); }
     int64_t page() const { return page_; }
     // The sheet the latest share tap opened.
     const std::shared_ptr<ZRRunningResultShareView>& shareView() const { return shareView_; }
@@ -99,6 +103,7 @@ private:
     std::shared_ptr<ZRIndicatorView> indicatorView_;
     std::shared_ptr<phone::Label> dateLabel_;
     std::shared_ptr<ZRRunningResultShareView> shareView_;
+    std::shared_ptr<phone::Button> phoneBtn_;  // the photo button
     int64_t page_ = 0;
     bool isNotNeedScroll_ = false;
     ZRObserverGuard guard_;

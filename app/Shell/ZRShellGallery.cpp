@@ -283,7 +283,7 @@ void webPageStates(ZRGallery& g) {
     g.add("web-page", "loaded", [](phone::Window& w) { webPage(w, true); }, 1);
     g.add("web-page", "loading", [](phone::Window& w) {
         auto screen = webPage(w, false);
-        screen->webViewDidUpdateProgress(*screen->webView(), 0.4);
+        screen->webViewProgress(*screen->progressProxy(), 0.4);
     }, 0.5);
     g.add("web-page", "load-failed", [](phone::Window& w) {
         auto screen = webPage(w, false);

@@ -100,12 +100,19 @@ void ZRCompleteInfoViewController1::viewDidLoad() {
     if (user && !user->userFace.empty()) loadCurrentFace(user->userFace);
 
     auto& nc = phone::NotificationCenter::defaultCenter();
-    nc.addObserver(phone::Keyboard::kWillShowNotification, [this](const phone::Notification&) {
-        if (fullViewTap_) return;
-        fullViewTap_ = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { fullViewClick(); });
-        phone::addGestureRecognizer(*view(), fullViewTap_);
-    }, nullptr, this);
+    nc.addObserver(phone::Keyboard::kWillShowNotification,
+                   [this](const phone::Notification& n) { keyboardWillShowNotification(n); }, nullptr, this);
+    nc.addObserver(phone::Keyboard::kWillHideNotification,
+                   [this](const phone::Notification& n) { keyboardWillHideNotification(n); }, nullptr, this);
 }
+
+void ZRCompleteInfoViewController1::keyboardWillShowNotification(const phone::Notification&) {
+    if (fullViewTap_) return;
+    fullViewTap_ = std::make_shared<phone::TapGestureRecognizer>([this](phone::GestureRecognizer&) { fullViewClick(); });
+    phone::addGestureRecognizer(*view(), fullViewTap_);
+}
+
+void ZRCompleteInfoViewController1::keyboardWillHideNotification(const phone::Notification&) {}
 
 void ZRCompleteInfoViewController1::viewWillAppear(bool animated) {
     phone::ViewController::viewWillAppear(animated);

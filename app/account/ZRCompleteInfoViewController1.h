@@ -8,6 +8,7 @@
 
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/stats/ZRRuleView.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/media/ImagePickerController.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/GestureRecognizer.h"
@@ -52,6 +53,10 @@ public:
     void uploadHeadAndCheckNickname();
     void checkNickname();
     void backBtnClick();
+    // The keyboard coming up puts a tap on the screen that ends editing (fullViewClick, which
+    // then removes it); its going changes nothing.
+    void keyboardWillShowNotification(const phone::Notification& note);
+    void keyboardWillHideNotification(const phone::Notification& note);
     void fullViewClick();
 
     // The avatar as JPEG: quality 0.6, then 0.5 … 0.1 until it is at most 512 KiB (the last

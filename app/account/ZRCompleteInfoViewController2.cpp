@@ -45,13 +45,11 @@ void ZRCompleteInfoViewController2::viewDidLoad() {
     root.setBackgroundColor(phone::Color::white());
     const double w = phone::Screen::main().bounds().width(), k = w / 375;
     // The distances between the parts, tighter on small screens.
-    double sexToTop = 40, line1ToTop = 24, heightToTop = 16, weightToTop = 16, line2ToTop = 14, heightLabelToTop = 8,
-           weightLabelToTop = 8;
     if (DeviceHelper::iPhone5()) {
-        sexToTop = 20, line1ToTop = 12, heightToTop = 10, weightToTop = 10;
+        sexToTopCon_ = 20, line1ToTopCon_ = 12, heightToTopCon_ = 10, weightToTopCon_ = 10;
         if (DeviceHelper::iPhone4()) {
-            sexToTop = 10, line1ToTop = 6, heightToTop = 5, weightToTop = 5, line2ToTop = -5, heightLabelToTop = 0,
-            weightLabelToTop = 0;
+            sexToTopCon_ = 10, line1ToTopCon_ = 6, heightToTopCon_ = 5, weightToTopCon_ = 5, line2ToTopCon_ = -5,
+            heightLabelToTopCon_ = 0, weightLabelToTopCon_ = 0;
         }
     }
 
@@ -59,7 +57,7 @@ void ZRCompleteInfoViewController2::viewDidLoad() {
     ZRAccountParts::addTitle(root, w, "完善资料");
 
     const double side = 96 * k;
-    sexBtn_ = std::make_shared<phone::Button>(phone::Rect((w - side) / 2, 64 + sexToTop, side, side));
+    sexBtn_ = std::make_shared<phone::Button>(phone::Rect((w - side) / 2, 64 + sexToTopCon_, side, side));
     sexBtn_->setAccessibilityLabel("性别");
     sexBtn_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { sexBtnClick(); });
     root.addSubview(sexBtn_);
@@ -67,26 +65,26 @@ void ZRCompleteInfoViewController2::viewDidLoad() {
     sexHint->setText("点击切换性别");
     root.addSubview(sexHint);
 
-    auto line1 = completeInfo2Line(sexHint->frame().maxY() + line1ToTop, w);
+    auto line1 = completeInfo2Line(sexHint->frame().maxY() + line1ToTopCon_, w);
     root.addSubview(line1);
-    auto heightTitle = completeInfo2Label(phone::Rect(0, line1->frame().maxY() + heightToTop, w, 18), 14, "999999");
+    auto heightTitle = completeInfo2Label(phone::Rect(0, line1->frame().maxY() + heightToTopCon_, w, 18), 14, "999999");
     heightTitle->setText("身高(cm)");
     root.addSubview(heightTitle);
-    heightLabel_ = completeInfo2Label(phone::Rect(0, heightTitle->frame().maxY() + heightLabelToTop, w, 30), 26, "333333");
+    heightLabel_ = completeInfo2Label(phone::Rect(0, heightTitle->frame().maxY() + heightLabelToTopCon_, w, 30), 26, "333333");
     heightLabel_->setFont(phone::Font::boldSystemFont(26));
     root.addSubview(heightLabel_);
     heightView_ = std::make_shared<phone::View>(phone::Rect(0, heightLabel_->frame().maxY() + 4, w, 55));
     root.addSubview(heightView_);
 
-    auto weightTitle = completeInfo2Label(phone::Rect(0, heightView_->frame().maxY() + weightToTop, w, 18), 14, "999999");
+    auto weightTitle = completeInfo2Label(phone::Rect(0, heightView_->frame().maxY() + weightToTopCon_, w, 18), 14, "999999");
     weightTitle->setText("体重(kg)");
     root.addSubview(weightTitle);
-    weightLabel_ = completeInfo2Label(phone::Rect(0, weightTitle->frame().maxY() + weightLabelToTop, w, 30), 26, "333333");
+    weightLabel_ = completeInfo2Label(phone::Rect(0, weightTitle->frame().maxY() + weightLabelToTopCon_, w, 30), 26, "333333");
     weightLabel_->setFont(phone::Font::boldSystemFont(26));
     root.addSubview(weightLabel_);
     weightView_ = std::make_shared<phone::View>(phone::Rect(0, weightLabel_->frame().maxY() + 4, w, 55));
     root.addSubview(weightView_);
-    auto line2 = completeInfo2Line(weightView_->frame().maxY() + line2ToTop, w);
+    auto line2 = completeInfo2Line(weightView_->frame().maxY() + line2ToTopCon_, w);
     root.addSubview(line2);
 
     completeBtn_ = ZRAccountParts::wideButton(phone::Rect(35 * k, line2->frame().maxY() + 24 * k, w - 70 * k, 46 * k), "完成",

@@ -43,7 +43,18 @@ public:
     phone::Button* completeBtn() const { return completeBtn_.get(); }
     ZRExpandButton* backBtn() const { return backBtn_.get(); }
 
+    // The distances between the parts (the interface file's, tighter on small screens).
+    double sexToTopCon() const { return sexToTopCon_; }
+    double line1ToTopCon() const { return line1ToTopCon_; }
+    double heightToTopCon() const { return heightToTopCon_; }
+    double weightToTopCon() const { return weightToTopCon_; }
+    double line2ToTopCon() const { return line2ToTopCon_; }
+    double heightLabelToTopCon() const { return heightLabelToTopCon_; }
+    double weightLabelToTopCon() const { return weightLabelToTopCon_; }
+
 private:
+    double sexToTopCon_ = 40, line1ToTopCon_ = 24, heightToTopCon_ = 16, weightToTopCon_ = 16, line2ToTopCon_ = 14,
+           heightLabelToTopCon_ = 8, weightLabelToTopCon_ = 8;
     std::shared_ptr<ZRRuleView> makeRuler(phone::View& container, double height, int64_t from, int64_t to,
                                           double step, double start, double leftFadeHeight);
     void showValues();

@@ -46,10 +46,14 @@ const std::vector<std::string>& ZRContactViewController::desArr() {
 
 void ZRContactViewController::viewDidLoad() {
     phone::ViewController::viewDidLoad();
+    backBtn_ = ZRAccountParts::addTitleBar(*view(), phone::Screen::main().bounds().width(), "联系我们", 20,
+                                           [this] { backBtnClick(); });
+    setUpTableview();
+}
+
+void ZRContactViewController::setUpTableview() {
     phone::View& root = *view();
     const double w = phone::Screen::main().bounds().width(), h = phone::Screen::main().bounds().height();
-    backBtn_ = ZRAccountParts::addTitleBar(root, w, "联系我们", 20, [this] { backBtnClick(); });
-
     tableview_ = std::make_shared<phone::TableView>(phone::Rect(0, 64, w, h - 64), phone::TableViewStyle::Grouped);
     tableview_->setBackgroundColor(phone::Color::clear());
     tableview_->setDataSource(this);

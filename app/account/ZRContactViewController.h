@@ -42,6 +42,8 @@ public:
     ZRExpandButton* backBtn() const { return backBtn_.get(); }
 
 private:
+    // The table: this screen its delegate and data source, no separators, the contact cell.
+    void setUpTableview();
     std::shared_ptr<phone::TableView> tableview_;
     std::shared_ptr<ZRExpandButton> backBtn_;
     std::vector<std::string> titleArr_, desArr_;

@@ -35,7 +35,9 @@ void ZRFeedbackViewController::viewDidLoad() {
     // The form as wide as the screen; its rows follow the design's proportions (60/375 header,
     // a 253/375 text area, then the contact and the button).
     const double header = w * 60 / 375, areaHeight = w * 253 / 375;
-    contentView_ = std::make_shared<phone::View>(phone::Rect(0, 0, w, std::max(s.height(), header + 10 + areaHeight + 252)));
+    contentViewCon_ = w;
+    contentView_ = std::make_shared<phone::View>(
+        phone::Rect(0, 0, contentViewCon_, std::max(s.height(), header + 10 + areaHeight + 252)));
     scrollView_->addSubview(contentView_);
     scrollView_->setContentSize(contentView_->frame().size);
 

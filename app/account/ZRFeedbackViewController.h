@@ -40,6 +40,7 @@ public:
     const std::shared_ptr<phone::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ZRExpandButton>& commitButton() const { return commitBtn_; }
     const std::shared_ptr<ZRExpandButton>& backButton() const { return backBtn_; }
+    double contentViewCon() const { return contentViewCon_; }
 
 protected:
     void viewDidLoad() override;
@@ -51,6 +52,7 @@ private:
 
     std::shared_ptr<phone::ScrollView> scrollView_;
     std::shared_ptr<phone::View> contentView_;
+    double contentViewCon_ = 0;  // the content's width: the screen's
     std::shared_ptr<phone::TextView> textView_;
     std::shared_ptr<phone::Label> tipLabel_, wordCountLabel_;
     std::shared_ptr<phone::TextField> textField_;

@@ -90,7 +90,7 @@ phone::ImagePtr ZRPhoneFormView::imageWithColor(const phone::Color& color, phone
     return ImageHelper::imageWithColor(color, size);
 }
 
-void ZRPhoneFormView::layoutSubviews() {
+void ZRPhoneFormView::layoutForm(double buttonToFields) {
     phone::View::layoutSubviews();
     const double w = bounds().width(), k = screenWidth() / 375;
     const double x = 35 * k, width = w - 2 * x, box = 46 * k, gap = 15 * k, inset = 20 * k;
@@ -114,7 +114,7 @@ void ZRPhoneFormView::layoutSubviews() {
         y += box + gap;
     }
     placeBox(*pwdView_, *pwdField_, y, width, eyeBtn_.get());
-    mainButton_->setFrame(phone::Rect(x, pwdView_->frame().maxY() + btnToViewCon_, width, box));
+    mainButton_->setFrame(phone::Rect(x, pwdView_->frame().maxY() + buttonToFields, width, box));
     mainButton_->layer()->setCornerRadius(23 * k);
     mainButton_->setTitleColor(phone::Color::white());
     mainButton_->setBackgroundImage(imageWithColor(phone::Color(0, 0, 0, 0.15), mainButton_->bounds().size),

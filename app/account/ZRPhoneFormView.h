@@ -19,8 +19,6 @@ public:
     static constexpr size_t kPhoneLength = 11;
     static constexpr size_t kCodeLength = 4;
 
-    // The box, field and button layout of every form; the forms set their own constants first.
-    void layoutSubviews() override;
 
     static phone::ImagePtr imageWithColor(const phone::Color& color, phone::Size size);
 
@@ -48,7 +46,6 @@ public:
     phone::View* verCodeView() const { return verCodeView_.get(); }
 
     double topCon() const { return topCon_; }
-    double btnToViewCon() const { return btnToViewCon_; }
     double verCodeBtnHCon() const { return verCodeBtnHCon_; }
     double verCodeBtnWCon() const { return verCodeBtnWCon_; }
 
@@ -59,12 +56,15 @@ protected:
     ZRPhoneFormView(bool withCode, const std::string& mainTitle, const std::string& pwdPlaceholder);
     // The screen's width in points.
     static double screenWidth();
+    // The box, field and button layout of every form, the main button `buttonToFields` below
+    // the password box; the forms set their own constants first (from layoutSubviews).
+    void layoutForm(double buttonToFields);
 
     std::shared_ptr<phone::View> phoneView_, pwdView_, verCodeView_;
     std::shared_ptr<phone::TextField> phoneField_, pwdField_, smsField_;
     std::shared_ptr<ZRExpandButton> closeBtn_, eyeBtn_;
     std::shared_ptr<phone::Button> verCodeBtn_, mainButton_;
     std::shared_ptr<phone::Label> label_, verCodeLabel_;
-    double topCon_ = 0, btnToViewCon_ = 0, verCodeBtnHCon_ = 0, verCodeBtnWCon_ = 0;
+    double topCon_ = 0, verCodeBtnHCon_ = 0, verCodeBtnWCon_ = 0;
     bool withCode_;
 };

@@ -29,7 +29,7 @@ void ZRPhoneNumberLoginView::layoutSubviews() {
     const double w = screenWidth();
     topCon_ = 60 * w / 375;
     btnToViewCon_ = 64 * w / 375;
-    ZRPhoneFormView::layoutSubviews();
+    layoutForm(btnToViewCon_);
     const phone::Rect b = mainButton_->frame();
     registerBtn_->setFrame(phone::Rect(b.minX() + 10, b.maxY() + 14, 90, 22));
     forgetBtn_->setFrame(phone::Rect(b.maxX() - 100, b.maxY() + 14, 90, 22));

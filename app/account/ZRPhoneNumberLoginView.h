@@ -24,6 +24,9 @@ public:
     phone::Button* registerBtn() const { return registerBtn_.get(); }
     phone::Button* forgetBtn() const { return forgetBtn_.get(); }
 
+    double btnToViewCon() const { return btnToViewCon_; }
+
 private:
+    double btnToViewCon_ = 0;  // the main button's distance below the fields
     std::shared_ptr<phone::Button> registerBtn_, forgetBtn_;
 };

@@ -9,9 +9,9 @@ void ZRRegisterView::layoutSubviews() {
     const double w = screenWidth();
     verCodeBtnWCon_ = 122 * w / 375;
     topCon_ = 60 * w / 375;
-    btnToViewCon_ = 64 * w / 375;
+    btnToView_ = 64 * w / 375;
     verCodeBtnHCon_ = 46 * w / 375;
-    ZRPhoneFormView::layoutSubviews();
+    layoutForm(btnToView_);
     for (phone::View* v : {static_cast<phone::View*>(verCodeBtn_.get()), static_cast<phone::View*>(verCodeLabel_.get())}) {
         v->layer()->setCornerRadius(23 * w / 375);
         v->setClipsToBounds(true);

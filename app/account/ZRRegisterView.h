@@ -22,4 +22,9 @@ public:
     phone::TextField* smsTF() const { return smsField(); }
     phone::TextField* pwdTF() const { return pwdField(); }
     phone::Button* registerBtn() const { return mainButton(); }
+
+    double btnToView() const { return btnToView_; }
+
+private:
+    double btnToView_ = 0;  // the main button's distance below the fields
 };

@@ -11,7 +11,7 @@ void ZRResetPwdView::layoutSubviews() {
     verCodeBtnWCon_ = 122 * w / 375;
     verCodeBtnHCon_ = 47 * w / 375;
     btnToViewCon_ = 64 * w / 375;
-    ZRPhoneFormView::layoutSubviews();
+    layoutForm(btnToViewCon_);
     verCodeLabel_->layer()->setCornerRadius(23 * w / 375);
 }
 

@@ -22,4 +22,9 @@ public:
     phone::TextField* smsTF() const { return smsField(); }
     phone::TextField* pwdTF() const { return pwdField(); }
     phone::Button* resetBtn() const { return mainButton(); }
+
+    double btnToViewCon() const { return btnToViewCon_; }
+
+private:
+    double btnToViewCon_ = 0;  // the main button's distance below the fields
 };

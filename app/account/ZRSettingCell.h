@@ -28,6 +28,7 @@ public:
 
     phone::ImageView* iconImageView() const { return iconImageView_.get(); }
     phone::Label* titleLab() const { return titleLab_.get(); }
+    phone::View* arrow() const { return arrow_.get(); }
     phone::View* lineView() const { return lineView_.get(); }
     phone::Label* exchangeModelLab() const { return exchangeModelLab_.get(); }
     phone::Label* versionLab() const { return versionLab_.get(); }
@@ -38,6 +39,6 @@ public:
 private:
     std::shared_ptr<phone::ImageView> iconImageView_;
     std::shared_ptr<phone::Label> titleLab_, exchangeModelLab_, versionLab_, loginoutView_, contentLab_;
-    std::shared_ptr<phone::View> lineView_;
+    std::shared_ptr<phone::View> arrow_, lineView_;
     std::shared_ptr<ZRCalendarSegment> segment_;
 };

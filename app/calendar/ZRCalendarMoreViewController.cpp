@@ -60,7 +60,7 @@ void ZRCalendarMoreViewController::viewDidLoad() {
     root.addSubview(std::make_shared<phone::VisualEffectView>(root.bounds()));
     auto dimmer = std::make_shared<phone::Control>(root.bounds());
     dimmer->setBackgroundColor(phone::Color::black().withAlpha(0.2));
-    dimmer->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { close(); });
+    dimmer->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { dismiss(); });
     root.addSubview(dimmer);
     static const struct {
         const char* image;
@@ -132,10 +132,10 @@ void ZRCalendarMoreViewController::likeButtonClick() {
 void ZRCalendarMoreViewController::weixinButtonClick() {
     phone::Pasteboard::general().setString(ZRAppConfig::settings().wechatAccountName);
     if (jumpWechatBlock) jumpWechatBlock();
-    close();
+    dismiss();
 }
 
-void ZRCalendarMoreViewController::close() {
+void ZRCalendarMoreViewController::dismiss() {
     // The menu is presented as the root of its own navigation controller.
     phone::ViewController* presented = navigationController() ? static_cast<phone::ViewController*>(navigationController()) : this;
     if (presented->presentingViewController()) presented->dismissViewControllerAnimated(true);

@@ -26,7 +26,7 @@ public:
     void likeButtonClick();
     void weixinButtonClick();
     // Dismisses the menu with its navigation controller.
-    void close();
+    void dismiss() override;
 
     std::function<void()> jumpWechatBlock;
     const std::vector<std::shared_ptr<ZRCalendarMoreButton>>& buttons() const { return buttons_; }

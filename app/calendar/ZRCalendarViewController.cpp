@@ -145,17 +145,16 @@ void ZRCalendarViewController::registerObservers() {
     auto on = [this](const char* name, phone::NotificationCenter::Block handler) {
         guard_.observe(name, std::move(handler));
     };
-    on(kZRLoginSucceedNotification, [this](const phone::Notification& n) {
-        phone::RunLoop::main().postAfter(0.3, guard_.wrap([this, n] { loginSucceed(n); }));
-    });
+    on(kZRLoginSucceedNotification, [this](const phone::Notification& n) { loginSucceedNotification(n); });
     on(kZRLogoutNotification, [this](const phone::Notification&) { logoutNotification(); });
     on(kZRTokenInvalidateNotification.name(), [this](const phone::Notification& n) { tokenInvalidateNotification(n); });
     on(ZRCardService::kSynchronizeSucceedNotification,
        [this](const phone::Notification&) { cardsSynchronizeSucceedNotification(); });
     on(kZRAddCanlendarCardNotification.name(), [this](const phone::Notification& n) { addCardsNotification(n); });
     on(kZRDeleteCanlendarCardNotification, [this](const phone::Notification& n) { deleteCardNotification(n); });
-    for (const char* name : {ZRRunService::kDidChangeNotification.name(), ZRWalkService::kWalkCardDidAddNotification,
-                             ZRCardService::kAddTargetNotification, ZRCardService::kTargetDidChangeNotification.name(),
+    on(ZRWalkService::kWalkCardDidAddNotification,
+       [this](const phone::Notification&) { walkCardDidAddNotification(); });
+    for (const char* name : {ZRRunService::kDidChangeNotification.name(), ZRCardService::kAddTargetNotification, ZRCardService::kTargetDidChangeNotification.name(),
                              ZRCardService::kTargetDeleteNotification, ZRCardService::kTargetRecordDidChangeNotification,
                              ZRCardService::kAddScheduleNotification, ZRCardService::kScheduleDeleteNotification})
         on(name, [this](const phone::Notification&) { reloadData(); });
@@ -167,31 +166,52 @@ void ZRCalendarViewController::registerObservers() {
     on(kZRGoToStatisticalPageNotification,
        [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::Statistics{3}); });
     on(ZRSNSService::kNewMessageNotification, [this](const phone::Notification&) { receiveSNSNewMessage(); });
-    on(kZRGotoTargetManageViewController, [this](const phone::Notification&) {
-        calendarView_->recordView().finishEditing();
-        ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarTargetClick);
-        ZRHomeRouter::shared().open(ZRRoute::TargetManage{});
-    });
-    on(kNCRunSettingRunTypeNotification, [this](const phone::Notification&) {
-        calendarView_->recordView().reloadPunchCardUI();
-        reloadData();
-    });
-    on(kZRGoToTargetWeightViewNotification, [](const phone::Notification& n) {
-        const bool set = n.userInfo.is_object() && n.userInfo.value("isSetTarget", false);
-        ZRHomeRouter::shared().open(ZRRoute::WeightTarget{set});
-    });
+    on(kZRGotoTargetManageViewController,
+       [this](const phone::Notification&) { jumpToTargetCardManageViewController(); });
+    on(kNCRunSettingRunTypeNotification, [this](const phone::Notification&) { reloadPunchViewUI(); });
+    on(kZRGoToTargetWeightViewNotification,
+       [this](const phone::Notification& n) { goToTargetWeightViewController(n); });
     on(kZRGoToNormalCardListViewController,
-       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::NormalCardList{}); });
-    on("ZRWalkCardSetTargetNotification",
-       [](const phone::Notification&) { ZRHomeRouter::shared().open(ZRRoute::StepCountSetting{}); });
-    on(kZRJumpRunSetViewController, [](const phone::Notification&) {
-        ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardRunSetBtnClick);
-        ZRHomeRouter::shared().open(ZRRoute::RunSettings{});
-    });
+       [this](const phone::Notification&) { jumpToNormalCardListViewController(); });
+    on("ZRWalkCardSetTargetNotification", [this](const phone::Notification&) { setWalkCardTarget(); });
+    on(kZRJumpRunSetViewController, [this](const phone::Notification&) { jumpToRunSetViewController(); });
     on(kZRCalendarModeChangeNotification.name(), [this](const phone::Notification& n) { calendarModeChange(n); });
     on(kZRUpdateHeadImageSucceedNotification, [this](const phone::Notification&) { reloadGameMapInfo(); });
     on(kZRCalendarChangeStyleNotification.name(), [this](const phone::Notification& n) { calendarStyleChange(n); });
     on(kZRSNSInvitationNotification, [this](const phone::Notification&) { jumpToSearchViewController(); });
+}
+
+void ZRCalendarViewController::loginSucceedNotification(const phone::Notification& note) {
+    phone::RunLoop::main().postAfter(0.3, guard_.wrap([this, note] { loginSucceed(note); }));
+}
+
+void ZRCalendarViewController::walkCardDidAddNotification() { reloadData(); }
+
+void ZRCalendarViewController::setWalkCardTarget() { ZRHomeRouter::shared().open(ZRRoute::StepCountSetting{}); }
+
+void ZRCalendarViewController::goToTargetWeightViewController(const phone::Notification& note) {
+    const bool set = note.userInfo.is_object() && note.userInfo.value("isSetTarget", false);
+    ZRHomeRouter::shared().open(ZRRoute::WeightTarget{set});
+}
+
+void ZRCalendarViewController::jumpToNormalCardListViewController() {
+    ZRHomeRouter::shared().open(ZRRoute::NormalCardList{});
+}
+
+void ZRCalendarViewController::jumpToTargetCardManageViewController() {
+    calendarView_->recordView().finishEditing();
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarTargetClick);
+    ZRHomeRouter::shared().open(ZRRoute::TargetManage{});
+}
+
+void ZRCalendarViewController::reloadPunchViewUI() {
+    calendarView_->recordView().reloadPunchCardUI();
+    reloadData();
+}
+
+void ZRCalendarViewController::jumpToRunSetViewController() {
+    ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CardRunSetBtnClick);
+    ZRHomeRouter::shared().open(ZRRoute::RunSettings{});
 }
 
 bool ZRCalendarViewController::userMayUseApp() const {

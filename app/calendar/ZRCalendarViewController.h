@@ -45,6 +45,8 @@ public:
     void reloadData();
     void clearData();
     void checkUnfinishRunning();
+    // Runs loginSucceed with the notification 0.3 s later.
+    void loginSucceedNotification(const phone::Notification& note);
     void loginSucceed(const phone::Notification& note);
     void logoutNotification();
     void tokenInvalidateNotification(const phone::Notification& note);
@@ -95,6 +97,16 @@ public:
     void energyAchievementNotification(const phone::Notification& note);
     void runningResultViewDidDismiss(const phone::Notification& note);
     void receiveSNSNewMessage();
+    void walkCardDidAddNotification();
+    // Pushes the step target screen (through the router).
+    void setWalkCardTarget();
+    // The user info's "isSetTarget": the existing target's screen, else a new target's.
+    void goToTargetWeightViewController(const phone::Notification& note);
+    void jumpToNormalCardListViewController();
+    // Ends the day list's edit mode first.
+    void jumpToTargetCardManageViewController();
+    void reloadPunchViewUI();
+    void jumpToRunSetViewController();
     // The invitation link's account: its profile popup (through the router).
     void jumpToSearchViewController();
 

@@ -17,20 +17,40 @@ ZRAddNormalCardViewController::~ZRAddNormalCardViewController() {
 
 void ZRAddNormalCardViewController::viewDidLoad() {
     phone::ViewController::viewDidLoad();
-    selectFlags_.assign(dataSource.size(), false);
-    const phone::Rect b = view()->bounds();
+    initData();
+    setUpSubviews();
+}
+
+void ZRAddNormalCardViewController::initData() { selectFlags_.assign(dataSource.size(), false); }
+
+void ZRAddNormalCardViewController::setUpSubviews() {
     view()->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    setUpNavigationView();
+    setUpTipsLabel();
+    setUpTableView();
+}
+
+void ZRAddNormalCardViewController::setUpNavigationView() {
+    const phone::Rect b = view()->bounds();
     navigationView_ = std::make_shared<ZRNavigationView>(phone::Rect(0, 0, b.width(), 60), phone::imageNamed("fans_return"),
                                                          "添加卡片", ColorHelper::colorWithHexString("222222"), "",
                                                          std::nullopt);
     navigationView_->setBackgroundColor(phone::Color::white());
     navigationView_->leftBtnClick = [this](phone::Button&) { back(); };
     view()->addSubview(navigationView_);
+}
+
+void ZRAddNormalCardViewController::setUpTipsLabel() {
+    const phone::Rect b = view()->bounds();
     auto tip = std::make_shared<phone::Label>(phone::Rect(15, 60, b.width() - 30, 25));
     tip->setText("点击将卡片添加至常用卡片");
     tip->setFont(phone::Font::systemFont(16));
     tip->setTextColor(ColorHelper::colorWithHexString("b2b2b2"));
     view()->addSubview(tip);
+}
+
+void ZRAddNormalCardViewController::setUpTableView() {
+    const phone::Rect b = view()->bounds();
     tableView_ = std::make_shared<phone::TableView>(phone::Rect(0, 85, b.width(), b.height() - 85));
     tableView_->setSeparatorColor(ColorHelper::colorWithHexString("e9e9e9"));
     tableView_->registerCellFactory(ZRNormalCardTableViewCell::kIdentifier,

@@ -33,6 +33,14 @@ public:
     phone::TableView* tableView() const { return tableView_.get(); }
 
 private:
+    // One unticked flag per candidate.
+    void initData();
+    // The background, the top bar, the tip and the table.
+    void setUpSubviews();
+    void setUpNavigationView();
+    void setUpTipsLabel();
+    void setUpTableView();
+
     std::vector<bool> selectFlags_;
     std::shared_ptr<ZRNavigationView> navigationView_;
     std::shared_ptr<phone::TableView> tableView_;

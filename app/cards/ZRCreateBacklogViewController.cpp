@@ -22,6 +22,12 @@ namespace {
 
 phone::Color backlogRgb(double r, double g, double b, double a = 1) { return phone::Color::fromRGB255(r, g, b, a); }
 
+// Every failed request of the editor says the same, whatever the error.
+void failedScheduleRequest(const phone::Error&) {
+    phone::ProgressHUD::dismiss();
+    ZRHUD::showWithStatus(ZRCreateBacklogViewController::kNetworkMessage);
+}
+
 }  // namespace
 
 ZRCreateBacklogViewController::~ZRCreateBacklogViewController() {
@@ -80,9 +86,9 @@ void ZRCreateBacklogViewController::setUpSaveButton() {
 void ZRCreateBacklogViewController::setUpTextView() {
     const double W = view()->bounds().width();
     const auto schedule = entry();
-    const std::string day = ZRDateDefault::getScheduleCardDate(!isCreate && schedule ? schedule->date : scheduleDate);
+    dateString_ = ZRDateDefault::getScheduleCardDate(!isCreate && schedule ? schedule->date : scheduleDate);
     const std::string name = cardName();
-    const std::string text = "将在" + day + "上添加一张 " + name + " 卡";
+    const std::string text = "将在" + dateString_ + "上添加一张 " + name + " 卡";
     const phone::Font font = phone::Font::systemFont(16);
     auto attributed = StringHelper::stringWithParagraphlineSpeace(text, 3, backlogRgb(178, 178, 178), font);
     const std::string part = name + " 卡";
@@ -127,14 +133,24 @@ void ZRCreateBacklogViewController::setUpTextView() {
 
     auto& nc = phone::NotificationCenter::defaultCenter();
     observers_.push_back(nc.addObserver(phone::Keyboard::kWillShowNotification,
-                                        [this](const phone::Notification&) { placeholderLabel_->setHidden(true); }));
-    observers_.push_back(nc.addObserver(phone::Keyboard::kWillHideNotification, [this](const phone::Notification&) {
-        placeholderLabel_->setHidden(!backlogTextView_->text().empty());
+                                        [this](const phone::Notification& n) { handleKeyboardWillShow(n); }));
+    observers_.push_back(nc.addObserver(phone::Keyboard::kWillHideNotification,
+                                        [this](const phone::Notification& n) { handleKeyboardWillHide(n); }));
+    std::weak_ptr<phone::ViewController> weak = shared_from_this();
+    phone::addGestureRecognizer(*view(), std::make_shared<phone::TapGestureRecognizer>([weak](phone::GestureRecognizer&) {
+        if (auto self = std::static_pointer_cast<ZRCreateBacklogViewController>(weak.lock())) self->handleTapViewShow();
     }));
-    auto tv = backlogTextView_;
-    phone::addGestureRecognizer(*view(), std::make_shared<phone::TapGestureRecognizer>(
-                                             [tv](phone::GestureRecognizer&) { tv->resignFirstResponder(); }));
 }
+
+void ZRCreateBacklogViewController::handleKeyboardWillShow(const phone::Notification&) {
+    placeholderLabel_->setHidden(true);
+}
+
+void ZRCreateBacklogViewController::handleKeyboardWillHide(const phone::Notification&) {
+    placeholderLabel_->setHidden(!backlogTextView_->text().empty());
+}
+
+void ZRCreateBacklogViewController::handleTapViewShow() { backlogTextView_->resignFirstResponder(); }
 
 bool ZRCreateBacklogViewController::shouldChangeTextInRange(phone::TextView& textView, phone::TextRange range,
                                                             const std::string& replacement) {
@@ -185,40 +201,47 @@ void ZRCreateBacklogViewController::saveCardShow() {
     schedule->setDate(scheduleDate);
     schedule->info = backlogTextView_->text();
     schedule->cardId = cardId();
-    auto self = std::static_pointer_cast<ZRCreateBacklogViewController>(shared_from_this());
-    std::weak_ptr<ZRCreateBacklogViewController> weak = self;
-    auto failure = [](const phone::Error&) {
-        phone::ProgressHUD::dismiss();
-        ZRHUD::showWithStatus(kNetworkMessage);
-    };
-    phone::ProgressHUD::show();
     if (isCreate) {
-        ZRCardService::sharedService().addCardSchedule(
-            schedule,
-            [weak] {
-                phone::ProgressHUD::dismiss();
-                auto self = weak.lock();
-                if (!self) return;
-                auto* nav = self->navigationController();
-                if (!nav) return;
-                if (self->isSearch) {
-                    nav->dismissViewControllerAnimated(false, [] {
-                        phone::NotificationCenter::defaultCenter().post(kSaveSuccessNotification);
-                    });
-                    return;
-                }
-                const auto& stack = nav->viewControllers();
-                for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-                    if (auto* screen = dynamic_cast<ZRBaseViewController*>(it->get()); screen && screen->isHomeScreen()) {
-                        nav->popToViewController(it->get(), true);
-                        return;
-                    }
-            },
-            failure);
+        setAddScheduleCard(schedule);
         return;
     }
     if (auto stored = entry()) schedule->scheduleId = stored->scheduleId;
     schedule->resultId = calendarCard ? calendarCard->resultId : "";
+    modifyScheduleCard(schedule);
+}
+
+void ZRCreateBacklogViewController::setAddScheduleCard(const std::shared_ptr<ZRCardSchedule>& schedule) {
+    std::weak_ptr<ZRCreateBacklogViewController> weak =
+        std::static_pointer_cast<ZRCreateBacklogViewController>(shared_from_this());
+    phone::ProgressHUD::show();
+    ZRCardService::sharedService().addCardSchedule(
+        schedule,
+        [weak] {
+            phone::ProgressHUD::dismiss();
+            auto self = weak.lock();
+            if (!self) return;
+            auto* nav = self->navigationController();
+            if (!nav) return;
+            if (self->isSearch) {
+                nav->dismissViewControllerAnimated(false, [] {
+                    phone::NotificationCenter::defaultCenter().post(kSaveSuccessNotification);
+                });
+                return;
+            }
+            const auto& stack = nav->viewControllers();
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+                if (auto* screen = dynamic_cast<ZRBaseViewController*>(it->get()); screen && screen->isHomeScreen()) {
+                    nav->popToViewController(it->get(), true);
+                    return;
+                }
+        },
+        failedScheduleRequest);
+}
+
+void ZRCreateBacklogViewController::modifyScheduleCard(const std::shared_ptr<ZRCardSchedule>& schedule) {
+    std::weak_ptr<ZRCreateBacklogViewController> weak =
+        std::static_pointer_cast<ZRCreateBacklogViewController>(shared_from_this());
+    phone::ProgressHUD::show();
     ZRCardService::sharedService().updateCardSchedule(
         schedule,
         [weak] {
@@ -229,7 +252,7 @@ void ZRCreateBacklogViewController::saveCardShow() {
                 self->delegate->createBacklogViewControllerChangeNoteWithNote(*self, self->backlogTextView_->text());
             self->leave();
         },
-        failure);
+        failedScheduleRequest);
 }
 
 void ZRCreateBacklogViewController::showRightButtonAction(phone::Button&) {

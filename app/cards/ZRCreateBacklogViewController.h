@@ -59,7 +59,19 @@ public:
     // The longest start of `text` of whole characters within `units` UTF-16 units.
     static std::string prefixWithinUnits(const std::string& text, size_t units);
 
+    // Saving: a new entry, or the changed entry of `calendarCard`.
+    void setAddScheduleCard(const std::shared_ptr<ZRCardSchedule>& schedule);
+    void modifyScheduleCard(const std::shared_ptr<ZRCardSchedule>& schedule);
+
+    // The placeholder hides while the keyboard is up and shows again over an empty note; a tap
+    // on the screen ends editing.
+    void handleKeyboardWillShow(const phone::Notification& note);
+    void handleKeyboardWillHide(const phone::Notification& note);
+    void handleTapViewShow();
+
     bool isChange() const { return isChange_; }
+    // The entry's day as "MM.dd" (after the view loaded).
+    const std::string& dateString() const { return dateString_; }
     phone::Label* headerLabel() const { return headerLabel_.get(); }
     phone::Label* placeholderLabel() const { return placeholderLabel_.get(); }
     phone::TextView* backlogTextView() const { return backlogTextView_.get(); }
@@ -75,6 +87,7 @@ private:
     void leave();
 
     bool isChange_ = false;
+    std::string dateString_;
     std::shared_ptr<phone::Label> headerLabel_;
     std::shared_ptr<phone::View> contentView_;
     std::shared_ptr<phone::Label> placeholderLabel_;

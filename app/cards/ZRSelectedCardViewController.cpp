@@ -48,7 +48,14 @@ void ZRSelectedCardViewController::viewDidLoad() {
     setNavigationBackgroundColor(phone::Color::white());
     setLeftButtonImage(phone::imageNamed("fans_return"));
     view()->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    setUpSearchTextField();
+    setCardTableView();
+    loadCardData();
+    cardTableView_->setDataSource(this);
+    cardTableView_->setDelegate(this);
+}
 
+void ZRSelectedCardViewController::setUpSearchTextField() {
     searchView_ = std::make_shared<ZRSearchView>(false);
     phone::Rect f = searchView_->frame();
     f.origin.y = 64;
@@ -57,13 +64,13 @@ void ZRSelectedCardViewController::viewDidLoad() {
     searchView_->placeholderLab()->setText("查找更多卡片");
     view()->addSubview(searchView_);
     searchView_->searchBtn()->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { entrySearchVC(); });
+}
 
+void ZRSelectedCardViewController::setCardTableView() {
     const phone::Rect b = view()->bounds();
-    cardTableView_ = ZRCardChoiceList::makeTable(phone::Rect(0, f.maxY(), b.width(), b.height() - f.maxY()));
+    const double top = searchView_->frame().maxY();
+    cardTableView_ = ZRCardChoiceList::makeTable(phone::Rect(0, top, b.width(), b.height() - top));
     view()->addSubview(cardTableView_);
-    loadCardData();
-    cardTableView_->setDataSource(this);
-    cardTableView_->setDelegate(this);
 }
 
 void ZRSelectedCardViewController::loadCardData() {

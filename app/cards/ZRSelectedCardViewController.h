@@ -42,6 +42,8 @@ public:
     phone::TableView* cardTableView() const { return cardTableView_.get(); }
 
 private:
+    void setUpSearchTextField();
+    void setCardTableView();
     void loadCardData();
     void popToLast(bool (*isKind)(const phone::ViewController*));
 

@@ -46,9 +46,7 @@ void ZRTargetManageViewController::viewDidLoad() {
     setTitleString("我的目标");
     setRightButtonTitle("删除");
     setTextColor(phone::Color::fromRGB255(34, 34, 34, 0.8));
-    posterView_ = std::make_shared<ZRTargetPosterView>(100);
-    posterView_->delegate = this;
-    view()->addSubview(posterView_);
+    addPosterView();
     setUpCardBoxView();
     alltargetList_ = ZRCardService::sharedService().targetCards();
     setIsManageTarget(!alltargetList_.empty());
@@ -56,6 +54,12 @@ void ZRTargetManageViewController::viewDidLoad() {
     observers_.push_back(phone::NotificationCenter::defaultCenter().addObserver(
         ZRTargetSettingViewController::kSaveSuccessNotification,
         [this](const phone::Notification&) { setUpLoadNewTargetCard(); }));
+}
+
+void ZRTargetManageViewController::addPosterView() {
+    posterView_ = std::make_shared<ZRTargetPosterView>(100);
+    posterView_->delegate = this;
+    view()->addSubview(posterView_);
 }
 
 void ZRTargetManageViewController::setUpLoadNewTargetCard() { setIsManageTarget(true); }
@@ -93,11 +97,11 @@ void ZRTargetManageViewController::setIsManageTarget(bool manage) {
     rightButton()->setHidden(!manage);
     contentView_->setHidden(!manage);
     if (manage) {
-        posterView_->setTargetPosterViewType(0);
+        posterView_->setTargetPosterViewType(ZRTargetPosterViewType::isCardShow);
         posterView_->setCenter(phone::Point(b.width() / 2, b.height() - 50));
         setUpTargetCardListReload();
     } else {
-        posterView_->setTargetPosterViewType(1);
+        posterView_->setTargetPosterViewType(ZRTargetPosterViewType::notCardShow);
         posterView_->setCenter(phone::Point(b.width() / 2, b.height() / 2 - 30));
     }
 }

@@ -55,6 +55,7 @@ public:
     bool isEditing() const { return editing_; }
 
 private:
+    void addPosterView();
     void setUpCardBoxView();
     void setUpFillButtonIsDelete(bool hidden);
     void deleteTargetCard(const std::shared_ptr<ZRCardTarget>& target);

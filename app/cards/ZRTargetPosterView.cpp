@@ -35,13 +35,13 @@ ZRTargetPosterView::ZRTargetPosterView(double posterY)
     button_->setTitle(std::string("添加新目标"));
     button_->addAction(phone::ControlEventTouchUpInside, [this](phone::Control&) { showAddCardButtonAction(); });
     addSubview(button_);
-    setTargetPosterViewType(1);
+    setTargetPosterViewType(ZRTargetPosterViewType::notCardShow);
 }
 
-void ZRTargetPosterView::setTargetPosterViewType(int64_t type) {
-    type_ = type;
+void ZRTargetPosterView::setTargetPosterViewType(ZRTargetPosterViewType type) {
+    targetPosterViewType_ = type;
     const double W = bounds().width();
-    const bool empty = type == 1;
+    const bool empty = type == ZRTargetPosterViewType::notCardShow;
     picture_->setHidden(!empty);
     firstLabel_->setHidden(!empty);
     secondLabel_->setHidden(!empty);
@@ -79,7 +79,7 @@ void ZRTargetPosterView::showAddCardButtonNormal() { styleAddCardButton(phone::C
 void ZRTargetPosterView::showAddCardButtonHighlight() { styleAddCardButton(phone::Color::fromRGB255(196, 198, 203)); }
 
 void ZRTargetPosterView::styleAddCardButton(const phone::Color& c) {
-    if (type_ == 1) {
+    if (targetPosterViewType_ == ZRTargetPosterViewType::notCardShow) {
         button_->layer()->setBorderWidth(0);
         button_->setTitleColor(phone::Color::fromRGB255(34, 34, 34, 0.8));
         button_->setBackgroundImage(ImageHelper::imageWithColor(phone::Color::fromRGB255(245, 208, 57)));

@@ -1,6 +1,6 @@
 #pragma once
 // The target list's poster: the empty-list picture and texts with the "添加新目标" button
-// (type 1), or the button alone under the grid (type 0). The list decides whether a target may
+// (notCardShow), or the button alone under the grid (isCardShow). The list decides whether a target may
 // be added; the button tells the delegate even in its greyed look.
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,12 @@ public:
     virtual void clickAddCardButtonActionShow(phone::Button& button) { (void)button; }
 };
 
+// The poster's two forms.
+enum class ZRTargetPosterViewType : int64_t {
+    isCardShow = 0,   // the button alone, under the grid of targets
+    notCardShow = 1,  // the empty list's picture and texts with the button
+};
+
 class ZRTargetPosterView : public phone::View {
 public:
     static constexpr int kButtonTag = 9;
@@ -29,13 +35,13 @@ public:
 
     ZRTargetPosterViewDelegate* delegate = nullptr;  // not owned
 
-    int64_t targetPosterViewType() const { return type_; }
-    void setTargetPosterViewType(int64_t type);
+    ZRTargetPosterViewType targetPosterViewType() const { return targetPosterViewType_; }
+    void setTargetPosterViewType(ZRTargetPosterViewType type);
     bool isInteraction() const { return isInteraction_; }
     void setIsInteraction(bool on);
     void showAddCardButtonAction();
     // The button's two looks: normal (border and title dark) and greyed. The empty list's
-    // poster (type 1) keeps its yellow button in both.
+    // poster (notCardShow) keeps its yellow button in both.
     void showAddCardButtonNormal();
     void showAddCardButtonHighlight();
 
@@ -45,7 +51,7 @@ public:
 private:
     void styleAddCardButton(const phone::Color& lineColor);
 
-    int64_t type_ = 1;
+    ZRTargetPosterViewType targetPosterViewType_ = ZRTargetPosterViewType::notCardShow;
     bool isInteraction_ = true;
     std::shared_ptr<phone::ImageView> picture_;
     std::shared_ptr<phone::Label> firstLabel_, secondLabel_;

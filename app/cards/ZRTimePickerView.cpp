@@ -9,7 +9,9 @@
 #include "phone/ui/Screen.h"
 #include "phone/ui/TapGestureRecognizer.h"
 
-ZRTimePickerView::ZRTimePickerView() : phone::View(phone::Screen::main().bounds()) {
+ZRTimePickerView::ZRTimePickerView() : phone::View(phone::Screen::main().bounds()) { setupUI(); }
+
+void ZRTimePickerView::setupUI() {
     setBackgroundColor(phone::Color::clear());
     const double W = bounds().width(), H = bounds().height();
     dim_ = std::make_shared<phone::View>(bounds());
@@ -44,10 +46,15 @@ ZRTimePickerView::~ZRTimePickerView() = default;
 void ZRTimePickerView::didMoveToSuperview() {
     if (!superview() || shown_) return;
     shown_ = true;
+    // The dimmed area's tap and the slide wait for the view to be shown (and owned).
     std::weak_ptr<phone::View> weak = shared_from_this();
     phone::addGestureRecognizer(*dim_, std::make_shared<phone::TapGestureRecognizer>([weak](phone::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<ZRTimePickerView>(weak.lock())) self->hiddenPickerViewUnSelect();
+        if (auto self = std::static_pointer_cast<ZRTimePickerView>(weak.lock())) self->tapHandelnAction();
     }));
+    translateInView();
+}
+
+void ZRTimePickerView::translateInView() {
     auto sheet = contentView_;
     phone::animateWithDuration(kSlideSeconds, [sheet] {
         phone::Rect f = sheet->frame();
@@ -100,6 +107,8 @@ void ZRTimePickerView::hiddenPickerViewIsSelect() {
 }
 
 void ZRTimePickerView::hiddenPickerViewUnSelect() { translateOutView(); }
+
+void ZRTimePickerView::tapHandelnAction() { translateOutView(); }
 
 void ZRTimePickerView::translateOutView() {
     if (leaving_) return;

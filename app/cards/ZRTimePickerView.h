@@ -40,6 +40,8 @@ public:
 
     void hiddenPickerViewIsSelect();
     void hiddenPickerViewUnSelect();
+    // A tap on the dimmed area: out, answering nothing.
+    void tapHandelnAction();
 
     int numberOfRowsInComponent(phone::PickerView&, int component) override;
     std::optional<std::string> titleForRow(phone::PickerView&, int row, int component) override;
@@ -53,6 +55,9 @@ public:
     void didMoveToSuperview() override;
 
 private:
+    void setupUI();
+    // The sheet slides up into view, or down and the view goes.
+    void translateInView();
     void translateOutView();
 
     std::string timeStr_;

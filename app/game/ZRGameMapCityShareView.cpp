@@ -207,7 +207,7 @@ void ZRGameMapCityShareView::shareButtonClick(phone::Button& button) {
     std::weak_ptr<ZRGameMapCityShareView> weak = std::static_pointer_cast<ZRGameMapCityShareView>(shared_from_this());
     if (tag == 4) {
         phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(shareImage_, [weak](const phone::Error* error) {
-            if (auto self = weak.lock()) self->imageDidFinishSaving(error);
+            if (auto self = weak.lock()) self->image(self->shareImage_, error);
         });
         return;
     }
@@ -232,7 +232,7 @@ void ZRGameMapCityShareView::shareButtonClick(phone::Button& button) {
                                                                  static_cast<int>(kCityShareTargets[tag].platform), done, done);
 }
 
-void ZRGameMapCityShareView::imageDidFinishSaving(const phone::Error* error) {
+void ZRGameMapCityShareView::image(const phone::ImagePtr&, const phone::Error* error) {
     if (error) return ZRHUD::showWithStatus(error->message);
     ZRHUD::showWithStatus(kSavedMessage);
     hide();

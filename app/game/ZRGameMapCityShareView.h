@@ -52,7 +52,8 @@ public:
 private:
     void buildCard();
     void buildSheet();
-    void imageDidFinishSaving(const phone::Error* error);
+    // The photo album's answer to saving `saved`: the error's text, or "saved" and the sheet goes.
+    void image(const phone::ImagePtr& saved, const phone::Error* error);
 
     phone::Json shareInfo_;
     std::shared_ptr<phone::View> card_;

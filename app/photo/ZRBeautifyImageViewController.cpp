@@ -269,11 +269,11 @@ void ZRBeautifyImageViewController::finishBtnClick() {
     std::weak_ptr<phone::ViewController> weak = weak_from_this();
     phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(picture, [weak, picture](const phone::Error* error) {
         auto self = std::static_pointer_cast<ZRBeautifyImageViewController>(weak.lock());
-        if (self) self->imageDidFinishSaving(picture, error);
+        if (self) self->image(picture, error);
     });
 }
 
-void ZRBeautifyImageViewController::imageDidFinishSaving(const phone::ImagePtr& picture, const phone::Error* error) {
+void ZRBeautifyImageViewController::image(const phone::ImagePtr& picture, const phone::Error* error) {
     if (error) {
         alert_ = phone::AlertView::create("", kSaveFailedMessage, this, std::string("放弃"), {"确认"});
         alert_->show();

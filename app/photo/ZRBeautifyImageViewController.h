@@ -85,7 +85,8 @@ private:
     void releaseShownPictures();
     void restoreShownPictures();
     void unpackShot();
-    void imageDidFinishSaving(const phone::ImagePtr& picture, const phone::Error* error);
+    // The photo album's answer to saving `picture`.
+    void image(const phone::ImagePtr& picture, const phone::Error* error);
     using Work = std::function<phone::ImagePtr(ZRPicBeautifyService&)>;
     void runOnBeautifyQueue(Work work);
     ZRPicBeautifyService& picBeautifyService();

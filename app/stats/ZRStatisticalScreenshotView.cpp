@@ -111,12 +111,12 @@ void ZRStatisticalScreenshotView::shareButtonClick(int tag) {
                                                                      success, failure);
     } else if (tag == 4) {
         phone::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(screenshotImage_, [weak](const phone::Error* error) {
-            if (auto self = weak.lock()) self->imageDidFinishSaving(error);
+            if (auto self = weak.lock()) self->imageDidFinishSavingWithErrorContextInfo(self->screenshotImage_, error);
             else ZRHUD::showWithStatus(error ? error->message : kSavedText);
         });
     }
 }
 
-void ZRStatisticalScreenshotView::imageDidFinishSaving(const phone::Error* error) {
+void ZRStatisticalScreenshotView::imageDidFinishSavingWithErrorContextInfo(const phone::ImagePtr&, const phone::Error* error) {
     ZRHUD::showWithStatus(error ? error->message : kSavedText);
 }

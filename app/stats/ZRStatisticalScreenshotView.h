@@ -32,7 +32,8 @@ public:
 
 private:
     void setupUI();
-    void imageDidFinishSaving(const phone::Error* error);
+    // The photo album's answer to saving `saved` (image() is the picture shown).
+    void imageDidFinishSavingWithErrorContextInfo(const phone::ImagePtr& saved, const phone::Error* error);
     phone::ImagePtr image_, screenshotImage_, compressScreenshot_;
     bool compressionTried_ = false;
     std::shared_ptr<phone::View> containerView_;

@@ -121,7 +121,7 @@ TEST_F(LaunchTest, TheIntroductionHoldsTheHandOverUntilItsLastButton) {
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(posted.empty());
 
-    auto* last = static_cast<ZRIntroductionAnimateView4*>(intro->page(4));
+    auto* last = intro->animateView4();
     last->doneButtonClick();
     last->doneButtonClick();  // the finish runs once
     EXPECT_EQ(finished, 1);
@@ -151,20 +151,20 @@ protected:
         intro->scrollView()->setContentOffset({window->bounds().width() * page, 0});
         intro->scrollViewDidEndDecelerating(*intro->scrollView());
     }
-    ZRIntroductionAnimateView2& page2() { return static_cast<ZRIntroductionAnimateView2&>(*intro->page(2)); }
+    ZRIntroductionAnimateView2& page2() { return *intro->animateView2(); }
     std::shared_ptr<ZRIntroductionView> intro;
 };
 
 TEST_F(IntroductionTest, PagesTextsAndMarker) {
     EXPECT_EQ(intro->scrollView()->contentSize(), phone::Size(4 * 375, 667));
     EXPECT_TRUE(intro->scrollView()->isPagingEnabled());
-    EXPECT_EQ(intro->page(1)->titleLabel()->text(), "Zestrel全新风格登场");
-    EXPECT_EQ(intro->page(3)->desLabel()->text(), "用运动把日历填满");
-    EXPECT_EQ(intro->page(2)->frame().x(), 375);
+    EXPECT_EQ(intro->animateView1()->titleLabel()->text(), "Zestrel全新风格登场");
+    EXPECT_EQ(intro->animateView3()->desLabel()->text(), "用运动把日历填满");
+    EXPECT_EQ(intro->animateView2()->frame().x(), 375);
     EXPECT_EQ(intro->pageView()->frame(), phone::Rect((375 - 135) / 2.0, 667 - 40, 135, 20));
     const double f = DeviceHelper::adaptScale();
-    EXPECT_EQ(intro->page(1)->titleLabel()->frame().x(), 0);  // slid in
-    EXPECT_EQ(intro->page(1)->titleLabel()->frame().y(), 667 - 132 * f);
+    EXPECT_EQ(intro->animateView1()->titleLabel()->frame().x(), 0);  // slid in
+    EXPECT_EQ(intro->animateView1()->titleLabel()->frame().y(), 667 - 132 * f);
 
     auto* marker = intro->pageView();
     for (long page : {0L, 2L, 3L, 7L}) {
@@ -179,7 +179,7 @@ TEST_F(IntroductionTest, RestingOnAPageAnimatesItAndResetsTheOthers) {
     restOn(3);
     advance(0.2);
     EXPECT_EQ(intro->pageView()->currentPage(), 3);
-    auto& first = static_cast<ZRIntroductionAnimateView1&>(*intro->page(1));
+    auto& first = *intro->animateView1();
     EXPECT_EQ(first.hiView()->alpha(), 0);  // reset
     EXPECT_EQ(first.monkeyView()->frame().x(), 375);
     EXPECT_EQ(page2().mapView()->alpha(), 0);
@@ -221,15 +221,15 @@ TEST_F(IntroductionTest, LeavingPageTwoStopsTheWiggleUpright) {
     advance(0.2);
     EXPECT_TRUE(page2().monkeyView()->transform().isIdentity());
     EXPECT_EQ(page2().rotateIndex(), 0);
-    auto& third = static_cast<ZRIntroductionAnimateView3&>(*intro->page(3));
+    auto& third = *intro->animateView3();
     advance(0.4);
     EXPECT_EQ(third.cardView()->frame().origin, phone::Point(15, 0));
     EXPECT_EQ(third.glassView()->frame().maxX(), 375);
 }
 
 TEST_F(IntroductionTest, OnlyThePagesInSightHoldTheirPictures) {
-    auto& first = static_cast<ZRIntroductionAnimateView1&>(*intro->page(1));
-    auto& last = static_cast<ZRIntroductionAnimateView4&>(*intro->page(4));
+    auto& first = *intro->animateView1();
+    auto& last = *intro->animateView4();
     auto holds = [](phone::ImageView* v) { return v->image() != nullptr; };
     EXPECT_TRUE(holds(first.zestrelView()) && holds(first.monkeyView()));
     EXPECT_FALSE(holds(page2().mapView()) || holds(page2().monkeyView()));
@@ -251,7 +251,7 @@ TEST_F(IntroductionTest, OnlyThePagesInSightHoldTheirPictures) {
     EXPECT_TRUE(holds(last.sloganView()) && holds(last.monkeyView()));
     restOn(3);
     EXPECT_TRUE(holds(last.sloganView()));
-    EXPECT_FALSE(holds(static_cast<ZRIntroductionAnimateView3&>(*intro->page(3)).cardView()));
+    EXPECT_FALSE(holds(intro->animateView3()->cardView()));
     restOn(2);
     EXPECT_FALSE(holds(last.sloganView()));
 }

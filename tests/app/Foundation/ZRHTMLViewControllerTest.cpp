@@ -122,6 +122,10 @@ TEST_F(ZRHTMLViewControllerTest, LaysOutTheBarTheBackButtonAndTheProgressBar) {
     EXPECT_EQ(screen->progressView()->progressBarView()->backgroundColor(), ColorHelper::zestrelColor());
     EXPECT_EQ(screen->webView()->frame().minY(), 60);
     EXPECT_EQ(screen->webView()->frame().maxY(), window->bounds().height());
+    // The tracker stands between the web view and the screen.
+    ASSERT_TRUE(screen->progressProxy());
+    EXPECT_EQ(screen->webView()->delegate(), screen->progressProxy());
+    EXPECT_EQ(screen->progressProxy()->webViewProxyDelegate, screen.get());
 }
 
 TEST_F(ZRHTMLViewControllerTest, LoadsThePageFollowsTheAppsLinksAndRefusesOthersWithAMessage) {

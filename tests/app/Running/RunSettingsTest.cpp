@@ -172,14 +172,14 @@ TEST_F(RunSettingScreens, VoicePacksSelectAndPlayTheirSampleUnlessSilenced) {
     tapView(*items[1]->audioButton());
     advance(0.5);
     EXPECT_EQ(toast(), ZRRunAudioSamplePlayer::kMutedText);
-    EXPECT_FALSE(screen->samplePlayer().audioPlayer());
+    EXPECT_FALSE(screen->audioPlayer());
     EXPECT_TRUE(items[0]->isSelected());
 
     // Sound on: the pack's sample plays; another pack's sample stops it at once.
     phone::MuteSwitch::shared().setMuted(false);
     tapView(*items[0]->audioButton());
     advance(0.2);
-    auto first = screen->samplePlayer().audioPlayer();
+    auto first = screen->audioPlayer();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isPlaying());
     EXPECT_NE(first->path().find("voice_male.bundle/complete.mp3"), std::string::npos);
@@ -187,10 +187,10 @@ TEST_F(RunSettingScreens, VoicePacksSelectAndPlayTheirSampleUnlessSilenced) {
     tapView(*items[1]->audioButton());
     advance(0.2);
     EXPECT_FALSE(first->isPlaying());
-    ASSERT_TRUE(screen->samplePlayer().audioPlayer());
-    EXPECT_NE(screen->samplePlayer().audioPlayer()->path().find("voice_female.bundle"), std::string::npos);
+    ASSERT_TRUE(screen->audioPlayer());
+    EXPECT_NE(screen->audioPlayer()->path().find("voice_female.bundle"), std::string::npos);
     // When it ends the session is let go, so other apps' sound comes back.
-    advance(screen->samplePlayer().audioPlayer()->duration() + 0.5);
+    advance(screen->audioPlayer()->duration() + 0.5);
     EXPECT_FALSE(phone::AudioSession::sharedInstance().isActive());
 }
 

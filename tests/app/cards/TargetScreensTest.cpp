@@ -193,7 +193,7 @@ TEST_F(TargetScreensTest, TheListShowsThePosterTilesAndFreeSlots) {
     auto list = push(std::make_shared<ZRTargetManageViewController>());
     EXPECT_FALSE(list->isManageTarget());
     EXPECT_TRUE(list->rightButton()->isHidden());
-    EXPECT_EQ(list->posterView()->targetPosterViewType(), 1);
+    EXPECT_EQ(list->posterView()->targetPosterViewType(), ZRTargetPosterViewType::notCardShow);
     nav->popViewControllerAnimated(false);
 
     addTarget("101", 4);
@@ -208,7 +208,7 @@ TEST_F(TargetScreensTest, TheListShowsThePosterTilesAndFreeSlots) {
     const phone::Rect slot3 = ZRTargetManageViewController::slotFrame(3, g, 33, g.h);
     EXPECT_NEAR(list->cardBoxView()->subviews()[3]->frame().x(), slot3.x(), 1e-9);
     EXPECT_NEAR(list->cardBoxView()->subviews()[3]->frame().y(), slot3.y(), 1e-9);
-    EXPECT_EQ(list->posterView()->targetPosterViewType(), 0);
+    EXPECT_EQ(list->posterView()->targetPosterViewType(), ZRTargetPosterViewType::isCardShow);
     EXPECT_TRUE(list->posterView()->isInteraction());
     EXPECT_EQ(list->dateLabel()->text(), "06.12周一 ~ 06.18周日");
 }
@@ -281,7 +281,7 @@ TEST_F(TargetScreensTest, DeletingTheOnlyTargetBringsThePosterBack) {
     run("wait 0.5\ntap \"删除\"");
     ASSERT_TRUE(waitFor([&] { return !list->isManageTarget(); }));
     EXPECT_TRUE(list->rightButton()->isHidden());
-    EXPECT_EQ(list->posterView()->targetPosterViewType(), 1);
+    EXPECT_EQ(list->posterView()->targetPosterViewType(), ZRTargetPosterViewType::notCardShow);
     EXPECT_FALSE(list->posterView()->isHidden());
 }
 

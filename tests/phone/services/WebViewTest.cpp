@@ -1,4 +1,5 @@
 #include "phone/services/WebView.h"
+#include "phone/services/WebViewProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,45 @@ TEST_F(WebViewTest, LoadsPageWithItsStyleSheetAndImageReportingProgressUntilFini
                                      Color(0, 0.5, 1, 1), 3));
     EXPECT_TRUE(phone::test::pixelIs(*shot, 2 * 20, 2 * 470, Color(1, 0, 0, 1), 3)) << "body background from the sheet";
     EXPECT_EQ(imageHits, 1);
+}
+
+// Between the web view and a screen: every call goes on to the screen, the progress also to
+// the progress delegate, and the screen's refusal still stops a navigation.
+TEST_F(WebViewTest, ProgressTrackerPassesTheCallsOnAndReportsTheProgress) {
+    struct Bar : WebViewProgressDelegate {
+        std::vector<double> shown;
+        WebViewProgress* from = nullptr;
+        void webViewProgress(WebViewProgress& tracker, double progress) override {
+            from = &tracker;
+            shown.push_back(progress);
+        }
+    } bar;
+    WebViewProgress tracker;
+    tracker.webViewProxyDelegate = &delegate;
+    tracker.progressDelegate = &bar;
+    web->setDelegate(&tracker);
+
+    const std::string url = srv.url("/faq/index.html");
+    load(url);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"should 5 " + url, "start", "finish"}));
+    EXPECT_EQ(bar.from, &tracker);
+    EXPECT_EQ(bar.shown, delegate.progress);
+    ASSERT_FALSE(bar.shown.empty());
+    EXPECT_EQ(bar.shown.back(), 1);
+    EXPECT_EQ(tracker.progress(), 1);
+
+    const int hits = pageHits;
+    const size_t reports = bar.shown.size();
+    delegate = RecordingDelegate();
+    delegate.allow = [](const std::string&) { return false; };
+    web->reload();
+    RunLoop::main().runPending();
+    EXPECT_EQ(delegate.calls.size(), 1u);
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(pageHits, hits);
+    EXPECT_EQ(delegate.calls.front().rfind("should 3 ", 0), 0u) << "asked as a reload";
+    EXPECT_EQ(bar.shown.size(), reports) << "a refused load reports no progress";
+    web->setDelegate(&delegate);
 }
 
 TEST_F(WebViewTest, DrawsListsTablesBordersAndTextStyles) {
