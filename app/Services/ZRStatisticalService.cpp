@@ -179,9 +179,9 @@ std::vector<ZRStatisticalService::DatePage> ZRStatisticalService::weekPagesFrom(
                                                                                phone::Date endDate) {
     // Record times count from 1970: a check-in dated earlier (0001-01-01 gave 105,710 week
     // pages) starts the pages there.
-    if (firstDate < phone::Date(0)) {
+    if (!(firstDate.timeIntervalSince1970() >= 0)) {  // NaN too
         phone::Logger::shared().error("ZRStatisticalService: a first day before 1970 (" +
-                                      ZRDateHelper::sharedHelper().dayStringWithDate(firstDate) + ") read as 1970-01-01");
+                                      std::to_string(firstDate.timeIntervalSince1970()) + " s) read as 1970-01-01");
         firstDate = phone::Date(0);
     }
     auto pages = creatDateArrWithFirstDate(firstDate, endDate);
