@@ -165,8 +165,9 @@ void Label::changed() {
 
 AttributedString Label::shownText(double width) const {
     AttributedString text = displayedText();
-    // Laying out a long unbroken run costs the square of its length: a one-line label lays out
-    // no more than it can show. A label that shrinks its font without a floor shows it all.
+    // A one-line label lays out no more than it can show: a name of 100 KB from a reply is laid
+    // out at every change for the few letters before its ellipsis. A label that shrinks its font
+    // without a floor may show it all.
     if (numberOfLines_ != 1 || !(width > 0) || !std::isfinite(width)) return text;
     if (adjustsFontSize_ && minimumScaleFactor_ <= 0) return text;
     double units = kUnitsPerPoint * width / (adjustsFontSize_ ? minimumScaleFactor_ : 1.0);
