@@ -149,6 +149,8 @@ def plists():
         put(t, "document.plist", xml)
         put(t, "array.plist", '<?xml version="1.0"?><plist><array><real>1e300</real><string>a\tb&#13;c</string>'
                               '<dict/><array/></array></plist>')
+        # The round trip lost it: a string of white space only read back empty.
+        put(t, "blank-string.plist", "<plist><dict><key>&#32;</key><string>&#10;</string></dict></plist>")
     put("phone_plist", "control-character.plist", "<plist><dict><key>k</key><string>a&#1;b</string></dict></plist>")
     put("quillon_plist", "ascii.plist", '{ name = "a \\"quoted\\" \\U263a"; list = (1, two, <0fab>); /* c */ }')
     put("quillon_plist", "binary.plist", binary_plist_shared())

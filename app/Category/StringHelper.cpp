@@ -71,6 +71,21 @@ std::optional<std::string> StringHelper::urlDecodeString(const std::string& text
     return out;
 }
 
+std::string StringHelper::nameFromReply(std::string name, const std::string& what) {
+    if (name.size() <= kMaxNameLength) return name;
+    size_t points = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;  // inside a code point
+        if (points++ == kMaxNameLength) {
+            phone::Logger::shared().error(what + ": a name of " + std::to_string(name.size()) + " bytes cut to " +
+                                          std::to_string(kMaxNameLength) + " characters");
+            name.resize(i);
+            break;
+        }
+    }
+    return name;
+}
+
 std::string StringHelper::trim(const std::string& text) {
     // White space and line breaks of the Unicode sets, checked on code points.
     std::u16string u = phone::unicode::toUtf16(text);

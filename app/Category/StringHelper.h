@@ -23,6 +23,11 @@ public:
     static std::optional<std::string> urlDecodeString(const std::string& text);
     // Without leading and trailing white space and line breaks.
     static std::string trim(const std::string& text);
+    // A name a reply gives (a nickname), cut to kMaxNameLength code points with a line naming
+    // `what` in the log: names typed here are at most 20 letters, and a label lays out what it
+    // is given.
+    static constexpr size_t kMaxNameLength = 64;
+    static std::string nameFromReply(std::string name, const std::string& what);
     // Whether the case-insensitive pattern matches anywhere; false when it does not compile.
     static bool match(const std::string& text, const std::string& pattern);
 

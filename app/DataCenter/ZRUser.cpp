@@ -1,5 +1,6 @@
 #include "app/DataCenter/ZRUser.h"
 
+#include "app/Category/StringHelper.h"
 #include "phone/store/JsonMapper.h"
 
 const phone::Schema& ZRUser::schema() {
@@ -35,6 +36,7 @@ const phone::Schema& ZRUser::schema() {
 std::shared_ptr<ZRUser> ZRUser::fromJson(const phone::Json& userinfo) {
     auto user = phone::JsonMapper::fromJson<ZRUser>(userinfo);
     if (!user) return nullptr;
+    user->nickName = StringHelper::nameFromReply(std::move(user->nickName), "ZRUser");
     auto pw = userinfo.find("passWord");
     if (pw != userinfo.end() && pw->is_string()) user->passWord = pw->get<std::string>();
     return user;

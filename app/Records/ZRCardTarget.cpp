@@ -1,6 +1,9 @@
 #include "app/Records/ZRCardTarget.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "phone/foundation/Logger.h"
 
 void ZRCardTarget::setDate(phone::Date d) {
     date = d;
@@ -36,6 +39,16 @@ const phone::Schema& ZRCardTarget::schema() {
                                                   {"weekDays", "weeks"}})
                                        .jsonOnSet([](ZRCardTarget& t, const std::string& p) {
                                            if (p == "date") t.setDate(t.date);
+                                           // The tile draws a square per day: a count from a
+                                           // reply past a week would never finish drawing.
+                                           if (p == "numberOfWeekDays" &&
+                                               (t.numberOfWeekDays < 0 || t.numberOfWeekDays > kMaxWeekDays)) {
+                                               phone::Logger::shared().error(
+                                                   "ZRCardTarget " + t.targetId + ": plan_value " +
+                                                   std::to_string(t.numberOfWeekDays) + " read as " +
+                                                   std::to_string(std::clamp<int64_t>(t.numberOfWeekDays, 0, kMaxWeekDays)));
+                                               t.numberOfWeekDays = std::clamp<int64_t>(t.numberOfWeekDays, 0, kMaxWeekDays);
+                                           }
                                        })
                                        .build();
     return s;

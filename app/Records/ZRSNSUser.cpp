@@ -1,5 +1,6 @@
 #include "app/Records/ZRSNSUser.h"
 
+#include "app/Category/StringHelper.h"
 #include "phone/store/JsonMapper.h"
 
 const phone::Schema& ZRSNSUser::schema() {
@@ -45,6 +46,11 @@ const phone::Schema& ZRSNSUser::schema() {
                                                   {"followCount", "followed"},
                                                   {"fansCount", "beFollow"},
                                                   {"likedCount", "beLike"}})
+                                       .jsonOnSet([](ZRSNSUser& u, const std::string& p) {
+                                           if (p == "nickName")
+                                               u.nickName = StringHelper::nameFromReply(std::move(u.nickName),
+                                                                                        "ZRSNSUser " + u.accountId);
+                                       })
                                        .build();
     return s;
 }

@@ -177,6 +177,13 @@ int64_t ZRStatisticalService::continuePunchDaysWithCard(const std::shared_ptr<ZR
 
 std::vector<ZRStatisticalService::DatePage> ZRStatisticalService::weekPagesFrom(phone::Date firstDate,
                                                                                phone::Date endDate) {
+    // Record times count from 1970: a check-in dated earlier (0001-01-01 gave 105,710 week
+    // pages) starts the pages there.
+    if (!(firstDate.timeIntervalSince1970() >= 0)) {  // NaN too
+        phone::Logger::shared().error("ZRStatisticalService: a first day before 1970 (" +
+                                      std::to_string(firstDate.timeIntervalSince1970()) + " s) read as 1970-01-01");
+        firstDate = phone::Date(0);
+    }
     auto pages = creatDateArrWithFirstDate(firstDate, endDate);
     if (pages.size() < 2) pages = creatDateArrWithFirstDate(ZRDateHelper::sharedHelper().sevenDaysAgoDate(firstDate), endDate);
     return pages;

@@ -1,5 +1,7 @@
 #include "app/cards/ZRTargetCardView.h"
 
+#include <algorithm>
+
 #include "app/Services/ZRCardService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardTarget.h"
@@ -80,6 +82,8 @@ void ZRTargetCardView::setTargetCard(const std::shared_ptr<ZRCardTarget>& target
 }
 
 void ZRTargetCardView::addSquares(int64_t count, const phone::Color& colour) {
+    // A week's squares at most, whatever a stored target says.
+    count = std::min(count, ZRCardTarget::kMaxWeekDays);
     for (int64_t i = 0; i < count; ++i) {
         auto square = std::make_shared<phone::View>(phone::Rect(5 + 13 * double(i), 5, 11, 11));
         square->setBackgroundColor(colour);

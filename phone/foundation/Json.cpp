@@ -31,9 +31,19 @@ int nestingDepth(std::string_view text, int limit) {
 
 std::string tooDeep() { return "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels"; }
 
+// The parser takes a NUL byte for the end of the text and would keep what came before it; JSON
+// allows none anywhere, so a text holding one is refused whole.
+bool refusesNul(std::string_view text, std::string* error) {
+    size_t at = text.find('\0');
+    if (at == std::string_view::npos) return false;
+    if (error) *error = "a NUL byte at offset " + std::to_string(at);
+    return true;
+}
+
 }  // namespace
 
 Json parseJsonText(std::string_view text, std::string* error) {
+    if (refusesNul(text, error)) return Json(Json::value_t::discarded);
     if (nestingDepth(text, kJsonMaxDepth) > kJsonMaxDepth) {
         if (error) *error = tooDeep();
         return Json(Json::value_t::discarded);
@@ -47,6 +57,7 @@ Json parseJsonText(std::string_view text, std::string* error) {
 }
 
 Json parseJsonDictionary(std::string_view text, std::vector<std::string>& dropped, std::string* error) {
+    if (refusesNul(text, error)) return Json(Json::value_t::discarded);
     if (nestingDepth(text, kJsonMaxDepth) <= kJsonMaxDepth) {
         Json value = parseJsonText(text, error);
         if (!value.is_discarded() && !value.is_object()) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <string_view>
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Base64.h"
@@ -67,6 +68,60 @@ int uncarriableCharacter(const std::string& s) {
         if (c < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') return c;
     }
     return -1;
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// tinyxml2 drops a text made only of white space, even when told to keep white space, so a
+// string such as " " or "\n" would read back empty: written as character references it stays.
+bool blankText(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!isXmlSpace(c)) return false;
+    return true;
+}
+
+// `asRead`: line ends as an XML reader takes them (CR LF and CR alone read as LF).
+void blankAsReferences(std::string& out, const char* p, size_t n, bool asRead = false) {
+    for (size_t i = 0; i < n; ++i) {
+        if (asRead && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') continue;
+        out += p[i] == ' ' ? "&#32;" : p[i] == '\t' ? "&#9;" : p[i] == '\r' && !asRead ? "&#13;" : "&#10;";
+    }
+}
+
+// The document with the white space of each <string> and <key> that holds nothing else turned
+// into character references (comments and CDATA sections are left as they are); false when
+// there is none and the document can be read as it is.
+bool keepBlankStrings(const char* text, size_t size, std::string& out) {
+    const std::string_view t(text, size);
+    size_t copied = 0;
+    for (size_t i = t.find('<'); i != std::string_view::npos; i = t.find('<', i)) {
+        const std::string_view rest = t.substr(i);
+        if (rest.substr(0, 4) == "<!--" || rest.substr(0, 9) == "<![CDATA[") {
+            const size_t close = t.find(rest[1] == '-' ? "-->" : "]]>", i + 4);
+            if (close == std::string_view::npos) break;
+            i = close + 3;
+            continue;
+        }
+        const bool key = rest.substr(0, 5) == "<key>";
+        const bool string = rest.substr(0, 8) == "<string>";
+        if (!key && !string) {
+            ++i;
+            continue;
+        }
+        const size_t begin = i + (key ? 5 : 8);
+        size_t end = begin;
+        while (end < size && isXmlSpace(text[end])) ++end;
+        if (end > begin && t.substr(end, key ? 5 : 8) == (key ? "</key" : "</string")) {
+            out.append(text + copied, begin - copied);
+            blankAsReferences(out, text + begin, end - begin, true);
+            copied = end;
+        }
+        i = end;
+    }
+    if (copied == 0) return false;
+    out.append(text + copied, size - copied);
+    return true;
 }
 
 std::string uncarriableMessage(int c) {
@@ -193,6 +248,10 @@ struct WriteError {
 void escapeInto(std::string& out, const std::string& s) {
     const int c = uncarriableCharacter(s);
     if (c >= 0) throw WriteError{uncarriableMessage(c)};
+    if (blankText(s)) {
+        blankAsReferences(out, s.data(), s.size());
+        return;
+    }
     for (char ch : s) {
         switch (ch) {
         case '&': out += "&amp;"; break;
@@ -269,7 +328,9 @@ void setError(std::string* error, const std::string& message) {
 
 std::optional<Json> PropertyList::parse(const std::string& text, std::string* error) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    std::string kept;
+    const std::string& read = keepBlankStrings(text.data(), text.size(), kept) ? kept : text;
+    if (doc.Parse(read.data(), read.size()) != tinyxml2::XML_SUCCESS) {
         setError(error, std::string("malformed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "unknown error"));
         return std::nullopt;
     }

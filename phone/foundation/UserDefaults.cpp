@@ -45,12 +45,35 @@ struct UserDefaults::Impl {
         return nullptr;
     }
 
+    // The copy read when the file itself is damaged: the same settings, written after the file.
+    std::string backupPath() const { return path + ".bak"; }
+
     // Every change is written at once (atomically, so never half a file); synchronize() also
-    // flushes it to the disk.
+    // flushes it to the disk. The backup follows the file; a failed backup leaves the file good.
     void write(bool durable) {
-        AppFolders::writeFileAtomically(path, values.dump(2) + "\n", 0600, durable);
+        const std::string text = values.dump(2) + "\n";
+        AppFolders::writeFileAtomically(path, text, 0600, durable);
         dirty = false;
         unflushed = !durable;
+        try {
+            AppFolders::writeFileAtomically(backupPath(), text, 0600, durable);
+        } catch (const std::exception& e) {
+            Logger::shared().error("phone::UserDefaults: no backup " + backupPath() + " (" + e.what() + ")");
+        }
+    }
+
+    // The settings in `file`, or a discarded value with `error` set; `dropped` lists the keys whose
+    // values nested too deep.
+    static Json read(const std::string& file, std::vector<std::string>& dropped, std::string& error) {
+        try {
+            Json j = parseJsonDictionary(AppFolders::readFile(file), dropped, &error);
+            if (j.is_discarded()) dropped.clear();
+            return j;
+        } catch (const std::exception& e) {
+            error = e.what();
+            dropped.clear();
+            return Json(Json::value_t::discarded);
+        }
     }
 
     void changed() {
@@ -88,19 +111,26 @@ UserDefaults::UserDefaults(std::string filePath) : impl_(new Impl) {
     if (!AppFolders::fileExists(impl_->path)) return;
     std::string error;
     std::vector<std::string> dropped;
-    try {
-        Json j = parseJsonDictionary(AppFolders::readFile(impl_->path), dropped, &error);
-        if (j.is_discarded()) throw std::runtime_error(error);
-        impl_->values = std::move(j);
-    } catch (const std::exception& e) {
-        Logger::shared().error("phone::UserDefaults: unreadable " + impl_->path + " (" + e.what() + "); starting empty");
+    Json j = Impl::read(impl_->path, dropped, error);
+    bool restored = false;
+    if (j.is_discarded()) {
         std::rename(impl_->path.c_str(), (impl_->path + ".corrupt").c_str());
-        return;
+        std::string backupError;
+        if (AppFolders::fileExists(impl_->backupPath())) j = Impl::read(impl_->backupPath(), dropped, backupError);
+        if (j.is_discarded()) {
+            Logger::shared().error("phone::UserDefaults: unreadable " + impl_->path + " (" + error + "); starting empty");
+            return;
+        }
+        Logger::shared().error("phone::UserDefaults: unreadable " + impl_->path + " (" + error + "); read " +
+                               impl_->backupPath() + " instead");
+        restored = true;
     }
+    impl_->values = std::move(j);
     // The other settings stay; the file loses the damaged values at the next write.
     for (const std::string& key : dropped)
         Logger::shared().error("phone::UserDefaults: " + impl_->path + ": the value of \"" + key + "\" is nested deeper than " +
                                std::to_string(kJsonMaxDepth) + " levels; dropped");
+    if (restored) impl_->changed();
 }
 
 UserDefaults::~UserDefaults() = default;

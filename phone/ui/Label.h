@@ -64,6 +64,8 @@ private:
     // Every change of what is drawn bumps the generation; the measured size is kept for it.
     void changed();
     Size measured(const AttributedString& text, double width) const;
+    // displayedText(), of a one-line label only what a line `width` points wide can show.
+    AttributedString shownText(double width) const;
 
     std::uint64_t generation_ = 1;
     mutable std::uint64_t measuredGeneration_ = 0;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/reader.h>
 
 #include "quillon/base/QLConsole.h"
@@ -16,7 +16,7 @@ namespace utils {
 
 namespace {
 
-enum class Refusal { None, TooDeep, OutOfRange };
+enum class Refusal { None, TooDeep, OutOfRange, NulByte, BrokenMark };
 
 // Hands every event on to the document while it counts the depth and checks the numbers; a
 // false from here stops the reader at once.
@@ -73,12 +73,29 @@ ParseOutcome parseOnce(rapidjson::Document& document, const char* text, size_t l
     ParseOutcome outcome;
     // Populate keeps the document as it was (null) when the generator answers false.
     document.SetNull();
+    if (!text) text = "";
+    // The reader takes a NUL byte for the end and would keep what came before it; JSON allows
+    // none anywhere.
+    if (const void* nul = std::memchr(text, '\0', length)) {
+        outcome.refusal = Refusal::NulByte;
+        outcome.result.Set(rapidjson::kParseErrorDocumentRootNotSingular, static_cast<const char*>(nul) - text);
+        return outcome;
+    }
+    // A whole byte-order mark is skipped; the start of one is not JSON.
+    size_t start = 0;
+    if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        start = 3;
+    } else if (length > 0 && static_cast<unsigned char>(text[0]) == 0xEF) {
+        outcome.refusal = Refusal::BrokenMark;
+        outcome.result.Set(rapidjson::kParseErrorValueInvalid, 0);
+        return outcome;
+    }
     auto generate = [&](rapidjson::Document& handler) {
-        rapidjson::MemoryStream bytes(text ? text : "", text ? length : 0);
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+        rapidjson::MemoryStream stream(text + start, length - start);
         CheckingHandler<rapidjson::Document> checking{handler};
         rapidjson::Reader reader;
-        outcome.result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, checking);
+        outcome.result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(stream, checking);
+        if (outcome.result.IsError()) outcome.result.Set(outcome.result.Code(), outcome.result.Offset() + start);
         outcome.refusal = checking.refusal;
         return !outcome.result.IsError();
     };
@@ -143,6 +160,12 @@ bool parseJsonText(rapidjson::Document& document, const char* text, size_t lengt
         case Refusal::OutOfRange:
             snprintf(line, sizeof line, "%s: refused, a number out of range (offset %zu)", name,
                      outcome.result.Offset());
+            break;
+        case Refusal::NulByte:
+            snprintf(line, sizeof line, "%s: refused, a NUL byte at offset %zu", name, outcome.result.Offset());
+            break;
+        case Refusal::BrokenMark:
+            snprintf(line, sizeof line, "%s: not JSON: an incomplete byte-order mark (offset 0)", name);
             break;
         case Refusal::None:
             snprintf(line, sizeof line, "%s: not JSON: %s (offset %zu)", name,

@@ -66,6 +66,46 @@ void insert(PangoAttrList* list, PangoAttribute* a, size_t b0, size_t b1) {
     pango_attr_list_insert(list, a);
 }
 
+// Breaking the lines of a run with no break opportunity, pango measures the whole rest of its
+// item for every line, which costs the square of the run's length (20,000 letters: seconds). A
+// run of at least kLongRun characters is cut into items of about kPiece characters by a rise of
+// 0 on every other piece, which moves nothing but ends an item; shorter runs are left whole.
+constexpr int kLongRun = 512;
+constexpr int kPiece = 128;
+
+void cutLongRuns(PangoAttrList* list, const std::string& text) {
+    if (text.size() < size_t(kLongRun) || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return;
+    const int n = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
+    if (n < kLongRun) return;
+    std::vector<PangoLogAttr> attrs(size_t(n) + 1);
+    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("zh-cn"), attrs.data(),
+                        n + 1);
+    std::vector<size_t> byteOf(size_t(n) + 1);
+    const char* p = text.data();
+    for (int i = 0; i < n; ++i, p = g_utf8_next_char(p)) byteOf[size_t(i)] = size_t(p - text.data());
+    byteOf[size_t(n)] = text.size();
+    // The next place at or after `i` where a piece may end without parting a character's marks.
+    auto boundary = [&](int i) {
+        while (i < n && !attrs[size_t(i)].is_cursor_position) ++i;
+        return i;
+    };
+    int start = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (i < n && !attrs[size_t(i)].is_line_break) continue;
+        if (i - start >= kLongRun) {
+            for (int a = boundary(start + kPiece); a + 2 * kPiece <= i; a = boundary(a + 2 * kPiece)) {
+                const int b = boundary(a + kPiece);
+                if (b >= i) break;
+                PangoAttribute* rise = pango_attr_rise_new(0);
+                rise->start_index = static_cast<guint>(byteOf[size_t(a)]);
+                rise->end_index = static_cast<guint>(byteOf[size_t(b)]);
+                pango_attr_list_insert(list, rise);
+            }
+        }
+        start = i;
+    }
+}
+
 struct Line {
     PangoLayoutLine* line;
     double x, baseline, top, bottom, width;
@@ -115,8 +155,6 @@ public:
         }
         // Lines broken inside a word get no hyphen, as on the phone.
         insert(list, pango_attr_insert_hyphens_new(FALSE), 0, text.size());
-        pango_layout_set_attributes(layout_, list);
-        pango_attr_list_unref(list);
 
         first_ = s.attributesAt(0);
         ParagraphStyle ps = first_.paragraphStyle.value_or(ParagraphStyle());
@@ -129,6 +167,9 @@ public:
         pango_layout_set_spacing(layout_, static_cast<int>(std::lround(std::max(0.0, ps.lineSpacing) * PANGO_SCALE)));
 
         bool wraps = !oneLine && constraint.width > 0 && std::isfinite(constraint.width);
+        if (wraps) cutLongRuns(list, text);
+        pango_layout_set_attributes(layout_, list);
+        pango_attr_list_unref(list);
         if (wraps) {
             pango_layout_set_width(layout_, static_cast<int>(std::floor(constraint.width * PANGO_SCALE)));
             pango_layout_set_wrap(layout_, ps.lineBreakMode == LineBreakMode::CharWrapping ? PANGO_WRAP_CHAR

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,60 @@ bool parseXmlInteger(const char* text, int64_t& out) {
 
 // XML 1.0 carries no C0 control character but tab, LF and CR, not even as a character
 // reference: the writer refuses text holding one, and the XML reader refuses the document.
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// tinyxml2 drops a text made only of white space, even when told to keep white space, so a
+// string such as " " or "\n" would read back empty: written as character references it stays.
+bool blankText(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!isXmlSpace(c)) return false;
+    return true;
+}
+
+// `asRead`: line ends as an XML reader takes them (CR LF and CR alone read as LF).
+void blankAsReferences(std::string& out, const char* p, size_t n, bool asRead = false) {
+    for (size_t i = 0; i < n; ++i) {
+        if (asRead && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') continue;
+        out += p[i] == ' ' ? "&#32;" : p[i] == '\t' ? "&#9;" : p[i] == '\r' && !asRead ? "&#13;" : "&#10;";
+    }
+}
+
+// The document with the white space of each <string> and <key> that holds nothing else turned
+// into character references (comments and CDATA sections are left as they are); false when
+// there is none and the document can be read as it is.
+bool keepBlankStrings(const char* text, size_t size, std::string& out) {
+    const std::string_view t(text, size);
+    size_t copied = 0;
+    for (size_t i = t.find('<'); i != std::string_view::npos; i = t.find('<', i)) {
+        const std::string_view rest = t.substr(i);
+        if (rest.substr(0, 4) == "<!--" || rest.substr(0, 9) == "<![CDATA[") {
+            const size_t close = t.find(rest[1] == '-' ? "-->" : "]]>", i + 4);
+            if (close == std::string_view::npos) break;
+            i = close + 3;
+            continue;
+        }
+        const bool key = rest.substr(0, 5) == "<key>";
+        const bool string = rest.substr(0, 8) == "<string>";
+        if (!key && !string) {
+            ++i;
+            continue;
+        }
+        const size_t begin = i + (key ? 5 : 8);
+        size_t end = begin;
+        while (end < size && isXmlSpace(text[end])) ++end;
+        if (end > begin && t.substr(end, key ? 5 : 8) == (key ? "</key" : "</string")) {
+            out.append(text + copied, begin - copied);
+            blankAsReferences(out, text + begin, end - begin, true);
+            copied = end;
+        }
+        i = end;
+    }
+    if (copied == 0) return false;
+    out.append(text + copied, size - copied);
+    return true;
+}
+
 bool carriableInXml(const std::string& text) {
     for (char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -115,7 +170,13 @@ bool xmlToValue(const tinyxml2::XMLElement* e, Value& out, int depth, bool& refu
 
 bool parseXml(const unsigned char* bytes, size_t size, Value& root) {
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(reinterpret_cast<const char*>(bytes), size) != tinyxml2::XML_SUCCESS) return false;
+    std::string kept;
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (keepBlankStrings(text, size, kept)) {
+        text = kept.data();
+        size = kept.size();
+    }
+    if (doc.Parse(text, size) != tinyxml2::XML_SUCCESS) return false;
     const tinyxml2::XMLElement* top = doc.RootElement();
     if (!top) return false;
     if (std::strcmp(top->Name(), "plist") == 0) top = top->FirstChildElement();
@@ -496,6 +557,10 @@ private:
 // False (the document is not written) for text XML cannot carry.
 bool escape(std::string& out, const std::string& text) {
     if (!carriableInXml(text)) return false;
+    if (blankText(text)) {
+        blankAsReferences(out, text.data(), text.size());
+        return true;
+    }
     for (char c : text) {
         switch (c) {
             case '&': out += "&amp;"; break;

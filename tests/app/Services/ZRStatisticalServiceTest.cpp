@@ -92,6 +92,21 @@ TEST_F(StatisticalServiceTest, JointsAreRewrittenOntoTheNeighboursScale) {
     EXPECT_EQ(ZRStatisticalService::reconstructionDataArr(single, p), single);
 }
 
+// A check-in dated 0001-01-01 made 105,710 week pages for the tab; record times count from 1970.
+TEST_F(StatisticalServiceTest, WeekPagesStartNoEarlierThan1970) {
+    struct Service : ZRStatisticalService {
+        using ZRStatisticalService::weekPagesFrom;
+    } service;
+    const phone::Date end = at("2017-06-16", 0);
+    const auto from1970 = service.weekPagesFrom(phone::Date(0), end);
+    ASSERT_FALSE(from1970.empty());
+    EXPECT_EQ(from1970.front()[1], "1969-12-29");  // the Monday of 1970-01-01's week
+    EXPECT_EQ(from1970.back(), days("2017-06-11", 5));
+    EXPECT_EQ(service.weekPagesFrom(phone::Date(-62135596800.0), end), from1970);  // 0001-01-01
+    EXPECT_EQ(service.weekPagesFrom(phone::Date(-1e300), end), from1970);
+    EXPECT_EQ(service.weekPagesFrom(at("2017-06-01"), end).size(), 3u);
+}
+
 TEST_F(StatisticalServiceTest, ConsecutiveDaysEndYesterday) {
     struct Case {
         const char* what;

@@ -279,6 +279,28 @@ TEST_F(SyncTest, ADayDoneTwiceIsMarkedOnceAndAToDoListedTwiceIsStoredOnce) {
     check();
 }
 
+// A target's days per week from a reply: the tile draws one square each, and a week has seven.
+TEST_F(SyncTest, AWeeklyTargetOfMoreThanSevenDaysIsReadAsSeven) {
+    logInCreatedOn(today());
+    const phone::Json reply = {
+        {"cards", phone::Json::array()},
+        {"plans", {{{"id", "plan-huge"}, {"card_id", "101"}, {"plan_value", 100000}, {"weeks", "1"}},
+                   {{"id", "plan-negative"}, {"card_id", "102"}, {"plan_value", -3}, {"weeks", "1"}},
+                   {{"id", "plan-text"}, {"card_id", "103"}, {"plan_value", "30000"}, {"weeks", "1"}},
+                   {{"id", "plan-five"}, {"card_id", "104"}, {"plan_value", 5}, {"weeks", "1"}}}}};
+    api.on(ApiDouble::api("card"), [reply](const ApiRequest&) { return ApiReply::ok(reply); });
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0; }));
+    auto days = [&](const char* id) {
+        auto t = store()->objects<ZRCardTarget>().where("targetId == %@", std::string(id)).toVector();
+        return t.empty() ? int64_t(-1) : t[0]->numberOfWeekDays;
+    };
+    EXPECT_EQ(days("plan-huge"), 7);
+    EXPECT_EQ(days("plan-negative"), 0);
+    EXPECT_EQ(days("plan-text"), 7);
+    EXPECT_EQ(days("plan-five"), 5);
+}
+
 // A check-in's time is the first second of its day, also where that day's midnight is skipped
 // (São Paulo, 2018-11-04 began at 01:00) or repeated: the formatter cannot read such a day, and
 // the check-in was left at the time of the merge.

@@ -313,4 +313,19 @@ TEST_F(TargetScreensTest, TilesColourTheRunCardAndCountTheWeeksPunches) {
     EXPECT_EQ(d.taps, 1);
 }
 
+// A square per day of the target: a stored target of 100,000 days (from a reply before they
+// were bounded) never finished drawing its tile.
+TEST_F(TargetScreensTest, ATileDrawsAWeeksSquaresAtMost) {
+    ZRTargetCardView tile({0, 0, 127, 206});
+    auto run = ZRCardService::sharedService().getCardWithId("2");
+    run->target = std::make_shared<ZRCardTarget>();
+    run->target->cardId = "2";
+    run->target->numberOfWeekDays = 100000;
+    tile.setCalendaerCard(run);
+    EXPECT_EQ(tile.squares().size(), 7u);
+    tile.setDayNum(100000);
+    EXPECT_EQ(tile.squares().size(), 14u);
+    EXPECT_EQ(tile.squares().back()->frame(), phone::Rect(5 + 13 * 6, 5, 11, 11));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/DataCenter/ZRUser.h"
 #include "app/Records/ZRSNSUser.h"
 #include "app/Records/ZRUnreadMessage.h"
 
@@ -31,6 +32,20 @@ TEST(ZRSNSRecords, UserMapsTheFiveRenamedKeysBothWaysAndDropsSecrets) {
     EXPECT_EQ(again->toJson(), back);
 
     EXPECT_EQ(ZRSNSUser::fromJson(Json::array()), nullptr);
+}
+
+// A label lays out the whole name it is given (a 10 KB name took seconds in the fans cell):
+// a name from a reply is cut to 64 characters, on a character's boundary.
+TEST(ZRSNSRecords, ALongNicknameFromAReplyIsCut) {
+    std::string huge;
+    for (int i = 0; i < 5000; ++i) huge += "跑";
+    auto user = ZRSNSUser::fromJson(Json{{"accountId", "7"}, {"nickName", huge}});
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->nickName, huge.substr(0, 64 * 3));
+    const std::string mixed = std::string(63, 'a') + "😀b";
+    EXPECT_EQ(ZRSNSUser::fromJson(Json{{"nickName", mixed}})->nickName, std::string(63, 'a') + "😀");
+    EXPECT_EQ(ZRSNSUser::fromJson(Json{{"nickName", "小明"}})->nickName, "小明");
+    EXPECT_EQ(ZRUser::fromJson(Json{{"nickName", huge}})->nickName, huge.substr(0, 64 * 3));
 }
 
 TEST(ZRSNSRecords, UnreadMessagesDrawFreshIds) {

@@ -32,6 +32,14 @@ TEST(JsonTextTest, NestingPastTheLimitIsRefusedAndBracketsInStringsDoNotCount) {
         {"brackets inside strings", "{\"s\":" + inString + "}", true, ""},
         {"not JSON", "{\"a\":", false, "parse error"},
         {"empty", "", false, "parse error"},
+        // A NUL byte ended the text for the parser, which kept what came before it.
+        {"text after a NUL", std::string("{\"a\":1}\0{\"b\":2}", 15), false, "a NUL byte at offset 7"},
+        {"a number then a NUL", std::string("123\0", 4), false, "a NUL byte at offset 3"},
+        {"a NUL between brackets", std::string("[\0]", 3), false, "a NUL byte at offset 1"},
+        {"half a byte-order mark", "\xEF\xBB{}", false, "parse error"},
+        {"a whole byte-order mark", "\xEF\xBB\xBF{}", true, ""},
+        {"invalid UTF-8 in a string", "[\"\xFF\"]", false, "parse error"},
+        {"a cut UTF-8 sequence", "[\"\xE6\x97\"]", false, "parse error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

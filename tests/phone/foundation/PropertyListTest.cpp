@@ -154,6 +154,29 @@ TEST(PropertyList, WritesAFileThatReadsBackTheSameValue) {
     EXPECT_EQ((*s)[2].get<double>(), -HUGE_VAL);
 }
 
+// tinyxml2 drops a text made only of white space, even in its mode that keeps white space: such
+// strings and keys came back empty, both from a written file and from one written elsewhere.
+TEST(PropertyList, StringsOfWhiteSpaceOnlyAreKept) {
+    TempDir dir;
+    const Json value = Json::parse(R"({"space": " ", "line": "\n", "tab": "\t", "cr": "\r", "mixed": " \r\n\t ",
+                                       " ": "a key of one space", "empty": ""})");
+    const std::string path = dir / "blank.plist";
+    std::string error;
+    ASSERT_TRUE(PropertyList::writeFile(path, value, &error)) << error;
+    auto back = PropertyList::readFile(path, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->dump(), value.dump());
+
+    // As another writer puts them: the white space is the text, its line ends read as XML has them.
+    auto other = PropertyList::parse(
+        plist("<array><string> </string><string>\r\n</string><string>\t \n</string><string></string>"
+              "<string> a </string><!-- <string> </string> --><string><![CDATA[<string> </string>]]></string>"
+              "<dict><key> </key><string>v</string></dict></array>"),
+        &error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(other->dump(), Json::parse(R"([" ", "\n", "\t \n", "", " a ", "<string> </string>", {" ": "v"}])").dump());
+}
+
 TEST(PropertyList, WriteRefusesWhatAPropertyListCannotHoldAndKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir / "keep.plist";

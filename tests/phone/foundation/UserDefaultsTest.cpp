@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace phone;
 using phone::testing::TempDir;
@@ -140,4 +144,68 @@ TEST(UserDefaultsTest, AValueNestedTooDeepIsDroppedWithALineAndTheRestStays) {
     EXPECT_EQ(again.integerForKey("n"), 5);
     EXPECT_EQ(again.integerForKey("ZRCalendarMode"), 2);
     EXPECT_LT(AppFolders::readFile(dir / "UserDefaults.json").size(), 200u);
+}
+
+// A file cut short or changed at any byte lost every setting: the copy written after it is read
+// instead, and the file is written again from it.
+TEST(UserDefaultsTest, AFileDamagedAtAnyByteIsReadBackFromItsCopy) {
+    TempDir dir;
+    const std::string path = dir / "UserDefaults.json";
+    {
+        UserDefaults d(path);
+        d.setString("ZRDeviceToken", "abc");
+        d.setInteger("ZRCalendarMode", 2);
+        d.setObject("list", Json::array({1, "二", 3.5}));
+    }
+    const std::string good = AppFolders::readFile(path);
+    const Json expected = Json::parse(good);
+    auto damaged = [&](const std::string& bytes) {
+        AppFolders::writeFileAtomically(path, bytes);
+        UserDefaults d(path);
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (d.objectForKey(it.key()) != it.value()) return false;
+        return UserDefaults(path).objectForKey("list") == expected["list"];  // written again whole
+    };
+    for (size_t cut = 0; cut + 2 < good.size(); ++cut) ASSERT_TRUE(damaged(good.substr(0, cut))) << "cut at " << cut;
+    for (size_t at = 0; at < good.size(); at += 7) {
+        std::string changed = good;
+        changed[at] = '\x01';
+        ASSERT_TRUE(damaged(changed)) << "changed at " << at;
+    }
+    // With both damaged the store starts empty, as before.
+    AppFolders::writeFileAtomically(path, "{not json");
+    AppFolders::writeFileAtomically(path + ".bak", "{\"a\":");
+    EXPECT_TRUE(UserDefaults(path).objectForKey("ZRDeviceToken").is_null());
+}
+
+// A process killed at any moment keeps every change whose setter had returned (the file is
+// replaced whole, then its copy).
+TEST(UserDefaultsTest, NothingAcknowledgedIsLostWhenTheProcessIsKilled) {
+    TempDir dir;
+    const std::string path = dir / "UserDefaults.json";
+    for (int round = 0; round < 3; ++round) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(acks[0]);
+            UserDefaults d(path);
+            for (int i = 0;; ++i) {
+                d.setInteger("k" + std::to_string(i % 50), i);
+                if (::write(acks[1], &i, sizeof i) != sizeof i) ::_exit(1);
+            }
+        }
+        ::close(acks[1]);
+        int last = -1, i = 0;
+        while (last < 200 + round * 37 && ::read(acks[0], &i, sizeof i) == sizeof i) last = i;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(acks[0]);
+        UserDefaults after(path);
+        for (int k = std::max(0, last - 49); k <= last; ++k)
+            EXPECT_GE(after.integerForKey("k" + std::to_string(k % 50)), k) << "round " << round;
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".bak");
+    }
 }

@@ -360,3 +360,29 @@ TEST(Text, ATextDrawnAgainAtAnotherScaleOrColourDrawsAsIfNew) {
     EXPECT_GT(redInk, 50);
     EXPECT_EQ(blueInk, 0);
 }
+
+// Breaking a run without a break opportunity, the layout measured the whole rest of the run for
+// every line: 20,000 letters took seconds and 100,000 minutes. Lines are as full as before.
+TEST(Text, ALongUnbrokenRunWrapsIntoFullLines) {
+    auto repeat = [](const std::string& unit, size_t times) {
+        std::string s;
+        for (size_t i = 0; i < times; ++i) s += unit;
+        return s;
+    };
+    // How many units a line of 300 points holds.
+    auto perLine = [&](const std::string& unit) {
+        size_t k = 1;
+        while (text(repeat(unit, k + 1)).size().width <= 300) ++k;
+        return k;
+    };
+    struct Case {
+        std::string unit;
+        size_t times;
+    } cases[] = {{"W", 100000}, {"W", 700}, {"e\xCC\x81", 3000}, {"7", 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit + " x" + std::to_string(c.times));
+        const size_t k = perLine(c.unit);
+        const int lines = text(repeat(c.unit, c.times)).lineCount(Size(300, 1e9));
+        EXPECT_EQ(lines, int((c.times + k - 1) / k));
+    }
+}

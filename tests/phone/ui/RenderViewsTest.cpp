@@ -292,3 +292,53 @@ TEST(RenderViews, SuccessiveAndNestedSnapshotsStayIndependent) {
     ImagePtr img = frame->snapshotImage(2, false);
     EXPECT_TRUE(pixelIs(*img, 10, 10, kGreen));
 }
+
+// A one-line label laid out its whole text, which costs the square of an unbroken run's
+// length: a 100 KB name never finished drawing. It draws what it shows, ellipsis where it was.
+TEST(RenderViews, AOneLineLabelWithAHugeTextDrawsAsItsShownPart) {
+    auto drawn = [](const std::string& text, LineBreakMode mode, TextAlignment alignment) {
+        auto label = std::make_shared<Label>(Rect(0, 0, 150, 24));
+        label->setFont(Font::systemFont(14));
+        label->setTextColor(Color::black());
+        label->setLineBreakMode(mode);
+        label->setTextAlignment(alignment);
+        label->setText(text);
+        Size fits = label->sizeThatFits(Size(150, 24));
+        EXPECT_GT(fits.width, 150);
+        return label->snapshotImage(1, false)->rgbaPixels();
+    };
+    auto repeat = [](const std::string& unit, size_t bytes) {
+        std::string s;
+        while (s.size() < bytes) s += unit;
+        return s;
+    };
+    const std::string units[] = {"W", "跑", "a1", "😀"};
+    const LineBreakMode modes[] = {LineBreakMode::TruncatingTail, LineBreakMode::TruncatingHead,
+                                   LineBreakMode::Clipping, LineBreakMode::CharWrapping};
+    for (const std::string& unit : units) {
+        for (LineBreakMode mode : modes) {
+            SCOPED_TRACE(unit + " mode " + std::to_string(static_cast<int>(mode)));
+            // The short text overflows the line too, and is shorter than what the label keeps.
+            EXPECT_EQ(drawn(repeat(unit, 100000), mode, TextAlignment::Natural),
+                      drawn(repeat(unit, 200), mode, TextAlignment::Natural));
+        }
+        EXPECT_EQ(drawn(repeat(unit, 100000), LineBreakMode::TruncatingTail, TextAlignment::Center),
+                  drawn(repeat(unit, 200), LineBreakMode::TruncatingTail, TextAlignment::Center));
+    }
+    // The label keeps the whole text; the part drawn keeps its attributes.
+    auto label = std::make_shared<Label>(Rect(0, 0, 150, 24));
+    AttributedString styled("ab" + repeat("跑", 3000));
+    TextAttributes red;
+    red.color = Color(1, 0, 0, 1);
+    styled.addAttributes(red, TextRange{0, 1});
+    label->setAttributedText(styled);
+    EXPECT_EQ(label->displayedText().length(), 1002u);
+    ImagePtr img = label->snapshotImage(1, false);
+    int reddish = 0;
+    for (int x = 0; x < img->pixelWidth(); ++x)
+        for (int y = 0; y < img->pixelHeight(); ++y) {
+            Color c = img->pixelColor(x, y);
+            if (c.alpha > 0.5 && c.red > 0.6 && c.green < 0.3) ++reddish;
+        }
+    EXPECT_GT(reddish, 5) << "the first letter keeps its colour";
+}

@@ -39,6 +39,8 @@ TEST(JsonText, ReadsDocumentsAndKeepsTheirValues) {
     EXPECT_EQ(doc["b"]["c"].GetUint64(), 18446744073709551615ull);
     ASSERT_TRUE(parseJsonText(doc, nested(kJsonMaxDepth), "deep but allowed"));
     EXPECT_TRUE(doc.IsArray());
+    ASSERT_TRUE(parseJsonText(doc, "\xEF\xBB\xBF[\"\xE6\x97\xA5\"]", "with a byte-order mark"));
+    EXPECT_STREQ(doc[0].GetString(), "\xE6\x97\xA5");
 }
 
 TEST(JsonText, RefusesWithOneLineNamingTheSource) {
@@ -54,6 +56,16 @@ TEST(JsonText, RefusesWithOneLineNamingTheSource) {
         {R"({"a":1)", "not JSON"},
         {"", "not JSON"},
         {"[1] [2]", "not JSON"},
+        // A NUL byte ended the text for the reader, which kept what came before it.
+        {std::string("{\"a\":1}\0{\"b\":2}", 15), "a NUL byte at offset 7"},
+        {std::string("123\0", 4), "a NUL byte at offset 3"},
+        {std::string("[\0]", 3), "a NUL byte at offset 1"},
+        {"\xEF\xBB{}", "an incomplete byte-order mark"},
+        {"\xEF{}", "an incomplete byte-order mark"},
+        {"[\"\xFF\"]", "not JSON"},
+        {"[\"\xE6\x97\"]", "not JSON"},
+        {"[\"\xED\xA0\x80\"]", "not JSON"},
+        {"[\"\xC0\xAF\"]", "not JSON"},
     };
     for (const auto& c : cases) {
         rapidjson::Document doc;

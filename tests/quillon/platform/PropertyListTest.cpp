@@ -228,3 +228,35 @@ TEST_F(PropertyLists, TextXmlCannotCarryIsRefusedWhenWrittenAndWhenRead) {
         EXPECT_TRUE(fu->getValueMapFromData(xml, int(std::strlen(xml))).empty()) << xml;
     }
 }
+
+// tinyxml2 drops a text made only of white space, even in its mode that keeps white space: such
+// strings and keys came back empty, both from a written list and from one written elsewhere.
+TEST_F(PropertyLists, StringsOfWhiteSpaceOnlyAreKept) {
+    const std::string blanks[] = {" ", "\n", "\t", "\r", " \r\n\t "};
+    ValueMap m;
+    for (const std::string& b : blanks) m["key" + b] = Value(b);
+    m[" "] = Value("a key of one space");
+    const std::string xml = plist::serialize(Value(m));
+    Value back;
+    ASSERT_TRUE(plist::parse(reinterpret_cast<const unsigned char*>(xml.data()), xml.size(), back)) << xml;
+    ASSERT_EQ(back.getType(), Value::Type::MAP);
+    EXPECT_EQ(back.asValueMap().size(), m.size());
+    for (const std::string& b : blanks) EXPECT_EQ(back.asValueMap().at("key" + b).asString(), b);
+    EXPECT_EQ(back.asValueMap().at(" ").asString(), "a key of one space");
+
+    // As another writer puts them: the white space is the text, its line ends read as XML has them.
+    const std::string other =
+        "<plist><array><string> </string><string>\r\n</string><string>\t \n</string><string></string>"
+        "<string> a </string><!-- <string> </string> --><string><![CDATA[<string> </string>]]></string>"
+        "<dict><key> </key><string>v</string></dict></array></plist>";
+    ASSERT_TRUE(plist::parse(reinterpret_cast<const unsigned char*>(other.data()), other.size(), back));
+    const ValueVector& v = back.asValueVector();
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_EQ(v[0].asString(), " ");
+    EXPECT_EQ(v[1].asString(), "\n");
+    EXPECT_EQ(v[2].asString(), "\t \n");
+    EXPECT_EQ(v[3].asString(), "");
+    EXPECT_EQ(v[4].asString(), " a ");
+    EXPECT_EQ(v[5].asString(), "<string> </string>");
+    EXPECT_EQ(v[6].asValueMap().at(" ").asString(), "v");
+}
