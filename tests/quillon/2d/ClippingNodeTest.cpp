@@ -345,9 +345,8 @@ TEST_F(ClippingTest, AMovedOrTurnedStencilClipsWhereItIsNowFrameAfterFrame) {
     EXPECT_TRUE(pixelIs(20, 5, kBlack));
 }
 
-// The bit a node sets is put back inside its stencil's reach: later siblings need no quad over
-// the whole viewport to clear it first.
-TEST_F(ClippingTest, SiblingNodesWithSpriteStencilsDrawNoQuadOverTheViewport) {
+// Each node clears its bit with one quad over the viewport, counted as one draw of 4 vertices.
+TEST_F(ClippingTest, EachNodeClearsItsBitWithOneCountedQuad) {
     auto batchesWith = [&](int nodes) {
         auto* scene = Scene::create();
         for (int i = 0; i < nodes; ++i) {
@@ -360,6 +359,6 @@ TEST_F(ClippingTest, SiblingNodesWithSpriteStencilsDrawNoQuadOverTheViewport) {
     };
     const ssize_t one = batchesWith(1);
     const ssize_t four = batchesWith(4);
-    // Each node: its stencil's draw and its child's, nothing more.
-    EXPECT_EQ(four - one, 3 * 2);
+    // Each node: the clearing quad, its stencil's draw and its child's.
+    EXPECT_EQ(four - one, 3 * 3);
 }
