@@ -1,5 +1,9 @@
 #include "quillon/2d/QLClippingNode.h"
 
+#include <typeinfo>
+
+#include "quillon/2d/QLLayer.h"
+#include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
@@ -110,6 +114,26 @@ void ClippingNode::restoreStencilPrograms() {
     _stencilPrograms.clear();
 }
 
+namespace {
+
+// Adds the rectangles `node` and its descendants draw inside, in their model-view spaces (as
+// visiting them from `parentTransform` sets them); false when one of them may draw outside its
+// content rectangle. Sprites and colour layers do not; plain nodes draw nothing; of other kinds
+// nothing is assumed.
+bool addDrawnBounds(StencilStateManager* manager, Node* node, const Mat4& parentTransform) {
+    if (!node->isVisible()) return true;
+    const std::type_info& type = typeid(*node);
+    const bool plain = type == typeid(Node);
+    if (!plain && type != typeid(Sprite) && type != typeid(LayerColor)) return false;
+    const Mat4 modelView = parentTransform * node->getNodeToParentTransform();
+    if (!plain) manager->addStencilBounds(modelView, Rect(Vec2::ZERO, node->getContentSize()));
+    for (Node* child : node->getChildren())
+        if (child && !addDrawnBounds(manager, child, modelView)) return false;
+    return true;
+}
+
+}  // namespace
+
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible || !hasContent()) return;
     // Without a stencil there is nothing to clip against (the node warned when it entered):
@@ -146,6 +170,8 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     renderer->addCommand(&_beforeVisitCmd);
     if (alphaTest) applyAlphaTestToStencil(alphaTest);
     _stencil->visit(renderer, _modelViewTransform, flags);
+    manager->resetStencilBounds();
+    if (!addDrawnBounds(manager, _stencil, _modelViewTransform)) manager->setStencilBoundsUnknown();
 
     _afterDrawStencilCmd.init(_globalZOrder);
     _afterDrawStencilCmd.func = [this, manager] {

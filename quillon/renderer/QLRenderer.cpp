@@ -14,6 +14,7 @@
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLStencilStateManager.h"
 #include "quillon/renderer/QLBatchCommand.h"
 #include "quillon/renderer/QLCustomCommand.h"
 #include "quillon/renderer/QLGLExtensions.h"
@@ -470,7 +471,16 @@ void Renderer::clean() {
 void Renderer::clear() {
     glDepthMask(GL_TRUE);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil too: clipping nodes then start from bits known to be zero and clear only what
+    // their stencils reach, not the whole viewport each.
+    GLint stencilWriteMask = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilWriteMask);
+    glStencilMask(~0u);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glStencilMask(static_cast<GLuint>(stencilWriteMask));
+    // A scissor left on clears only its box: then nothing is known of the rest.
+    if (!glIsEnabled(GL_SCISSOR_TEST)) StencilStateManager::stencilCleared();
     glDepthMask(GL_FALSE);
     setDefaultState(&RenderState::StateBlock::setDepthWrite, false);
 }

@@ -223,6 +223,10 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     renderer->addCommand(&_beforeVisitCmdStencil);
 
     _clippingStencil->visit(renderer, _modelViewTransform, flags);
+    // The stencil is the layout's own rectangle, drawn without a border.
+    manager->resetStencilBounds();
+    manager->addStencilBounds(_modelViewTransform * _clippingStencil->getNodeToParentTransform(),
+                              Rect(Vec2::ZERO, _contentSize));
 
     _afterDrawStencilCmd.init(_globalZOrder);
     _afterDrawStencilCmd.func = [manager] { manager->onAfterDrawStencil(); };

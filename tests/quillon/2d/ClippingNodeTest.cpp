@@ -345,8 +345,9 @@ TEST_F(ClippingTest, AMovedOrTurnedStencilClipsWhereItIsNowFrameAfterFrame) {
     EXPECT_TRUE(pixelIs(20, 5, kBlack));
 }
 
-// Each node clears its bit with one quad over the viewport, counted as one draw of 4 vertices.
-TEST_F(ClippingTest, EachNodeClearsItsBitWithOneCountedQuad) {
+// Each node's clearing step counts as one draw of 4 vertices, whether its quad over the viewport
+// is drawn or its bit is known clear already (put back by the sibling before it).
+TEST_F(ClippingTest, EachNodesClearingStepCountsAsOneDraw) {
     auto batchesWith = [&](int nodes) {
         auto* scene = Scene::create();
         for (int i = 0; i < nodes; ++i) {
@@ -359,6 +360,6 @@ TEST_F(ClippingTest, EachNodeClearsItsBitWithOneCountedQuad) {
     };
     const ssize_t one = batchesWith(1);
     const ssize_t four = batchesWith(4);
-    // Each node: the clearing quad, its stencil's draw and its child's.
+    // Each node: the clearing step, its stencil's draw and its child's.
     EXPECT_EQ(four - one, 3 * 3);
 }
