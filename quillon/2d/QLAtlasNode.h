@@ -2,6 +2,7 @@
 // quillon::AtlasNode: draws the first N equal-sized tiles of one texture, kept as quads of a
 // texture atlas, with one quad command per frame. Derived classes fill the quads.
 #include "quillon/2d/QLNode.h"
+#include "quillon/2d/QLProtocols.h"
 #include "quillon/renderer/QLQuadCommand.h"
 
 NS_QL_BEGIN
@@ -9,7 +10,7 @@ NS_QL_BEGIN
 class Texture2D;
 class TextureAtlas;
 
-class AtlasNode : public Node {
+class AtlasNode : public Node, public TextureProtocol {
 public:
     AtlasNode() = default;
     ~AtlasNode() override;
@@ -26,10 +27,10 @@ public:
 
     // Contract: overridden by derived classes.
     virtual void updateAtlasValues();
-    virtual Texture2D* getTexture() const;
-    virtual void setTexture(Texture2D* texture);
-    virtual void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
-    virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    Texture2D* getTexture() const override;
+    void setTexture(Texture2D* texture) override;
+    void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
     TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
     ssize_t getQuadsToDraw() const { return _quadsToDraw; }

@@ -69,8 +69,8 @@ public:
     void drawBackground(Camera* camera) override;
     bool isValid() override { return _actived; }
     void setActived(bool actived) { _actived = actived; }
-    void setTextureValid(bool valid) { _textureValid = valid; }
     bool init() override;
+    virtual void setTextureValid(bool valid) { _textureValid = valid; }
 
 protected:
     friend struct CreateAccess;

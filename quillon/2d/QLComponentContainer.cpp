@@ -42,7 +42,10 @@ bool ComponentContainer::remove(Component* component) {
 }
 
 void ComponentContainer::removeAll() {
+    if (_order.empty()) return;
     while (!_order.empty()) remove(_order.front()->getName());
+    // The node scheduled its update for its components; with none left it needs no update.
+    if (_owner) _owner->unscheduleUpdate();
 }
 
 Component* ComponentContainer::get(const std::string& name) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quillon/2d/QLNode.h"
+#include "quillon/2d/QLProtocols.h"
 #include "quillon/base/QLEventKeyboard.h"
 #include "quillon/renderer/QLCustomCommand.h"
 
@@ -88,7 +89,7 @@ protected:
     bool _swallowsTouches = true;
 };
 
-class LayerColor : public Layer {
+class LayerColor : public Layer, public BlendProtocol {
 public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color, float width, float height);
@@ -101,8 +102,8 @@ public:
     std::string getDescription() const override;
     void setContentSize(const Size& size) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
-    const BlendFunc& getBlendFunc() const { return _blendFunc; }
-    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
 
     void changeWidth(float w) { setContentSize(Size(w, _contentSize.height)); }
     void changeHeight(float h) { setContentSize(Size(_contentSize.width, h)); }

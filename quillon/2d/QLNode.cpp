@@ -9,6 +9,7 @@
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLComponentContainer.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
@@ -816,7 +817,13 @@ void Node::update(float delta) {
 
 // --- transforms ---
 
-bool Node::transformIsNodes() const { return typeid(*this) == typeid(Node); }
+bool Node::transformIsNodes() const {
+    const std::type_info& type = typeid(*this);
+    return type == typeid(Node) || type == typeid(Sprite);
+}
+
+// A plain sprite's draw reads only its arguments; any other class may draw otherwise.
+bool Node::drawReadsModelViewStack() const { return typeid(*this) != typeid(Sprite); }
 
 const Mat4& Node::getNodeToParentTransform() const {
     if (!_transformDirty) return _transform;

@@ -308,14 +308,15 @@ protected:
     bool enumerateMatchingChildren(std::string name, std::function<bool(Node*)> callback) const;
     bool enumerateMatchingSubtree(const Node* node, const std::string& name, std::function<bool(Node*)> callback) const;
     // Whether this node's draw() may read the director's model-view stack, on which a visit puts
-    // the node's model-view transform; a childless node whose draw does not is visited without
-    // the push and pop. Asked once per node.
-    virtual bool drawReadsModelViewStack() const { return true; }
+    // the node's model-view transform; a childless node whose draw does not (exactly a Sprite,
+    // whose draw reads only its arguments) is visited without the push and pop. Asked once per
+    // node. Told by the node's exact class, not by a virtual: subclasses keep the slot order.
+    bool drawReadsModelViewStack() const;
     // Whether this node's transform is Node's own (getNodeToParentTransform not overridden
     // anywhere in its class): only then may a visit build an unturned transform in place without
     // storing it. True for exactly Node and exactly Sprite, whose classes do not override it.
     // Asked once per node.
-    virtual bool transformIsNodes() const;
+    bool transformIsNodes() const;
     // The rest of a visit: the model-view pushed, the children before and after the draw, the
     // pop. Apart, so that a childless node's visit sets up a small frame.
     __attribute__((noinline)) void visitWithStack(Renderer* renderer, uint32_t flags);

@@ -53,10 +53,6 @@ public:
     // Contract: batched. Recomputes a dirty quad in batch space and writes it into the atlas,
     // then does the same for the children.
     void updateTransform() override;
-    virtual bool isDirty() const { return _dirty; }
-    virtual void setDirty(bool dirty) { _dirty = dirty; }
-    virtual void setReorderChildDirtyRecursively();
-    virtual void setDirtyRecursively(bool value);
     ssize_t getAtlasIndex() const { return _atlasIndex; }
     // A new slot or atlas takes the whole quad at the next update; the corners are read back
     // from the old slot first.
@@ -115,6 +111,10 @@ public:
     virtual SpriteFrame* getDisplayFrame() const { return getSpriteFrame(); }
     // Contracts: the animation cache has the animation, and it has a frame at the index.
     virtual void setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex);
+
+    // --- batch mode: the dirty marks ---
+    virtual bool isDirty() const { return _dirty; }
+    virtual void setDirty(bool dirty) { _dirty = dirty; }
 
     // --- blending and colour ---
     void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
@@ -188,13 +188,17 @@ public:
     virtual bool initWithFile(const std::string& filename, const Rect& rect);
 
 protected:
-    // A plain sprite's draw reads only its arguments; a subclass may draw otherwise.
-    bool drawReadsModelViewStack() const override { return typeid(*this) != typeid(Sprite); }
-    bool transformIsNodes() const override { return typeid(*this) == typeid(Sprite); }
     virtual void setTextureCoords(const Rect& rect);
     // Contract: not batched. Premultiplied textures blend (ONE, ONE_MINUS_SRC_ALPHA) with the
     // opacity folded into the colour; others (SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
     virtual void updateBlendFunc();
+
+public:
+    // Batch mode: the marks spread to the children.
+    virtual void setReorderChildDirtyRecursively();
+    virtual void setDirtyRecursively(bool value);
+
+protected:
     void updateColor() override;
     // Marks the quad for rewriting after a geometry change, spreading the mark down once.
     void markDirtyAfterGeometryChange() {

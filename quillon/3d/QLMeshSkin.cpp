@@ -26,7 +26,7 @@ MeshSkin* MeshSkin::create(Skeleton3D* skeleton, const std::vector<std::string>&
                 log("warning: skin refused: bone '%s' is not in the skeleton", name.c_str());
                 return false;
             }
-            skin->_skinBones.pushBack(bone);
+            skin->addBone(bone);
         }
         skin->_invBindPoses = invBindPose;
         return true;

@@ -22,6 +22,8 @@ public:
                             const std::vector<Mat4>& invBindPose);
     ~MeshSkin() override;
 
+    // Appends a skin bone (retained): bone index getBoneCount() - 1 of the vertex data.
+    void addBone(Bone3D* bone) { _skinBones.pushBack(bone); }
     ssize_t getBoneCount() const { return _skinBones.size(); }
     Bone3D* getBoneByIndex(unsigned int index) const { return _skinBones.at(index); }
     int getBoneIndex(Bone3D* bone) const { return static_cast<int>(_skinBones.getIndex(bone)); }

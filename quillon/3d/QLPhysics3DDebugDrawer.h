@@ -5,7 +5,6 @@
 #include <LinearMath/btIDebugDraw.h>
 
 #include <cstddef>
-#include <vector>
 
 #include "quillon/math/QLTypes.h"
 #include "quillon/renderer/QLCustomCommand.h"
@@ -35,15 +34,22 @@ public:
 
     void clear();
     void draw(Renderer* renderer);
-    size_t getVertexCount() const { return _buffer.size(); }
+    int getVertexCount() const { return _count; }
 
 protected:
     void onDraw(const Mat4& transform, uint32_t flags);
+    // Room for `needed` vertices; the buffer doubles as it grows.
+    void ensureCapacity(int needed);
+    // The vertex array of the buffer's layout, where the device has vertex arrays.
+    void initVAO();
 
-    std::vector<V3F_V4F> _buffer;
+    GLuint _vao = 0;
     GLuint _vbo = 0;
+    int _capacity = 0;
+    int _count = 0;
+    V3F_V4F* _vertices = nullptr;  // _capacity vertices, owned
     BlendFunc _blendFunc;
-    CustomCommand _customCommand;
+    CustomCommand _command;
     GLProgram* _program = nullptr;
     bool _dirty = true;
     int _debugMode = DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits;

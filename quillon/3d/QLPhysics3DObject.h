@@ -20,10 +20,10 @@ NS_QL_BEGIN
 class Physics3DWorldObject;
 
 struct Physics3DContactPoint {
-    Vec3 localPositionOnA;
-    Vec3 worldPositionOnA;
-    Vec3 localPositionOnB;
-    Vec3 worldPositionOnB;
+    Vec3 localPointOnA;
+    Vec3 worldPointOnA;
+    Vec3 localPointOnB;
+    Vec3 worldPointOnB;
     Vec3 worldNormalOnB;
 };
 

@@ -671,6 +671,11 @@ void Director::getStatsGlyphImage(const unsigned char** data, ssize_t* length) {
     if (length) *length = static_cast<ssize_t>(png.size());
 }
 
+// The sheet the statistics labels were first drawn from, a 28,127-byte PNG of 999 x 54, is a
+// picture known here only by its size and layout: its pixels are nowhere in this tree and
+// cannot be rebuilt byte for byte from that. The director draws its own sheet of the same
+// characters ('.' to '~', 12 x 32 cells) at start-up, and the length answered is that sheet's,
+// the bytes that the director really decodes.
 unsigned int fpsImagesLength() {
     ssize_t length = 0;
     Director::getStatsGlyphImage(nullptr, &length);

@@ -6,6 +6,7 @@ NS_QL_BEGIN
 
 class EventKeyboard : public Event {
 public:
+    // The system back key is code 6: the game's back handling tests that number.
     enum class KeyCode {
         KEY_NONE = 0,
         KEY_PAUSE,
@@ -13,7 +14,7 @@ public:
         KEY_ESCAPE,
         KEY_BACKSPACE,
         KEY_TAB,
-        KEY_RETURN,
+        KEY_BACK,
         KEY_SHIFT,
         KEY_CTRL,
         KEY_ALT,
@@ -24,8 +25,9 @@ public:
         KEY_DOWN_ARROW,
         KEY_SPACE,
         KEY_ENTER,
-        KEY_BACK,
+        KEY_RETURN,
     };
+    static_assert(static_cast<int>(KeyCode::KEY_BACK) == 6, "the back key's code is 6");
 
     EventKeyboard(KeyCode keyCode, bool isPressed);
 

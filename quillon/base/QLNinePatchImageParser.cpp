@@ -40,6 +40,9 @@ void NinePatchImageParser::parseLine(int startOffset, int step, int count, int* 
         }
         lastAlpha = alpha;
     }
+    // A run still open at the line's last pixel ends with the line, not at 0: an end of 0 would
+    // put it before its start and give a negative inset.
+    if (*end == 0 && lastAlpha != 0) *end = count;
 }
 
 Rect NinePatchImageParser::parseCapInset() const {

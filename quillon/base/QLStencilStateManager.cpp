@@ -18,12 +18,14 @@ int StencilStateManager::s_stencilBits = -1;
 GLuint StencilStateManager::s_clearLevels = 0;
 GLint StencilStateManager::s_clearFramebuffer = -1;
 
-StencilStateManager::StencilStateManager() = default;
+// The first manager made reads the stencil buffer's bits. One made before any GL context is
+// current (a screen built ahead of its GL view) has nothing to read: reading then would leave
+// clipping off for the rest of the process, so the first clipped frame reads them instead.
+StencilStateManager::StencilStateManager() {
+    if (s_stencilBits < 0 && glGetString(GL_VERSION) != nullptr) readStencilBits();
+}
 
 void StencilStateManager::readStencilBits() {
-    // Read where the first clipped frame is drawn, so a context is current: a clipping node made
-    // before any context (a screen built ahead of its GL view) would otherwise read nothing and
-    // leave clipping off for the rest of the process.
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     s_stencilBits = bits;
@@ -58,13 +60,18 @@ void StencilStateManager::drawFullScreenQuadClearStencil() {
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION);
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        if (Renderer* renderer = director->getRenderer()) {
-            renderer->addDrawnBatches(1);
-            renderer->addDrawnVertices(4);
-        }
+        countClearingQuad();
     }
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void StencilStateManager::countClearingQuad() {
+    Director* director = Director::getInstanceIfExists();
+    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+        renderer->addDrawnBatches(1);
+        renderer->addDrawnVertices(4);
+    }
 }
 
 GLint StencilStateManager::boundFramebuffer() {
@@ -191,6 +198,10 @@ void StencilStateManager::onBeforeVisit() {
         glStencilFunc(GL_NEVER, static_cast<GLint>(mask_layer), mask_layer);
         glStencilOp(!_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
         drawFullScreenQuadClearStencil();
+    } else {
+        // Known clear already (put back after the last use): the quad is not drawn, but the
+        // frame's counters take it as drawn, so they read the same whichever way the bit got clear.
+        countClearingQuad();
     }
 
     glStencilFunc(GL_NEVER, static_cast<GLint>(mask_layer), mask_layer);

@@ -73,8 +73,10 @@ public:
         _data.insert(_data.begin() + index, object);
         object->retain();
     }
+    // An empty vector is reported and left alone: the scene loader pops a stack that can be empty.
     void popBack() {
-        QLASSERT(!_data.empty(), "no objects added");
+        QLREPORT(!_data.empty(), "no objects added");
+        if (_data.empty()) return;
         T last = _data.back();
         _data.pop_back();
         last->release();

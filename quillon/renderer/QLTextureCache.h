@@ -36,7 +36,6 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     // `callback` runs on the engine thread with the texture, or null when loading failed.
     virtual void addImageAsync(const std::string& filepath, const std::function<void(Texture2D*)>& callback);
-    virtual void unbindImageAsync(const std::string& filename) { detachAsyncCallback(filename); }
     virtual void detachAsyncCallback(const std::string& filename);
     virtual void detachAllAsyncCallbacks();
 

@@ -220,7 +220,8 @@ void ArmatureAnimation::update(float dt) {
         FrameEventRecord* record = _frameEventQueue.front();
         _frameEventQueue.pop();
         _suppressFrameEvents = true;
-        if (_frameEventTarget) {
+        // A target set with no member function (the listener queued the event) gets no call.
+        if (_frameEventTarget && _frameEventCallFunc) {
             (_frameEventTarget->*_frameEventCallFunc)(record->bone, record->frameEventName, record->originFrameIndex,
                                                       record->currentFrameIndex);
         }
@@ -234,7 +235,7 @@ void ArmatureAnimation::update(float dt) {
     while (!_movementEventQueue.empty()) {
         MovementEventRecord* record = _movementEventQueue.front();
         _movementEventQueue.pop();
-        if (_movementEventTarget) {
+        if (_movementEventTarget && _movementEventCallFunc) {
             (_movementEventTarget->*_movementEventCallFunc)(record->armature, record->movementType, record->movementID);
         }
         if (_movementEventListener) _movementEventListener(record->armature, record->movementType, record->movementID);

@@ -18,6 +18,16 @@ constexpr double kReaderPi = 3.141592653589793;
 constexpr double kReaderTwoPi = 6.283185307179586;
 }  // namespace
 
+DataReaderHelper::~DataReaderHelper() {
+    {
+        std::lock_guard<std::mutex> lock(_sleepMutex);
+        _needQuit = true;
+    }
+    _sleepCondition.notify_all();
+    if (_loadingThread.joinable()) _loadingThread.join();
+    if (s_instance == this) s_instance = nullptr;
+}
+
 DataReaderHelper* DataReaderHelper::getInstance() {
     if (s_instance == nullptr) s_instance = new DataReaderHelper();
     return s_instance;

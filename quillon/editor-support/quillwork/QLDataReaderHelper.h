@@ -105,7 +105,8 @@ public:
 
 private:
     DataReaderHelper() = default;
-    ~DataReaderHelper() override = default;
+    // Stops and joins the background loader when one runs, and forgets the instance.
+    ~DataReaderHelper() override;
 
     static DataReaderHelper* s_instance;
     static std::vector<std::string> s_loadedConfigFiles;

@@ -128,11 +128,15 @@ MovementData* DataReaderHelper::decodeMovement(const tinyxml2::XMLElement* eleme
     if (element->QueryIntAttribute("lp", &loop) == tinyxml2::XML_SUCCESS) movement->loop = loop != 0;
     xmlEasing(element, movement->tweenEasing);
 
-    for (auto* e = element->FirstChildElement("b"); e; e = e->NextSiblingElement("b")) {
+    for (const tinyxml2::XMLElement* e = element->FirstChildElement("b"); e;) {
         const char* nameText = e->Attribute("name");
         const std::string boneName = nameText ? nameText : "";
-        // A second track of one bone is skipped; the walk goes on with the next track.
-        if (movement->getMovementBoneData(boneName) != nullptr) continue;
+        // A second track of one bone is skipped; the walk then takes the element after it,
+        // whatever its name, as the next track.
+        if (movement->getMovementBoneData(boneName) != nullptr) {
+            e = e->NextSiblingElement();
+            continue;
+        }
         // An animation with no armature, or a track of no bone, is read without a parent.
         BoneData* bone = armature ? armature->getBoneData(boneName) : nullptr;
         const tinyxml2::XMLElement* parentTrack = nullptr;
@@ -148,6 +152,7 @@ MovementData* DataReaderHelper::decodeMovement(const tinyxml2::XMLElement* eleme
         MovementBoneData* track = decodeMovementBone(e, parentTrack, bone, dataInfo);
         movement->addMovementBoneData(track);
         track->release();
+        e = e->NextSiblingElement("b");
     }
     return movement;
 }

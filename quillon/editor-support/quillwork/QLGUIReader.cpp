@@ -41,41 +41,37 @@ GUIReader* GUIReader::getInstance() {
 }
 
 GUIReader::GUIReader() {
-    // Only makes sure the names are there: every class registers itself at start-up too. Readers of
-    // this program only; a kind without one is read by the widget reader.
+    // Only makes sure the names are there: every class registers itself at start-up too. The
+    // readers, then the widgets.
     const std::pair<const char*, quillon::ObjectFactory::Instance> entries[] = {
         {"ButtonReader", &ButtonReader::createInstance},
         {"CheckBoxReader", &CheckBoxReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
         {"ImageViewReader", &ImageViewReader::createInstance},
         {"LoadingBarReader", &LoadingBarReader::createInstance},
+        {"TextAtlasReader", &TextAtlasReader::createInstance},
+        {"TextReader", &TextReader::createInstance},
+        {"TextBMFontReader", &TextBMFontReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
         {"Button", &quillon::ui::Button::createInstance},
         {"CheckBox", &quillon::ui::CheckBox::createInstance},
         {"ImageView", &quillon::ui::ImageView::createInstance},
-        {"LoadingBar", &quillon::ui::LoadingBar::createInstance},
-    };
-    for (const auto& entry : entries) quillon::ObjectFactory::TypeEntry(entry.first, entry.second);
-    // The layouts, views, sliders and texts with their readers.
-    const std::pair<const char*, quillon::ObjectFactory::Instance> widgetEntries[] = {
-        {"TextReader", &TextReader::createInstance},
-        {"LayoutReader", &LayoutReader::createInstance},
-        {"ScrollViewReader", &ScrollViewReader::createInstance},
-        {"ListViewReader", &ListViewReader::createInstance},
-        {"PageViewReader", &PageViewReader::createInstance},
-        {"SliderReader", &SliderReader::createInstance},
-        {"TextAtlasReader", &TextAtlasReader::createInstance},
-        {"TextBMFontReader", &TextBMFontReader::createInstance},
-        {"TextFieldReader", &TextFieldReader::createInstance},
         {"Text", &quillon::ui::Text::createInstance},
-        {"Layout", &quillon::ui::Layout::createInstance},
-        {"ScrollView", &quillon::ui::ScrollView::createInstance},
-        {"ListView", &quillon::ui::ListView::createInstance},
-        {"PageView", &quillon::ui::PageView::createInstance},
-        {"Slider", &quillon::ui::Slider::createInstance},
         {"TextAtlas", &quillon::ui::TextAtlas::createInstance},
         {"TextBMFont", &quillon::ui::TextBMFont::createInstance},
+        {"LoadingBar", &quillon::ui::LoadingBar::createInstance},
+        {"Slider", &quillon::ui::Slider::createInstance},
         {"TextField", &quillon::ui::TextField::createInstance},
+        {"Layout", &quillon::ui::Layout::createInstance},
+        {"ListView", &quillon::ui::ListView::createInstance},
+        {"PageView", &quillon::ui::PageView::createInstance},
+        {"ScrollView", &quillon::ui::ScrollView::createInstance},
     };
-    for (const auto& entry : widgetEntries) quillon::ObjectFactory::TypeEntry(entry.first, entry.second);
+    for (const auto& entry : entries) quillon::ObjectFactory::TypeEntry(entry.first, entry.second);
 }
 
 void GUIReader::storeFileDesignSize(const std::string& fileName, const quillon::Size& size) {

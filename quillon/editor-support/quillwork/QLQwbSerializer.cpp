@@ -40,9 +40,10 @@ QwbSerializer* QwbSerializer::getInstance() {
 
 QwbSerializer::QwbSerializer() {
     // The readers the converter reaches by name: the node, sprite, particle and map readers and
-    // the widget readers first, in the converter's order; then the rest of this program's
-    // readers (3D nodes, lights, armatures, the 3D scene root, cameras, skeletons), which its
-    // scenes also carry.
+    // the widget readers first, in the converter's order. The nine after them (3D nodes, lights,
+    // armatures, the 3D scene root, cameras, bones, skeletons) are this program's own: its
+    // scenes carry those nodes, and the scene converter finds every reader through the factory,
+    // also when no loader has been made to enter them.
     const std::pair<const char*, quillon::ObjectFactory::Instance> readers[] = {
         {"NodeReader", &NodeReader::createInstance},
         {"SingleNodeReader", &SingleNodeReader::createInstance},
@@ -83,13 +84,27 @@ int QwbSerializer::getResourceType(const std::string& type) {
 
 void QwbSerializer::addSpriteSheet(flatbuffers::FlatBufferBuilder* builder, const std::string& plist) {
     _textures.push_back(builder->CreateString(plist));
-    _textureNames.push_back(plist);
+}
+
+std::vector<std::string> QwbSerializer::spriteSheetNames(flatbuffers::FlatBufferBuilder* builder) const {
+    std::vector<std::string> names;
+    names.reserve(_textures.size());
+    const size_t size = builder->GetSize();
+    for (const auto& offset : _textures) {
+        // An offset of another builder, or of one cleared since, names nothing here.
+        std::string name;
+        if (offset.o >= sizeof(flatbuffers::uoffset_t) && offset.o <= size) {
+            const auto* text = flatbuffers::GetTemporaryPointer<flatbuffers::String>(*builder, offset);
+            if (text && text->size() < offset.o - sizeof(flatbuffers::uoffset_t)) name = text->str();
+        }
+        names.push_back(name);
+    }
+    return names;
 }
 
 void QwbSerializer::clearSpriteSheets() {
     _textures.clear();
     _texturesPNG.clear();
-    _textureNames.clear();
 }
 
 }  // namespace quillwork

@@ -22,12 +22,18 @@ public:
     // Offsets, in the builder of the scene being converted, of the sheet names met so far.
     std::vector<flatbuffers::Offset<flatbuffers::String>> _textures;
     std::vector<flatbuffers::Offset<flatbuffers::String>> _texturesPNG;
-    // The same sheet names as texts, so the converter can write them into its own scene.
-    std::vector<std::string> _textureNames;
     bool _isSimulator = false;
+    // Kept for a converter that works on a builder and document of its own; this system's
+    // converter hands the builder to each reader and uses none of them.
+    flatbuffers::FlatBufferBuilder* _builder = nullptr;
+    const void* _document = nullptr;
+    std::string _documentPath;
 
     // Appends a sheet name (written into the builder) to the list.
     void addSpriteSheet(flatbuffers::FlatBufferBuilder* builder, const std::string& plist);
+    // The names of the list's sheets, read back from `builder` (the one they were written
+    // into, not cleared since), in the order met; an offset outside it gives "".
+    std::vector<std::string> spriteSheetNames(flatbuffers::FlatBufferBuilder* builder) const;
     // Empties the lists: the converter calls it before each file.
     void clearSpriteSheets();
 

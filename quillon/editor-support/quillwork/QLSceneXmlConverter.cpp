@@ -208,7 +208,7 @@ std::vector<uint8_t> SceneXmlConverter::convert(const std::string& xmlText, std:
     }
     // Each sheet once, in the order first met.
     std::vector<std::string> sheets;
-    for (const std::string& sheet : serializer->_textureNames) {
+    for (const std::string& sheet : serializer->spriteSheetNames(&b)) {
         if (!sheet.empty() && std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
     }
     serializer->clearSpriteSheets();

@@ -95,11 +95,11 @@ bool WidgetPropertiesReader0300::applyReaderAndCustom(const std::string& classNa
     reader = GUIReader::createReaderByClassName(GUIReader::getReaderClassNameForWidget(widget));
     if (!reader || !widget) return false;
     applyReader(reader, widget);
-    // No custom property is the common case: the widget gets a null document, unlogged.
+    // An absent property reads as the empty text, which parses to nothing and is logged as any
+    // failure is; the widget then gets a null document.
     rapidjson::Document custom;
     quillon::utils::JsonParseFailure failure;
-    if (!customText.empty() &&
-        !quillon::utils::parseJsonText(custom, customText, "GUIReader: the custom property of a " + className, failure)) {
+    if (!quillon::utils::parseJsonText(custom, customText, "GUIReader: the custom property of a " + className, failure)) {
         quillon::log("GetParseError %d\n", failure.code);
         quillon::log("%s", failure.detail.c_str());
     }

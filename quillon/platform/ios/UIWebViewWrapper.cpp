@@ -122,6 +122,17 @@ UIWebViewWrapper::~UIWebViewWrapper() {
     }
 }
 
+void UIWebViewWrapper::setUiWebView(std::shared_ptr<phone::WebView> webView) {
+    if (webView == _uiWebView) return;
+    // The view this wrapper ran may outlive it elsewhere: it must not call back into it, nor
+    // stay over the GL view with no one to move or hide it.
+    if (_uiWebView && _uiWebView->delegate() == this) {
+        _uiWebView->setDelegate(nullptr);
+        _uiWebView->removeFromSuperview();
+    }
+    _uiWebView = std::move(webView);
+}
+
 void UIWebViewWrapper::setupWebView() {
     if (!_uiWebView) {
         _uiWebView = std::make_shared<phone::WebView>();

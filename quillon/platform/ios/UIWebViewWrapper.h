@@ -41,11 +41,16 @@ public:
     // Makes the web view when there is none, and puts it on the EAGL view when it is on none.
     void setupWebView();
     const std::shared_ptr<phone::WebView>& uiWebView() const { return _uiWebView; }
+    // A view given in place of the one made: the one replaced no longer reports to this wrapper,
+    // and the new one is taken as it is (setupWebView puts it on the EAGL view).
+    void setUiWebView(std::shared_ptr<phone::WebView> webView);
 
     void setVisible(bool visible);
     void setFrameWithX(float x, float y, float width, float height);
     void setJavascriptInterfaceScheme(const std::string& scheme) { _jsScheme = scheme; }
     const std::optional<std::string>& jsScheme() const { return _jsScheme; }
+    // No scheme (nullopt) matches no URL.
+    void setJsScheme(std::optional<std::string> scheme) { _jsScheme = std::move(scheme); }
 
     void loadData(const std::string& data, const std::string& MIMEType, const std::string& encoding,
                   const std::string& baseURL);

@@ -115,7 +115,8 @@ TEST_F(HudTest, anEmptyPoolShowsThePanelThatATapClosesAndTheBackKeyClosesItBefor
     // Another key only logs; the back key now leaves (the Director ends at its next pass).
     hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_ENTER, nullptr);
     EXPECT_EQ(exitCount, 0);
-    hud->onKeyReleased(quillon::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    // The system back key arrives as code 6.
+    hud->onKeyReleased(static_cast<quillon::EventKeyboard::KeyCode>(6), nullptr);
     EXPECT_EQ(exitCount, 1);
 }
 

@@ -345,9 +345,9 @@ TEST_F(ClippingTest, AMovedOrTurnedStencilClipsWhereItIsNowFrameAfterFrame) {
     EXPECT_TRUE(pixelIs(20, 5, kBlack));
 }
 
-// The bit a node sets is put back inside its stencil's reach: later siblings need no quad over
-// the whole viewport to clear it first.
-TEST_F(ClippingTest, SiblingNodesWithSpriteStencilsDrawNoQuadOverTheViewport) {
+// Each node's clearing step counts as one draw of 4 vertices, whether its quad over the viewport
+// is drawn or its bit is known clear already (put back by the sibling before it).
+TEST_F(ClippingTest, EachNodesClearingStepCountsAsOneDraw) {
     auto batchesWith = [&](int nodes) {
         auto* scene = Scene::create();
         for (int i = 0; i < nodes; ++i) {
@@ -360,6 +360,6 @@ TEST_F(ClippingTest, SiblingNodesWithSpriteStencilsDrawNoQuadOverTheViewport) {
     };
     const ssize_t one = batchesWith(1);
     const ssize_t four = batchesWith(4);
-    // Each node: its stencil's draw and its child's, nothing more.
-    EXPECT_EQ(four - one, 3 * 2);
+    // Each node: the clearing step, its stencil's draw and its child's.
+    EXPECT_EQ(four - one, 3 * 3);
 }

@@ -29,12 +29,15 @@ TEST_F(SceneTest, NinePatchMarkersGiveTheStretchableMiddle) {
     const Rect inset = parser.parseCapInset();
     EXPECT_TRUE(inset.equals(Rect(3, 2, 4, 6))) << inset.origin.x << "," << inset.origin.y << " " << inset.size.width
                                                 << "x" << inset.size.height;
-    // Markers that run to the last pixel of their line end nowhere inside it.
+    // Markers that run to the last pixel of their line stretch to the frame's edge, turned or not.
     Image* open = markedImage(10, 10, 5, 9, 1, 9);
     const Rect openInset = NinePatchImageParser(open, Rect(0, 0, 10, 10), false).parseCapInset();
-    EXPECT_EQ(openInset.size.width, -5);
-    EXPECT_EQ(openInset.origin.y, 1);
-    EXPECT_EQ(openInset.size.height, -1);
+    EXPECT_TRUE(openInset.equals(Rect(5, 1, 5, 9))) << openInset.origin.x << "," << openInset.origin.y << " "
+                                                    << openInset.size.width << "x" << openInset.size.height;
+    const Rect turned = NinePatchImageParser(open, Rect(0, 0, 10, 10), true).parseCapInset();
+    EXPECT_GE(turned.size.width, 0);
+    EXPECT_GE(turned.size.height, 0);
+    EXPECT_GE(turned.origin.y, 0);
     // A frame reaching outside the image reads nothing.
     EXPECT_TRUE(NinePatchImageParser(image, Rect(5, 5, 10, 10), false).parseCapInset().equals(Rect::ZERO));
 

@@ -282,6 +282,29 @@ TEST_F(SceneTest, ComponentsAreKeyedByNameAndUpdatedWithTheirNode) {
     counter->release();
 }
 
+TEST_F(SceneTest, RemovingOneComponentKeepsTheUpdateAndRemovingAllUnschedulesIt) {
+    std::vector<std::string> trace;
+    auto* node = TraceNode::create("n", &trace);
+    node->retain();
+    auto* part = Component::create();
+    part->retain();
+    part->setName("a");
+    node->addComponent(part);
+    node->onEnter();
+    EXPECT_TRUE(node->removeComponent("a"));
+    Director::getInstance()->getScheduler()->update(0.1f);
+    EXPECT_EQ(trace, std::vector<std::string>{"n:update"});
+
+    trace.clear();
+    node->addComponent(part);
+    node->removeAllComponents();
+    Director::getInstance()->getScheduler()->update(0.1f);
+    EXPECT_TRUE(trace.empty());
+    node->onExit();
+    part->release();
+    node->release();
+}
+
 TEST_F(SceneTest, ARunningNodeDestroyedIsReported) {
     struct Plain : Node {};
     auto* node = new Plain();

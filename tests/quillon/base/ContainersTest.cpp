@@ -180,6 +180,9 @@ TEST(Vector, Contracts) {
     EXPECT_QLASSERT(vector.at(0), "index out of range in getObjectAtIndex()");
     EXPECT_QLASSERT(vector.insert(1, nullptr), "Invalid index!");
     EXPECT_QLASSERT(vector.erase(0), "Invalid index!");
+    vector.popBack();  // reported, and nothing to remove
+    EXPECT_EQ(capture.reports, std::vector<std::string>{"no objects added"});
+    EXPECT_TRUE(vector.empty());
 }
 
 TEST(Map, InsertReplacesAndReleases) {

@@ -143,7 +143,8 @@ void BoneNode::addSkin(quillon::Node* skin, bool display) {
 }
 
 void BoneNode::addSkin(quillon::Node* skin, bool display, bool hideOthers) {
-    QLASSERT(skin != nullptr, "Argument must be non-nil");
+    // Refused with a report: a missing skin leaves the bone as it was.
+    QLREPORT(skin != nullptr, "Argument must be non-nil");
     if (!skin) return;
     if (hideOthers) {
         for (quillon::Node* other : _boneSkins) other->setVisible(false);

@@ -36,7 +36,17 @@ void Timeline::removeFrame(Frame* frame) {
     if (!frame) return;
     frame->setTimeline(nullptr);
     if (frame == _currentKeyFrame) _currentKeyFrame = nullptr;
-    _frames.eraseObject(frame);
+    const ssize_t position = _frames.getIndex(frame);
+    if (position < 0) return;
+    _frames.erase(position);
+    // The walk goes on from the remembered positions: keep them on the frames they named, and
+    // inside the shorter list.
+    const auto removed = static_cast<unsigned int>(position);
+    const auto n = static_cast<unsigned int>(_frames.size());
+    if (_fromIndex > removed) --_fromIndex;
+    if (_toIndex > removed) --_toIndex;
+    if (_fromIndex >= n) _fromIndex = 0;
+    if (_toIndex >= n) _toIndex = 0;
 }
 
 void Timeline::setNode(quillon::Node* node) {

@@ -120,39 +120,34 @@ QWLoader::QWLoader() {
         {"NodeReader", &quillwork::NodeReader::createInstance},
         {"SingleNodeReader", &quillwork::SingleNodeReader::createInstance},
         {"SpriteReader", &quillwork::SpriteReader::createInstance},
+        {"ParticleReader", &quillwork::ParticleReader::createInstance},
+        {"GameMapReader", &quillwork::GameMapReader::createInstance},
         {"ButtonReader", &quillwork::ButtonReader::createInstance},
         {"CheckBoxReader", &quillwork::CheckBoxReader::createInstance},
         {"ImageViewReader", &quillwork::ImageViewReader::createInstance},
+        {"TextBMFontReader", &quillwork::TextBMFontReader::createInstance},
+        {"TextReader", &quillwork::TextReader::createInstance},
+        {"TextFieldReader", &quillwork::TextFieldReader::createInstance},
+        {"TextAtlasReader", &quillwork::TextAtlasReader::createInstance},
         {"LoadingBarReader", &quillwork::LoadingBarReader::createInstance},
-        {"BoneNodeReader", &BoneNodeReader::createInstance},
-        {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
-        // Particles, tile maps, 3D nodes, lights, armatures, the 3D scene root, cameras.
-        {"ParticleReader", &quillwork::ParticleReader::createInstance},
-        {"GameMapReader", &quillwork::GameMapReader::createInstance},
+        {"SliderReader", &quillwork::SliderReader::createInstance},
+        {"LayoutReader", &quillwork::LayoutReader::createInstance},
+        {"ScrollViewReader", &quillwork::ScrollViewReader::createInstance},
+        {"PageViewReader", &quillwork::PageViewReader::createInstance},
+        {"ListViewReader", &quillwork::ListViewReader::createInstance},
+        {"ArmatureNodeReader", &ArmatureNodeReader::createInstance},
         {"Node3DReader", &quillwork::Node3DReader::createInstance},
         {"Sprite3DReader", &quillwork::Sprite3DReader::createInstance},
-        {"Light3DReader", &quillwork::Light3DReader::createInstance},
-        {"Particle3DReader", &quillwork::Particle3DReader::createInstance},
-        {"ArmatureNodeReader", &ArmatureNodeReader::createInstance},
-        {"GameNode3DReader", &quillwork::GameNode3DReader::createInstance},
         {"UserCameraReader", &quillwork::UserCameraReader::createInstance},
-        // Not a reader: the component of JSON scenes' "ComAudio" entries.
+        {"Particle3DReader", &quillwork::Particle3DReader::createInstance},
+        {"GameNode3DReader", &quillwork::GameNode3DReader::createInstance},
+        {"Light3DReader", &quillwork::Light3DReader::createInstance},
+        {"BoneNodeReader", &BoneNodeReader::createInstance},
+        {"SkeletonNodeReader", &SkeletonNodeReader::createInstance},
+        // Not a reader: the component of JSON scenes' "ComAudio" entries, made by name too.
         {"ComAudio", &quillwork::ComAudio::createInstance},
     };
     for (const auto& reader : readers) ObjectFactory::TypeEntry(reader.first, reader.second);
-    // The widget readers of layouts, views, sliders and texts.
-    const std::pair<const char*, ObjectFactory::Instance> widgetReaders[] = {
-        {"TextReader", &quillwork::TextReader::createInstance},
-        {"LayoutReader", &quillwork::LayoutReader::createInstance},
-        {"ScrollViewReader", &quillwork::ScrollViewReader::createInstance},
-        {"ListViewReader", &quillwork::ListViewReader::createInstance},
-        {"PageViewReader", &quillwork::PageViewReader::createInstance},
-        {"SliderReader", &quillwork::SliderReader::createInstance},
-        {"TextAtlasReader", &quillwork::TextAtlasReader::createInstance},
-        {"TextBMFontReader", &quillwork::TextBMFontReader::createInstance},
-        {"TextFieldReader", &quillwork::TextFieldReader::createInstance},
-    };
-    for (const auto& reader : widgetReaders) ObjectFactory::TypeEntry(reader.first, reader.second);
     initNodeTypeLoaders();
 }
 
@@ -415,8 +410,7 @@ bool QWLoader::bindCallback(const std::string& callbackName, const std::string& 
             }
         }
     }
-    // Most widgets name no callback: only a name given and not found is worth a line.
-    if (!callbackName.empty()) log("callBackName %s cannot be found", callbackName.c_str());
+    log("callBackName %s cannot be found", callbackName.c_str());
     return false;
 }
 

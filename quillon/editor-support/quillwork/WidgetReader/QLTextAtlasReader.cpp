@@ -31,13 +31,12 @@ void TextAtlasReader::readJsonProperties(quillon::ui::Widget* widget, const rapi
     const rapidjson::Value& file = json->getMemberValue(options, "charMapFileData");
     const int type = json->getIntMember(file, "resourceType");
     if (type == 0) {
+        // A name that climbs out of the UI file's folder gives the empty path: the text and
+        // cells are set all the same, with no map to draw them from.
         const std::string path = getResourcePath(file, "path", 0);
-        // A name that climbs out of the UI file's folder gives no path, and no map is set.
-        if (!path.empty()) {
-            atlas->setProperty(json->getStringMember(options, "stringValue", "12345678"), path,
-                               json->getIntMember(options, "itemWidth", 24), json->getIntMember(options, "itemHeight", 32),
-                               json->getStringMember(options, "startCharMap", ""));
-        }
+        atlas->setProperty(json->getStringMember(options, "stringValue", "12345678"), path,
+                           json->getIntMember(options, "itemWidth", 24), json->getIntMember(options, "itemHeight", 32),
+                           json->getStringMember(options, "startCharMap", ""));
     } else if (type == 1) {
         quillon::log("%s", kWrongResType);
     }
@@ -67,7 +66,7 @@ void TextAtlasReader::readBinaryProperties(quillon::ui::Widget* widget, BinaryJs
         else if (key == "itemHeight") cellHeight = textToFloat(value);
         else if (key == "startCharMap") startChar = value ? value : "";
     }
-    if (type == 0 && !path.empty()) {
+    if (type == 0) {
         atlas->setProperty(text, path, static_cast<int>(cellWidth), static_cast<int>(cellHeight), startChar);
     }
     applyBasicProperties(widget);

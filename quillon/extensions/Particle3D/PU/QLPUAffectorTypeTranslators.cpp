@@ -10,6 +10,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUGeometryRotator.h"
 #include "quillon/extensions/Particle3D/PU/QLPUGravityAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUJetAffector.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPULineAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DInterParticleCollider.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleFollower.h"
@@ -42,17 +43,17 @@ bool noAffectorChildObject(PUScriptCompiler*, PUAbstractNode*) { return false; }
 bool PUBaseForceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* affector = puElementOf<PUBaseForceAffector>(node);
-    if (r.is("force_vector", "force_aff_vector")) {
+    if (r.is(KW_FORCE_VECTOR, KW_FORCE_AFF_VECTOR)) {
         Vec3 force;
         if (!r.vector3(&force)) return false;
         affector->setForceVector(force);
         return true;
     }
-    if (r.is("force_application", "force_aff_application")) {
+    if (r.is(KW_FORCE_APPLICATION, KW_FORCE_AFF_APPLICATION)) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "add"sv) affector->setForceApplication(PUBaseForceAffector::FA_ADD);
-        else if (word == "average"sv) affector->setForceApplication(PUBaseForceAffector::FA_AVERAGE);
+        if (puKeywordIs(word, KW_ADD)) affector->setForceApplication(PUBaseForceAffector::FA_ADD);
+        else if (puKeywordIs(word, KW_AVERAGE)) affector->setForceApplication(PUBaseForceAffector::FA_AVERAGE);
         else return false;
         return true;
     }
@@ -65,21 +66,21 @@ bool PUBaseColliderTranslator::translateChildProperty(PUScriptCompiler* compiler
     auto* collider = puElementOf<PUBaseCollider>(node);
     float value = 0;
     std::string word;
-    if (r.is("friction", "collision_friction")) {
+    if (r.is(KW_FRICTION, KW_COLLISION_FRICTION)) {
         if (!r.real(&value)) return false;
         collider->setFriction(value);
-    } else if (r.is("bouncyness", "collision_bouncyness")) {
+    } else if (r.is(KW_BOUNCYNESS, KW_COLLISION_BOUNCYNESS)) {
         if (!r.real(&value)) return false;
         collider->setBouncyness(value);
-    } else if (r.is("intersection", "collision_intersection")) {
+    } else if (r.is(KW_INTERSECTION, KW_COLLISION_INTERSECTION)) {
         if (!r.word(&word)) return false;
-        if (word == "point"sv) collider->setIntersectionType(PUBaseCollider::IT_POINT);
-        else if (word == "box"sv) collider->setIntersectionType(PUBaseCollider::IT_BOX);
+        if (puKeywordIs(word, KW_INTERSECTION_POINT)) collider->setIntersectionType(PUBaseCollider::IT_POINT);
+        else if (puKeywordIs(word, KW_BOX)) collider->setIntersectionType(PUBaseCollider::IT_BOX);
         else return false;
-    } else if (r.is("collision_type")) {
+    } else if (r.is(KW_COLLISION_TYPE)) {
         if (!r.word(&word)) return false;
-        if (word == "bounce"sv) collider->setCollisionType(PUBaseCollider::CT_BOUNCE);
-        else if (word == "flow"sv) collider->setCollisionType(PUBaseCollider::CT_FLOW);
+        if (puKeywordIs(word, KW_BOUNCE)) collider->setCollisionType(PUBaseCollider::CT_BOUNCE);
+        else if (puKeywordIs(word, KW_FLOW)) collider->setCollisionType(PUBaseCollider::CT_FLOW);
         else return false;
     } else {
         return false;
@@ -93,7 +94,7 @@ QL_PU_NO_CHILD_OBJECT(PUBaseColliderTranslator)
 bool PUAlignAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     bool flag = false;
-    if (!r.is("resize", "align_aff_resize") || !r.flag(&flag)) return false;
+    if (!r.is(KW_RESIZE, KW_ALIGN_AFF_RESIZE) || !r.flag(&flag)) return false;
     puElementOf<PUAlignAffector>(node)->setResize(flag);
     return true;
 }
@@ -103,16 +104,16 @@ bool PUBoxColliderTranslator::translateChildProperty(PUScriptCompiler* compiler,
     PUPropertyReading r(*this, compiler, node);
     auto* collider = puElementOf<PUBoxCollider>(node);
     float value = 0;
-    if (r.is("box_width", "box_collider_width")) {
+    if (r.is(KW_BOX_WIDTH, KW_BOX_COLLIDER_WIDTH)) {
         if (!r.real(&value)) return false;
         collider->setWidth(value);
-    } else if (r.is("box_height", "box_collider_height")) {
+    } else if (r.is(KW_BOX_HEIGHT, KW_BOX_COLLIDER_HEIGHT)) {
         if (!r.real(&value)) return false;
         collider->setHeight(value);
-    } else if (r.is("box_depth", "box_collider_depth")) {
+    } else if (r.is(KW_BOX_DEPTH, KW_BOX_COLLIDER_DEPTH)) {
         if (!r.real(&value)) return false;
         collider->setDepth(value);
-    } else if (r.is("inner_collision")) {
+    } else if (r.is(KW_INNER_COLLISION)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         collider->setInnerCollision(flag);
@@ -127,7 +128,7 @@ QL_PU_NO_CHILD_OBJECT(PUBoxColliderTranslator)
 bool PUCollisionAvoidanceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     float radius = 0;
-    if (!r.is("avoidance_radius") || !r.real(&radius)) return false;
+    if (!r.is(KW_AVOIDANCE_RADIUS) || !r.real(&radius)) return false;
     puElementOf<PUCollisionAvoidanceAffector>(node)->setRadius(radius);
     return true;
 }
@@ -136,7 +137,7 @@ QL_PU_NO_CHILD_OBJECT(PUCollisionAvoidanceAffectorTranslator)
 bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* affector = puElementOf<PUColorAffector>(node);
-    if (r.is("time_colour", "colour_aff_time_colour")) {
+    if (r.is(KW_TIME_COLOUR, KW_COLOUR_AFF_TIME_COLOUR)) {
         if (!passValidatePropertyNumberOfValuesRange(compiler, r.prop, r.name(), 4, 5)) return false;
         // Time, red, green, blue and maybe alpha; a value that is no number keeps its place at 0.
         float parts[5] = {0, 0, 0, 0, 0};
@@ -149,11 +150,11 @@ bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compile
         affector->addColor(parts[0], Vec4(parts[1], parts[2], parts[3], parts[4]));
         return true;
     }
-    if (r.is("colour_operation")) {
+    if (r.is(KW_COLOUR_OPERATION)) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "set"sv) affector->setColorOperation(PUColorAffector::CAO_SET);
-        else if (word == "multiply"sv) affector->setColorOperation(PUColorAffector::CAO_MULTIPLY);
+        if (puKeywordIs(word, KW_SET)) affector->setColorOperation(PUColorAffector::CAO_SET);
+        else if (puKeywordIs(word, KW_MULTIPLY)) affector->setColorOperation(PUColorAffector::CAO_MULTIPLY);
         else return false;
         return true;
     }
@@ -172,69 +173,92 @@ bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* co
     bool flag = false;
     Vec3 vector;
     std::string word;
-    if (r.is("forcefield_type")) {
+    // Each setter runs with generation suppressed: a script's values reach the affector's own
+    // fields only, and the field is built from them once, at prepare.
+    auto deferred = [affector](auto&& set) {
+        affector->suppressGeneration(true);
+        set();
+        affector->suppressGeneration(false);
+        return true;
+    };
+    if (r.is(KW_FORCEFIELD_TYPE)) {
         if (!r.word(&word)) return false;
-        if (word == "realtime"sv) affector->setForceFieldType(PUForceField::FF_REALTIME_CALC);
-        else if (word == "matrix"sv) affector->setForceFieldType(PUForceField::FF_MATRIX_CALC);
-        else return false;
-    } else if (r.is("delta")) {
-        if (!r.real(&real)) return false;
-        affector->setDelta(real);
-    } else if (r.is("force")) {
-        if (!r.real(&real)) return false;
-        affector->setScaleForce(real);
-    } else if (r.is("octaves")) {
-        if (!r.uint(&count)) return false;
-        affector->setOctaves(static_cast<unsigned short>(count & 0xFFFF));
-    } else if (r.is("frequency")) {
-        if (!r.real(&real)) return false;
-        affector->setFrequency(real);
-    } else if (r.is("amplitude")) {
-        if (!r.real(&real)) return false;
-        affector->setAmplitude(real);
-    } else if (r.is("persistence")) {
-        if (!r.real(&real)) return false;
-        affector->setPersistence(real);
-    } else if (r.is("forcefield_size")) {
-        if (!r.uint(&count)) return false;
-        affector->setForceFieldSize(count);
-    } else if (r.is("worldsize")) {
-        if (!r.vector3(&vector)) return false;
-        affector->setWorldSize(vector);
-    } else if (r.is("ignore_negative_x")) {
-        if (!r.flag(&flag)) return false;
-        affector->setIgnoreNegativeX(flag);
-    } else if (r.is("ignore_negative_y")) {
-        if (!r.flag(&flag)) return false;
-        affector->setIgnoreNegativeY(flag);
-    } else if (r.is("ignore_negative_z")) {
-        if (!r.flag(&flag)) return false;
-        affector->setIgnoreNegativeZ(flag);
-    } else if (r.is("movement")) {
-        if (!r.vector3(&vector)) return false;
-        affector->setMovement(vector);
-    } else if (r.is("movement_frequency")) {
-        if (!r.real(&real)) return false;
-        affector->setMovementFrequency(real);
-    } else {
-        return false;
+        affector->suppressGeneration(true);
+        bool known = true;
+        if (puKeywordIs(word, KW_REALTIME)) affector->setForceFieldType(PUForceField::FF_REALTIME_CALC);
+        else if (puKeywordIs(word, KW_MATRIX)) affector->setForceFieldType(PUForceField::FF_MATRIX_CALC);
+        else known = false;
+        affector->suppressGeneration(false);
+        return known;
     }
-    return true;
+    if (r.is(KW_DELTA)) {
+        if (!r.real(&real)) return false;
+        return deferred([&] { affector->setDelta(real); });
+    }
+    if (r.is(KW_FORCE)) {
+        if (!r.real(&real)) return false;
+        return deferred([&] { affector->setScaleForce(real); });
+    }
+    if (r.is(KW_OCTAVES)) {
+        if (!r.uint(&count)) return false;
+        return deferred([&] { affector->setOctaves(static_cast<unsigned short>(count & 0xFFFF)); });
+    }
+    if (r.is(KW_FREQUENCY)) {
+        if (!r.real(&real)) return false;
+        return deferred([&] { affector->setFrequency(real); });
+    }
+    if (r.is(KW_AMPLITUDE)) {
+        if (!r.real(&real)) return false;
+        return deferred([&] { affector->setAmplitude(real); });
+    }
+    if (r.is(KW_PERSISTENCE)) {
+        if (!r.real(&real)) return false;
+        return deferred([&] { affector->setPersistence(real); });
+    }
+    if (r.is(KW_FORCEFIELD_SIZE)) {
+        if (!r.uint(&count)) return false;
+        return deferred([&] { affector->setForceFieldSize(count); });
+    }
+    if (r.is(KW_WORLDSIZE)) {
+        if (!r.vector3(&vector)) return false;
+        return deferred([&] { affector->setWorldSize(vector); });
+    }
+    if (r.is(KW_IGNORE_NEGATIVE_X)) {
+        if (!r.flag(&flag)) return false;
+        return deferred([&] { affector->setIgnoreNegativeX(flag); });
+    }
+    if (r.is(KW_IGNORE_NEGATIVE_Y)) {
+        if (!r.flag(&flag)) return false;
+        return deferred([&] { affector->setIgnoreNegativeY(flag); });
+    }
+    if (r.is(KW_IGNORE_NEGATIVE_Z)) {
+        if (!r.flag(&flag)) return false;
+        return deferred([&] { affector->setIgnoreNegativeZ(flag); });
+    }
+    if (r.is(KW_MOVEMENT)) {
+        if (!r.vector3(&vector)) return false;
+        return deferred([&] { affector->setMovement(vector); });
+    }
+    if (r.is(KW_MOVEMENT_FREQUENCY)) {
+        if (!r.real(&real)) return false;
+        return deferred([&] { affector->setMovementFrequency(real); });
+    }
+    return false;
 }
 QL_PU_NO_CHILD_OBJECT(PUForceFieldAffectorTranslator)
 
 bool PUGeometryRotatorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* rotator = puElementOf<PUGeometryRotator>(node);
-    if (r.is("use_own_rotation", "geom_rot_use_own_rotation")) {
+    if (r.is(KW_USE_OWN_ROTATION, KW_GEOM_ROT_USE_OWN_ROTATION)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         rotator->setUseOwnRotationSpeed(flag);
-    } else if (r.is("rotation_speed", "geom_rot_rotation_speed")) {
+    } else if (r.is(KW_ROTATION_SPEED, KW_GEOM_ROT_ROTATION_SPEED)) {
         float speed = 0;
         if (!r.real(&speed)) return false;
         rotator->setRotationSpeed(puFixedAttribute(speed));
-    } else if (r.is("rotation_axis", "geom_rot_axis")) {
+    } else if (r.is(KW_ROTATION_AXIS, KW_GEOM_ROT_AXIS)) {
         Vec3 axis;
         if (!r.vector3(&axis)) return false;
         rotator->setRotationAxis(axis);
@@ -245,7 +269,7 @@ bool PUGeometryRotatorTranslator::translateChildProperty(PUScriptCompiler* compi
 }
 bool PUGeometryRotatorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
-    if (cls != "rotation_speed"sv && cls != "geom_rot_rotation_speed"sv) return false;
+    if (!puKeywordIs(cls, KW_ROTATION_SPEED) && !puKeywordIs(cls, KW_GEOM_ROT_ROTATION_SPEED)) return false;
     puElementOf<PUGeometryRotator>(node)->setRotationSpeed(puTranslateDynamicAttribute(compiler, node));
     return true;
 }
@@ -253,7 +277,7 @@ bool PUGeometryRotatorTranslator::translateChildObject(PUScriptCompiler* compile
 bool PUGravityAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     float gravity = 0;
-    if (!r.is("gravity") || !r.real(&gravity)) return false;
+    if (!r.is(KW_GRAVITY) || !r.real(&gravity)) return false;
     puElementOf<PUGravityAffector>(node)->setGravity(gravity);
     return true;
 }
@@ -262,18 +286,18 @@ QL_PU_NO_CHILD_OBJECT(PUGravityAffectorTranslator)
 bool PUInterParticleColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* collider = puElementOf<PUParticle3DInterParticleCollider>(node);
-    if (r.is("adjustment", "ip_adjustment")) {
+    if (r.is(KW_ADJUSTMENT, KW_IP_ADJUSTMENT)) {
         float adjustment = 0;
         if (!r.real(&adjustment)) return false;
         collider->setAdjustment(adjustment);
         return true;
     }
-    if (r.is("collision_response", "ip_collision_response")) {
+    if (r.is(KW_COLLISION_RESPONSE, KW_IP_COLLISION_RESPONSE)) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "average_velocity"sv)
+        if (puKeywordIs(word, KW_AVERAGE_VELOCITY))
             collider->setInteraction(PUParticle3DInterParticleCollider::AVERAGE_VELOCITY);
-        else if (word == "angle_based_velocity"sv)
+        else if (puKeywordIs(word, KW_ANGLE_BASED_VELOCITY))
             collider->setInteraction(PUParticle3DInterParticleCollider::ANGLE_BASED_VELOCITY);
         else return false;
         return true;
@@ -285,13 +309,13 @@ QL_PU_NO_CHILD_OBJECT(PUInterParticleColliderTranslator)
 bool PUJetAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     float acceleration = 0;
-    if (!r.is("acceleration", "jet_aff_accel") || !r.real(&acceleration)) return false;
+    if (!r.is(KW_ACCELERATION, KW_JET_AFF_ACCEL) || !r.real(&acceleration)) return false;
     puElementOf<PUJetAffector>(node)->setDynAcceleration(puFixedAttribute(acceleration));
     return true;
 }
 bool PUJetAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
-    if (cls != "acceleration"sv && cls != "jet_aff_accel"sv) return false;
+    if (!puKeywordIs(cls, KW_ACCELERATION) && !puKeywordIs(cls, KW_JET_AFF_ACCEL)) return false;
     puElementOf<PUJetAffector>(node)->setDynAcceleration(puTranslateDynamicAttribute(compiler, node));
     return true;
 }
@@ -300,17 +324,17 @@ bool PULineAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler
     PUPropertyReading r(*this, compiler, node);
     auto* affector = puElementOf<PULineAffector>(node);
     float value = 0;
-    if (r.is("max_deviation", "line_aff_max_deviation")) {
+    if (r.is(KW_MAX_DEVIATION, KW_LINE_AFF_MAX_DEVIATION)) {
         if (!r.real(&value)) return false;
         affector->setMaxDeviation(value);
-    } else if (r.is("time_step", "line_aff_time_step")) {
+    } else if (r.is(KW_TIME_STEP, KW_LINE_AFF_TIME_STEP)) {
         if (!r.real(&value)) return false;
         affector->setTimeStep(value);
-    } else if (r.is("end", "line_aff_end")) {
+    } else if (r.is(KW_END, KW_LINE_AFF_END)) {
         Vec3 end;
         if (!r.vector3(&end)) return false;
         affector->setEnd(end);
-    } else if (r.is("drift", "line_aff_drift")) {
+    } else if (r.is(KW_DRIFT, KW_LINE_AFF_DRIFT)) {
         if (!r.real(&value)) return false;
         affector->setDrift(value);
     } else {
@@ -330,10 +354,10 @@ bool PUParticleFollowerTranslator::translateChildProperty(PUScriptCompiler* comp
     PUPropertyReading r(*this, compiler, node);
     auto* follower = puElementOf<PUParticleFollower>(node);
     float distance = 0;
-    if (r.is("min_distance", "follower_min_distance")) {
+    if (r.is(KW_MIN_DISTANCE, KW_FOLLOWER_MIN_DISTANCE)) {
         if (!r.real(&distance)) return false;
         follower->setMinDistance(distance);
-    } else if (r.is("max_distance", "follower_max_distance")) {
+    } else if (r.is(KW_MAX_DISTANCE, KW_FOLLOWER_MAX_DISTANCE)) {
         if (!r.real(&distance)) return false;
         follower->setMaxDistance(distance);
     } else {
@@ -346,7 +370,7 @@ QL_PU_NO_CHILD_OBJECT(PUParticleFollowerTranslator)
 bool PUPathFollowerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     Vec3 point;
-    if (!r.is("path_follower_point") || !r.vector3(&point)) return false;
+    if (!r.is(KW_PATH_FOLLOWER_POINT) || !r.vector3(&point)) return false;
     puElementOf<PUPathFollower>(node)->addPoint(point);
     return true;
 }
@@ -354,7 +378,7 @@ QL_PU_NO_CHILD_OBJECT(PUPathFollowerTranslator)
 
 bool PUPlaneColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
-    if (r.is("normal", "plane_collider_normal")) {
+    if (r.is(KW_NORMAL, KW_PLANE_COLLIDER_NORMAL)) {
         Vec3 normal;
         if (!r.vector3(&normal)) return false;
         puElementOf<PUPlaneCollider>(node)->setNormal(normal);
@@ -369,19 +393,19 @@ bool PURandomiserTranslator::translateChildProperty(PUScriptCompiler* compiler, 
     PUPropertyReading r(*this, compiler, node);
     auto* randomiser = puElementOf<PURandomiser>(node);
     float value = 0;
-    if (r.is("max_deviation_x", "rand_aff_max_deviation_x")) {
+    if (r.is(KW_MAX_DEVIATION_X, KW_RAND_AFF_MAX_DEVIATION_X)) {
         if (!r.real(&value)) return false;
         randomiser->setMaxDeviationX(value);
-    } else if (r.is("max_deviation_y", "rand_aff_max_deviation_y")) {
+    } else if (r.is(KW_MAX_DEVIATION_Y, KW_RAND_AFF_MAX_DEVIATION_Y)) {
         if (!r.real(&value)) return false;
         randomiser->setMaxDeviationY(value);
-    } else if (r.is("max_deviation_z", "rand_aff_max_deviation_z")) {
+    } else if (r.is(KW_MAX_DEVIATION_Z, KW_RAND_AFF_MAX_DEVIATION_Z)) {
         if (!r.real(&value)) return false;
         randomiser->setMaxDeviationZ(value);
-    } else if (r.is("time_step", "rand_aff_time_step")) {
+    } else if (r.is(KW_TIME_STEP, KW_RAND_AFF_TIME_STEP)) {
         if (!r.real(&value)) return false;
         randomiser->setTimeStep(value);
-    } else if (r.is("use_direction", "rand_aff_direction")) {
+    } else if (r.is(KW_USE_DIRECTION, KW_RAND_AFF_DIRECTION)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         randomiser->setRandomDirection(flag);
@@ -395,10 +419,10 @@ QL_PU_NO_CHILD_OBJECT(PURandomiserTranslator)
 namespace {
 using ScaleSetter = void (PUScaleAffector::*)(PUDynamicAttribute*);
 ScaleSetter scaleSetterFor(const std::string& keyword) {
-    if (keyword == "xyz_scale"sv) return &PUScaleAffector::setDynScaleXYZ;
-    if (keyword == "x_scale"sv) return &PUScaleAffector::setDynScaleX;
-    if (keyword == "y_scale"sv) return &PUScaleAffector::setDynScaleY;
-    if (keyword == "z_scale"sv) return &PUScaleAffector::setDynScaleZ;
+    if (puKeywordIs(keyword, KW_XYZ_SCALE)) return &PUScaleAffector::setDynScaleXYZ;
+    if (puKeywordIs(keyword, KW_X_SCALE)) return &PUScaleAffector::setDynScaleX;
+    if (puKeywordIs(keyword, KW_Y_SCALE)) return &PUScaleAffector::setDynScaleY;
+    if (puKeywordIs(keyword, KW_Z_SCALE)) return &PUScaleAffector::setDynScaleZ;
     return nullptr;
 }
 }  // namespace
@@ -412,7 +436,7 @@ bool PUScaleAffectorTranslator::translateChildProperty(PUScriptCompiler* compile
         (affector->*setter)(puFixedAttribute(scale));
         return true;
     }
-    if (r.is("since_start_system")) {
+    if (r.is(KW_SINCE_START_SYSTEM)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         affector->setSinceStartSystem(flag);
@@ -431,14 +455,14 @@ bool PUScaleVelocityAffectorTranslator::translateChildProperty(PUScriptCompiler*
     PUPropertyReading r(*this, compiler, node);
     auto* affector = puElementOf<PUScaleVelocityAffector>(node);
     bool flag = false;
-    if (r.is("velocity_scale")) {
+    if (r.is(KW_VELOCITY_SCALE)) {
         float scale = 0;
         if (!r.real(&scale)) return false;
         affector->setDynScaleVelocity(puFixedAttribute(scale));
-    } else if (r.is("since_start_system")) {
+    } else if (r.is(KW_SINCE_START_SYSTEM)) {
         if (!r.flag(&flag)) return false;
         affector->setSinceStartSystem(flag);
-    } else if (r.is("stop_at_flip")) {
+    } else if (r.is(KW_STOP_AT_FLIP)) {
         if (!r.flag(&flag)) return false;
         affector->setStopAtFlip(flag);
     } else {
@@ -447,7 +471,7 @@ bool PUScaleVelocityAffectorTranslator::translateChildProperty(PUScriptCompiler*
     return true;
 }
 bool PUScaleVelocityAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
-    if (puObjectClassOf(node) != "velocity_scale"sv) return false;
+    if (!puKeywordIs(puObjectClassOf(node), KW_VELOCITY_SCALE)) return false;
     puElementOf<PUScaleVelocityAffector>(node)->setDynScaleVelocity(puTranslateDynamicAttribute(compiler, node));
     return true;
 }
@@ -456,12 +480,12 @@ bool PUSineForceAffectorTranslator::translateChildProperty(PUScriptCompiler* com
     PUPropertyReading r(*this, compiler, node);
     auto* affector = puElementOf<PUSineForceAffector>(node);
     float frequency = 0;
-    if (r.is("min_frequency", "sinef_aff_frequency_min")) {
+    if (r.is(KW_MIN_FREQUENCY, KW_SINEF_AFF_FREQUENCY_MIN)) {
         if (!r.real(&frequency)) return false;
         affector->setFrequencyMin(frequency);
         return true;
     }
-    if (r.is("max_frequency", "sinef_aff_frequency_max")) {
+    if (r.is(KW_MAX_FREQUENCY, KW_SINEF_AFF_FREQUENCY_MAX)) {
         if (!r.real(&frequency)) return false;
         affector->setFrequencyMax(frequency);
         return true;
@@ -474,13 +498,13 @@ QL_PU_NO_CHILD_OBJECT(PUSineForceAffectorTranslator)
 bool PUSphereColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* collider = puElementOf<PUSphereCollider>(node);
-    if (r.is("radius", "sphere_collider_radius")) {
+    if (r.is(KW_RADIUS, KW_SPHERE_COLLIDER_RADIUS)) {
         float radius = 0;
         if (!r.real(&radius)) return false;
         collider->setRadius(radius);
         return true;
     }
-    if (r.is("inner_collision")) {
+    if (r.is(KW_INNER_COLLISION)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         collider->setInnerCollision(flag);
@@ -496,23 +520,23 @@ bool PUTextureAnimatorTranslator::translateChildProperty(PUScriptCompiler* compi
     auto* animator = puElementOf<PUTextureAnimator>(node);
     float step = 0;
     unsigned index = 0;
-    if (r.is("time_step", "time_step_animation")) {
+    if (r.is(KW_TIME_STEP, KW_TIME_STEP_ANIMATION)) {
         if (!r.real(&step)) return false;
         animator->setAnimationTimeStep(step);
-    } else if (r.is("start_texture_coords_range", "texture_coords_start")) {
+    } else if (r.is(KW_ANIMATION_START_TEXTURE_COORDS_RANGE, KW_TEXTURE_COORDS_START)) {
         if (!r.uint(&index)) return false;
         animator->setTextureCoordsStart(static_cast<unsigned short>(index & 0xFFFF));
-    } else if (r.is("end_texture_coords_range", "texture_coords_end")) {
+    } else if (r.is(KW_ANIMATION_END_TEXTURE_COORDS_RANGE, KW_TEXTURE_COORDS_END)) {
         if (!r.uint(&index)) return false;
         animator->setTextureCoordsEnd(static_cast<unsigned short>(index & 0xFFFF));
-    } else if (r.is("texture_animation_type")) {
+    } else if (r.is(KW_TEXTURE_ANIMATION_TYPE)) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "loop"sv) animator->setTextureAnimationType(PUTextureAnimator::TAT_LOOP);
-        else if (word == "up_down"sv) animator->setTextureAnimationType(PUTextureAnimator::TAT_UP_DOWN);
-        else if (word == "random"sv) animator->setTextureAnimationType(PUTextureAnimator::TAT_RANDOM);
+        if (puKeywordIs(word, KW_LOOP)) animator->setTextureAnimationType(PUTextureAnimator::TAT_LOOP);
+        else if (puKeywordIs(word, KW_UP_DOWN)) animator->setTextureAnimationType(PUTextureAnimator::TAT_UP_DOWN);
+        else if (puKeywordIs(word, KW_RANDOM)) animator->setTextureAnimationType(PUTextureAnimator::TAT_RANDOM);
         else return false;
-    } else if (r.is("texture_start_random")) {
+    } else if (r.is(KW_TEXTURE_START_RANDOM)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         animator->setStartRandom(flag);
@@ -527,14 +551,14 @@ bool PUTextureRotatorTranslator::translateChildProperty(PUScriptCompiler* compil
     PUPropertyReading r(*this, compiler, node);
     auto* rotator = puElementOf<PUTextureRotator>(node);
     float value = 0;
-    if (r.is("use_own_rotation", "tex_rot_use_own_rotation")) {
+    if (r.is(KW_USE_OWN_ROTATION, KW_TEX_ROT_USE_OWN_ROTATION)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         rotator->setUseOwnRotationSpeed(flag);
-    } else if (r.is("rotation_speed", "tex_rot_speed")) {
+    } else if (r.is(KW_ROTATION_SPEED, KW_TEX_ROT_SPEED)) {
         if (!r.real(&value)) return false;
         rotator->setRotationSpeed(puFixedAttribute(value));
-    } else if (r.is("rotation", "tex_rot_rotation")) {
+    } else if (r.is(KW_ROTATION, KW_TEX_ROT_ROTATION)) {
         if (!r.real(&value)) return false;
         rotator->setRotation(puFixedAttribute(value));
     } else {
@@ -545,9 +569,9 @@ bool PUTextureRotatorTranslator::translateChildProperty(PUScriptCompiler* compil
 bool PUTextureRotatorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
     auto* rotator = puElementOf<PUTextureRotator>(node);
-    if (cls == "rotation_speed"sv || cls == "tex_rot_speed"sv) {
+    if (puKeywordIs(cls, KW_ROTATION_SPEED) || puKeywordIs(cls, KW_TEX_ROT_SPEED)) {
         rotator->setRotationSpeed(puTranslateDynamicAttribute(compiler, node));
-    } else if (cls == "rotation"sv || cls == "tex_rot_rotation"sv) {
+    } else if (puKeywordIs(cls, KW_ROTATION) || puKeywordIs(cls, KW_TEX_ROT_ROTATION)) {
         rotator->setRotation(puTranslateDynamicAttribute(compiler, node));
     } else {
         return false;
@@ -558,7 +582,7 @@ bool PUTextureRotatorTranslator::translateChildObject(PUScriptCompiler* compiler
 bool PUVelocityMatchingAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     float radius = 0;
-    if (!r.is("radius", "velocity_matching_radius") || !r.real(&radius)) return false;
+    if (!r.is(KW_RADIUS, KW_VELOCITY_MATCHING_RADIUS) || !r.real(&radius)) return false;
     puElementOf<PUVelocityMatchingAffector>(node)->setRadius(radius);
     return true;
 }
@@ -567,13 +591,13 @@ QL_PU_NO_CHILD_OBJECT(PUVelocityMatchingAffectorTranslator)
 bool PUVortexAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* vortex = puElementOf<PUVortexAffector>(node);
-    if (r.is("rotation_axis", "vortex_aff_vector")) {
+    if (r.is(KW_ROTATION_AXIS, KW_VORTEX_AFF_VECTOR)) {
         Vec3 axis;
         if (!r.vector3(&axis)) return false;
         vortex->setRotationVector(axis);
         return true;
     }
-    if (r.is("rotation_speed", "vortex_aff_speed")) {
+    if (r.is(KW_ROTATION_SPEED, KW_VORTEX_AFF_SPEED)) {
         float speed = 0;
         if (!r.real(&speed)) return false;
         vortex->setRotationSpeed(puFixedAttribute(speed));
@@ -583,7 +607,7 @@ bool PUVortexAffectorTranslator::translateChildProperty(PUScriptCompiler* compil
 }
 bool PUVortexAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     const std::string& cls = puObjectClassOf(node);
-    if (cls != "rotation_speed"sv && cls != "vortex_aff_speed"sv) return false;
+    if (!puKeywordIs(cls, KW_ROTATION_SPEED) && !puKeywordIs(cls, KW_VORTEX_AFF_SPEED)) return false;
     puElementOf<PUVortexAffector>(node)->setRotationSpeed(puTranslateDynamicAttribute(compiler, node));
     return true;
 }

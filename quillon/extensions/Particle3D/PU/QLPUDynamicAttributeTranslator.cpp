@@ -4,6 +4,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeOscillate.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeRandom.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
 
@@ -14,12 +15,12 @@ using namespace std::string_view_literals;
 void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* object = static_cast<PUObjectAbstractNode*>(node);
     const std::string kind = object->name;
-    if (kind == "dyn_random"sv) {
+    if (puKeywordIs(kind, KW_DYN_RANDOM)) {
         _dynamicAttribute = new PUDynamicAttributeRandom();
-    } else if (kind == "dyn_curved_linear"sv || kind == "dyn_curved_spline"sv) {
+    } else if (puKeywordIs(kind, KW_DYN_CURVED_LINEAR) || puKeywordIs(kind, KW_DYN_CURVED_SPLINE)) {
         // A spline block is read as a linear curve: both kinds give the same attribute.
         _dynamicAttribute = new PUDynamicAttributeCurved();
-    } else if (kind == "dyn_oscillate"sv) {
+    } else if (puKeywordIs(kind, KW_DYN_OSCILLATE)) {
         _dynamicAttribute = new PUDynamicAttributeOscillate();
     } else {
         _dynamicAttribute = new PUDynamicAttributeFixed();
@@ -41,32 +42,32 @@ void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstr
             return passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(prop->values.front(), value);
         };
         float value = 0;
-        if (name == "min"sv || name == "max"sv) {
+        if (puKeywordIs(name, KW_MIN) || puKeywordIs(name, KW_MAX)) {
             if (type == PUDynamicAttribute::DAT_RANDOM && real(&value)) {
                 auto* random = static_cast<PUDynamicAttributeRandom*>(_dynamicAttribute);
-                name == "min"sv ? random->setMin(value) : random->setMax(value);
+                puKeywordIs(name, KW_MIN) ? random->setMin(value) : random->setMax(value);
             }
-        } else if (name == "control_point"sv) {
+        } else if (puKeywordIs(name, KW_CONTROL_POINT)) {
             Vec2 point;
             if (type == PUDynamicAttribute::DAT_CURVED && passValidateProperty(compiler, prop, name, VK_VECTOR2) &&
                 getVector2(prop->values.begin(), prop->values.end(), &point, 2))
                 static_cast<PUDynamicAttributeCurved*>(_dynamicAttribute)->addControlPoint(point.x, point.y);
-        } else if (name == "oscillate_frequency"sv || name == "oscillate_phase"sv || name == "oscillate_base"sv ||
-                   name == "oscillate_amplitude"sv) {
+        } else if (puKeywordIs(name, KW_OSCILLATE_FREQUENCY) || puKeywordIs(name, KW_OSCILLATE_PHASE) || puKeywordIs(name, KW_OSCILLATE_BASE) ||
+                   puKeywordIs(name, KW_OSCILLATE_AMPLITUDE)) {
             if (type == PUDynamicAttribute::DAT_OSCILLATE && real(&value)) {
                 auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(_dynamicAttribute);
-                if (name == "oscillate_frequency"sv) oscillate->setFrequency(value);
-                else if (name == "oscillate_phase"sv) oscillate->setPhase(value);
-                else if (name == "oscillate_base"sv) oscillate->setBase(value);
+                if (puKeywordIs(name, KW_OSCILLATE_FREQUENCY)) oscillate->setFrequency(value);
+                else if (puKeywordIs(name, KW_OSCILLATE_PHASE)) oscillate->setPhase(value);
+                else if (puKeywordIs(name, KW_OSCILLATE_BASE)) oscillate->setBase(value);
                 else oscillate->setAmplitude(value);
             }
-        } else if (name == "oscillate_type"sv) {
+        } else if (puKeywordIs(name, KW_OSCILLATE_TYPE)) {
             std::string word;
             if (type == PUDynamicAttribute::DAT_OSCILLATE && passValidateProperty(compiler, prop, name, VK_STRING) &&
                 getString(prop->values.front(), &word)) {
                 auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(_dynamicAttribute);
-                if (word == "sine"sv) oscillate->setOscillationType(0);
-                else if (word == "square"sv) oscillate->setOscillationType(1);
+                if (puKeywordIs(word, KW_SINE)) oscillate->setOscillationType(0);
+                else if (puKeywordIs(word, KW_SQUARE)) oscillate->setOscillationType(1);
             }
         } else {
             reportUnexpectedProperty(compiler, prop);

@@ -10,6 +10,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUEmitterManager.h"
 #include "quillon/extensions/Particle3D/PU/QLPUEventHandler.h"
 #include "quillon/extensions/Particle3D/PU/QLPUEventHandlerManager.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
@@ -36,11 +37,11 @@ PUDynamicAttributeFixed* newFixedAttribute(float value) {
 
 // The word of a particle type ("visual_particle" 0 ...), or -1.
 int particleTypeCodeOf(const std::string& word) {
-    if (word == "visual_particle"sv) return PUParticle3D::VISUAL_PARTICLE;
-    if (word == "emitter_particle"sv) return PUParticle3D::EMITTER_PARTICLE;
-    if (word == "affector_particle"sv) return PUParticle3D::AFFECTOR_PARTICLE;
-    if (word == "technique_particle"sv) return PUParticle3D::TECHNIQUE_PARTICLE;
-    if (word == "system_particle"sv) return PUParticle3D::SYSTEM_PARTICLE;
+    if (puKeywordIs(word, KW_VISUAL_PARTICLE)) return PUParticle3D::VISUAL_PARTICLE;
+    if (puKeywordIs(word, KW_EMITTER_PARTICLE)) return PUParticle3D::EMITTER_PARTICLE;
+    if (puKeywordIs(word, KW_AFFECTOR_PARTICLE)) return PUParticle3D::AFFECTOR_PARTICLE;
+    if (puKeywordIs(word, KW_TECHNIQUE_PARTICLE)) return PUParticle3D::TECHNIQUE_PARTICLE;
+    if (puKeywordIs(word, KW_SYSTEM_PARTICLE)) return PUParticle3D::SYSTEM_PARTICLE;
     return -1;
 }
 
@@ -100,43 +101,43 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
                 return valid(VK_COLOUR) && getVector4(prop->values.begin(), prop->values.end(), &colour, 4);
             };
             const auto index16 = [&] { return static_cast<unsigned short>(index & 0xFFFF); };
-            if (name == "enabled"sv) {
+            if (puKeywordIs(name, KW_ENABLED)) {
                 if (readBool()) _emitter->setEnabled(flag);
-            } else if (name == "position"sv) {
+            } else if (puKeywordIs(name, KW_POSITION)) {
                 if (readVector()) _emitter->setPosition(vector);
-            } else if (name == "direction"sv) {
+            } else if (puKeywordIs(name, KW_DIRECTION)) {
                 if (readVector()) _emitter->setParticleDirection(vector);
-            } else if (name == "orientation"sv) {
+            } else if (puKeywordIs(name, KW_ORIENTATION)) {
                 if (readRotation()) _emitter->setParticleOrientation(rotation);
-            } else if (name == "start_orientation_range"sv || name == "range_start_orientation"sv) {
+            } else if (puKeywordIs(name, KW_START_ORIENTATION_RANGE) || puKeywordIs(name, KW_RANGE_START_ORIENTATION)) {
                 if (readRotation()) _emitter->setParticleOrientationRangeStart(rotation);
-            } else if (name == "end_orientation_range"sv || name == "range_end_orientation"sv) {
+            } else if (puKeywordIs(name, KW_END_ORIENTATION_RANGE) || puKeywordIs(name, KW_RANGE_END_ORIENTATION)) {
                 if (readRotation()) _emitter->setParticleOrientationRangeEnd(rotation);
-            } else if (name == "emission_rate"sv) {
+            } else if (puKeywordIs(name, KW_EMISSION_RATE)) {
                 if (readReal()) _emitter->setDynEmissionRate(newFixedAttribute(real));
-            } else if (name == "time_to_live"sv) {
+            } else if (puKeywordIs(name, KW_TIME_TO_LIVE)) {
                 if (readReal()) _emitter->setDynTotalTimeToLive(newFixedAttribute(real));
-            } else if (name == "mass"sv) {
+            } else if (puKeywordIs(name, KW_MASS)) {
                 if (readReal()) _emitter->setDynParticleMass(newFixedAttribute(real));
-            } else if (name == "start_texture_coords_range"sv || name == "start_texture_coords"sv) {
+            } else if (puKeywordIs(name, KW_START_TEXTURE_COORDS_RANGE) || puKeywordIs(name, KW_START_TEXTURE_COORDS)) {
                 if (readIndex()) _emitter->setParticleTextureCoordsRangeStart(index16());
-            } else if (name == "end_texture_coords_range"sv || name == "end_texture_coords"sv) {
+            } else if (puKeywordIs(name, KW_END_TEXTURE_COORDS_RANGE) || puKeywordIs(name, KW_END_TEXTURE_COORDS)) {
                 if (readIndex()) _emitter->setParticleTextureCoordsRangeEnd(index16());
-            } else if (name == "texture_coords"sv) {
+            } else if (puKeywordIs(name, KW_TEXTURE_COORDS)) {
                 if (readIndex()) _emitter->setParticleTextureCoords(index16());
-            } else if (name == "start_colour_range"sv) {
+            } else if (puKeywordIs(name, KW_START_COLOUR_RANGE)) {
                 if (readColour()) _emitter->setParticleColorRangeStart(colour);
-            } else if (name == "end_colour_range"sv) {
+            } else if (puKeywordIs(name, KW_END_COLOUR_RANGE)) {
                 if (readColour()) _emitter->setParticleColorRangeEnd(colour);
-            } else if (name == "colour"sv) {
+            } else if (puKeywordIs(name, KW_COLOUR)) {
                 if (readColour()) _emitter->setParticleColor(colour);
-            } else if (name == "velocity"sv) {
+            } else if (puKeywordIs(name, KW_VELOCITY)) {
                 if (readReal()) _emitter->setDynVelocity(newFixedAttribute(real));
-            } else if (name == "duration"sv) {
+            } else if (puKeywordIs(name, KW_DURATION)) {
                 if (readReal()) _emitter->setDynDuration(newFixedAttribute(real));
-            } else if (name == "repeat_delay"sv) {
+            } else if (puKeywordIs(name, KW_REPEAT_DELAY)) {
                 if (readReal()) _emitter->setDynRepeatDelay(newFixedAttribute(real));
-            } else if (name == "emits"sv) {
+            } else if (puKeywordIs(name, KW_EMITS)) {
                 std::string word;
                 if (!passValidatePropertyNumberOfValues(compiler, prop, name, 2) || !first || !getString(first, &word))
                     continue;
@@ -144,21 +145,21 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
                 if (code >= 0) _emitter->setEmitsType(code);
                 std::string emitsName;
                 if (prop->values.size() > 1 && getString(prop->values[1], &emitsName)) _emitter->setEmitsName(emitsName);
-            } else if (name == "angle"sv) {
+            } else if (puKeywordIs(name, KW_ANGLE)) {
                 if (readReal()) _emitter->setDynAngle(newFixedAttribute(real));
-            } else if (name == "all_particle_dimensions"sv) {
+            } else if (puKeywordIs(name, KW_ALL_PARTICLE_DIMENSIONS)) {
                 if (readReal()) _emitter->setDynParticleAllDimensions(newFixedAttribute(real));
-            } else if (name == "particle_width"sv) {
+            } else if (puKeywordIs(name, KW_PARTICLE_WIDTH)) {
                 if (readReal()) _emitter->setDynParticleWidth(newFixedAttribute(real));
-            } else if (name == "particle_height"sv) {
+            } else if (puKeywordIs(name, KW_PARTICLE_HEIGHT)) {
                 if (readReal()) _emitter->setDynParticleHeight(newFixedAttribute(real));
-            } else if (name == "particle_depth"sv) {
+            } else if (puKeywordIs(name, KW_PARTICLE_DEPTH)) {
                 if (readReal()) _emitter->setDynParticleDepth(newFixedAttribute(real));
-            } else if (name == "auto_direction"sv) {
+            } else if (puKeywordIs(name, KW_AUTO_DIRECTION)) {
                 if (readBool()) _emitter->setAutoDirection(flag);
-            } else if (name == "keep_local"sv) {
+            } else if (puKeywordIs(name, KW_KEEP_LOCAL)) {
                 if (readBool()) _emitter->setKeepLocal(flag);
-            } else if (name == "force_emission"sv) {
+            } else if (puKeywordIs(name, KW_FORCE_EMISSION)) {
                 if (readBool()) _emitter->setForceEmission(flag);
             } else if (!typeTranslator->translateChildProperty(compiler, prop)) {
                 reportUnexpectedProperty(compiler, prop);
@@ -168,22 +169,22 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
             const std::string& cls = block->objectClass;
             using Setter = void (PUEmitter::*)(PUDynamicAttribute*);
             Setter setter = nullptr;
-            if (cls == "emission_rate"sv) setter = &PUEmitter::setDynEmissionRate;
-            else if (cls == "time_to_live"sv) setter = &PUEmitter::setDynTotalTimeToLive;
-            else if (cls == "mass"sv) setter = &PUEmitter::setDynParticleMass;
-            else if (cls == "velocity"sv) setter = &PUEmitter::setDynVelocity;
-            else if (cls == "duration"sv) setter = &PUEmitter::setDynDuration;
-            else if (cls == "repeat_delay"sv) setter = &PUEmitter::setDynRepeatDelay;
-            else if (cls == "angle"sv) setter = &PUEmitter::setDynAngle;
-            else if (cls == "all_particle_dimensions"sv) setter = &PUEmitter::setDynParticleAllDimensions;
-            else if (cls == "particle_width"sv) setter = &PUEmitter::setDynParticleWidth;
-            else if (cls == "particle_height"sv) setter = &PUEmitter::setDynParticleHeight;
-            else if (cls == "particle_depth"sv) setter = &PUEmitter::setDynParticleDepth;
+            if (puKeywordIs(cls, KW_EMISSION_RATE)) setter = &PUEmitter::setDynEmissionRate;
+            else if (puKeywordIs(cls, KW_TIME_TO_LIVE)) setter = &PUEmitter::setDynTotalTimeToLive;
+            else if (puKeywordIs(cls, KW_MASS)) setter = &PUEmitter::setDynParticleMass;
+            else if (puKeywordIs(cls, KW_VELOCITY)) setter = &PUEmitter::setDynVelocity;
+            else if (puKeywordIs(cls, KW_DURATION)) setter = &PUEmitter::setDynDuration;
+            else if (puKeywordIs(cls, KW_REPEAT_DELAY)) setter = &PUEmitter::setDynRepeatDelay;
+            else if (puKeywordIs(cls, KW_ANGLE)) setter = &PUEmitter::setDynAngle;
+            else if (puKeywordIs(cls, KW_ALL_PARTICLE_DIMENSIONS)) setter = &PUEmitter::setDynParticleAllDimensions;
+            else if (puKeywordIs(cls, KW_PARTICLE_WIDTH)) setter = &PUEmitter::setDynParticleWidth;
+            else if (puKeywordIs(cls, KW_PARTICLE_HEIGHT)) setter = &PUEmitter::setDynParticleHeight;
+            else if (puKeywordIs(cls, KW_PARTICLE_DEPTH)) setter = &PUEmitter::setDynParticleDepth;
             if (setter) {
                 PUDynamicAttributeTranslator attributeTranslator;
                 attributeTranslator.translate(compiler, block);
                 (_emitter->*setter)(static_cast<PUDynamicAttribute*>(block->context));
-            } else if (cls == "camera_dependency"sv) {
+            } else if (puKeywordIs(cls, KW_CAMERA_DEPENDENCY)) {
                 // consumed: no camera dependency here
             } else if (!typeTranslator->translateChildObject(compiler, block)) {
                 processNode(compiler, block);
@@ -216,23 +217,23 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         auto* prop = static_cast<PUPropertyAbstractNode*>(child);
         const std::string& name = prop->name;
         auto valid = [&](unsigned kind) { return passValidateProperty(compiler, prop, name, kind); };
-        if (name == "enabled"sv) {
+        if (puKeywordIs(name, KW_ENABLED)) {
             bool flag = false;
             if (valid(VK_BOOL) && getBoolean(prop->values.front(), &flag)) _affector->setEnabled(flag);
-        } else if (name == "position"sv) {
+        } else if (puKeywordIs(name, KW_POSITION)) {
             Vec3 position;
             if (valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &position, 3))
                 _affector->setPosition(position);
-        } else if (name == "mass_affector"sv) {
+        } else if (puKeywordIs(name, KW_MASS_AFFECTOR)) {
             float mass = 0;
             if (valid(VK_REAL) && getFloat(prop->values.front(), &mass)) _affector->setMass(mass);
-        } else if (name == "affect_specialisation"sv) {
+        } else if (puKeywordIs(name, KW_AFFECT_SPECIALISATION)) {
             std::string word;
             if (!valid(VK_STRING) || !getString(prop->values.front(), &word)) continue;
-            if (word == "special_default"sv) _affector->setAffectSpecialisation(SPECIAL_DEFAULT);
-            else if (word == "special_ttl_increase"sv) _affector->setAffectSpecialisation(SPECIAL_TTL_INCREASE);
-            else if (word == "special_ttl_decrease"sv) _affector->setAffectSpecialisation(SPECIAL_TTL_DECREASE);
-        } else if (name == "exclude_emitter"sv) {
+            if (puKeywordIs(word, KW_SPECIAL_DEFAULT)) _affector->setAffectSpecialisation(SPECIAL_DEFAULT);
+            else if (puKeywordIs(word, KW_SPECIAL_TTL_INCREASE)) _affector->setAffectSpecialisation(SPECIAL_TTL_INCREASE);
+            else if (puKeywordIs(word, KW_SPECIAL_TTL_DECREASE)) _affector->setAffectSpecialisation(SPECIAL_TTL_DECREASE);
+        } else if (puKeywordIs(name, KW_EXCLUDE_EMITTER)) {
             if (!passValidatePropertyNoValues(compiler, prop, name)) continue;
             for (PUAbstractNode* value : prop->values) {
                 std::string emitter;

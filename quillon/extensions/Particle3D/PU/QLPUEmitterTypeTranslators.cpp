@@ -2,6 +2,7 @@
 
 #include "quillon/extensions/Particle3D/PU/QLPUBoxEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUCircleEmitter.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPULineEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMeshSurfaceEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUPositionEmitter.h"
@@ -17,13 +18,13 @@ bool QLPUBoxEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler
     PUPropertyReading r(*this, compiler, node);
     auto* emitter = puElementOf<QLPUBoxEmitter>(node);
     float value = 0;
-    if (r.is("box_width", "box_em_width")) {
+    if (r.is(KW_BOX_WIDTH, KW_BOX_EM_WIDTH)) {
         if (!r.real(&value)) return false;
         emitter->setBoxWidth(value);
-    } else if (r.is("box_height", "box_em_height")) {
+    } else if (r.is(KW_BOX_HEIGHT, KW_BOX_EM_HEIGHT)) {
         if (!r.real(&value)) return false;
         emitter->setBoxHeight(value);
-    } else if (r.is("box_depth", "box_em_depth")) {
+    } else if (r.is(KW_BOX_DEPTH, KW_BOX_EM_DEPTH)) {
         if (!r.real(&value)) return false;
         emitter->setBoxDepth(value);
     } else {
@@ -38,19 +39,19 @@ bool PUCircleEmitterTranslator::translateChildProperty(PUScriptCompiler* compile
     auto* emitter = puElementOf<PUCircleEmitter>(node);
     float value = 0;
     bool flag = false;
-    if (r.is("radius", "circle_em_radius")) {
+    if (r.is(KW_RADIUS, KW_CIRCLE_EM_RADIUS)) {
         if (!r.real(&value)) return false;
         emitter->setRadius(value);
-    } else if (r.is("step", "circle_em_step")) {
+    } else if (r.is(KW_STEP, KW_CIRCLE_EM_STEP)) {
         if (!r.real(&value)) return false;
         emitter->setStep(value);
-    } else if (r.is("circle_em_angle")) {
+    } else if (r.is(KW_CIRCLE_EM_ANGLE)) {
         if (!r.real(&value)) return false;
         emitter->setCircleAngle(value);
-    } else if (r.is("emit_random", "circle_em_random")) {
+    } else if (r.is(KW_EMIT_RANDOM, KW_CIRCLE_EM_RANDOM)) {
         if (!r.flag(&flag)) return false;
         emitter->setRandom(flag);
-    } else if (r.is("normal", "circle_em_normal")) {
+    } else if (r.is(KW_NORMAL, KW_CIRCLE_EM_NORMAL)) {
         // No count check here: up to three numbers are read and the rest ignored.
         Vec3 normal;
         if (!getVector3(r.prop->values.begin(), r.prop->values.end(), &normal, 3)) return false;
@@ -66,17 +67,17 @@ bool PULineEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler,
     PUPropertyReading r(*this, compiler, node);
     auto* emitter = puElementOf<PULineEmitter>(node);
     float value = 0;
-    if (r.is("end", "line_em_end")) {
+    if (r.is(KW_END, KW_LINE_EM_END)) {
         Vec3 end;
         if (!r.vector3(&end)) return false;
         emitter->setEnd(end);
-    } else if (r.is("max_increment", "line_em_max_increment")) {
+    } else if (r.is(KW_MAX_INCREMENT, KW_LINE_EM_MAX_INCREMENT)) {
         if (!r.real(&value)) return false;
         emitter->setMaxIncrement(value);
-    } else if (r.is("min_increment", "line_em_min_increment")) {
+    } else if (r.is(KW_MIN_INCREMENT, KW_LINE_EM_MIN_INCREMENT)) {
         if (!r.real(&value)) return false;
         emitter->setMinIncrement(value);
-    } else if (r.is("max_deviation", "line_em_max_deviation")) {
+    } else if (r.is(KW_MAX_DEVIATION, KW_LINE_EM_MAX_DEVIATION)) {
         if (!r.real(&value)) return false;
         emitter->setMaxDeviation(value);
     } else {
@@ -90,17 +91,17 @@ bool PUMeshSurfaceEmitterTranslator::translateChildProperty(PUScriptCompiler* co
     PUPropertyReading r(*this, compiler, node);
     auto* emitter = puElementOf<PUMeshSurfaceEmitter>(node);
     std::string word;
-    if (r.is("mesh_name", "mesh_surface_mesh_name")) {
+    if (r.is(KW_MESH_NAME, KW_MESH_SURFACE_MESH_NAME)) {
         if (!r.word(&word)) return false;
         emitter->setMeshName(word, true);
-    } else if (r.is("mesh_surface_distribution")) {
+    } else if (r.is(KW_MESH_SURFACE_DISTRIBUTION)) {
         if (!r.word(&word)) return false;
-        if (word == "edge"sv) emitter->setDistribution(4);
-        else if (word == "heterogeneous_1"sv) emitter->setDistribution(1);
-        else if (word == "heterogeneous_2"sv) emitter->setDistribution(2);
-        else if (word == "homogeneous"sv) emitter->setDistribution(0);
+        if (puKeywordIs(word, KW_EDGE)) emitter->setDistribution(4);
+        else if (puKeywordIs(word, KW_HETEROGENEOUS_1)) emitter->setDistribution(1);
+        else if (puKeywordIs(word, KW_HETEROGENEOUS_2)) emitter->setDistribution(2);
+        else if (puKeywordIs(word, KW_HOMOGENEOUS)) emitter->setDistribution(0);
         else return false;
-    } else if (r.is("mesh_surface_scale")) {
+    } else if (r.is(KW_MESH_SURFACE_SCALE)) {
         Vec3 scale;
         if (!r.vector3(&scale)) return false;
         emitter->setScale(scale);
@@ -117,11 +118,11 @@ bool PUPointEmitterTranslator::translateChildObject(PUScriptCompiler*, PUAbstrac
 bool PUPositionEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* emitter = puElementOf<PUPositionEmitter>(node);
-    if (r.is("add_position")) {
+    if (r.is(KW_ADD_POSITION)) {
         Vec3 position;
         if (!r.vector3(&position)) return false;
         emitter->addPosition(position);
-    } else if (r.is("random_position")) {
+    } else if (r.is(KW_RANDOM_POSITION)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         emitter->setRandomized(flag);
@@ -136,10 +137,10 @@ bool PUSlaveEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler
     PUPropertyReading r(*this, compiler, node);
     auto* emitter = puElementOf<PUSlaveEmitter>(node);
     std::string name;
-    if (r.is("master_technique_name")) {
+    if (r.is(KW_MASTER_TECHNIQUE_NAME)) {
         if (!r.word(&name)) return false;
         emitter->setMasterTechniqueName(name);
-    } else if (r.is("master_emitter_name")) {
+    } else if (r.is(KW_MASTER_EMITTER_NAME)) {
         if (!r.word(&name)) return false;
         emitter->setMasterEmitterName(name);
     } else {
@@ -152,7 +153,7 @@ bool PUSlaveEmitterTranslator::translateChildObject(PUScriptCompiler*, PUAbstrac
 bool PUSphereSurfaceEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     float radius = 0;
-    if (!r.is("radius", "sphere_surface_em_radius") || !r.real(&radius)) return false;
+    if (!r.is(KW_RADIUS, KW_SPHERE_SURFACE_EM_RADIUS) || !r.real(&radius)) return false;
     puElementOf<PUSphereSurfaceEmitter>(node)->setRadius(radius);
     return true;
 }

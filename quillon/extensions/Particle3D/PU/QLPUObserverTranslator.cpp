@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUObserverTranslator.h"
 
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObserverManager.h"
@@ -36,20 +37,20 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             auto* prop = static_cast<PUPropertyAbstractNode*>(child);
             const std::string& name = prop->name;
             bool flag = false;
-            if (name == "enabled"sv) {
+            if (puKeywordIs(name, KW_ENABLED)) {
                 if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(prop->values.front(), &flag))
                     _observer->setEnabled(flag);
-            } else if (name == "observe_particle_type"sv) {
+            } else if (puKeywordIs(name, KW_OBSERVE_PARTICLE_TYPE)) {
                 std::string word;
                 if (passValidateProperty(compiler, prop, name, VK_STRING) && getString(prop->values.front(), &word)) {
                     const int code = puParticleTypeCodeOf(word);
                     if (code >= 0) _observer->setParticleTypeToObserve(code);
                 }
-            } else if (name == "observe_interval"sv) {
+            } else if (puKeywordIs(name, KW_OBSERVE_INTERVAL)) {
                 float interval = 0;
                 if (passValidateProperty(compiler, prop, name, VK_REAL) && getFloat(prop->values.front(), &interval))
                     _observer->setObserveInterval(interval);
-            } else if (name == "observe_until_event"sv) {
+            } else if (puKeywordIs(name, KW_OBSERVE_UNTIL_EVENT)) {
                 if (passValidateProperty(compiler, prop, name, VK_BOOL) && getBoolean(prop->values.front(), &flag))
                     _observer->setObserveUntilEvent(flag);
             } else if (!typeTranslator->translateChildProperty(compiler, prop)) {

@@ -4,6 +4,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUDoEnableComponentEventHandler.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDoPlacementParticleEventHandler.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDoScaleEventHandler.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUOnCountObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUOnEventFlagObserver.h"
 #include "quillon/extensions/Particle3D/PU/QLPUOnPositionObserver.h"
@@ -38,7 +39,7 @@ QL_PU_READS_NOTHING(PUSlaveBehaviourTranslator)
 
 bool PUOnCountObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
-    if (!r.is("count_threshold")) return false;
+    if (!r.is(KW_COUNT_THRESHOLD)) return false;
     auto* observer = puElementOf<PUOnCountObserver>(node);
     return puReadComparison<unsigned>(
         r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
@@ -48,7 +49,7 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnCountObserverTranslator)
 
 bool PUOnVelocityObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
-    if (!r.is("velocity_threshold")) return false;
+    if (!r.is(KW_VELOCITY_THRESHOLD)) return false;
     auto* observer = puElementOf<PUOnVelocityObserver>(node);
     return puReadComparison<float>(
         r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
@@ -59,7 +60,7 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnVelocityObserverTranslator)
 bool PUOnRandomObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     float threshold = 0;
-    if (!r.is("random_threshold") || !r.real(&threshold)) return false;
+    if (!r.is(KW_RANDOM_THRESHOLD) || !r.real(&threshold)) return false;
     puElementOf<PUOnRandomObserver>(node)->setThreshold(threshold);
     return true;
 }
@@ -68,7 +69,7 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnRandomObserverTranslator)
 bool PUOnEventFlagObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     unsigned flag = 0;
-    if (!r.is("event_flag") || !r.uint(&flag)) return false;
+    if (!r.is(KW_EVENT_FLAG) || !r.uint(&flag)) return false;
     puElementOf<PUOnEventFlagObserver>(node)->setEventFlag(flag);
     return true;
 }
@@ -81,13 +82,13 @@ bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* co
     using Threshold = void (PUOnPositionObserver::*)(float);
     Compare compare = nullptr;
     Threshold threshold = nullptr;
-    if (r.is("position_x")) {
+    if (r.is(KW_POSITION_X)) {
         compare = &PUOnPositionObserver::setComparePositionX;
         threshold = &PUOnPositionObserver::setPositionXThreshold;
-    } else if (r.is("position_y")) {
+    } else if (r.is(KW_POSITION_Y)) {
         compare = &PUOnPositionObserver::setComparePositionY;
         threshold = &PUOnPositionObserver::setPositionYThreshold;
-    } else if (r.is("position_z")) {
+    } else if (r.is(KW_POSITION_Z)) {
         compare = &PUOnPositionObserver::setComparePositionZ;
         threshold = &PUOnPositionObserver::setPositionZThreshold;
     } else {
@@ -102,12 +103,12 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnPositionObserverTranslator)
 bool PUOnTimeObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* observer = puElementOf<PUOnTimeObserver>(node);
-    if (r.is("on_time")) {
+    if (r.is(KW_ON_TIME)) {
         return puReadComparison<float>(
             r, [observer](int c) { observer->setCompare(static_cast<PUComparisonOperator>(c)); },
             [observer](float t) { observer->setThreshold(t); });
     }
-    if (r.is("since_start_system")) {
+    if (r.is(KW_SINCE_START_SYSTEM)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         observer->setSinceStartSystem(flag);
@@ -120,13 +121,13 @@ QL_PU_NO_ELEMENT_OBJECT(PUOnTimeObserverTranslator)
 bool PUDoAffectorEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* handler = puElementOf<PUDoAffectorEventHandler>(node);
-    if (r.is("force_affector")) {
+    if (r.is(KW_FORCE_AFFECTOR)) {
         std::string name;
         if (!r.word(&name)) return false;
         handler->setAffectorName(name);
         return true;
     }
-    if (r.is("pre_post")) {
+    if (r.is(KW_PRE_POST)) {
         bool flag = false;
         if (!r.flag(&flag)) return false;
         handler->setPrePost(flag);
@@ -139,17 +140,17 @@ QL_PU_NO_ELEMENT_OBJECT(PUDoAffectorEventHandlerTranslator)
 bool PUDoEnableComponentEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                        PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
-    if (!r.is("enable_component")) return false;
+    if (!r.is(KW_ENABLE_COMPONENT)) return false;
     auto* handler = puElementOf<PUDoEnableComponentEventHandler>(node);
     const PUAbstractNodeList& values = r.prop->values;
     // Value by value: what was set before a failing value stays set.
     if (!passValidatePropertyNumberOfValues(compiler, r.prop, r.name(), 3) || values.empty()) return false;
     std::string word;
     if (!getString(values[0], &word)) return false;
-    if (word == "emitter_component"sv) handler->setComponentType(CT_EMITTER);
-    else if (word == "affector_component"sv) handler->setComponentType(CT_AFFECTOR);
-    else if (word == "observer_component"sv) handler->setComponentType(CT_OBSERVER);
-    else if (word == "technique_component"sv) handler->setComponentType(CT_TECHNIQUE);
+    if (puKeywordIs(word, KW_EMITTER_COMPONENT)) handler->setComponentType(CT_EMITTER);
+    else if (puKeywordIs(word, KW_AFFECTOR_COMPONENT)) handler->setComponentType(CT_AFFECTOR);
+    else if (puKeywordIs(word, KW_OBSERVER_COMPONENT)) handler->setComponentType(CT_OBSERVER);
+    else if (puKeywordIs(word, KW_TECHNIQUE_COMPONENT)) handler->setComponentType(CT_TECHNIQUE);
     std::string name;
     if (values.size() < 2 || !getString(values[1], &name)) return false;
     handler->setComponentName(name);
@@ -164,13 +165,13 @@ bool PUDoPlacementParticleEventHandlerTranslator::translateChildProperty(PUScrip
                                                                          PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* handler = puElementOf<PUDoPlacementParticleEventHandler>(node);
-    if (r.is("force_emitter")) {
+    if (r.is(KW_FORCE_EMITTER)) {
         std::string name;
         if (!r.word(&name)) return false;
         handler->setForceEmitterName(name);
         return true;
     }
-    if (r.is("number_of_particles")) {
+    if (r.is(KW_NUMBER_OF_PARTICLES)) {
         unsigned count = 0;
         if (!r.uint(&count)) return false;
         handler->setNumberOfParticles(count);
@@ -178,20 +179,20 @@ bool PUDoPlacementParticleEventHandlerTranslator::translateChildProperty(PUScrip
     }
     using Inherit = void (PUDoPlacementParticleEventHandler::*)(bool);
     struct InheritKeyword {
-        const char* keyword;
+        PUKeyword keyword;
         Inherit setter;
     };
     static const InheritKeyword kInherits[] = {
-        {"inherit_position", &PUDoPlacementParticleEventHandler::setInheritPosition},
-        {"inherit_direction", &PUDoPlacementParticleEventHandler::setInheritDirection},
-        {"inherit_orientation", &PUDoPlacementParticleEventHandler::setInheritOrientation},
-        {"inherit_time_to_live", &PUDoPlacementParticleEventHandler::setInheritTimeToLive},
-        {"inherit_mass", &PUDoPlacementParticleEventHandler::setInheritMass},
-        {"inherit_texture_coord", &PUDoPlacementParticleEventHandler::setInheritTextureCoordinate},
-        {"inherit_colour", &PUDoPlacementParticleEventHandler::setInheritColour},
-        {"inherit_width", &PUDoPlacementParticleEventHandler::setInheritParticleWidth},
-        {"inherit_height", &PUDoPlacementParticleEventHandler::setInheritParticleHeight},
-        {"inherit_depth", &PUDoPlacementParticleEventHandler::setInheritParticleDepth},
+        {KW_INHERIT_POSITION, &PUDoPlacementParticleEventHandler::setInheritPosition},
+        {KW_INHERIT_DIRECTION, &PUDoPlacementParticleEventHandler::setInheritDirection},
+        {KW_INHERIT_ORIENTATION, &PUDoPlacementParticleEventHandler::setInheritOrientation},
+        {KW_INHERIT_TIME_TO_LIVE, &PUDoPlacementParticleEventHandler::setInheritTimeToLive},
+        {KW_INHERIT_MASS, &PUDoPlacementParticleEventHandler::setInheritMass},
+        {KW_INHERIT_TEXTURE_COORD, &PUDoPlacementParticleEventHandler::setInheritTextureCoordinate},
+        {KW_INHERIT_COLOUR, &PUDoPlacementParticleEventHandler::setInheritColour},
+        {KW_INHERIT_WIDTH, &PUDoPlacementParticleEventHandler::setInheritParticleWidth},
+        {KW_INHERIT_HEIGHT, &PUDoPlacementParticleEventHandler::setInheritParticleHeight},
+        {KW_INHERIT_DEPTH, &PUDoPlacementParticleEventHandler::setInheritParticleDepth},
     };
     for (const InheritKeyword& inherit : kInherits) {
         if (!r.is(inherit.keyword)) continue;
@@ -207,17 +208,17 @@ QL_PU_NO_ELEMENT_OBJECT(PUDoPlacementParticleEventHandlerTranslator)
 bool PUDoScaleEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     PUPropertyReading r(*this, compiler, node);
     auto* handler = puElementOf<PUDoScaleEventHandler>(node);
-    if (r.is("scale_fraction")) {
+    if (r.is(KW_SCALE_FRACTION)) {
         float fraction = 0;
         if (!r.real(&fraction)) return false;
         handler->setScaleFraction(fraction);
         return true;
     }
-    if (r.is("scale_type")) {
+    if (r.is(KW_SCALE_TYPE)) {
         std::string word;
         if (!r.word(&word)) return false;
-        if (word == "time_to_live"sv || word == "st_time_to_live"sv) handler->setScaleType(PUDoScaleEventHandler::ST_TIME_TO_LIVE);
-        else if (word == "velocity"sv || word == "st_velocity"sv) handler->setScaleType(PUDoScaleEventHandler::ST_VELOCITY);
+        if (puKeywordIs(word, KW_TIME_TO_LIVE) || puKeywordIs(word, KW_ST_TIME_TO_LIVE)) handler->setScaleType(PUDoScaleEventHandler::ST_TIME_TO_LIVE);
+        else if (puKeywordIs(word, KW_VELOCITY) || puKeywordIs(word, KW_ST_VELOCITY)) handler->setScaleType(PUDoScaleEventHandler::ST_VELOCITY);
         else return false;
         return true;
     }

@@ -1,6 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPURendererTranslator.h"
 
 #include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DBoxRender.h"
@@ -19,10 +20,10 @@ using namespace std::string_view_literals;
 namespace {
 
 // The index of `word` among `words`, or -1.
-int rendererWordIndex(const std::string& word, std::initializer_list<const char*> words) {
+int rendererWordIndex(const std::string& word, std::initializer_list<PUKeyword> words) {
     int i = 0;
-    for (const char* w : words) {
-        if (word == w) return i;
+    for (PUKeyword w : words) {
+        if (puKeywordIs(word, w)) return i;
         ++i;
     }
     return -1;
@@ -54,27 +55,27 @@ void readBillboard(PUParticle3DQuadRender* render, const RendererPropertyReader&
     std::string word;
     Vec3 vector;
     unsigned count = 0;
-    if (name == "billboard_type"sv) {
+    if (puKeywordIs(name, KW_BILLBOARD_TYPE)) {
         if (!r.word(&word)) return;
-        const int type = rendererWordIndex(word, {"point", "oriented_common", "oriented_self", "oriented_shape",
-                                                   "perpendicular_common", "perpendicular_self"});
+        const int type = rendererWordIndex(word, {KW_POINT, KW_ORIENTED_COMMON, KW_ORIENTED_SELF, KW_ORIENTED_SHAPE,
+                                                   KW_PERPENDICULAR_COMMON, KW_PERPENDICULAR_SELF});
         if (type >= 0) render->setType(static_cast<PUParticle3DQuadRender::Type>(type));
-    } else if (name == "billboard_origin"sv) {
+    } else if (puKeywordIs(name, KW_BILLBOARD_ORIGIN)) {
         if (!r.word(&word)) return;
-        const int origin = rendererWordIndex(word, {"top_left", "top_center", "top_right", "center_left", "center",
-                                                     "center_right", "bottom_left", "bottom_center", "bottom_right"});
+        const int origin = rendererWordIndex(word, {KW_TOP_LEFT, KW_TOP_CENTER, KW_TOP_RIGHT, KW_CENTER_LEFT, KW_CENTER,
+                                                     KW_CENTER_RIGHT, KW_BOTTOM_LEFT, KW_BOTTOM_CENTER, KW_BOTTOM_RIGHT});
         if (origin >= 0) render->setOrigin(static_cast<PUParticle3DQuadRender::Origin>(origin));
-    } else if (name == "common_direction"sv) {
+    } else if (puKeywordIs(name, KW_COMMON_DIRECTION)) {
         if (r.vector3(&vector)) render->setCommonDirection(vector);
-    } else if (name == "common_up_vector"sv) {
+    } else if (puKeywordIs(name, KW_COMMON_UP_VECTOR)) {
         if (r.vector3(&vector)) render->setCommonUpVector(vector);
-    } else if (name == "texture_coords_rows"sv) {
+    } else if (puKeywordIs(name, KW_TEXTURE_COORDS_ROWS)) {
         if (r.uint(&count)) render->setTextureCoordsRows(static_cast<unsigned short>(count));
-    } else if (name == "texture_coords_columns"sv) {
+    } else if (puKeywordIs(name, KW_TEXTURE_COORDS_COLUMNS)) {
         if (r.uint(&count)) render->setTextureCoordsColumns(static_cast<unsigned short>(count));
-    } else if (name == "billboard_rotation_type"sv) {
+    } else if (puKeywordIs(name, KW_BILLBOARD_ROTATION_TYPE)) {
         if (!r.word(&word)) return;
-        const int type = rendererWordIndex(word, {"texcoord", "vertex"});
+        const int type = rendererWordIndex(word, {KW_TEXCOORD, KW_VERTEX});
         if (type >= 0) render->setRotationType(static_cast<PUParticle3DQuadRender::RotationType>(type));
     }
 }
@@ -85,21 +86,21 @@ void readBeam(PUBeamRender* render, const RendererPropertyReader& r) {
     unsigned count = 0;
     bool flag = false;
     std::string word;
-    if (name == "update_interval"sv || name == "beam_update_interval"sv) {
+    if (puKeywordIs(name, KW_UPDATE_INTERVAL) || puKeywordIs(name, KW_BEAM_UPDATE_INTERVAL)) {
         if (r.real(&real)) render->setUpdateInterval(real);
-    } else if (name == "beam_deviation"sv) {
+    } else if (puKeywordIs(name, KW_BEAM_DEVIATION)) {
         if (r.real(&real)) render->setDeviation(real);
-    } else if (name == "number_of_segments"sv || name == "beam_number_segments"sv) {
+    } else if (puKeywordIs(name, KW_NUMBER_OF_SEGMENTS) || puKeywordIs(name, KW_BEAM_NUMBER_SEGMENTS)) {
         if (r.uint(&count)) render->setNumberOfSegments(count);
-    } else if (name == "beam_jump_segments"sv) {
+    } else if (puKeywordIs(name, KW_BEAM_JUMP_SEGMENTS)) {
         if (r.flag(&flag)) render->setJump(flag);
-    } else if (name == "beam_texcoord_direction"sv) {
+    } else if (puKeywordIs(name, KW_BEAM_TEXCOORD_DIRECTION)) {
         if (!r.word(&word)) return;
-        if (word == "tcd_u"sv) render->setTexCoordDirection(PUBillboardChain::DIRECTION_U);
-        else if (word == "tcd_v"sv) render->setTexCoordDirection(PUBillboardChain::DIRECTION_V);
-    } else if (name == "use_vertex_colours"sv || name == "beam_vertex_colours"sv) {
+        if (puKeywordIs(word, KW_TCD_U)) render->setTexCoordDirection(PUBillboardChain::DIRECTION_U);
+        else if (puKeywordIs(word, KW_TCD_V)) render->setTexCoordDirection(PUBillboardChain::DIRECTION_V);
+    } else if (puKeywordIs(name, KW_USE_VERTEX_COLOURS) || puKeywordIs(name, KW_BEAM_VERTEX_COLOURS)) {
         if (r.flag(&flag)) render->setUseVertexColours(flag);
-    } else if (name == "max_elements"sv || name == "beam_max_elements"sv) {
+    } else if (puKeywordIs(name, KW_MAX_ELEMENTS) || puKeywordIs(name, KW_BEAM_MAX_ELEMENTS)) {
         if (r.uint(&count)) render->setMaxChainElements(count);
     }
 }
@@ -110,19 +111,19 @@ void readRibbonTrail(PURibbonTrailRender* render, const RendererPropertyReader& 
     unsigned count = 0;
     bool flag = false;
     Vec4 colour(0, 0, 0, 0);
-    if (name == "use_vertex_colours"sv || name == "ribbontrail_vertex_colours"sv) {
+    if (puKeywordIs(name, KW_USE_VERTEX_COLOURS) || puKeywordIs(name, KW_RIBBONTRAIL_VERTEX_COLOURS)) {
         if (r.flag(&flag)) render->setUseVertexColours(flag);
-    } else if (name == "max_elements"sv || name == "ribbontrail_max_elements"sv) {
+    } else if (puKeywordIs(name, KW_MAX_ELEMENTS) || puKeywordIs(name, KW_RIBBONTRAIL_MAX_ELEMENTS)) {
         if (r.uint(&count)) render->setMaxChainElements(count);
-    } else if (name == "ribbontrail_length"sv) {
+    } else if (puKeywordIs(name, KW_RIBBONTRAIL_LENGTH)) {
         if (r.real(&real)) render->setTrailLength(real);
-    } else if (name == "ribbontrail_width"sv) {
+    } else if (puKeywordIs(name, KW_RIBBONTRAIL_WIDTH)) {
         if (r.real(&real)) render->setTrailWidth(real);
-    } else if (name == "random_initial_colour"sv || name == "ribbontrail_random_initial_colour"sv) {
+    } else if (puKeywordIs(name, KW_RANDOM_INITIAL_COLOUR) || puKeywordIs(name, KW_RIBBONTRAIL_RANDOM_INITIAL_COLOUR)) {
         if (r.flag(&flag)) render->setRandomInitialColour(flag);
-    } else if (name == "initial_colour"sv || name == "ribbontrail_initial_colour"sv) {
+    } else if (puKeywordIs(name, KW_INITIAL_COLOUR) || puKeywordIs(name, KW_RIBBONTRAIL_INITIAL_COLOUR)) {
         if (r.colour(&colour)) render->setInitialColour(colour);
-    } else if (name == "colour_change"sv || name == "ribbontrail_colour_change"sv) {
+    } else if (puKeywordIs(name, KW_COLOUR_CHANGE) || puKeywordIs(name, KW_RIBBONTRAIL_COLOUR_CHANGE)) {
         if (r.colour(&colour)) render->setColourChange(colour);
     }
 }
@@ -192,7 +193,7 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
             RendererPropertyReader reader{*this, compiler, prop};
             if (entity) {
                 std::string mesh;
-                if (prop->name == "mesh_name"sv && reader.word(&mesh)) {
+                if (puKeywordIs(prop->name, KW_MESH_NAME) && reader.word(&mesh)) {
                     // Looked up over the resource folders like any model; a name that is no file
                     // there makes no renderer (the lookup says why, once).
                     const std::string model =

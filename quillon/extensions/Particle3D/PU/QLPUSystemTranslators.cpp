@@ -1,6 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUSystemTranslators.h"
 
 #include "quillon/base/QLConsole.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticleSystem3D.h"
@@ -18,7 +19,7 @@ void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstr
     for (PUAbstractNode* child : object->children) {
         if (child->type == PUAbstractNodeType::Property) {
             auto* prop = static_cast<PUPropertyAbstractNode*>(child);
-            if (prop->name == "scale"sv) {
+            if (puKeywordIs(prop->name, KW_SCALE)) {
                 Vec3 scale;
                 if (passValidateProperty(compiler, prop, prop->name, VK_VECTOR3) &&
                     getVector3(prop->values.begin(), prop->values.end(), &scale, 3)) {
@@ -26,11 +27,11 @@ void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstr
                     _system->setScaleY(scale.y);
                     _system->setScaleZ(scale.z);
                 }
-            } else if (prop->name == "scale_velocity"sv) {
+            } else if (puKeywordIs(prop->name, KW_SCALE_VELOCITY)) {
                 float value = 0;
                 if (passValidateProperty(compiler, prop, prop->name, VK_REAL) && getFloat(prop->values.front(), &value))
                     _system->setParticleSystemScaleVelocity(value);
-            } else if (prop->name == "keep_local"sv) {
+            } else if (puKeywordIs(prop->name, KW_KEEP_LOCAL)) {
                 bool value = false;
                 if (passValidateProperty(compiler, prop, prop->name, VK_BOOL) &&
                     getBoolean(prop->values.front(), &value))
@@ -80,44 +81,44 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
         bool flag = false;
         unsigned count = 0;
         float real = 0;
-        if (name == "enabled"sv) {
+        if (puKeywordIs(name, KW_ENABLED)) {
             if (readBool(&flag)) _system->setEnabled(flag);
-        } else if (name == "position"sv) {
+        } else if (puKeywordIs(name, KW_POSITION)) {
             Vec3 position;
             if (valid(VK_VECTOR3) && getVector3(prop->values.begin(), prop->values.end(), &position, 3))
                 _system->setPosition3D(position);
-        } else if (name == "keep_local"sv) {
+        } else if (puKeywordIs(name, KW_KEEP_LOCAL)) {
             if (readBool(&flag)) _system->setKeepLocal(flag);
-        } else if (name == "visual_particle_quota"sv) {
+        } else if (puKeywordIs(name, KW_VISUAL_PARTICLE_QUOTA)) {
             if (readQuota(&count, PUParticleSystem3D::kMaxParticleQuota)) _system->setParticleQuota(count);
-        } else if (name == "emitted_emitter_quota"sv) {
+        } else if (puKeywordIs(name, KW_EMITTED_EMITTER_QUOTA)) {
             if (readQuota(&count, PUParticleSystem3D::kMaxEmittedEmitterQuota)) _system->setEmittedEmitterQuota(count);
-        } else if (name == "emitted_affector_quota"sv) {
+        } else if (puKeywordIs(name, KW_EMITTED_AFFECTOR_QUOTA)) {
             // consumed: this runtime keeps no pool of emitted affectors
-        } else if (name == "emitted_technique_quota"sv) {
+        } else if (puKeywordIs(name, KW_EMITTED_TECHNIQUE_QUOTA)) {
             if (readQuota(&count, PUParticleSystem3D::kMaxEmittedSystemQuota)) _system->setEmittedSystemQuota(count);
-        } else if (name == "emitted_system_quota"sv) {
+        } else if (puKeywordIs(name, KW_EMITTED_SYSTEM_QUOTA)) {
             // consumed: the technique keyword above sets the emitted-system pools
-        } else if (name == "material"sv) {
+        } else if (puKeywordIs(name, KW_MATERIAL)) {
             std::string material;
             if (valid(VK_STRING) && getString(first, &material)) {
                 _system->setMaterialName(material);
                 if (PUMaterial* found = PUMaterialCache::getInstance()->getMaterial(material))
                     _system->setBlendFunc(found->sceneBlend);
             }
-        } else if (name == "lod_index"sv) {
-        } else if (name == "default_particle_width"sv) {
+        } else if (puKeywordIs(name, KW_LOD_INDEX)) {
+        } else if (puKeywordIs(name, KW_DEFAULT_PARTICLE_WIDTH)) {
             if (readReal(&real)) _system->setDefaultWidth(real);
-        } else if (name == "default_particle_height"sv) {
+        } else if (puKeywordIs(name, KW_DEFAULT_PARTICLE_HEIGHT)) {
             if (readReal(&real)) _system->setDefaultHeight(real);
-        } else if (name == "default_particle_depth"sv) {
+        } else if (puKeywordIs(name, KW_DEFAULT_PARTICLE_DEPTH)) {
             if (readReal(&real)) _system->setDefaultDepth(real);
-        } else if (name == "spatial_hashing_cell_dimension"sv || name == "spatial_hashing_cell_overlap"sv ||
-                   name == "spatial_hashtable_size"sv || name == "spatial_hashing_update_interval"sv) {
+        } else if (puKeywordIs(name, KW_SPATIAL_HASHING_CELL_DIMENSION) || puKeywordIs(name, KW_SPATIAL_HASHING_CELL_OVERLAP) ||
+                   puKeywordIs(name, KW_SPATIAL_HASHTABLE_SIZE) || puKeywordIs(name, KW_SPATIAL_HASHING_UPDATE_INTERVAL)) {
             // consumed: no spatial hashing here
-        } else if (name == "max_velocity"sv) {
+        } else if (puKeywordIs(name, KW_MAX_VELOCITY)) {
             if (readReal(&real)) _system->setMaxVelocity(real);
-        } else if (name == "use_alias"sv) {
+        } else if (puKeywordIs(name, KW_USE_ALIAS)) {
         } else {
             reportUnexpectedProperty(compiler, prop);
         }

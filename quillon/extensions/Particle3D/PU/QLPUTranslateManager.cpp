@@ -1,6 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUTranslateManager.h"
 
 #include "quillon/extensions/Particle3D/PU/QLPUElementTranslators.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialTranslator.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObserverTranslator.h"
@@ -41,20 +42,20 @@ PUScriptTranslator* PUTranslateManager::getTranslator(PUAbstractNode* node) {
     auto* parent = object->parent && object->parent->type == PUAbstractNodeType::Object
                        ? static_cast<PUObjectAbstractNode*>(object->parent)
                        : nullptr;
-    auto parentIs = [parent](const char* a, const char* b) {
-        return parent && (parent->objectClass == a || parent->objectClass == b);
+    auto parentIs = [parent](PUKeyword a, PUKeyword b) {
+        return parent && (puKeywordIs(parent->objectClass, a) || puKeywordIs(parent->objectClass, b));
     };
     Translators& t = *_translators;
-    if (cls == "system"sv) return &t.system;
-    if (cls == "material"sv) return &t.material;
-    if (cls == "technique"sv && parentIs("system", "alias")) return &t.technique;
-    const bool inTechnique = parentIs("technique", "alias");
-    if (cls == "renderer"sv && inTechnique) return &t.renderer;
-    if (cls == "emitter"sv && inTechnique) return &t.emitter;
-    if (cls == "affector"sv && inTechnique) return &t.affector;
-    if (cls == "behaviour"sv && inTechnique) return &t.behaviour;
-    if (cls == "observer"sv && inTechnique) return &t.observer;
-    if (cls == "handler"sv && parentIs("observer", "alias")) return &t.eventHandler;
+    if (puKeywordIs(cls, KW_SYSTEM)) return &t.system;
+    if (puKeywordIs(cls, KW_MATERIAL)) return &t.material;
+    if (puKeywordIs(cls, KW_TECHNIQUE) && parentIs(KW_SYSTEM, KW_ALIAS)) return &t.technique;
+    const bool inTechnique = parentIs(KW_TECHNIQUE, KW_ALIAS);
+    if (puKeywordIs(cls, KW_RENDERER) && inTechnique) return &t.renderer;
+    if (puKeywordIs(cls, KW_EMITTER) && inTechnique) return &t.emitter;
+    if (puKeywordIs(cls, KW_AFFECTOR) && inTechnique) return &t.affector;
+    if (puKeywordIs(cls, KW_BEHAVIOUR) && inTechnique) return &t.behaviour;
+    if (puKeywordIs(cls, KW_OBSERVER) && inTechnique) return &t.observer;
+    if (puKeywordIs(cls, KW_HANDLER) && parentIs(KW_OBSERVER, KW_ALIAS)) return &t.eventHandler;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeFixed.h"
 #include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeTranslator.h"
+#include "quillon/extensions/Particle3D/PU/QLPUKeywordTable.h"
 #include "quillon/extensions/Particle3D/PU/QLPUObjectAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUPropertyAbstractNode.h"
 #include "quillon/extensions/Particle3D/PU/QLPUScriptTranslator.h"
@@ -20,9 +21,9 @@ struct PUPropertyReading {
         : t(translator), compiler(compiler), prop(static_cast<PUPropertyAbstractNode*>(node)) {}
 
     const std::string& name() const { return prop->name; }
-    // Keywords as views: their lengths are known, so most mismatches cost a size check alone.
-    bool is(std::string_view keyword) const { return prop->name == keyword; }
-    bool is(std::string_view a, std::string_view b) const { return prop->name == a || prop->name == b; }
+    // The property's name against words of the keyword table.
+    bool is(PUKeyword keyword) const { return puKeywordIs(prop->name, keyword); }
+    bool is(PUKeyword a, PUKeyword b) const { return puKeywordIs(prop->name, a) || puKeywordIs(prop->name, b); }
     bool valid(unsigned kind) const { return t.passValidateProperty(compiler, prop, prop->name, kind); }
 
     bool real(float* v) const {

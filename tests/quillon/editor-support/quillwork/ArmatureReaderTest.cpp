@@ -300,7 +300,7 @@ TEST_F(ArmatureFrameTest, XmlRulesAndTheFaultsItMayMeet) {
           <b name="p"><f dr="4" x="5"/><f dr="4" x="7"/></b>
           <b name="c"><f dr="2" x="10" y="20" kX="90" kY="90" twE="2" bd="8"><colorTransform aM="50"/></f>
                       <f dr="2" bd="7"/><f dr="2" bd="3"/><f dr="2" bd="-1"/></b>
-          <b name="c"><f dr="9"/></b>
+          <b name="c"><f dr="9"/></b><extra name="after"><f dr="3"/></extra>
           <b name="stray" dl="1.5"><f dr="1" quillon_x="99"/></b>
         </mov></animation>
         <animation name="nobody"><mov name="m"><b name="x"><f dr="1"/></b></mov></animation></animations>
@@ -314,6 +314,10 @@ TEST_F(ArmatureFrameTest, XmlRulesAndTheFaultsItMayMeet) {
     ASSERT_NE(c, nullptr);
     // Four frames and the closing copy; the duplicate track is skipped, the next one read.
     ASSERT_EQ(c->frameList.size(), 5);
+    // The element after a skipped duplicate is a track whatever its name; the walk then goes
+    // on with the tracks.
+    ASSERT_NE(m->getMovementBoneData("after"), nullptr);
+    EXPECT_NE(m->getMovementBoneData("stray"), nullptr);
     EXPECT_FLOAT_EQ(c->duration, 8);
     FrameData* first = c->getFrameData(0);
     // Relative to the parent's first frame at x 5.

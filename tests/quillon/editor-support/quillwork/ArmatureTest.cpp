@@ -105,6 +105,16 @@ TEST_F(WalkerTest, WalkingDeliversStepsLoopsAndChangesTheFoot) {
     EXPECT_EQ(feet.back() == 0 || feet.back() == 1, true);
 }
 
+TEST_F(WalkerTest, ATargetWithoutAMemberFunctionGetsNoCallWhileTheListenersHearEverything) {
+    animation->setFrameEventCallFunc(walker, nullptr);
+    animation->setMovementEventCallFunc(walker, nullptr);
+    animation->play("idle");
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_EQ(movementEvents, (std::vector<std::string>{"idle:0", "idle:1"}));
+    ASSERT_EQ(frameEvents.size(), 1u);
+    EXPECT_EQ(frameEvents[0].name, "rest");
+}
+
 TEST_F(WalkerTest, PlayOnceQueuesAndCrossFades) {
     animation->play("idle");
     for (int i = 0; i < 40; ++i) step();

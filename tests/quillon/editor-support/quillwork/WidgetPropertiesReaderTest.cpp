@@ -13,6 +13,7 @@
 #include "quillon/ui/UILayout.h"
 #include "quillon/ui/UIListView.h"
 #include "quillon/ui/UIPageView.h"
+#include "quillon/ui/UITextAtlas.h"
 #include "tests/quillon/editor-support/quillwork/BinaryJsonTestSupport.h"
 #include "tests/quillon/editor-support/quillwork/SceneTestSupport.h"
 #include "tests/quillon/editor-support/quillwork/WidgetReader/WidgetReaderFixture.h"
@@ -103,14 +104,37 @@ TEST_F(WidgetPropertiesReaderTest, customClassesGetTheirPropertiesEvenWhenTheyDo
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->getContentSize().equals(quillon::Size(100, 50)));
     EXPECT_EQ(seen, (std::vector<std::string>{"BadgeWidget:a:level", "BadgeWidget:b:-", "BadgeWidget:c:-", "BadgeWidget:d:-"}));
-    // One line for each property that does not read, none for the widget without one.
+    // One code for each property that does not read, the absent one (an empty text) included.
     const std::string printed = log.text();
-    EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: not JSON"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: not JSON"), 2) << printed;
     EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: refused, nested deeper"), 1) << printed;
-    EXPECT_EQ(countOf(printed, "custom property"), 2) << printed;
-    EXPECT_EQ(countOf(printed, "GetParseError "), 2) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError "), 3) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError 1\n"), 1) << printed;
     EXPECT_TRUE(GUIReader::getInstance()->getFileDesignSize("ui.json").equals(quillon::Size(100, 50)));
     GUIReader::getInstance()->registerTypeAndCallBack("BadgeWidget", nullptr, nullptr);
+}
+
+// A character map without a usable file still gives the label its text and cells.
+TEST_F(WidgetPropertiesReaderTest, anAtlasLabelWithoutAMapFileKeepsItsText) {
+    const Json tree = widget("Panel", {{"name", "root"}},
+                             {widget("TextAtlas", {{"name", "plain"}, {"stringValue", "42"}, {"charMapFileData", {{"resourceType", 0}}}}),
+                              widget("TextAtlas", {{"name", "out"}, {"stringValue", "7"},
+                                                   {"charMapFileData", {{"path", "../../digits.png"}, {"resourceType", 0}}}})});
+    Widget* json = fromJson({{"designWidth", 100}, {"designHeight", 50}, {"widgetTree", tree}});
+    ASSERT_NE(json, nullptr);
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"plain", "42"}, {"out", "7"}}) {
+        auto* atlas = dynamic_cast<quillon::ui::TextAtlas*>(json->getChildByName(name));
+        ASSERT_NE(atlas, nullptr) << name;
+        EXPECT_EQ(atlas->getString(), text) << name;
+    }
+    Widget* binary = fromBinary({{"designWidth", "100"}, {"designHeight", "50"},
+                                 {"widgetTree", widget("Panel", {{"name", "root"}},
+                                                       {widget("TextAtlas", {{"name", "bin"}, {"stringValue", "9"},
+                                                                             {"charMapFileData", {{"path", ""}}}})})}});
+    ASSERT_NE(binary, nullptr);
+    auto* atlas = dynamic_cast<quillon::ui::TextAtlas*>(binary->getChildByName("bin"));
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getString(), "9");
 }
 
 TEST_F(WidgetPropertiesReaderTest, binaryDocumentsReadTheDesignSizeOnlyBeforeTheTree) {

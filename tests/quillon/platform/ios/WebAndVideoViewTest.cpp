@@ -194,6 +194,27 @@ TEST_F(PlatformViews, AScriptCallIsForwardedOnlyFromALocalPageAndNeverLoaded) {
         EXPECT_FALSE(UIWebViewWrapper::parseJsCallURL(bad, "zestrel").has_value()) << bad.substr(0, 40);
 }
 
+TEST_F(PlatformViews, AGivenViewReplacesTheMadeOneWhichNoLongerReportsHere) {
+    auto wrapper = UIWebViewWrapper::webViewWrapper();
+    wrapper->setupWebView();
+    std::shared_ptr<phone::WebView> made = wrapper->uiWebView();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->delegate(), wrapper.get());
+    auto given = std::make_shared<phone::WebView>();
+    wrapper->setUiWebView(given);
+    EXPECT_EQ(wrapper->uiWebView(), given);
+    EXPECT_EQ(made->delegate(), nullptr);
+    EXPECT_EQ(made->superview(), nullptr);
+    wrapper->setupWebView();  // kept, and put on the GL view
+    EXPECT_EQ(wrapper->uiWebView(), given);
+    EXPECT_EQ(given->superview(), eaglView.get());
+
+    wrapper->setJsScheme("zestrel");
+    EXPECT_EQ(wrapper->jsScheme(), std::optional<std::string>("zestrel"));
+    wrapper->setJsScheme(std::nullopt);
+    EXPECT_EQ(wrapper->jsScheme(), std::nullopt);
+}
+
 TEST_F(PlatformViews, ScriptCallsTakeTheirValuesAsJSON) {
     auto wrapper = UIWebViewWrapper::webViewWrapper();
     wrapper->evaluateJS("document.title");

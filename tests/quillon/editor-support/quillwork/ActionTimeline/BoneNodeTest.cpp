@@ -112,7 +112,12 @@ TEST_F(BoneNodeTest, skinsShowAndHideAndTakeTheBonesBlending) {
     EXPECT_EQ(first->getBlendFunc().src, 770u);
     b->setBlendFunc(quillon::BlendFunc{1, 771});
     EXPECT_EQ(second->getBlendFunc().src, 1u);
-    EXPECT_THROW(b->addSkin(nullptr, true), quillon::testing::AssertionRaised);
+
+    // A missing skin is reported and changes nothing, not even the others' visibility.
+    b->addSkin(nullptr, true, true);
+    EXPECT_EQ(reports, std::vector<std::string>{"Argument must be non-nil"});
+    EXPECT_EQ(b->getSkins().size(), 2);
+    EXPECT_TRUE(second->isVisible());
 }
 
 TEST_F(BoneNodeTest, skeletonRackAndOrderAcrossTheTree) {

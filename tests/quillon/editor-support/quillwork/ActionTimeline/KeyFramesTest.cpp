@@ -1,7 +1,11 @@
 // Each key-frame kind on a node, stepped by a timeline action at 60 frames per second.
 #include <gtest/gtest.h>
 
+#include "quillon/2d/QLLabelAtlas.h"
+#include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLProtocols.h"
+#include "quillon/platform/QLImage.h"
+#include "quillon/renderer/QLTexture2D.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLAlphaFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLAnchorPointFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLBlendFuncFrame.h"
@@ -14,6 +18,7 @@
 #include "quillon/editor-support/quillwork/ActionTimeline/QLSkewFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLVisibleFrame.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLZOrderFrame.h"
+#include "tests/quillon/2d/FrameSceneFixture.h"
 #include "tests/quillon/editor-support/quillwork/ActionTimeline/TimelineTestSupport.h"
 
 namespace quillwork::testing {
@@ -320,6 +325,37 @@ TEST_F(KeyFramesTest, innerActionsPlayTheNestedTimelineClippedToTheOuterOne) {
     idle->setNode(quillon::Node::create());
     idle->onEnter(idle, 0);
     nested->stopAllActions();
+}
+
+// The blend frame on the engine's own blending nodes: a colour layer and a char-map label.
+class BlendFrameTest : public quillon::testing::FlatFrameTest {
+protected:
+    BlendFrameTest() : FlatFrameTest(32, 32, 1.0) {}
+    static void enter(quillon::Node* node, const quillon::BlendFunc& blend) {
+        BlendFuncFrame* frame = BlendFuncFrame::create();
+        frame->setBlendFunc(blend);
+        frame->setNode(node);
+        frame->onEnter(frame, 0);
+    }
+};
+
+TEST_F(BlendFrameTest, reachesColourLayersAndCharMapLabels) {
+    const quillon::BlendFunc additive{770, 1};
+    quillon::LayerColor* layer = quillon::LayerColor::create(quillon::Color4B(255, 0, 0, 255), 8, 8);
+    enter(layer, additive);
+    EXPECT_EQ(layer->getBlendFunc(), additive);
+
+    std::vector<unsigned char> px(64 * 16 * 4, 255);
+    auto* image = new quillon::Image();
+    image->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), 64, 16, 8, true);
+    auto* texture = new quillon::Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    quillon::LabelAtlas* label = quillon::LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("12", texture, 8, 16, '0'));
+    texture->release();
+    enter(label, additive);
+    EXPECT_EQ(label->getBlendFunc(), additive);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(QWLoaderWidgetsTest, callbacksBindAgainstTheCurrentHandlerUntilItsFileEnd
     auto unknown = button(b, "unknown", "Click", "onStop");
     auto handler = writeEntry(b, "ClickHandler", anyTable(writeCommon(b, {"handler"})), {inside, unknown});
     auto outside = button(b, "outside", "Click", "onPlay");
-    // Widgets that name no callback, with a handler or without, are not reported.
+    // Widgets that name no callback, with a handler or without, are reported with the empty name.
     auto unnamed = button(b, "unnamed", "Click", "");
     auto bare = writeEntry(b, "Button", anyTable(qwb::CreateButtonOptions(b, writeCommon(b, {"bare"}))));
     auto root = writeEntry(b, "Node", anyTable(writeCommon(b, {"root"})), {handler, outside, unnamed, bare});
@@ -116,7 +116,8 @@ TEST_F(QWLoaderWidgetsTest, callbacksBindAgainstTheCurrentHandlerUntilItsFileEnd
     // A handler met in a file stays current for the rest of that file: the later button binds too.
     EXPECT_EQ(printed.find("callBackName onPlay cannot be found"), std::string::npos);
     EXPECT_NE(printed.find("callBackName onStop cannot be found"), std::string::npos);
-    EXPECT_EQ(countOf(printed, "cannot be found"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "callBackName  cannot be found"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "cannot be found"), 3) << printed;
     EXPECT_TRUE(QWLoader::getInstance()->getCallbackHandlerStack().empty());
 
     auto* handlerNode = dynamic_cast<ClickHandlerNode*>(loaded->getChildByName("handler"));

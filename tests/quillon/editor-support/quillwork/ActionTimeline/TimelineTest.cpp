@@ -122,6 +122,30 @@ TEST_F(TimelineMovesTest, framesJoinAndLeaveTheirTimeline) {
     EXPECT_EQ(line->getFrames().at(0)->getFrameIndex(), 5u);
 }
 
+TEST_F(TimelineMovesTest, aRemovedFrameLeavesTheWalkInsideTheList) {
+    struct Case {
+        const char* what;
+        unsigned int removed;   // the list position taken out at 25 (20 current, 40 next)
+        unsigned int playTo;    // then played to here
+        std::vector<std::string> last;
+    };
+    const std::vector<Case> cases = {
+        {"the next (and last) frame", 2, 15, {"enter 10->20 @15", "apply 10"}},
+        {"a frame before the current one", 0, 45, {"enter 40->40 @40", "apply 40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        frames.clear();
+        SetUp();
+        line->stepToFrame(25);
+        line->removeFrame(frames[c.removed]);
+        log.clear();
+        line->stepToFrame(c.playTo);
+        EXPECT_EQ(log.lines, c.last);
+    }
+}
+
 TEST_F(TimelineMovesTest, cloneCopiesTagAndFramesButNotNodeOrPlayback) {
     line->setActionTag(7);
     quillon::Node* node = quillon::Node::create();

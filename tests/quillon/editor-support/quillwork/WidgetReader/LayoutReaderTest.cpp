@@ -85,7 +85,7 @@ TEST_F(LayoutReaderTest, fileDataTypesAndTheSheetList) {
         EXPECT_EQ(options->backGroundImageData()->resourceType(), c.resourceType) << xmlText;
         EXPECT_EQ(options->backGroundImageData()->plistFile()->str(), "s.plist");
         if (c.resourceType == 1) ++sheets;
-        EXPECT_EQ(serializer->_textureNames.size(), static_cast<size_t>(sheets)) << xmlText;
+        EXPECT_EQ(serializer->_textures.size(), static_cast<size_t>(sheets)) << xmlText;
     }
 }
 

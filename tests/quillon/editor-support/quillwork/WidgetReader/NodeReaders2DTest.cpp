@@ -105,7 +105,7 @@ TEST_F(NodeReaders2DTest, particleAndMapTablesFromXml) {
         GameMapReader::getInstance(), "<GameMap><FileData Type=\"PlistSubImage\" Path=\"m.tmx\"/><BlendFunc Src=\"3\"/></GameMap>");
     EXPECT_EQ(map->fileNameData()->resourceType(), 0);
     EXPECT_EQ(map->fileNameData()->path()->str(), "m.tmx");
-    EXPECT_TRUE(QwbSerializer::getInstance()->_textureNames.empty());
+    EXPECT_TRUE(QwbSerializer::getInstance()->_textures.empty());
 }
 
 TEST_F(NodeReaders2DTest, aParticleEntryIsASystemOnlyFromAPlainFileInsideTheResources) {

@@ -331,7 +331,7 @@ TEST_F(NodeReaders3DTest, sceneRootTables) {
     EXPECT_EQ(faces->upImage()->resourceType(), 1);
     EXPECT_EQ(faces->downImage()->resourceType(), 0);
     EXPECT_TRUE(faces->useDefaultLight());
-    EXPECT_EQ(serializer->_textureNames, std::vector<std::string>{"sky.plist"});
+    EXPECT_EQ(serializer->spriteSheetNames(&builder), std::vector<std::string>{"sky.plist"});
     serializer->clearSpriteSheets();
 }
 
@@ -426,7 +426,7 @@ TEST_F(NodeReaders3DTest, userCameraTablesFromXml) {
     fromXml<qwb::UserCameraOptions>(UserCameraReader::getInstance(),
                                     "<UserCamera><LeftImage Type=\"PlistSubImage\" Plist=\"a.plist\"/>"
                                     "<RightImage Type=\"Normal\" Plist=\"b.plist\"/></UserCamera>");
-    EXPECT_EQ(serializer->_textureNames, std::vector<std::string>{"a.plist"});
+    EXPECT_EQ(serializer->spriteSheetNames(&builder), std::vector<std::string>{"a.plist"});
     serializer->clearSpriteSheets();
 }
 

@@ -61,7 +61,7 @@ TEST_F(SliderReaderTest, aMissingImageKeepsThePartAsItWas) {
         <BallPressedData Type="Normal" Path="scenes/missing.png"/>
         <BallDisabledData Type="MarkedSubImage" Path="frame" Plist="sheet.plist"/></Slider>)");
     EXPECT_EQ(options->ballDisabledData()->resourceType(), 1);
-    EXPECT_EQ(QwbSerializer::getInstance()->_textureNames, std::vector<std::string>{"sheet.plist"});
+    EXPECT_EQ(QwbSerializer::getInstance()->spriteSheetNames(&builder), std::vector<std::string>{"sheet.plist"});
     SliderReader::getInstance()->applyOptions(slider, asTable(options));
     EXPECT_EQ(slider->pressedTexture(), before);
     EXPECT_NE(slider->normalTexture(), nullptr);

@@ -73,7 +73,7 @@ TEST_F(TextReaderTest, xmlValuesAreParsedAsTheEditorWritesThem) {
         EXPECT_EQ(options->fontResource()->resourceType(), c.resourceType) << c.xml;
     }
     // A font is no sprite sheet: nothing joins the serializer's list.
-    EXPECT_TRUE(QwbSerializer::getInstance()->_textureNames.empty());
+    EXPECT_TRUE(QwbSerializer::getInstance()->_textures.empty());
 }
 
 TEST_F(TextReaderTest, theTableColourColoursTheTextNotTheNode) {

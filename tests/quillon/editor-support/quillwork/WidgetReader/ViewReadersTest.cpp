@@ -108,7 +108,7 @@ TEST_F(ViewReadersTest, aPageViewTableIsALayoutTable) {
     const char* element = R"(<PageView ClipAble="True" ComboBoxIndex="2" Scale9Enable="True"><Size X="8" Y="9"/>
         <FileData Type="PlistSubImage" Path="f" Plist="s.plist"/><CColor R="3"/></PageView>)";
     EXPECT_EQ(xmlBytes(PageViewReader::getInstance(), element), xmlBytes(LayoutReader::getInstance(), element));
-    EXPECT_EQ(QwbSerializer::getInstance()->_textureNames.size(), 2u);  // once per element
+    EXPECT_EQ(QwbSerializer::getInstance()->_textures.size(), 2u);  // once per element
     auto* pageView = fromXmlWidget<quillon::ui::PageView, qwb::PageViewOptions>(PageViewReader::getInstance(), element);
     ASSERT_NE(pageView, nullptr);
     EXPECT_TRUE(pageView->isClippingEnabled());

@@ -363,6 +363,17 @@ const ElementCase kElementCases[] = {
                   x->getForceFieldSize() == 8 && x->getWorldSize() == Vec3(1, 2, 3) && x->getIgnoreNegativeX() &&
                   x->getIgnoreNegativeY() && x->getIgnoreNegativeZ() && x->getMovement() == Vec3(1, 0, 0) &&
                   x->getMovementFrequency() == 2)},
+    // Script values stay in the affector until prepare builds the field; the setters reach the
+    // field again once the script is read.
+    {"affector ForceField { forcefield_type matrix ; octaves 5 ; frequency 2 ; amplitude 3 ; persistence 4 ; "
+     "forcefield_size 8 ; worldsize 1 2 3 }",
+     QL_HOLDS(PUForceFieldAffector, affectorOf,
+              x->getOctaves() == 5 && x->getForceField().getOctaves() == 2 && x->getForceField().getFrequency() == 1.0 &&
+                  x->getForceField().getAmplitude() == 1.0 && x->getForceField().getPersistence() == 1.0 &&
+                  x->getForceField().getForceFieldSize() == 64u &&
+                  x->getForceField().getWorldSize() == Vec3(500, 500, 500) &&
+                  x->getForceField().getForceFieldType() == PUForceField::FF_REALTIME_CALC &&
+                  (x->setOctaves(6), x->getForceField().getOctaves() == 6))},
     {"affector TextureRotator { tex_rot_use_own_rotation true ; tex_rot_speed 2 ; rotation 1 }",
      QL_HOLDS(PUTextureRotator, affectorOf,
               x->isUseOwnRotationSpeed() && fixedOf(x->getRotationSpeed()) == 2 && fixedOf(x->getRotation()) == 1)},

@@ -270,6 +270,15 @@ TEST(ScriptKeywordTableTest, WordsStandAtTheirIndicesAndCompareWhole) {
     EXPECT_FALSE(PUKeywordTable::matches("Emission_Rate", 96));
     EXPECT_FALSE(PUKeywordTable::matches("emission_rate ", 96));
     EXPECT_FALSE(PUKeywordTable::matches("system", 47));
+    // The names the translators compare with stand for those indices.
+    EXPECT_EQ(KW_EMISSION_RATE, 96u);
+    EXPECT_EQ(KW_POINT, 40u);
+    EXPECT_EQ(KW_INTERSECTION_POINT, 245u);
+    EXPECT_EQ(KW_ANIMATION_START_TEXTURE_COORDS_RANGE, 322u);
+    EXPECT_EQ(KW_PHYSX_BOX, 379u);
+    EXPECT_EQ(KW_SCENE_NODE_POSITION, 422u);
+    EXPECT_TRUE(puKeywordIs("forcefield_type", KW_FORCEFIELD_TYPE));
+    EXPECT_FALSE(puKeywordIs("ForceField_Type", KW_FORCEFIELD_TYPE));
 }
 
 }  // namespace
