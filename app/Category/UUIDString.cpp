@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "phone/foundation/Date.h"
 #include "phone/foundation/DateFormatter.h"
@@ -28,12 +29,34 @@ std::mt19937_64& uuidEngine() {
     return engine;
 }
 
+// The id's 32 hex digits (upper case) in groups of 8-4-4-4-12, parted by `dash` (none when 0),
+// appended to `out`. Written by hand: a merge of years of history makes tens of thousands.
+void appendUuidText(std::string& out, uint64_t hi, uint64_t lo, char dash) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    char buf[36];
+    size_t n = 0;
+    auto hex = [&](uint64_t v, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) buf[n++] = kDigits[(v >> shift) & 0xF];
+    };
+    auto part = [&] {
+        if (dash) buf[n++] = dash;
+    };
+    hex(hi >> 32, 8);
+    part();
+    hex(hi >> 16, 4);
+    part();
+    hex(hi, 4);
+    part();
+    hex(lo >> 48, 4);
+    part();
+    hex(lo, 12);
+    out.append(buf, n);
+}
+
 std::string uuidText(uint64_t hi, uint64_t lo) {
-    char buf[37];
-    std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%012llX", unsigned(hi >> 32),
-                  unsigned((hi >> 16) & 0xFFFF), unsigned(hi & 0xFFFF), unsigned(lo >> 48),
-                  (unsigned long long)(lo & 0xFFFFFFFFFFFFull));
-    return buf;
+    std::string text;
+    appendUuidText(text, hi, lo, '-');
+    return text;
 }
 
 constexpr uint64_t kVariantMask = 0xC0ull << 56, kVariant = 0x80ull << 56;  // RFC 4122 variant
@@ -52,7 +75,10 @@ std::string newUUIDString() {
     return uuidText(hi, lo);
 }
 
-std::string newTimeOrderedUUIDString(double millisecondsSince1970) {
+namespace {
+
+// The two words of a time-ordered id (see newTimeOrderedUUIDString).
+std::pair<uint64_t, uint64_t> timeOrderedUuid(double millisecondsSince1970) {
     // The milliseconds, then a counter within the millisecond (from a random start, so that ids
     // of one millisecond made by two runs of the app seldom meet), then random bits. Ids made
     // later never sort before earlier ones of this process, even when the clock stands still or
@@ -75,6 +101,13 @@ std::string newTimeOrderedUUIDString(double millisecondsSince1970) {
         lo = engine();
     }
     lo = (lo & ~kVariantMask) | kVariant;
+    return {hi, lo};
+}
+
+}  // namespace
+
+std::string newTimeOrderedUUIDString(double millisecondsSince1970) {
+    const auto [hi, lo] = timeOrderedUuid(millisecondsSince1970);
     return uuidText(hi, lo);
 }
 
@@ -104,10 +137,10 @@ std::string newObjectUDID() {
     }
     // Time-ordered: the records made together (a merge of years of history makes tens of
     // thousands) go to one end of their tables' key indexes instead of all over them.
+    const auto [hi, lo] = timeOrderedUuid(millisecond);
     std::string id;
-    id.reserve(49);
-    for (char c : newTimeOrderedUUIDString(millisecond)) {
-        if (c != '-') id += c;
-    }
-    return id + stamp.text;
+    id.reserve(32 + stamp.text.size());
+    appendUuidText(id, hi, lo, 0);
+    id += stamp.text;
+    return id;
 }

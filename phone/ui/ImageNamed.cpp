@@ -19,10 +19,17 @@ namespace phone {
 namespace {
 
 // The last small pictures handed out stay decoded even when nobody holds them (icons a cell or
-// a draw asks for again); a large one (a screen's background, a skin's skyline) is decoded again
-// when a screen comes back instead of staying in memory for the rest of the run.
+// a draw asks for again, the picture a list shows while it is empty, which a month/week switch
+// hides and shows again); a large one (a screen's background, a skin's skyline) is decoded again
+// when a screen comes back instead of staying in memory for the rest of the run. Small is what a
+// screen shows beside its content: up to a quarter of the screen's pixels (977 KiB at 375 x 667
+// points @2x; the week list's empty picture, 255 x 165 points, is 657 KiB there).
 constexpr size_t kRecentBytes = 4 << 20;
-constexpr size_t kRecentLargest = 512 << 10;
+
+size_t recentLargest() {
+    const Size pixels = Screen::main().pixelSize();
+    return size_t(pixels.width * pixels.height);  // 4 bytes a pixel, a quarter of the pixels
+}
 
 // Name, screen scale, and the pixels per point asked for (0: the file's own).
 using NameKey = std::tuple<std::string, double, double>;
@@ -56,7 +63,7 @@ void keepRecent(NamedImageCache& c, std::map<NameKey, NamedImage>::iterator entr
         return;
     }
     const size_t bytes = bytesOf(*image);
-    if (bytes > kRecentLargest) return;
+    if (bytes > recentLargest()) return;
     c.recent.emplace_front(entry->first, image);
     entry->second.recent = c.recent.begin();
     c.recentBytes += bytes;

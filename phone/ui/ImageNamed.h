@@ -5,8 +5,9 @@
 // (AppFolders::bundleRoots(), each root's "images" folder first, then the root itself) for the
 // variant of the main screen's scale ("name@2x.png"), then larger, then smaller ones (see
 // Image::named). Answers are cached by name and scale while anyone holds them (the same name
-// answers the same image), and the last small ones (up to 4 MB, each under 512 KB) a while
-// longer; a picture nobody holds any more is decoded again when asked for. A name that no root
+// answers the same image), and the last small ones (up to 4 MB, each of at most a quarter of the
+// screen's pixels) a while longer; a larger picture nobody holds any more is decoded again when
+// asked for. A name that no root
 // has answers nullptr and logs one error line naming it ("image not found: \"name\""), once per
 // name until reset.
 // Main thread only.

@@ -41,10 +41,29 @@ constexpr size_t kMaxEarClippedCorners = 255;
 // first word is "f", its corners the words after it.
 bool fanLargeFaces(const char* text, size_t size, std::string* out, size_t* fanned) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    // "f", a blank, then more than kMaxEarClippedCorners words parted by blanks: a line shorter
+    // than this is no large face, and a file of real faces has none this long. The guard then
+    // only looks for the last line end in each stretch of this many bytes, with the C library's
+    // wide backward scan, and reads word by word only a line that has no end in it.
+    constexpr size_t kShortestLargeFace = 2 + (kMaxEarClippedCorners + 1) + kMaxEarClippedCorners;
+    const bool returns = std::memchr(text, '\r', size) != nullptr;
+    auto hasLineEnd = [&](size_t from, size_t* last) {
+        const void* feed = memrchr(text + from, '\n', kShortestLargeFace);
+        const void* ret = returns ? memrchr(text + from, '\r', kShortestLargeFace) : nullptr;
+        if (!feed && !ret) return false;
+        const size_t f = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text) : 0;
+        const size_t r = ret ? static_cast<size_t>(static_cast<const char*>(ret) - text) : 0;
+        *last = std::max(f, r);
+        return true;
+    };
     std::vector<std::pair<size_t, size_t>> corners;  // [begin, end) of each corner's word
     size_t copied = 0;                                // bytes of `text` that `out` holds
     *fanned = 0;
-    for (size_t start = 0; start < size;) {
+    for (size_t start = 0, last = 0; size - start >= kShortestLargeFace;) {
+        if (hasLineEnd(start, &last)) {
+            start = last + 1;
+            continue;
+        }
         size_t end = start;
         while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
         const char* zero = static_cast<const char*>(std::memchr(text + start, '\0', end - start));

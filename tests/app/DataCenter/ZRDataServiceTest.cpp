@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 
+#include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRPath.h"
@@ -184,6 +185,16 @@ TEST_F(ZRDataServiceTest, NewIdentifiersAreUuidHexAndTheLocalTime) {
         ASSERT_EQ(next.size(), 49u);
         last = std::move(next);
     }
+}
+
+// The dashed forms: 8-4-4-4-12 upper-case hex digits with the version's digit and the variant's
+// bits in place.
+TEST_F(ZRDataServiceTest, UuidTextsHaveTheStandardForm) {
+    const std::string random = newUUIDString(), ordered = newTimeOrderedUUIDString(1497499200000.0);
+    EXPECT_TRUE(std::regex_match(random, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+        << random;
+    EXPECT_TRUE(std::regex_match(ordered, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-7[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+        << ordered;
 }
 
 TEST_F(ZRDataServiceTest, AnOlderDatabaseIsMigratedWhileItOpens) {

@@ -32,7 +32,9 @@ TEST(ImageNamed, FindsTheScreensScaleInTheBundleKeepsWhatIsHeldAndReportsAMissin
     writeSquare((root / "images" / "box@2x.png").string(), 20, Color(1, 0, 0, 1));
     writeSquare((root / "images" / "box@3x.png").string(), 30, Color(0, 0, 1, 1));
     writeSquare((root / "plain.png").string(), 8, Color(0, 1, 0, 1));
-    writeSquare((root / "images" / "backdrop@2x.png").string(), 400, Color(0, 1, 1, 1));  // 640 KB decoded
+    // Decoded at 4 bytes a pixel, against a quarter of the 750 x 1334 pixel screen (1,000,500 B):
+    writeSquare((root / "images" / "backdrop@2x.png").string(), 520, Color(0, 1, 1, 1));  // 1,081,600 B
+    writeSquare((root / "images" / "empty@2x.png").string(), 480, Color(1, 1, 0, 1));     // 921,600 B
     const auto savedRoots = AppFolders::bundleRoots();
     AppFolders::setBundleRoots({root.string()});
     std::vector<std::string> errors;
@@ -59,15 +61,20 @@ TEST(ImageNamed, FindsTheScreensScaleInTheBundleKeepsWhatIsHeldAndReportsAMissin
     EXPECT_EQ(errors[0], "image not found: \"nothing\"");
 
     // A large picture stays while someone holds it and goes with its last holder; small ones
-    // stay a while after.
+    // (an empty list's picture among them) stay a while after.
     auto backdrop = imageNamed("backdrop");
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(imageNamed("backdrop"), backdrop);
-    std::weak_ptr<Image> gone = backdrop, kept = imageNamed("plain");
+    std::weak_ptr<Image> gone = backdrop, kept = imageNamed("plain"), keptEmpty = imageNamed("empty");
     backdrop.reset();
     EXPECT_TRUE(gone.expired());
     EXPECT_FALSE(kept.expired());
-    EXPECT_EQ(imageNamed("backdrop")->size(), Size(200, 200));
+    EXPECT_FALSE(keptEmpty.expired());
+    EXPECT_EQ(imageNamed("backdrop")->size(), Size(260, 260));
+    // Small is measured against the screen: at 1x the same picture is large.
+    Screen::main().configure({375, 667}, 1);
+    std::weak_ptr<Image> emptyAt1x = imageNamed("empty");
+    EXPECT_TRUE(emptyAt1x.expired());
 
     resetImageNamedCache();
     Screen::main().reset();
@@ -83,7 +90,7 @@ TEST(ImageNamed, AtScaleAnswersTheShrunkPictureCachedApart) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("zr-image-at-scale-" + std::to_string(::getpid()));
     fs::create_directories(root / "images");
-    writeSquare((root / "images" / "backdrop@2x.png").string(), 800, Color(0, 1, 1, 1));
+    writeSquare((root / "images" / "backdrop@2x.png").string(), 1040, Color(0, 1, 1, 1));
     const auto savedRoots = AppFolders::bundleRoots();
     AppFolders::setBundleRoots({root.string()});
     resetImageNamedCache();
@@ -91,13 +98,13 @@ TEST(ImageNamed, AtScaleAnswersTheShrunkPictureCachedApart) {
 
     auto small = imageNamedAtScale("backdrop", 1);
     ASSERT_TRUE(small);
-    EXPECT_EQ(small->pixelWidth(), 400);
+    EXPECT_EQ(small->pixelWidth(), 520);
     EXPECT_EQ(small->scale(), 1);
-    EXPECT_EQ(small->size(), Size(400, 400));
+    EXPECT_EQ(small->size(), Size(520, 520));
     EXPECT_EQ(imageNamedAtScale("backdrop", 1), small);
     auto full = imageNamed("backdrop");
     ASSERT_TRUE(full);
-    EXPECT_EQ(full->pixelWidth(), 800);
+    EXPECT_EQ(full->pixelWidth(), 1040);
     EXPECT_EQ(imageNamedAtScale("backdrop", 1), small);
     EXPECT_EQ(imageNamedAtScale("backdrop", 0), full);
     std::weak_ptr<Image> gone = small;
