@@ -288,6 +288,7 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
         fontSize = std::min(fontSize, kMaxTextFontSize);
         strokeSize = std::min(strokeSize, maxSide / 4);
     }
+    fontSize = std::max(fontSize, 0);  // the text library refuses a negative size
     info.width = boxWidth > 0 ? unsigned(std::min(boxWidth, maxSide)) : 0;
     info.height = boxHeight > 0 ? unsigned(std::min(boxHeight, maxSide)) : 0;
     info.hasShadow = textDefinition._shadow._shadowEnabled;
