@@ -20,6 +20,7 @@
 
 #include "quillon/2d/QLDistanceField.h"
 #include "quillon/2d/QLFontAtlas.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLData.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLUTF.h"
@@ -145,6 +146,10 @@ float fontFreeTypeContentScale() {
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
+// The largest size drawn, in pixels, and the widest outline, as the system font's text is cut:
+// each glyph is rendered whole into memory, and a scene file can ask for any size.
+constexpr float kFontFreeTypeMaxPixels = 1024;
+
 }  // namespace
 
 bool FontFreeType::initFreeType() {
@@ -202,6 +207,10 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
     ++s_FontFreeTypeLiving;
     if (outline > 0) {
         _outlineSize = static_cast<float>(outline) * fontFreeTypeContentScale();
+        if (_outlineSize > kFontFreeTypeMaxPixels) {
+            log("FontFreeType: the outline of %d is cut to %g pixels", outline, double(kFontFreeTypeMaxPixels));
+            _outlineSize = kFontFreeTypeMaxPixels;
+        }
         if (FT_Stroker_New(getFTLibrary(), &_stroker) == 0) {
             FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(_outlineSize * 64), FT_STROKER_LINECAP_ROUND,
                            FT_STROKER_LINEJOIN_ROUND, 0);
@@ -268,7 +277,14 @@ bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
         return false;
     }
     FT_Activate_Size(_size);
-    const auto size = static_cast<FT_F26Dot6>(64.0f * fontSize * fontFreeTypeContentScale());
+    float pixels = fontSize * fontFreeTypeContentScale();
+    if (std::isnan(pixels)) pixels = 0;  // FreeType draws anything under a point at one
+    if (pixels > kFontFreeTypeMaxPixels) {
+        log("FontFreeType: %s at %g points is cut to %g pixels", fontName.c_str(), double(fontSize),
+            double(kFontFreeTypeMaxPixels));
+        pixels = kFontFreeTypeMaxPixels;
+    }
+    const auto size = static_cast<FT_F26Dot6>(64.0f * std::max(pixels, 0.0f));
     if (FT_Set_Char_Size(face, size, size, 72, 72)) return false;
     _fontFace = face;
     _lineHeight = static_cast<int>(_size->metrics.height >> 6);

@@ -14,6 +14,7 @@
 #include "quillon/base/QLEventListenerCustom.h"
 #include "quillon/base/QLString.h"
 #include "quillon/base/QLUTF.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramState.h"
@@ -848,7 +849,7 @@ void Label::updateColor() {
 FontDefinition Label::makeSystemFontDefinition() const {
     FontDefinition fontDef;
     fontDef._fontName = _systemFont;
-    fontDef._fontSize = static_cast<int>(_systemFontSize);
+    fontDef._fontSize = utils::clampToInt(_systemFontSize);
     fontDef._alignment = static_cast<int>(_hAlignment);
     fontDef._vertAlignment = static_cast<int>(_vAlignment);
     fontDef._dimensions.width = _labelWidth;

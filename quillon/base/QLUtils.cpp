@@ -2,6 +2,8 @@
 
 #include <sys/time.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -67,6 +69,13 @@ Sprite* createSpriteFromBase64(const char* base64String) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     texture->release();
     return sprite;
+}
+
+int clampToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 bool isSafeRelativePath(const std::string& name) {

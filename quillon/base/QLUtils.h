@@ -18,6 +18,10 @@ namespace utils {
 // characters read; a null text gives 0.
 double atof(const char* str);
 
+// The number as an int, cut to the int's range, NaN as 0: converting a float outside the range
+// is undefined, and sizes read from files can be anything.
+int clampToInt(float value);
+
 // The wall clock in milliseconds.
 int64_t getTimeInMilliseconds();
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "quillon/base/QLConsole.h"
 #include "quillon/network/QLHttpCookie.h"
 
 namespace quillon {
@@ -20,6 +21,10 @@ namespace network {
 namespace {
 
 constexpr int kMaxRedirects = 16;
+// The header lines a reply may have before it is refused. libcurl bounds their bytes, not their
+// number, and each line is merged with the fields before it of the same name: 20,000 short lines
+// cost seconds of the network thread.
+constexpr size_t kMaxReplyHeaderLines = 1000;
 
 // The certificate file as PEM text for libcurl: PEM is taken as it is, DER (a bundle ".der") is
 // wrapped. Empty for a missing or unreadable file, or bytes that are neither.
@@ -84,6 +89,8 @@ struct Collected {
     long status = 0;
     size_t maxBody = 0;     // 0: no cap
     bool tooLarge = false;  // the body outgrew maxBody
+    size_t headerLines = 0;       // of the latest response
+    bool tooManyHeaders = false;  // it had more than kMaxReplyHeaderLines
     // Header fields of the latest response, in arrival order, same names joined with ", ".
     std::vector<std::pair<std::string, std::string>> fields;
     std::vector<std::string> setCookies;
@@ -110,10 +117,15 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
         c->fields.clear();
         c->setCookies.clear();
         c->body->clear();
+        c->headerLines = 0;
         return n;
     }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return n;
+    if (++c->headerLines > kMaxReplyHeaderLines) {
+        c->tooManyHeaders = true;
+        return 0;  // ends the exchange
+    }
     const std::string_view name = connectionTrimmed(line.substr(0, colon));
     const std::string_view value = connectionTrimmed(line.substr(colon + 1));
     if (name.empty()) return n;
@@ -431,6 +443,12 @@ bool HttpAsynConnection::processTask(HttpExchange& ex) {
     if (list) {
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all(list);
+    }
+    if (rc != CURLE_OK && collected.tooManyHeaders) {
+        quillon::log("HttpAsynConnection: the reply from %s has more than %zu header lines; refused", hostOf(url).c_str(),
+                     kMaxReplyHeaderLines);
+        ex.error = "The reply has more than " + std::to_string(kMaxReplyHeaderLines) + " header lines.";
+        return false;
     }
     if (rc != CURLE_OK) {
         std::string text = collected.tooLarge || rc == CURLE_FILESIZE_EXCEEDED

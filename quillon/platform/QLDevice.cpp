@@ -134,6 +134,30 @@ void measureText(PangoLayout* layout, float constraintWidth, float constraintHei
     outHeight = int(std::ceil(float(logical.height) / PANGO_SCALE));
 }
 
+// The fuzz build instruments every compare for the fuzzer; a pixel loop's teach it nothing and
+// made one large text's bitmap take seconds a run there.
+#if defined(__clang__)
+#define QL_DEVICE_PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define QL_DEVICE_PIXEL_LOOP
+#endif
+
+// Cairo keeps premultiplied native-endian 0xAARRGGBB words; the bitmap is bytes R, G, B, A, one
+// word a pixel on this little-endian machine.
+QL_DEVICE_PIXEL_LOOP void cairoToRGBA(const unsigned char* native, int stride, int width, int height,
+                                      unsigned char* rgba) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the words are written as R, G, B, A bytes");
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(native + size_t(y) * size_t(stride));
+        unsigned char* out = rgba + size_t(y) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t word = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            std::memcpy(out + 4 * size_t(x), &word, 4);
+        }
+    }
+}
+
 bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std::string& fontName, int fontSize,
                         TextImageInfo* info) {
     if (!text || !info) return false;
@@ -217,24 +241,13 @@ bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std:
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    // Cairo keeps premultiplied native-endian 0xAARRGGBB words; the bitmap is bytes R, G, B, A.
     unsigned char* rgba = static_cast<unsigned char*>(std::malloc(size_t(dimWidth) * size_t(dimHeight) * 4));
     if (!rgba) {
         cairo_surface_destroy(surface);
         std::free(native);
         return false;
     }
-    for (int y = 0; y < dimHeight; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(native + size_t(y) * size_t(stride));
-        unsigned char* out = rgba + size_t(y) * size_t(dimWidth) * 4;
-        for (int x = 0; x < dimWidth; ++x) {
-            const uint32_t p = row[x];
-            out[4 * x + 0] = uint8_t(p >> 16);
-            out[4 * x + 1] = uint8_t(p >> 8);
-            out[4 * x + 2] = uint8_t(p);
-            out[4 * x + 3] = uint8_t(p >> 24);
-        }
-    }
+    cairoToRGBA(native, stride, dimWidth, dimHeight, rgba);
     cairo_surface_destroy(surface);
     std::free(native);
 
@@ -288,6 +301,7 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& textDefi
         fontSize = std::min(fontSize, kMaxTextFontSize);
         strokeSize = std::min(strokeSize, maxSide / 4);
     }
+    fontSize = std::max(fontSize, 0);  // the text library refuses a negative size
     info.width = boxWidth > 0 ? unsigned(std::min(boxWidth, maxSide)) : 0;
     info.height = boxHeight > 0 ? unsigned(std::min(boxHeight, maxSide)) : 0;
     info.hasShadow = textDefinition._shadow._shadowEnabled;

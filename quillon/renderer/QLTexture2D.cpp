@@ -463,7 +463,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     Director* director = Director::getInstanceIfExists();
     const float scale = director ? director->getContentScaleFactor() : 1.0f;
     FontDefinition def = textDefinition;
-    def._fontSize = static_cast<int>(static_cast<float>(def._fontSize) * scale);
+    def._fontSize = utils::clampToInt(static_cast<float>(def._fontSize) * scale);
     def._dimensions.width *= scale;
     def._dimensions.height *= scale;
     def._stroke._strokeSize *= scale;

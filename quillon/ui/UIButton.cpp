@@ -8,6 +8,7 @@
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLObjectFactory.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/ui/UIHelper.h"
 #include "quillon/ui/UIScale9Sprite.h"
@@ -362,7 +363,7 @@ Color3B Button::getTitleColor() const {
 
 void Button::setTitleFontSize(float size) {
     createTitleLabel();
-    _fontSize = static_cast<int>(size);
+    _fontSize = utils::clampToInt(size);
     switch (_type) {
         case FontType::SYSTEM:
             _titleRenderer->setSystemFontSize(static_cast<float>(_fontSize));

@@ -187,6 +187,18 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
 
 Bone* Armature::getBone(const std::string& name) const { return _boneDic.at(name); }
 
+void Armature::setColorAndOpacity(const quillon::Color3B& color, uint8_t opacity) {
+    _holdingBoneColors = true;
+    setColor(color);
+    setOpacity(opacity);
+    _holdingBoneColors = false;
+    // The bones the cascades reached: every child, when either cascades.
+    if (!_cascadeColorEnabled && !_cascadeOpacityEnabled) return;
+    for (quillon::Node* child : _children) {
+        if (auto* bone = dynamic_cast<Bone*>(child)) bone->updateColor();
+    }
+}
+
 void Armature::removeBone(Bone* bone, bool recursion) {
     QLREPORT(bone != nullptr, "bone must be added to the bone dictionary!");
     if (bone == nullptr) return;

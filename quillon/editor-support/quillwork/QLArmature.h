@@ -73,6 +73,13 @@ public:
     virtual void setBatchNode(quillon::Node* batchNode) { _batchNode = batchNode; }
     virtual quillon::Node* getBatchNode() const { return _batchNode; }
 
+    // setColor, then setOpacity, as a bone gives them to the armature it shows; the bones pass
+    // theirs on to their own displays once, after both. Passing them on from each of the two
+    // cascades made every armature shown below cascade twice as often per level of nesting.
+    void setColorAndOpacity(const quillon::Color3B& color, uint8_t opacity);
+    // True inside setColorAndOpacity: the bones leave their displays until it is done.
+    bool holdsBoneColors() const { return _holdingBoneColors; }
+
 protected:
     Bone* createBone(const std::string& boneName);
 
@@ -87,6 +94,7 @@ protected:
     quillon::Vec2 _offsetPoint;
     quillon::Vec2 _realAnchorPointInPoints;
     std::unique_ptr<ArmatureAnimation> _animation;
+    bool _holdingBoneColors = false;
 };
 
 }  // namespace quillwork

@@ -178,10 +178,18 @@ void Bone::updateDisplayedOpacity(uint8_t parentOpacity) {
 void Bone::updateColor() {
     quillon::Node* display = _displayManager->getDisplayRenderNode();
     if (display == nullptr) return;
-    display->setColor(quillon::Color3B(static_cast<uint8_t>(_displayedColor.r * _tweenData->r / 255),
-                                       static_cast<uint8_t>(_displayedColor.g * _tweenData->g / 255),
-                                       static_cast<uint8_t>(_displayedColor.b * _tweenData->b / 255)));
-    display->setOpacity(static_cast<uint8_t>(_displayedOpacity * _tweenData->a / 255));
+    // Inside the armature's setColorAndOpacity the display gets both once, when it is done.
+    if (_armature != nullptr && _armature->holdsBoneColors()) return;
+    const quillon::Color3B color(static_cast<uint8_t>(_displayedColor.r * _tweenData->r / 255),
+                                 static_cast<uint8_t>(_displayedColor.g * _tweenData->g / 255),
+                                 static_cast<uint8_t>(_displayedColor.b * _tweenData->b / 255));
+    const auto opacity = static_cast<uint8_t>(_displayedOpacity * _tweenData->a / 255);
+    if (display == _childArmature) {
+        _childArmature->setColorAndOpacity(color, opacity);
+        return;
+    }
+    display->setColor(color);
+    display->setOpacity(opacity);
 }
 
 void Bone::updateZOrder() {

@@ -23,6 +23,9 @@ struct ShownArmatureBudget {
     int openBuilds = 0;
     int nodes = 0;
     bool spent = false;
+    // Each refusal is said once a build: a fan of armatures meets the same one at every leaf.
+    bool saidInsideItself = false;
+    bool saidTooDeep = false;
 };
 ShownArmatureBudget shownArmatureBudget;
 
@@ -32,6 +35,8 @@ DisplayFactory::ArmatureBuild::ArmatureBuild() {
     if (shownArmatureBudget.openBuilds++ > 0) return;
     shownArmatureBudget.nodes = 0;
     shownArmatureBudget.spent = false;
+    shownArmatureBudget.saidInsideItself = false;
+    shownArmatureBudget.saidTooDeep = false;
 }
 
 DisplayFactory::ArmatureBuild::~ArmatureBuild() { --shownArmatureBudget.openBuilds; }
@@ -113,24 +118,30 @@ void DisplayFactory::createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDi
     const std::string& name = decoDisplay->getDisplayData()->displayName;
     // An armature shown inside itself, directly or through others, would be built without end;
     // so would a chain of armatures deeper than any file nests them. The display stays empty.
+    const ArmatureBuild build;
     int depth = 0;
     Armature* top = bone->getArmature();
     for (Armature* outer = bone->getArmature(); outer != nullptr;
          outer = outer->getParentBone() ? outer->getParentBone()->getArmature() : nullptr) {
         top = outer;
         if (outer->getName() == name) {
-            quillon::log("Armature %s: the bone %s shows the armature %s inside itself; the display is left empty",
-                         bone->getArmature()->getName().c_str(), bone->getName().c_str(), name.c_str());
+            if (!shownArmatureBudget.saidInsideItself) {
+                shownArmatureBudget.saidInsideItself = true;
+                quillon::log("Armature %s: the bone %s shows the armature %s inside itself; the display is left empty",
+                             bone->getArmature()->getName().c_str(), bone->getName().c_str(), name.c_str());
+            }
             return;
         }
         if (++depth >= kMaxArmatureNesting) {
-            quillon::log("Armature %s: the bone %s shows armatures nested deeper than %d; the display is left empty",
-                         bone->getArmature()->getName().c_str(), bone->getName().c_str(), kMaxArmatureNesting);
+            if (!shownArmatureBudget.saidTooDeep) {
+                shownArmatureBudget.saidTooDeep = true;
+                quillon::log("Armature %s: the bone %s shows armatures nested deeper than %d; the display is left empty",
+                             bone->getArmature()->getName().c_str(), bone->getName().c_str(), kMaxArmatureNesting);
+            }
             return;
         }
     }
     // The armature is charged whole before it is made, so it is made whole or not at all.
-    const ArmatureBuild build;
     if (shownArmatureBudget.spent) return;
     const ArmatureData* data = ArmatureDataManager::getInstance()->getArmatureData(name);
     const int64_t cost = 1 + (data != nullptr ? static_cast<int64_t>(data->boneDataDic.size()) : 0);

@@ -16,8 +16,10 @@ class Skin;
 
 class DisplayFactory {
 public:
-    // The deepest chain of armatures shown inside armatures that is built.
-    static constexpr int kMaxArmatureNesting = 32;
+    // The deepest chain of armatures shown inside armatures that is built, the outermost counted:
+    // a figure holding a tool that has a moving part of its own is three. Each level can multiply
+    // the armatures that a change of colour, or a frame, reaches.
+    static constexpr int kMaxArmatureNesting = 8;
     // What the armature displays of one top-level armature build may make, nested displays
     // included: each armature shown counts one, and one for each of its bones. Armatures that show
     // the next several times multiply; from the display that would pass this on, armature

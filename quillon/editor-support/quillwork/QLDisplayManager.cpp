@@ -83,11 +83,12 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
     if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {
         _bone->setChildArmature(armature);
         armature->setParentBone(_bone);
-    } else if (auto* particle = dynamic_cast<quillon::ParticleSystemQuad*>(_displayRenderNode)) {
-        particle->resetSystem();
+        armature->setColorAndOpacity(_bone->getDisplayedColor(), _bone->getDisplayedOpacity());
+    } else {
+        if (auto* particle = dynamic_cast<quillon::ParticleSystemQuad*>(_displayRenderNode)) particle->resetSystem();
+        _displayRenderNode->setColor(_bone->getDisplayedColor());
+        _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());
     }
-    _displayRenderNode->setColor(_bone->getDisplayedColor());
-    _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());
     _displayRenderNode->retain();
     _displayRenderNode->setVisible(_visible);
     _displayType = _currentDecoDisplay->getDisplayData()->displayType;

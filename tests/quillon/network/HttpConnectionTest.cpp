@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HttpTestServer.h"
+#include "tests/quillon/base/LogTestSupport.h"
 #include "quillon/network/QLHttpConnection.h"
 #include "quillon/network/QLHttpCookie.h"
 
@@ -66,6 +67,35 @@ TEST(HttpConnectionTest, AnExchangeCarriesNothingOfTheOneBefore) {
         EXPECT_EQ(ex.succeed, !c.expected.empty()) << c.what;
         EXPECT_EQ(std::string(ex.data.begin(), ex.data.end()), c.expected) << c.what;
     }
+}
+
+// A reply's header lines are bounded in number, as libcurl bounds only their bytes: many
+// thousands of short lines are refused with a line in the log, and a reply just under the bound
+// keeps every field.
+TEST(HttpConnectionTest, AReplyWithTooManyHeaderLinesIsRefused) {
+    auto& server = quillon_test::HttpTestServer::shared();
+    HttpAsynConnection connection;
+    {
+        HttpExchange ex;
+        ex.url = server.url("/fields/990");
+        ASSERT_TRUE(connection.processTask(ex)) << ex.error;
+        const std::string header(ex.header.begin(), ex.header.end());
+        EXPECT_NE(header.find("\nX-Field-0: 0\n"), std::string::npos);
+        EXPECT_NE(header.find("\nX-Field-989: 989"), std::string::npos);
+    }
+    quillon::testing::LogLines log;
+    HttpExchange ex;
+    ex.url = server.url("/fields/20000");
+    EXPECT_FALSE(connection.processTask(ex));
+    EXPECT_FALSE(ex.succeed);
+    EXPECT_EQ(ex.error, "The reply has more than 1000 header lines.");
+    EXPECT_TRUE(ex.data.empty());
+    EXPECT_TRUE(log.has("HttpAsynConnection: the reply from 127.0.0.1 has more than 1000 header lines; refused"))
+        << log.text();
+    // The handle is fine for the next exchange.
+    HttpExchange next;
+    next.url = server.url("/echo");
+    EXPECT_TRUE(connection.processTask(next)) << next.error;
 }
 
 }  // namespace

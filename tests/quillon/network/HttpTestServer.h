@@ -36,6 +36,12 @@ public:
             res.set_header("x-TWICE", "second");
         });
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        // "/fields/<n>": n header fields of their own, "X-Field-<i>: <i>".
+        server.Get(R"(/fields/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const int count = std::stoi(req.matches[1]);
+            for (int i = 0; i < count; ++i) res.set_header("X-Field-" + std::to_string(i), std::to_string(i));
+            res.set_content("fields", "text/plain");
+        });
         // "/moved/<status>?to=<url>": a redirect with that status to that place.
         auto moved = [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);

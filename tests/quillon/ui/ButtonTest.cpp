@@ -3,6 +3,9 @@
 // their fonts, image view sizes, nine-slicing and cap insets, and clones.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "UIFixture.h"
 #include "quillon/2d/QLLabel.h"
 #include "quillon/2d/QLSprite.h"
@@ -137,6 +140,27 @@ TEST_F(ButtonTest, TitleSizeFontAndColour) {
     EXPECT_EQ(b->getTitleFontName(), "Thonburi");
     b->setTitleColor(Color3B(10, 20, 30));
     EXPECT_EQ(b->getTitleColor(), Color3B(10, 20, 30));
+}
+
+// A title size no int holds, as a damaged scene gives, is cut to the int's range (NaN to 0)
+// rather than converted undefined, and the title still lays out.
+TEST_F(ButtonTest, TitleSizesPastAnIntAreCut) {
+    struct Case {
+        float size;
+        float kept;
+    } cases[] = {
+        {std::nanf(""), 0},
+        {3e9f, static_cast<float>(INT_MAX)},
+        {2147483647.0f, static_cast<float>(INT_MAX)},
+        {-3e9f, static_cast<float>(INT_MIN)},
+    };
+    for (const Case& c : cases) {
+        Button* b = Button::create();
+        b->setTitleFontSize(c.size);
+        EXPECT_EQ(b->getTitleFontSize(), c.kept) << c.size;
+        b->setTitleText("W");
+        EXPECT_LE(b->getTitleLabel()->getContentSize().height, 8192) << c.size;
+    }
 }
 
 TEST_F(ButtonTest, NineSlicingTurnsIgnoreSizeOffAndBackOn) {

@@ -7,6 +7,7 @@
 #include "quillon/base/QLCreate.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLMacros.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLSkeletonNode.h"
 #include "quillon/math/QLAffineTransform.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -202,12 +203,12 @@ void BoneNode::setBlendFunc(const quillon::BlendFunc& blendFunc) {
 }
 
 void BoneNode::setDebugDrawLength(float length) {
-    _rackLength = static_cast<int>(length);
+    _rackLength = quillon::utils::clampToInt(length);
     updateVertices();
 }
 
 void BoneNode::setDebugDrawWidth(float width) {
-    _rackWidth = static_cast<int>(width);
+    _rackWidth = quillon::utils::clampToInt(width);
     updateVertices();
 }
 

@@ -8,6 +8,7 @@
 
 #include "quillon/2d/QLScene.h"
 #include "quillon/base/QLAutoreleasePool.h"
+#include "quillon/editor-support/quillwork/QLAnimationData.h"
 #include "quillon/editor-support/quillwork/QLArmature.h"
 #include "quillon/editor-support/quillwork/QLArmatureDataManager.h"
 #include "quillon/editor-support/quillwork/QLArmatureDisplayData.h"
@@ -15,6 +16,9 @@
 #include "quillon/editor-support/quillwork/QLDisplayFactory.h"
 #include "quillon/editor-support/quillwork/QLColliderDetector.h"
 #include "quillon/editor-support/quillwork/QLDisplayManager.h"
+#include "quillon/editor-support/quillwork/QLFrameData.h"
+#include "quillon/editor-support/quillwork/QLMovementBoneData.h"
+#include "quillon/editor-support/quillwork/QLMovementData.h"
 #include "quillon/editor-support/quillwork/QLSkin.h"
 #include "quillon/editor-support/quillwork/QLTransformUtils.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -323,7 +327,22 @@ protected:
         }
         ArmatureFrameTest::TearDown();
     }
-    ArmatureData* define(const std::string& name, const std::vector<BoneEntry>& bones) {
+    // With `shown`, the armature's one movement starts each bone on its first display.
+    ArmatureData* define(const std::string& name, const std::vector<BoneEntry>& bones, bool shown = false) {
+        AnimationData* animation = AnimationData::create();
+        animation->name = name;
+        MovementData* movement = shown ? MovementData::create() : nullptr;
+        if (movement != nullptr) {
+            movement->name = "show";
+            for (const BoneEntry& entry : bones) {
+                if (entry.shownArmature.empty()) continue;
+                MovementBoneData* track = MovementBoneData::create();
+                track->name = entry.name;
+                track->addFrameData(FrameData::create());
+                movement->addMovementBoneData(track);
+            }
+            animation->addMovement(movement);
+        }
         ArmatureData* armature = ArmatureData::create();
         armature->name = name;
         for (const BoneEntry& entry : bones) {
@@ -339,8 +358,6 @@ protected:
         }
         auto* manager = ArmatureDataManager::getInstance();
         manager->addArmatureData(name, armature);
-        AnimationData* animation = AnimationData::create();
-        animation->name = name;
         manager->addAnimationData(name, animation);
         defined.push_back(name);
         return armature;
@@ -462,6 +479,78 @@ TEST_F(ArmatureShapeTest, ArmaturesShowingTheNextSeveralTimesStopAtTheBuildsBudg
     EXPECT_EQ(text.find(refusal), text.rfind(refusal)) << "said once";
     EXPECT_TRUE(log.has("Armature fan0: the armatures its bones show make more")) << log.text();
     fan->update(0.1f);
+}
+
+// Armatures whose bones each show the next, shown from the start: the chain stops at the
+// deepest nesting built, said once; a change of colour or opacity reaches each node below once
+// (passing it on from each of the two cascades doubled the work per level: 21 levels did not
+// finish), and what each armature shows is the product of the colours and tweens above it.
+TEST_F(ArmatureShapeTest, ArmaturesShowingArmaturesPassColourAndOpacityOnOnce) {
+    const int levels = 21;
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = i + 1 < levels ? "shown" + std::to_string(i + 1) : "";
+        define("shown" + std::to_string(i), {{"a", "", next}, {"b", "", next}, {"c", "", next}, {"d", "", next}},
+               true);
+    }
+    // Counts the colour and opacity updates that reach it.
+    struct Counter : quillon::Node {
+        int updates = 0;
+        void updateColor() override { ++updates; }
+    };
+    quillon::AutoreleasePool pool("shown");
+    Armature* top = nullptr;
+    std::string printed;
+    {
+        quillon::testing::LogLines log;
+        top = Armature::create("shown0");
+        printed = log.text();
+    }
+    ASSERT_NE(top, nullptr);
+    // The chain down the first bone of each armature that shows one (the build's budget fills the
+    // first bones' armatures whole), each armature with a counter among its children.
+    std::vector<Armature*> chain{top};
+    std::vector<Bone*> bones;
+    for (;;) {
+        Bone* showing = nullptr;
+        for (quillon::Node* child : chain.back()->getChildren()) {
+            auto* bone = dynamic_cast<Bone*>(child);
+            if (bone != nullptr && bone->getChildArmature() != nullptr) {
+                showing = bone;
+                break;
+            }
+        }
+        if (showing == nullptr) break;
+        EXPECT_EQ(showing->getDisplayRenderNode(), showing->getChildArmature());
+        bones.push_back(showing);
+        chain.push_back(showing->getChildArmature());
+    }
+    ASSERT_EQ(static_cast<int>(chain.size()), DisplayFactory::kMaxArmatureNesting);
+    bones.push_back(static_cast<Bone*>(chain.back()->getChildren().at(0)));
+    EXPECT_NE(printed.find("Armature shown7: the bone "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("shows armatures nested deeper than 8; the display is left empty"), std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("nested deeper"), printed.rfind("nested deeper")) << "said once";
+    std::vector<Counter*> counters;
+    for (Armature* armature : chain) {
+        auto* counter = new Counter();
+        counter->autorelease();
+        armature->addChild(counter);
+        counters.push_back(counter);
+    }
+    // The second armature's bone tints what it shows.
+    bones[1]->getTweenData()->r = 128;
+    for (Counter* counter : counters) counter->updates = 0;
+    top->setColor(quillon::Color3B(200, 100, 50));
+    top->setOpacity(128);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        // A shown armature takes colour and opacity together, a cascade each, on either change: as
+        // many below the second level as at it, where each level doubled them.
+        EXPECT_EQ(counters[i]->updates, i == 0 ? 2 : 4) << "level " << i;
+        const quillon::Color3B expected = i < 2 ? quillon::Color3B(200, 100, 50) : quillon::Color3B(100, 100, 50);
+        EXPECT_EQ(bones[i]->getDisplayedColor(), expected) << "level " << i;
+        EXPECT_EQ(bones[i]->getDisplayedOpacity(), 128) << "level " << i;
+    }
+    top->update(0.1f);
 }
 
 // A very long chain of bones is built, moved and let go without recursing once per bone; each

@@ -3,6 +3,9 @@
 // skins, and the racks as pixels.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "quillon/2d/QLScene.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLBoneNode.h"
@@ -142,6 +145,22 @@ TEST_F(BoneNodeTest, skeletonRackAndOrderAcrossTheTree) {
     EXPECT_EQ(names(skeleton->getOrderedBones()), (std::vector<std::string>{"A"}));
     holder->setVisible(true);
     EXPECT_EQ(skeleton->getOrderedBones().size(), 3);
+}
+
+// A rack's length and width read from a binary scene may be anything: what no int holds is cut
+// to the int's range, NaN to 0, instead of an undefined conversion.
+TEST_F(BoneNodeTest, rackSizesPastAnIntAreCut) {
+    BoneNode* b = bone("b");
+    const struct {
+        float given, kept;
+    } cases[] = {{std::nanf(""), 0}, {3e9f, static_cast<float>(INT_MAX)}, {-INFINITY, static_cast<float>(INT_MIN)},
+                 {12.7f, 12}};
+    for (const auto& c : cases) {
+        b->setDebugDrawLength(c.given);
+        b->setDebugDrawWidth(c.given);
+        EXPECT_EQ(b->getDebugDrawLength(), c.kept) << c.given;
+        EXPECT_EQ(b->getDebugDrawWidth(), c.kept) << c.given;
+    }
 }
 
 TEST_F(BoneNodeTest, racksAreDrawnInTheirColour) {
