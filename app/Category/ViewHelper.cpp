@@ -1,6 +1,8 @@
 #include "app/Category/ViewHelper.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/Screen.h"
@@ -56,6 +58,24 @@ void ViewHelper::setCenterX(phone::View& v, double x) { v.setCenter({x, v.center
 void ViewHelper::setCenterY(phone::View& v, double y) { v.setCenter({v.center().x, y}); }
 
 unsigned ViewHelper::animationOptionsForCurve(unsigned curve) { return curve << 16; }
+
+namespace {
+// Main thread only, as the views they make.
+std::map<std::string, ViewHelper::NibFactory>& viewHelperNibs() {
+    static auto* nibs = new std::map<std::string, ViewHelper::NibFactory>();
+    return *nibs;
+}
+}  // namespace
+
+void ViewHelper::registerNib(const std::string& nibName, NibFactory factory) {
+    if (factory) viewHelperNibs()[nibName] = std::move(factory);
+    else viewHelperNibs().erase(nibName);
+}
+
+std::shared_ptr<phone::View> ViewHelper::instantceWithNibName(const std::string& nibName) {
+    auto it = viewHelperNibs().find(nibName);
+    return it == viewHelperNibs().end() ? nullptr : it->second();
+}
 
 void ViewHelper::setCornerRadius(phone::View& v, double radius) {
     v.layer()->setCornerRadius(radius);

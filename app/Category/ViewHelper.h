@@ -1,6 +1,10 @@
 #pragma once
 // Frame accessors and layer styles for layout code (the categories on the platform's view
 // class), and view snapshots. All on the view's frame or layer; main thread.
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "phone/graphics/Color.h"
 #include "phone/graphics/Geometry.h"
 #include "phone/graphics/Image.h"
@@ -34,6 +38,15 @@ public:
 
     // The animation-option bits of an animation curve (the curve shifted left by 16).
     static unsigned animationOptionsForCurve(unsigned curve);
+
+    // The app's interface files are built in code: each name the app ships one under makes its
+    // first top-level object. The shell registers them at start-up (a later registration of a
+    // name replaces the earlier one).
+    using NibFactory = std::function<std::shared_ptr<phone::View>()>;
+    static void registerNib(const std::string& nibName, NibFactory factory);
+    // The first top-level object of the interface file of that name, loaded without an owner;
+    // nullptr for a name the app has no interface file of.
+    static std::shared_ptr<phone::View> instantceWithNibName(const std::string& nibName);
 
     // Sets the layer's corner radius and clips to the bounds.
     static void setCornerRadius(phone::View& v, double radius);

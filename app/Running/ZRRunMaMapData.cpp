@@ -1,5 +1,7 @@
 #include "app/Running/ZRRunMaMapData.h"
 
+#include <algorithm>
+
 #include "app/Category/UUIDString.h"
 #include "app/Records/ZRTempRunningGPSInfo.h"
 #include "app/DataCenter/ZRDataService.h"
@@ -51,11 +53,21 @@ void ZRRunMaMapData::addDataWithLocation(const ZRLocation& fix, double timeCount
         if (p->altitude > maxAltitude) maxAltitude = p->altitude;
     }
 
+    if (!lastLocation && gpsArray.empty()) {
+        // A new run's first point: the clock time before it is the wait for a fix, which the
+        // screen leaves out of the pace.
+        paceExcludedUpTo_ = std::max(paceExcludedUpTo_, timeCounted);
+    }
     if (lastLocation) {
         double d = lastLocation->distanceFromLocation(fix);
-        double dt = timeCounted - excludePaceTime - totalTime;
-        // A jump (not the way back from a pause): the clock time it took is not running.
-        if (fix.lineDash && !fix.pauseStatus) excludePaceTime += dt;
+        double dt = timeCounted - totalTime;
+        // A jump (not the way back from a pause): the clock time it took stays the run's, but the
+        // distance is lost, so that time is left out of the pace (once, over several jumps).
+        if (fix.lineDash && !fix.pauseStatus) {
+            const double lost = timeCounted - std::max(totalTime, paceExcludedUpTo_);
+            if (lost > 0) excludePaceTime += lost;
+            paceExcludedUpTo_ = std::max(paceExcludedUpTo_, timeCounted);
+        }
         double v = (dt > 0 && d > 0) ? d / dt : 0;
         auto user = ZRDataService::sharedService().user();
         double weight = user ? user->weight() : 0;
@@ -118,7 +130,13 @@ bool ZRRunMaMapData::saveAllLocation(const phone::Location& fix, bool isFilter) 
     return false;
 }
 
-std::string ZRRunMaMapData::runPace() const { return ZRConvertGPSData::paceSpeed(totalDistance, totalTime); }
+double ZRRunMaMapData::paceTime() const {
+    // What is left out past the last solid point comes off only once a solid point counts it.
+    const double ahead = std::max(0.0, paceExcludedUpTo_ - totalTime);
+    return std::max(0.0, totalTime - std::max(0.0, excludePaceTime - ahead));
+}
+
+std::string ZRRunMaMapData::runPace() const { return ZRConvertGPSData::paceSpeed(totalDistance, paceTime()); }
 
 const std::shared_ptr<ZRRunningResult>& ZRRunMaMapData::getRunResult(bool isTemporary) {
     if (!runResult) {

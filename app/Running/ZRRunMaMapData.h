@@ -27,7 +27,9 @@ public:
     bool saveAllLocation(const phone::Location& fix, bool isFilter);
     void addKmInfo(const ZRLocation& fix);
     double totalCostTime() const;
+    // The pace from the distance and the run's time less what is left out of the pace.
     std::string runPace() const;
+    double paceTime() const;
     const std::shared_ptr<ZRRunningResult>& getRunResult(bool isTemporary);
     // Stores what the database lacks of the run (the result, new points, splits and raw fixes) in
     // one write; false, with nothing stored, when the write failed: the next call stores it all.
@@ -47,8 +49,8 @@ public:
     std::string resultId;
     double startTime = 0;  // seconds since 1970
     double endTime = 0;    // seconds since 1970
-    double totalTime = 0;  // counted seconds: the clock's, less excludePaceTime
-    // Clock seconds left out of the run's time and pace: a new run's time before its first
+    double totalTime = 0;  // the run clock's seconds at the last solid point
+    // Clock seconds left out of the pace (not of the run's time): a new run's wait for its first
     // point, and the stretches that end in a jump.
     double excludePaceTime = 0;
     double totalDistance = 0;  // metres
@@ -68,5 +70,7 @@ public:
 private:
     void fillResult(ZRRunningResult& r, bool isTemporary) const;
     bool altitudeRangeEmpty_ = true;
+    // The clock second up to which time is counted or left out of the pace.
+    double paceExcludedUpTo_ = 0;
     std::vector<std::shared_ptr<ZRTempRunningGPSInfo>> unsavedFixes_;
 };

@@ -178,7 +178,7 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
                 link(*id);
                 post();
                 ZREnergyService::sharedService().handleEnergyWithCard(card, gameResultOf(reply),
-                                                                      card->isWeightCard() ? 3 : 0);
+                                                                      card->isWeightCard() ? ZREnergyCardTypeWeight : ZREnergyCardTypeNormal);
             },
             [fail](const phone::Error&) { fail(); });
     };

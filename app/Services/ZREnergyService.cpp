@@ -50,19 +50,19 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
     a->title = zrTextFormat("打了一张%s卡, 连续打卡%ld天", card ? card->name.c_str() : "",
                             static_cast<long>(ZRStatisticalService::shareInstance().continuePunchDays()));
     switch (type) {
-        case kWeight: {
+        case ZREnergyCardTypeWeight: {
             auto tips = ZRWeightService::sharedService().tipsParamsWithWeigthCard(card);
             a->title = tips.title;
             for (const auto& line : tips.messages) a->messages.push_back({true, line});
             break;
         }
-        case kRun:
+        case ZREnergyCardTypeRun:
             if (info.is_object()) {
                 if (auto lines = DictionaryHelper::zr_arrayForKey(info, "messages"))
                     for (const auto& line : *lines) a->messages.push_back(ZREnergyAchievementMessage::fromJson(line));
             }
             break;
-        case kWalk:
+        case ZREnergyCardTypeWalk:
             if (a->newEnergy == 0) return;
             a->messages.push_back(
                 {true, zrTextFormat("达成了%ld步目标",
@@ -88,6 +88,6 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
 
 void ZREnergyService::handleEnergyWithWeightCard(const std::shared_ptr<ZRCalendarCard>&) {
     auto a = std::make_shared<ZREnergyAchievement>();
-    a->type = kWeight;
+    a->type = ZREnergyCardTypeWeight;
     kAchievementNotification.post(a);
 }

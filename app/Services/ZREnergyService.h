@@ -10,17 +10,24 @@
 class ZRCalendarCard;
 struct ZREnergyAchievement;
 
+// The kinds of check-in whose upload reply the energy service reads.
+enum ZREnergyCardType : uint64_t {
+    ZREnergyCardTypeNormal = 0,  // a catalogue or custom card (any other value reads as this)
+    ZREnergyCardTypeWalk = 1,
+    ZREnergyCardTypeRun = 2,
+    ZREnergyCardTypeWeight = 3,
+};
+
 class ZREnergyService {
 public:
     static constexpr ZRTypedNotification<std::shared_ptr<ZREnergyAchievement>> kAchievementNotification{
         "ZREnergyAchievementNotification"};
-    enum CardType : uint64_t { kNormal = 0, kWalk = 1, kRun = 2, kWeight = 3 };
 
     static ZREnergyService& sharedService();
 
     // `info` may be null (no game result): every number reads 0 and every flag NO. A walk
     // check-in that earned no energy posts nothing.
-    void handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& info, uint64_t type);
+    void handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& info, uint64_t type);  // a ZREnergyCardType
     void handleEnergyWithWeightCard(const std::shared_ptr<ZRCalendarCard>& card);
 
 private:

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr uint64_t kZREnergyCardTypeRun = 2;
 const char* const kZRRunDetailNoServerId = "获取跑步结果失败, Server ResultId 为空!";
 
 template <class T>
@@ -250,7 +249,7 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
                     result->uploadStatus = ZRUploadStatus::kUploaded;
                 });
                 phone::Json game = d.contains("game_result") ? d["game_result"] : phone::Json();
-                ZREnergyService::sharedService().handleEnergyWithCard(card, game, kZREnergyCardTypeRun);
+                ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyCardTypeRun);
             } else {
                 data.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
             }
@@ -433,7 +432,7 @@ void ZRRunService::testUploadRunResult() {
             phone::Json d = DictionaryHelper::zr_dictionaryForKey(reply, "data").value_or(phone::Json::object());
             phone::Json game = d.contains("game_result") ? d["game_result"] : phone::Json();
             auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
-            ZREnergyService::sharedService().handleEnergyWithCard(card, game, kZREnergyCardTypeRun);
+            ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyCardTypeRun);
         },
         [](const phone::Error&) { phone::Logger::shared().error("跑步结果上传失败!"); });
 }

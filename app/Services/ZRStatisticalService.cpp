@@ -73,24 +73,16 @@ std::vector<ZRStatisticalService::DatePage> ZRStatisticalService::creatDateArrWi
     if (g == 1) last = f;
     else if (calendar.components(phone::Date::now()).weekday == 1) last = 8;
     else last = (f - 1) % 7 + 1;
-    // Neighbouring pages share their joints: every day is made once, and the pages cut from it.
-    const std::vector<std::string> days =
-        ZRDateHelper::sharedHelper().dayStringsFrom(anchor, std::max<int64_t>(g > 1 ? 7 * (g - 2) + 9 : 0, 7 * (g - 1) + last), calendar);
-    for (int64_t k = 0; k < g; ++k) {
-        const auto from = days.begin() + 7 * k;
-        pages.emplace_back(from, from + (k < g - 1 ? 9 : last));
-    }
+    for (int64_t k = 0; k < g; ++k) pages.push_back(creatPerWeekDateArrWithDays(k < g - 1 ? 9 : last, k, anchor, calendar));
     return pages;
 }
 
 ZRStatisticalService::DatePage ZRStatisticalService::creatPerWeekDateArrWithDays(int64_t days, int64_t week,
                                                                                  phone::Date firstDate,
                                                                                  const phone::Calendar& calendar) {
-    DatePage page;
-    auto& helper = ZRDateHelper::sharedHelper();
-    for (int64_t j = 0; j < days; ++j)
-        page.push_back(helper.dayStringWithDate(calendar.dateByAdding(phone::Calendar::Unit::Day, 7 * week + j, firstDate)));
-    return page;
+    // The days stepped from the page's first one: a year of pages formats few of them.
+    return ZRDateHelper::sharedHelper().dayStringsFrom(calendar.dateByAdding(phone::Calendar::Unit::Day, 7 * week, firstDate),
+                                                       days, calendar);
 }
 
 double ZRStatisticalService::valueOf(const phone::Json& element) {
@@ -160,7 +152,7 @@ int64_t ZRStatisticalService::continuePunchDays() {
 int64_t ZRStatisticalService::continuePunchDaysWithCard(const std::shared_ptr<ZRCalendarCard>& card) {
     if (!card) return 1;
     std::vector<phone::Date> days;
-    for (const auto& c : cardsWithCardId(card->cardId))
+    for (const auto& c : ZRCardService::sharedService().getCardsWithCardId(card->cardId))
         if (auto day = dayOf(c)) days.push_back(*day);
     if (days.size() < 2) return 1;
     auto& helper = ZRDateHelper::sharedHelper();
@@ -197,10 +189,3 @@ std::vector<std::string> ZRStatisticalService::ownDaysOf(const DatePage& page) {
 
 void ZRStatisticalService::clearAllProperty() { phone::Logger::shared().info("clearProperty"); }
 
-std::vector<CardPtr> ZRStatisticalService::cardsWithCardId(const std::string& cardId) {
-    auto& ds = ZRDataService::sharedService();
-    if (!ds.isDatabaseOpen()) return {};
-    auto cards = ds.database()->objects<ZRCalendarCard>().where("cardId == %@", cardId).toVector();
-    ZRCardService::sharedService().attachResults(cards);
-    return cards;
-}

@@ -52,9 +52,6 @@ public:
     // Logs "clearProperty"; the per-card services drop their caches after calling it.
     virtual void clearAllProperty();
 
-    // The stored calendar cards of one card id in storage order (empty without a database).
-    static std::vector<std::shared_ptr<ZRCalendarCard>> cardsWithCardId(const std::string& cardId);
-
 protected:
     ZRStatisticalService() = default;
     // The pages of the window; when they are fewer than two, those of the window begun 7 days

@@ -7,6 +7,7 @@
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
+#include "app/Services/ZRCardService.h"
 #include "app/Services/ZRStatisticalService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardCalorie.h"
@@ -184,7 +185,7 @@ std::vector<std::string> ZRValueMatchDescriptionService::encourageCandidatesWith
         return out;
     }
     if (card) {
-        auto cards = ZRStatisticalService::cardsWithCardId(card->cardId);
+        auto cards = ZRCardService::sharedService().getCardsWithCardId(card->cardId);
         long n = static_cast<long>(cards.size());
         const char* name = card->name.c_str();
         if (n >= 2) {

@@ -367,7 +367,7 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
             auto game = data ? DictionaryHelper::zr_dictionaryForKey(*data, "game_result") : std::nullopt;
             if (game &&
                 ZRDateHelper::sharedHelper().dateIsTheSameDayThan(result->beginDate, phone::Date::now()))
-                ZREnergyService::sharedService().handleEnergyWithCard(card, *game, ZREnergyService::kWalk);
+                ZREnergyService::sharedService().handleEnergyWithCard(card, *game, ZREnergyCardTypeWalk);
             if (success) success();
         },
         [failure](const phone::Error& error) {

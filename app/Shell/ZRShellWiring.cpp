@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Category/ViewHelper.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Foundation/ZRServiceAlert.h"
@@ -10,7 +11,14 @@
 #include "app/Services/ZRUserService.h"
 #include "app/Shell/ZRHomeRoutes.h"
 #include "app/account/ZRFeedbackTipsView.h"
+#include "app/Running/ZRRunRecordCell.h"
+#include "app/Running/ZRRunRecordFooterView.h"
+#include "app/Running/ZRRunRecordHeaderView.h"
 #include "app/account/ZRNewVersionTipsView.h"
+#include "app/cards/ZRCardManageCell.h"
+#include "app/cards/ZRCardTableViewCell.h"
+#include "app/cards/ZRNormalCardTableViewCell.h"
+#include "app/photo/ZRSkinListCell.h"
 
 namespace {
 void showServiceAlert(const ZRServiceAlert& alert) {
@@ -24,6 +32,15 @@ void showServiceAlert(const ZRServiceAlert& alert) {
 
 void ZRShellWiring::install() {
     ZRHomeRoutes::install();
+    // The interface files the app ships, by name.
+    ViewHelper::registerNib("ZRCardTableViewCell", [] { return std::make_shared<ZRCardTableViewCell>(); });
+    ViewHelper::registerNib("ZRCardManageCell",
+                            [] { return std::make_shared<ZRCardManageCell>(ZRCardManageCell::kReuseIdentifier); });
+    ViewHelper::registerNib("ZRNormalCardTableViewCell", [] { return std::make_shared<ZRNormalCardTableViewCell>(); });
+    ViewHelper::registerNib("ZRRunRecordCell", [] { return std::make_shared<ZRRunRecordCell>(); });
+    ViewHelper::registerNib("ZRRunRecordHeaderView", [] { return std::make_shared<ZRRunRecordHeaderView>(); });
+    ViewHelper::registerNib("ZRRunRecordFooterView", [] { return std::make_shared<ZRRunRecordFooterView>(); });
+    ViewHelper::registerNib("ZRSkinListCell", [] { return std::make_shared<ZRSkinListCell>(); });
     ZRHealthDataService::sharedService().setAlertHook(showServiceAlert);
     ZRRunningLocationManager::setAlertHook(showServiceAlert);
     auto& users = ZRUserService::sharedService();

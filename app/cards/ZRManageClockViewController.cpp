@@ -25,24 +25,34 @@ public:
         clockCardLab = label(17, phone::Color::fromRGB255(67, 67, 67));
         clockDateLab = label(30, phone::Color::fromRGB255(34, 34, 34));
         clockDayLab = label(13, phone::Color::fromRGB255(178, 178, 178));
-        cellLine = std::make_shared<phone::View>();
-        cellLine->setBackgroundColor(phone::Color::fromRGB255(233, 233, 233));
-        contentView()->addSubview(cellLine);
-        cellArrow = std::make_shared<phone::ImageView>(phone::imageNamed("more"));
-        contentView()->addSubview(cellArrow);
+        cell_line = std::make_shared<phone::View>();
+        cell_line->setBackgroundColor(phone::Color::fromRGB255(233, 233, 233));
+        contentView()->addSubview(cell_line);
+        cell_arrow = std::make_shared<phone::ImageView>(phone::imageNamed("more"));
+        contentView()->addSubview(cell_arrow);
     }
+    void setCalendaerCard(std::shared_ptr<ZRCalendarCard> card) {
+        calendaerCard = std::move(card);
+        setNeedsLayout();
+    }
+    // The texts come from the card at layout.
     void layoutSubviews() override {
         phone::TableViewCell::layoutSubviews();
         const phone::Rect b = contentView()->bounds();
-        cellLine->setFrame(phone::Rect(20, 0, b.width() - 20, 1));
+        cell_line->setFrame(phone::Rect(20, 0, b.width() - 20, 1));
         clockCardLab->setFrame(phone::Rect(20, 12, b.width() - 80, 22));
         clockDateLab->setFrame(phone::Rect(20, 36, 120, 34));
         clockDayLab->setFrame(phone::Rect(140, 44, b.width() - 190, 22));
-        cellArrow->setCenter(phone::Point(b.width() - 25, b.height() / 2));
+        cell_arrow->setCenter(phone::Point(b.width() - 25, b.height() / 2));
+        if (!calendaerCard) return;
+        clockCardLab->setText(calendaerCard->name + "卡");
+        clockDateLab->setText(calendaerCard->target ? calendaerCard->target->clockTime : "");
+        clockDayLab->setText(calendaerCard->target ? ZRManageClockViewController::weekdaysText(calendaerCard->target->weekDays) : "");
     }
     std::shared_ptr<phone::Label> clockCardLab, clockDateLab, clockDayLab;
-    std::shared_ptr<phone::View> cellLine;
-    std::shared_ptr<phone::ImageView> cellArrow;
+    std::shared_ptr<phone::View> cell_line;
+    std::shared_ptr<phone::ImageView> cell_arrow;
+    std::shared_ptr<ZRCalendarCard> calendaerCard;  // the card shown
 };
 
 }  // namespace
@@ -110,11 +120,8 @@ void ZRManageClockViewController::reloadClocks() {
 
 phone::TableViewCellPtr ZRManageClockViewController::cellForRowAtIndexPath(phone::TableView& table, const phone::IndexPath& p) {
     auto cell = std::static_pointer_cast<ZRManageClockCell>(table.dequeueReusableCellWithIdentifier("manageClockCell"));
-    const auto& card = cards_.at(size_t(p.row));
-    cell->clockCardLab->setText(card->name + "卡");
-    cell->clockDateLab->setText(card->target ? card->target->clockTime : "");
-    cell->clockDayLab->setText(card->target ? weekdaysText(card->target->weekDays) : "");
-    cell->cellLine->setHidden(p.row == 0);
+    cell->setCalendaerCard(cards_.at(size_t(p.row)));
+    cell->cell_line->setHidden(p.row == 0);
     return cell;
 }
 

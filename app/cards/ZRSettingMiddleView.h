@@ -17,6 +17,9 @@ public:
     explicit ZRSettingMiddleView(const phone::Rect& frame);
 
     ZRSegmentView* segmentView() const { return segmentView_.get(); }
+    // The property's setter: the panel holds (and greys) the given view; placing it is the
+    // caller's.
+    void setSegmentView(std::shared_ptr<ZRSegmentView> segmentView) { segmentView_ = std::move(segmentView); }
     // The greyed look (YES) or the active one.
     void setIsHidden(bool greyed);
     phone::Label* titleLabel() const { return setTitleLabel_.get(); }

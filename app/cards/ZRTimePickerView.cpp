@@ -96,6 +96,8 @@ std::optional<std::string> ZRTimePickerView::titleForRow(phone::PickerView&, int
     return hours_[size_t(row)];
 }
 
+std::optional<double> ZRTimePickerView::widthForComponent(phone::PickerView&, int) { return 100; }
+
 void ZRTimePickerView::didSelectRow(phone::PickerView&, int row, int) {
     if (row >= 0 && row < int(hours_.size())) hour_ = hours_[size_t(row)];
 }

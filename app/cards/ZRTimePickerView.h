@@ -45,6 +45,8 @@ public:
 
     int numberOfRowsInComponent(phone::PickerView&, int component) override;
     std::optional<std::string> titleForRow(phone::PickerView&, int row, int component) override;
+    // 100 points.
+    std::optional<double> widthForComponent(phone::PickerView&, int component) override;
     void didSelectRow(phone::PickerView&, int row, int component) override;
 
     phone::View* contentView() const { return contentView_.get(); }

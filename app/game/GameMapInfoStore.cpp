@@ -61,7 +61,12 @@ void GameMapInfoStore::loadFromText(const std::string& text) {
         return;
     }
     rapidjson::Document doc;
-    if (!quillon::utils::parseJsonText(doc, text, kGameMapInfoFileName)) return;
+    quillon::utils::JsonParseFailure failure;
+    if (!quillon::utils::parseJsonText(doc, text, kGameMapInfoFileName, failure)) {
+        quillon::log("map data parse error: %d ", failure.code);
+        quillon::log("%s", failure.detail.c_str());
+        return;
+    }
     if (!doc.IsObject()) return;
     loaded_ = true;
     mapInfo = std::make_unique<MapInfo>();

@@ -1,6 +1,7 @@
 #include "app/game/GameReplyReader.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/error.h>
 
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLJsonText.h"
@@ -10,7 +11,12 @@ namespace {
 // The text as one JSON object; false (logged) when it is none. A number past a double costs its
 // own member only: the rest of the reply (a reached city) still counts.
 bool readObject(rapidjson::Document& doc, const std::string& text, const char* source) {
-    if (!quillon::utils::parseJsonText(doc, text, source, quillon::utils::JsonOutOfRange::NullValue)) return false;
+    quillon::utils::JsonParseFailure failure;
+    if (!quillon::utils::parseJsonText(doc, text, source, failure, quillon::utils::JsonOutOfRange::NullValue)) {
+        quillon::log(" parse error: %d ", failure.code);
+        quillon::log("%s", failure.detail.c_str());
+        return false;
+    }
     if (doc.IsObject()) return true;
     quillon::log("%s: refused, not a JSON object", source);
     return false;
@@ -90,7 +96,11 @@ CheckEnergyReply GameReplyReader::readCheckEnergy(const std::string& body) {
 
 std::vector<std::unique_ptr<MapFriendInfo>> GameReplyReader::readCompanions(const std::string& text) {
     std::vector<std::unique_ptr<MapFriendInfo>> companions;
-    if (text.empty()) return companions;
+    if (text.empty()) {
+        // A missing file reads as empty text: the code the JSON reader gives it.
+        quillon::log("game_friends_show data parse error: %d ", static_cast<int>(rapidjson::kParseErrorDocumentEmpty));
+        return companions;
+    }
     rapidjson::Document doc;
     quillon::utils::JsonParseFailure failure;
     if (!quillon::utils::parseJsonText(doc, text, "game_friends_show", failure,

@@ -132,6 +132,7 @@ void ZRPopupView::upDataUI() {
 }
 
 void ZRPopupView::setIsFriend(bool isFriend) {
+    isFriend_ = isFriend;
     for (const auto& v : std::vector<std::shared_ptr<phone::View>>(boxView_->subviews())) v->removeFromSuperview();
     userScrollView_.reset();
     determineBtn_.reset();
@@ -241,6 +242,8 @@ void ZRPopupView::sueAddFriendAction() {
 
 void ZRPopupView::tapHandelnAction() { zoomOut(); }
 
+void ZRPopupView::animationDidStop(bool) { removeFromSuperview(); }
+
 void ZRPopupView::scrollViewDidScroll(phone::ScrollView& scrollView) {
     ZRUserGrid::followScroll(indicatorView_.get(), scrollView, scrollView.bounds().width());
 }
@@ -256,8 +259,8 @@ void ZRPopupView::zoomOut() {
     zoom->removedOnCompletion = false;
     // Weak: the animation lives on the card's layer, which the picker owns.
     std::weak_ptr<phone::View> weak = shared_from_this();
-    zoom->onStop = [weak](bool) {
-        if (auto self = weak.lock()) self->removeFromSuperview();
+    zoom->onStop = [weak](bool finished) {
+        if (auto self = weak.lock()) static_cast<ZRPopupView&>(*self).animationDidStop(finished);
     };
     setUserInteractionEnabled(false);
     contentView_->layer()->addAnimation(zoom, kZoomKey);

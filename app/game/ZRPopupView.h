@@ -47,6 +47,7 @@ public:
 
     // Builds the friends body (true) or the empty state (false) inside the card's body.
     void setIsFriend(bool isFriend);
+    bool isFriend() const { return isFriend_; }
     // Fills the grid; friends already travelling with the user start ticked.
     void setUserList(std::vector<std::shared_ptr<ZRSNSUser>> users);
 
@@ -55,6 +56,8 @@ public:
     void selectItemShow(phone::Button& button);
     void tapHandelnAction();
     void scrollViewDidScroll(phone::ScrollView& scrollView) override;
+    // The zoom-out stopped (finished or not): the picker leaves its superview.
+    void animationDidStop(bool finished);
 
     phone::View* contentView() const { return contentView_.get(); }
     phone::View* boxView() const { return boxView_.get(); }
@@ -69,6 +72,7 @@ public:
     const std::vector<std::shared_ptr<ZRSelectUserView>>& cells() const { return cells_; }
 
 private:
+    bool isFriend_ = false;
     void upDataUI();
     void updateCounter();
     void zoomOut();

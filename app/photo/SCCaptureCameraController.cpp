@@ -78,7 +78,8 @@ void SCCaptureCameraController::viewDidLoad() {
     if (previewRect.size.width == 0 && previewRect.size.height == 0 && previewRect.origin.x == 0 && previewRect.origin.y == 0)
         previewRect = phone::Rect(0, kTopBarHeight, W, W);
     captureManager_->configureWithParentLayer(*view(), previewRect);
-    captureManager_->delegate = this;
+    if (auto self = std::static_pointer_cast<SCCaptureCameraController>(weak.lock()))
+        captureManager_->delegate = std::shared_ptr<SCCaptureSessionManagerDelegate>(self, self.get());
 
     // Top bar.
     topContainerView_ = std::make_shared<phone::View>(phone::Rect(0, 0, W, kTopBarHeight));

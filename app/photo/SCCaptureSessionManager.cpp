@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "app/Category/ImageHelper.h"
+#include "app/Category/ZRTextFormat.h"
+#include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/media/PhotoImageReader.h"
@@ -132,21 +137,53 @@ double SCCaptureSessionManager::degreesForOrientation(int orientation, bool back
     }
 }
 
+namespace {
+
+std::string scSizeText(phone::Size s) { return zrTextFormat("{%g, %g}", s.width, s.height); }
+
+std::string scImageText(const phone::ImagePtr& image) {
+    return image ? zrTextFormat("<Image: %p>, %s", static_cast<const void*>(image.get()), scSizeText(image->size()).c_str())
+                 : std::string("(null)");
+}
+
+// The EXIF facts the shot's bytes carry, or nothing when they carry none.
+std::optional<std::string> scAttachments(const std::string& jpeg) {
+    auto info = phone::PhotoImageReader::readInfo(jpeg);
+    if (!info || (info->orientation == phone::ImageOrientation::Up && !info->creationDate)) return std::nullopt;
+    std::string text = zrTextFormat("{Orientation = %d; PixelXDimension = %d; PixelYDimension = %d;",
+                                    int(info->orientation) + 1, info->pixelWidth, info->pixelHeight);
+    if (info->creationDate)
+        text += " DateTimeOriginal = \"" +
+                phone::DateFormatter("yyyy:MM:dd HH:mm:ss", phone::Locale("en_US_POSIX"), phone::TimeZone("UTC"))
+                    .stringFromDate(*info->creationDate) + "\";";
+    return text + "}";
+}
+
+}  // namespace
+
 phone::ImagePtr SCCaptureSessionManager::squareCut(phone::ImagePtr image, double screenWidth, double previewHeight) {
     if (!image) return nullptr;
     const double d = 2 * screenWidth;
-    phone::ImagePtr upright = image->normalized();
-    image.reset();
-    const double w = upright->size().width, h = upright->size().height;
+    const double w = image->size().width, h = image->size().height;
     if (w <= 0 || h <= 0) return nullptr;
-    const double f = std::max(d / w, d / h);
-    phone::ImagePtr scaled = upright->scaledTo(phone::Size(std::ceil(w * f), std::ceil(h * f)), 1.0);
+    auto& log = phone::Logger::shared();
+    phone::ImagePtr scaled = ImageHelper::resizedImageWithContentMode(*image, ImageHelper::kContentModeScaleAspectFill,
+                                                                      phone::Size(d, d), phone::InterpolationQuality::High);
     // The decoded shot (4.9 MB for the camera's frames) goes before the square is cut, where the
     // caller handed it over.
-    upright.reset();
+    image.reset();
     if (!scaled) return nullptr;
-    phone::Rect crop((scaled->size().width - d) / 2, (previewHeight - screenWidth) + (scaled->size().height - d) / 2, d, d);
-    return scaled->cropped(crop);
+    log.debug("scaledImage:" + scImageText(scaled));
+    const phone::Rect crop((scaled->size().width - d) / 2, (previewHeight - screenWidth) + (scaled->size().height - d) / 2, d, d);
+    log.debug(zrTextFormat("cropFrame:{{%g, %g}, {%g, %g}}", crop.origin.x, crop.origin.y, crop.size.width, crop.size.height));
+    phone::ImagePtr cropped = ImageHelper::croppedImage(*scaled, crop);
+    log.debug("croppedImage:" + scImageText(cropped));
+    return cropped;
+}
+
+phone::ImagePtr SCCaptureSessionManager::turnedUpright(const phone::ImagePtr& cut, int orientation, bool backCamera) {
+    if (!cut || orientation == 1) return cut;
+    return ImageHelper::rotatedByDegrees(*cut, degreesForOrientation(orientation, backCamera));
 }
 
 void SCCaptureSessionManager::takePicture(std::function<void(phone::ImagePtr)> block) {
@@ -157,39 +194,42 @@ void SCCaptureSessionManager::takePicture(std::function<void(phone::ImagePtr)> b
     auto output = stillImageOutput_;
     auto connection = findVideoConnection();
     const double zoom = scaleNum;
-    SCCaptureSessionManagerDelegate* const del = delegate;
+    // The camera's screen may close while the shot is on its way: its failure goes to it only if
+    // it is still there.
+    std::weak_ptr<SCCaptureSessionManagerDelegate> weakDelegate = delegate;
+    auto fail = [weakDelegate](const phone::Error& e) {
+        phone::RunLoop::main().post([weakDelegate, e] {
+            if (auto del = weakDelegate.lock()) del->didCapturePhotoWithError(e);
+        });
+    };
     motionManager_->startAccelerometerUpdates([this, used, block, screenWidth, previewHeight, back, output, connection,
-                                               zoom, del](const phone::AccelerometerData& data, const std::optional<phone::Error>&) {
+                                               zoom, fail](const phone::AccelerometerData& data, const std::optional<phone::Error>&) {
         if (*used) return;
         *used = true;
         // One sample is all a press needs.
         motionManager_->stopAccelerometerUpdates();
         const int orientation = orientationFromAcceleration(data.x, data.y, data.z);
         if (connection) connection->setVideoScaleAndCropFactor(zoom);
-        phone::Logger::shared().debug("about to request a capture");
+        phone::Logger::shared().debug(zrTextFormat("about to request a capture from: <StillImageOutput: %p>",
+                                                   static_cast<const void*>(output.get())));
         if (!output) return;
         output->captureStillImageAsynchronously([=](const std::string& jpeg, const phone::Error* error) {
             if (error || jpeg.empty()) {
-                phone::Error e = error ? *error : phone::Error(phone::CaptureDevice::kErrorDomain,
-                                                               phone::CaptureDevice::CaptureFailed, "拍照失败");
-                phone::RunLoop::main().post([del, e] {
-                    if (del) del->didCapturePhotoWithError(e);
-                });
+                fail(error ? *error
+                           : phone::Error(phone::CaptureDevice::kErrorDomain, phone::CaptureDevice::CaptureFailed, "拍照失败"));
                 return;
             }
-            phone::ImagePtr cut = squareCut(phone::PhotoImageReader::decode(jpeg), screenWidth, previewHeight);
+            auto& log = phone::Logger::shared();
+            if (auto attachments = scAttachments(jpeg)) log.debug("attachements: " + *attachments);
+            else log.debug("no attachments");
+            phone::ImagePtr origin = phone::PhotoImageReader::decode(jpeg);
+            if (origin) log.debug("originImage:" + scSizeText(origin->size()));
+            phone::ImagePtr cut = squareCut(std::move(origin), screenWidth, previewHeight);
             if (!cut) {
-                phone::Error e(phone::CaptureDevice::kErrorDomain, phone::CaptureDevice::CaptureFailed, "拍照失败");
-                phone::RunLoop::main().post([del, e] {
-                    if (del) del->didCapturePhotoWithError(e);
-                });
+                fail(phone::Error(phone::CaptureDevice::kErrorDomain, phone::CaptureDevice::CaptureFailed, "拍照失败"));
                 return;
             }
-            const double degrees = degreesForOrientation(orientation, back);
-            phone::ImagePtr turned = cut;
-            if (degrees == 180) turned = cut->withOrientation(phone::ImageOrientation::Down)->normalized();
-            else if (degrees == 90) turned = cut->withOrientation(phone::ImageOrientation::Right)->normalized();
-            else if (degrees == -90) turned = cut->withOrientation(phone::ImageOrientation::Left)->normalized();
+            phone::ImagePtr turned = turnedUpright(cut, orientation, back);
             cut.reset();
             if (block) block(std::move(turned));
         });

@@ -20,6 +20,7 @@
 class SCCaptureSessionManagerDelegate {
 public:
     virtual ~SCCaptureSessionManagerDelegate() = default;
+    virtual void didCapturePhoto(const phone::ImagePtr& image) { (void)image; }
     virtual void didCapturePhotoWithError(const phone::Error& error) { (void)error; }
 };
 
@@ -31,7 +32,7 @@ public:
     bool isBackCamera = false;
     double scaleNum = 1.0;
     double preScaleNum = 1.0;
-    SCCaptureSessionManagerDelegate* delegate = nullptr;  // not retained
+    std::weak_ptr<SCCaptureSessionManagerDelegate> delegate;  // not retained
 
     void configureWithParentLayer(phone::View& parent, const phone::Rect& previewRect);
     void addVideoInputFrontCamera(bool front);
@@ -58,6 +59,8 @@ public:
     // The square cut of a decoded capture: D = 2W filled, then the rect under the preview. Moving
     // the capture in lets it go before the square is made.
     static phone::ImagePtr squareCut(phone::ImagePtr image, double screenWidth, double previewHeight);
+    // The cut square turned by the orientation's angle; portrait keeps the square as cut.
+    static phone::ImagePtr turnedUpright(const phone::ImagePtr& cut, int orientation, bool backCamera);
 
     const std::shared_ptr<phone::CaptureSession>& session() const { return session_; }
     const std::shared_ptr<phone::CaptureVideoPreviewLayer>& previewLayer() const { return previewLayer_; }

@@ -41,6 +41,22 @@ ZRSkinListCell::ZRSkinListCell() : phone::TableViewCell(kReuseIdentifier) {
     contentView()->addSubview(lockTitleLabel_);
     setIsLocked(false);
     setIsSelected(false);
+
+    phone::View& content = *contentView();
+    // The skyline stands on the bottom edge, as wide as the card.
+    imageview_->leadingAnchor().equalTo(content.leadingAnchor());
+    imageview_->trailingAnchor().equalTo(content.trailingAnchor());
+    imageview_->bottomAnchor().equalTo(content.bottomAnchor());
+    imageWidthCon_ = imageview_->heightAnchor().equalToConstant(0);
+    const double k = skinCardScale();
+    cityNameLabel_->leadingAnchor().equalTo(content.leadingAnchor(), 20 * k);
+    cityNameToTopCon_ = cityNameLabel_->topAnchor().equalTo(content.topAnchor(), 40 * k);
+    cityPinYinNameLabel_->leadingAnchor().equalTo(content.leadingAnchor(), 20 * k);
+    cityPinYinNameLabel_->topAnchor().equalTo(cityNameLabel_->bottomAnchor(), 2 * k);
+    selectFlag_->trailingAnchor().equalTo(content.trailingAnchor(), -16 * k);
+    selectFlag_->topAnchor().equalTo(content.topAnchor(), 14 * k);
+    flagViewWidthCon_ = selectFlag_->widthAnchor().equalToConstant(21 * k);
+    flagViewHeightCon_ = selectFlag_->heightAnchor().equalToConstant(21 * k);
 }
 
 void ZRSkinListCell::setCalendarStyle(const ZRCalendarStyle& style) {
@@ -49,7 +65,9 @@ void ZRSkinListCell::setCalendarStyle(const ZRCalendarStyle& style) {
     const double pixelsPerPoint = phone::Screen::main().scale() * phone::Screen::main().bounds().size.width / 750;
     const std::string image = style.cityImage.value_or("");
     phone::ImagePtr picture = image.empty() ? nullptr : phone::imageNamedAtScale(image, pixelsPerPoint);
-    imageWidthCon_ = skinCardScale() * (picture ? picture->size().height * 0.5 : 0);
+    // The skylines are 750 points wide: half their height, scaled to the card, is their height
+    // across it.
+    imageWidthCon_->setConstant(skinCardScale() * (picture ? picture->size().height * 0.5 : 0));
     imageview_->setImage(picture);
     cityNameLabel_->setText(style.cityName.value_or(""));
     cityPinYinNameLabel_->setText(style.cityPinyin.value_or(""));
@@ -71,15 +89,11 @@ void ZRSkinListCell::layoutSubviews() {
     const double k = skinCardScale(), W = bounds().size.width, H = bounds().size.height;
     colorView_->setFrame(phone::Rect(0, 0, W, H));
     lockCoverView_->setFrame(phone::Rect(0, 0, W, H));
-    // The skyline stands on the bottom edge, as wide as the card.
-    const phone::ImagePtr& picture = imageview_->image();
-    const double ph = picture && picture->size().width > 0 ? W * picture->size().height / picture->size().width : 0;
-    imageview_->setContentMode(phone::ContentMode::ScaleAspectFill);
-    imageview_->setFrame(phone::Rect(0, H - ph, W, ph));
-    cityNameLabel_->setFrame(phone::Rect(20 * k, 40 * k - 20 * k, W * 0.6, 28 * k));
-    cityPinYinNameLabel_->setFrame(phone::Rect(20 * k, 40 * k + 10 * k, W * 0.6, 18 * k));
-    const double flag = 21 * k;
-    selectFlag_->setFrame(phone::Rect(W - flag - 16 * k, 14 * k, flag, flag));
+    cityNameToTopCon_->setConstant(40 * k);
+    flagViewWidthCon_->setConstant(21 * k);
+    flagViewHeightCon_->setConstant(21 * k);
+    cityNameLabel_->setBounds(phone::Rect(0, 0, W * 0.6, 28 * k));
+    cityPinYinNameLabel_->setBounds(phone::Rect(0, 0, W * 0.6, 18 * k));
     lockSkinFlag_->setFrame(phone::Rect((W - 28 * k) / 2, H / 2 - 30 * k, 28 * k, 28 * k));
     lockTitleLabel_->setFrame(phone::Rect(0, H / 2 + 2 * k, W, 20 * k));
 }

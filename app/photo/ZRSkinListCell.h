@@ -6,6 +6,7 @@
 
 #include "app/photo/ZRCalendarStyleService.h"
 #include "phone/ui/ImageView.h"
+#include "phone/ui/LayoutConstraint.h"
 #include "phone/ui/Label.h"
 #include "phone/ui/TableViewCell.h"
 
@@ -29,10 +30,16 @@ public:
     phone::Label* lockTitleLabel() const { return lockTitleLabel_.get(); }
     phone::View* lockCoverView() const { return lockCoverView_.get(); }
     phone::View* colorView() const { return colorView_.get(); }
+    // The card's constraints: the name's distance from the top, the selected mark's size and the
+    // skyline's height (under the interface file's name for it).
+    phone::LayoutConstraint* cityNameToTopCon() const { return cityNameToTopCon_.get(); }
+    phone::LayoutConstraint* flagViewWidthCon() const { return flagViewWidthCon_.get(); }
+    phone::LayoutConstraint* flagViewHeightCon() const { return flagViewHeightCon_.get(); }
+    phone::LayoutConstraint* imageWidthCon() const { return imageWidthCon_.get(); }
 
 private:
     std::shared_ptr<phone::View> colorView_, lockCoverView_;
     std::shared_ptr<phone::ImageView> imageview_, selectFlag_, lockSkinFlag_;
     std::shared_ptr<phone::Label> cityNameLabel_, cityPinYinNameLabel_, lockTitleLabel_;
-    double imageWidthCon_ = 0;
+    std::shared_ptr<phone::LayoutConstraint> cityNameToTopCon_, flagViewWidthCon_, flagViewHeightCon_, imageWidthCon_;
 };

@@ -9,7 +9,7 @@
 #include "phone/ui/Window.h"
 
 uint64_t ZRCardEnergyView::contentTypeFor(const ZREnergyAchievement& a) {
-    if (a.type == ZREnergyService::kWeight) return ZREnergyContentTypeUploaded;
+    if (a.type == ZREnergyCardTypeWeight) return ZREnergyContentTypeUploaded;
     if (a.isCheat) return ZREnergyContentTypeCheat;
     if (a.cardLimit) return ZREnergyContentTypeUploaded;
     if (a.currentEnergy == a.maxEnergy()) return ZREnergyContentTypeFull;

@@ -19,6 +19,38 @@ double PickerView::rowHeightForComponent(int c) {
     return h && *h > 0 ? *h : kDefaultRowHeight;
 }
 
+std::vector<Rect> PickerView::componentFrames() {
+    const Rect b = bounds();
+    const int n = numberOfComponents();
+    std::vector<std::optional<double>> given(n);
+    double fixed = 0;
+    int shared = 0;
+    for (int c = 0; c < n; ++c) {
+        auto w = delegate_ ? delegate_->widthForComponent(*this, c) : std::nullopt;
+        if (w && *w >= 0) {
+            given[c] = *w;
+            fixed += *w;
+        } else {
+            ++shared;
+        }
+    }
+    const double share = shared ? std::max(0.0, b.width() - fixed) / shared : 0;
+    double total = fixed + share * shared;
+    double x = (b.width() - total) / 2;
+    std::vector<Rect> frames;
+    for (int c = 0; c < n; ++c) {
+        const double w = given[c].value_or(share);
+        frames.emplace_back(x, 0, w, b.height());
+        x += w;
+    }
+    return frames;
+}
+
+Rect PickerView::frameForComponent(int c) {
+    auto frames = componentFrames();
+    return c >= 0 && c < int(frames.size()) ? frames[size_t(c)] : Rect();
+}
+
 void PickerView::reloadAllComponents() {
     int n = dataSource_ ? std::max(0, dataSource_->numberOfComponentsInPickerView(*this)) : 0;
     selected_.resize(n, 0);
@@ -46,10 +78,12 @@ void PickerView::selectRow(int row, int c, bool animated) {
     setNeedsDisplay();
 }
 
-int PickerView::componentAt(double x) const {
-    int n = numberOfComponents();
-    if (n == 0) return -1;
-    return std::clamp(int(x / (bounds().width() / n)), 0, n - 1);
+int PickerView::componentAt(double x) {
+    auto frames = componentFrames();
+    if (frames.empty()) return -1;
+    for (size_t c = 0; c < frames.size(); ++c)
+        if (x < frames[c].maxX()) return int(c);
+    return int(frames.size()) - 1;
 }
 
 void PickerView::touchesBegan(const TouchSet& touches, const Event*) {
@@ -93,8 +127,9 @@ void PickerView::draw(GraphicsContext& ctx, const Rect& rect) {
     Rect b = bounds();
     int n = numberOfComponents();
     if (n == 0) return;
-    double w = b.width() / n;
+    const std::vector<Rect> columns = componentFrames();
     for (int c = 0; c < n; ++c) {
+        const double x0 = columns[size_t(c)].minX(), w = columns[size_t(c)].width();
         double h = rowHeightForComponent(c);
         double mid = (b.height() - h) / 2;
         int first = selected_[c] - int(std::ceil(mid / h));
@@ -108,12 +143,12 @@ void PickerView::draw(GraphicsContext& ctx, const Rect& rect) {
             a.color = r == selected_[c] ? Color(0, 0, 0) : Color(0.6, 0.6, 0.6);
             AttributedString s(*title, a);
             Size z = s.size();
-            ctx.drawText(s, Point(c * w + (w - z.width) / 2, y + (h - z.height) / 2));
+            ctx.drawText(s, Point(x0 + (w - z.width) / 2, y + (h - z.height) / 2));
         }
         if (showsLines_) {
             ctx.setFillColor(Color(0.8, 0.8, 0.8));
-            ctx.fillRect(Rect(c * w, mid, w, 0.5));
-            ctx.fillRect(Rect(c * w, mid + h - 0.5, w, 0.5));
+            ctx.fillRect(Rect(x0, mid, w, 0.5));
+            ctx.fillRect(Rect(x0, mid + h - 0.5, w, 0.5));
         }
     }
 }

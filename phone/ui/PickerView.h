@@ -25,6 +25,9 @@ public:
     virtual ~PickerViewDelegate() = default;
     virtual std::optional<std::string> titleForRow(PickerView&, int row, int component) { (void)row; (void)component; return std::nullopt; }
     virtual std::optional<double> rowHeightForComponent(PickerView&, int) { return std::nullopt; }
+    // A component's column width; nullopt shares what the given widths leave equally among the
+    // others. The columns stand side by side, centred in the picker.
+    virtual std::optional<double> widthForComponent(PickerView&, int) { return std::nullopt; }
     virtual void didSelectRow(PickerView&, int row, int component) { (void)row; (void)component; }
 };
 
@@ -38,6 +41,8 @@ public:
     int numberOfComponents() const { return int(selected_.size()); }
     int numberOfRowsInComponent(int component) const;
     double rowHeightForComponent(int component);
+    // The component's column in the picker's bounds (empty for a component that is not there).
+    Rect frameForComponent(int component);
     void reloadAllComponents();
     void reloadComponent(int component);
     // -1 when the component has no rows.
@@ -53,7 +58,8 @@ public:
     void draw(GraphicsContext& ctx, const Rect& rect) override;
 
 private:
-    int componentAt(double x) const;
+    int componentAt(double x);
+    std::vector<Rect> componentFrames();
     PickerViewDataSource* dataSource_ = nullptr;
     PickerViewDelegate* delegate_ = nullptr;
     std::vector<int> selected_;

@@ -215,6 +215,26 @@ TEST(ImageHelper, RotationTilingAndStampedText) {
     phone::Screen::main().reset();
 }
 
+// Each load of an interface file is a new object with no owner; a name without one gives none.
+TEST(ViewHelper, InterfaceFilesLoadTheirFirstObjectByName) {
+    int made = 0;
+    ViewHelper::registerNib("ZRViewHelperTestNib", [&made] {
+        ++made;
+        return std::make_shared<phone::View>(phone::Rect(0, 0, 10, 20));
+    });
+    auto a = ViewHelper::instantceWithNibName("ZRViewHelperTestNib");
+    auto b = ViewHelper::instantceWithNibName("ZRViewHelperTestNib");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.use_count(), 1);
+    EXPECT_FALSE(a->superview());
+    EXPECT_EQ(a->frame(), phone::Rect(0, 0, 10, 20));
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(ViewHelper::instantceWithNibName("ZRNoSuchNib"));
+    ViewHelper::registerNib("ZRViewHelperTestNib", nullptr);
+    EXPECT_FALSE(ViewHelper::instantceWithNibName("ZRViewHelperTestNib"));
+}
+
 TEST(ViewHelper, FrameSettersAndStyles) {
     phone::View v(phone::Rect(10, 20, 100, 50));
     ViewHelper::setRight(v, 300);

@@ -18,9 +18,11 @@
 #include "app/Records/ZRRunningPerKMInfo.h"
 #include "app/Records/ZRTempRunningGPSInfo.h"
 #include "app/Running/ZRRunningResultViewController2.h"
+#include "app/Running/ZRRunningResultWithMapView.h"
 #include "app/Running/ZRRunningTimer.h"
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/Services/ZRCardService.h"
+#include "app/Records/ZRConvertGPSData.h"
 #include "phone/media/AudioSession.h"
 #include "phone/sensors/GpxTrack.h"
 #include "phone/sensors/LocationManager.h"
@@ -257,16 +259,78 @@ TEST_F(RunControl, SavesComeOnTheFirstTickOfEveryTenthClockSecond) {
     EXPECT_EQ(screen->count(), 2);
 }
 
-TEST_F(RunControl, ANewRunsTimeStartsAtItsFirstPoint) {
+// The wait for the first fix is the run's time, as the clock shows it, and not its pace.
+TEST_F(RunControl, ANewRunsWaitForItsFirstPointIsLeftOutOfThePaceOnly) {
     present();
     countDown();
     advance(5);  // waiting for a fix (the first save, at 10 s, would start the run data)
     ASSERT_FALSE(screen->hasRunData());
     pointAt(0, 0);
     advance(10);
-    pointAt(30, 10);
+    pointAt(300, 10);
     EXPECT_NEAR(screen->runData().excludePaceTime, 5, 0.2);
-    EXPECT_NEAR(screen->runData().totalTime, 10, 0.2);  // the run's time and pace: 10 s, not 15
+    EXPECT_NEAR(screen->runData().totalTime, screen->runningTimer()->totalTime(), 1e-6);
+    EXPECT_NEAR(screen->runData().totalTime, 15, 0.2);
+    EXPECT_NEAR(screen->runData().paceTime(), 10, 0.2);
+    EXPECT_EQ(screen->middleView()->speedLabel()->text(), ZRConvertGPSData::paceSpeed(300, screen->runData().paceTime()));
+}
+
+// A recorded run whose fixes come back 1.5 km aside half-way (a jump): the jump adds no metres,
+// but its seconds stay the run's, so the result page, the splits and the upload give the time the
+// run's clock showed at the last point.
+TEST_F(RunControl, ARunWithAJumpKeepsTheTimeItsClockShowed) {
+    auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
+    ASSERT_GT(track.size(), 700u);
+    track.resize(700);
+    for (size_t i = 350; i < track.size(); ++i) {
+        phone::Location& f = track[i];
+        f = phone::Location({f.coordinate.latitude + 1500 / 111000.0, f.coordinate.longitude}, f.altitude,
+                            f.horizontalAccuracy, f.verticalAccuracy, f.course, f.speed, f.timestamp);
+    }
+    present();
+    countDown();
+    auto& clock = *screen->runningTimer();
+    // The fixes (on whole seconds of the track) come at 0.45 s past the clock's seconds, so the
+    // clock read a tenth of a second later shows the same second.
+    advance(0.45 - clock.totalTime());
+    const double replayStart = phone::Date::now().timeIntervalSince1970(), clockAtStart = clock.totalTime();
+    phone::LocationFeed::shared().replay(track);
+    double clockAtLastPoint = 0;
+    size_t points = 0;
+    while (phone::LocationFeed::shared().pendingReplayFixes() > 0) {
+        advance(0.1);
+        if (!screen->hasRunData() || screen->runData().gpsArray.size() == points) continue;
+        points = screen->runData().gpsArray.size();
+        if (screen->runData().gpsArray.back()->isGPSEnable) clockAtLastPoint = clock.totalTime();
+    }
+    size_t dashed = 0;
+    for (const auto& p : screen->runData().gpsArray) dashed += p->isGPSEnable ? 0 : 1;
+    ASSERT_EQ(dashed, 1u) << "the jump is one dashed step";
+    EXPECT_GT(screen->runData().excludePaceTime, 2) << "the seconds of the jump are left out of the pace";
+    const auto hms = ZRRunningTimer::getHourMinuteSecond(long(clockAtLastPoint));
+
+    tap(*screen->buttomView()->pauseBtn());
+    tap(*screen->buttomView()->stopBtn());
+    zrtest::alertsOn(*window).back()->confirm();
+    auto* result = dynamic_cast<ZRRunningResultViewController2*>(nav->topViewController());
+    ASSERT_TRUE(result);
+    result->view();
+    advance(1);
+    auto run = result->result();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(result->runningResultWithMapView());
+    EXPECT_EQ(result->runningResultWithMapView()->durationLabel()->text(), hms[0] + ":" + hms[1] + ":" + hms[2]);
+    EXPECT_NEAR(run->totalTime, clockAtLastPoint, 0.15);
+    // Each split ends at the clock's time of its point.
+    ASSERT_FALSE(run->perKMRecords.empty());
+    double sum = 0;
+    for (const auto& k : run->perKMRecords) {
+        sum += k->costTime;
+        EXPECT_NEAR(sum, clockAtStart + (k->endTime / 1000 - replayStart), 0.15) << k->kmNumber;
+    }
+    ASSERT_TRUE(waitFor([&] { return run->uploadStatus == ZRUploadStatus::kUploaded; }));
+    auto sent = api.lastRequest(ApiDouble::api("card/result/run"));
+    EXPECT_NEAR(sent.params.value("total_time", 0.0), clockAtLastPoint * 1000, 150);
 }
 
 TEST_F(RunControl, AShortRunClosesTheScreenWithoutAResult) {

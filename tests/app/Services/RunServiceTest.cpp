@@ -17,6 +17,7 @@
 #include "app/Records/ZRRunningPerKMInfo.h"
 #include "app/Records/ZRTempRunningGPSInfo.h"
 #include "app/Services/ZRCardService.h"
+#include "app/Records/ZRConvertGPSData.h"
 #include "phone/sensors/GpxTrack.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
@@ -77,6 +78,35 @@ TEST_F(RunData, CountedStepsAddUpAndDashedOnesOnlyMoveTheTrack) {
     EXPECT_GT(data.kcal, 0);  // the fixture's user weighs something
     EXPECT_EQ(data.endTime, zrtest::kRunT0 + 27);
     EXPECT_EQ(data.lastLocation->coordinate, fixAt(67, 27).coordinate);
+    EXPECT_EQ(data.excludePaceTime, 0);  // a pause's dashed step: the clock stood still
+}
+
+// The same run with its dashed step made a jump 5 s on the clock (the runner ran on, the track
+// lost it): the run's time is still the clock's at the last solid point; the jump's seconds are
+// left out of the pace only, once, however many jumps the stretch holds.
+TEST_F(RunData, AJumpsSecondsStayTheRunsTimeAndLeaveThePace) {
+    for (bool twoJumps : {false, true}) {
+        SCOPED_TRACE(twoJumps ? "two jumps" : "one jump");
+        ZRRunMaMapData data;
+        data.addDataWithLocation(keptFix(0, 0), 0);
+        data.addDataWithLocation(keptFix(15, 5), 5);
+        if (twoJumps) data.addDataWithLocation(keptFix(2015, 8, true), 8);
+        data.addDataWithLocation(keptFix(4055, 10, true), 10);
+        data.addDataWithLocation(keptFix(4067, 12), 12);
+        EXPECT_NEAR(data.totalDistance, 27, 0.01);
+        EXPECT_EQ(data.totalTime, 12);
+        EXPECT_EQ(data.gpsArray.back()->toStartCostTime, 12);
+        EXPECT_EQ(data.excludePaceTime, 5);
+        EXPECT_EQ(data.paceTime(), 7);
+        EXPECT_EQ(data.getRunResult(false)->totalTime, 12);
+    }
+    // Before the next solid point counts them, the left-out seconds take nothing off the pace.
+    ZRRunMaMapData data;
+    data.addDataWithLocation(keptFix(0, 0), 0);
+    data.addDataWithLocation(keptFix(300, 60), 60);
+    data.addDataWithLocation(keptFix(2300, 70, true), 70);
+    EXPECT_EQ(data.paceTime(), 60);
+    EXPECT_EQ(data.runPace(), ZRConvertGPSData::paceSpeed(300, 60));
 }
 
 TEST_F(RunData, SplitsComeAtEveryWholeKilometre) {

@@ -49,7 +49,7 @@ protected:
 TEST_F(EnergyServiceTest, ACheckInsRewardReadFromTheReply) {
     answerWith({{"energy", 30}, {"accountRoute", {{"energyValue", 10}}}, {"cardLimit", 0}, {"isCheat", true}});
     const auto& a = checkIn("101", 20, 150);
-    EXPECT_EQ(a.type, ZREnergyService::kNormal);
+    EXPECT_EQ(a.type, ZREnergyCardTypeNormal);
     ASSERT_TRUE(a.card);
     EXPECT_EQ(a.card->cardId, "101");
     EXPECT_EQ(a.newEnergy, 30);
@@ -109,7 +109,7 @@ TEST_F(EnergyServiceTest, AWeightCheckInTakesItsHeadlineAndLinesFromTheWeightTip
                {"plan_start_date", today()}, {"start_date", today()}, {"end_date", today()}});
     ASSERT_TRUE(waitFor([&] { return !achievements.empty(); }));
     const auto& a = achievements.back();
-    EXPECT_EQ(a.type, ZREnergyService::kWeight);
+    EXPECT_EQ(a.type, ZREnergyCardTypeWeight);
     EXPECT_EQ(a.title, "太棒了，你达成了体重目标！");
     ASSERT_EQ(a.messages.size(), 2u);
     EXPECT_EQ(a.messages[0].text, "共减重8.0kg");
@@ -120,12 +120,12 @@ TEST_F(EnergyServiceTest, AWeightCheckInTakesItsHeadlineAndLinesFromTheWeightTip
 
 TEST_F(EnergyServiceTest, AWalkThatEarnedNothingIsNotAnnounced) {
     auto& energy = ZREnergyService::sharedService();
-    energy.handleEnergyWithCard(walkCard(10000), {{"energy", 0}}, ZREnergyService::kWalk);
-    energy.handleEnergyWithCard(walkCard(10000), phone::Json::object(), ZREnergyService::kWalk);  // no "energy"
+    energy.handleEnergyWithCard(walkCard(10000), {{"energy", 0}}, ZREnergyCardTypeWalk);
+    energy.handleEnergyWithCard(walkCard(10000), phone::Json::object(), ZREnergyCardTypeWalk);  // no "energy"
     EXPECT_TRUE(achievements.empty());
-    energy.handleEnergyWithCard(walkCard(10000), {{"energy", 0}}, ZREnergyService::kNormal);
+    energy.handleEnergyWithCard(walkCard(10000), {{"energy", 0}}, ZREnergyCardTypeNormal);
     EXPECT_EQ(achievements.size(), 1u);
-    energy.handleEnergyWithCard(walkCard(8000), {{"energy", 6}}, ZREnergyService::kWalk);
+    energy.handleEnergyWithCard(walkCard(8000), {{"energy", 6}}, ZREnergyCardTypeWalk);
     ASSERT_EQ(achievements.size(), 2u);
     EXPECT_EQ(achievements.back().title, "打了一张计步卡, 连续打卡1天");
     ASSERT_EQ(achievements.back().messages.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(EnergyServiceTest, ARunsLinesComeFromTheServersMessages) {
     energy.handleEnergyWithCard(run,
                                 {{"energy", 20},
                                  {"messages", {{{"mark", true}, {"message", "跑了5公里"}}, {{"mark", false}, {"message", "配速未达标"}}}}},
-                                ZREnergyService::kRun);
+                                ZREnergyCardTypeRun);
     ASSERT_EQ(achievements.size(), 1u);
     ASSERT_EQ(achievements[0].messages.size(), 2u);
     EXPECT_TRUE(achievements[0].messages[0].achieved);
@@ -149,7 +149,7 @@ TEST_F(EnergyServiceTest, ARunsLinesComeFromTheServersMessages) {
     EXPECT_EQ(achievements[0].messages[1].text, "配速未达标");
     EXPECT_FALSE(achievements[0].desTitle);
     for (phone::Json info : {phone::Json{{"messages", "none"}}, phone::Json::object()}) {
-        energy.handleEnergyWithCard(run, info, ZREnergyService::kRun);
+        energy.handleEnergyWithCard(run, info, ZREnergyCardTypeRun);
         EXPECT_TRUE(achievements.back().messages.empty()) << info.dump();
     }
 }

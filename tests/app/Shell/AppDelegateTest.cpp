@@ -4,7 +4,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/Category/ViewHelper.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "app/Running/ZRRunRecordCell.h"
+#include "app/Shell/ZRShellWiring.h"
+#include "app/cards/ZRCardManageCell.h"
+#include "app/photo/ZRSkinListCell.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRBaseViewController.h"
@@ -85,6 +90,14 @@ protected:
     std::vector<phone::ObserverToken> tokens;
     std::vector<std::string> posted;
 };
+
+// The interface files the app ships load by name once the shell is wired.
+TEST_F(AppDelegateTest, TheAppsInterfaceFilesLoadByName) {
+    ZRShellWiring::install();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZRRunRecordCell>(ViewHelper::instantceWithNibName("ZRRunRecordCell")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZRSkinListCell>(ViewHelper::instantceWithNibName("ZRSkinListCell")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZRCardManageCell>(ViewHelper::instantceWithNibName("ZRCardManageCell")));
+}
 
 TEST_F(AppDelegateTest, AFirstStartShowsLaunchAndIntroductionThenHomeALaterStartSkipsThem) {
     phone::Window& w = launch();

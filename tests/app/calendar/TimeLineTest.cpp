@@ -92,6 +92,7 @@ TEST_F(TimeLineTest, CellsShowEachKindsValueAndUnit) {
     run.setTimelineItem(byCard["2"]);
     EXPECT_EQ(run.resultLabel().text() + run.unitLabel().text(), "5.24公里");
     EXPECT_FALSE(run.timeLabel()->isHidden());
+    EXPECT_FALSE(run.paceLabel() || run.paceUnitLabel() || run.caloriesLabel() || run.caloriesUnitLabel());  // never shown
     ZRTimeLineWeightCell weight;
     weight.setTimelineItem(byCard["50"]);
     EXPECT_EQ(weight.resultLabel().text() + weight.unitLabel().text(), "61.3kg");

@@ -128,6 +128,11 @@ TEST_F(CustomCardEditorTest, FormAndParametersByCardType) {
     // The unit from the picker and the picture from the style screen.
     screen->didSelectRowAtIndexPath(*screen->cardTableView(), {1, 1});
     advance(0.5);
+    ZRTimePickerView* sheet = nullptr;
+    for (const auto& v : screen->view()->subviews())
+        if (auto* p = dynamic_cast<ZRTimePickerView*>(v.get())) sheet = p;
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->pickerView()->frameForComponent(0).width(), 100);  // the wheel's one column
     run("tap \"完成\"\nwait 0.5");
     EXPECT_EQ(screen->motorUnitLabel()->text(), "个");
     screen->selectedPickerTimeWithTimeStr("分钟");

@@ -2,6 +2,10 @@
 // the custom card screen with the text as typed; and the roads it opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRSearchView.h"
@@ -152,6 +156,17 @@ TEST_F(ReminderListTest, ListsTheTargetsWithARemindersAndThePosterWithout) {
     ASSERT_EQ(list->cards().size(), 1u);
     EXPECT_EQ(list->cards()[0]->cardId, "101");
     EXPECT_FALSE(list->tableView()->isHidden());
+    // The row shows its card once laid out.
+    auto cell = list->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    cell->layoutIfNeeded();
+    std::vector<std::string> shown;
+    std::function<void(const phone::View&)> collect = [&](const phone::View& v) {
+        if (auto* l = dynamic_cast<const phone::Label*>(&v); l && !l->text().empty()) shown.push_back(l->text());
+        for (const auto& sub : v.subviews()) collect(*sub);
+    };
+    collect(*cell);
+    EXPECT_EQ(shown, (std::vector<std::string>{list->cards()[0]->name + "卡", "08:00", "每周一、三、日"}));
     list->didSelectRowAtIndexPath(*list->tableView(), {0, 0});
     advance(1);
     auto* editor = dynamic_cast<ZRTargetSettingViewController*>(nav->topViewController());

@@ -81,6 +81,23 @@ TEST_F(GameMapInfoStoreTest, aFileThatDoesNotReadIsNeverReplaced) {
     EXPECT_FALSE(files.exists("game_map_info"));
 }
 
+// The reader's code on a line of its own, then where and why; an empty file reads as code 1.
+TEST_F(GameMapInfoStoreTest, aTextThatIsNotJsonLogsTheParsersCodeAndLoadsNothing) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {{"not json", "map data parse error: 3 "}, {"", "map data parse error: 1 "}};
+    for (const auto& c : cases) {
+        files.writeFile("game_map_info", c.text);
+        ::testing::internal::CaptureStdout();
+        GameMapInfoStore store;
+        store.load();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(store.isLoaded()) << c.text;
+        EXPECT_NE(("\n" + log).find(std::string("\n") + c.line + "\n"), std::string::npos) << log;
+    }
+}
+
 TEST_F(GameMapInfoStoreTest, hostileTextIsRefusedWithOneLineAndTheFileStays) {
     const std::string deep = std::string(300000, '[') + std::string(300000, ']');
     const std::string deepInside = R"({"mapInfo":)" + std::string(400, '[') + std::string(400, ']') + "}";

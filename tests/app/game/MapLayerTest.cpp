@@ -228,6 +228,13 @@ TEST_F(MapLayerTest, companionsAreRebuiltFromTheFileAndOverlappingOnesAreTappedT
     // The parser's code (3, an invalid value), then where and why.
     EXPECT_NE(log.find("game_friends_show data parse error: 3 "), std::string::npos) << log;
     EXPECT_NE(log.find("game_friends_show: not JSON"), std::string::npos) << log;
+    // A missing or empty file reads as empty text: the empty document's code.
+    files.writeFile("game_friends_show", "");
+    ::testing::internal::CaptureStdout();
+    map->loadFriends();
+    const std::string emptyLog = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(map->getFriends().empty());
+    EXPECT_NE(emptyLog.find("game_friends_show data parse error: 1 "), std::string::npos) << emptyLog;
 }
 
 TEST_F(MapLayerTest, aCompanionListOfThousandsDrawsAHundredAndADeepOneNone) {

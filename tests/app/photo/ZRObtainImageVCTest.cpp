@@ -3,10 +3,14 @@
 // children, and the card detail's camera button opens the container.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
 #include "app/photo/ZRObtainImageByPhoneVC.h"
 #include "app/photo/ZRObtainImageVC.h"
+#include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/media/CaptureSession.h"
 #include "phone/ui/ImageNamed.h"
@@ -119,6 +123,56 @@ TEST_F(ZRObtainImageVCTest, AFailedShotSaysSoAndCloses) {
     }
     EXPECT_EQ(zestrel::testing::lastToastText(), "获取照片失败,请重试");
     EXPECT_EQ(nav->topViewController(), other.get());
+}
+
+// Holds every worker of the shared background queue until release(): work sent there meanwhile
+// waits its turn, so a test decides what happens on the main loop before it runs.
+class ZRObtainHeldBackgroundQueue {
+public:
+    // One at a time: the pool starts a worker only when none is idle.
+    ZRObtainHeldBackgroundQueue() {
+        for (size_t i = 0; i < workers_ && held_; ++i) {
+            phone::DispatchQueue::global().async([this] {
+                started_.signal();
+                gate_.wait(-1);
+            });
+            held_ = started_.wait(20);
+        }
+    }
+    ~ZRObtainHeldBackgroundQueue() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        for (; released_ < workers_; ++released_) gate_.signal();
+    }
+
+private:
+    // The size of the shared pool.
+    const size_t workers_ = std::max<size_t>(4, std::thread::hardware_concurrency());
+    phone::Semaphore started_, gate_;
+    size_t released_ = 0;
+    bool held_ = true;
+};
+
+// A shot that fails after the camera closed finds no screen to tell: nothing is shown, nothing
+// calls into the closed screen.
+TEST_F(ZRObtainImageVCTest, AShotThatFailsAfterTheCameraClosedTellsNoOne) {
+    zestrel::testing::forgetToastText();
+    camera().captureManager()->session()->stopRunning();  // the capture then fails
+    std::weak_ptr<phone::ViewController> closed = obtain->obtainImageByCameraVC;
+    {
+        ZRObtainHeldBackgroundQueue hold;
+        ASSERT_TRUE(hold.held());
+        tapView(*camera().shutterButton());
+        advance(0.05);  // the accelerometer's sample: the capture is asked for, and waits
+        ASSERT_EQ(phone::CaptureStillImageOutput::pendingCaptures(), 1);
+        window->setRootViewController(std::make_shared<phone::ViewController>());  // the camera closes
+        nav.reset();
+        obtain.reset();
+        ASSERT_TRUE(closed.expired());
+    }
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([] { return phone::CaptureStillImageOutput::pendingCaptures() == 0; }, 20));
+    advance(0.5);
+    EXPECT_NE(zestrel::testing::lastToastText(), "获取照片失败,请重试");
 }
 
 }  // namespace

@@ -219,6 +219,18 @@ TEST_F(ZRSkinScreensTest, TheListLocksUnreachedCitiesAndMarksTheStyleInUse) {
     EXPECT_EQ(hangzhou->accessibilityLabel(), "杭州");
     EXPECT_FALSE(hangzhou->lockCoverView()->isHidden());
     EXPECT_TRUE(hangzhou->selectFlag()->isHidden());
+    // The card's constraints on a 375-point screen: the name 40 down, the mark 21 square, the
+    // skyline half its picture's height high on the bottom edge.
+    defaultCard->layoutIfNeeded();
+    EXPECT_EQ(defaultCard->cityNameToTopCon()->constant(), 40);
+    EXPECT_EQ(defaultCard->cityNameLabel()->frame().minY(), 40);
+    EXPECT_EQ(defaultCard->selectFlag()->frame().size, phone::Size(21, 21));
+    EXPECT_EQ(defaultCard->flagViewWidthCon()->constant(), 21);
+    EXPECT_EQ(defaultCard->flagViewHeightCon()->constant(), 21);
+    ASSERT_TRUE(defaultCard->imageview()->image());
+    EXPECT_EQ(defaultCard->imageWidthCon()->constant(), defaultCard->imageview()->image()->size().height * 0.5);
+    EXPECT_EQ(defaultCard->imageview()->frame().size.height, defaultCard->imageWidthCon()->constant());
+    EXPECT_EQ(defaultCard->imageview()->frame().maxY(), defaultCard->contentView()->bounds().maxY());
     list->didSelectRowAtIndexPath(*list->tableview(), phone::IndexPath(0, hz));
     advance(0.1);
     EXPECT_EQ(zestrel::testing::lastToastText(), ZRSkinListViewController::kLockedToast);

@@ -24,7 +24,7 @@ protected:
         StatsScreenTest::TearDown();
     }
     static std::shared_ptr<ZREnergyAchievement> achievement(int64_t earned, int64_t total, size_t lines = 1,
-                                                            uint64_t type = ZREnergyService::kNormal) {
+                                                            uint64_t type = ZREnergyCardTypeNormal) {
         auto a = std::make_shared<ZREnergyAchievement>();
         a->card = std::make_shared<ZRCalendarCard>();
         a->card->name = "健身";
@@ -54,11 +54,11 @@ TEST_F(EnergyPopupTest, TheLookFollowsTheAchievementInOrderOfPrecedence) {
         uint64_t look;
         const char* ribbon;
     } cases[] = {
-        {"weight, even with energy", ZREnergyService::kWeight, false, false, 100, ZREnergyContentTypeUploaded, "home_pic_data_upload"},
-        {"cheating wins over the limit", ZREnergyService::kRun, true, true, 100, ZREnergyContentTypeCheat, "home_pic_rigged"},
-        {"the limit wins over a full pool", ZREnergyService::kNormal, false, true, max, ZREnergyContentTypeUploaded, "home_pic_data_upload"},
-        {"a full pool", ZREnergyService::kNormal, false, false, max, ZREnergyContentTypeFull, "home_pic_energy_full"},
-        {"energy gained", ZREnergyService::kWalk, false, false, 100, ZREnergyContentTypeNormal, "home_pic_energy_tie"},
+        {"weight, even with energy", ZREnergyCardTypeWeight, false, false, 100, ZREnergyContentTypeUploaded, "home_pic_data_upload"},
+        {"cheating wins over the limit", ZREnergyCardTypeRun, true, true, 100, ZREnergyContentTypeCheat, "home_pic_rigged"},
+        {"the limit wins over a full pool", ZREnergyCardTypeNormal, false, true, max, ZREnergyContentTypeUploaded, "home_pic_data_upload"},
+        {"a full pool", ZREnergyCardTypeNormal, false, false, max, ZREnergyContentTypeFull, "home_pic_energy_full"},
+        {"energy gained", ZREnergyCardTypeWalk, false, false, 100, ZREnergyContentTypeNormal, "home_pic_energy_tie"},
     };
     for (const auto& c : cases) {
         auto a = achievement(30, c.total, 1, c.type);

@@ -1,6 +1,7 @@
 // The wheel picker: rows picked by taps and drags tell the delegate; selectRow clamps and does not.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "phone/ui/PickerView.h"
@@ -39,6 +40,42 @@ TEST_F(PickerTest, TapsAndDragsPickRowsSelectRowClamps) {
     EXPECT_EQ(wheel.picked.size(), 2u);
     picker->setShowsSelectionIndicator(false);
     EXPECT_FALSE(picker->showsSelectionIndicator());
+    picker->setDataSource(nullptr);
+    picker->setDelegate(nullptr);
+}
+
+// Columns of the widths the delegate gives stand centred; the others share what is left. A tap
+// turns the column it lands in.
+TEST_F(PickerTest, ColumnsTakeTheDelegatesWidthsAndTapsFindTheirColumn) {
+    struct Columns : Wheel {
+        std::vector<std::optional<double>> widths;
+        std::vector<int> components;
+        int numberOfComponentsInPickerView(PickerView&) override { return int(widths.size()); }
+        std::optional<double> widthForComponent(PickerView&, int c) override { return widths[size_t(c)]; }
+        void didSelectRow(PickerView&, int, int c) override { components.push_back(c); }
+    } wheel;
+    auto picker = std::make_shared<PickerView>(Rect(0, 0, 320, 216));
+    window->addSubview(picker);
+    picker->setDataSource(&wheel);
+    const struct {
+        std::vector<std::optional<double>> widths;
+        std::vector<Rect> frames;
+    } cases[] = {
+        {{std::nullopt, std::nullopt}, {Rect(0, 0, 160, 216), Rect(160, 0, 160, 216)}},
+        {{100.0}, {Rect(110, 0, 100, 216)}},
+        {{100.0, std::nullopt}, {Rect(0, 0, 100, 216), Rect(100, 0, 220, 216)}},
+        {{200.0, 200.0}, {Rect(-40, 0, 200, 216), Rect(160, 0, 200, 216)}},
+    };
+    for (const auto& c : cases) {
+        wheel.widths = c.widths;
+        picker->setDelegate(&wheel);
+        for (size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(picker->frameForComponent(int(i)), c.frames[i]) << i;
+    }
+    wheel.widths = {100.0, std::nullopt};
+    picker->setDelegate(&wheel);
+    tap({90, 108 + 44});
+    tap({110, 108 + 44});
+    EXPECT_EQ(wheel.components, (std::vector<int>{0, 1}));
     picker->setDataSource(nullptr);
     picker->setDelegate(nullptr);
 }

@@ -157,6 +157,8 @@ TEST_F(CompanionPickerTest, TheDimmedAreaClosesSilentlyAndAddFriendsGoesToTheDel
     EXPECT_EQ(delegate.chosen.size(), 1u);
 
     auto empty = open(0);
+    EXPECT_FALSE(empty->isFriend());
+    EXPECT_TRUE(again->isFriend());
     ASSERT_NE(empty->addFriendBtn(), nullptr);
     EXPECT_TRUE(empty->slideNumLabel()->isHidden());
     tapView(*empty->addFriendBtn());
