@@ -200,7 +200,7 @@ struct WebView::Impl {
     }
 
     // The page as the parser may take it: cut at kMaxPageBytes, and before the first tag nested
-    // past kMaxNesting (the parser and the style pass recurse once a level), with a line each.
+    // past kMaxNesting or table past kMaxTableNesting (see nestingCut), with a line each.
     static std::string boundedPage(const std::string& url, const std::string& html) {
         std::string page = html.size() > kMaxPageBytes ? html.substr(0, kMaxPageBytes) : html;
         if (html.size() > kMaxPageBytes) {
@@ -213,7 +213,8 @@ struct WebView::Impl {
         if (cut != std::string::npos) {
             page.resize(cut);
             Logger::shared().warn("web view: " + url + " cut at byte " + std::to_string(cut) + ": tags nested more than " +
-                                  std::to_string(web::kMaxNesting) + " deep");
+                                  std::to_string(web::kMaxNesting) + " deep, or tables more than " +
+                                  std::to_string(web::kMaxTableNesting));
         }
         return page;
     }

@@ -16,7 +16,8 @@
 // shown scrolls to it without loading.
 //
 // What a page may ask is bounded, each limit met with one log line and the rest of the page
-// kept: its HTML is cut at 2 MB and before the first tag nested more than 256 deep; it loads
+// kept: its HTML is cut at 2 MB and before the first tag nested more than 256 deep (or table
+// nested in more than 8 tables); it loads
 // 32 style sheets at most, imported 8 deep at most; its pictures are kept as fetched (32 MB a
 // page) and decoded at the size they are drawn (64 MB a page held decoded).
 //

@@ -162,7 +162,7 @@ bool closesParagraph(const std::string& name) {
 
 }  // namespace
 
-size_t nestingCut(const std::string& html, size_t maxDepth) {
+size_t nestingCut(const std::string& html, size_t maxDepth, size_t maxTables) {
     std::vector<std::string> open;
     // Pops up to and including the innermost of `names`, unless one of `bounds` comes first.
     auto closeImplied = [&](std::initializer_list<const char*> names, std::initializer_list<const char*> bounds) {
@@ -253,6 +253,7 @@ size_t nestingCut(const std::string& html, size_t maxDepth) {
         else if (name == "option") closeImplied({"option"}, {"select", "datalist", "optgroup"});
         else if (name == "optgroup") closeImplied({"optgroup", "option"}, {"select"});
         if (open.size() >= maxDepth) return start;
+        if (name == "table" && size_t(std::count(open.begin(), open.end(), "table")) >= maxTables) return start;
         open.push_back(std::move(name));
     }
     return std::string::npos;

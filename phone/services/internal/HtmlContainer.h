@@ -29,15 +29,18 @@ const char* defaultStyleSheet();
 // text when `ref` is empty or the result has no scheme.
 std::string resolveURL(const std::string& base, const std::string& ref, bool dropFragment = false);
 
-// The most elements a page nests (the parser and the style pass recurse once a level).
+// The most elements a page nests (the parser and the style pass recurse once a level), and the
+// most tables nested in one another (each lays its cells out again for each table around it:
+// 16 took 3 s, 20 took 150 s).
 constexpr size_t kMaxNesting = 256;
+constexpr size_t kMaxTableNesting = 8;
 
-// Where `html` must be cut so that no element in it nests more than `maxDepth` deep: the start
-// of the first tag past that depth, or npos. Levels are counted as the tree builder keeps
+// Where `html` must be cut so that no element in it nests more than `maxDepth` deep, nor a
+// table more than `maxTables` deep in tables: the start of the first tag past that, or npos. Levels are counted as the tree builder keeps
 // elements open: void elements add none, an element whose end tag may be left out (p, li, td,
 // ...) is closed by the next of its kind, and an end tag closes up to its open match. The text
 // of script, style, title and their kin is skipped; comments too.
-size_t nestingCut(const std::string& html, size_t maxDepth = kMaxNesting);
+size_t nestingCut(const std::string& html, size_t maxDepth = kMaxNesting, size_t maxTables = kMaxTableNesting);
 
 class HtmlContainer : public litehtml::document_container {
 public:
