@@ -78,7 +78,8 @@ ImagePtr ImageLoader::decode(const std::string& bytes, Size shownSize) const {
     int w = 0, h = 0;
     ImageOrientation orientation;
     if (!Image::headerOf(bytes, w, h, orientation)) return nullptr;
-    ImagePtr image = Image::fromDataCovering(bytes, Size(std::ceil(shownSize.width * scale_), std::ceil(shownSize.height * scale_)), scale_);
+    const Size pixels(std::ceil(shownSize.width * scale_), std::ceil(shownSize.height * scale_));
+    ImagePtr image = Image::fromDataCovering(bytes, pixels, scale_);
     // Fewer pixels over the same points: the picture keeps its size.
     if (image && image->pixelWidth() < w) image = image->withScale(scale_ * image->pixelWidth() / w);
     return image;

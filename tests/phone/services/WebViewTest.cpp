@@ -358,10 +358,11 @@ TEST_F(WebViewTest, PagesNestedPastTheLimitAreCutWhereTheyGoTooDeep) {
     // At the limit, and with lists, paragraphs and cells whose end tags are left out, nothing is cut.
     LoggedLines log;
     delegate = RecordingDelegate();
-    web->loadHTMLString(repeated("<table><tr><td>", 8) + repeated("</td></tr></table>", 8) + repeated("<div>", 252) + "<ul>" + repeated("<li>项", 600) + "</ul>" + repeated("<p>段", 600) +
-                            "<table>" + repeated("<tr><td>格<td>子", 600) + "</table><!-- <div><div> -->"
-                            "<script>" + repeated("<div>", 600) + "</script>" + repeated("<br><img src=x.png>", 600) + "末尾",
-                        "http://127.0.0.1/wide.html");
+    const std::string wide = repeated("<table><tr><td>", 8) + repeated("</td></tr></table>", 8) + repeated("<div>", 252) +
+                             "<ul>" + repeated("<li>项", 600) + "</ul>" + repeated("<p>段", 600) + "<table>" +
+                             repeated("<tr><td>格<td>子", 600) + "</table><!-- <div><div> --><script>" +
+                             repeated("<div>", 600) + "</script>" + repeated("<br><img src=x.png>", 600) + "末尾";
+    web->loadHTMLString(wide, "http://127.0.0.1/wide.html");
     settle();
     EXPECT_NE(web->pageText().find("末尾"), std::string::npos);
     EXPECT_FALSE(log.has("cut at")) << ::testing::PrintToString(log.lines);
