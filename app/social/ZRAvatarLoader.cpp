@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "phone/foundation/AppFolders.h"
-#include "phone/net/HttpClient.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/Screen.h"
 
@@ -39,7 +38,7 @@ phone::ImageLoader& ZRAvatarLoader::loader() {
     const std::string folder = phone::AppFolders::join(phone::AppFolders::caches(), "avatars");
     if (!loader_ || folder != folder_) {
         loader_ = std::make_unique<phone::ImageLoader>(folder, phone::Screen::main().scale());
-        loader_->httpClient().setMaximumReplySize(kMaxImageBytes);
+        loader_->setMaximumImageBytes(kMaxImageBytes);
         folder_ = folder;
     }
     return *loader_;
@@ -52,8 +51,10 @@ std::shared_ptr<phone::ImageLoader::Load> ZRAvatarLoader::load(const std::shared
     view->setImage(placeholder);
     if (!isLoadableURL(url)) return nullptr;
     std::weak_ptr<phone::ImageView> weak = view;
+    // Decoded at the view's size: a server's huge picture costs a cell's pixels.
     return loader().load(url, placeholder,
                          [weak](const phone::ImagePtr& image, phone::ImageLoader::Source, const phone::Error*) {
                              if (auto v = weak.lock(); v && image) v->setImage(image);
-                         });
+                         },
+                         view->bounds().size);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Head images of other users: the address comes from the server, so only http and https
-// addresses are fetched, at most kMaxImageBytes each; the placeholder shows until the image
-// arrives, and stays when the address is refused or the load fails. One loader and cache for
+// addresses are fetched, at most kMaxImageBytes each, and decoded at the size of the view they
+// go into; the placeholder shows until the image arrives, and stays when the address is refused
+// or the load fails. One loader and cache for
 // the social screens. Main thread only.
 #include <cstddef>
 #include <memory>

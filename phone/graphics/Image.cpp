@@ -187,6 +187,35 @@ std::shared_ptr<Image> Image::fromData(const std::string& bytes, double scale) {
     return nullptr;
 }
 
+bool Image::headerOf(const std::string& bytes, int& pixelWidth, int& pixelHeight, ImageOrientation& orientation) {
+    return codec::readHeader(bytes, pixelWidth, pixelHeight, orientation);
+}
+
+std::shared_ptr<Image> Image::fromDataCovering(const std::string& bytes, Size pixels, double scale) {
+    int w = 0, h = 0;
+    ImageOrientation orientation = ImageOrientation::Up;
+    if (!(pixels.width >= 1 && pixels.height >= 1) || !codec::readHeader(bytes, w, h, orientation))
+        return fromData(bytes, scale);
+    // The asked size in the stored orientation.
+    const bool turned = orientation == ImageOrientation::Left || orientation == ImageOrientation::Right ||
+                        orientation == ImageOrientation::LeftMirrored || orientation == ImageOrientation::RightMirrored;
+    const double tw = turned ? pixels.height : pixels.width, th = turned ? pixels.width : pixels.height;
+    const double fit = std::min(w / std::ceil(tw), h / std::ceil(th));
+    const int factor = fit >= 2 ? static_cast<int>(std::min(fit, 32768.0)) : 1;
+    if (factor < 2) return fromData(bytes, scale);
+    codec::Decoded d;
+    if (codec::looksLikePNG(bytes)) {
+        if (!codec::decodePNG(bytes, d, factor)) return nullptr;
+        return fromDecoded(d, scale);
+    }
+    if (!codec::decodeJPEG(bytes, d, factor)) return nullptr;
+    auto image = fromDecoded(d, scale);
+    // DCT scaling stops at an eighth: the rest by whole blocks of that.
+    const double rest = std::min(image->pixelWidth() / std::ceil(tw), image->pixelHeight() / std::ceil(th));
+    if (rest < 2) return image;
+    return image->shrunkBy(static_cast<int>(rest));
+}
+
 std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale) {
     bool ok = false;
     std::string bytes = readFile(path, ok);

@@ -42,6 +42,14 @@ public:
     // Decodes PNG or JPEG bytes (a JPEG's EXIF orientation becomes the image's orientation).
     // nullptr when the bytes are no decodable image.
     static std::shared_ptr<Image> fromData(const std::string& bytes, double scale = 1.0);
+    // fromData for a picture shown at `pixels` (upright, in pixels): decoded no larger than
+    // it takes to cover that size, shrunk by a whole factor as it decodes (a JPEG by its DCT
+    // scaling first), so the full picture is never held. Each side stays at least the asked one
+    // and under twice it, unless the picture is smaller; an empty `pixels` decodes it whole.
+    static std::shared_ptr<Image> fromDataCovering(const std::string& bytes, Size pixels, double scale = 1.0);
+    // The stored pixel size and orientation a PNG or JPEG header gives, without decoding;
+    // false for bytes that are neither.
+    static bool headerOf(const std::string& bytes, int& pixelWidth, int& pixelHeight, ImageOrientation& orientation);
     // Reads and decodes a file; the scale comes from an "@2x"/"@3x" suffix of the file's stem
     // when `scale` is 0. nullptr when the file is missing or undecodable.
     static std::shared_ptr<Image> fromFile(const std::string& path, double scale = 0);

@@ -26,6 +26,13 @@ namespace video_player {
 // Frames decoded ahead of the one on show: enough to ride out a slow frame, few enough that a
 // 1080p stream keeps its memory small.
 constexpr size_t kFramesAhead = 6;
+// The largest frame side shown: checked when the stream opens and again for every frame, which
+// may grow past what the stream's header said.
+constexpr int kMaxFrameSide = 8192;
+
+bool frameSizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide;
+}
 
 struct Frame {
     uint64_t generation = 0;
@@ -63,6 +70,9 @@ struct VideoPlayer::Decoder {
     double lastFrameEnd = 0;       // end time of the last frame of the current generation
     bool quit = false;
     std::string error;             // a decoding failure of the current generation
+    std::string sourceName;        // named in the log
+    // Set by the decoder's buffer request for a frame past kMaxFrameSide (the decoder's thread).
+    int refusedWidth = 0, refusedHeight = 0;
     std::thread thread;
 
     // Called on the main thread whenever frames, the end or an error arrive.
@@ -78,6 +88,7 @@ struct VideoPlayer::Decoder {
 
     // Opens the container and its first video stream; an error text on failure.
     std::string open(const std::string& source, VideoSourceType type) {
+        sourceName = source;
         // The player logs what failed itself; the library's own chatter stays out of the log.
         static const bool quiet = [] {
             av_log_set_level(AV_LOG_FATAL);
@@ -108,9 +119,21 @@ struct VideoPlayer::Decoder {
         codec = avcodec_alloc_context3(decoder);
         if (!codec) return "out of memory";
         if ((rc = avcodec_parameters_to_context(codec, s->codecpar)) < 0) return video_player::avError(rc);
+        codec->thread_count = 1;  // the buffer check above runs on the decoding thread
         if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0) return video_player::avError(rc);
-        if (codec->width <= 0 || codec->height <= 0 || codec->width > 8192 || codec->height > 8192)
-            return "unsupported frame size";
+        if (!video_player::frameSizeAllowed(codec->width, codec->height)) return "unsupported frame size";
+        // A later frame may claim a larger size than the first: refused before its pixels are
+        // allocated, and skipped.
+        codec->opaque = this;
+        codec->get_buffer2 = [](AVCodecContext* c, AVFrame* f, int flags) {
+            if (!video_player::frameSizeAllowed(f->width, f->height)) {
+                auto* self = static_cast<Decoder*>(c->opaque);
+                self->refusedWidth = f->width;
+                self->refusedHeight = f->height;
+                return AVERROR(EINVAL);
+            }
+            return avcodec_default_get_buffer2(c, f, flags);
+        };
         timeBase = av_q2d(s->time_base);
         AVRational rate = av_guess_frame_rate(format, s, nullptr);
         if (rate.num > 0 && rate.den > 0) frameSeconds = av_q2d(av_inv_q(rate));
@@ -125,6 +148,14 @@ struct VideoPlayer::Decoder {
         if (s->duration != AV_NOPTS_VALUE && s->duration > 0) return double(s->duration) * timeBase;
         if (format->duration != AV_NOPTS_VALUE && format->duration > 0) return double(format->duration) / AV_TIME_BASE;
         return 0;
+    }
+
+    // A frame past the size was refused: one line, and the stream goes on with the next.
+    void skipRefused() {
+        Logger::shared().warn("video: frame of " + std::to_string(refusedWidth) + " x " + std::to_string(refusedHeight) +
+                              " in " + sourceName + " skipped: more than " + std::to_string(video_player::kMaxFrameSide) +
+                              " a side");
+        refusedWidth = refusedHeight = 0;
     }
 
     ImagePtr convert() {
@@ -143,6 +174,13 @@ struct VideoPlayer::Decoder {
     bool next(double& seconds, ImagePtr& image, std::string& failure) {
         for (;;) {
             int rc = avcodec_receive_frame(codec, frame);
+            if (rc == 0 && !video_player::frameSizeAllowed(frame->width, frame->height)) {
+                refusedWidth = frame->width;
+                refusedHeight = frame->height;
+                av_frame_unref(frame);
+                skipRefused();
+                continue;
+            }
             if (rc == 0) {
                 int64_t pts = frame->best_effort_timestamp;
                 seconds = pts == AV_NOPTS_VALUE ? 0 : double(pts) * timeBase;
@@ -155,6 +193,10 @@ struct VideoPlayer::Decoder {
                 return true;
             }
             if (rc == AVERROR_EOF) return false;
+            if (refusedWidth) {
+                skipRefused();
+                continue;
+            }
             if (rc != AVERROR(EAGAIN)) {
                 failure = video_player::avError(rc);
                 return false;
@@ -170,6 +212,10 @@ struct VideoPlayer::Decoder {
             }
             if (packet->stream_index == stream) {
                 rc = avcodec_send_packet(codec, packet);
+                if (rc < 0 && refusedWidth) {
+                    skipRefused();
+                    rc = 0;
+                }
                 if (rc < 0 && rc != AVERROR(EAGAIN)) {
                     av_packet_unref(packet);
                     failure = video_player::avError(rc);

@@ -4,7 +4,9 @@
 // the main run loop's clock (virtual under test) by each frame's time stamp. The player posts
 // two notifications on the default centre with itself as sender: a playback-state change, and
 // the playback's end (at the last frame, or when the source cannot be read). Sound tracks are
-// not played. Main thread only, except where a member says otherwise.
+// not played. Frames go no larger than 8192 a side: a source whose first frame is larger does
+// not open; a later frame past it is skipped (one log line) and the frames after it play.
+// Main thread only, except where a member says otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,13 +1,18 @@
 #include "phone/net/ImageLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/net/HttpClient.h"
+#include "phone/net/HttpError.h"
 
 namespace phone {
 namespace fs = std::filesystem;
@@ -26,7 +31,12 @@ std::size_t cost(const ImagePtr& image) {
     return static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(image->pixelHeight()) * 4;
 }
 
-std::string readFile(const std::string& path, bool& ok) {
+// The cached file's bytes; `ok` false when it is missing or larger than `limit`.
+std::string readFile(const std::string& path, std::size_t limit, bool& ok) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    ok = !ec && size <= limit;
+    if (!ok) return std::string();
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
     if (!ok) return std::string();
@@ -41,8 +51,10 @@ ImageLoader::ImageLoader(std::string cacheFolder, double scale)
     : folder_(std::move(cacheFolder)), scale_(scale), client_(std::make_unique<HttpClient>()),
       alive_(std::make_shared<bool>(true)) {
     client_->setAcceptableContentTypes({});  // judged by decoding, not by the label
+    client_->setMaximumReplySize(maximumBytes_);
     std::error_code ec;
     fs::create_directories(folder_, ec);
+    diskUsed_ = diskUsage();
 }
 
 ImageLoader::~ImageLoader() = default;
@@ -55,8 +67,26 @@ std::string ImageLoader::diskCachePath(const std::string& url) const {
     return (fs::path(folder_) / name).string();
 }
 
-ImagePtr ImageLoader::cachedImage(const std::string& url) {
-    auto it = index_.find(url);
+std::string ImageLoader::keyOf(const std::string& url, Size shownSize) const {
+    if (!(shownSize.width > 0 && shownSize.height > 0)) return url;
+    return url + "\n" + std::to_string(std::lround(shownSize.width * scale_)) + "x" +
+           std::to_string(std::lround(shownSize.height * scale_));
+}
+
+ImagePtr ImageLoader::decode(const std::string& bytes, Size shownSize) const {
+    if (!(shownSize.width > 0 && shownSize.height > 0)) return Image::fromData(bytes, scale_);
+    int w = 0, h = 0;
+    ImageOrientation orientation;
+    if (!Image::headerOf(bytes, w, h, orientation)) return nullptr;
+    const Size pixels(std::ceil(shownSize.width * scale_), std::ceil(shownSize.height * scale_));
+    ImagePtr image = Image::fromDataCovering(bytes, pixels, scale_);
+    // Fewer pixels over the same points: the picture keeps its size.
+    if (image && image->pixelWidth() < w) image = image->withScale(scale_ * image->pixelWidth() / w);
+    return image;
+}
+
+ImagePtr ImageLoader::cachedImage(const std::string& url, Size shownSize) {
+    auto it = index_.find(keyOf(url, shownSize));
     if (it == index_.end()) return nullptr;
     lru_.splice(lru_.begin(), lru_, it->second);  // now the most recently used
     return it->second->second;
@@ -96,10 +126,65 @@ void ImageLoader::clearMemory() {
 void ImageLoader::clearDisk() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder_, ec)) fs::remove(entry.path(), ec);
+    diskUsed_ = 0;
+}
+
+void ImageLoader::setDiskCapacity(std::size_t bytes) {
+    diskCapacity_ = bytes;
+    trimDisk();
+}
+
+void ImageLoader::setMaximumImageBytes(std::size_t bytes) {
+    maximumBytes_ = bytes;
+    client_->setMaximumReplySize(bytes);
+}
+
+std::size_t ImageLoader::diskUsage() const {
+    std::size_t total = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        std::error_code sizeError;
+        if (entry.is_regular_file(sizeError)) {
+            auto size = entry.file_size(sizeError);
+            if (!sizeError) total += static_cast<std::size_t>(size);
+        }
+    }
+    return total;
+}
+
+void ImageLoader::trimDisk() {
+    if (diskUsed_ <= diskCapacity_) return;
+    struct File {
+        fs::path path;
+        fs::file_time_type used;
+        std::size_t size;
+    };
+    std::vector<File> files;
+    std::size_t total = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        std::error_code e;
+        if (!entry.is_regular_file(e)) continue;
+        File f{entry.path(), entry.last_write_time(e), static_cast<std::size_t>(entry.file_size(e))};
+        if (e) continue;
+        total += f.size;
+        files.push_back(std::move(f));
+    }
+    // Down to three quarters, so the folder is not counted again on every download.
+    const std::size_t goal = diskCapacity_ / 4 * 3;
+    if (total > diskCapacity_) {
+        std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
+        for (const File& f : files) {
+            if (total <= goal) break;
+            std::error_code e;
+            if (fs::remove(f.path, e)) total -= f.size;
+        }
+    }
+    diskUsed_ = total;
 }
 
 std::shared_ptr<ImageLoader::Load> ImageLoader::load(const std::string& url, const ImagePtr& placeholder,
-                                                     Handler handler) {
+                                                     Handler handler, Size shownSize) {
     auto ticket = std::make_shared<Load>();
     if (placeholder) handler(placeholder, Source::Placeholder, nullptr);
     if (url.empty()) {
@@ -110,34 +195,38 @@ std::shared_ptr<ImageLoader::Load> ImageLoader::load(const std::string& url, con
         });
         return ticket;
     }
-    if (ImagePtr hit = cachedImage(url)) {
+    if (ImagePtr hit = cachedImage(url, shownSize)) {
         handler(hit, Source::Memory, nullptr);
         return ticket;
     }
     std::weak_ptr<bool> alive = alive_;
-    RunLoop::main().post([this, alive, url, ticket, handler] {
+    RunLoop::main().post([this, alive, url, shownSize, ticket, handler] {
         if (ticket->isCancelled() || alive.expired()) return;
         bool found = false;
-        std::string bytes = readFile(diskCachePath(url), found);
+        const std::string path = diskCachePath(url);
+        std::string bytes = readFile(path, maximumBytes_, found);
         if (found) {
-            if (ImagePtr image = Image::fromData(bytes, scale_)) {
-                remember(url, image);
+            if (ImagePtr image = decode(bytes, shownSize)) {
+                std::error_code ec;
+                fs::last_write_time(path, fs::file_time_type::clock::now(), ec);  // used now: evicted last
+                remember(keyOf(url, shownSize), image);
                 handler(image, Source::Disk, nullptr);
                 return;
             }
         }
-        fetch(url, ticket, handler);
+        fetch(url, shownSize, ticket, handler);
     });
     return ticket;
 }
 
-void ImageLoader::fetch(const std::string& url, const std::shared_ptr<Load>& ticket, const Handler& handler) {
+void ImageLoader::fetch(const std::string& url, Size shownSize, const std::shared_ptr<Load>& ticket,
+                        const Handler& handler) {
     std::weak_ptr<bool> alive = alive_;
     client_->get(
         url, nullptr,
-        [this, alive, url, ticket, handler](const HttpResponse& response) {
+        [this, alive, url, shownSize, ticket, handler](const HttpResponse& response) {
             if (alive.expired()) return;
-            ImagePtr image = Image::fromData(response.body, scale_);
+            ImagePtr image = decode(response.body, shownSize);
             if (!image) {
                 if (ticket->isCancelled()) return;
                 Error e(kErrorDomain, NotAnImage, "the downloaded data is not an image");
@@ -155,12 +244,20 @@ void ImageLoader::fetch(const std::string& url, const std::shared_ptr<Load>& tic
                 written = out.good();
             }
             std::error_code ec;
+            const auto replaced = fs::file_size(path, ec);
+            if (!ec) diskUsed_ -= std::min<std::size_t>(diskUsed_, static_cast<std::size_t>(replaced));
+            ec.clear();
             if (written) fs::rename(temporary, path, ec);
             if (!written || ec) fs::remove(temporary, ec);
-            remember(url, image);
+            else diskUsed_ += response.body.size();
+            trimDisk();
+            remember(keyOf(url, shownSize), image);
             if (!ticket->isCancelled()) handler(image, Source::Network, nullptr);
         },
-        [ticket, handler](const Error& error, const HttpResponse&) {
+        [this, alive, url, ticket, handler](const Error& error, const HttpResponse&) {
+            if (!alive.expired() && error.domain == HttpError::kDomain && error.code == HttpError::ReplyTooLarge)
+                Logger::shared().warn("image loader: " + url + " refused: larger than " + std::to_string(maximumBytes_) +
+                                      " bytes");
             if (!ticket->isCancelled()) handler(nullptr, Source::Network, &error);
         });
 }

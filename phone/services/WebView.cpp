@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/net/HttpClient.h"
@@ -18,6 +19,9 @@
 namespace phone {
 
 namespace {
+
+// The most bytes of a page the parser is given; the rest is cut.
+constexpr size_t kMaxPageBytes = 2u << 20;
 
 std::string withoutFragment(const std::string& url) { return url.substr(0, url.find('#')); }
 
@@ -178,21 +182,45 @@ struct WebView::Impl {
     void show(uint64_t gen, const Entry& entry, const std::string& type, const std::string& body,
               std::optional<int> historyIndex) {
         if (gen != generation) return;
-        ImagePtr image;
         std::string html;
+        bool image = false;
+        int w = 0, h = 0;
+        ImageOrientation orientation;
         if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
             html = body;
         } else if (type == "text/plain") {
             html = "<html><body><pre>" + escapeHTML(body) + "</pre></body></html>";
-        } else if (type.rfind("image/", 0) == 0 && (image = Image::fromData(body, 1.0))) {
+        } else if (type.rfind("image/", 0) == 0 && Image::headerOf(body, w, h, orientation)) {
             html = "<html><body style=\"margin:0\"><img src=\"" + escapeHTML(entry.url) + "\"></body></html>";
+            image = true;
         } else {
             return fail(gen, serviceError(ServiceError::UnsupportedContent, "cannot show content of type \"" + type + "\""));
         }
-        commit(entry, html, historyIndex, image);
+        commit(entry, html, historyIndex, image ? &body : nullptr);
     }
 
-    void commit(const Entry& entry, const std::string& html, std::optional<int> historyIndex, ImagePtr image = nullptr) {
+    // The page as the parser may take it: cut at kMaxPageBytes, and before the first tag nested
+    // past kMaxNesting or table past kMaxTableNesting (see nestingCut), with a line each.
+    static std::string boundedPage(const std::string& url, const std::string& html) {
+        std::string page = html.size() > kMaxPageBytes ? html.substr(0, kMaxPageBytes) : html;
+        if (html.size() > kMaxPageBytes) {
+            while (!page.empty() && (static_cast<unsigned char>(page.back()) & 0xC0) == 0x80) page.pop_back();
+            if (!page.empty() && static_cast<unsigned char>(page.back()) >= 0xC0) page.pop_back();  // a lead byte
+            Logger::shared().warn("web view: " + url + " cut at " + std::to_string(kMaxPageBytes) + " bytes of " +
+                                  std::to_string(html.size()));
+        }
+        size_t cut = web::nestingCut(page);
+        if (cut != std::string::npos) {
+            page.resize(cut);
+            Logger::shared().warn("web view: " + url + " cut at byte " + std::to_string(cut) + ": tags nested more than " +
+                                  std::to_string(web::kMaxNesting) + " deep, or tables more than " +
+                                  std::to_string(web::kMaxTableNesting));
+        }
+        return page;
+    }
+
+    void commit(const Entry& entry, const std::string& html, std::optional<int> historyIndex,
+                const std::string* imageBytes = nullptr) {
         if (historyIndex) {
             index = *historyIndex;
         } else {
@@ -201,10 +229,10 @@ struct WebView::Impl {
             index = static_cast<int>(history.size()) - 1;
         }
         current = entry.url;
-        source = html;
+        source = boundedPage(entry.url, html);
         container.resetPage();
         container.setBaseURL(entry.url);
-        if (image) container.setImage(withoutFragment(entry.url), image);
+        if (imageBytes) container.setImageData(withoutFragment(entry.url), *imageBytes);
         cssPending.clear();
         scroll->setContentOffset(Point(0, 0));
         parse();
@@ -285,24 +313,24 @@ struct WebView::Impl {
     void fetchImage(const std::string& url) {
         if (schemeOf(url) == "file") {
             return readLocalResource(url, [this, url](std::optional<std::string> body) {
-                container.setImage(url, body ? Image::fromData(*body, 1.0) : nullptr);
+                container.setImageData(url, body ? std::move(*body) : std::string());
                 relayout();
             });
         }
-        if (!fetchable(url)) return container.setImage(url, nullptr);
+        if (!fetchable(url)) return container.setImageData(url, std::string());
         ++total;
         uint64_t gen = generation;
         tasks.push_back(client.get(
             url, nullptr,
             [this, gen, url](const HttpResponse& r) {
                 if (gen != generation) return;
-                container.setImage(url, Image::fromData(r.body, 1.0));
+                container.setImageData(url, r.body);
                 relayout();
                 resourceDone(gen);
             },
             [this, gen, url](const Error&, const HttpResponse&) {
                 if (gen != generation) return;
-                container.setImage(url, nullptr);
+                container.setImageData(url, std::string());
                 resourceDone(gen);
             }));
     }
@@ -552,6 +580,8 @@ std::optional<Rect> WebView::rectOfElement(const std::string& selector) const {
     if (!el) return std::nullopt;
     return Impl::borderBox(el);
 }
+
+size_t WebView::decodedImageBytes() const { return impl_->container.decodedImageBytes(); }
 
 void WebView::setTimeoutInterval(double seconds) { impl_->client.setTimeoutInterval(seconds); }
 

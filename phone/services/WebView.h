@@ -15,6 +15,12 @@
 // still shows the page the server sent, as a browser does. A link to a fragment of the page
 // shown scrolls to it without loading.
 //
+// What a page may ask is bounded, each limit met with one log line and the rest of the page
+// kept: its HTML is cut at 2 MB and before the first tag nested more than 256 deep (or table
+// nested in more than 8 tables); it loads
+// 32 style sheets at most, imported 8 deep at most; its pictures are kept as fetched (32 MB a
+// page) and decoded at the size they are drawn (64 MB a page held decoded).
+//
 // Failures: the HttpClient's errors (HttpError::kDomain) for the network, ServiceError
 // UnsupportedURL for a scheme other than http / https, UnsupportedContent for a reply that is
 // neither HTML, plain text nor a PNG / JPEG image. The delegate is not owned (clear it before
@@ -107,6 +113,10 @@ public:
     // Where the border box of the first element matching a CSS selector lies in the page
     // (content coordinates of scrollView()); nullopt when none matches.
     std::optional<Rect> rectOfElement(const std::string& selector) const;
+
+    // The bytes of the page's pictures held decoded: each is kept as fetched and decoded at the
+    // size it is drawn; past 64 MB the pictures drawn longest ago are let go.
+    size_t decodedImageBytes() const;
 
     // The idle timeout of the page's requests in seconds (default 30).
     void setTimeoutInterval(double seconds);

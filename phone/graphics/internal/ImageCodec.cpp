@@ -286,7 +286,7 @@ int exifOrientation(const unsigned char* data, size_t size) {
     return 0;
 }
 
-bool decodeJPEG(const std::string& bytes, Decoded& out) {
+bool decodeJPEG(const std::string& bytes, Decoded& out, int shrink) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -320,6 +320,8 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = shrink >= 8 ? 8 : shrink >= 4 ? 4 : shrink >= 2 ? 2 : 1;
     jpeg_start_decompress(&cinfo);
     int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
     int comps = cinfo.output_components;
@@ -366,6 +368,47 @@ bool decodeJPEG(const std::string& bytes, Decoded& out) {
     out.opaque = true;
     out.orientation = fromExif(orientation);
     return true;
+}
+
+bool readHeader(const std::string& bytes, int& width, int& height, ImageOrientation& orientation) {
+    orientation = ImageOrientation::Up;
+    if (looksLikePNG(bytes)) {
+        // The IHDR chunk comes first: its width and height, big-endian, at bytes 16 and 20.
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
+        auto be32 = [&](size_t at) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+            return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    if (!looksLikeJPEG(bytes)) return false;
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && cinfo.image_width > 0 && cinfo.image_height > 0;
+    int exif = 0;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; ok && m && !exif; m = m->next)
+        if (m->marker == JPEG_APP0 + 1) exif = exifOrientation(m->data, m->data_length);
+    if (ok) {
+        width = int(cinfo.image_width);
+        height = int(cinfo.image_height);
+        orientation = fromExif(exif);
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
 }
 
 namespace {

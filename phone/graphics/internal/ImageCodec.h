@@ -27,7 +27,12 @@ bool looksLikeJPEG(const std::string& bytes);
 // picture shrunk by that whole factor, the pixels Image::shrunkBy would make of the full
 // decode, without ever holding the full one.
 bool decodePNG(const std::string& bytes, Decoded& out, int shrink = 1);
-bool decodeJPEG(const std::string& bytes, Decoded& out);
+// A `shrink` of 2 or more lets libjpeg's DCT scaling decode at 1/2, 1/4 or 1/8 (the largest of
+// those not past `shrink`), sides rounded up: never the full picture.
+bool decodeJPEG(const std::string& bytes, Decoded& out, int shrink = 1);
+// The stored size a PNG or JPEG header gives, and a JPEG's EXIF orientation, without decoding
+// the picture; false for bytes that are neither.
+bool readHeader(const std::string& bytes, int& width, int& height, ImageOrientation& orientation);
 // EXIF orientation tag (1..8) of a JPEG APP1 payload, 0 when absent or malformed.
 int exifOrientation(const unsigned char* data, size_t size);
 

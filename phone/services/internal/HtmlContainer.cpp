@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "phone/foundation/Logger.h"
 #include "phone/graphics/AttributedString.h"
 #include "phone/graphics/Color.h"
 #include "phone/graphics/GraphicsContext.h"
@@ -133,6 +134,131 @@ bool visible(const litehtml::border& b) {
 
 }  // namespace
 
+namespace {
+
+bool isOneOf(const std::string& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
+
+bool isVoidElement(const std::string& name) {
+    return isOneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen", "link", "meta",
+                          "param", "source", "track", "wbr", "basefont", "bgsound", "frame", "image", "isindex"});
+}
+
+// Elements whose text runs to their end tag unread.
+bool isRawText(const std::string& name) {
+    return isOneOf(name, {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "noscript"});
+}
+
+// Blocks whose start closes an open paragraph.
+bool closesParagraph(const std::string& name) {
+    return isOneOf(name, {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div",
+                          "dl", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5",
+                          "h6", "header", "hgroup", "hr", "li", "main", "menu", "nav", "ol", "p", "pre", "section",
+                          "summary", "table", "ul", "dd", "dt"});
+}
+
+}  // namespace
+
+size_t nestingCut(const std::string& html, size_t maxDepth, size_t maxTables) {
+    std::vector<std::string> open;
+    // Pops up to and including the innermost of `names`, unless one of `bounds` comes first.
+    auto closeImplied = [&](std::initializer_list<const char*> names, std::initializer_list<const char*> bounds) {
+        for (size_t i = open.size(); i-- > 0;) {
+            if (isOneOf(open[i], names)) {
+                open.resize(i);
+                return;
+            }
+            if (isOneOf(open[i], bounds)) return;
+        }
+    };
+    const size_t n = html.size();
+    size_t i = 0;
+    while ((i = html.find('<', i)) != std::string::npos) {
+        const size_t start = i;
+        if (html.compare(i, 4, "<!--") == 0) {
+            size_t end = html.find("-->", i + 4);
+            if (end == std::string::npos) return std::string::npos;
+            i = end + 3;
+            continue;
+        }
+        if (i + 1 < n && (html[i + 1] == '!' || html[i + 1] == '?')) {
+            size_t end = html.find('>', i);
+            if (end == std::string::npos) return std::string::npos;
+            i = end + 1;
+            continue;
+        }
+        const bool closing = i + 1 < n && html[i + 1] == '/';
+        size_t p = i + (closing ? 2 : 1);
+        if (p >= n || !std::isalpha(static_cast<unsigned char>(html[p]))) {
+            i = p;  // a lone '<' is text
+            continue;
+        }
+        std::string name;
+        while (p < n && !std::isspace(static_cast<unsigned char>(html[p])) && html[p] != '>' && html[p] != '/')
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[p++])));
+        // To the tag's end, past quoted attribute values.
+        char quote = 0;
+        bool selfClosing = false;
+        for (; p < n; ++p) {
+            char c = html[p];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                selfClosing = p > 0 && html[p - 1] == '/';
+                break;
+            }
+        }
+        if (p >= n) return std::string::npos;  // an unfinished tag is text
+        i = p + 1;
+        if (closing) {
+            for (size_t k = open.size(); k-- > 0;) {
+                if (open[k] == name) {
+                    open.resize(k);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (name == "plaintext") return std::string::npos;  // all that follows is text
+        if (isVoidElement(name)) continue;
+        if (isRawText(name)) {
+            // Its text runs to "</name", in any letter case.
+            for (size_t at = i;; ++at) {
+                at = html.find("</", at);
+                if (at == std::string::npos) return std::string::npos;
+                std::string tail = html.substr(at + 2, name.size());
+                std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+                if (tail == name) {
+                    i = at;
+                    break;
+                }
+            }
+            continue;
+        }
+        // Only the elements of svg and math close themselves; "<div/>" opens a div.
+        if (selfClosing && (name == "svg" || name == "math" ||
+                            std::any_of(open.begin(), open.end(), [](const std::string& o) { return o == "svg" || o == "math"; })))
+            continue;
+        if (closesParagraph(name)) closeImplied({"p"}, {"table", "td", "th", "button", "caption", "html"});
+        if (name == "li") closeImplied({"li"}, {"ul", "ol", "menu", "dir", "table"});
+        else if (name == "dt" || name == "dd") closeImplied({"dt", "dd"}, {"dl", "table"});
+        else if (name == "td" || name == "th") closeImplied({"td", "th"}, {"tr", "table"});
+        else if (name == "tr") closeImplied({"tr"}, {"table", "thead", "tbody", "tfoot"});
+        else if (name == "thead" || name == "tbody" || name == "tfoot") closeImplied({"thead", "tbody", "tfoot"}, {"table"});
+        else if (name == "option") closeImplied({"option"}, {"select", "datalist", "optgroup"});
+        else if (name == "optgroup") closeImplied({"optgroup", "option"}, {"select"});
+        if (open.size() >= maxDepth) return start;
+        if (name == "table" && size_t(std::count(open.begin(), open.end(), "table")) >= maxTables) return start;
+        open.push_back(std::move(name));
+    }
+    return std::string::npos;
+}
+
 const char* defaultStyleSheet() { return kDefaultStyleSheet; }
 
 std::string resolveURL(const std::string& base, const std::string& ref, bool dropFragment) {
@@ -164,15 +290,39 @@ HtmlContainer::~HtmlContainer() = default;
 
 void HtmlContainer::setBaseURL(const std::string& url) { baseURL_ = url; }
 
-void HtmlContainer::setImage(const std::string& url, ImagePtr image) { images_[url] = std::move(image); }
+void HtmlContainer::setImageData(const std::string& url, std::string bytes) {
+    auto previous = images_.find(url);
+    if (previous != images_.end()) {
+        keptBytes_ -= previous->second.bytes.size();
+        decodedBytes_ -= previous->second.decodedCost;
+        images_.erase(previous);
+    }
+    PageImage& entry = images_[url];
+    int w = 0, h = 0;
+    ImageOrientation orientation = ImageOrientation::Up;
+    if (!Image::headerOf(bytes, w, h, orientation)) return;
+    if (keptBytes_ + bytes.size() > kMaxPageImageBytes) {
+        Logger::shared().warn("web view: picture " + url + " left out: the page's pictures pass " +
+                              std::to_string(kMaxPageImageBytes >> 20) + " MB");
+        return;
+    }
+    const bool turned = orientation == ImageOrientation::Left || orientation == ImageOrientation::Right ||
+                        orientation == ImageOrientation::LeftMirrored || orientation == ImageOrientation::RightMirrored;
+    entry.size = turned ? Size(h, w) : Size(w, h);
+    keptBytes_ += bytes.size();
+    entry.bytes = std::move(bytes);
+}
 
 void HtmlContainer::setStyleSheet(const std::string& url, std::string text) { styleSheets_[url] = std::move(text); }
 
 void HtmlContainer::resetPage() {
     title_.clear();
     images_.clear();
+    keptBytes_ = decodedBytes_ = 0;
     askedImages_.clear();
     styleSheets_.clear();
+    sheetDepth_.clear();
+    askedSheets_.clear();
     widths_.clear();
     clips_.clear();
 }
@@ -259,7 +409,8 @@ void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     ClipScope clip(ctx, clips_);
     Rect r = toRect(marker.pos);
     if (!marker.image.empty()) {
-        if (ImagePtr img = imageFor(marker.image, marker.baseurl ? marker.baseurl : "")) ctx.drawImage(*img, r);
+        if (ImagePtr img = imageFor(marker.image, marker.baseurl ? marker.baseurl : "", r.size, ctx.scale()))
+            ctx.drawImage(*img, r);
         return;
     }
     ctx.setFillColor(toColor(marker.color));
@@ -291,16 +442,63 @@ void HtmlContainer::load_image(const litehtml::tchar_t* src, const litehtml::tch
     if (hooks_.needImage) hooks_.needImage(url);
 }
 
-ImagePtr HtmlContainer::imageFor(const std::string& src, const std::string& base) const {
+const HtmlContainer::PageImage* HtmlContainer::pageImage(const std::string& src, const std::string& base) const {
     auto it = images_.find(resolveURL(base.empty() ? baseURL_ : base, src, true));
-    return it == images_.end() ? nullptr : it->second;
+    return it == images_.end() || it->second.bytes.empty() ? nullptr : &it->second;
+}
+
+ImagePtr HtmlContainer::imageFor(const std::string& src, const std::string& base, Size points, double scale) {
+    const std::string url = resolveURL(base.empty() ? baseURL_ : base, src, true);
+    auto it = images_.find(url);
+    if (it == images_.end() || it->second.bytes.empty() || it->second.refused) return nullptr;
+    PageImage& entry = it->second;
+    entry.lastDrawn = ++drawTick_;
+    // Never more pixels than the picture has, nor than it is drawn at.
+    const double k = scale > 0 ? scale : 1;
+    const Size want(std::min(entry.size.width, std::ceil(points.width * k)),
+                    std::min(entry.size.height, std::ceil(points.height * k)));
+    if (want.width < 1 || want.height < 1) return nullptr;
+    if (entry.decoded) {
+        const Size have = entry.decoded->size() * entry.decoded->scale();
+        if (have.width >= want.width && have.height >= want.height) return entry.decoded;
+        decodedBytes_ -= entry.decodedCost;
+        entry.decoded.reset();
+        entry.decodedCost = 0;
+    }
+    ImagePtr image = Image::fromDataCovering(entry.bytes, want, 1.0);
+    if (!image) {
+        entry.refused = true;
+        return nullptr;
+    }
+    const size_t cost = size_t(image->pixelWidth()) * size_t(image->pixelHeight()) * 4;
+    if (cost > kMaxDecodedImageBytes) {
+        entry.refused = true;
+        Logger::shared().warn("web view: picture " + url + " not drawn: " + std::to_string(image->pixelWidth()) + " x " +
+                              std::to_string(image->pixelHeight()) + " pixels pass the page's " +
+                              std::to_string(kMaxDecodedImageBytes >> 20) + " MB of decoded pictures");
+        return nullptr;
+    }
+    // The pictures drawn longest ago make room; they decode again when drawn.
+    while (decodedBytes_ + cost > kMaxDecodedImageBytes) {
+        PageImage* oldest = nullptr;
+        for (auto& [u, other] : images_)
+            if (other.decoded && (!oldest || other.lastDrawn < oldest->lastDrawn)) oldest = &other;
+        if (!oldest) break;
+        decodedBytes_ -= oldest->decodedCost;
+        oldest->decoded.reset();
+        oldest->decodedCost = 0;
+    }
+    entry.decoded = image;
+    entry.decodedCost = cost;
+    decodedBytes_ += cost;
+    return image;
 }
 
 void HtmlContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
-    ImagePtr img = imageFor(src ? src : "", baseurl ? baseurl : "");
-    sz.width = img ? static_cast<int>(std::lround(img->size().width)) : 0;
-    sz.height = img ? static_cast<int>(std::lround(img->size().height)) : 0;
+    const PageImage* img = pageImage(src ? src : "", baseurl ? baseurl : "");
+    sz.width = img ? static_cast<int>(std::lround(img->size.width)) : 0;
+    sz.height = img ? static_cast<int>(std::lround(img->size.height)) : 0;
 }
 
 void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
@@ -315,9 +513,10 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
         ctx.fillRect(box);
     }
     if (bg.image.empty()) return;
-    ImagePtr img = imageFor(bg.image, bg.baseurl);
     double w = bg.image_size.width, h = bg.image_size.height;
-    if (!img || w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return;
+    ImagePtr img = imageFor(bg.image, bg.baseurl, Size(w, h), ctx.scale());
+    if (!img) return;
     double x0 = bg.position_x, y0 = bg.position_y;
     bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
     bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
@@ -418,12 +617,28 @@ void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 void HtmlContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) {
     std::string absolute = resolveURL(baseurl.empty() ? baseURL_ : baseurl, url, true);
     if (absolute.empty()) return;
+    // A sheet linked by the page is one deep, each @import one deeper than the sheet naming it.
+    auto parent = sheetDepth_.find(baseurl);
+    const int depth = parent == sheetDepth_.end() ? 1 : parent->second + 1;
+    if (depth > kMaxStyleSheetDepth) {
+        Logger::shared().warn("web view: style sheet " + absolute + " left out: imports nested more than " +
+                              std::to_string(kMaxStyleSheetDepth) + " deep");
+        return;
+    }
     auto it = styleSheets_.find(absolute);
     if (it == styleSheets_.end()) {
+        if (!askedSheets_.count(absolute) && askedSheets_.size() >= kMaxStyleSheets) {
+            Logger::shared().warn("web view: style sheet " + absolute + " left out: the page loads more than " +
+                                  std::to_string(kMaxStyleSheets));
+            styleSheets_[absolute];  // known as empty, so said once
+            return;
+        }
+        askedSheets_.insert(absolute);
         // Parsing cannot wait for the network: the owner fetches it and parses the page again.
         if (hooks_.needStyleSheet) hooks_.needStyleSheet(absolute);
         return;
     }
+    sheetDepth_[absolute] = depth;
     text = it->second;
     baseurl = absolute;
 }

@@ -29,6 +29,19 @@ const char* defaultStyleSheet();
 // text when `ref` is empty or the result has no scheme.
 std::string resolveURL(const std::string& base, const std::string& ref, bool dropFragment = false);
 
+// The most elements a page nests (the parser and the style pass recurse once a level), and the
+// most tables nested in one another (each lays its cells out again for each table around it:
+// 16 took 3 s, 20 took 150 s).
+constexpr size_t kMaxNesting = 256;
+constexpr size_t kMaxTableNesting = 8;
+
+// Where `html` must be cut so that no element in it nests more than `maxDepth` deep, nor a
+// table more than `maxTables` deep in tables: the start of the first tag past that, or npos. Levels are counted as the tree builder keeps
+// elements open: void elements add none, an element whose end tag may be left out (p, li, td,
+// ...) is closed by the next of its kind, and an end tag closes up to its open match. The text
+// of script, style, title and their kin is skipped; comments too.
+size_t nestingCut(const std::string& html, size_t maxDepth = kMaxNesting, size_t maxTables = kMaxTableNesting);
+
 class HtmlContainer : public litehtml::document_container {
 public:
     struct Hooks {
@@ -46,9 +59,18 @@ public:
     const std::string& title() const { return title_; }
     void setViewport(Size size) { viewport_ = size; }
 
-    // A fetched image (null: it failed, and keeps no size).
-    void setImage(const std::string& url, ImagePtr image);
+    // A fetched picture's bytes (empty, or no PNG / JPEG: it failed, and keeps no size). The
+    // bytes are kept and decoded when drawn, at the size drawn; past kMaxPageImageBytes of them
+    // a page's further pictures are left out.
+    void setImageData(const std::string& url, std::string bytes);
     bool hasImage(const std::string& url) const { return images_.count(url) != 0; }
+    // The bytes of the page's pictures held decoded (at most kMaxDecodedImageBytes).
+    size_t decodedImageBytes() const { return decodedBytes_; }
+    // Style sheets a page may load, and how deep their @import may go.
+    static constexpr size_t kMaxStyleSheets = 32;
+    static constexpr int kMaxStyleSheetDepth = 8;
+    static constexpr size_t kMaxPageImageBytes = 32u << 20;
+    static constexpr size_t kMaxDecodedImageBytes = 64u << 20;
     void setStyleSheet(const std::string& url, std::string text);
     bool hasStyleSheet(const std::string& url) const { return styleSheets_.count(url) != 0; }
     // Forgets what the previous page asked for (its fonts stay with its document).
@@ -101,7 +123,18 @@ private:
     class ClipScope;
 
     const FontEntry* font(litehtml::uint_ptr id) const;
-    ImagePtr imageFor(const std::string& src, const std::string& base) const;
+    struct PageImage {
+        std::string bytes;       // the picture as fetched, decoded again at a larger size drawn
+        Size size;               // upright, one pixel to a point
+        ImagePtr decoded;        // at the largest size drawn since it was last let go
+        size_t decodedCost = 0;
+        uint64_t lastDrawn = 0;
+        bool refused = false;    // too large to hold decoded: said once
+    };
+
+    const PageImage* pageImage(const std::string& src, const std::string& base) const;
+    // The picture decoded to cover `points` at `scale`; null when it failed or is refused.
+    ImagePtr imageFor(const std::string& src, const std::string& base, Size points, double scale);
 
     Hooks hooks_;
     std::string baseURL_;
@@ -110,9 +143,13 @@ private:
     std::map<litehtml::uint_ptr, FontEntry> fonts_;
     litehtml::uint_ptr nextFont_ = 1;
     std::unordered_map<std::string, int> widths_;  // font id + '\n' + text
-    std::map<std::string, ImagePtr> images_;
+    std::map<std::string, PageImage> images_;
+    size_t keptBytes_ = 0, decodedBytes_ = 0;
+    uint64_t drawTick_ = 0;
     std::set<std::string> askedImages_;
     std::map<std::string, std::string> styleSheets_;
+    std::map<std::string, int> sheetDepth_;  // how deep in @import each sheet was last read
+    std::set<std::string> askedSheets_;
     std::vector<Clip> clips_;
 };
 

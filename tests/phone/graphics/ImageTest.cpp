@@ -364,6 +364,46 @@ TEST(Image, JpegExifOrientationIsRead) {
     }
 }
 
+// A picture shown small is decoded small: a PNG shrunk as its rows come, a JPEG by its DCT
+// scaling and then by whole blocks; each side covers the asked one and the binding side stays
+// under twice it. The header is read alone for the sizes.
+TEST(Image, DecodingToCoverASizeDecodesNoLargerThanThat) {
+    const Color green(0.1, 0.8, 0.2, 1);
+    const auto picture = Image::withColor(green, Size(3000, 1000));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Size pixels;
+        Size least, under;
+    };
+    const Case cases[] = {
+        {"PNG", picture->pngData(), Size(100, 100), Size(300, 100), Size(600, 200)},
+        {"JPEG", picture->jpegData(0.9), Size(100, 100), Size(300, 100), Size(600, 200)},
+        {"JPEG, the width binding", picture->jpegData(0.9), Size(1000, 10), Size(1000, 333), Size(2000, 667)},
+        {"larger than the picture", picture->pngData(), Size(5000, 5000), Size(3000, 1000), Size(3001, 1001)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = 0, h = 0;
+        ImageOrientation o;
+        ASSERT_TRUE(Image::headerOf(c.bytes, w, h, o));
+        EXPECT_EQ(w, 3000);
+        EXPECT_EQ(h, 1000);
+        auto small = Image::fromDataCovering(c.bytes, c.pixels, 2.0);
+        ASSERT_TRUE(small);
+        EXPECT_GE(small->pixelWidth(), c.least.width);
+        EXPECT_GE(small->pixelHeight(), c.least.height);
+        EXPECT_LT(small->pixelWidth(), c.under.width);
+        EXPECT_LT(small->pixelHeight(), c.under.height);
+        EXPECT_EQ(small->scale(), 2.0);
+        EXPECT_TRUE(phone::test::pixelIs(*small, small->pixelWidth() / 2, small->pixelHeight() / 2, green, 3));
+    }
+    EXPECT_FALSE(Image::fromDataCovering("not a picture", Size(10, 10)));
+    int w = 0, h = 0;
+    ImageOrientation o;
+    EXPECT_FALSE(Image::headerOf(std::string("\x89PNG\r\n\x1a\n", 8), w, h, o));
+}
+
 TEST(Image, ScaledColorAndPremultipliedAccess) {
     auto red = Image::withColor(Color(1, 0, 0, 1));
     EXPECT_EQ(red->pixelWidth(), 1);

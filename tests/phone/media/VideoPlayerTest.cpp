@@ -2,9 +2,12 @@
 // stamps on the virtual clock; pause, seek, stop, the end, unreadable sources, full screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "phone/graphics/Image.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/media/VideoPlayer.h"
 #include "phone/ui/View.h"
@@ -204,6 +207,47 @@ TEST_F(VideoPlayerTest, FullScreenFillsTheWindowAndLeavingRestoresTheFrame) {
     VideoPlayer loose(clip, VideoSourceType::File);
     loose.setFullscreen(true, false);
     EXPECT_FALSE(loose.isFullscreen());
+}
+
+// The size was checked once, at opening: a motion-JPEG stream whose later frames grew to
+// 16,000 x 16,000 took 2.3 GB. Every frame is checked before its pixels are allocated; one past
+// 8192 a side is skipped with a line in the log, and the frames after it still play.
+TEST_F(VideoPlayerTest, AFrameLargerThanTheLimitIsSkippedAndTheRestPlays) {
+    auto jpeg = [](phone::Color c, double w, double h) { return phone::Image::withColor(c, phone::Size(w, h))->jpegData(0.9); };
+    const std::string red = jpeg(phone::Color(0.9, 0.1, 0.1, 1), 64, 48), blue = jpeg(phone::Color(0.1, 0.1, 0.9, 1), 64, 48);
+    const std::string huge = jpeg(phone::Color(0.1, 0.9, 0.1, 1), 8193, 16);
+    const std::string path = dir / "growing.mjpeg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 5; ++i) out << red;
+        out << huge << huge;
+        for (int i = 0; i < 5; ++i) out << blue;
+    }
+    std::vector<std::string> lines;
+    phone::Logger::shared().removeAllSinks();
+    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { lines.push_back(m); });
+    {
+        VideoPlayer player(path, VideoSourceType::File);
+        ASSERT_TRUE(player.isReadable()) << player.openError();
+        EXPECT_EQ(player.naturalSize().width, 64);
+        PlayerLog log(player);
+        player.play();
+        int widest = 0;
+        bool sawBlue = false;
+        for (int step = 0; step < 200 && log.events.size() < 3; ++step) {
+            RunLoop::main().advance(0.02);
+            RunLoop::main().runUntil([&] { return log.events.size() >= 3; }, 0.02);
+            if (auto frame = player.currentFrame()) widest = std::max(widest, frame->pixelWidth());
+            sawBlue = sawBlue || isRed(player) == false;
+        }
+        EXPECT_EQ(log.events, (std::vector<std::string>{"state:1", "finish:0@1", "state:0"})) << "played to its end";
+        EXPECT_EQ(widest, 64);
+        EXPECT_TRUE(sawBlue) << "the frames after the large ones are shown";
+    }
+    phone::Logger::shared().removeAllSinks();
+    phone::Logger::shared().addConsoleSink();
+    const std::string said = "video: frame of 8193 x 16 in " + path + " skipped: more than 8192 a side";
+    EXPECT_TRUE(std::count(lines.begin(), lines.end(), said) >= 1) << ::testing::PrintToString(lines);
 }
 
 }  // namespace

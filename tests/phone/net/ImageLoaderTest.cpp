@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/net/HttpError.h"
 #include "tests/phone/net/LoopbackServer.h"
+#include "tests/support/HostileImageFiles.h"
 
 using phone::Error;
 using phone::Image;
@@ -42,6 +45,15 @@ protected:
             }
             if (req.matches[1] == "garbage") return res.set_content("not a picture", "image/png");
             res.set_content(png, "image/png");
+        });
+        // Small pictures carrying a chunk of `N` bytes nobody reads.
+        srv.server.Get(R"(/padded/(\d+)/\w+\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string chunk = zestrel::testing::pngChunk("ruBb", std::string(std::stoul(req.matches[1]), 'z'));
+            res.set_content(png.substr(0, 33) + chunk + png.substr(33), "image/png");
+        });
+        srv.server.Get(R"(/large/\w+\.png)", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string bytes = Image::withColor(phone::Color(0, 1, 0, 1), phone::Size(2000, 1500))->pngData();
+            res.set_content(bytes, "image/png");
         });
         srv.start();
     }
@@ -149,6 +161,84 @@ TEST_F(ImageLoaderTest, TheMemoryCacheEvictsTheLeastRecentlyUsedBeyondItsCapacit
     loader.clearDisk();
     loader.clearMemory();
     EXPECT_EQ(load(loader, b, nullptr).back().source, Source::Network);
+}
+
+// The disk cache never shrank (40 avatars carrying 15 MB chunks took 600 MB): past its capacity
+// the files used longest ago go, down to three quarters of it.
+TEST_F(ImageLoaderTest, TheDiskCacheKeepsToItsCapacityDroppingTheLeastRecentlyUsed) {
+    ImageLoader loader(folder.string());
+    loader.setDiskCapacity(100 << 10);
+    loader.setMemoryCapacity(0);  // the first picture comes back from the disk each time
+    const std::string first = srv.url("/padded/20000/f0.png");
+    for (int i = 0; i < 12; ++i) {
+        auto events = load(loader, srv.url("/padded/20000/f" + std::to_string(i) + ".png"), nullptr);
+        ASSERT_TRUE(events.back().image) << i;
+        EXPECT_LE(loader.diskUsage(), size_t(100 << 10)) << i;
+        if (i > 0) {
+            EXPECT_EQ(load(loader, first, nullptr).back().source, Source::Disk) << i;  // used again and again: kept
+        }
+    }
+    EXPECT_GE(loader.diskUsage(), size_t(50 << 10));
+    EXPECT_TRUE(fs::exists(loader.diskCachePath(first)));
+    EXPECT_TRUE(fs::exists(loader.diskCachePath(srv.url("/padded/20000/f11.png"))));
+    EXPECT_FALSE(fs::exists(loader.diskCachePath(srv.url("/padded/20000/f1.png"))));
+}
+
+TEST_F(ImageLoaderTest, APictureLargerThanTheLimitIsRefusedAndNotCached) {
+    std::vector<std::string> lines;
+    phone::Logger::shared().removeAllSinks();
+    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { lines.push_back(m); });
+    ImageLoader loader(folder.string());
+    EXPECT_EQ(loader.maximumImageBytes(), size_t(4) << 20);
+    const std::string url = srv.url("/padded/" + std::to_string(4u << 20) + "/fat.png");
+    auto events = load(loader, url, nullptr);
+    phone::Logger::shared().removeAllSinks();
+    phone::Logger::shared().addConsoleSink();
+    ASSERT_TRUE(events.back().error);
+    EXPECT_EQ(events.back().error->code, phone::HttpError::ReplyTooLarge);
+    EXPECT_FALSE(fs::exists(loader.diskCachePath(url)));
+    EXPECT_EQ(loader.diskUsage(), 0u);
+    EXPECT_TRUE(std::count(lines.begin(), lines.end(), "image loader: " + url + " refused: larger than 4194304 bytes"))
+        << ::testing::PrintToString(lines);
+    // A file in the cache past the limit is not read either: the download is tried again.
+    const std::string small = srv.url("/img/face.png");
+    std::ofstream(loader.diskCachePath(small), std::ios::binary) << png;
+    loader.setMaximumImageBytes(png.size() - 1);
+    EXPECT_FALSE(load(loader, small, nullptr).back().image);
+    EXPECT_EQ(hits, 1);
+}
+
+// Eight large avatars in list cells kept 1.97 GB decoded: a load given the size shown decodes to
+// cover it at the loader's scale, keeping the picture's point size, from the network and the disk.
+TEST_F(ImageLoaderTest, PicturesAreDecodedAtTheSizeTheyAreShown) {
+    ImageLoader loader(folder.string(), 2.0);
+    const phone::Size cell(50, 50);
+    for (int i = 0; i < 8; ++i) {
+        auto events = std::make_shared<std::vector<Event>>();
+        loader.load(srv.url("/large/a" + std::to_string(i) + ".png"), nullptr,
+                    [events](const ImagePtr& image, Source source, const Error* error) {
+                        events->push_back({image, source, error ? std::optional<Error>(*error) : std::nullopt});
+                    },
+                    cell);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !events->empty(); }, 20));
+        ImagePtr image = events->back().image;
+        ASSERT_TRUE(image);
+        EXPECT_GE(image->pixelHeight(), 100);
+        EXPECT_LT(image->pixelHeight(), 200);
+        EXPECT_NEAR(image->size().width, 1000, 1) << "the picture's own size in points";
+        EXPECT_TRUE(loader.cachedImage(srv.url("/large/a" + std::to_string(i) + ".png"), cell));
+    }
+    // Each picture covers 100 x 100 pixels, under twice that on the side that binds.
+    EXPECT_LE(loader.memoryUsage(), size_t(8 * 267 * 200 * 4));
+    loader.clearMemory();
+    auto again = std::make_shared<std::vector<Event>>();
+    loader.load(srv.url("/large/a0.png"), nullptr,
+                [again](const ImagePtr& image, Source source, const Error*) { again->push_back({image, source, {}}); },
+                cell);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !again->empty(); }, 20));
+    EXPECT_EQ(again->back().source, Source::Disk);
+    ASSERT_TRUE(again->back().image);
+    EXPECT_LT(again->back().image->pixelWidth(), 2 * 134);
 }
 
 }  // namespace

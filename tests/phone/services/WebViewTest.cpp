@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phone/foundation/Logger.h"
 #include "phone/graphics/Image.h"
 #include "phone/net/HttpError.h"
 #include "phone/services/ServiceError.h"
@@ -17,6 +18,29 @@
 using namespace phone;
 
 namespace {
+
+// The logger's lines while it lives; the console sink comes back after.
+struct LoggedLines {
+    std::vector<std::string> lines;
+    LoggedLines() {
+        Logger::shared().removeAllSinks();
+        Logger::shared().addCallbackSink([this](Logger::Level, const std::string& m) { lines.push_back(m); });
+    }
+    ~LoggedLines() {
+        Logger::shared().removeAllSinks();
+        Logger::shared().addConsoleSink();
+    }
+    bool has(const std::string& text) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+};
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * size_t(times));
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 // Records every delegate call as a line, and answers navigations from a rule.
 struct RecordingDelegate : WebViewDelegate {
@@ -76,6 +100,20 @@ protected:
             srv.holdAtGate();
             res.set_content("<title>慢</title>", "text/html");
         });
+        // A chain of style sheets, each importing the next, and sheets a page may link by the dozen.
+        srv.server.Get(R"(/css/chain/(\d+)\.css)", [this](const httplib::Request& req, httplib::Response& res) {
+            ++sheetHits;
+            int n = std::stoi(req.matches[1]);
+            res.set_content("@import url(" + std::to_string(n + 1) + ".css); .c" + std::to_string(n) + " { color: #ff0000; }",
+                            "text/css");
+        });
+        srv.server.Get(R"(/css/fan/(\d+)\.css)", [this](const httplib::Request&, httplib::Response& res) {
+            ++sheetHits;
+            res.set_content("p { margin: 1px; }", "text/css");
+        });
+        srv.server.Get(R"(/big/(\d+)\.png)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bigPng(), "image/png");
+        });
         srv.start();
         web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
         web->setDelegate(&delegate);
@@ -97,9 +135,14 @@ protected:
         settle();
     }
 
+    static const std::string& bigPng() {
+        static const std::string bytes = Image::withColor(Color(0, 0.5, 1, 1), Size(800, 800))->pngData();
+        return bytes;
+    }
+
     nettest::LoopbackServer srv;
     std::string png;
-    std::atomic<int> pageHits{0}, imageHits{0};
+    std::atomic<int> pageHits{0}, imageHits{0}, sheetHits{0};
     RecordingDelegate delegate;
     std::shared_ptr<WebView> web;
 };
@@ -320,6 +363,108 @@ TEST_F(WebViewTest, NewerLoadReplacesOneInFlightWithoutReportingIt) {
     EXPECT_EQ(delegate.count("finish"), 1);
     EXPECT_EQ(web->title(), "新的");
     EXPECT_EQ(web->currentURL(), "http://127.0.0.1/");
+}
+
+// Nesting the parser and the style pass would recurse through (50,000 nested cells overflowed
+// the stack; 10,000 nested divs took 52 s) is cut before the first tag past 256 levels, and
+// tables before the ninth nested one (layout grows threefold with each): what came before
+// stays shown. Elements whose end tags may be left out count as siblings.
+TEST_F(WebViewTest, PagesNestedPastTheLimitAreCutWhereTheyGoTooDeep) {
+    struct Case {
+        const char* what;
+        std::string open, close;
+        int levels;
+    };
+    const Case cases[] = {
+        {"divs", "<div>", "</div>", 257},
+        {"bold", "<b>", "</b>", 257},
+        {"self-closed divs", "<div/>", "", 257},
+        {"tables in 8 tables", "<table><tr><td>", "</td></tr></table>", 9},
+        {"50,000 table cells", "<table><tr><td>", "", 50000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoggedLines log;
+        delegate = RecordingDelegate();
+        web->loadHTMLString("<p>前面</p>" + repeated(c.open, c.levels) + "最深处" + repeated(c.close, c.levels) + "<p>后面</p>",
+                            "http://127.0.0.1/deep.html");
+        settle();
+        EXPECT_EQ(delegate.count("finish"), 1);
+        EXPECT_NE(web->pageText().find("前面"), std::string::npos);
+        EXPECT_EQ(web->pageText().find("最深处"), std::string::npos);
+        EXPECT_TRUE(log.has("http://127.0.0.1/deep.html cut at byte")) << ::testing::PrintToString(log.lines);
+        EXPECT_TRUE(log.has("nested more than 256 deep, or tables more than 8"));
+    }
+    // At the limit, and with lists, paragraphs and cells whose end tags are left out, nothing is cut.
+    LoggedLines log;
+    delegate = RecordingDelegate();
+    const std::string wide = repeated("<table><tr><td>", 8) + repeated("</td></tr></table>", 8) + repeated("<div>", 252) +
+                             "<ul>" + repeated("<li>项", 600) + "</ul>" + repeated("<p>段", 600) + "<table>" +
+                             repeated("<tr><td>格<td>子", 600) + "</table><!-- <div><div> --><script>" +
+                             repeated("<div>", 600) + "</script>" + repeated("<br><img src=x.png>", 600) + "末尾";
+    web->loadHTMLString(wide, "http://127.0.0.1/wide.html");
+    settle();
+    EXPECT_NE(web->pageText().find("末尾"), std::string::npos);
+    EXPECT_FALSE(log.has("cut at")) << ::testing::PrintToString(log.lines);
+}
+
+TEST_F(WebViewTest, APageLongerThanTwoMegabytesIsCutThere) {
+    LoggedLines log;
+    const std::string html = "<p>开头</p><script>" + std::string(2u << 20, 'x') + "</script><p>结尾</p>";
+    web->loadHTMLString(html, "http://127.0.0.1/long.html");
+    settle();
+    EXPECT_NE(web->pageText().find("开头"), std::string::npos);
+    EXPECT_EQ(web->pageText().find("结尾"), std::string::npos);
+    EXPECT_TRUE(log.has("http://127.0.0.1/long.html cut at 2097152 bytes of " + std::to_string(html.size())))
+        << ::testing::PrintToString(log.lines);
+}
+
+// An @import chain that never ends loaded sheet after sheet (3,019 in 70 s): a page's imports go
+// 8 deep and it loads 32 sheets at most, each refusal said in the log; the load still finishes.
+TEST_F(WebViewTest, StyleSheetsAreBoundedInDepthAndNumber) {
+    {
+        LoggedLines log;
+        load(srv.url("/faq/index.html"));  // a page that does finish first
+        delegate = RecordingDelegate();
+        sheetHits = 0;
+        web->loadHTMLString("<link rel=\"stylesheet\" href=\"/css/chain/1.css\"><p class=\"c1\">链</p>", srv.url("/chain.html"));
+        settle();
+        EXPECT_EQ(delegate.count("finish"), 1);
+        EXPECT_EQ(sheetHits, 8) << "sheets 1 to 8; the ninth is one import too deep";
+        EXPECT_TRUE(log.has("web view: style sheet " + srv.url("/css/chain/9.css") + " left out: imports nested more than 8 deep"))
+            << ::testing::PrintToString(log.lines);
+    }
+    LoggedLines log;
+    delegate = RecordingDelegate();
+    sheetHits = 0;
+    std::string links;
+    for (int i = 1; i <= 33; ++i) links += "<link rel=\"stylesheet\" href=\"/css/fan/" + std::to_string(i) + ".css\">";
+    web->loadHTMLString(links + "<p>扇</p>", srv.url("/fan.html"));
+    settle();
+    EXPECT_EQ(delegate.count("finish"), 1);
+    EXPECT_EQ(sheetHits, 32);
+    EXPECT_TRUE(log.has("left out: the page loads more than 32")) << ::testing::PrintToString(log.lines);
+    EXPECT_NE(web->pageText().find("扇"), std::string::npos);
+}
+
+// Twelve large pictures drawn at 10 x 10 cost 2.9 GB when each was kept at its full size: they
+// are kept as fetched and decoded at the size drawn.
+TEST_F(WebViewTest, PicturesAreDecodedAtTheSizeTheyAreDrawn) {
+    std::string html = "<body style=\"margin:0\">";
+    for (int i = 0; i < 12; ++i) html += "<img src=\"/big/" + std::to_string(i) + ".png\" width=\"10\" height=\"10\">";
+    html += "<img id=\"whole\" src=\"/big/12.png\"></body>";
+    web->loadHTMLString(html, srv.url("/pictures.html"));
+    settle();
+    ImagePtr shot = web->snapshotImage(2);
+    EXPECT_TRUE(phone::test::pixelIs(*shot, 2 * 5, 2 * 5, Color(0, 0.5, 1, 1), 3)) << "the first picture, drawn";
+    auto whole = web->rectOfElement("#whole");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size, Size(800, 800)) << "the page is laid out at the pictures' own sizes";
+    // Each small one covers 20 x 20 pixels at scale 2, at most twice that a side; the last shows
+    // only 320 x 480 of its points but is drawn whole at 1600 x 1600.
+    const size_t small = 12 * size_t(40 * 40 * 4), last = size_t(1600 * 1600 * 4);
+    EXPECT_LE(web->decodedImageBytes(), small + last);
+    EXPECT_GT(web->decodedImageBytes(), 0u);
 }
 
 }  // namespace
