@@ -17,6 +17,7 @@
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLTexture2D.h"
 
 namespace quillon::testing {
@@ -279,6 +280,36 @@ TEST_F(LabelTest, PurgeEventLeavesNoLabelHoldingTheFreedAtlas) {
     dispatch("__ql_RESET_FONTATLAS", rebuilt);
     EXPECT_NE(label->getFontAtlas(), nullptr);
     EXPECT_NE(label->getLetter(1), nullptr);
+}
+
+TEST_F(LabelTest, TrueTypeLabelBuildsItsFirstProgramOnlyWhenItDraws) {
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    Label* outlined = Label::createWithTTF("Edge", kLatinFont, 30);
+    ASSERT_NE(outlined, nullptr);
+    const size_t built = cache->size();
+    outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
+    // Given its outline before it ever drew: the plain program is never built.
+    EXPECT_EQ(outlined->getGLProgramState(), nullptr);
+    EXPECT_EQ(cache->size(), built);
+
+    Label* plain = Label::createWithTTF("Plain", kLatinFont, 30);
+    ASSERT_NE(plain, nullptr);
+    plain->setPosition(100, 50);
+    Scene* scene = sceneWith(plain);
+    scene->addChild(outlined);
+    show(scene);
+    EXPECT_GT(ink(), 0);
+    EXPECT_EQ(plain->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_NORMAL));
+    EXPECT_EQ(outlined->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_OUTLINE));
+
+    // A program set from outside before the first draw is the one kept.
+    Label* custom = Label::createWithTTF("Own", kLatinFont, 30);
+    ASSERT_NE(custom, nullptr);
+    custom->setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+    scene->addChild(custom);
+    step(1);
+    EXPECT_EQ(custom->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
 }
 
 TEST_F(LabelTest, EffectsChooseTheirProgramsAndDraw) {
