@@ -282,6 +282,28 @@ TEST_F(LabelTest, PurgeEventLeavesNoLabelHoldingTheFreedAtlas) {
     EXPECT_NE(label->getLetter(1), nullptr);
 }
 
+TEST_F(LabelTest, TrueTypeAndSystemFontLabelsOfOneFileReadOneMapping) {
+    Label* system = Label::createWithSystemFont("\xe4\xbd\xa0\xe5\xa5\xbd", "Helvetica", 20);  // the CJK system font
+    Label* ttf = Label::createWithTTF("TrueType \xe4\xbd\xa0\xe5\xa5\xbd", kCJKFont, 20);
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(ttf, nullptr);
+    system->setPosition(100, 40);
+    ttf->setPosition(100, 80);
+    Scene* scene = sceneWith(system);
+    scene->addChild(ttf);
+    show(scene);
+    EXPECT_GT(ink(), 0);
+    // The text layer's shaper and rasteriser map it; the engine's faces read the shaper's bytes.
+    std::ifstream maps("/proc/self/maps");
+    int mappings = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.size() > kCJKFont.size() && line.compare(line.size() - kCJKFont.size(), kCJKFont.size(), kCJKFont) == 0)
+            ++mappings;
+    }
+    EXPECT_GE(mappings, 1);
+    EXPECT_LE(mappings, 2);
+}
+
 TEST_F(LabelTest, TrueTypeLabelBuildsItsFirstProgramOnlyWhenItDraws) {
     GLProgramCache* cache = GLProgramCache::getInstance();
     Label* outlined = Label::createWithTTF("Edge", kLatinFont, 30);
