@@ -6,8 +6,6 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
 #include <pango/pangofc-fontmap.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -362,10 +360,6 @@ Device::SharedFontFile Device::shareFontFile(const std::string& path) {
                 out.bytes = reinterpret_cast<const unsigned char*>(data);
                 out.size = length;
                 out.handle = blob;
-                // Read at a glyph here and there, as by the engine's own mappings.
-                const uintptr_t start = reinterpret_cast<uintptr_t>(data);
-                const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-                if (page > 0 && start % page == 0) ::madvise(const_cast<char*>(data), length, MADV_RANDOM);
             } else if (blob) {
                 hb_blob_destroy(blob);
             }
