@@ -24,6 +24,7 @@
 #include "quillon/base/QLData.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLUTF.h"
+#include "quillon/platform/QLDevice.h"
 #include "quillon/platform/QLFileUtils.h"
 
 NS_QL_BEGIN
@@ -46,16 +47,24 @@ struct FontFreeTypeFile {
     Data data;                            // read: a file that cannot be mapped
     void* mapped = nullptr;               // or mapped read-only
     size_t mappedSize = 0;
+    Device::SharedFontFile shared;        // or the system text layer's mapping of it
     FT_Face face = nullptr;
     int encoding = FT_ENCODING_UNICODE;   // the face's character map
     int users = 0;                        // font objects of the file alive
 
     const unsigned char* bytes() const {
+        if (shared.bytes) return shared.bytes;
         return mapped ? static_cast<const unsigned char*>(mapped) : data.getBytes();
     }
-    size_t size() const { return mapped ? mappedSize : static_cast<size_t>(data.getSize()); }
+    size_t size() const {
+        if (shared.bytes) return shared.size;
+        return mapped ? mappedSize : static_cast<size_t>(data.getSize());
+    }
     // The file's bytes; false when there are none.
     bool load(const std::string& fontName, const std::string& fullPath) {
+        // A file the system text layer also draws with is mapped once for both.
+        shared = Device::shareFontFile(fullPath);
+        if (shared.bytes) return true;
         const int fd = fullPath.empty() ? -1 : ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             struct stat st;
@@ -75,6 +84,7 @@ struct FontFreeTypeFile {
         return size() > 0;
     }
     void unload() {
+        Device::releaseFontFile(shared);
         if (mapped) ::munmap(mapped, mappedSize);
         mapped = nullptr;
         mappedSize = 0;

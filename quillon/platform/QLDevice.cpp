@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -326,6 +329,66 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& textDefi
     ret.adoptBytes(info.data, ssize_t(width) * height * 4);
     hasPremultipliedAlpha = true;
     return ret;
+}
+
+Device::SharedFontFile Device::shareFontFile(const std::string& path) {
+    SharedFontFile out;
+    if (path.empty()) return out;
+    // The faces fontconfig knows in the file, from its cache: the file itself is not read here.
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddString(query, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(nullptr, query, os);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(query);
+    if (!set) return out;
+    // The text layer maps a file once per face it shapes with: the system font's face is the
+    // one it most likely holds already.
+    FcPattern* chosen = nullptr;
+    for (int i = 0; i < set->nfont && !chosen; ++i) {
+        FcChar8* family = nullptr;
+        for (int f = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, f, &family) == FcResultMatch; ++f) {
+            if (family && strcmp(reinterpret_cast<const char*>(family), kSystemFontFamily) == 0) chosen = set->fonts[i];
+        }
+    }
+    for (int i = 0; i < set->nfont && !chosen; ++i) {
+        int index = -1;
+        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch && index == 0) chosen = set->fonts[i];
+    }
+    if (!chosen && set->nfont > 0) chosen = set->fonts[0];
+    if (chosen) {
+        PangoFontDescription* desc = pango_fc_font_description_from_pattern(chosen, FALSE);
+        pango_font_description_set_absolute_size(desc, 12.0 * PANGO_SCALE);
+        PangoFontMap* map = pango_cairo_font_map_get_default();  // the text layer's, per thread
+        PangoContext* ctx = pango_font_map_create_context(map);
+        PangoFont* font = pango_font_map_load_font(map, ctx, desc);
+        FcChar8* file = nullptr;
+        if (font && PANGO_IS_FC_FONT(font) &&
+            FcPatternGetString(pango_fc_font_get_pattern(PANGO_FC_FONT(font)), FC_FILE, 0, &file) == FcResultMatch &&
+            file && path == reinterpret_cast<const char*>(file)) {
+            hb_font_t* hbFont = pango_font_get_hb_font(font);
+            hb_blob_t* blob = hbFont ? hb_face_reference_blob(hb_font_get_face(hbFont)) : nullptr;
+            unsigned int length = 0;
+            const char* data = blob ? hb_blob_get_data(blob, &length) : nullptr;
+            if (data && length > 0) {
+                out.bytes = reinterpret_cast<const unsigned char*>(data);
+                out.size = length;
+                out.handle = blob;
+            } else if (blob) {
+                hb_blob_destroy(blob);
+            }
+        }
+        if (font) g_object_unref(font);
+        g_object_unref(ctx);
+        pango_font_description_free(desc);
+    }
+    FcFontSetDestroy(set);
+    return out;
+}
+
+void Device::releaseFontFile(SharedFontFile& file) {
+    if (file.handle) hb_blob_destroy(static_cast<hb_blob_t*>(file.handle));
+    file = SharedFontFile();
 }
 
 NS_QL_END

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's questions to the device: screen density, the accelerometer, and system-font
 // text rendered into premultiplied RGBA bitmaps.
+#include <cstddef>
 #include <functional>
+#include <string>
 
 #include "quillon/base/QLData.h"
 #include "quillon/renderer/QLTexture2D.h"
@@ -30,6 +32,17 @@ public:
                                    Texture2D::TextAlign align, int& width, int& height,
                                    bool& hasPremultipliedAlpha);
 
+    // A font file's bytes, read-only: where the system text layer knows the file, the very
+    // mapping its shaper reads (its system-font face first), so that an engine face of the file
+    // adds no pages of its own. No bytes when the text layer does not know the file; the caller
+    // then maps it itself. Each shared file is given back with releaseFontFile.
+    struct SharedFontFile {
+        const unsigned char* bytes = nullptr;
+        size_t size = 0;
+        void* handle = nullptr;
+    };
+    static SharedFontFile shareFontFile(const std::string& path);
+    static void releaseFontFile(SharedFontFile& file);
     // The platform's screen query (the host sets it; the default is a phone at scale 2). The
     // density cache is cleared so that the next getDPI asks again.
     static void setScreenInfoProvider(std::function<ScreenInfo()> provider);

@@ -17,6 +17,7 @@
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramState.h"
 #include "quillon/renderer/QLTexture2D.h"
 
 namespace quillon::testing {
@@ -279,6 +280,58 @@ TEST_F(LabelTest, PurgeEventLeavesNoLabelHoldingTheFreedAtlas) {
     dispatch("__ql_RESET_FONTATLAS", rebuilt);
     EXPECT_NE(label->getFontAtlas(), nullptr);
     EXPECT_NE(label->getLetter(1), nullptr);
+}
+
+TEST_F(LabelTest, TrueTypeAndSystemFontLabelsOfOneFileReadOneMapping) {
+    Label* system = Label::createWithSystemFont("\xe4\xbd\xa0\xe5\xa5\xbd", "Helvetica", 20);  // the CJK system font
+    Label* ttf = Label::createWithTTF("TrueType \xe4\xbd\xa0\xe5\xa5\xbd", kCJKFont, 20);
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(ttf, nullptr);
+    system->setPosition(100, 40);
+    ttf->setPosition(100, 80);
+    Scene* scene = sceneWith(system);
+    scene->addChild(ttf);
+    show(scene);
+    EXPECT_GT(ink(), 0);
+    // The text layer's shaper and rasteriser map it; the engine's faces read the shaper's bytes.
+    std::ifstream maps("/proc/self/maps");
+    int mappings = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.size() > kCJKFont.size() && line.compare(line.size() - kCJKFont.size(), kCJKFont.size(), kCJKFont) == 0)
+            ++mappings;
+    }
+    EXPECT_GE(mappings, 1);
+    EXPECT_LE(mappings, 2);
+}
+
+TEST_F(LabelTest, TrueTypeLabelBuildsItsFirstProgramOnlyWhenItDraws) {
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    Label* outlined = Label::createWithTTF("Edge", kLatinFont, 30);
+    ASSERT_NE(outlined, nullptr);
+    const size_t built = cache->size();
+    outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
+    // Given its outline before it ever drew: the plain program is never built.
+    EXPECT_EQ(outlined->getGLProgramState(), nullptr);
+    EXPECT_EQ(cache->size(), built);
+
+    Label* plain = Label::createWithTTF("Plain", kLatinFont, 30);
+    ASSERT_NE(plain, nullptr);
+    plain->setPosition(100, 50);
+    Scene* scene = sceneWith(plain);
+    scene->addChild(outlined);
+    show(scene);
+    EXPECT_GT(ink(), 0);
+    EXPECT_EQ(plain->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_NORMAL));
+    EXPECT_EQ(outlined->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_OUTLINE));
+
+    // A program set from outside before the first draw is the one kept.
+    Label* custom = Label::createWithTTF("Own", kLatinFont, 30);
+    ASSERT_NE(custom, nullptr);
+    custom->setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+    scene->addChild(custom);
+    step(1);
+    EXPECT_EQ(custom->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
 }
 
 TEST_F(LabelTest, EffectsChooseTheirProgramsAndDraw) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "PlatformTestSupport.h"
 #include "quillon/base/QLDirector.h"
@@ -240,6 +242,40 @@ TEST_F(TextBitmaps, ChineseTextWithTheSystemFont) {
     EXPECT_TRUE(Device::renderTextToBitmap(nullptr, font(10), Texture2D::TextAlign::CENTER, w, h, pm).isNull());
     EXPECT_EQ(w, -1);
     EXPECT_FALSE(pm);
+}
+
+// The mappings of a file in this process.
+int mappingsOf(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.size() > path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) ++count;
+    }
+    return count;
+}
+
+TEST_F(TextBitmaps, FontFileSharedWithTheTextLayerIsItsOwnMapping) {
+    const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    ASSERT_FALSE(render("\xe8\xb7\x91\xe6\xad\xa5", font(24), Texture2D::TextAlign::TOP_LEFT).data.isNull());
+    const int mapped = mappingsOf(cjk);
+    ASSERT_GT(mapped, 0);
+
+    Device::SharedFontFile a = Device::shareFontFile(cjk);
+    Device::SharedFontFile b = Device::shareFontFile(cjk);
+    ASSERT_NE(a.bytes, nullptr);
+    EXPECT_EQ(a.bytes, b.bytes);
+    std::ifstream file(cjk, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(a.size, static_cast<size_t>(file.tellg()));
+    EXPECT_EQ(std::memcmp(a.bytes, "ttcf", 4), 0);
+    EXPECT_EQ(mappingsOf(cjk), mapped);  // the shaper's mapping of the system font, no new one
+    Device::releaseFontFile(a);
+    EXPECT_EQ(a.bytes, nullptr);
+    EXPECT_EQ(b.size, static_cast<size_t>(file.tellg()));  // the other holder's bytes stay
+    Device::releaseFontFile(b);
+
+    // A file the text layer does not know is the caller's to map.
+    EXPECT_EQ(Device::shareFontFile("/nonexistent/font.ttf").bytes, nullptr);
+    EXPECT_EQ(Device::shareFontFile("").bytes, nullptr);
 }
 
 // A box past any label a screen shows (a scene file's text area can say anything) is cut to the

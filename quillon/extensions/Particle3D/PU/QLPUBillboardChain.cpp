@@ -277,7 +277,7 @@ void PUBillboardChain::updateIndexBuffer() {
 }
 
 void PUBillboardChain::init(const std::string& texFile) {
-    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_COLOR);
+    bool textured = false;
     if (!texFile.empty()) {
         Director* director = Director::getInstance();
         Texture2D* tex = director->getTextureCache() ? director->getTextureCache()->addImage(texFile) : nullptr;
@@ -285,9 +285,12 @@ void PUBillboardChain::init(const std::string& texFile) {
             QL_SAFE_RETAIN(tex);
             QL_SAFE_RELEASE(_texture);
             _texture = tex;
-            program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_TEXTURE);
+            textured = true;
         }
     }
+    // Only the program drawn with is asked for: each one built holds the driver's memory.
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
+        textured ? GLProgram::SHADER_3D_PARTICLE_TEXTURE : GLProgram::SHADER_3D_PARTICLE_COLOR);
     GLProgramState* state = program ? GLProgramState::create(program) : nullptr;
     if (state) {
         state->retain();

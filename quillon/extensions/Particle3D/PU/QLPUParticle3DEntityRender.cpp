@@ -37,16 +37,14 @@ PUParticle3DEntityRender::~PUParticle3DEntityRender() {
 }
 
 bool PUParticle3DEntityRender::initRenderResources(const std::string& texFile) {
-    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_COLOR);
     _texture = nullptr;
     if (!texFile.empty()) {
         TextureCache* cache = Director::getInstance()->getTextureCache();
-        Texture2D* tex = cache ? cache->addImage(texFile) : nullptr;
-        if (tex) {
-            _texture = tex;
-            program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_TEXTURE);
-        }
+        if (Texture2D* tex = cache ? cache->addImage(texFile) : nullptr) _texture = tex;
     }
+    // Only the program drawn with is asked for: each one built holds the driver's memory.
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
+        _texture ? GLProgram::SHADER_3D_PARTICLE_TEXTURE : GLProgram::SHADER_3D_PARTICLE_COLOR);
     QL_SAFE_RELEASE_NULL(_programState);
     if (program) {
         _programState = GLProgramState::create(program);

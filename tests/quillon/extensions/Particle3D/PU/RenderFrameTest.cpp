@@ -17,6 +17,9 @@
 #include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUScaleAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUSphereRender.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
+#include "quillon/renderer/QLGLProgramState.h"
 #include "tests/quillon/extensions/Particle3D/PU/PUFrameFixture.h"
 
 using namespace quillon;
@@ -116,6 +119,22 @@ TEST_F(PURenderFrameTest, BillboardsDrawOneCellOfATextureGrid) {
     keepFrame("billboard-grid");
     // cell 1 is the top row's second cell: green
     EXPECT_TRUE(pixelIs(32, 32, 0x00FF00FF, 12));
+}
+
+TEST_F(PURenderFrameTest, ATexturedRenderBuildsOnlyTheTexturedProgram) {
+    std::vector<unsigned char> px(4 * 4 * 4, 0xFF);
+    phone::Image::fromRGBA(4, 4, px.data())->writeToFile(folder.file("white.png"));
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    const size_t built = cache->size();
+    auto* render = PUParticle3DQuadRender::create(folder.file("white.png"));
+    ASSERT_NE(render, nullptr);
+    ASSERT_NE(render->getProgramState(), nullptr);
+    EXPECT_EQ(cache->size(), built + 1);  // the plain-colour one is not built beside it
+    EXPECT_EQ(render->getProgramState()->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_3D_PARTICLE_TEXTURE));
+
+    auto* plain = PUParticle3DQuadRender::create();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getProgramState()->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_3D_PARTICLE_COLOR));
 }
 
 TEST_F(PURenderFrameTest, BoxesAndSpheresHaveTheirShapes) {
