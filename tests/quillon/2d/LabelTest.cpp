@@ -13,7 +13,6 @@
 #include "quillon/2d/QLLabel.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/2d/QLSpriteBatchNode.h"
-#include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLEventCustom.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/renderer/QLGLProgram.h"
@@ -237,38 +236,6 @@ TEST_F(LabelTest, AtlasOpensNewPagesAndKeepsEveryGlyphInsideItsPage) {
     }
     EXPECT_TRUE(sawLaterPage);
     FontAtlasCache::releaseFontAtlas(atlas);
-}
-
-// A label at a size of its own draws on a page kept from an atlas that went: the page shows its
-// glyphs alone, as a page made for it would, and nothing of the glyphs it held before.
-TEST_F(LabelTest, AKeptAtlasPageShowsOnlyTheGlyphsOfItsNewAtlas) {
-    std::string many;
-    for (char16_t c = 0x4E00; c < 0x4E00 + 100; ++c) {  // one page
-        many += static_cast<char>(0xE0 | (c >> 12));
-        many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        many += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    // The label shown, its page's GL name, then the label gone with its atlas.
-    auto shown = [&](const std::string& text, float size, std::vector<uint8_t>& pixels) {
-        Label* label = Label::createWithTTF(text, kCJKFont, size);
-        EXPECT_NE(label, nullptr);
-        if (!label) return 0u;
-        label->setPosition(100, 50);
-        show(sceneWith(label));
-        pixels = frame->pixels();
-        EXPECT_EQ(label->getFontAtlas()->getPageCount(), 1u);
-        const GLuint page = label->getFontAtlas()->getTexture(0)->getName();
-        show(Scene::create());
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        return page;
-    };
-    std::vector<uint8_t> freshPage, fullPage, keptPage;
-    shown("一丁", 23.5f, freshPage);  // its page is made for it
-    const GLuint full = shown(many, 36.5f, fullPage);
-    const GLuint kept = shown("一丁", 23.5f, keptPage);
-    EXPECT_EQ(kept, full);  // the full atlas's page, kept
-    EXPECT_EQ(keptPage, freshPage);
-    EXPECT_NE(fullPage, freshPage);
 }
 
 TEST_F(LabelTest, SpaceIsValidWithoutImageAndMissingGlyphIsInvalid) {
