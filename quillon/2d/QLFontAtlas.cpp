@@ -22,40 +22,6 @@ namespace {
 constexpr int kFontAtlasPageBytes = FontAtlas::kPageSize * FontAtlas::kPageSize;
 void* const kFontAtlasNoConverter = reinterpret_cast<void*>(-1);
 
-// Page textures of atlases that went, kept for the next atlases' pages: a label at a size of
-// its own then fills a page GL already holds rather than making, filling and deleting one. Only
-// alpha pages no one else holds are kept, and only of atlases made in the engine's current run:
-// its end lets them go while their context is current, and an atlas that outlives a run gives
-// its pages back to GL, as their names may be another context's by then.
-constexpr size_t kMaxSparePages = 2;
-unsigned s_fontAtlasRun = 0;  // the engine runs ended so far
-std::vector<Texture2D*>& spareFontAtlasPages() {
-    static std::vector<Texture2D*> pages;
-    return pages;
-}
-
-void releaseSpareFontAtlasPages() {
-    auto& pages = spareFontAtlasPages();
-    for (Texture2D* page : pages) page->release();
-    pages.clear();
-    ++s_fontAtlasRun;
-}
-
-// A kept page with the given pixels and filtering, or nullptr.
-Texture2D* takeSpareFontAtlasPage(const unsigned char* pixels, bool antialias) {
-    auto& pages = spareFontAtlasPages();
-    if (pages.empty()) return nullptr;
-    Texture2D* page = pages.back();
-    pages.pop_back();
-    if (antialias) {
-        page->setAntiAliasTexParameters();
-    } else {
-        page->setAliasTexParameters();
-    }
-    page->updateSubImage(pixels, 0, 0, FontAtlas::kPageSize, FontAtlas::kPageSize);
-    return page;
-}
-
 float fontAtlasContentScale() {
     Director* director = Director::getInstanceIfExists();
     return director ? director->getContentScaleFactor() : 1.0f;
@@ -63,10 +29,8 @@ float fontAtlasContentScale() {
 
 }  // namespace
 
-FontAtlas::FontAtlas(Font& font) : _font(&font), _run(s_fontAtlasRun) {
+FontAtlas::FontAtlas(Font& font) : _font(&font) {
     _font->retain();
-    static const bool endOfRunRegistered = (Director::addEndOfRunHandler(&releaseSpareFontAtlasPages), true);
-    (void)endOfRunRegistered;
     _freeTypeFont = dynamic_cast<FontFreeType*>(&font);
     if (!_freeTypeFont) return;
 
@@ -82,14 +46,11 @@ FontAtlas::FontAtlas(Font& font) : _font(&font), _run(s_fontAtlasRun) {
     }
     _pageBuffer = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(_pageBufferSize), 1));
     if (!_pageBuffer) return;
-    Texture2D* texture = outlined ? nullptr : takeSpareFontAtlasPage(_pageBuffer, _antialiasEnabled);
-    if (!texture) {
-        texture = new (std::nothrow) Texture2D();
-        if (!texture) return;
-        texture->initWithData(_pageBuffer, _pageBufferSize,
-                              outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize,
-                              kPageSize, Size(kPageSize, kPageSize));
-    }
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return;
+    texture->initWithData(_pageBuffer, _pageBufferSize,
+                          outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize, kPageSize,
+                          Size(kPageSize, kPageSize));
     addTexture(texture, 0);
     texture->release();
 }
@@ -102,17 +63,7 @@ FontAtlas::~FontAtlas() {
 }
 
 void FontAtlas::releasePageTextures() {
-    auto& spare = spareFontAtlasPages();
-    for (auto& item : _pageTextures) {
-        Texture2D* page = item.second;
-        if (_freeTypeFont && _run == s_fontAtlasRun && spare.size() < kMaxSparePages &&
-            page->getReferenceCount() == 1 && page->getName() && page->getPixelFormat() == Texture2D::PixelFormat::A8 &&
-            !page->hasMipmaps() && page->getPixelsWide() == kPageSize && page->getPixelsHigh() == kPageSize) {
-            spare.push_back(page);
-        } else {
-            page->release();
-        }
-    }
+    for (auto& item : _pageTextures) item.second->release();
     _pageTextures.clear();
 }
 
@@ -206,10 +157,6 @@ void FontAtlas::mapToGB2312(const std::u16string& newChars,
 }
 
 Texture2D* FontAtlas::newPageTexture() {
-    const bool outlined = _freeTypeFont->getOutlineSize() > 0;
-    if (!outlined) {
-        if (Texture2D* spare = takeSpareFontAtlasPage(_pageBuffer, _antialiasEnabled)) return spare;
-    }
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture) return nullptr;
     if (_antialiasEnabled) {
@@ -217,6 +164,7 @@ Texture2D* FontAtlas::newPageTexture() {
     } else {
         texture->setAliasTexParameters();
     }
+    const bool outlined = _freeTypeFont->getOutlineSize() > 0;
     texture->initWithData(_pageBuffer, _pageBufferSize,
                           outlined ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8, kPageSize, kPageSize,
                           Size(kPageSize, kPageSize));

@@ -2,8 +2,7 @@
 // quillon::FontAtlas: the glyph pages of one font and, per UTF-16 unit, where a glyph lies and
 // how it sits on the line. A FreeType font's atlas grows on demand: new glyphs are drawn into
 // a CPU copy of the current 512 x 512 page, row by row, a new page opens when one is full, and
-// only the rows touched are uploaded. Bitmap fonts and character maps fill theirs once. The
-// alpha pages of an atlas that goes are kept for the next atlases (two at most).
+// only the rows touched are uploaded. Bitmap fonts and character maps fill theirs once.
 // Engine thread only.
 #include <cstdint>
 #include <string>
@@ -81,7 +80,6 @@ protected:
     int _fontAscender = 0;
     bool _antialiasEnabled = true;
     int _rowHeight = 0;
-    unsigned _run = 0;  // the engine run the atlas was made in (see the spare pages)
 };
 
 NS_QL_END
