@@ -45,6 +45,8 @@
 #include "quillon/2d/QLTMXTiledMap.h"
 #include "quillon/base/QLAutoreleasePool.h"
 #include "quillon/base/QLDirector.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "tests/quillon/2d/TMXTestSupport.h"
 
@@ -119,6 +121,11 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
     loop->runWithScene(scene);
     g_now += 1 / 60.0;
     loop->mainLoop();
+    // The programs a label draws with compiled and linked before the timing, as the anchor's is:
+    // a program that shows text has them from its first frame on.
+    for (const char* name : {GLProgram::SHADER_NAME_LABEL_NORMAL, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+                             GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP})
+        GLProgramCache::getInstance()->getGLProgram(name);
     const std::string text = mixedText(0);
     double rasterSeconds = 0;
     int round = 0;
