@@ -1,5 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUSimpleSpline.h"
 
+#include <limits>
+
 NS_QL_BEGIN
 
 PUSimpleSpline::PUSimpleSpline() {
@@ -48,8 +50,12 @@ Vec3 PUSimpleSpline::interpolate(unsigned int fromIndex, float t) const {
 
 Vec3 PUSimpleSpline::interpolate(float t) const {
     const float fSeg = t * static_cast<float>(_points.size() - 1);
-    // Truncation toward zero; a negative parameter samples the first segment.
-    const unsigned int segIdx = fSeg > 0.0f ? static_cast<unsigned int>(fSeg) : 0u;
+    // Truncation toward zero; a negative parameter samples the first segment. A segment past
+    // what an index holds (an empty spline's count wraps) is taken as the largest index, which
+    // the segment's own check reports, rather than converted out of range.
+    const unsigned int segIdx = !(fSeg > 0.0f) ? 0u
+                                : fSeg < 4294967040.0f ? static_cast<unsigned int>(fSeg)
+                                                       : std::numeric_limits<unsigned int>::max();
     const float local = fSeg - static_cast<float>(segIdx);
     return interpolate(segIdx, local);
 }
