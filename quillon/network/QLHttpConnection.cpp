@@ -95,6 +95,8 @@ struct Collected {
     std::vector<std::pair<std::string, std::string>> fields;
     std::vector<std::string> setCookies;
     std::vector<char>* body = nullptr;
+    int chunks = 0;                       // body chunks received
+    const std::string* srcURL = nullptr;  // for the log line of each response
 };
 
 size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
@@ -105,6 +107,7 @@ size_t onBody(char* ptr, size_t size, size_t nmemb, void* userdata) {
         return 0;  // ends the exchange
     }
     c->body->insert(c->body->end(), ptr, ptr + n);
+    ++c->chunks;
     return n;
 }
 
@@ -113,6 +116,10 @@ size_t onHeader(char* ptr, size_t size, size_t nmemb, void* userdata) {
     const size_t n = size * nmemb;
     const std::string_view line(ptr, n);
     if (line.substr(0, 5) == "HTTP/") {
+        // An interim answer (100 Continue) is not a response of its own.
+        const size_t space = line.find(' ');
+        if (c->srcURL && !(space != std::string_view::npos && line.substr(space + 1, 1) == "1"))
+            quillon::log("Received response from request to url %s", c->srcURL->c_str());
         // A further response of the same exchange (a redirect, 100 Continue) starts afresh.
         c->fields.clear();
         c->setCookies.clear();
@@ -206,11 +213,11 @@ struct GlobalInit {
 
 HttpAsynConnection::HttpAsynConnection() {
     static GlobalInit init;
-    _curl = curl_easy_init();
+    _conn = curl_easy_init();
 }
 
 HttpAsynConnection::~HttpAsynConnection() {
-    if (_curl) curl_easy_cleanup(_curl);
+    if (_conn) curl_easy_cleanup(_conn);
 }
 
 bool HttpAsynConnection::sameOrigin(const std::string& from, const std::string& to) {
@@ -283,17 +290,46 @@ const char* HttpAsynConnection::statusString(long code) {
     }
 }
 
+namespace {
+
+// A URL for the log: its query, fragment and any user information left out, as they may carry a
+// token or a password.
+std::string loggableUrl(const std::string& url) {
+    std::string out = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = out.find("://");
+    const size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t path = out.find('/', authority);
+    const size_t at = out.rfind('@', path == std::string::npos ? std::string::npos : path);
+    if (at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
+    return out;
+}
+
+}  // namespace
+
+void HttpAsynConnection::startRequest(const std::string& srcURL) {
+    _srcURL = loggableUrl(srcURL);
+    quillon::log("Starting to load %s", _srcURL.c_str());
+    _finish = false;
+    _responseData.clear();
+    _getDataTime = 0;
+    _responseError.clear();
+    _connError.clear();
+    _responseHeader.clear();
+    _responseCode = 0;
+    _statusString = "";
+}
+
 bool HttpAsynConnection::processTask(HttpExchange& ex) {
     ex.succeed = false;
     ex.code = -1;
     ex.header.clear();
     ex.data.clear();
     ex.error.clear();
-    if (!_curl) {
+    if (!_conn) {
         ex.error = "client object is invalid";
         return false;
     }
-    CURL* c = _curl;
+    CURL* c = _conn;
     const bool isPost = ex.method && std::strcmp(ex.method, "POST") == 0;
     const bool isPut = ex.method && std::strcmp(ex.method, "PUT") == 0;
     const bool isDelete = ex.method && std::strcmp(ex.method, "DELETE") == 0;
@@ -319,10 +355,12 @@ bool HttpAsynConnection::processTask(HttpExchange& ex) {
     }
     _plainSetUp = plain;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
+    startRequest(ex.url);
+    _sslFile = ex.caFile;
     Collected collected;
     collected.fields.reserve(8);
-    std::vector<char> body;
-    collected.body = &body;
+    collected.body = &_responseData;
+    collected.srcURL = &_srcURL;
 
     curl_easy_setopt(c, CURLOPT_URL, ex.url.c_str());
     std::string anchor;
@@ -330,6 +368,8 @@ bool HttpAsynConnection::processTask(HttpExchange& ex) {
         anchor = pemCertificate(ex.caFile);
         if (anchor.empty()) {
             ex.error = "The certificate for this server is invalid.";
+            _connError = ex.error;
+            _finish = true;
             return false;
         }
         // The pinned certificate alone: no bundle file, no certificate folder.
@@ -444,6 +484,8 @@ bool HttpAsynConnection::processTask(HttpExchange& ex) {
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all(list);
     }
+    _finish = true;
+    _getDataTime = collected.chunks;
     if (rc != CURLE_OK && collected.tooManyHeaders) {
         quillon::log("HttpAsynConnection: the reply from %s has more than %zu header lines; refused", hostOf(url).c_str(),
                      kMaxReplyHeaderLines);
@@ -457,17 +499,22 @@ bool HttpAsynConnection::processTask(HttpExchange& ex) {
                            : errorBuffer[0]                 ? errorBuffer
                                                             : curl_easy_strerror(rc);
         if (text.size() > 255) text.resize(255);
+        _connError = text;
         ex.error = text;
         return false;
     }
     ex.code = code;
+    _responseCode = code;
+    _statusString = statusString(code);
+    if (code < 200 || code > 299) _responseError = "Bad HTTP Response Code";
+    _responseHeader = std::move(collected.fields);
 
     // "HTTP/1.1 <code> <reason>", then "Name: value" lines, no newline after the last; sized
     // first and written in place.
     const std::string status = std::to_string(code);
     const std::string_view reason = statusString(code);
     size_t size = 10 + status.size() + reason.size();
-    for (const auto& f : collected.fields) size += f.first.size() + f.second.size() + 3;
+    for (const auto& f : _responseHeader) size += f.first.size() + f.second.size() + 3;
     ex.header.resize(size);
     char* out = ex.header.data();
     const auto put = [&out](std::string_view text) {
@@ -478,13 +525,15 @@ bool HttpAsynConnection::processTask(HttpExchange& ex) {
     put(status);
     put(" ");
     put(reason);
-    for (const auto& f : collected.fields) {
+    for (const auto& f : _responseHeader) {
         put("\n");
         put(f.first);
         put(": ");
         put(f.second);
     }
-    ex.data = std::move(body);
+    // The body is handed over, not copied; the connection starts the next one empty.
+    ex.data.swap(_responseData);
+    _responseData.clear();
     ex.succeed = true;
     return true;
 }

@@ -12,6 +12,7 @@
 // reply itself, so its body never goes anywhere else and https never turns into plain http.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef void CURL;
@@ -63,8 +64,33 @@ public:
     // "OK" for 200, otherwise the usual reason text ("" when unknown).
     static const char* statusString(long code);
 
+    // Starts an exchange for `srcURL`: logs it and sets the state of the one before aside.
+    // processTask calls it; the exchange itself runs there, blocking.
+    void startRequest(const std::string& srcURL);
+
+    // The last exchange, as it went (the fields' values stay until the next startRequest).
+    const std::string& srcURL() const { return _srcURL; }
+    const std::string& sslFile() const { return _sslFile; }
+    const std::vector<std::pair<std::string, std::string>>& responseHeader() const { return _responseHeader; }
+    int getDataTime() const { return _getDataTime; }
+    long responseCode() const { return _responseCode; }
+    const char* statusString() const { return _statusString; }
+    const std::string& responseError() const { return _responseError; }
+    const std::string& connError() const { return _connError; }
+    bool finish() const { return _finish; }
+
 private:
-    CURL* _curl = nullptr;
+    CURL* _conn = nullptr;  // the easy handle, kept from exchange to exchange
+    std::string _srcURL;    // used in log lines only, without its query
+    std::string _sslFile;   // the certificate that is the only anchor; empty: the system's
+    std::vector<std::pair<std::string, std::string>> _responseHeader;
+    std::vector<char> _responseData;  // the body as it comes, handed to the exchange at the end
+    int _getDataTime = 0;             // body chunks received
+    long _responseCode = 0;
+    const char* _statusString = "";
+    std::string _responseError;  // "Bad HTTP Response Code" for a status outside 200..299
+    std::string _connError;      // the transport failure's text
+    bool _finish = false;
     // The handle holds the fixed options of a plain exchange, from the last one: the next plain
     // exchange needs no reset.
     bool _plainSetUp = false;

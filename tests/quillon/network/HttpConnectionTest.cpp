@@ -69,6 +69,43 @@ TEST(HttpConnectionTest, AnExchangeCarriesNothingOfTheOneBefore) {
     }
 }
 
+// The connection keeps the last exchange as the platform's did (its URL, status, fields and
+// chunk count, a status outside 200..299 as its response error) and logs its start and its
+// response; the log names the URL without its query, which may carry a token.
+TEST(HttpConnectionTest, TheConnectionKeepsItsExchangeAndLogsItsStartAndResponse) {
+    auto& server = quillon_test::HttpTestServer::shared();
+    HttpAsynConnection connection;
+    quillon::testing::LogLines log;
+    HttpExchange ex;
+    ex.url = server.url("/echo?token=secret");
+    ASSERT_TRUE(connection.processTask(ex)) << ex.error;
+    const std::string shown = server.url("/echo");
+    EXPECT_TRUE(log.has("Starting to load " + shown)) << log.text();
+    EXPECT_TRUE(log.has("Received response from request to url " + shown)) << log.text();
+    EXPECT_EQ(log.text().find("secret"), std::string::npos) << log.text();
+    EXPECT_EQ(connection.srcURL(), shown);
+    EXPECT_TRUE(connection.finish());
+    EXPECT_EQ(connection.responseCode(), 200);
+    EXPECT_STREQ(connection.statusString(), "OK");
+    EXPECT_TRUE(connection.responseError().empty());
+    EXPECT_TRUE(connection.connError().empty());
+    EXPECT_GE(connection.getDataTime(), 1);
+    EXPECT_FALSE(connection.responseHeader().empty());
+
+    HttpExchange missing;
+    missing.url = server.url("/no-such-path");
+    ASSERT_TRUE(connection.processTask(missing)) << "a status is a completed exchange";
+    EXPECT_EQ(connection.responseCode(), missing.code);
+    EXPECT_EQ(connection.responseError(), "Bad HTTP Response Code");
+
+    HttpExchange refused;
+    refused.url = "http://127.0.0.1:1/";
+    EXPECT_FALSE(connection.processTask(refused));
+    EXPECT_TRUE(connection.finish());
+    EXPECT_EQ(connection.connError(), refused.error);
+    EXPECT_EQ(connection.getDataTime(), 0);
+}
+
 // A reply's header lines are bounded in number, as libcurl bounds only their bytes: many
 // thousands of short lines are refused with a line in the log, and a reply just under the bound
 // keeps every field.
