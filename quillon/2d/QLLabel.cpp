@@ -340,6 +340,11 @@ void Label::setWrapByCharacter(bool wrapByCharacter) {
     }
 }
 
+void Label::applyBMFontSize(float fontSize) {
+    _bmFontSize = fontSize;
+    _contentDirty = true;
+}
+
 void Label::setLineHeight(float height) {
     QLASSERT(_currentLabelType != LabelType::STRING_TEXTURE, "Not supported system font!");
     if (_lineHeight != height) {

@@ -84,8 +84,6 @@ public:
         _systemFontDirty = true;
         _currentLabelType = LabelType::STRING_TEXTURE;
     }
-    void setFontDefinition(const FontDefinition& textDefinition);
-    void setFontAtlas(FontAtlas* atlas, bool distanceFont = false, bool useA8Shader = false);
     FontAtlas* getFontAtlas() const { return _fontAtlas; }
 
     // --- text and geometry ---
@@ -113,6 +111,8 @@ public:
     LabelType getLabelType() const { return _currentLabelType; }
     LabelEffect getLabelEffectType() const { return _currLabelEffect; }
     float getBMFontSize() const { return _bmFontSize; }
+    // The size a bitmap-font label is drawn at, in points; the layout is redone at the next update.
+    void applyBMFontSize(float fontSize);
     const std::vector<float>& getLineWidths() const { return _linesWidth; }
     const std::vector<LetterPlacement>& getLetterPlacements() const { return _lettersInfo; }
     float getTextDesiredHeight() const { return _textDesiredHeight; }
@@ -135,12 +135,17 @@ public:
     const Color4F& getShadowColor() const { return _shadowColor4F; }
     float getOutlineSize() const { return _outlineSize; }
 
+    // Rebuilds the layout (atlas labels) or the text texture (system fonts) now.
+    virtual void updateContent();
+
     // --- letters ---
     virtual Sprite* getLetter(int letterIndex);
 
     // --- blending, colour, node ---
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
     void setBlendFunc(const BlendFunc& blendFunc) override;
+    virtual void setFontDefinition(const FontDefinition& textDefinition);
+    virtual void setFontAtlas(FontAtlas* atlas, bool distanceFont = false, bool useA8Shader = false);
     bool isOpacityModifyRGB() const override { return _isOpacityModifyRGB; }
     void setOpacityModifyRGB(bool isOpacityModifyRGB) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
@@ -163,8 +168,6 @@ public:
     bool isSystemFontDirty() const { return _systemFontDirty; }
     const Vector<SpriteBatchNode*>& getBatchNodes() const { return _batchNodes; }
 
-    // Rebuilds the layout (atlas labels) or the text texture (system fonts) now.
-    virtual void updateContent();
     virtual bool alignText();
     virtual void updateShaderProgram();
     void setGLProgramState(GLProgramState* glProgramState) override;

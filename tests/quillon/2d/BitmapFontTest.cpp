@@ -79,6 +79,20 @@ TEST_F(BitmapFontTest, TextAndBinaryFilesGiveTheSameFontAndBothDraw) {
     delete[] kernings;
 }
 
+// A bitmap-font label drawn at another size lays its letters out again at that size.
+TEST_F(BitmapFontTest, ABitmapFontSizeAppliedLaysTheLabelOutAgainAtThatSize) {
+    writeBitmapFont(dir, "sized", "AVWa Tg", 24, false);
+    Label* label = Label::createWithBMFont(path("sized.fnt"), "AVa");
+    ASSERT_NE(label, nullptr);
+    const float width = label->getContentSize().width;
+    ASSERT_GT(width, 0);
+    label->applyBMFontSize(48);
+    EXPECT_FLOAT_EQ(label->getBMFontSize(), 48);
+    EXPECT_TRUE(label->isContentDirty());
+    EXPECT_NEAR(label->getContentSize().width, 2 * width, 2);
+    EXPECT_FALSE(label->isContentDirty());
+}
+
 TEST_F(BitmapFontTest, TextLinesAreReadByTheirBeginnings) {
     image("f.png", 64, 64, "");
     BMFontConfiguration* c = parse(
