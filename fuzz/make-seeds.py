@@ -344,6 +344,8 @@ def game_replies():
     t = "app_game_state"
     put(t, "deep.json", '{"mapInfo":' + "[" * 30000 + "]" * 30000 + "}")
     put(t, "infinite-exceed.json", '{"mapInfo":{"cityId":1},"routeResultList":[{"cityId":1,"exceed":5e308}]}')
+    # An escaped lone surrogate read as bytes the state's own text could not be read back from.
+    put(t, "lone-surrogate-escape.json", '{"logoUrl":"X\\uDDDDX","mapInfo":{"cityId":5,"cityName":"西安"}}')
     t = "app_game_reply"
     put(t, "run.json", '{"result":{"status":1},"gameResult":{"runDistance":300,"accountRoute":{"cityId":1,'
                        '"nextCityId":2,"vDistance":60,"tRanking":4,"exceed":0.25,"days":3,"energyValue":0}}}')

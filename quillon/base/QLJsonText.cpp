@@ -16,7 +16,16 @@ namespace utils {
 
 namespace {
 
-enum class Refusal { None, TooDeep, OutOfRange, NulByte, BrokenMark };
+enum class Refusal { None, TooDeep, OutOfRange, NulByte, BrokenMark, LoneSurrogate };
+
+// The reader checks the text's own bytes but writes an escaped lone surrogate ("\\uDC00") as
+// the three bytes of its code point, which are not UTF-8: a string holding one is refused, as
+// those bytes would be in the text.
+bool holdsSurrogate(const char* str, rapidjson::SizeType length) {
+    for (rapidjson::SizeType i = 0; i + 1 < length; ++i)
+        if (static_cast<unsigned char>(str[i]) == 0xED && static_cast<unsigned char>(str[i + 1]) >= 0xA0) return true;
+    return false;
+}
 
 // Hands every event on to the document while it counts the depth and checks the numbers; a
 // false from here stops the reader at once.
@@ -40,8 +49,17 @@ struct CheckingHandler {
         return next.Double(d);
     }
     bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) { return next.RawNumber(str, length, copy); }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) { return next.String(str, length, copy); }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return next.Key(str, length, copy); }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return text(str, length) && next.String(str, length, copy);
+    }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
+        return text(str, length) && next.Key(str, length, copy);
+    }
+    bool text(const char* str, rapidjson::SizeType length) {
+        if (!holdsSurrogate(str, length)) return true;
+        refusal = Refusal::LoneSurrogate;
+        return false;
+    }
     bool StartObject() { return enter() && next.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
         --depth;
@@ -166,6 +184,10 @@ bool parseJsonText(rapidjson::Document& document, const char* text, size_t lengt
             break;
         case Refusal::BrokenMark:
             snprintf(line, sizeof line, "%s: not JSON: an incomplete byte-order mark (offset 0)", name);
+            break;
+        case Refusal::LoneSurrogate:
+            snprintf(line, sizeof line, "%s: not JSON: a string holds a lone surrogate (offset %zu)", name,
+                     outcome.result.Offset());
             break;
         case Refusal::None:
             snprintf(line, sizeof line, "%s: not JSON: %s (offset %zu)", name,

@@ -66,6 +66,10 @@ TEST(JsonText, RefusesWithOneLineNamingTheSource) {
         {"[\"\xE6\x97\"]", "not JSON"},
         {"[\"\xED\xA0\x80\"]", "not JSON"},
         {"[\"\xC0\xAF\"]", "not JSON"},
+        // Escaped, a lone surrogate would come out as the bytes refused just above.
+        {R"(["\uDDDD"])", "a lone surrogate"},
+        {R"({"\uDC00":1})", "a lone surrogate"},
+        {R"(["\uD800x"])", "not JSON"},
     };
     for (const auto& c : cases) {
         rapidjson::Document doc;
@@ -81,6 +85,12 @@ TEST(JsonText, RefusesWithOneLineNamingTheSource) {
 }
 
 TEST(JsonText, WhatParsedCanBeWrittenBack) {
+    {
+        // A surrogate pair is one character, written back as UTF-8 the reader takes again.
+        rapidjson::Document pair;
+        ASSERT_TRUE(parseJsonText(pair, R"(["\uD83D\uDE00"])", "pair"));
+        EXPECT_STREQ(pair[0].GetString(), "\xF0\x9F\x98\x80");
+    }
     rapidjson::Document doc;
     ASSERT_TRUE(parseJsonText(doc, R"({"exceed":1.7976931348623157e308,"min":-1.7976931348623157e308})", "reply"));
     rapidjson::StringBuffer out;
