@@ -8,16 +8,18 @@ namespace phone {
 
 namespace {
 
-// UTF-16 length of a UTF-8 text (invalid bytes count one unit each, as pango replaces them).
+// The bytes of the code point that starts at byte `i` (an invalid byte is one, as pango
+// replaces it with one character).
+size_t codePointBytes(const std::string& s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    return i + len > s.size() ? 1 : len;
+}
+
+// UTF-16 length of a UTF-8 text (invalid bytes count one unit each).
 size_t utf16Length(const std::string& s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + len > s.size()) len = 1;
-        n += len == 4 ? 2 : 1;
-        i += len;
-    }
+    for (size_t i = 0; i < s.size(); i += codePointBytes(s, i)) n += codePointBytes(s, i) == 4 ? 2 : 1;
     return n;
 }
 
@@ -55,6 +57,32 @@ void AttributedString::append(const AttributedString& other) {
         s.range.location += offset;
         spans_.push_back(std::move(s));
     }
+}
+
+AttributedString AttributedString::substring(TextRange range) const {
+    // The bytes of the code points the range touches, and the units they start and end at.
+    size_t unit = 0, fromByte = text_.size(), toByte = text_.size(), fromUnit = length16_, toUnit = length16_;
+    for (size_t i = 0; i < text_.size() && unit < range.end();) {
+        const size_t bytes = codePointBytes(text_, i);
+        const size_t units = bytes == 4 ? 2 : 1;
+        if (unit + units > range.location && fromByte == text_.size()) {
+            fromByte = i;
+            fromUnit = unit;
+        }
+        i += bytes;
+        unit += units;
+        toByte = i;
+        toUnit = unit;
+    }
+    AttributedString out;
+    if (fromByte >= toByte) return out;
+    out.text_ = text_.substr(fromByte, toByte - fromByte);
+    out.length16_ = toUnit - fromUnit;
+    for (const Run& run : runs()) {
+        const size_t b = std::max(run.range.location, fromUnit), e = std::min(run.range.end(), toUnit);
+        if (b < e) out.spans_.push_back({{b - fromUnit, e - b}, run.attributes});
+    }
+    return out;
 }
 
 std::vector<AttributedString::Run> AttributedString::runs() const {

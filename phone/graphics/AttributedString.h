@@ -72,6 +72,9 @@ public:
     // The attributes over the whole text.
     void addAttributes(const TextAttributes& attributes);
     void append(const AttributedString& other);
+    // The code points the UTF-16 range touches (a surrogate pair it cuts comes whole), with their
+    // attributes.
+    AttributedString substring(TextRange range) const;
 
     struct Run {
         TextRange range;  // UTF-16 units

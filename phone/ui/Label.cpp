@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "phone/graphics/GraphicsContext.h"
 
@@ -23,44 +22,12 @@ AttributedString scaledFonts(const AttributedString& text, const Font& fallback,
     }
     return out;
 }
+
 // UTF-16 units a line may show per point of its width: more than any visible glyph's, so the
 // text cut at this many still runs past the line and is truncated (or clipped) where it was.
 constexpr double kUnitsPerPoint = 2;
 constexpr size_t kUnitsAtLeast = 64;
 
-// The UTF-16 index of every code point's start in `s`, and the byte where it starts.
-struct CodePoints {
-    std::vector<size_t> unit, byte;
-};
-
-CodePoints codePoints(const std::string& s) {
-    CodePoints c;
-    size_t u = 0;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        if (i + len > s.size()) len = 1;
-        c.unit.push_back(u);
-        c.byte.push_back(i);
-        u += len == 4 ? 2 : 1;
-        i += len;
-    }
-    c.unit.push_back(u);
-    c.byte.push_back(s.size());
-    return c;
-}
-
-// Code points [from, to) of `text` with their attributes.
-AttributedString slice(const AttributedString& text, const CodePoints& c, size_t from, size_t to) {
-    const std::string& s = text.string();
-    AttributedString out(s.substr(c.byte[from], c.byte[to] - c.byte[from]));
-    const size_t u0 = c.unit[from], u1 = c.unit[to];
-    for (const auto& run : text.runs()) {
-        size_t b = std::max(run.range.location, u0), e = std::min(run.range.end(), u1);
-        if (b < e) out.addAttributes(run.attributes, TextRange{b - u0, e - b});
-    }
-    return out;
-}
 }  // namespace
 
 Label::Label() : Label(Rect::zero()) {}
@@ -172,22 +139,17 @@ AttributedString Label::shownText(double width) const {
     if (adjustsFontSize_ && minimumScaleFactor_ <= 0) return text;
     double units = kUnitsPerPoint * width / (adjustsFontSize_ ? minimumScaleFactor_ : 1.0);
     const size_t keep = kUnitsAtLeast + static_cast<size_t>(std::min(units, 1e9));
-    if (text.length() <= 2 * keep) return text;
-    const CodePoints c = codePoints(text.string());
-    const size_t points = c.unit.size() - 1;
-    // The first code point at or past `keep` units from the start, or back from the end.
-    const size_t head = static_cast<size_t>(std::lower_bound(c.unit.begin(), c.unit.end(), keep) - c.unit.begin());
-    const size_t tail = static_cast<size_t>(std::upper_bound(c.unit.begin(), c.unit.end(), text.length() - keep) -
-                                            c.unit.begin()) - 1;
-    if (head >= tail) return text;
+    // Past twice that (and a code point either way a cut may take whole), the ends are enough.
+    const size_t length = text.length();
+    if (length <= 2 * keep + 2) return text;
     switch (lineBreakMode_) {
-        case LineBreakMode::TruncatingHead: return slice(text, c, tail, points);
+        case LineBreakMode::TruncatingHead: return text.substring({length - keep, keep});
         case LineBreakMode::TruncatingMiddle: {
-            AttributedString out = slice(text, c, 0, head);
-            out.append(slice(text, c, tail, points));
+            AttributedString out = text.substring({0, keep});
+            out.append(text.substring({length - keep, keep}));
             return out;
         }
-        default: return slice(text, c, 0, head);
+        default: return text.substring({0, keep});
     }
 }
 

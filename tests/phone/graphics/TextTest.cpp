@@ -210,6 +210,33 @@ TEST(Text, RangesCountUtf16Units) {
     EXPECT_EQ(s.runs().size(), 3u);
 }
 
+// A substring takes the code points its range touches: a surrogate pair it cuts comes whole, and
+// the attributes keep their places.
+TEST(Text, ASubstringTakesWholeCodePointsWithTheirAttributes) {
+    AttributedString s = text("a😀b能c", 12);  // units: a 0, 😀 1-2, b 3, 能 4, c 5
+    TextAttributes big;
+    big.font = Font::systemFont(15);
+    s.addAttributes(big, {3, 2});
+    struct Case {
+        TextRange range;
+        const char* text;
+        size_t length;
+    } cases[] = {
+        {{0, 2}, "a😀", 3}, {{2, 2}, "😀b", 3}, {{3, 3}, "b能c", 3}, {{0, 6}, "a😀b能c", 6}, {{6, 2}, "", 0}, {{1, 0}, "", 0},
+    };
+    for (const auto& c : cases) {
+        const AttributedString sub = s.substring(c.range);
+        EXPECT_EQ(sub.string(), c.text) << c.range.location << "+" << c.range.length;
+        EXPECT_EQ(sub.length(), c.length) << c.text;
+    }
+    const auto runs = s.substring({2, 3}).runs();  // "😀b能": the big font from unit 2
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].range.length, 2u);
+    EXPECT_EQ(runs[1].range.location, 2u);
+    EXPECT_EQ(runs[1].range.length, 2u);
+    EXPECT_EQ(runs[1].attributes.font->pointSize(), 15);
+}
+
 TEST(Font, NamedFontsMapToInstalledFamilies) {
     struct Case {
         const char* name;
