@@ -18,6 +18,7 @@
 #include "phone/graphics/internal/ImageCodec.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 #include "tests/phone/graphics/PngTestSupport.h"
+#include "tests/support/LoggedLines.h"
 #include "tests/support/HostileImageFiles.h"
 #include "tests/support/allocation/LargestAllocation.h"
 
@@ -531,27 +532,7 @@ TEST(Image, PngRowsDecodeIntoTheirPlacesInterlacedOrNot) {
     EXPECT_TRUE(opaque->isOpaque());
 }
 
-namespace {
-
-// The logger's lines while it lives; the console sink comes back after.
-struct LoggedLines {
-    std::vector<std::string> lines;
-    LoggedLines() {
-        Logger::shared().removeAllSinks();
-        Logger::shared().addCallbackSink([this](Logger::Level, const std::string& m) { lines.push_back(m); });
-    }
-    ~LoggedLines() {
-        Logger::shared().removeAllSinks();
-        Logger::shared().addConsoleSink();
-    }
-    bool has(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
-
-}  // namespace
+using zestrel::testing::LoggedLines;
 
 // A few bytes can claim what no picture needs: a chunk of 1.98 GB in a 196-byte file (a fuzz
 // finding: libpng warns that the chunk is past its limit, then asks for all of it anyway), a

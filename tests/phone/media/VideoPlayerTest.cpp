@@ -13,6 +13,7 @@
 #include "phone/ui/View.h"
 #include "tests/phone/foundation/TempDir.h"
 #include "tests/phone/media/VideoClipTestSupport.h"
+#include "tests/support/LoggedLines.h"
 
 namespace {
 
@@ -223,9 +224,8 @@ TEST_F(VideoPlayerTest, AFrameLargerThanTheLimitIsSkippedAndTheRestPlays) {
         out << huge << huge;
         for (int i = 0; i < 5; ++i) out << blue;
     }
-    std::vector<std::string> lines;
-    phone::Logger::shared().removeAllSinks();
-    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { lines.push_back(m); });
+    zestrel::testing::LoggedLines logged;
+    const std::vector<std::string>& lines = logged.lines;
     {
         VideoPlayer player(path, VideoSourceType::File);
         ASSERT_TRUE(player.isReadable()) << player.openError();
@@ -244,8 +244,6 @@ TEST_F(VideoPlayerTest, AFrameLargerThanTheLimitIsSkippedAndTheRestPlays) {
         EXPECT_EQ(widest, 64);
         EXPECT_TRUE(sawBlue) << "the frames after the large ones are shown";
     }
-    phone::Logger::shared().removeAllSinks();
-    phone::Logger::shared().addConsoleSink();
     const std::string said = "video: frame of 8193 x 16 in " + path + " skipped: more than 8192 a side";
     EXPECT_TRUE(std::count(lines.begin(), lines.end(), said) >= 1) << ::testing::PrintToString(lines);
 }

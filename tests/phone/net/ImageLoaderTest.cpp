@@ -12,6 +12,7 @@
 #include "phone/net/HttpError.h"
 #include "tests/phone/net/LoopbackServer.h"
 #include "tests/support/HostileImageFiles.h"
+#include "tests/support/LoggedLines.h"
 
 using phone::Error;
 using phone::Image;
@@ -185,15 +186,12 @@ TEST_F(ImageLoaderTest, TheDiskCacheKeepsToItsCapacityDroppingTheLeastRecentlyUs
 }
 
 TEST_F(ImageLoaderTest, APictureLargerThanTheLimitIsRefusedAndNotCached) {
-    std::vector<std::string> lines;
-    phone::Logger::shared().removeAllSinks();
-    phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& m) { lines.push_back(m); });
+    zestrel::testing::LoggedLines logged;
+    const std::vector<std::string>& lines = logged.lines;
     ImageLoader loader(folder.string());
     EXPECT_EQ(loader.maximumImageBytes(), size_t(4) << 20);
     const std::string url = srv.url("/padded/" + std::to_string(4u << 20) + "/fat.png");
     auto events = load(loader, url, nullptr);
-    phone::Logger::shared().removeAllSinks();
-    phone::Logger::shared().addConsoleSink();
     ASSERT_TRUE(events.back().error);
     EXPECT_EQ(events.back().error->code, phone::HttpError::ReplyTooLarge);
     EXPECT_FALSE(fs::exists(loader.diskCachePath(url)));

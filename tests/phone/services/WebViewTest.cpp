@@ -14,26 +14,13 @@
 #include "tests/phone/graphics/PixelAssertions.h"
 #include "tests/phone/net/LoopbackServer.h"
 #include "tests/phone/ui/UIFixture.h"
+#include "tests/support/LoggedLines.h"
 
 using namespace phone;
 
 namespace {
 
-// The logger's lines while it lives; the console sink comes back after.
-struct LoggedLines {
-    std::vector<std::string> lines;
-    LoggedLines() {
-        Logger::shared().removeAllSinks();
-        Logger::shared().addCallbackSink([this](Logger::Level, const std::string& m) { lines.push_back(m); });
-    }
-    ~LoggedLines() {
-        Logger::shared().removeAllSinks();
-        Logger::shared().addConsoleSink();
-    }
-    bool has(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-};
+using zestrel::testing::LoggedLines;
 
 std::string repeated(const std::string& text, int times) {
     std::string out;
