@@ -242,6 +242,13 @@ struct WebView::Impl {
     void parse() {
         document.reset();
         document = litehtml::document::createFromUTF8(source.c_str(), &container, &context);
+        if (document) {
+            if (size_t removed = web::removeTablesNestedPast(document->root())) {
+                Logger::shared().warn("web view: " + current + ": " + std::to_string(removed) +
+                                      " styled tables nested more than " + std::to_string(web::kMaxTableNesting) +
+                                      " deep left out");
+            }
+        }
         renderedWidth = -1;
         layout();
         owner.setNeedsDisplay();

@@ -162,6 +162,30 @@ bool closesParagraph(const std::string& name) {
 
 }  // namespace
 
+size_t removeTablesNestedPast(const litehtml::element::ptr& root, size_t maxTables) {
+    if (!root) return 0;
+    // Iterative: the tree can be as deep as nestingCut lets it be.
+    std::vector<std::pair<litehtml::element::ptr, size_t>> stack{{root, 0}};
+    std::vector<litehtml::element::ptr> cut;
+    while (!stack.empty()) {
+        auto [el, tables] = stack.back();
+        stack.pop_back();
+        for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
+            litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+            if (!child) continue;
+            litehtml::style_display display = child->get_display();
+            size_t depth = tables + (display == litehtml::display_table || display == litehtml::display_inline_table ? 1 : 0);
+            if (depth > maxTables)
+                cut.push_back(child);
+            else
+                stack.emplace_back(child, depth);
+        }
+    }
+    for (const auto& el : cut)
+        if (auto parent = el->parent()) parent->removeChild(el);
+    return cut.size();
+}
+
 size_t nestingCut(const std::string& html, size_t maxDepth, size_t maxTables) {
     std::vector<std::string> open;
     // Pops up to and including the innermost of `names`, unless one of `bounds` comes first.

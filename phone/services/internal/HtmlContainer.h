@@ -42,6 +42,12 @@ constexpr size_t kMaxTableNesting = 8;
 // of script, style, title and their kin is skipped; comments too.
 size_t nestingCut(const std::string& html, size_t maxDepth = kMaxNesting, size_t maxTables = kMaxTableNesting);
 
+// Tables that only the styles make (display: table, inline-table, or a cell or row the parser
+// wraps in a table of its own) escape nestingCut, which reads tags; this takes every element of
+// the styled tree nested in more than `maxTables` of them out of it, with what it holds. Returns
+// how many were taken out.
+size_t removeTablesNestedPast(const litehtml::element::ptr& root, size_t maxTables = kMaxTableNesting);
+
 class HtmlContainer : public litehtml::document_container {
 public:
     struct Hooks {

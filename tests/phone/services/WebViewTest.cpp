@@ -395,6 +395,38 @@ TEST_F(WebViewTest, PagesNestedPastTheLimitAreCutWhereTheyGoTooDeep) {
     EXPECT_FALSE(log.has("cut at")) << ::testing::PrintToString(log.lines);
 }
 
+// Tables the styles make are bounded as tag tables are: 20 nested inline-tables took 183 s to
+// lay out. What is nested in more than 8 is left out; what lies at the limit stays.
+TEST_F(WebViewTest, TablesMadeByStylesAreBoundedInNesting) {
+    struct Case {
+        const char* what;
+        std::string open, close;
+    };
+    const Case cases[] = {
+        {"inline-tables", "<div style=\"display:inline-table\">", "</div>"},
+        {"tables", "<div style=\"display:table\">", "</div>"},
+        {"cells, each wrapped in a table", "<span style=\"display:table-cell\">", "</span>"},
+        {"by a class", "<div class=t>", "</div>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int levels : {8, 20}) {
+            LoggedLines log;
+            delegate = RecordingDelegate();
+            web->loadHTMLString("<style>.t{display:inline-table}</style><p>前面</p>" + repeated(c.open, levels) + "最深处" +
+                                    repeated(c.close, levels) + "<p>后面</p>",
+                                "http://127.0.0.1/styled.html");
+            settle();
+            EXPECT_EQ(delegate.count("finish"), 1);
+            EXPECT_NE(web->pageText().find("前面"), std::string::npos);
+            EXPECT_NE(web->pageText().find("后面"), std::string::npos);
+            const bool cut = levels > 8;
+            EXPECT_EQ(web->pageText().find("最深处") == std::string::npos, cut) << levels;
+            EXPECT_EQ(log.has("styled tables nested more than 8 deep left out"), cut) << ::testing::PrintToString(log.lines);
+        }
+    }
+}
+
 TEST_F(WebViewTest, APageLongerThanTwoMegabytesIsCutThere) {
     LoggedLines log;
     const std::string html = "<p>开头</p><script>" + std::string(2u << 20, 'x') + "</script><p>结尾</p>";
