@@ -15,7 +15,9 @@ phone::DateFormatter& calendarDayViewFormatter(phone::CalendarManager* manager) 
     static std::optional<phone::DateFormatter> formatter;
     if (!formatter)
         formatter = manager ? manager->dateHelper().createDateFormatter("dd") : phone::DateFormatter("dd");
-    formatter->setTimeZone(phone::TimeZone::defaultTimeZone());
+    // Setting the zone rebuilds the formatter's own: only when the default zone moved.
+    const phone::TimeZone zone = phone::TimeZone::defaultTimeZone();
+    if (!(formatter->timeZone() == zone)) formatter->setTimeZone(zone);
     return *formatter;
 }
 }  // namespace
