@@ -15,7 +15,9 @@ phone::DateFormatter& calendarDayViewFormatter(phone::CalendarManager* manager) 
     static std::optional<phone::DateFormatter> formatter;
     if (!formatter)
         formatter = manager ? manager->dateHelper().createDateFormatter("dd") : phone::DateFormatter("dd");
-    formatter->setTimeZone(phone::TimeZone::defaultTimeZone());
+    // Setting the zone rebuilds the formatter's own: only when the default zone moved.
+    const phone::TimeZone zone = phone::TimeZone::defaultTimeZone();
+    if (!(formatter->timeZone() == zone)) formatter->setTimeZone(zone);
     return *formatter;
 }
 }  // namespace
@@ -60,7 +62,13 @@ void ZRCalendarDayView::reload() {
     const phone::Color day = ZRCalendarStyleService::sharedService().calendarDayColor();
     circleView_->setBackgroundColor(day);
     selectedView_->layer()->setBorderColor(day);
-    textLabel_->setText(calendarDayViewFormatter(manager_).stringFromDate(date_));
+    const phone::DateFormatter& formatter = calendarDayViewFormatter(manager_);
+    if (dayTextDate_ != date_.timeIntervalSince1970() || dayTextZone_ != formatter.timeZone().identifier()) {
+        dayText_ = formatter.stringFromDate(date_);
+        dayTextDate_ = date_.timeIntervalSince1970();
+        dayTextZone_ = formatter.timeZone().identifier();
+    }
+    textLabel_->setText(dayText_);
     if (manager_) manager_->delegateManager().prepareDayView(*this);
 }
 

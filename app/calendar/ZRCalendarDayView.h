@@ -6,6 +6,8 @@
 //   1 / 2 a day other than today without / with records
 //   3 / 4 today without / with dots (the disc shows)
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/calendar/ZRCalendarDotView.h"
 #include "phone/ui/CalendarViews.h"
@@ -41,6 +43,10 @@ public:
 private:
     phone::CalendarManager* manager_ = nullptr;
     phone::Date date_;
+    // The day's number as last formatted, for its date in its zone: reloads mostly keep both.
+    std::string dayText_;
+    std::optional<double> dayTextDate_;
+    std::string dayTextZone_;
     uint64_t style_ = 1;
     bool fromAnotherMonth_ = false;
     bool selected_ = false;

@@ -212,7 +212,8 @@ void ZRCalendarView::calendarPrepareDayView(phone::CalendarManager& manager, pho
     auto* day = dynamic_cast<ZRCalendarDayView*>(&view);
     if (!day) return;
     auto& helper = manager.dateHelper();
-    day->setSelected(helper.dateIsTheSameDayThan(day->date(), dateSelected_));
+    const bool selected = helper.dateIsTheSameDayThan(day->date(), dateSelected_);
+    day->setSelected(selected);
     if (manager.settings().weekModeEnabled || !day->isFromAnotherMonth()) {
         auto dots = delegate_ ? delegate_->recordColorsWithDate(day->date()) : std::nullopt;
         day->dotView().setDots(dots ? *dots : std::vector<ZRCalendarDot>{});
@@ -220,7 +221,7 @@ void ZRCalendarView::calendarPrepareDayView(phone::CalendarManager& manager, pho
             day->setStyle(dots && !dots->empty() ? 4 : 3);
         else
             day->setStyle(delegate_ && delegate_->hasRecordsWithDate(day->date()) ? 2 : 1);
-        day->setSelected(helper.dateIsTheSameDayThan(day->date(), dateSelected_));
+        day->setSelected(selected);
     } else {
         day->textLabel().setText("");
         day->setStyle(0);

@@ -46,6 +46,7 @@
 #include "app/stats/ZRStatsNotifications.h"
 #include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
+#include "phone/foundation/TimeZone.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/ui/Animation.h"
 #include "phone/ui/Application.h"
@@ -292,8 +293,15 @@ void ZRCalendarViewController::applicationWillEnterForeground() {
 void ZRCalendarViewController::reloadCardRecords() {
     auto& dates = ZRDateHelper::sharedHelper();
     const phone::Date d = calendarView_->calendarManager().date();
-    cardRecords_ = ZRCardService::sharedService().queryCarsRecordsFromStartDate(dates.lastMonthFirstDayWithDate(d),
-                                                                                 dates.nextMonthLastDayWithDate(d));
+    setCardRecords(ZRCardService::sharedService().queryCarsRecordsFromStartDate(dates.lastMonthFirstDayWithDate(d),
+                                                                                 dates.nextMonthLastDayWithDate(d)));
+}
+
+void ZRCalendarViewController::setCardRecords(std::vector<CardPtr> records) {
+    cardRecords_ = std::move(records);
+    recordsByDay_.clear();
+    for (const auto& c : cardRecords_)
+        if (c) recordsByDay_[c->date].push_back(c);
 }
 
 void ZRCalendarViewController::reloadData() {
@@ -357,7 +365,7 @@ void ZRCalendarViewController::cardsSynchronizeSucceedNotification() {
 }
 
 void ZRCalendarViewController::clearData() {
-    cardRecords_.clear();
+    setCardRecords({});
     currentDateRecords_.clear();
     todayRecords_.clear();
     auto& list = calendarView_->recordView();
@@ -512,12 +520,22 @@ bool ZRCalendarViewController::itemComesBefore(const ZRCalendarRecordItem& a, co
     return ca.timeIntervalSince1970 < cb.timeIntervalSince1970;
 }
 
+const std::string& ZRCalendarViewController::dayStringOf(phone::Date date) const {
+    const phone::TimeZone zone = phone::TimeZone::defaultTimeZone();
+    // Dates with a time of day (now, a tapped moment) would grow it without end.
+    if (zone.identifier() != dayStringsZone_ || dayStrings_.size() > 512) {
+        dayStrings_.clear();
+        dayStringsZone_ = zone.identifier();
+    }
+    auto it = dayStrings_.find(date.timeIntervalSince1970());
+    if (it == dayStrings_.end())
+        it = dayStrings_.emplace(date.timeIntervalSince1970(), ZRDateHelper::sharedHelper().dayStringWithDate(date)).first;
+    return it->second;
+}
+
 std::vector<CardPtr> ZRCalendarViewController::recordsOfDay(phone::Date date) const {
-    const std::string day = ZRDateHelper::sharedHelper().dayStringWithDate(date);
-    std::vector<CardPtr> out;
-    for (const auto& c : cardRecords_)
-        if (c && c->date == day) out.push_back(c);
-    return out;
+    auto it = recordsByDay_.find(dayStringOf(date));
+    return it == recordsByDay_.end() ? std::vector<CardPtr>{} : it->second;
 }
 
 void ZRCalendarViewController::reloadRecordDataSourceWithDate(phone::Date date) {

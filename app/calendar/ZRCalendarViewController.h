@@ -8,6 +8,8 @@
 // to other parts of the app go through ZRHomeRouter.
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Category/ZRObserverGuard.h"
@@ -137,6 +139,8 @@ private:
     bool userMayUseApp() const;
     void openLogin();
     void reloadCardRecords();
+    void setCardRecords(std::vector<std::shared_ptr<ZRCalendarCard>> records);
+    const std::string& dayStringOf(phone::Date date) const;
     void finishWalkCheckIn(const std::shared_ptr<ZRCalendarCard>& card, int64_t target);
     std::vector<std::shared_ptr<ZRCalendarCard>> recordsOfDay(phone::Date date) const;
     void walkDataWork();
@@ -147,6 +151,12 @@ private:
     std::shared_ptr<phone::Button> moreButton_, mapButton_, skinButton_, recordButton_;
     std::shared_ptr<phone::View> unreadDot_;
     std::vector<std::shared_ptr<ZRCalendarCard>> cardRecords_;
+    // cardRecords_ by their day, and the day strings of the dates asked for (in the zone named):
+    // a calendar reload asks twice for each day it shows, and formatting the day costs more than
+    // the rest of the lookup.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<ZRCalendarCard>>> recordsByDay_;
+    mutable std::unordered_map<double, std::string> dayStrings_;
+    mutable std::string dayStringsZone_;
     std::vector<ZRCalendarRecordItemPtr> currentDateRecords_;
     std::vector<ZRCalendarRecordItemPtr> todayRecords_;
     phone::ObserverToken foregroundToken_;

@@ -392,6 +392,16 @@ cairo_surface_t* graphicsContextCopyPixels(cairo_surface_t* from, int x0, int y0
     return copy;
 }
 
+// Sets the alpha byte of n pixels. The inner loop's fixed length lets the compiler use vector
+// instructions at the build's optimisation level: a screen frame runs this over every pixel.
+void fillAlphaBytes(uint32_t* p, size_t n) {
+    constexpr size_t kBlock = 16;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (size_t k = 0; k < kBlock; ++k) p[i + k] |= 0xff000000u;
+    for (; i < n; ++i) p[i] |= 0xff000000u;
+}
+
 }  // namespace
 
 std::shared_ptr<Image> GraphicsContext::makeImage() const {
@@ -409,9 +419,11 @@ std::shared_ptr<Image> GraphicsContext::takeImage() {
         // The same bytes seen as ARGB32 once each alpha byte is full, as makeImage's copy has them.
         const int w = pixelWidth(), h = pixelHeight(), stride = cairo_image_surface_get_stride(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
-        for (int y = 0; y < h; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-            for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+        if (size_t(stride) == size_t(w) * 4) {
+            fillAlphaBytes(reinterpret_cast<uint32_t*>(data), size_t(w) * size_t(h));
+        } else {
+            for (int y = 0; y < h; ++y)
+                fillAlphaBytes(reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)), size_t(w));
         }
         argb = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
         if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS ||

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "phone/foundation/RunLoop.h"
@@ -22,10 +23,56 @@ constexpr int kKeyCount = 5;
 
 namespace ui_internal {
 
+// The animatable values of a layer, read straight from its fields: a block's capture reads them for
+// every layer of every window twice, and the key-path lookup's string compares cost more than
+// all the rest of the capture.
+struct LayerProps {
+    Point position;
+    Rect bounds;
+    double opacity = 1;
+    AffineTransform transform;
+    Color backgroundColor;
+
+    static LayerProps of(const Layer& l) {
+        return {l.position(), l.bounds(), l.opacity(), l.transform(), l.backgroundColor()};
+    }
+    // The value of kKeys[i].
+    LayerValue value(int i) const {
+        switch (i) {
+            case 0: return position;
+            case 1: return bounds;
+            case 2: return opacity;
+            case 3: return transform;
+            default: return backgroundColor;
+        }
+    }
+    void take(const LayerProps& o, int i) {
+        switch (i) {
+            case 0: position = o.position; break;
+            case 1: bounds = o.bounds; break;
+            case 2: opacity = o.opacity; break;
+            case 3: transform = o.transform; break;
+            default: backgroundColor = o.backgroundColor; break;
+        }
+    }
+    bool same(const LayerProps& o, int i) const {
+        switch (i) {
+            case 0: return position == o.position;
+            case 1: return bounds == o.bounds;
+            case 2: return opacity == o.opacity;
+            case 3: return transform == o.transform;
+            default: return backgroundColor == o.backgroundColor;
+        }
+    }
+};
+
 struct LayerSnapshot {
     std::weak_ptr<Layer> layer;
-    LayerValue model[kKeyCount];
-    LayerValue shown[kKeyCount];
+    LayerProps model;
+    // What is on screen when an animation is running on the layer (else the model's values).
+    std::optional<LayerProps> shown;
+
+    const LayerProps& showing() const { return shown ? *shown : model; }
 };
 
 struct AnimationGroup : std::enable_shared_from_this<AnimationGroup> {
@@ -70,14 +117,10 @@ void ui_internal::AnimationGroup::fire(bool finished) {
 namespace {
 
 void capture(const std::shared_ptr<Layer>& layer, std::vector<LayerState>& out) {
-    LayerState s;
+    LayerState& s = out.emplace_back();
     s.layer = layer;
-    bool hasShown = layer->hasPresentationValues();
-    for (int i = 0; i < kKeyCount; ++i) {
-        s.model[i] = layer->valueForKeyPath(kKeys[i]);
-        s.shown[i] = hasShown ? layer->presentationValueForKeyPath(kKeys[i]) : s.model[i];
-    }
-    out.push_back(std::move(s));
+    s.model = ui_internal::LayerProps::of(*layer);
+    if (layer->hasPresentationValues()) s.shown = ui_internal::LayerProps::of(*layer->presentationLayer());
     for (const auto& sub : layer->sublayers()) capture(sub, out);
 }
 
@@ -183,11 +226,12 @@ void animateWithDuration(double duration, double delay, unsigned options, std::f
             auto layer = s.layer.lock();
             if (!layer) continue;
             bool blocked = false;
+            const ui_internal::LayerProps now = ui_internal::LayerProps::of(*layer);
             for (int i = 0; i < kKeyCount; ++i) {
-                LayerValue now = layer->valueForKeyPath(kKeys[i]);
-                if (valuesEqual(now, s.model[i])) continue;
-                addToGroup(group, *layer, kKeys[i],
-                           (options & AnimationOptionBeginFromCurrentState) ? s.shown[i] : s.model[i], now);
+                if (now.same(s.model, i)) continue;
+                const ui_internal::LayerProps& from =
+                    (options & AnimationOptionBeginFromCurrentState) ? s.showing() : s.model;
+                addToGroup(group, *layer, kKeys[i], from.value(i), now.value(i));
                 blocked = true;
             }
             if (blocked && !interactive) {
@@ -216,9 +260,11 @@ void performWithoutAnimation(const std::function<void()>& changes) {
         for (LayerState& st : *state().before) {
             auto layer = st.layer.lock();
             if (!layer) continue;
+            const ui_internal::LayerProps now = ui_internal::LayerProps::of(*layer);
             for (int i = 0; i < kKeyCount; ++i) {
-                LayerValue now = layer->valueForKeyPath(kKeys[i]);
-                if (!valuesEqual(now, st.model[i])) st.model[i] = st.shown[i] = now;
+                if (now.same(st.model, i)) continue;
+                st.model.take(now, i);
+                if (st.shown) st.shown->take(now, i);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "phone/ui/CalendarDateHelper.h"
 
+#include <cmath>
+
 namespace phone {
 
 CalendarDateHelper::CalendarDateHelper() { calendar_.setFirstWeekday(2); }
@@ -39,7 +41,13 @@ int CalendarDateHelper::numberOfWeeks(Date date) {
     return (lead + days + 6) / 7;
 }
 
-bool CalendarDateHelper::dateIsTheSameDayThan(Date a, Date b) { return calendar().isSameDay(a, b); }
+bool CalendarDateHelper::dateIsTheSameDayThan(Date a, Date b) {
+    // No calendar day lasts two days: dates further apart need no look at the calendar, which
+    // a month page asks for each of its cells.
+    constexpr double kTwoDays = 2 * 86400;
+    if (std::fabs(a.timeIntervalSince1970() - b.timeIntervalSince1970()) > kTwoDays) return false;
+    return calendar().isSameDay(a, b);
+}
 
 bool CalendarDateHelper::dateIsTheSameMonthThan(Date a, Date b) {
     const DateComponents ca = calendar().components(a), cb = calendar().components(b);

@@ -81,6 +81,29 @@ TEST_F(HomeDayRecordsTest, DotsFollowTheKindOrderAndLimitOfEachDay) {
     }
 }
 
+// The marks come from the records of the last reload, looked up by the day as the zone of the
+// moment names it: a record added shows after the reload, and a moved zone moves the record's day.
+TEST_F(HomeDayRecordsTest, MarksFollowTheReloadAndTheZoneOfTheMoment) {
+    Demo::addCheckIn("100", -2, 9, 30);
+    showHome();
+    EXPECT_TRUE(home->hasRecordsWithDate(day(-2)));
+    EXPECT_FALSE(home->hasRecordsWithDate(day(-1)));
+    Demo::addCheckIn("101", -1, 9, 30);
+    EXPECT_FALSE(home->hasRecordsWithDate(day(-1)));  // not reloaded yet
+    home->reloadData();
+    EXPECT_TRUE(home->hasRecordsWithDate(day(-1)));
+    EXPECT_EQ(dotsOf(day(-1)), "5fc6dc/0");
+
+    // Noon in Shanghai is the evening before in Los Angeles: each moment names the day before.
+    phone::TimeZone::setDefaultTimeZone(phone::TimeZone("America/Los_Angeles"));
+    const bool twoDaysBack = home->hasRecordsWithDate(day(-2)), oneDayBack = home->hasRecordsWithDate(day(-1)),
+               today = home->hasRecordsWithDate(day(0));
+    phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
+    EXPECT_FALSE(twoDaysBack);
+    EXPECT_TRUE(oneDayBack);
+    EXPECT_TRUE(today);
+}
+
 TEST_F(HomeDayRecordsTest, ItemsComeWalkTargetsToDosThenCheckInsAndFutureDaysEndWithTheTile) {
     Demo::addCheckIn("105", 0, 10, 30);
     Demo::addCheckIn("100", 0, 8, 30);

@@ -68,6 +68,28 @@ TEST_F(AnimationTest, DelayCurveAndReplacementAndBeginFromCurrentState) {
     EXPECT_EQ(second, std::vector<bool>{true});
 }
 
+// Within a block, what performWithoutAnimation sets is the new start of that property only: the
+// frame set there jumps, the opacity set there and again after animates from the middle value,
+// and the background set by the block alone animates from its value before the block.
+TEST_F(AnimationTest, ChangesWithoutAnimationInABlockMoveOnlyTheirOwnStart) {
+    auto v = addView({0, 0, 100, 100});
+    v->setBackgroundColor(Color(0, 0, 0, 1));
+    animateWithDuration(1, 0, AnimationOptionCurveLinear, [&] {
+        performWithoutAnimation([&] {
+            v->setAlpha(0.5);
+            v->setFrame({50, 0, 100, 100});
+        });
+        v->setAlpha(0);
+        v->setBackgroundColor(Color(1, 1, 1, 1));
+    });
+    advance(0.5);
+    EXPECT_FALSE(v->layer()->animationForKey("position"));
+    EXPECT_FALSE(v->layer()->animationForKey("bounds"));
+    EXPECT_NEAR(std::get<Point>(v->layer()->presentationValueForKeyPath("position")).x, 100, 1e-9);
+    EXPECT_NEAR(shown(v->layer(), "opacity"), 0.25, 1e-9);
+    EXPECT_NEAR(std::get<Color>(v->layer()->presentationValueForKeyPath("backgroundColor")).red, 0.5, 1e-6);
+}
+
 TEST_F(AnimationTest, NothingToAnimateStillCompletesOnTimeAndDisabledActionsJump) {
     auto v = addView({0, 0, 10, 10});
     int done = 0;

@@ -44,6 +44,15 @@ TEST_F(CalendarManagerTest, WeeksStartOnMondayAndMonthsTouchFourToSixRows) {
     EXPECT_TRUE(helper.dateIsEqualOrAfter(day("2017-06-15").addingTimeInterval(3600), day("2017-06-15").addingTimeInterval(7200)));
     EXPECT_FALSE(helper.dateIsEqualOrAfter(day("2017-06-14"), day("2017-06-15")));
     EXPECT_EQ(text(helper.addToDateMonths(day("2017-01-31"), 1)), "2017-02-28");
+    EXPECT_TRUE(helper.dateIsTheSameDayThan(day("2017-06-15"), day("2017-06-15").addingTimeInterval(86399)));
+    EXPECT_FALSE(helper.dateIsTheSameDayThan(day("2017-06-15"), day("2017-06-16")));
+    EXPECT_FALSE(helper.dateIsTheSameDayThan(day("2017-06-15"), day("2016-06-15")));
+    // The day the clocks go back lasts 25 hours.
+    phone::TimeZone::setDefaultTimeZone(phone::TimeZone("America/Los_Angeles"));
+    const phone::Date longDay = day("2017-11-05");
+    EXPECT_TRUE(helper.dateIsTheSameDayThan(longDay, longDay.addingTimeInterval(25 * 3600 - 1)));
+    EXPECT_FALSE(helper.dateIsTheSameDayThan(longDay, longDay.addingTimeInterval(25 * 3600)));
+    phone::TimeZone::setDefaultTimeZone(phone::TimeZone("Asia/Shanghai"));
 }
 
 // A content view that only keeps its date, to watch the manager.
