@@ -1,5 +1,7 @@
 #include "quillon/renderer/QLGLProgram.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -180,11 +182,26 @@ void GLProgram::bindBuiltinAttributes() {
     for (const auto& a : builtinAttributes()) glBindAttribLocation(_program, a.second, a.first);
 }
 
+namespace {
+
+// The driver keeps its compiler's tables, several MB, after a program is compiled; a program is
+// built once and kept, so they go after each link, and the pages they held go back to the system
+// (free alone leaves them resident among the heap's live blocks).
+void releaseShaderCompiler() {
+    glReleaseShaderCompiler();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 bool GLProgram::link() {
     QLASSERT(_program != 0, "Cannot link invalid program");
     if (_program == 0) return false;
     bindBuiltinAttributes();
     glLinkProgram(_program);
+    releaseShaderCompiler();
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
