@@ -7,7 +7,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#include <vector>
 #endif
 
 #include "quillon/base/QLConfiguration.h"
@@ -149,12 +148,12 @@ Renderer::~Renderer() {
 }
 
 void Renderer::initGLView() {
+    fillQuadIndices(_quadIndices, VBO_SIZE / 4);
     setupBuffers();
     _glViewReady = true;
 }
 
 void Renderer::setupBuffers() {
-    _quadPatternQuads = 0;
     _usesVAO = Configuration::getInstance()->supportsShareableVAO();
     if (_usesVAO) {
         setupVBOAndVAO();
@@ -182,25 +181,15 @@ void Renderer::setupVBOAndVAO() {
     glBindBuffer(GL_ARRAY_BUFFER, _quadVBO[0]);
     vertexLayoutPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
+    uploadQuadPattern();
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     QL_CHECK_GL_ERROR();
 }
 
-// A scene batches a few hundred quads at most where the buffer could hold 16,384: the pattern
-// is uploaded on first need and doubled as batches grow, instead of the whole 192 KB up front
-// (held by the driver, and before by a copy here).
-void Renderer::ensureQuadPattern(int quadCount) {
-    if (quadCount <= _quadPatternQuads) return;
-    int quads = std::max(256, _quadPatternQuads * 2);
-    while (quads < quadCount) quads *= 2;
-    quads = std::min(quads, VBO_SIZE / 4);
-    std::vector<GLushort> indices(static_cast<size_t>(quads) * 6);
-    fillQuadIndices(indices.data(), quads);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
-    _quadPatternQuads = quads;
+void Renderer::uploadQuadPattern() {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_quadIndices), _quadIndices, GL_STATIC_DRAW);
 }
 
 void Renderer::setupPlainVBO() {
@@ -209,10 +198,12 @@ void Renderer::setupPlainVBO() {
     mapBuffers();
 }
 
-// The buffers get their store from each batch and the quad pattern from its first use (see
-// setupVBOAndVAO and ensureQuadPattern).
+// Only the quad index pattern is uploaded here; the batch buffers get their store from each
+// batch (see setupVBOAndVAO).
 void Renderer::mapBuffers() {
     GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
+    uploadQuadPattern();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     QL_CHECK_GL_ERROR();
 }
@@ -577,7 +568,6 @@ void Renderer::drawBatchedTriangles() {
     // its own indices.
     if (_indicesFollowQuadPattern) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
-        ensureQuadPattern((_triIndexCount + 5) / 6);
     } else {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _triVBO[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_triIndices[0]) * _triIndexCount, _triIndices, GL_STATIC_DRAW);
@@ -633,8 +623,6 @@ void Renderer::drawBatchedQuads() {
         plainVertexLayout();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadVBO[1]);
     }
-    // Each run draws from the pattern's start, with its vertices rebased.
-    ensureQuadPattern(_pendingQuadCount);
 
     int indexToDraw = 0;
     int startIndex = 0;

@@ -132,8 +132,8 @@ protected:
     void setupBuffers();
     void setupVBOAndVAO();
     void setupPlainVBO();
-    // Makes the quad index pattern in the bound element buffer (the quad one) cover quadCount quads.
-    void ensureQuadPattern(int quadCount);
+    // Uploads _quadIndices into the bound element buffer.
+    void uploadQuadPattern();
     void mapBuffers();
     void drawBatchedTriangles();
     void drawBatchedQuads();
@@ -174,10 +174,10 @@ protected:
     GLuint _triVBO[2] = {0, 0};
 
     ColoredTexturedVertex* const _quadVertices = reinterpret_cast<ColoredTexturedVertex*>(_quadVertSlots);
+    // The quad index pattern, filled once by initGLView and uploaded into the quad index buffer.
+    GLushort _quadIndices[INDEX_VBO_SIZE];
     GLuint _quadVAO = 0;
     GLuint _quadVBO[2] = {0, 0};
-    // Quads the quad index buffer's pattern covers (see ensureQuadPattern).
-    int _quadPatternQuads = 0;
 
     int _triVertexCount = 0;
     int _triIndexCount = 0;
