@@ -1,6 +1,7 @@
 // The GL floor: the least any GL program here is resident with. The project's own set-up
 // (phone::GLContext, an off-screen frame buffer of the demo's default 320 x 240), one clear, one
-// textured draw with a program of its own and the frame read back, as a scene's first frame does.
+// textured draw with a program of its own (the compiler let go after it, as the engine does) and
+// the frame read back, as a scene's first frame does.
 // bench/demo_memory.sh prints its peak resident size beside the demo's scenes: what a scene adds
 // is what lies above it. It links the GL layer alone: the tests' GLFrame would bring the engine's
 // libraries in, which is what the floor leaves out, so its frame buffer is set up here again.
@@ -8,6 +9,8 @@
 //   bench_gl_floor
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <vector>
@@ -74,6 +77,11 @@ int main() {
     glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    // As the engine does after a frame that built programs: the compiler's tables let go.
+    glReleaseShaderCompiler();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     glUseProgram(program);
 
     std::vector<unsigned char> texels(64 * 64 * 4);
