@@ -5,7 +5,8 @@
 // the files themselves in the system's cache; with 5 and with 20 companions) and again (warm),
 // one frame of the map being panned with 20 companions on it at 750 x 1334 (goal under 8 ms of
 // the main thread's CPU), and the process's resident memory and malloc's bytes in use after ten
-// openings and closings against after one (goal: no higher). Wall and the main thread's CPU
+// openings and closings against after one (goal: no higher), and the heap the open map holds
+// (goal: at most 35 MiB). Wall and the main thread's CPU
 // time are both given; on a shared machine read the CPU figures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -246,8 +247,11 @@ void BM_GameMapMemoryAfterTenOpenings(benchmark::State& state) {
     for (auto _ : state) {
         // The first opening runs as long as each of the ten: one without the companions' avatars
         // and the intro would leave the app's caches (images, statements) to fill in the second.
+        const long heapBefore = heapInUseKiB();
         w.open();
         phone::RunLoop::main().advance(0.5);
+        // What the open map holds on the heap (the driver's frames in flight included).
+        const long heapOpen = heapInUseKiB();
         w.close();
         malloc_trim(0);
         const long afterOne = residentKiB();
@@ -268,6 +272,7 @@ void BM_GameMapMemoryAfterTenOpenings(benchmark::State& state) {
         state.counters["heap_after_1_MiB"] = static_cast<double>(heapAfterOne) / 1024;
         state.counters["heap_after_11_MiB"] = static_cast<double>(heapAfterTen) / 1024;
         state.counters["heap_growth_KiB"] = static_cast<double>(heapAfterTen - heapAfterOne);
+        state.counters["map_heap_MiB"] = static_cast<double>(heapOpen - heapBefore) / 1024;
     }
 }
 BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);

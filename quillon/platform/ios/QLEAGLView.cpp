@@ -23,6 +23,8 @@ NS_QL_BEGIN
 namespace {
 // The platform's small system font size: the caret sits that far above the keyboard.
 constexpr double kSmallSystemFontSize = 12;
+// How long a frame waits for the one before it at most: a stuck driver slows the map, not stops it.
+constexpr GLuint64 kFrameFenceTimeoutNs = 1000000000;
 
 const char* const kKeyboardNotifications[] = {
     phone::Keyboard::kWillShowNotification, phone::Keyboard::kDidShowNotification,
@@ -42,7 +44,24 @@ QLEAGLView::~QLEAGLView() {
     // The drawable can outlive the view (its holders may still ask for the last frame), the
     // frame buffer it would be read from cannot.
     keepDeferredFrame();
+    if (_frameFence && _context) {
+        phone::GLContext::CurrentScope current(*_context);
+        if (current.ok()) glDeleteSync(_frameFence);
+    }
     phone::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QLEAGLView::throttleFrames() {
+    // A software rasteriser draws a frame on its own threads after the frame is handed over, and
+    // keeps each frame's commands and buffers until it has drawn it. Nothing waited for the
+    // frames a map nobody reads back draws: they piled up hundreds of megabytes deep while the
+    // map moved. One frame in flight, as a phone's few display buffers allow, bounds that.
+    if (_frameFence) {
+        glClientWaitSync(_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameFenceTimeoutNs);
+        glDeleteSync(_frameFence);
+    }
+    _frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 void QLEAGLView::keepDeferredFrame() {
@@ -195,6 +214,7 @@ void QLEAGLView::swapBuffers() {
     // The read waits until something shows the frame or asks for it: it was most of a headless
     // map frame's main-thread time, spent on frames nobody looked at.
     if (w > 0 && h > 0) {
+        throttleFrames();
         layer()->setContents(nullptr);
         _drawable->releaseContents();
         _drawable->presentDeferred([this] { return readBackFrame(); });

@@ -160,8 +160,13 @@ private:
     // Reads a presented frame not yet read back, before its buffers change or go.
     void keepDeferredFrame();
 
+    // Waits until the frame before the last one presented is drawn, then marks the last one.
+    void throttleFrames();
+
     std::unique_ptr<QLES2Renderer> _renderer;
     phone::GLContext* _context = nullptr;  // the renderer's
+    // The fence after the last presented frame's commands.
+    struct __GLsync* _frameFence = nullptr;
     std::shared_ptr<phone::GLDrawable> _drawable;
     phone::GLColorFormat _pixelFormat = phone::GLColorFormat::RGB565;
     GLenum _depthFormat = 0;
