@@ -32,7 +32,6 @@
 #include "quillon/base/QLScheduler.h"
 #include "quillon/base/QLScriptSupport.h"
 #include "quillon/base/QLUserDefault.h"
-#include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
 #include "quillon/renderer/QLGLProgramStateCache.h"
 #include "quillon/renderer/QLGLStateCache.h"
@@ -268,10 +267,7 @@ void Director::drawScene() {
     _eventDispatcher->dispatchEvent(_eventAfterDraw);
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     _totalFrames++;
-    if (_openGLView) {
-        _openGLView->swapBuffers();
-        GLProgram::releaseShaderCompilerIfUsed();
-    }
+    if (_openGLView) _openGLView->swapBuffers();
     if (_displayStats) calculateMPF();
 }
 

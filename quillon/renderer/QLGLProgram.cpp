@@ -184,30 +184,25 @@ void GLProgram::bindBuiltinAttributes() {
 
 namespace {
 
-// Set by a link, cleared when the compiler is let go (GL runs on the one thread).
-bool compiledSinceRelease = false;
-
-}  // namespace
-
 // The driver keeps its compiler's tables, several MB, after a program is compiled, and programs
-// are built once and kept: they go at the end of a frame that compiled, once for all its links
-// (building them again costs the next compile about 9 ms), and the pages they held go back to the
-// system (free alone leaves them resident among the heap's live blocks).
-void GLProgram::releaseShaderCompilerIfUsed() {
-    if (!compiledSinceRelease) return;
-    compiledSinceRelease = false;
+// are built once and kept: they go after each link, and the pages they held go back to the system
+// (free alone leaves them resident among the heap's live blocks). Building them again costs the
+// next link about 9 ms, which a map's cold opening does not show.
+void releaseShaderCompiler() {
     glReleaseShaderCompiler();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
 }
 
+}  // namespace
+
 bool GLProgram::link() {
     QLASSERT(_program != 0, "Cannot link invalid program");
     if (_program == 0) return false;
     bindBuiltinAttributes();
     glLinkProgram(_program);
-    compiledSinceRelease = true;
+    releaseShaderCompiler();
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {

@@ -135,8 +135,6 @@ public:
     // Binds the built-in attribute names, links, fills the tables and deletes the shaders.
     // False (with the program info log logged) when the link status says it failed.
     bool link();
-    // Lets the driver's shader compiler go when a program was linked since it last went.
-    static void releaseShaderCompilerIfUsed();
     void use();
     void updateUniforms();
 
