@@ -309,19 +309,12 @@ public:
 
     template <size_t Bytes>
     static LoadedBlockPool& of() {
+        // Trivially destructible, so still usable once its closer has run: a block let go later
+        // in the thread's end (an object a static holds) goes back to malloc.
         thread_local LoadedBlockPool pool;
+        thread_local Closer closer{&pool};
         return pool;
     }
-    LoadedBlockPool() = default;
-    ~LoadedBlockPool() {
-        while (head_) {
-            Node* next = head_->next;
-            ::operator delete(head_);
-            head_ = next;
-        }
-    }
-    LoadedBlockPool(const LoadedBlockPool&) = delete;
-    LoadedBlockPool& operator=(const LoadedBlockPool&) = delete;
 
     void* get(size_t bytes) {
         if (!head_) return ::operator new(bytes);
@@ -331,7 +324,7 @@ public:
         return n;
     }
     void put(void* p) {
-        if (count_ >= kKeep) return ::operator delete(p);
+        if (closed_ || count_ >= kKeep) return ::operator delete(p);
         auto n = static_cast<Node*>(p);
         n->next = head_;
         head_ = n;
@@ -342,8 +335,21 @@ private:
     struct Node {
         Node* next;
     };
+    struct Closer {
+        LoadedBlockPool* pool;
+        ~Closer() {
+            while (pool->head_) {
+                Node* next = pool->head_->next;
+                ::operator delete(pool->head_);
+                pool->head_ = next;
+            }
+            pool->count_ = 0;
+            pool->closed_ = true;
+        }
+    };
     Node* head_ = nullptr;
     size_t count_ = 0;
+    bool closed_ = false;
 };
 
 template <class U>
