@@ -1834,6 +1834,8 @@ detail::ObjectList detail::runQuery(const Query& q, int64_t limit) {
         while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
         lastRows = out.size();
     }
+    // A run that matched far fewer than the last one does not keep the room it was given.
+    if (out.capacity() > out.size() * 2 + 64) out.shrink_to_fit();
     for (auto& pl : pending) impl.resolveLinks(*pl.type, *pl.object, pl.rows);
     // Inside a write every watched object is held until it ends: nothing to sweep.
     if (!impl.inWrite && t.live.size() >= t.sweepAt) impl.sweep(t);
