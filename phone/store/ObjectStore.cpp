@@ -298,6 +298,81 @@ private:
     size_t mask_ = 0;
 };
 
+// The control blocks of the objects the store builds from rows, kept by each thread for the next
+// ones instead of given back to malloc and asked for again: a query that runs again lets go of
+// the objects of its last run and makes as many new ones. Bounded, so that a scan of a big table
+// keeps no more than a few hundred kilobytes; given back when the thread ends. One pool a block
+// size, so that every block it keeps fits whatever asks it.
+class LoadedBlockPool {
+public:
+    static constexpr size_t kKeep = 4096;
+
+    template <size_t Bytes>
+    static LoadedBlockPool& of() {
+        // Trivially destructible, so still usable once its closer has run: a block let go later
+        // in the thread's end (an object a static holds) goes back to malloc.
+        thread_local LoadedBlockPool pool;
+        thread_local Closer closer{&pool};
+        return pool;
+    }
+
+    void* get(size_t bytes) {
+        if (!head_) return ::operator new(bytes);
+        Node* n = head_;
+        head_ = n->next;
+        --count_;
+        return n;
+    }
+    void put(void* p) {
+        if (closed_ || count_ >= kKeep) return ::operator delete(p);
+        auto n = static_cast<Node*>(p);
+        n->next = head_;
+        head_ = n;
+        ++count_;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    struct Closer {
+        LoadedBlockPool* pool;
+        ~Closer() {
+            while (pool->head_) {
+                Node* next = pool->head_->next;
+                ::operator delete(pool->head_);
+                pool->head_ = next;
+            }
+            pool->count_ = 0;
+            pool->closed_ = true;
+        }
+    };
+    Node* head_ = nullptr;
+    size_t count_ = 0;
+    bool closed_ = false;
+};
+
+template <class U>
+struct LoadedBlockAllocator {
+    using value_type = U;
+    LoadedBlockAllocator() = default;
+    template <class V>
+    LoadedBlockAllocator(const LoadedBlockAllocator<V>&) noexcept {}
+    U* allocate(size_t n) {
+        static_assert(sizeof(U) >= sizeof(void*) && alignof(U) <= alignof(std::max_align_t), "a block holds its pool's link");
+        if (n != 1) return std::allocator<U>().allocate(n);
+        return static_cast<U*>(LoadedBlockPool::of<sizeof(U)>().get(sizeof(U)));
+    }
+    void deallocate(U* p, size_t n) noexcept {
+        if (n != 1) return std::allocator<U>().deallocate(p, n);
+        LoadedBlockPool::of<sizeof(U)>().put(p);
+    }
+    template <class V>
+    bool operator==(const LoadedBlockAllocator<V>&) const noexcept { return true; }
+    template <class V>
+    bool operator!=(const LoadedBlockAllocator<V>&) const noexcept { return false; }
+};
+
 // Copies the write-ahead log into the database file on a thread and connection of its own, once
 // the log has grown past SQLite's usual threshold, so that the commits of the main thread do not
 // pay for it (a sync of years of history writes thousands of pages). Passive: it never waits for
@@ -377,6 +452,17 @@ struct TypeInfo {
     std::vector<std::string> listTables;    // quoted, parallel to lists
     std::vector<TypeInfo*> columnTargets;   // per column: the linked type, or nullptr
     std::vector<const detail::PropertyAccess*> columnAccess;  // per column: its accessor
+    // Per column: how a row's value is read into its member and its fingerprint, worked out once
+    // from the declaration so that reading a row looks nothing up (a scan reads every column of
+    // every match).
+    struct ColumnRead {
+        enum How : uint8_t { Int, Real, Text, Other };
+        How how = Other;
+        detail::RowFingerprint fingerprint = detail::RowFingerprint::Member;
+        const detail::PropertyAccess* access = nullptr;
+        const Property* prop = nullptr;
+    };
+    std::vector<ColumnRead> reads;
     std::vector<TypeInfo*> listTargets;     // per list: the element type
     int pkColumn = -1;                      // index into columns
     bool hasLinks = false;
@@ -577,10 +663,15 @@ public:
     // One value of that encoding, written into b at `at`: its tag and one 8-byte word (the
     // number, the length of text or bytes, 0 for NULL), then the text or bytes. Answers the end.
     static size_t appendEncoded(std::vector<char>& b, size_t at, const ValueView& x) {
-        const int kind = x.kind;
-        const size_t bytes = kind >= 3 ? x.size : 0;
+        const size_t bytes = encodedBytes(x);
         if (b.size() < at + 9 + bytes) b.resize((at + 9 + bytes) * 2 + 256);
-        char* w = b.data() + at;
+        return at + encodeInto(b.data() + at, x, bytes);
+    }
+    // The text or bytes that follow a value's 9 bytes in the encoding.
+    static size_t encodedBytes(const ValueView& x) { return x.kind >= 3 ? x.size : 0; }
+    // Writes one value of the encoding at w, which has room for it (9 + bytes); answers its length.
+    static size_t encodeInto(char* w, const ValueView& x, size_t bytes) {
+        const int kind = x.kind;
         uint64_t word = 0;
         if (kind == 2) std::memcpy(&word, &x.d, 8);
         else if (kind == 1) word = static_cast<uint64_t>(x.i);
@@ -588,7 +679,7 @@ public:
         w[0] = static_cast<char>(kind);
         std::memcpy(w + 1, &word, 8);
         if (bytes) std::memcpy(w + 9, x.data, bytes);
-        return at + 9 + bytes;
+        return 9 + bytes;
     }
     void hashBytes(const char* p, size_t len, uint64_t out[2]) const {
         XXH128_hash_t h = XXH3_128bits_withSeed(p, len, fingerprintSeed);
@@ -664,6 +755,7 @@ public:
     std::shared_ptr<Object> objectByRowId(TypeInfo& t, int64_t rowId);
     bool reload(TypeInfo& t, const std::shared_ptr<Object>& o);
     void reloadAllLive();
+    // The caller maps the write's inserted objects first (mapAdded): once for all of a query's rows.
     std::shared_ptr<Object> materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending);
     // Deletes an object the store built from a row, once its last holder lets go: the identity
     // map's entry lets go of it first, so that its memory (and its control block) is freed with
@@ -671,6 +763,7 @@ public:
     // read again, in between the memory of their texts, which the allocator could then not merge.
     // Only resets an entry in place: runs safely while the map is walked.
     struct LoadedDeleter {
+        TypeInfo* type;  // read only while the object's store is open, which keeps it
         void operator()(Object* o) const noexcept;
     };
 
@@ -725,6 +818,22 @@ void ObjectStore::Impl::registerTypes() {
             if (p.primaryKey) t.pkColumn = static_cast<int>(i);
             t.columnTargets.push_back(p.target ? bySchema.at(&p.target()) : nullptr);
             t.columnAccess.push_back(p.access.get());
+            TypeInfo::ColumnRead r;
+            r.access = p.access.get();
+            r.prop = &p;
+            r.fingerprint = p.rowFingerprint;
+            // As columnView reads them: numbers and text that are not optional in place.
+            if (!p.optional) {
+                switch (p.type) {
+                    case PropertyType::Bool:
+                    case PropertyType::Int: r.how = TypeInfo::ColumnRead::Int; break;
+                    case PropertyType::Double:
+                    case PropertyType::Date: r.how = TypeInfo::ColumnRead::Real; break;
+                    case PropertyType::String: r.how = TypeInfo::ColumnRead::Text; break;
+                    default: break;
+                }
+            }
+            t.reads.push_back(r);
             if (p.target) bySchema.at(&p.target())->incomingLinks.push_back({&t, static_cast<int>(i)});
         }
         for (size_t i = 0; i < t.lists.size(); ++i) {
@@ -1005,11 +1114,31 @@ void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int fi
     // every column (encoded as fingerprintOf encodes a row's views).
     ValueView v;
     size_t at = 0;
-    for (size_t i = 0; i < t.columns.size(); ++i) {
-        const Property& prop = t.columnProp(i);
-        columnView(st, first + static_cast<int>(i), prop, v);
-        prop.access->load(p, v);
-        switch (prop.rowFingerprint) {
+    const TypeInfo::ColumnRead* reads = t.reads.data();
+    const size_t n = t.reads.size();
+    // Room for every column's 9 bytes from the start; text and bytes make more as they come, so
+    // that what is left always has room for the columns after them.
+    if (fingerprintBytes.size() < n * 9 + 256) fingerprintBytes.resize(n * 9 + 256);
+    char* bytesOut = fingerprintBytes.data();
+    size_t room = fingerprintBytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TypeInfo::ColumnRead& c = reads[i];
+        const int col = first + static_cast<int>(i);
+        switch (c.how) {
+            case TypeInfo::ColumnRead::Int: v.setInt(sqlite3_column_int64(st, col)); break;
+            case TypeInfo::ColumnRead::Real: v.setReal(sqlite3_column_double(st, col)); break;
+            case TypeInfo::ColumnRead::Text: {
+                // One look-up of the column for its text and length (see columnView).
+                sqlite3_value* cv = sqlite3_column_value(st, col);
+                auto s = reinterpret_cast<const char*>(sqlite3_value_text(cv));
+                if (s) v.setText(s, static_cast<size_t>(sqlite3_value_bytes(cv)));
+                else v.setText("", 0);
+                break;
+            }
+            case TypeInfo::ColumnRead::Other: columnViewOther(st, col, *c.prop, v); break;
+        }
+        c.access->load(p, v);
+        switch (c.fingerprint) {
             case detail::RowFingerprint::Exact: break;
             case detail::RowFingerprint::Bool:
                 if (v.kind == 1) {
@@ -1017,11 +1146,17 @@ void ObjectStore::Impl::readRow(TypeInfo& t, Object& o, sqlite3_stmt* st, int fi
                     break;
                 }
                 [[fallthrough]];
-            case detail::RowFingerprint::Member: prop.access->view(p, v); break;
+            case detail::RowFingerprint::Member: c.access->view(p, v); break;
         }
-        at = appendEncoded(fingerprintBytes, at, v);
+        const size_t bytes = encodedBytes(v);
+        if (bytes && at + 9 + bytes + (n - i - 1) * 9 > room) {
+            fingerprintBytes.resize((at + 9 + bytes + n * 9) * 2 + 256);
+            bytesOut = fingerprintBytes.data();
+            room = fingerprintBytes.size();
+        }
+        at += encodeInto(bytesOut + at, v, bytes);
     }
-    hashBytes(fingerprintBytes.data(), at, state.fingerprint);
+    hashBytes(bytesOut, at, state.fingerprint);
     state.hasFingerprint = true;
 }
 
@@ -1058,29 +1193,21 @@ void ObjectStore::Impl::resolveLinks(TypeInfo& t, Object& o, const LinkRows& lin
 void ObjectStore::Impl::LoadedDeleter::operator()(Object* o) const noexcept {
     const auto& st = ObjectAccess::state(*o);
     if (st.store) {
-        Impl& impl = *st.store->impl_;
-        const Schema* schema = &o->objectSchema();
-        TypeInfo* t = schema == impl.lastSchema ? impl.lastInfo : nullptr;
-        if (!t) {
-            auto it = impl.bySchema.find(schema);
-            if (it != impl.bySchema.end()) t = it->second;
-        }
         // The entry of this object: its weak reference has expired now that it is being deleted.
-        ObjectStoreLiveMap::Slot* slot = t ? t->live.find(st.rowId) : nullptr;
+        ObjectStoreLiveMap::Slot* slot = type->live.find(st.rowId);
         if (slot && slot->raw == o && slot->obj.expired()) slot->obj.reset();
     }
     delete o;
 }
 
 std::shared_ptr<Object> ObjectStore::Impl::materialize(TypeInfo& t, sqlite3_stmt* st, std::vector<PendingLinks>& pending) {
-    mapAdded();
     int64_t row = sqlite3_column_int64(st, 0);
     ObjectStoreLiveMap::Slot* slot = t.live.find(row);
     if (slot) {
         if (auto o = slot->obj.lock()) return o;
         slot->obj.reset();  // gives the gone object's memory back before the new one is made
     }
-    std::shared_ptr<Object> o(t.schema->newForRow(), LoadedDeleter{});
+    std::shared_ptr<Object> o(t.schema->newForRow(), LoadedDeleter{&t}, LoadedBlockAllocator<Object>());
     auto& state = ObjectAccess::state(*o);
     state.store = &self;
     state.rowId = row;
@@ -1696,12 +1823,19 @@ detail::ObjectList detail::runQuery(const Query& q, int64_t limit) {
     if (limit >= 0) sql += " LIMIT " + std::to_string(limit);
     ObjectList out;
     std::vector<ObjectStore::Impl::PendingLinks> pending;
+    impl.mapAdded();
     {
         auto s = impl.stmt(sql);
         int n = 1;
         for (const auto& v : q.params()) s.bind(n++, v, false);
+        // The same query again mostly matches as many rows as the last time.
+        size_t& lastRows = s.statement().lastRows;
+        out.reserve(limit >= 0 ? std::min<size_t>(lastRows, static_cast<size_t>(limit)) : lastRows);
         while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
+        lastRows = out.size();
     }
+    // A run that matched far fewer than the last one does not keep the room it was given.
+    if (out.capacity() > out.size() * 2 + 64) out.shrink_to_fit();
     for (auto& pl : pending) impl.resolveLinks(*pl.type, *pl.object, pl.rows);
     // Inside a write every watched object is held until it ends: nothing to sweep.
     if (!impl.inWrite && t.live.size() >= t.sweepAt) impl.sweep(t);

@@ -38,6 +38,9 @@ public:
     sqlite3_stmt* get() const { return st_; }
     const std::string& sql() const { return sql_; }
     bool inUse = false;
+    // The rows its last run gave (set by the caller): a query's result list is sized from it
+    // rather than grown match by match.
+    size_t lastRows = 0;
 
 private:
     sqlite3_stmt* st_ = nullptr;
@@ -57,6 +60,7 @@ public:
         ~Lease();
         sqlite3_stmt* get() const { return s_->get(); }
         operator sqlite3_stmt*() const { return s_->get(); }
+        Statement& statement() const { return *s_; }
         void bind(int index, const Value& v, bool copy = true) const { bindValue(s_->get(), index, v, copy); }
         // Steps once: true for a row, false when done; throws on error.
         bool step(sqlite3* db, const char* context) const;
