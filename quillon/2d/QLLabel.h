@@ -23,6 +23,7 @@ NS_QL_BEGIN
 
 class EventListenerCustom;
 class FontAtlas;
+struct FontLetterDefinition;
 class Sprite;
 class SpriteBatchNode;
 
@@ -195,7 +196,9 @@ protected:
     bool layoutByCharacter();
     static int wordTokenLength(const std::u16string& utf16Text, int startIndex, int textLen);
     static int charTokenLength(const std::u16string& utf16Text, int startIndex, int textLen);
-    void recordLetter(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex);
+    // `definition`: the unit's definition when the caller has just read it (else looked up).
+    void recordLetter(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex,
+                      const FontLetterDefinition* definition = nullptr);
     void recordSkippedLetter(int letterIndex, char16_t utf16Char);
     void updateBitmapFontScale();
     void computeLineOffsets();

@@ -52,11 +52,16 @@ void Label::updateBitmapFontScale() {
     }
 }
 
-void Label::recordLetter(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex) {
+void Label::recordLetter(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex,
+                         const FontLetterDefinition* definition) {
     if (static_cast<size_t>(letterIndex) >= _lettersInfo.size()) _lettersInfo.resize(static_cast<size_t>(letterIndex) + 1);
     LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
     FontLetterDefinition def;
-    _fontAtlas->getLetterDefinition(utf16Char, def);
+    if (definition) {
+        def.valid = definition->valid;
+    } else {
+        _fontAtlas->getLetterDefinition(utf16Char, def);
+    }
     info.lineIndex = lineIndex;
     info.utf16Char = utf16Char;
     info.valid = def.valid;
@@ -82,6 +87,7 @@ bool Label::layoutLines(int (*tokenLength)(const std::u16string&, int, int)) {
     int lineIndex = 0;
     FontLetterDefinition letterDef;
     Vec2 letterPosition;
+    _lettersInfo.reserve(static_cast<size_t>(textLen));
 
     for (int index = 0; index < textLen;) {
         char16_t character = _utf16Text[static_cast<size_t>(index)];
@@ -125,7 +131,7 @@ bool Label::layoutLines(int (*tokenLength)(const std::u16string&, int, int)) {
             }
             letterPosition.x = letterX;
             letterPosition.y = (nextTokenY - letterDef.offsetY * s) / contentScaleFactor;
-            recordLetter(letterPosition, character, letterIndex, lineIndex);
+            recordLetter(letterPosition, character, letterIndex, lineIndex, &letterDef);
 
             if (_horizontalKernings && letterIndex < textLen - 1) {
                 nextLetterX += static_cast<float>(_horizontalKernings[letterIndex + 1]);
