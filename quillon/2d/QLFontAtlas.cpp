@@ -184,18 +184,32 @@ void FontAtlas::uploadRows(float startY, float endY) {
 
 bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
     if (!_freeTypeFont || !_pageBuffer) return false;
-    std::unordered_map<unsigned short, unsigned short> codes;
-    std::u16string ordered;
-    findNewCharacters(utf16Text, codes, &ordered);
-    if (codes.empty()) return false;
+    // The new units in text order, each once, with the slot its definition goes into. A Unicode
+    // font asks for each unit itself: one look-up a unit finds and reserves it, where the code map
+    // and the set of units seen cost three and a node each for a text of new glyphs.
+    std::vector<std::pair<unsigned short, FontLetterDefinition*>> fresh;
+    if (_freeTypeFont->getEncoding() == FT_ENCODING_UNICODE) {
+        _letterDefinitions.reserve(_letterDefinitions.size() + utf16Text.size());
+        for (char16_t unit : utf16Text) {
+            auto placed = _letterDefinitions.try_emplace(unit);
+            if (placed.second) fresh.emplace_back(static_cast<unsigned short>(unit), &placed.first->second);
+        }
+    } else {
+        std::unordered_map<unsigned short, unsigned short> codes;
+        std::u16string ordered;
+        findNewCharacters(utf16Text, codes, &ordered);
+        fresh.reserve(ordered.size());
+        for (char16_t unit : ordered) fresh.emplace_back(codes[unit], &_letterDefinitions[unit]);
+    }
+    if (fresh.empty()) return false;
 
     const int adjustForDistanceMap = _glyphPadding / 2;
     const int adjustForExtend = _edgeExtension / 2;
     const float scaleFactor = fontAtlasContentScale();
     float startY = _penY;
 
-    for (char16_t unit : ordered) {
-        const unsigned short code = codes[unit];
+    for (const auto& item : fresh) {
+        const unsigned short code = item.first;
         long bitmapWidth = 0, bitmapHeight = 0;
         Rect tempRect;
         int xAdvance = 0;
@@ -249,7 +263,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
             def.valid = xAdvance != 0;
             _penX += 1;
         }
-        _letterDefinitions[unit] = def;
+        *item.second = def;
     }
     uploadRows(startY, _penY + std::max(_lineHeight, static_cast<float>(_rowHeight)));
     return true;

@@ -371,8 +371,14 @@ unsigned char* FontFreeType::getGlyphBitmap(unsigned short theChar, long& outWid
     outWidth = static_cast<long>(slot->bitmap.width);
     outHeight = static_cast<long>(slot->bitmap.rows);
 
-    // Compact rows of `width` coverage bytes, whatever the slot's pitch and pixel mode.
+    // Compact rows of `width` coverage bytes, whatever the slot's pitch and pixel mode. A grey
+    // bitmap already so (the usual case) is handed out as the slot holds it: it lasts, as the
+    // copy would, until the font loads its next glyph, and the outline below loads one.
     const FT_Bitmap& bitmap = slot->bitmap;
+    if (_outlineSize <= 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer &&
+        bitmap.pitch == static_cast<int>(outWidth)) {
+        return outWidth > 0 && outHeight > 0 ? bitmap.buffer : nullptr;
+    }
     _glyphScratch.assign(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight), 0);
     for (long row = 0; row < outHeight; ++row) {
         const unsigned char* src = bitmap.buffer + row * bitmap.pitch;

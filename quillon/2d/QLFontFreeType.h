@@ -44,7 +44,8 @@ public:
 
     // The bitmap of a glyph: rows of width bytes (two bytes a texel with an outline), or null
     // for a glyph without one (then rect and advance say what the glyph is). With an outline the
-    // buffer belongs to the caller, who hands it to renderCharAt; otherwise to the font.
+    // buffer belongs to the caller, who hands it to renderCharAt; otherwise to the font, and it
+    // lasts until a font of the same file loads its next glyph.
     unsigned char* getGlyphBitmap(unsigned short theChar, long& outWidth, long& outHeight, Rect& outRect,
                                   int& xAdvance);
     // Draws a glyph from getGlyphBitmap into a page buffer (rows 512 texels apart, 512 rows),

@@ -23,8 +23,10 @@ NS_QL_BEGIN
 
 class EventListenerCustom;
 class FontAtlas;
+struct FontLetterDefinition;
 class Sprite;
 class SpriteBatchNode;
+class TextureAtlas;
 
 enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
 enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
@@ -195,11 +197,17 @@ protected:
     bool layoutByCharacter();
     static int wordTokenLength(const std::u16string& utf16Text, int startIndex, int textLen);
     static int charTokenLength(const std::u16string& utf16Text, int startIndex, int textLen);
-    void recordLetter(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex);
+    // `definition`: the unit's definition when the caller has just read it (else looked up).
+    void recordLetter(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex,
+                      const FontLetterDefinition* definition = nullptr);
     void recordSkippedLetter(int letterIndex, char16_t utf16Char);
     void updateBitmapFontScale();
     void computeLineOffsets();
     void fillBatchQuads();
+    // The scale applyLetterScale gives a letter.
+    float letterScale() const;
+    static void letterQuad(const Rect& rect, float x, float y, float scale, const TextureAtlas* atlas,
+                           float pixelScale, ColoredTexturedQuad& quad);
     void applyLetterScale(Sprite* sprite);
     void refreshLetterSprites();
     void updateColor() override;
