@@ -26,7 +26,6 @@ class FontAtlas;
 struct FontLetterDefinition;
 class Sprite;
 class SpriteBatchNode;
-class TextureAtlas;
 
 enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
 enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
@@ -204,10 +203,6 @@ protected:
     void updateBitmapFontScale();
     void computeLineOffsets();
     void fillBatchQuads();
-    // The scale applyLetterScale gives a letter.
-    float letterScale() const;
-    static void letterQuad(const Rect& rect, float x, float y, float scale, const TextureAtlas* atlas,
-                           float pixelScale, ColoredTexturedQuad& quad);
     void applyLetterScale(Sprite* sprite);
     void refreshLetterSprites();
     void updateColor() override;

@@ -13,7 +13,6 @@
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLUTF.h"
-#include "quillon/math/QLMathUtil.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureAtlas.h"
 
@@ -225,54 +224,19 @@ bool Label::alignText() {
     return true;
 }
 
-void Label::applyLetterScale(Sprite* sprite) { sprite->setScale(letterScale()); }
-
-float Label::letterScale() const {
-    if (_currentLabelType == LabelType::BMFONT && _bmFontSize > 0) return _bmfontScale;
-    return std::fabs(_bmFontSize) < FLT_EPSILON ? 0.0f : 1.0f;
-}
-
-// The quad the reused letter would give the batch for the rectangle at (x, y): a plain white
-// sprite anchored at its top left, scaled by `scale`, unturned, at depth 0. The same operations
-// in the same order as the sprite's texture coordinates and its unturned transform to the
-// batch, so the same values, without a node's updates for each of a thousand letters.
-void Label::letterQuad(const Rect& rect, float x, float y, float scale, const TextureAtlas* atlas, float pixelScale,
-                       ColoredTexturedQuad& quad) {
-    const Texture2D* page = atlas->getTexture();
-    const float atlasWidth = page ? static_cast<float>(page->getPixelsWide()) : 1.0f;
-    const float atlasHeight = page ? static_cast<float>(page->getPixelsHigh()) : 1.0f;
-    const Rect pixels(rect.origin.x * pixelScale, rect.origin.y * pixelScale, rect.size.width * pixelScale,
-                      rect.size.height * pixelScale);
-    const float left = pixels.origin.x / atlasWidth;
-    const float right = (pixels.origin.x + pixels.size.width) / atlasWidth;
-    const float top = pixels.origin.y / atlasHeight;
-    const float bottom = (pixels.origin.y + pixels.size.height) / atlasHeight;
-    quad.bottomLeft.uv = {left, bottom};
-    quad.bottomRight.uv = {right, bottom};
-    quad.topLeft.uv = {left, top};
-    quad.topRight.uv = {right, top};
-    quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = Color4B::WHITE;
-
-    // The anchor (0, 1) in points is (0, height); it is off the origin, the rectangle being tall.
-    const float anchorX = 0.0f * scale, anchorY = rect.size.height * scale;
-    const float tx = (x - anchorX) + anchorX;
-    const float ty = (y - anchorY) + anchorY;
-    float m[16] = {};
-    m[0] = scale;
-    m[5] = scale;
-    m[10] = 1.0f;
-    m[12] = tx - anchorX;
-    m[13] = ty - anchorY;
-    m[14] = 0.0f;
-    m[15] = 1.0f;
-    MathUtil::placeQuad2D(m, 0.0f, 0.0f, rect.size.width, rect.size.height, 0.0f, &quad.topLeft.position.x,
-                          sizeof(ColoredTexturedVertex) / sizeof(float));
+void Label::applyLetterScale(Sprite* sprite) {
+    if (_currentLabelType == LabelType::BMFONT && _bmFontSize > 0) {
+        sprite->setScale(_bmfontScale);
+    } else if (std::fabs(_bmFontSize) < FLT_EPSILON) {
+        sprite->setScale(0);
+    } else {
+        sprite->setScale(1.0f);
+    }
 }
 
 void Label::fillBatchQuads() {
     for (SpriteBatchNode* batchNode : _batchNodes) batchNode->getTextureAtlas()->removeAllQuads();
     const float s = _bmfontScale;
-    const float pixelScale = labelFormatterScale();
     FontLetterDefinition letterDef;
     // Room for each page's letters made at once: grown a step at a time, a page's atlas made its
     // index array and its GL buffers again a dozen times over for a label of 1,000 letters.
@@ -308,15 +272,13 @@ void Label::fillBatchQuads() {
         }
         if (_reusedRect.size.height > 0.f && _reusedRect.size.width > 0.f) {
             SpriteBatchNode* batchNode = _batchNodes.at(letterDef.textureId);
-            TextureAtlas* atlas = batchNode->getTextureAtlas();
-            const ssize_t index = atlas->getTotalQuads();
+            _reusedLetter->setBatchNode(batchNode);
+            _reusedLetter->setTextureRect(_reusedRect, false, _reusedRect.size);
+            _reusedLetter->setPosition(info.positionX + _linesOffsetX[static_cast<size_t>(info.lineIndex)], py);
+            const ssize_t index = batchNode->getTextureAtlas()->getTotalQuads();
             info.atlasIndex = static_cast<int>(index);
-            // Full (past the largest atlas): the batch grows, as it would for the reused letter.
-            if (index >= atlas->getCapacity() && !batchNode->increaseAtlasCapacity()) continue;
-            ColoredTexturedQuad quad;
-            letterQuad(_reusedRect, info.positionX + _linesOffsetX[static_cast<size_t>(info.lineIndex)], py,
-                       letterScale(), atlas, pixelScale, quad);
-            atlas->insertQuad(&quad, index);
+            applyLetterScale(_reusedLetter);
+            batchNode->insertQuadFromSprite(_reusedLetter, index);
         }
     }
 }
