@@ -72,9 +72,21 @@ private:
         if (!full()) out_ += c;
     }
     bool done() const { return parsed_ && full(); }
+    // Printable ASCII but for the quote and the backslash: the dump writes it as it is.
+    static bool plain(const std::string& s) {
+        for (unsigned char c : s)
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+        return true;
+    }
     // Text as the whole dump writes it (it throws for text that is not UTF-8).
     void text(const std::string& s) {
-        if (!full()) out_ += phone::Json(s).dump();
+        if (!full() && plain(s)) {
+            // What the dump writes for text without anything to escape, without a value and a
+            // writer made for each of the thousands of keys and texts of a reply.
+            out_ += '"';
+            out_ += s;
+            out_ += '"';
+        } else if (!full()) out_ += phone::Json(s).dump();
         else if (!phone::unicode::isValidUtf8(s)) throw std::invalid_argument("text that is not UTF-8");
     }
     void write(const phone::Json& v) {

@@ -278,24 +278,33 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     };
 
     // The check-ins whose server id is stored came with an earlier window or an earlier run (a
-    // run uploaded from this device is known by its run's server id): one query per list of ids
-    // instead of one per check-in.
+    // run uploaded from this device is known by its run's server id, looked up for the runs'
+    // check-ins only): one query per list of ids instead of one per check-in.
     std::set<std::string> known;
     {
-        std::vector<std::string> ids;
-        for (const auto& object : listIn(data, "cards"))
+        std::vector<std::string> ids, runIds;
+        for (const auto& object : listIn(data, "cards")) {
+            const bool runs = object.is_object() && textOf(object, "card_id") == ZRCalendarCard::kRunCardId;
             for (const auto& r : listIn(object, "result")) {
                 auto id = textOf(r, "card_result_id");
-                if (!id.empty()) ids.push_back(std::move(id));
+                if (id.empty()) continue;
+                if (runs) runIds.push_back(id);
+                ids.push_back(std::move(id));
             }
+        }
         constexpr size_t kChunk = 500;
-        for (size_t i = 0; i < ids.size(); i += kChunk) {
-            std::vector<std::string> chunk(ids.begin() + i, ids.begin() + std::min(ids.size(), i + kChunk));
+        auto chunks = [&](const std::vector<std::string>& all, const auto& each) {
+            for (size_t i = 0; i < all.size(); i += kChunk)
+                each(std::vector<std::string>(all.begin() + i, all.begin() + std::min(all.size(), i + kChunk)));
+        };
+        chunks(ids, [&](const std::vector<std::string>& chunk) {
             for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))
                 known.insert(c->cardId + "/" + c->serverResultId);
+        });
+        chunks(runIds, [&](const std::vector<std::string>& chunk) {
             for (const auto& r : store->objects<ZRRunningResult>().where("serverResultId IN %@", chunk))
                 known.insert(std::string(ZRCalendarCard::kRunCardId) + "/" + r->serverResultId);
-        }
+        });
     }
 
     // Each day's text is read once: its start and its canonical day string.
@@ -507,12 +516,18 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     // One write for the whole window, in this order: its records are on the device together or
     // not at all, and years of history are not paid for transaction by transaction. Targets may
     // be stored already (an earlier window, the target synchronisation): they replace the stored.
+    // Each record is let go once added: the store then drops it unchanged during the write
+    // instead of checking and keeping every one of thousands to the commit.
     ds.updateObjectWithBlock([&] {
-        for (const auto* list : {&cards, &results, &runs, &samples, &walks})
-            for (const auto& o : *list) store->add(o);
+        auto addAll = [&](std::vector<std::shared_ptr<phone::Object>>& list) {
+            for (auto& o : list) {
+                store->add(o);
+                o.reset();
+            }
+        };
+        for (auto* list : {&cards, &results, &runs, &samples, &walks}) addAll(*list);
         for (auto& t : targets) store->addOrUpdate(t);
-        for (const auto* list : {&marks, &schedules})
-            for (const auto& o : *list) store->add(o);
+        for (auto* list : {&marks, &schedules}) addAll(*list);
     });
 
     getCommonCardsWithParams({{"is_new", 0}});

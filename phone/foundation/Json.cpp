@@ -40,6 +40,74 @@ bool refusesNul(std::string_view text, std::string* error) {
     return true;
 }
 
+// Builds the parsed value as the library's own builder does, but each array and dictionary at
+// once at its end, from the values gathered on a stack: a dictionary keeps its pairs in a vector
+// of const keys, which the own builder grows one pair at a time, copying every key and value
+// (deep) at each growth. A reply of thousands of records paid more for those copies than for
+// the reading. Keys given twice keep their first place and their last value, as before.
+class JsonBuilder : public nlohmann::json_sax<Json> {
+public:
+    Json take() { return std::move(values_.front()); }
+
+    bool null() override { return put(Json(nullptr)); }
+    bool boolean(bool v) override { return put(Json(v)); }
+    bool number_integer(number_integer_t v) override { return put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+    bool string(string_t& v) override { return put(Json(v)); }
+    bool binary(binary_t& v) override { return put(Json::binary(v)); }
+    bool start_object(std::size_t) override { return open(); }
+    bool key(string_t& k) override {
+        keys_.push_back(k);
+        return true;
+    }
+    bool end_object() override {
+        const Open o = opens_.back();
+        opens_.pop_back();
+        Json object(Json::value_t::object);
+        auto& pairs = object.get_ref<Json::object_t&>();
+        pairs.reserve(values_.size() - o.values);
+        for (size_t i = o.values, k = o.keys; i < values_.size(); ++i, ++k) pairs[std::move(keys_[k])] = std::move(values_[i]);
+        values_.resize(o.values);
+        keys_.resize(o.keys);
+        return put(std::move(object));
+    }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override {
+        const Open o = opens_.back();
+        opens_.pop_back();
+        Json array(Json::value_t::array);
+        auto& elements = array.get_ref<Json::array_t&>();
+        elements.reserve(values_.size() - o.values);
+        for (size_t i = o.values; i < values_.size(); ++i) elements.push_back(std::move(values_[i]));
+        values_.resize(o.values);
+        return put(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error_ = e.what();
+        return false;
+    }
+    // The parse's message when the text was refused.
+    const std::string& error() const { return error_; }
+
+private:
+    struct Open {
+        size_t values, keys;
+    };
+    bool open() {
+        opens_.push_back({values_.size(), keys_.size()});
+        return true;
+    }
+    bool put(Json v) {
+        values_.push_back(std::move(v));
+        return true;
+    }
+    std::vector<Json> values_;
+    std::vector<string_t> keys_;
+    std::vector<Open> opens_;
+    std::string error_;
+};
+
 }  // namespace
 
 Json parseJsonText(std::string_view text, std::string* error) {
@@ -49,7 +117,10 @@ Json parseJsonText(std::string_view text, std::string* error) {
         return Json(Json::value_t::discarded);
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        JsonBuilder builder;
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) return builder.take();
+        if (error) *error = builder.error();
+        return Json(Json::value_t::discarded);
     } catch (const Json::exception& e) {
         if (error) *error = e.what();
         return Json(Json::value_t::discarded);

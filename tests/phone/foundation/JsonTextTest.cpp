@@ -72,3 +72,31 @@ TEST(JsonTextTest, ADictionaryLosesOnlyTheValuesNestedTooDeep) {
         EXPECT_TRUE(dropped.empty());
     }
 }
+
+TEST(JsonTextTest, ValuesAreBuiltAsTheLibrarysOwnParseBuildsThem) {
+    // Keys given twice keep their first place and their last value; containers of every size
+    // and depth, and every kind of number, come out the same, in the same order.
+    const char* texts[] = {
+        R"({"b":1,"a":2,"b":3})",
+        R"({"k":{"x":1},"k":[1,2],"z":null})",
+        R"([{},[],{"a":[]},[{}],"",0])",
+        R"({"cards":[{"card_id":"1","result":[{"id":"7","v":3000,"d":"2017-06-15"},{"id":"8","v":-1.5e3}]},{"card_id":"50","result":[]}]})",
+        R"([18446744073709551615,-9223372036854775808,1.0,-0.0,1e-300,true,false,null])",
+        R"("a \"quoted\" text \u00e9 \ud83d\ude00")",
+        "42",
+        R"({"a":{"b":{"c":{"d":[[[{"e":"f"}]]]}}}})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string error;
+        Json value = phone::parseJsonText(text, &error);
+        ASSERT_FALSE(value.is_discarded()) << error;
+        Json expected = Json::parse(text);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(value.dump(), expected.dump());
+    }
+    // A number past the range of a double is refused with the library's message.
+    std::string error;
+    EXPECT_TRUE(phone::parseJsonText("[1e400]", &error).is_discarded());
+    EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+}
