@@ -292,10 +292,19 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                 ids.push_back(std::move(id));
             }
         }
-        constexpr size_t kChunk = 500;
+        // A list's length is rounded up to a power of two (the last id given again, which finds
+        // nothing more) so that the store's statement for it, prepared once, serves the windows
+        // of other lengths too: preparing a statement of hundreds of parameters costs more than
+        // binding the extra ones.
+        constexpr size_t kChunk = 512;
         auto chunks = [&](const std::vector<std::string>& all, const auto& each) {
-            for (size_t i = 0; i < all.size(); i += kChunk)
-                each(std::vector<std::string>(all.begin() + i, all.begin() + std::min(all.size(), i + kChunk)));
+            for (size_t i = 0; i < all.size(); i += kChunk) {
+                std::vector<std::string> chunk(all.begin() + i, all.begin() + std::min(all.size(), i + kChunk));
+                size_t padded = 16;
+                while (padded < chunk.size()) padded *= 2;
+                chunk.resize(padded, chunk.back());
+                each(chunk);
+            }
         };
         chunks(ids, [&](const std::vector<std::string>& chunk) {
             for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))

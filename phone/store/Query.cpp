@@ -197,7 +197,18 @@ private:
         return comparison();
     }
 
-    // A value on the right of an operator: placeholder, literal or {list}.
+    // A value on the right of an operator: placeholder, literal or {list}. A placeholder's
+    // argument is given as it is, not copied (an IN list may hold hundreds of ids); anything
+    // else is made in own.
+    const QueryArg& valueRef(QueryArg& own) {
+        if (tok_.kind == Token::Arg) {
+            const QueryArg& a = nextArg();
+            advance();
+            return a;
+        }
+        own = value();
+        return own;
+    }
     QueryArg value() {
         QueryArg a;
         switch (tok_.kind) {
@@ -298,7 +309,8 @@ private:
         }
         bool ci = mods.find('c') != std::string::npos;
         advance();
-        QueryArg rhs = value();
+        QueryArg own;
+        const QueryArg& rhs = valueRef(own);
 
         bool isText = prop->type == PropertyType::String;
         std::string collate = ci && isText ? " COLLATE NOCASE" : "";
@@ -315,9 +327,16 @@ private:
                 return guard("(" + col + collate + " BETWEEN " + lo + " AND " + hi + ")");
             }
             if (rhs.list.empty()) return "0";
-            std::string in;
-            for (size_t i = 0; i < rhs.list.size(); ++i) in += (i ? ", " : "") + param(bindable(*prop, rhs.list[i], key));
-            return guard("(" + col + collate + " IN (" + in + "))");
+            std::string in = "(" + col + collate + " IN (";
+            in.reserve(in.size() + rhs.list.size() * 3 + 2);
+            params_.reserve(params_.size() + rhs.list.size());
+            for (size_t i = 0; i < rhs.list.size(); ++i) {
+                if (i) in += ", ";
+                params_.push_back(bindable(*prop, rhs.list[i], key));
+                in += '?';
+            }
+            in += "))";
+            return guard(in);
         }
         if (rhs.kind == QueryArg::Kind::List) fail(op + " does not take a list");
         Value v = bindable(*prop, rhs, key);
