@@ -89,12 +89,18 @@ public:
     }
     // The parse's message when the text was refused.
     const std::string& error() const { return error_; }
+    // Whether the parse stopped at a container opened past kJsonMaxDepth.
+    bool tooDeep() const { return tooDeep_; }
 
 private:
     struct Open {
         size_t values, keys;
     };
     bool open() {
+        if (opens_.size() >= static_cast<size_t>(kJsonMaxDepth)) {
+            tooDeep_ = true;
+            return false;
+        }
         opens_.push_back({values_.size(), keys_.size()});
         return true;
     }
@@ -106,24 +112,30 @@ private:
     std::vector<string_t> keys_;
     std::vector<Open> opens_;
     std::string error_;
+    bool tooDeep_ = false;
 };
 
 }  // namespace
 
 Json parseJsonText(std::string_view text, std::string* error) {
     if (refusesNul(text, error)) return Json(Json::value_t::discarded);
-    if (nestingDepth(text, kJsonMaxDepth) > kJsonMaxDepth) {
-        if (error) *error = tooDeep();
+    // The builder refuses a container opened too deep as it reads, so sound text is read once.
+    // Refused text is counted afterwards: too deep a nesting is what it is refused for even
+    // where the parse stopped earlier at something else (brackets that are not JSON).
+    auto refused = [&](const std::string& why) {
+        if (error) *error = nestingDepth(text, kJsonMaxDepth) > kJsonMaxDepth ? tooDeep() : why;
         return Json(Json::value_t::discarded);
-    }
+    };
     try {
         JsonBuilder builder;
         if (Json::sax_parse(text.begin(), text.end(), &builder)) return builder.take();
-        if (error) *error = builder.error();
-        return Json(Json::value_t::discarded);
+        if (builder.tooDeep()) {
+            if (error) *error = tooDeep();
+            return Json(Json::value_t::discarded);
+        }
+        return refused(builder.error());
     } catch (const Json::exception& e) {
-        if (error) *error = e.what();
-        return Json(Json::value_t::discarded);
+        return refused(e.what());
     }
 }
 
