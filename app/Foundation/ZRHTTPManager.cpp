@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/Category/HttpStatus.h"
 #include "app/Category/UUIDString.h"
@@ -23,22 +24,30 @@
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Member names whose values are secrets: passwords, session and third-party tokens, and the
 // verification codes of registration and password reset.
+// Read in place, without a lowered copy: a sync's reply has thousands of keys to look at.
 bool isSecretKey(const std::string& key) {
-    std::string k = lower(key);
-    if (k.find("token") != std::string::npos || k.find("password") != std::string::npos ||
-        k.find("secret") != std::string::npos) {
+    auto lowerAt = [&](size_t i) { return char(std::tolower(static_cast<unsigned char>(key[i]))); };
+    auto has = [&](std::string_view part) {
+        if (key.size() < part.size()) return false;
+        for (size_t at = 0; at + part.size() <= key.size(); ++at) {
+            size_t k = 0;
+            while (k < part.size() && lowerAt(at + k) == part[k]) ++k;
+            if (k == part.size()) return true;
+        }
+        return false;
+    };
+    auto is = [&](std::string_view word) {
+        if (key.size() != word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (lowerAt(i) != word[i]) return false;
         return true;
-    }
-    static const char* const exact[] = {"pw", "pwd", "passwd", "code", "sms_code", "smscode", "verify_code",
-                                        "verifycode", "vcode", "vercode", "captcha", "openid", "unionid"};
-    return std::find_if(std::begin(exact), std::end(exact), [&](const char* e) { return k == e; }) != std::end(exact);
+    };
+    if (has("token") || has("password") || has("secret")) return true;
+    static const std::string_view exact[] = {"pw", "pwd", "passwd", "code", "sms_code", "smscode", "verify_code",
+                                             "verifycode", "vcode", "vercode", "captcha", "openid", "unionid"};
+    return std::any_of(std::begin(exact), std::end(exact), is);
 }
 
 std::optional<std::string> compact(const phone::Json& value) {
