@@ -2,6 +2,18 @@
 
 namespace phone::detail {
 
+namespace {
+// At the program's start, before anything in the process opens a connection (the library takes
+// its settings only until then); refused, and harmless, when something did.
+bool configureLibrary() { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }
+const bool kLibraryConfigured = configureLibrary();
+}  // namespace
+
+int openConnection(const char* path, sqlite3** db, int flags) {
+    (void)kLibraryConfigured;
+    return sqlite3_open_v2(path, db, flags, nullptr);
+}
+
 StoreError storeErrorFor(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:

@@ -18,6 +18,11 @@ namespace phone::detail {
 [[noreturn]] void throwSQLite(sqlite3* db, int rc, const std::string& context);
 StoreError storeErrorFor(int rc);
 
+// Opens a connection as sqlite3_open_v2 does. The store sets the library up without its count
+// of the memory it holds, which takes a process-wide lock at every allocation and free (hundreds
+// a stored record) and is read by nothing here.
+int openConnection(const char* path, sqlite3** db, int flags);
+
 // Runs SQL without results (DDL, pragmas, transaction control).
 void exec(sqlite3* db, const std::string& sql, const std::string& context);
 
