@@ -179,7 +179,7 @@ void BM_EnergyCardFrame(benchmark::State& state) {
         [] {
             auto a = std::make_shared<ZREnergyAchievement>();
             a->card = ZRCardService::sharedService().getCardWithId("100");
-            a->type = ZREnergyService::kNormal;
+            a->type = ZREnergyCardTypeNormal;
             a->newEnergy = 250;
             a->currentEnergy = 1200;
             a->title = "打了一张健身卡, 连续打卡5天";
