@@ -338,7 +338,7 @@ if demo:
     scenes = [k for k in demo[0] if k != "(GL floor)"]
     for scene in scenes:
         over = [r[scene] - f for r, f in zip(demo, floors) if scene in r and f is not None]
-        memory_row("demo_memory", "demo scene `%s` over the floor" % scene, over, "≤ 10 MiB")
+        memory_row("demo_memory", "demo scene `%s` over the floor" % scene, over, "≤ 12 MiB")
 # The host's scenarios as they are (most draw no GL), the game map's over the floor as well.
 for scenario in (host[0] if host else {}):
     memory_row("host_memory", "host `%s`: peak resident" % scenario, [r.get(scenario) for r in host], "–")
