@@ -185,9 +185,9 @@ void GLProgram::bindBuiltinAttributes() {
 namespace {
 
 // The driver keeps its compiler's tables, several MB, after a program is compiled, and programs
-// are built once and kept: they go after each link, and the pages they held go back to the system
-// (free alone leaves them resident among the heap's live blocks). Building them again costs the
-// next link about 9 ms, which a map's cold opening does not show.
+// are built once and kept: they go after each link (or batch of links), and the pages they held go
+// back to the system (free alone leaves them resident among the heap's live blocks). Building them
+// again costs the next link about 9 ms, which a map's cold opening does not show.
 void releaseShaderCompiler() {
     glReleaseShaderCompiler();
 #ifdef __GLIBC__
@@ -195,14 +195,29 @@ void releaseShaderCompiler() {
 #endif
 }
 
+// Open batches, and whether a link in them left the compiler up (GL runs on the one thread).
+int compilerBatches = 0;
+bool compilerUsedInBatch = false;
+
 }  // namespace
+
+GLProgram::CompilerBatch::CompilerBatch() { ++compilerBatches; }
+
+GLProgram::CompilerBatch::~CompilerBatch() {
+    if (--compilerBatches > 0 || !compilerUsedInBatch) return;
+    compilerUsedInBatch = false;
+    releaseShaderCompiler();
+}
 
 bool GLProgram::link() {
     QLASSERT(_program != 0, "Cannot link invalid program");
     if (_program == 0) return false;
     bindBuiltinAttributes();
     glLinkProgram(_program);
-    releaseShaderCompiler();
+    if (compilerBatches > 0)
+        compilerUsedInBatch = true;
+    else
+        releaseShaderCompiler();
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {

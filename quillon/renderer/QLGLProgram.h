@@ -135,6 +135,15 @@ public:
     // Binds the built-in attribute names, links, fills the tables and deletes the shaders.
     // False (with the program info log logged) when the link status says it failed.
     bool link();
+    // While one lives, links leave the driver's shader compiler for the next link; the last to
+    // end lets it go once (a batch of links would otherwise build it again for each).
+    class CompilerBatch {
+    public:
+        CompilerBatch();
+        ~CompilerBatch();
+        CompilerBatch(const CompilerBatch&) = delete;
+        CompilerBatch& operator=(const CompilerBatch&) = delete;
+    };
     void use();
     void updateUniforms();
 

@@ -113,6 +113,7 @@ bool GLProgramCache::init() {
 void GLProgramCache::loadDefaultGLPrograms() {
     static const int order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                                 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 25, 27, 28, 29};
+    GLProgram::CompilerBatch batch;
     for (int type : order) buildDefaultGLProgram(type);
 }
 
@@ -211,6 +212,7 @@ void GLProgramCache::loadDefaultGLProgram(GLProgram* p, int type) {
 void GLProgramCache::reloadLightPrograms() {
     static const int lit[] = {k3DPositionNormal, k3DPositionNormalTexture, k3DSkinPositionNormalTexture,
                               k3DPositionBumpedNormalTexture, k3DSkinPositionBumpedNormalTexture};
+    GLProgram::CompilerBatch batch;
     for (int type : lit) {
         // One not built yet is built with the new counts when first asked for.
         auto it = _programs.find(keyFor(type));
