@@ -13,6 +13,10 @@ ZRCardManageCell::ZRCardManageCell(const std::string& reuseIdentifier) : phone::
     contentView()->addSubview(cardIdentifierLab_);
     card_arrow_ = std::make_shared<phone::ImageView>(phone::imageNamed("more"));
     contentView()->addSubview(card_arrow_);
+    // On top of each row, so that a row without it (the first) leaves no line above the list.
+    cell_line_ = std::make_shared<phone::View>();
+    cell_line_->setBackgroundColor(phone::Color(0.78, 0.78, 0.8));
+    contentView()->addSubview(cell_line_);
 }
 
 void ZRCardManageCell::layoutSubviews() {
@@ -21,4 +25,5 @@ void ZRCardManageCell::layoutSubviews() {
     cardNameLab_->setFrame(phone::Rect(15, 0, w / 2, h));
     cardIdentifierLab_->setFrame(phone::Rect(w - 200, 0, 160, h));
     card_arrow_->setCenter(phone::Point(w - 20, h / 2));
+    cell_line_->setFrame(phone::Rect(15, 0, w - 15, 0.5));
 }

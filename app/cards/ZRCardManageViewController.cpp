@@ -29,16 +29,16 @@ std::vector<ZRCardManageViewController::Row> ZRCardManageViewController::current
     char buf[64];
     if (auto target = ZRWeightService::sharedService().currentTarget()) {
         std::snprintf(buf, sizeof buf, "目标%0.1fkg", target->targetValue);
-        rows.push_back({"体重卡", buf, false});
+        rows.push_back({"体重卡", buf, false, true});
     } else {
-        rows.push_back({"体重卡", "未设置目标", false});
+        rows.push_back({"体重卡", "未设置目标", false, true});
     }
     auto& walk = ZRWalkService::sharedService();
     if (walk.walkDailCardEnable()) {
         std::snprintf(buf, sizeof buf, "每日%lld步", (long long)walk.currentTargetValue());
-        rows.push_back({"计步卡", buf, true});
+        rows.push_back({"计步卡", buf, false, false});
     }
-    rows.push_back({"其他卡片的目标", "", true});
+    rows.push_back({"其他卡片的目标", "", true, false});
     return rows;
 }
 
@@ -50,8 +50,10 @@ void ZRCardManageViewController::viewDidLoad() {
     setNavigationBackgroundColor(phone::Color::white());
     view()->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
     const phone::Rect b = view()->bounds();
-    table_ = std::make_shared<phone::TableView>(phone::Rect(0, kBarHeight, b.width(), b.height() - kBarHeight));
+    table_ = std::make_shared<phone::TableView>(phone::Rect(0, kTableTop, b.width(), b.height() - kTableTop));
     table_->setBackgroundColor(phone::Color::fromRGB255(246, 246, 246));
+    // The rows draw their own lines.
+    table_->setSeparatorStyle(phone::TableViewCellSeparatorStyle::None);
     table_->registerCellFactory(ZRCardManageCell::kReuseIdentifier,
                                 [](const std::string& id) { return std::make_shared<ZRCardManageCell>(id); });
     table_->setDataSource(this);
@@ -71,7 +73,8 @@ phone::TableViewCellPtr ZRCardManageViewController::cellForRowAtIndexPath(phone:
     const Row& row = rows_.at(size_t(p.row));
     cell->cardNameLab()->setText(row.title);
     cell->cardIdentifierLab()->setText(row.subtitle);
-    cell->card_arrow()->setHidden(!row.disclosure);
+    cell->cardIdentifierLab()->setHidden(row.subtitleHidden);
+    cell->cell_line()->setHidden(row.lineHidden);
     return cell;
 }
 

@@ -12,9 +12,13 @@ class ZRCardManageViewController : public ZRNavigationViewController,
                                    public phone::TableViewDataSource,
                                    public phone::TableViewDelegate {
 public:
+    // Where the list starts and how high its rows are.
+    static constexpr double kTableTop = 75;
+    static constexpr double kRowHeight = 60;
+
     struct Row {
         std::string title, subtitle;
-        bool disclosure;
+        bool subtitleHidden, lineHidden;
     };
 
     ~ZRCardManageViewController() override;
@@ -28,7 +32,7 @@ public:
 
     int numberOfRowsInSection(phone::TableView&, int) override { return int(rows_.size()); }
     phone::TableViewCellPtr cellForRowAtIndexPath(phone::TableView&, const phone::IndexPath& indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(phone::TableView&, const phone::IndexPath&) override { return 70; }
+    std::optional<double> heightForRowAtIndexPath(phone::TableView&, const phone::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(phone::TableView&, const phone::IndexPath& indexPath) override;
 
     phone::TableView* manageCardTableView() const { return table_.get(); }

@@ -195,18 +195,43 @@ TEST_F(CardManageTest, RowsFollowTheWeightTargetAndTheWalkingCard) {
     nav->pushViewController(screen, false);
     advance(0.5);
     ASSERT_EQ(screen->rows().size(), 2u);
-    // The weight row names its card and target, without an arrow; the targets' row has one.
-    auto weightRow = std::dynamic_pointer_cast<ZRCardManageCell>(screen->manageCardTableView()->cellForRowAtIndexPath({0, 0}));
-    auto targetsRow = std::dynamic_pointer_cast<ZRCardManageCell>(screen->manageCardTableView()->cellForRowAtIndexPath({1, 0}));
-    ASSERT_TRUE(weightRow && targetsRow);
-    EXPECT_EQ(weightRow->cardNameLab()->text(), "体重卡");
-    EXPECT_EQ(weightRow->cardIdentifierLab()->text(), "未设置目标");
-    EXPECT_TRUE(weightRow->card_arrow()->isHidden());
-    EXPECT_EQ(targetsRow->cardNameLab()->text(), "其他卡片的目标");
-    EXPECT_FALSE(targetsRow->card_arrow()->isHidden());
     screen->didSelectRowAtIndexPath(*screen->manageCardTableView(), {1, 0});
     advance(1);
     EXPECT_TRUE(dynamic_cast<ZRTargetManageViewController*>(nav->topViewController()));
+}
+
+// The list 75 points down, rows 60 high with their own lines and no table separators; each row
+// sets whether its target and its line show, and every row keeps its arrow.
+TEST_F(CardManageTest, RowsShowTheirLineSubtitleAndArrow) {
+    auto nav = std::make_shared<ZRNavigationController>(home);
+    window->setRootViewController(nav);
+    auto screen = std::make_shared<ZRCardManageViewController>();
+    nav->pushViewController(screen, false);
+    advance(0.5);
+    phone::TableView* table = screen->manageCardTableView();
+    EXPECT_EQ(static_cast<phone::View*>(table)->frame().y(), 75);
+    EXPECT_EQ(table->separatorStyle(), phone::TableViewCellSeparatorStyle::None);
+    struct Expected {
+        const char* title;
+        const char* subtitle;
+        bool subtitleHidden, lineHidden;
+    };
+    const Expected expected[] = {{"体重卡", "未设置目标", false, true},
+                                 {"计步卡", "每日10000步", false, false},
+                                 {"其他卡片的目标", "", true, false}};
+    ASSERT_EQ(screen->rows().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].title);
+        auto cell = std::dynamic_pointer_cast<ZRCardManageCell>(table->cellForRowAtIndexPath({i, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame().height(), 60);
+        EXPECT_EQ(cell->cardNameLab()->text(), expected[i].title);
+        EXPECT_EQ(cell->cardIdentifierLab()->text(), expected[i].subtitle);
+        EXPECT_EQ(cell->cardIdentifierLab()->isHidden(), expected[i].subtitleHidden);
+        ASSERT_TRUE(cell->cell_line());
+        EXPECT_EQ(cell->cell_line()->isHidden(), expected[i].lineHidden);
+        EXPECT_FALSE(cell->card_arrow()->isHidden());
+    }
 }
 
 }  // namespace
