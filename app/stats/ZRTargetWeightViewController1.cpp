@@ -151,10 +151,10 @@ std::shared_ptr<phone::View> ZRTargetWeightViewController1::buildWeightCard(doub
     if (withRange) {
         auto& weights = ZRWeightService::sharedService();
         double rb = ruler->frame().maxY();
-        rangeLabel_ = targetWeightLabel(phone::Rect(0, rb + (208 - rb - 40) / 2, w, 40), 14, targetWeightHex("#838383"),
+        desLabel_ = targetWeightLabel(phone::Rect(0, rb + (208 - rb - 40) / 2, w, 40), 14, targetWeightHex("#838383"),
                                         phone::TextAlignment::Center);
-        rangeLabel_->setText(zrTextFormat("您的合理体重:%0.1fkg~%0.1fkg", weights.bestMinWeight(), weights.bestMaxWeight()));
-        card->addSubview(rangeLabel_);
+        desLabel_->setText(zrTextFormat("您的合理体重:%0.1fkg~%0.1fkg", weights.bestMinWeight(), weights.bestMaxWeight()));
+        card->addSubview(desLabel_);
     }
     scrollView_->addSubview(card);
     return card;

@@ -33,7 +33,7 @@ public:
     const std::shared_ptr<phone::Label>& targetValueLabel() const { return targetValueLabel_; }
     const std::shared_ptr<phone::Label>& startTimeLabel() const { return startTimeLabel_; }
     const std::shared_ptr<phone::Label>& endTimeLabel() const { return endTimeLabel_; }
-    const std::shared_ptr<phone::Label>& rangeLabel() const { return rangeLabel_; }
+    const std::shared_ptr<phone::Label>& desLabel() const { return desLabel_; }
     const std::shared_ptr<phone::Label>& desLabel2() const { return desLabel2_; }
     const std::shared_ptr<phone::Label>& desLabel3() const { return desLabel3_; }
     const std::shared_ptr<ZRDateSelectView>& dateSelectView() const { return dateSelectView_; }
@@ -63,7 +63,7 @@ private:
     std::shared_ptr<phone::ScrollView> scrollView_;
     std::shared_ptr<phone::View> currentCard_, targetCard_, dateCard_;
     std::shared_ptr<ZRRuleView> currentWeightRuleView_, weightView_;
-    std::shared_ptr<phone::Label> currentValueLabel_, targetValueLabel_, startTimeLabel_, endTimeLabel_, rangeLabel_,
+    std::shared_ptr<phone::Label> currentValueLabel_, targetValueLabel_, startTimeLabel_, endTimeLabel_, desLabel_,
         desLabel2_, desLabel3_;
     std::shared_ptr<phone::Control> endRow_, cover_;
     std::shared_ptr<ZRDateSelectView> dateSelectView_;

@@ -69,7 +69,7 @@ TEST_F(WeightScreensTest, TheSettingScreenStartsFromTheProfileAndTheReasonableRa
     EXPECT_EQ(screen->currentValueLabel()->text(), "62.4kg");
     EXPECT_NEAR(screen->weightView()->currentValue(), (53.465 + 72.2211) / 2, 1e-9);
     EXPECT_EQ(screen->targetValueLabel()->text(), "62.8kg");
-    EXPECT_EQ(screen->rangeLabel()->text(), "您的合理体重:53.5kg~72.2kg");
+    EXPECT_EQ(screen->desLabel()->text(), "您的合理体重:53.5kg~72.2kg");
     EXPECT_EQ(screen->startTimeLabel()->text(), "2017-06-15");
     EXPECT_EQ(screen->endTimeLabel()->text(), "2017-09-15");
     storeWeighInOn(10, -1);  // below the ruler: it shows the low end
