@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Category/DictionaryHelper.h"
+#include "app/Category/UUIDString.h"
 #include "app/Services/ZRCardService+Internal.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Records/ZRCalendarCard.h"
@@ -55,31 +56,31 @@ bool ZRCardService::isCommonCard(const std::string& cardId) {
 }
 
 std::vector<CardPtr> ZRCardService::commondCardsDataSource() {
-    std::map<std::string, phone::Json> rows;
-    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {})) {
-        auto id = DictionaryHelper::zr_stringForKey(row, "card_id");
-        if (id) rows.emplace(*id, row);
-    }
-    // Each entry is a fresh record, so a card listed twice is two records.
-    auto fromRow = [&](const std::string& id) -> CardPtr {
-        auto it = rows.find(id);
-        return it == rows.end() ? nullptr : ZRCalendarCard::fromCatalogueRow(it->second);
+    std::map<std::string, CardPtr> catalogue;
+    for (const auto& card : allConfigCards()) catalogue.emplace(card->cardId, card);
+    // Each entry is a copy with an id of its own, so a card listed twice is two records.
+    auto catalogueCard = [&](const std::string& id) -> CardPtr {
+        auto it = catalogue.find(id);
+        if (it == catalogue.end()) return nullptr;
+        auto card = std::make_shared<ZRCalendarCard>(*it->second);
+        card->resultId = newObjectUDID();
+        return card;
     };
     std::vector<CardPtr> cards;
     for (const char* fixed : {ZRCalendarCard::kRunCardId, ZRCalendarCard::kWeightCardId})
-        if (auto c = fromRow(fixed)) cards.push_back(c);
+        if (auto c = catalogueCard(fixed)) cards.push_back(c);
     for (const auto& common : commondCards()) {
         CardPtr card;
         if (common->isCustomCard()) {
             auto custom = getCustomCardWithId(common->cardId);
-            if (custom && (card = fromRow(ZRCalendarCard::kCustomTemplateId))) {
+            if (custom && (card = catalogueCard(ZRCalendarCard::kCustomTemplateId))) {
                 card->cardId = custom->cardId;
                 card->name = custom->name;
                 card->unit = custom->unit;
                 card->icon = custom->icon;
             }
         } else {
-            card = fromRow(common->cardId);
+            card = catalogueCard(common->cardId);
         }
         if (card) cards.push_back(card);
     }
