@@ -11,9 +11,8 @@
 
 namespace {
 
-std::shared_ptr<phone::Label> runRecordCellLabel(const phone::Font& font, const std::string& text = std::string()) {
+std::shared_ptr<phone::Label> runRecordCellLabel(const std::string& text = std::string()) {
     auto l = std::make_shared<phone::Label>();
-    l->setFont(font);
     l->setText(text);
     l->setTextColor(ColorHelper::colorWithHexString("#48484d"));
     return l;
@@ -21,9 +20,9 @@ std::shared_ptr<phone::Label> runRecordCellLabel(const phone::Font& font, const 
 
 }  // namespace
 
+// The row as its layout file has it; awakeFromNib then styles it.
 ZRRunRecordCell::ZRRunRecordCell(std::string reuseIdentifier) : phone::TableViewCell(std::move(reuseIdentifier)) {
     setSelectionStyle(phone::TableViewCellSelectionStyle::None);
-    setAccessoryType(phone::TableViewCellAccessoryType::None);
     auto* content = contentView();
     moreView_ = std::make_shared<phone::View>();
     moreView2_ = std::make_shared<phone::View>();
@@ -35,17 +34,26 @@ ZRRunRecordCell::ZRRunRecordCell(std::string reuseIdentifier) : phone::TableView
     timeline_ = std::make_shared<phone::View>();
     timeline_->setBackgroundColor(ColorHelper::colorWithHexString("#e8e8e8"));
     content->addSubview(timeline_);
-    distanceLabel_ = runRecordCellLabel(FontHelper::customFontOfSize(20));
-    kmUnit_ = runRecordCellLabel(phone::Font::systemFont(11), "公里");
-    hourLabel_ = runRecordCellLabel(FontHelper::customFontOfSize(14));
-    minLabel_ = runRecordCellLabel(FontHelper::customFontOfSize(14));
-    secLabel_ = runRecordCellLabel(FontHelper::customFontOfSize(14));
-    colon1_ = runRecordCellLabel(FontHelper::customFontOfSize(14), ":");
-    colon2_ = runRecordCellLabel(FontHelper::customFontOfSize(14), ":");
-    speedLabel_ = runRecordCellLabel(FontHelper::customFontOfSize(14));
+    distanceLabel_ = runRecordCellLabel();
+    kmUnit_ = runRecordCellLabel("公里");
+    kmUnit_->setFont(phone::Font::systemFont(11));
+    hourLabel_ = runRecordCellLabel();
+    minLabel_ = runRecordCellLabel();
+    secLabel_ = runRecordCellLabel();
+    colon1_ = runRecordCellLabel(":");
+    colon2_ = runRecordCellLabel(":");
+    for (const auto& l : {colon1_, colon2_}) l->setFont(FontHelper::customFontOfSize(14));
+    speedLabel_ = runRecordCellLabel();
     speedLabel_->setTextAlignment(phone::TextAlignment::Right);
     for (const auto& l : {distanceLabel_, kmUnit_, hourLabel_, colon1_, minLabel_, colon2_, secLabel_, speedLabel_})
         content->addSubview(l);
+    awakeFromNib();
+}
+
+void ZRRunRecordCell::awakeFromNib() {
+    distanceLabel_->setFont(FontHelper::customFontOfSize(20));
+    for (const auto& l : {hourLabel_, minLabel_, secLabel_, speedLabel_}) l->setFont(FontHelper::customFontOfSize(14));
+    setAccessoryType(phone::TableViewCellAccessoryType::None);
     if (phone::Screen::main().bounds().width() < 375) {
         firstCon_ = kSmallFirstConstant;
         secondCon_ = kSmallSecondConstant;

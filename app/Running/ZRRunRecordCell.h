@@ -39,6 +39,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void awakeFromNib();
+
     bool isSpecial_ = false;
     std::shared_ptr<ZRRunningResult> runningResult_;
     std::shared_ptr<phone::View> moreView_, moreView2_, timeline_;

@@ -6,20 +6,13 @@
 #include "app/Category/ZRDateHelper.h"
 #include "app/Records/ZRRunningResult.h"
 
+// The header as its layout file has it; awakeFromNib then adds the white view and the timeline.
 ZRRunRecordHeaderView::ZRRunRecordHeaderView(const phone::Rect& frame) : phone::View(frame) {
     setBackgroundColor(phone::Color::white());
-    whiteView_ = std::make_shared<phone::View>();
-    whiteView_->setBackgroundColor(phone::Color::white());
-    addSubview(whiteView_);
-    // The timeline runs on below the header into the day's rows.
-    lineView_ = std::make_shared<phone::View>();
-    lineView_->setBackgroundColor(ColorHelper::colorWithHexString("#e8e8e8"));
-    whiteView_->addSubview(lineView_);
     imageView_ = std::make_shared<phone::View>(phone::Rect(10, 10, 11, 11));
     ViewHelper::setCornerRadius(*imageView_, 5.5);
     addSubview(imageView_);
     dateLabel_ = std::make_shared<phone::Label>(phone::Rect(30, 8, 60, 16));
-    dateLabel_->setFont(FontHelper::customFontOfSize(12));
     dateLabel_->setTextColor(ColorHelper::colorWithHexString("#48484d"));
     addSubview(dateLabel_);
     weekLabel_ = std::make_shared<phone::Label>(phone::Rect(90, 8, 60, 16));
@@ -27,6 +20,19 @@ ZRRunRecordHeaderView::ZRRunRecordHeaderView(const phone::Rect& frame) : phone::
     weekLabel_->setTextColor(ColorHelper::colorWithHexString("#9fa3aa"));
     addSubview(weekLabel_);
     setIsSpecial(false);
+    awakeFromNib();
+}
+
+void ZRRunRecordHeaderView::awakeFromNib() {
+    dateLabel_->setFont(FontHelper::customFontOfSize(12));
+    const double w = bounds().width(), h = bounds().height();
+    whiteView_ = std::make_shared<phone::View>(phone::Rect(0, 0, w, h - 6));
+    whiteView_->setBackgroundColor(phone::Color::white());
+    insertSubviewAtIndex(whiteView_, 0);
+    // The timeline runs on below the header into the day's rows.
+    lineView_ = std::make_shared<phone::View>(phone::Rect(15, 33, 1, h - 6));
+    lineView_->setBackgroundColor(ColorHelper::colorWithHexString("#e8e8e8"));
+    whiteView_->addSubview(lineView_);
 }
 
 void ZRRunRecordHeaderView::layoutSubviews() {

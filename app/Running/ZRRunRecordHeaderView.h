@@ -29,6 +29,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void awakeFromNib();
+
     bool isSpecial_ = false;
     std::shared_ptr<ZRRunningResult> runningResult_;
     std::shared_ptr<phone::View> whiteView_, lineView_, imageView_;

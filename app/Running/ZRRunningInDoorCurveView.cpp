@@ -117,13 +117,7 @@ void ZRRunningInDoorCurveView::setUpSubviews() {
 }
 
 void ZRRunningInDoorCurveView::setUpCurveViewSubviews() {
-    const double c = curveView_->bounds().width();
-    for (int k = 4; k >= 0; --k) {
-        auto line = std::make_shared<phone::Layer>();
-        line->setFrame({k * c * 0.25, 0, 1, curveViewHeight_});
-        line->setBackgroundColor(ColorHelper::colorWithHexString("bab9b9", 0.4f));
-        curveView_->layer()->insertSublayerAtIndex(line, 0);
-    }
+    drawLine();
     auto fastest = zrCurveLabel("最快", phone::Font::systemFont(11));
     fastest->setFrame({3, 0, fastest->bounds().width(), fastest->bounds().height()});
     curveView_->addSubview(fastest);
@@ -136,6 +130,17 @@ void ZRRunningInDoorCurveView::setUpCurveViewSubviews() {
     if (path.isEmpty()) return;
     drawArea(path);
     drawCurve(path);
+}
+
+// The grid: five lines at the quarters of the width, beneath everything else.
+void ZRRunningInDoorCurveView::drawLine() {
+    const double c = curveView_->bounds().width();
+    for (int k = 4; k >= 0; --k) {
+        auto line = std::make_shared<phone::Layer>();
+        line->setFrame({k * c * 0.25, 0, 1, curveViewHeight_});
+        line->setBackgroundColor(ColorHelper::colorWithHexString("bab9b9", 0.4f));
+        curveView_->layer()->insertSublayerAtIndex(line, 0);
+    }
 }
 
 // Both layers sit in a band at the curve view's bottom, maxCurveHeight high, so the path's

@@ -45,6 +45,7 @@ private:
     void setUpSubviews();
     void setUpCurveViewSubviews();
     void setUpDistanceViewSubviews();
+    void drawLine();
     std::shared_ptr<phone::GradientLayer> bandGradient(float alpha) const;
     void drawArea(const phone::Path& path);
     void drawCurve(const phone::Path& path);

@@ -19,7 +19,9 @@
 #include "phone/ui/Screen.h"
 #include "phone/ui/Window.h"
 
-ZRCalendarRecordBaseView::ZRCalendarRecordBaseView(const phone::Rect& frame) : phone::View(frame) {
+ZRCalendarRecordBaseView::ZRCalendarRecordBaseView(const phone::Rect& frame) : phone::View(frame) { commonInit(); }
+
+void ZRCalendarRecordBaseView::commonInit() {
     emptyView_ = std::make_shared<phone::ImageView>();
     emptyView_->setAlpha(0.95);
     emptyView_->setHidden(true);

@@ -110,4 +110,8 @@ protected:
     std::weak_ptr<ZRPunchCardView> punchPanel_;
     bool wiggling_ = false;
     ZRObserverGuard guard_;
+
+private:
+    // What both lists share: the empty view, the scroll view, the edit mask and the list's look.
+    void commonInit();
 };

@@ -11,7 +11,9 @@
 #include "phone/ui/Animation.h"
 #include "phone/ui/ImageNamed.h"
 
-ZRCalendarRecordView::ZRCalendarRecordView(const phone::Rect& frame) : ZRCalendarRecordBaseView(frame) {
+ZRCalendarRecordView::ZRCalendarRecordView(const phone::Rect& frame) : ZRCalendarRecordBaseView(frame) { commonInit(); }
+
+void ZRCalendarRecordView::commonInit() {
     const double s = DeviceHelper::adaptScale();
     const double w = bounds().width(), h = bounds().height();
     emptyView_->setFrame(phone::Rect(14, h - 124 * s, 219 * s, 124 * s));

@@ -37,6 +37,8 @@ protected:
     phone::View* editMaskParent() override { return scrollView_.get(); }
 
 private:
+    // The month list's part: the empty view's place, paging and the page indicator.
+    void commonInit();
     float cardWidth() const;
     double margin() const;
     std::shared_ptr<phone::PageControl> pageControl_;

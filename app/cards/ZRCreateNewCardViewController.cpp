@@ -58,7 +58,11 @@ void ZRCreateNewCardViewController::viewDidLoad() {
     cardTableView_->setDataSource(this);
     cardTableView_->setDelegate(this);
     view()->addSubview(cardTableView_);
+    setUpSaveButton();
+}
 
+void ZRCreateNewCardViewController::setUpSaveButton() {
+    const phone::Rect b = view()->bounds();
     saveButton_ = std::make_shared<phone::Button>(phone::Rect(0, b.height() - 50, b.width(), 50));
     saveButton_->setTitle(std::string("保存"));
     saveButton_->titleLabel()->setFont(phone::Font::systemFont(15));

@@ -75,6 +75,8 @@ private:
     void textFieldDidChange();
     void createCustonCard(const phone::Json& params);
     void buildCells();
+    // "保存" across the bottom.
+    void setUpSaveButton();
     // Fills the form's cell at the path: its title and its control (style picture, name field,
     // unit label, the common-card switch).
     void setUpCell(phone::TableViewCell& cell, const phone::IndexPath& indexPath);

@@ -16,9 +16,11 @@
 #include "phone/ui/ImageView.h"
 #include "phone/ui/TapGestureRecognizer.h"
 
-ZRPunchCardItemView::ZRPunchCardItemView(const phone::Rect& frame) : phone::View(frame) {
+ZRPunchCardItemView::ZRPunchCardItemView(const phone::Rect& frame) : phone::View(frame) { commonInit(); }
+
+void ZRPunchCardItemView::commonInit() {
     const double a = DeviceHelper::adaptScale();
-    const double W = frame.size.width, H = frame.size.height;
+    const double W = bounds().size.width, H = bounds().size.height;
     setBackgroundColor(phone::Color::white());
     setUserInteractionEnabled(true);
 

@@ -62,6 +62,8 @@ public:
     ZRExpandButton* deleteButton() const { return deleteButton_.get(); }
 
 private:
+    // Builds the parts for the item's size; the tap recogniser comes with the first status.
+    void commonInit();
     void tap();
     void confirmDelete();
     void animateFrame();

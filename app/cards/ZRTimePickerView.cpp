@@ -123,5 +123,7 @@ void ZRTimePickerView::translateOutView() {
             f.origin.y += kSheetHeight;
             self->contentView_->setFrame(f);
         },
-        [self](bool) { self->removeFromSuperview(); });
+        [self](bool finished) { self->animationDidStop(finished); });
 }
+
+void ZRTimePickerView::animationDidStop(bool) { removeFromSuperview(); }

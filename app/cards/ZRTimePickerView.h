@@ -61,6 +61,8 @@ private:
     // The sheet slides up into view, or down and the view goes.
     void translateInView();
     void translateOutView();
+    // The slide out ended: the view goes.
+    void animationDidStop(bool finished);
 
     std::string timeStr_;
     std::optional<std::string> hour_;

@@ -16,8 +16,12 @@ int64_t ZRToDoCardWindowView::state() const {
 
 ZRToDoCardWindowView::ZRToDoCardWindowView(const phone::Rect& frame, std::shared_ptr<ZRCalendarCard> card)
     : phone::View(frame), calendarCard_(std::move(card)) {
+    setUpSubviews();
+}
+
+void ZRToDoCardWindowView::setUpSubviews() {
     setBackgroundColor(phone::Color::white());
-    const double W = frame.size.width, H = frame.size.height;
+    const double W = bounds().size.width, H = bounds().size.height;
     const bool narrow = DeviceHelper::iPhone5();
     const int64_t s = state();
     auto top = std::make_shared<phone::ImageView>(phone::Rect(0, 0, W, 82));

@@ -34,6 +34,7 @@ public:
     phone::Label* moreFlagLabel() const { return moreFlagLabel_.get(); }
 
 private:
+    void setUpSubviews();
     void makeNote(const std::string& note);
     void showMoreFlag();
     int64_t state() const;
