@@ -9,7 +9,8 @@
 class ZRLoginBackGroundView : public phone::View {
 public:
     using phone::View::View;
-    void layoutSubviews() override;
+    void draw(phone::GraphicsContext& ctx, const phone::Rect& rect) override;
+    // Made by the first draw.
     phone::GradientLayer* gradientLayer() const { return gradient_.get(); }
 
 private:
