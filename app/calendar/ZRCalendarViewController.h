@@ -150,6 +150,9 @@ private:
     std::shared_ptr<phone::View> bottomBar_;
     std::shared_ptr<phone::Button> moreButton_, mapButton_, skinButton_, recordButton_;
     std::shared_ptr<phone::View> unreadDot_;
+    // Needs no lock: it is replaced and read only on the main thread (reloads, notification
+    // handlers, the calendar's dot and record queries, router events), where notifications are
+    // posted and network replies delivered.
     std::vector<std::shared_ptr<ZRCalendarCard>> cardRecords_;
     // cardRecords_ by their day, and the day strings of the dates asked for (in the zone named):
     // a calendar reload asks twice for each day it shows, and formatting the day costs more than

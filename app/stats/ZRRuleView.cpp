@@ -114,3 +114,27 @@ void ZRRuleView::scrollViewDidEndDecelerating(phone::ScrollView& scrollView) {
 void ZRRuleView::scrollViewDidEndDragging(phone::ScrollView& scrollView, bool willDecelerate) {
     if (delegate) delegate->scrollViewDidEndDragging(scrollView, willDecelerate);
 }
+
+void ZRRuleView::scrollViewWillBeginDragging(phone::ScrollView& scrollView) {
+    if (delegate) delegate->scrollViewWillBeginDragging(scrollView);
+}
+
+void ZRRuleView::scrollViewWillBeginDecelerating(phone::ScrollView& scrollView) {
+    if (delegate) delegate->scrollViewWillBeginDecelerating(scrollView);
+}
+
+void ZRRuleView::scrollViewDidEndScrollingAnimation(phone::ScrollView& scrollView) {
+    if (delegate) delegate->scrollViewDidEndScrollingAnimation(scrollView);
+}
+
+phone::View* ZRRuleView::viewForZoomingInScrollView(phone::ScrollView& scrollView) {
+    return delegate ? delegate->viewForZoomingInScrollView(scrollView) : nullptr;
+}
+
+void ZRRuleView::scrollViewDidZoom(phone::ScrollView& scrollView) {
+    if (delegate) delegate->scrollViewDidZoom(scrollView);
+}
+
+void ZRRuleView::scrollViewDidEndZooming(phone::ScrollView& scrollView, phone::View* view, double scale) {
+    if (delegate) delegate->scrollViewDidEndZooming(scrollView, view, scale);
+}

@@ -40,10 +40,19 @@ public:
     // The offset rounded to the nearest mark along the ruler (halves away from zero).
     phone::Point scrollToOffset(phone::Point offset) const;
 
+    // The ruler is its scroll view's delegate and hands every call on to `delegate`, the end of
+    // a drag with the target snapped to a mark. Explicit overrides stand in for forwarding the
+    // messages the ruler does not answer itself, which C++ has no way to do.
     void scrollViewDidScroll(phone::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(phone::ScrollView& scrollView) override;
     void scrollViewWillEndDragging(phone::ScrollView& scrollView, phone::Point velocity, phone::Point* targetContentOffset) override;
-    void scrollViewDidEndDecelerating(phone::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(phone::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewWillBeginDecelerating(phone::ScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(phone::ScrollView& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(phone::ScrollView& scrollView) override;
+    phone::View* viewForZoomingInScrollView(phone::ScrollView& scrollView) override;
+    void scrollViewDidZoom(phone::ScrollView& scrollView) override;
+    void scrollViewDidEndZooming(phone::ScrollView& scrollView, phone::View* view, double scale) override;
 
 private:
     void setUpSubViews();
