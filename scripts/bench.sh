@@ -410,8 +410,36 @@ def memory_runs(name):
         out.append(got)
     return out
 
+# The memory scripts' breakdown lines ("breakdown NAME total=... heap=... driver=..."): each round's
+# {name: {kind: MiB}}.
+def breakdown_runs(name):
+    out = []
+    for round in range(int(runs)):
+        path = os.path.join(work, "%s.%d.txt" % (name, round))
+        if not os.path.exists(path): continue
+        got = {}
+        for line in open(path):
+            m = re.match(r"^breakdown (.*?) ((?:\w+=[0-9.]+ ?)+)$", line.rstrip("\n"))
+            if m: got[m.group(1)] = {k: float(v) for k, v in (kv.split("=") for kv in m.group(2).split())}
+        out.append(got)
+    return out
+
+KINDS = (("heap", "heap (malloc, the driver's buffers among it)"), ("libraries", "the libraries' pages"),
+         ("program", "the program's code"), ("fonts", "font files"), ("driver", "the GL driver's pages"),
+         ("other", "other"))
+def holds(scene, rounds):
+    """What a scene holds over the floor, kind by kind (medians over the runs), largest first."""
+    parts = []
+    for kind, text in KINDS:
+        over = [r[scene][kind] - r["(GL floor)"][kind] for r in rounds
+                if scene in r and "(GL floor)" in r and kind in r[scene] and kind in r["(GL floor)"]]
+        if over and abs(median(over)) >= 0.5: parts.append((median(over), text))
+    parts.sort(key=lambda p: -abs(p[0]))
+    return ", ".join("%s %+.1f MiB" % (text, v) for v, text in parts)
+
 memory_rows = []
 demo = memory_runs("demo_memory") if "demo_memory" in memscripts else []
+demo_parts = breakdown_runs("demo_memory") if "demo_memory" in memscripts else []
 host = memory_runs("host_memory") if "host_memory" in memscripts else []
 floors = [r.get("(GL floor)") for r in demo]
 def memory_row(program, what, per_run, goal):
@@ -426,6 +454,9 @@ if demo:
     for scene in scenes:
         over = [r[scene] - f for r, f in zip(demo, floors) if scene in r and f is not None]
         memory_row("demo_memory", "demo scene `%s` over the floor" % scene, over, "≤ 12 MiB")
+        if over and median(over) > 12 and holds(scene, demo_parts):
+            notes.append("demo scene `%s` over the floor holds: %s (each kind at its largest in a second "
+                         "pass, bench/resident_breakdown.py)" % (scene, holds(scene, demo_parts)))
 # The host's scenarios as they are (most draw no GL), the game map's over the floor as well.
 for scenario in (host[0] if host else {}):
     memory_row("host_memory", "host `%s`: peak resident" % scenario, [r.get(scenario) for r in host], "–")
