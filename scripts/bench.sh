@@ -276,6 +276,9 @@ FELT = [
     ("game_map", "BM_GameMapColdOpenToFirstFrame/20", "real_time", "map cold opening, 20 companions: wall", "ms", "< 300 ms"),
     ("game_map", "BM_GameMapColdOpenToFirstFrame/20", "cpu_ms", "map cold opening, 20 companions: main-thread CPU", "ms", "< 300 ms"),
     ("game_map", "BM_GameMapMemoryAfterTenOpenings", "growth_KiB", "map: resident growth, ten openings after one", "KiB", "≤ 0"),
+    # malloc's bytes in use beside the resident size: where the heap does not grow, the resident
+    # growth is what the allocator keeps of freed memory.
+    ("game_map", "BM_GameMapMemoryAfterTenOpenings", "heap_growth_KiB", "map: heap in use, growth over ten openings after one", "KiB", "≤ 0"),
     ("game_map", "BM_GameMapMemoryAfterTenOpenings", "map_heap_MiB", "map: heap the open map holds", "MiB", "≤ 35 MiB"),
     ("social_lists", "BM_FriendsListPagedScrollFrame", "frame_cpu_ms_max", "5,000-friend list: longest frame, CPU", "ms", "< 16 ms"),
     ("social_lists", "BM_FriendsListPagedScrollFrame", "frames_over_16ms_cpu", "5,000-friend list: frames over 16 ms", "", "0"),
