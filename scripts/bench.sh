@@ -196,6 +196,40 @@ def spread(v):
     k = v[-1] / v[0]
     return ("**noisy** (%.2f)" % k) if k > NOISY else "%.2f" % k
 
+
+# The anchored rows' goals, as each benchmark's header states them: (program, start of the row's
+# "what", the goal as the table shows it, the tests). A test is (figure, comparison, bound): the
+# figure is "cpu" (the CPU ratio), "wall" (the wall ratio) or "subject" (the subject's CPU time,
+# in seconds). A row that no entry names has no goal of its own and shows "–".
+ANCHOR_GOALS = [
+    ("photo_beautify", "smoothing / OpenCV", "< 1 by process CPU", [("cpu", "<", 1.0)]),
+    ("photo_beautify", "", "≤ 1.1", [("cpu", "<=", 1.1)]),
+    ("png_compress", "", "no slower: ≤ 1.0 by wall", [("wall", "<=", 1.0)]),
+    ("quillon_3d", "OBJ load", "≤ 1.0", [("cpu", "<=", 1.0)]),
+    ("quillon_3d", "skinned frame", "≤ 1.3, < 4 ms", [("cpu", "<=", 1.3), ("subject", "<", 4e-3)]),
+    ("quillon_armature", "walker binary", "≤ 0.25", [("cpu", "<=", 0.25)]),
+    ("quillon_editor_scene", "load, timeline built", "≤ 0.25, < 5 ms", [("cpu", "<=", 0.25), ("subject", "<", 5e-3)]),
+    ("quillon_image_decode", "", "≤ 1.1", [("cpu", "<=", 1.1)]),
+    ("quillon_particles3d", "", "≤ 1.3, < 4 ms", [("cpu", "<=", 1.3), ("subject", "<", 4e-3)]),
+    ("quillon_pu_script", "compile and translate", "< 5 ms", [("subject", "<", 5e-3)]),
+    ("quillon_pu_script", "second load", "< 0.5 ms", [("subject", "<", 0.5e-3)]),
+    ("quillon_sprites", "batch node", "≤ 1.15", [("cpu", "<=", 1.15)]),
+    ("quillon_sprites", "auto-batched", "≤ 1.4", [("cpu", "<=", 1.4)]),
+    ("quillon_text", "label, first layout", "≤ 1.0", [("cpu", "<=", 1.0)]),
+    ("quillon_text", "2D particles", "≤ 1.0", [("cpu", "<=", 1.0)]),
+    ("store_vs_sqlite", "", "≤ 1.2", [("cpu", "<=", 1.2)]),
+]
+# "same GL work" rows set the engine against the GL sequence it issues: figures to read, no goal.
+NO_GOAL = [("quillon_sprites", "same GL work"), ("quillon_sprites", "the engine's GL sequence")]
+
+def anchor_goal(name, what):
+    if any(name == n and w in what for n, w in NO_GOAL): return None
+    for n, start, text, tests in ANCHOR_GOALS:
+        if n == name and what.startswith(start): return text, tests
+    return None
+
+COMPARE = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b}
+
 rows, notes = [], []
 for name in programs:
     pairs = {}
@@ -214,9 +248,24 @@ for name in programs:
     if not pairs:
         notes.append("`%s` gave no figures (see its output: it failed or skipped every pair)" % name)
     for what, p in pairs.items():
-        rows.append("| `%s` | %s | %s | %s | %s | %s | %d | %s |" % (
+        goal = anchor_goal(name, what)
+        if goal is None:
+            goal_text, met = "–", "–"
+        else:
+            goal_text, tests = goal
+            # Each run judged on all its tests at once: a run meets the goal when every test holds.
+            figures = {"cpu": p["rc"], "wall": p["rw"], "subject": p["sc"]}
+            runs_seen = min(len(figures[f]) for f, _, _ in tests)
+            per_run = [tuple(figures[f][i] for f, _, _ in tests) for i in range(runs_seen)]
+            holds = lambda v: all(COMPARE[op](x, bound) for x, (_, op, bound) in zip(v, tests))
+            medians = tuple(median(figures[f]) for f, _, _ in tests)
+            missed = sum(1 for v in per_run if not holds(v))
+            if not per_run: met = "–"
+            elif not holds(medians): met = "**not met**"
+            else: met = "met" if missed == 0 else "met (%d of %d runs not)" % (missed, len(per_run))
+        rows.append("| `%s` | %s | %s | %s | %s | %s | %d | %s | %s | %s |" % (
             name, what.replace("|", "\\|"), duration(median(p["sc"])), duration(median(p["ac"])),
-            ratio(p["rc"]), ratio(p["rw"]), len(p["rw"]), spread(p["rc"])))
+            ratio(p["rc"]), ratio(p["rw"]), len(p["rw"]), spread(p["rc"]), goal_text, met))
 
 # The felt rows: (program, benchmark, field of its JSON output, what, unit, goal). A benchmark is
 # its run name or the start of it ("BM_SynchronizeYears/9" is "BM_SynchronizeYears/9/iterations:3/
@@ -227,6 +276,9 @@ FELT = [
     ("game_map", "BM_GameMapColdOpenToFirstFrame/20", "real_time", "map cold opening, 20 companions: wall", "ms", "< 300 ms"),
     ("game_map", "BM_GameMapColdOpenToFirstFrame/20", "cpu_ms", "map cold opening, 20 companions: main-thread CPU", "ms", "< 300 ms"),
     ("game_map", "BM_GameMapMemoryAfterTenOpenings", "growth_KiB", "map: resident growth, ten openings after one", "KiB", "≤ 0"),
+    # malloc's bytes in use beside the resident size: where the heap does not grow, the resident
+    # growth is what the allocator keeps of freed memory.
+    ("game_map", "BM_GameMapMemoryAfterTenOpenings", "heap_growth_KiB", "map: heap in use, growth over ten openings after one", "KiB", "≤ 0"),
     ("game_map", "BM_GameMapMemoryAfterTenOpenings", "map_heap_MiB", "map: heap the open map holds", "MiB", "≤ 35 MiB"),
     ("social_lists", "BM_FriendsListPagedScrollFrame", "frame_cpu_ms_max", "5,000-friend list: longest frame, CPU", "ms", "< 16 ms"),
     ("social_lists", "BM_FriendsListPagedScrollFrame", "frames_over_16ms_cpu", "5,000-friend list: frames over 16 ms", "", "0"),
@@ -247,16 +299,16 @@ FELT = [
     ("calendar_home", "BM_TimelineScrollFrame", "frame_cpu_ms_max", "timeline scroll: longest frame, CPU", "ms", "< 16 ms"),
     ("calendar_home", "BM_TimelineScrollFrame", "frames_over_16ms_cpu", "timeline scroll: frames over 16 ms", "", "0"),
     # One, ten and thirty years: the CPU a check-in costs reads the same on all three when the
-    # merge is linear.
+    # merge is linear (the goal: within a quarter of the one-year row's).
     ("card_sync", "BM_SynchronizeYears/1", "wall_ms", "sync of 1 year: wall", "ms", "≤ 1.5 × CPU"),
     ("card_sync", "BM_SynchronizeYears/1", "cpu_ms", "sync of 1 year: main-thread CPU", "ms", "–"),
-    ("card_sync", "BM_SynchronizeYears/1", "cpu_us_per_checkin", "sync of 1 year: main-thread CPU a check-in", "µs", "flat"),
+    ("card_sync", "BM_SynchronizeYears/1", "cpu_us_per_checkin", "sync of 1 year: main-thread CPU a check-in", "µs", "–"),
     ("card_sync", "BM_SynchronizeYears/10", "wall_ms", "sync of 10 years: wall", "ms", "≤ 1.5 × CPU"),
     ("card_sync", "BM_SynchronizeYears/10", "cpu_ms", "sync of 10 years: main-thread CPU", "ms", "–"),
-    ("card_sync", "BM_SynchronizeYears/10", "cpu_us_per_checkin", "sync of 10 years: main-thread CPU a check-in", "µs", "flat"),
+    ("card_sync", "BM_SynchronizeYears/10", "cpu_us_per_checkin", "sync of 10 years: main-thread CPU a check-in", "µs", "≤ 1.25 × 1 year"),
     ("card_sync", "BM_SynchronizeYears/30", "wall_ms", "sync of 30 years: wall", "ms", "< 1,000 ms, ≤ 1.5 × CPU"),
     ("card_sync", "BM_SynchronizeYears/30", "cpu_ms", "sync of 30 years: main-thread CPU", "ms", "–"),
-    ("card_sync", "BM_SynchronizeYears/30", "cpu_us_per_checkin", "sync of 30 years: main-thread CPU a check-in", "µs", "flat"),
+    ("card_sync", "BM_SynchronizeYears/30", "cpu_us_per_checkin", "sync of 30 years: main-thread CPU a check-in", "µs", "≤ 1.25 × 1 year"),
     ("card_sync", "BM_SynchronizeYears/30", "wall_over_cpu", "sync of 30 years: wall over CPU", "", "≤ 1.5"),
 ]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -294,7 +346,36 @@ def span(v, unit):
     if len(v) < 2: return "–"
     return "%s–%s" % (figure(v[0], ""), figure(v[-1], unit))
 
+# A felt or memory goal as the table writes it, read back into a test of a run's figure: "< 16 ms",
+# "≤ 35 MiB", "0" (none at all), "≤ 1.5 × CPU" (the run's wall over its own CPU), "≤ 1.25 × 1 year"
+# (against the median of the one-year row of the same figure). Several are joined by ", ".
+def goal_tests(goal):
+    tests = []
+    for part in goal.split(", "):
+        part = part.strip()
+        m = re.match(r"^([<≤]) ([0-9][0-9,]*(?:\.[0-9]+)?)(?: × (CPU|1 year))?(?: ?[A-Za-zµ]+)?$", part)
+        if part == "0":
+            tests.append(("value", "<=", 0.0))
+        elif m:
+            bound = float(m.group(2).replace(",", ""))
+            tests.append(({"CPU": "over_cpu", "1 year": "over_1y"}.get(m.group(3), "value"),
+                          "<" if m.group(1) == "<" else "<=", bound))
+        else:
+            return None
+    return tests
+
+def judge(tests, per_run):
+    """per_run: one {"value", "over_cpu", "over_1y"} a run; the verdict by the medians, with the
+    runs that missed."""
+    if tests is None or not per_run: return "–"
+    holds = lambda r: all(r.get(f) is not None and COMPARE[op](r[f], bound) for f, op, bound in tests)
+    medians = {f: median([r[f] for r in per_run if r.get(f) is not None]) for f, _, _ in tests}
+    missed = sum(1 for r in per_run if not holds(r))
+    if not holds(medians): return "**not met**"
+    return "met" if missed == 0 else "met (%d of %d runs not)" % (missed, len(per_run))
+
 felt_rows = []
+one_year = {}
 for name in felt:
     rounds = felt_runs(name)
     if not rounds:
@@ -302,14 +383,22 @@ for name in felt:
         continue
     for program, bench, field, what, unit, goal in FELT:
         if program != name: continue
-        per_run = []
+        per_run, judged = [], []
         for by in rounds:
             entries = [e for key, es in by.items() if key == bench or key.startswith(bench + "/") for e in es]
             vals = [x for x in (value(e, field) for e in entries) if x is not None]
-            if vals: per_run.append(median(vals))
+            if not vals: continue
+            per_run.append(median(vals))
+            cpu_vals = [x for x in (value(e, "cpu_ms") for e in entries) if x is not None]
+            judged.append({"value": per_run[-1],
+                           "over_cpu": per_run[-1] / median(cpu_vals) if cpu_vals and median(cpu_vals) > 0 else None})
         if not per_run: continue
-        felt_rows.append("| `%s` | %s | %s | %s | %d | %s | %s |" % (
-            name, what, figure(median(per_run), unit), span(per_run, unit), len(per_run), spread(per_run), goal))
+        if bench.endswith("/1"): one_year[field] = median(per_run)
+        for r in judged:
+            r["over_1y"] = r["value"] / one_year[field] if one_year.get(field) else None
+        felt_rows.append("| `%s` | %s | %s | %s | %d | %s | %s | %s |" % (
+            name, what, figure(median(per_run), unit), span(per_run, unit), len(per_run), spread(per_run), goal,
+            judge(goal_tests(goal), judged)))
 
 # The memory scripts' lines: "name   123.4 MiB" a process; the GL floor's line is "(GL floor)".
 def memory_runs(name):
@@ -324,21 +413,53 @@ def memory_runs(name):
         out.append(got)
     return out
 
+# The memory scripts' breakdown lines ("breakdown NAME total=... heap=... driver=..."): each round's
+# {name: {kind: MiB}}.
+def breakdown_runs(name):
+    out = []
+    for round in range(int(runs)):
+        path = os.path.join(work, "%s.%d.txt" % (name, round))
+        if not os.path.exists(path): continue
+        got = {}
+        for line in open(path):
+            m = re.match(r"^breakdown (.*?) ((?:\w+=[0-9.]+ ?)+)$", line.rstrip("\n"))
+            if m: got[m.group(1)] = {k: float(v) for k, v in (kv.split("=") for kv in m.group(2).split())}
+        out.append(got)
+    return out
+
+KINDS = (("heap", "heap (malloc, the driver's buffers among it)"), ("libraries", "the libraries' pages"),
+         ("program", "the program's code"), ("fonts", "font files"), ("driver", "the GL driver's pages"),
+         ("other", "other"))
+def holds(scene, rounds):
+    """What a scene holds over the floor, kind by kind (medians over the runs), largest first."""
+    parts = []
+    for kind, text in KINDS:
+        over = [r[scene][kind] - r["(GL floor)"][kind] for r in rounds
+                if scene in r and "(GL floor)" in r and kind in r[scene] and kind in r["(GL floor)"]]
+        if over and abs(median(over)) >= 0.5: parts.append((median(over), text))
+    parts.sort(key=lambda p: -abs(p[0]))
+    return ", ".join("%s %+.1f MiB" % (text, v) for v, text in parts)
+
 memory_rows = []
 demo = memory_runs("demo_memory") if "demo_memory" in memscripts else []
+demo_parts = breakdown_runs("demo_memory") if "demo_memory" in memscripts else []
 host = memory_runs("host_memory") if "host_memory" in memscripts else []
 floors = [r.get("(GL floor)") for r in demo]
 def memory_row(program, what, per_run, goal):
     per_run = [x for x in per_run if x is not None]
     if not per_run: return
-    memory_rows.append("| `%s` | %s | %s | %s | %d | %s | %s |" % (
-        program, what, figure(median(per_run), "MiB"), span(per_run, "MiB"), len(per_run), spread(per_run), goal))
+    memory_rows.append("| `%s` | %s | %s | %s | %d | %s | %s | %s |" % (
+        program, what, figure(median(per_run), "MiB"), span(per_run, "MiB"), len(per_run), spread(per_run), goal,
+        judge(goal_tests(goal), [{"value": x} for x in per_run])))
 if demo:
     memory_row("demo_memory", "the GL floor (the project's GL set-up alone)", floors, "–")
     scenes = [k for k in demo[0] if k != "(GL floor)"]
     for scene in scenes:
         over = [r[scene] - f for r, f in zip(demo, floors) if scene in r and f is not None]
         memory_row("demo_memory", "demo scene `%s` over the floor" % scene, over, "≤ 12 MiB")
+        if over and median(over) > 12 and holds(scene, demo_parts):
+            notes.append("demo scene `%s` over the floor holds: %s (each kind at its largest in a second "
+                         "pass, bench/resident_breakdown.py)" % (scene, holds(scene, demo_parts)))
 # The host's scenarios as they are (most draw no GL), the game map's over the floor as well.
 for scenario in (host[0] if host else {}):
     memory_row("host_memory", "host `%s`: peak resident" % scenario, [r.get(scenario) for r in host], "–")
@@ -376,22 +497,22 @@ lines = [
 ]
 if rows:
     lines += [
-        "| program | what | subject CPU | anchor CPU | CPU ratio | wall ratio | runs | spread |",
-        "|---|---|---|---|---|---|---|---|",
+        "| program | what | subject CPU | anchor CPU | CPU ratio | wall ratio | runs | spread | goal | verdict |",
+        "|---|---|---|---|---|---|---|---|---|---|",
     ] + rows + [""]
 if felt_rows:
     lines += [
         "## What a user feels",
         "",
-        "| program | what | median | range | runs | spread | goal |",
-        "|---|---|---|---|---|---|---|",
+        "| program | what | median | range | runs | spread | goal | verdict |",
+        "|---|---|---|---|---|---|---|---|",
     ] + felt_rows + [""]
 if memory_rows:
     lines += [
         "## Memory",
         "",
-        "| program | what | median | range | runs | spread | goal |",
-        "|---|---|---|---|---|---|---|",
+        "| program | what | median | range | runs | spread | goal | verdict |",
+        "|---|---|---|---|---|---|---|---|",
     ] + memory_rows + [""]
 if failed.strip():
     notes.append("failed in some round: " + ", ".join("`%s`" % n for n in sorted(set(failed.split()))))
