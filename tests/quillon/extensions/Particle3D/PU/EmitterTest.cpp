@@ -175,7 +175,7 @@ TEST_F(PUEmitterTest, AFixedAngleIsAMaximumAndARandomOneIsExact) {
 }
 
 TEST_F(PUEmitterTest, ShapesPlaceTheirParticles) {
-    QLPUBoxEmitter* box = inSystem(PUBoxEmitter::create());
+    QLPUBoxEmitter* box = inSystem(QLPUBoxEmitter::create());
     box->setBoxWidth(4);
     box->setBoxHeight(2);
     box->setBoxDepth(0);
@@ -314,7 +314,7 @@ TEST_F(PUEmitterTest, TheManagerMakesEveryKindByNameAndCopiesKeepTheSettings) {
     }
     EXPECT_EQ(PUEmitterManager::getInstance()->createEmitter("Sphere"), nullptr);
 
-    QLPUBoxEmitter* box = inSystem(PUBoxEmitter::create());
+    QLPUBoxEmitter* box = inSystem(QLPUBoxEmitter::create());
     box->setName("sparks");
     box->setBoxWidth(8);
     box->setDynEmissionRate(fixedValue(33));

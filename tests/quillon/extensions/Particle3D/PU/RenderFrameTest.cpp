@@ -263,7 +263,7 @@ TEST_F(PURenderFrameTest, AFullPoolOfMovingBillboardsWritesTheSameQuads) {
     system->setParticleQuota(400);
     system->setDefaultWidth(0.1f);
     system->setDefaultHeight(0.1f);
-    PUBoxEmitter* box = PUBoxEmitter::create();
+    QLPUBoxEmitter* box = QLPUBoxEmitter::create();
     system->addEmitter(box);
     box->setBoxWidth(1);
     box->setBoxHeight(1);
