@@ -101,7 +101,7 @@ Scene* benchScene(bool withRibbon) {
         system->setParticleQuota(kParticles);
         system->setDefaultWidth(0.1f);
         system->setDefaultHeight(0.1f);
-        QLPUBoxEmitter* box = PUBoxEmitter::create();
+        QLPUBoxEmitter* box = QLPUBoxEmitter::create();
         system->addEmitter(box);
         box->setPosition(Vec3((s % 5) * 2.0f - 4, (s / 5) * 3.0f - 1.5f, 0));
         box->setBoxWidth(1);

@@ -28,7 +28,7 @@ Action* Action::reverse() const {
     return nullptr;
 }
 
-void Action::startWithTarget(Node* target) { _originalTarget = _target = target; }
+void Action::startWithTarget(Node* target) { _startTarget = _target = target; }
 
 void Action::stop() { _target = nullptr; }
 

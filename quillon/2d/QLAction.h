@@ -27,8 +27,7 @@ public:
 
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
-    Node* getOriginalTarget() const { return _originalTarget; }
-    Node* getStartTarget() const { return _originalTarget; }
+    Node* getStartTarget() const { return _startTarget; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
     unsigned int getFlags() const { return _flags; }
@@ -40,8 +39,8 @@ protected:
     // Offers an update of the named action to the script engine; true when it took it.
     bool sendUpdateEventToScript(float t, Action* actionObject);
 
-    Node* _originalTarget = nullptr;  // not counted; survives stop
-    Node* _target = nullptr;          // not counted
+    Node* _startTarget = nullptr;  // not counted; survives stop
+    Node* _target = nullptr;       // not counted
     int _tag = INVALID_TAG;
     unsigned int _flags = 0;
     int _scriptKind = 0;

@@ -76,7 +76,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAction(Action* action) {
     if (action == nullptr) return;
-    TargetElement* element = find(action->getOriginalTarget());
+    TargetElement* element = find(action->getStartTarget());
     if (!element) {
         log("quillon: removeAction: Target not found");
         return;

@@ -440,14 +440,11 @@ bool Label::applyTTFConfig(const TTFConfig& ttfConfig, bool chooseProgram) {
     } else {
         _currLabelEffect = LabelEffect::NORMAL;
     }
-    if (chooseProgram) {
-        // A label's first program is chosen when it is first drawn: most are given an effect
-        // right after they are made, and a program built for nothing holds the driver's memory.
-        if (getGLProgramState())
-            updateShaderProgram();
-        else
-            _shaderProgramPending = true;
-    }
+    // Chosen here, not at the first draw: callers read the program state through the node,
+    // which cannot build it on their first ask. Deferring it saved only the plain program (about
+    // 1 MB of heap with the software GL, once a process) where every label took an effect
+    // before it drew.
+    if (chooseProgram) updateShaderProgram();
     return true;
 }
 
@@ -654,13 +651,7 @@ void Label::removeChild(Node* child, bool cleanup) {
 
 // --- effects and shaders ---
 
-void Label::setGLProgramState(GLProgramState* glProgramState) {
-    _shaderProgramPending = false;  // one set from outside is kept
-    Node::setGLProgramState(glProgramState);
-}
-
 void Label::updateShaderProgram() {
-    _shaderProgramPending = false;
     switch (_currLabelEffect) {
         case LabelEffect::NORMAL:
             if (_useDistanceField) {
@@ -945,7 +936,6 @@ void Label::createSystemFontShadowSprite(const FontDefinition& fontDef) {
 void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible || (_utf8Text.empty() && _children.empty())) return;
     if (_systemFontDirty || _contentDirty) updateContent();
-    if (_shaderProgramPending) updateShaderProgram();
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     if (!_utf8Text.empty() && _shadowEnabled && (_shadowDirty || (flags & VISIT_DIRTY_MASK))) {
@@ -993,7 +983,6 @@ void Label::drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags
 }
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (_shaderProgramPending) updateShaderProgram();
     if (_batchNodes.empty() || _lengthOfString <= 0) return;
     const bool transformUpdated = (flags & VISIT_TRANSFORM_CHANGED) != 0;
     if (isCullingStale(flags)) _insideBounds = renderer->checkVisibility(transform, _contentSize);

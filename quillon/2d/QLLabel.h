@@ -171,7 +171,6 @@ public:
 
     virtual bool alignText();
     virtual void updateShaderProgram();
-    void setGLProgramState(GLProgramState* glProgramState) override;
 
     Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
     ~Label() override;
@@ -261,7 +260,6 @@ protected:
     GLint _uniformTextColor = -1;
     bool _useDistanceField = false;
     bool _useA8Shader = false;
-    bool _shaderProgramPending = false;  // the first program, chosen at the first draw
     bool _shadowDirty = false;
     bool _shadowEnabled = false;
     Size _shadowOffset;

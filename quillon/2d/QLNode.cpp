@@ -397,6 +397,22 @@ void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)>
     }
     std::string newName = name.substr(subStrStart, subStrLength);
     if (searchFromParent) newName.insert(0, "[[:alnum:]]+/");
+    // Each level's pattern is compiled only when a child is tested against it: a malformed one
+    // is refused before the walk, so no callback runs for a path that cannot be matched.
+    for (size_t begin = 0;;) {
+        const size_t slash = newName.find('/', begin);
+        const std::string pattern =
+            newName.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        try {
+            std::regex compiled(pattern);
+        } catch (const std::regex_error& error) {
+            log("quillon: enumerateChildren(name = %s): \"%s\" is not a regular expression (%s)", name.c_str(),
+                pattern.c_str(), error.what());
+            return;
+        }
+        if (slash == std::string::npos) break;
+        begin = slash + 1;
+    }
     if (searchRecursively) {
         enumerateMatchingSubtree(this, newName, callback);
     } else {

@@ -1,6 +1,7 @@
 #include "quillon/base/QLNinePatchImageParser.h"
 
 #include "quillon/base/QLDirector.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/platform/QLImage.h"
 
 NS_QL_BEGIN
@@ -48,14 +49,18 @@ void NinePatchImageParser::parseLine(int startOffset, int step, int count, int* 
 Rect NinePatchImageParser::parseCapInset() const {
     if (_image == nullptr) return Rect::ZERO;
     const int imageWidth = _image->getWidth();
-    const int frameX = static_cast<int>(_imageFrame.origin.x);
-    const int frameY = static_cast<int>(_imageFrame.origin.y);
-    const int storedWidth = static_cast<int>(_imageFrame.size.width);
-    const int storedHeight = static_cast<int>(_imageFrame.size.height);
+    const int imageHeight = _image->getHeight();
+    // A sheet's frame rectangle comes from a data file: any float.
+    const int frameX = utils::clampToInt(_imageFrame.origin.x);
+    const int frameY = utils::clampToInt(_imageFrame.origin.y);
+    const int storedWidth = utils::clampToInt(_imageFrame.size.width);
+    const int storedHeight = utils::clampToInt(_imageFrame.size.height);
     const int frameWidth = _isRotated ? storedHeight : storedWidth;
     const int frameHeight = _isRotated ? storedWidth : storedHeight;
-    // The frame must lie inside the image: the scans never read past it.
-    if (frameX < 0 || frameY < 0 || frameX + storedWidth > imageWidth || frameY + storedHeight > _image->getHeight()) {
+    // The scans walk frameWidth pixels of the top row and frameHeight of a column (a rotated
+    // frame's sizes swapped): that area must lie inside the image and hold a pixel.
+    if (frameWidth <= 0 || frameHeight <= 0 || frameX < 0 || frameY < 0 || frameX > imageWidth - frameWidth ||
+        frameY > imageHeight - frameHeight) {
         return Rect::ZERO;
     }
     const int topRow = (frameY * imageWidth + frameX) * 4;

@@ -15,7 +15,11 @@
 
 NS_QL_BEGIN
 
-int qlNextPOT(int value) {
+int qlNextPOT(int value) { return utils::nextPowerOfTwo(value); }
+
+namespace utils {
+
+int nextPowerOfTwo(int value) {
     unsigned int x = static_cast<unsigned int>(value) - 1u;
     x |= x >> 1;
     x |= x >> 2;
@@ -24,8 +28,6 @@ int qlNextPOT(int value) {
     x |= x >> 16;
     return static_cast<int>(x + 1u);
 }
-
-namespace utils {
 
 double atof(const char* str) {
     if (str == nullptr) return 0.0;

@@ -9,10 +9,13 @@ NS_QL_BEGIN
 
 class Sprite;
 
-// The smallest power of two not below value, for 1 to 2^30 (0 gives 0).
+// utils::nextPowerOfTwo under the name the texture code uses.
 int qlNextPOT(int value);
 
 namespace utils {
+
+// The smallest power of two not below value, for 1 to 2^30 (0 gives 0).
+int nextPowerOfTwo(int value);
 
 // The text as a number, with at most 7 digits after the point and at most its first 256
 // characters read; a null text gives 0.

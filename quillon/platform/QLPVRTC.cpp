@@ -12,7 +12,7 @@ struct Block {
     uint32_t colour;
 };
 
-uint32_t twiddleUV(uint32_t ySize, uint32_t xSize, uint32_t yPos, uint32_t xPos) {
+uint32_t TwiddleUV(uint32_t ySize, uint32_t xSize, uint32_t yPos, uint32_t xPos) {
     const uint32_t minDim = std::min(xSize, ySize);
     uint32_t twiddled = 0, srcBit = 1, dstBit = 1;
     int shift = 0;
@@ -46,7 +46,7 @@ void unpackColour(uint32_t raw, bool isA, int out[4]) {
     }
 }
 
-void unpackModulations(const Block& block, bool do2bit, int vals[8][16], int modes[8][16], int startX, int startY) {
+void UnpackModulations(const Block& block, bool do2bit, int vals[8][16], int modes[8][16], int startX, int startY) {
     const int blockMode = int(block.colour & 1);
     uint32_t bits = block.modulation;
     if (do2bit && blockMode) {
@@ -75,7 +75,7 @@ void unpackModulations(const Block& block, bool do2bit, int vals[8][16], int mod
     }
 }
 
-void interpolateColours(const int p[4], const int q[4], const int r[4], const int s[4], bool do2bit, int x, int y,
+void InterpolateColours(const int p[4], const int q[4], const int r[4], const int s[4], bool do2bit, int x, int y,
                         int result[4]) {
     int v = ((y & 3) | ((~y & 2) << 1)) - 2;
     int u, scale;
@@ -130,7 +130,7 @@ int decompressPVRTC(const void* compressedData, int do2bitMode, int width, int h
     const int ny = std::max(2, height / 4);
     const uint8_t* src = static_cast<const uint8_t*>(compressedData);
     auto blockAt = [&](int bx, int by) {
-        const uint8_t* p = src + size_t(twiddleUV(uint32_t(ny), uint32_t(nx), uint32_t(by), uint32_t(bx))) * 8;
+        const uint8_t* p = src + size_t(TwiddleUV(uint32_t(ny), uint32_t(nx), uint32_t(by), uint32_t(bx))) * 8;
         Block b;
         b.modulation = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
         b.colour = uint32_t(p[4]) | (uint32_t(p[5]) << 8) | (uint32_t(p[6]) << 16) | (uint32_t(p[7]) << 24);
@@ -152,7 +152,7 @@ int decompressPVRTC(const void* compressedData, int do2bitMode, int width, int h
                 for (int i = 0; i < 4; ++i) {
                     unpackColour(window[i].colour & 0xFFFE, true, colA[i]);
                     unpackColour(window[i].colour >> 16, false, colB[i]);
-                    unpackModulations(window[i], do2bit, vals, modes, (i & 1) * bw, (i >> 1) * 4);
+                    UnpackModulations(window[i], do2bit, vals, modes, (i & 1) * bw, (i >> 1) * 4);
                 }
                 prev[0] = blkX;
                 prev[1] = blkY;
@@ -160,8 +160,8 @@ int decompressPVRTC(const void* compressedData, int do2bitMode, int width, int h
                 prev[3] = blkY1;
             }
             int a[4], b[4];
-            interpolateColours(colA[0], colA[1], colA[2], colA[3], do2bit, x, y, a);
-            interpolateColours(colB[0], colB[1], colB[2], colB[3], do2bit, x, y, b);
+            InterpolateColours(colA[0], colA[1], colA[2], colA[3], do2bit, x, y, a);
+            InterpolateColours(colB[0], colB[1], colB[2], colB[3], do2bit, x, y, b);
             int mod;
             bool pt;
             modulationValue(x, y, do2bit, vals, modes, &mod, &pt);

@@ -27,7 +27,7 @@ void Primitive::draw() {
     if (!_verts) return;
     _verts->use();
     if (_indices) {
-        const bool wide = _indices->getType() != IndexBuffer::IndexType::INDEX_TYPE_SHORT_16;
+        const bool wide = _indices->getIndexType() != IndexBuffer::IndexType::INDEX_TYPE_SHORT_16;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices->getVBO());
         glDrawElements(_type, _count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                        reinterpret_cast<GLvoid*>(static_cast<intptr_t>(_start) * _indices->getSizePerIndex()));

@@ -43,7 +43,6 @@ public:
     // As VertexBuffer::updateVertices, for indices.
     bool updateIndices(const void* indices, int count, int begin);
 
-    IndexType getType() const { return _type; }
     IndexType getIndexType() const { return _type; }
     int getSizePerIndex() const { return _type == IndexType::INDEX_TYPE_SHORT_16 ? 2 : 4; }
     int getIndexNumber() const { return _indexNumber; }

@@ -304,18 +304,19 @@ TEST_F(LabelTest, TrueTypeAndSystemFontLabelsOfOneFileReadOneMapping) {
     EXPECT_LE(mappings, 2);
 }
 
-TEST_F(LabelTest, TrueTypeLabelBuildsItsFirstProgramOnlyWhenItDraws) {
+TEST_F(LabelTest, TrueTypeLabelHasItsProgramFromTheStart) {
     GLProgramCache* cache = GLProgramCache::getInstance();
-    Label* outlined = Label::createWithTTF("Edge", kLatinFont, 30);
-    ASSERT_NE(outlined, nullptr);
-    const size_t built = cache->size();
-    outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
-    // Given its outline before it ever drew: the plain program is never built.
-    EXPECT_EQ(outlined->getGLProgramState(), nullptr);
-    EXPECT_EQ(cache->size(), built);
-
+    // Just made, before any draw, a label answers with its program state, and an effect given
+    // straight after replaces it.
     Label* plain = Label::createWithTTF("Plain", kLatinFont, 30);
     ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->getGLProgramState(), nullptr);
+    EXPECT_EQ(plain->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_NORMAL));
+    Label* outlined = Label::createWithTTF("Edge", kLatinFont, 30);
+    ASSERT_NE(outlined, nullptr);
+    outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
+    EXPECT_EQ(outlined->getGLProgram(), cache->getGLProgram(GLProgram::SHADER_NAME_LABEL_OUTLINE));
+
     plain->setPosition(100, 50);
     Scene* scene = sceneWith(plain);
     scene->addChild(outlined);

@@ -53,6 +53,38 @@ TEST_F(SceneTest, NinePatchMarkersGiveTheStretchableMiddle) {
     open->release();
 }
 
+TEST_F(SceneTest, NinePatchFramesAreGuardedByTheAreaTheyScan) {
+    // A sheet 4 wide and 10 high holding one frame turned by 90 degrees: its stored size is the
+    // picture's, 10 x 4, so its scans walk 4 columns of the top row and 10 rows of the right one.
+    std::vector<unsigned char> px(4 * 10 * 4, 0);
+    for (int x = 1; x <= 2; ++x) px[static_cast<size_t>(x * 4 + 3)] = 255;
+    for (int y = 2; y <= 5; ++y) px[static_cast<size_t>((y * 4 + 3) * 4 + 3)] = 255;
+    auto* sheet = new Image();
+    sheet->initWithRawData(px.data(), static_cast<ssize_t>(px.size()), 4, 10, 8);
+    const Rect turned = NinePatchImageParser(sheet, Rect(0, 0, 10, 4), true).parseCapInset();
+    EXPECT_TRUE(turned.equals(Rect(6, 1, 4, 2))) << turned.origin.x << "," << turned.origin.y << " "
+                                                 << turned.size.width << "x" << turned.size.height;
+
+    // Frames whose scanned area leaves the image read nothing: on a sheet 10 wide and 4 high the
+    // same turned frame (its column would run 6 rows below the last) and one whose top row would
+    // run past the right edge; empty frames at the far edge, whose one scan would start past the
+    // pixels; a size no int holds.
+    Image* wide = markedImage(10, 4, 3, 6, 1, 2);
+    struct Case {
+        Rect frame;
+        bool rotated;
+    };
+    for (const Case& c : {Case{Rect(0, 0, 10, 4), true}, Case{Rect(7, 0, 3, 4), true}, Case{Rect(10, 3, 0, 1), false},
+                          Case{Rect(3, 4, 1, 0), true}, Case{Rect(0, 0, 1e10f, 4), false},
+                          Case{Rect(-1, 0, 4, 4), true}}) {
+        EXPECT_TRUE(NinePatchImageParser(wide, c.frame, c.rotated).parseCapInset().equals(Rect::ZERO))
+            << c.frame.origin.x << "," << c.frame.origin.y << " " << c.frame.size.width << "x" << c.frame.size.height
+            << (c.rotated ? " turned" : "");
+    }
+    sheet->release();
+    wide->release();
+}
+
 TEST_F(SceneTest, PolygonInfoBorrowsQuadsAndCopiesOnAssignment) {
     ColoredTexturedQuad quad{};
     quad.topLeft.position = Vec3(1, 2, 0);

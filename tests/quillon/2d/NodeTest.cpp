@@ -14,9 +14,11 @@
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLNodeHeap.h"
 #include "quillon/base/QLScheduler.h"
+#include "tests/quillon/base/LogTestSupport.h"
 
 using namespace quillon;
 using quillon::testing::AssertionRaised;
+using quillon::testing::LogLines;
 using quillon::testing::SceneTest;
 
 namespace {
@@ -107,6 +109,15 @@ TEST_F(SceneTest, TagsNamesAndPathsFindChildren) {
     int visits = 0;
     root->enumerateChildren("//.*", [&](Node*) { return ++visits == 1; });
     EXPECT_EQ(visits, 1);
+    // A pattern that is no regular expression, at any level, is refused with a line and calls
+    // nothing (it used to throw out of the engine).
+    for (const char* malformed : {"[", "panel/(", "//[z-a]", "+/.."}) {
+        LogLines lines;
+        visits = 0;
+        EXPECT_NO_THROW(root->enumerateChildren(malformed, [&](Node*) { return ++visits == 0; })) << malformed;
+        EXPECT_EQ(visits, 0) << malformed;
+        EXPECT_TRUE(lines.has("is not a regular expression")) << malformed;
+    }
     root->removeChildByTag(99);  // logged, nothing changes
     EXPECT_EQ(root->getChildrenCount(), 2);
 }

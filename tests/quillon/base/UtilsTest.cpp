@@ -14,7 +14,10 @@ using namespace quillon;
 TEST(Utils, NextPowerOfTwo) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {5, 8}, {8, 8}, {1023, 1024}, {1024, 1024},
                                          {1 << 30, 1 << 30}};
-    for (const auto& c : cases) EXPECT_EQ(qlNextPOT(c.first), c.second) << c.first;
+    for (const auto& c : cases) {
+        EXPECT_EQ(utils::nextPowerOfTwo(c.first), c.second) << c.first;
+        EXPECT_EQ(qlNextPOT(c.first), c.second) << c.first;
+    }
 }
 
 TEST(Utils, AtofKeepsSevenDecimalsAndReads256Characters) {

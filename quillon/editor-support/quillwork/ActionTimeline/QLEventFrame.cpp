@@ -22,7 +22,10 @@ void EventFrame::setNode(quillon::Node* node) {
 }
 
 void EventFrame::onEnter(Frame*, int currentFrameIndex) {
-    if (!_action) return;
+    // The kept action is not retained: it is read only while it still owns the frame's timeline
+    // (an action that goes clears its timelines' link), so a timeline that outlives its action
+    // never reaches the freed one.
+    if (!_action || !_timeline || _timeline->getActionTimeline() != _action) return;
     const auto index = static_cast<int>(_frameIndex);
     if (index < _action->getStartFrame() || index > _action->getEndFrame()) return;
     if (currentFrameIndex < index) return;

@@ -30,6 +30,4 @@ protected:
     friend struct CreateAccess;
 };
 
-// The kind's usual name.
-using PUBoxEmitter = QLPUBoxEmitter;
 NS_QL_END

@@ -285,7 +285,10 @@ unsigned short PUEmitter::calculateRequestedParticles(float timeElapsed) {
             _durationRemain -= timeElapsed;
             if (_durationRemain <= 0) setEnabled(false);
         }
-    } else if (_dynRepeatDelaySet) {
+    }
+    // A step of its own: the pause drawn when the duration ran out in this call already counts
+    // this call's time.
+    if (!_isEnabled && _dynRepeatDelaySet) {
         _repeatDelayRemain -= timeElapsed;
         if (_repeatDelayRemain <= 0) setEnabled(true);
     }

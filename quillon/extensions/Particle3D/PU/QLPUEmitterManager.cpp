@@ -20,7 +20,7 @@ PUEmitterManager* PUEmitterManager::getInstance() {
 }
 
 PUEmitter* PUEmitterManager::createEmitter(const std::string& type) {
-    if (type == "Box"sv) return PUBoxEmitter::create();
+    if (type == "Box"sv) return QLPUBoxEmitter::create();
     if (type == "Circle"sv) return PUCircleEmitter::create();
     if (type == "Line"sv) return PULineEmitter::create();
     if (type == "MeshSurface"sv) return PUMeshSurfaceEmitter::create();

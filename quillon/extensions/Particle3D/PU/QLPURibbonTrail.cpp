@@ -242,23 +242,7 @@ void PURibbonTrail::applyColourAndWidthChange(float time) {
     }
 }
 
-void PURibbonTrail::timeUpdate(float deltaTime) {
-    advanceChangeTimer(deltaTime);
-    followNodes();
-}
-
-void PURibbonTrail::applyPendingChange() {
-    if (_pendingChangeTime == 0) return;
-    applyColourAndWidthChange(_pendingChangeTime);
-    _pendingChangeTime = 0;
-}
-
-void PURibbonTrail::updateVertexBuffer(const Mat4& cameraWorld) {
-    applyPendingChange();
-    PUBillboardChain::updateVertexBuffer(cameraWorld);
-}
-
-void PURibbonTrail::advanceChangeTimer(float deltaTime) {
+void PURibbonTrail::timeUpdate(float deltaTime, bool followNodes) {
     if (_needTimeUpdate) {
         // Kept as the trails have always faded: the timer is one for the process and every call
         // adds to it (one per particle of every ribbon-trail render), so the fade speed follows
@@ -271,15 +255,19 @@ void PURibbonTrail::advanceChangeTimer(float deltaTime) {
         }
         timer += deltaTime;
     }
-}
-
-void PURibbonTrail::followNodes() {
+    if (!followNodes) return;
     applyPendingChange();
     // the parent's transform once for all nodes, not an inverse per node
     Mat4 parentWorldToNode;
     if (_parentNode) parentWorldToNode = _parentNode->getWorldToNodeTransform();
     const Mat4* parent = _parentNode ? &parentWorldToNode : nullptr;
     for (const auto& entry : _nodeToChainIndex) updateTrail(entry.second, entry.first, parent);
+}
+
+void PURibbonTrail::applyPendingChange() {
+    if (_pendingChangeTime == 0) return;
+    applyColourAndWidthChange(_pendingChangeTime);
+    _pendingChangeTime = 0;
 }
 
 NS_QL_END

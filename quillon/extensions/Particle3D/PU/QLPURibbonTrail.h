@@ -21,7 +21,6 @@ public:
 
     // Refuses 0 (the spacing would be zero and a moving node would lay elements without end).
     void setMaxChainElements(size_t maxElements) override;
-    void updateVertexBuffer(const Mat4& cameraWorld) override;
     void setNumberOfChains(size_t numChains) override;
     void clearChain(size_t chainIndex) override;
 
@@ -43,14 +42,14 @@ public:
     virtual const Vec4& getColourChange(size_t chainIndex) const;
 
     void setParentNode(Node* parent) { _parentNode = parent; }
-    // advanceChangeTimer, then followNodes.
-    void timeUpdate(float deltaTime);
-    // The fading step of a time update (on the shared timer). The fade it owes is applied before
-    // the chains are next followed or drawn: fading is monotone and clamped, so several steps at
-    // once give what they give one by one.
-    void advanceChangeTimer(float deltaTime);
-    // Every tracked node's chain follows its node.
-    void followNodes();
+    // The fading step on the shared timer, then every tracked node's chain follows its node.
+    // Without followNodes (the caller has not moved a node since the last follow, as in the
+    // ribbon-trail render's later calls of a frame) the follow, which would move every head to
+    // where it already is, is left out, and the fade due waits in applyPendingChange: fading is
+    // monotone and clamped, so several steps at once give what they give one by one.
+    void timeUpdate(float deltaTime, bool followNodes = true);
+    // The fade the time updates without a follow left due; the next follow applies it first.
+    void applyPendingChange();
     const NodeList& getNodes() const { return _nodeList; }
 
     // The change timer shared by every trail of the process (tests reset it).
@@ -61,7 +60,6 @@ protected:
     void resetAllTrails();
     void updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode);
     void applyColourAndWidthChange(float time);
-    void applyPendingChange();
     void checkNeedTimeUpdate();
     Vec3 trackedPosition(const Node* node, const Mat4* parentWorldToNode = nullptr) const;
 

@@ -104,12 +104,10 @@ void PURibbonTrailRender::tearDown() {
 }
 
 void PURibbonTrailRender::updateRender(PUParticle3D* /*particle*/, float deltaTime, bool firstParticle) {
-    if (!_trail) return;
-    // Kept as trails have always faded: the shared timer advances once per particle. The nodes
-    // only move in render, so the chains follow them once a frame (on the first particle), not
-    // once per particle over every node, which grows with the square of the count.
-    _trail->advanceChangeTimer(deltaTime);
-    if (firstParticle) _trail->followNodes();
+    // A time update per particle: the shared fade timer counts them. The nodes only move in
+    // render, so the frame's first one follows them; a follow in each later one would move every
+    // head to where it already is, over every node, which grows with the square of the count.
+    if (_trail) _trail->timeUpdate(deltaTime, firstParticle);
 }
 
 void PURibbonTrailRender::updateTrailsFromPool(ParticlePool& pool) {
@@ -133,6 +131,9 @@ void PURibbonTrailRender::updateTrailsFromPool(ParticlePool& pool) {
 void PURibbonTrailRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     auto* system = dynamic_cast<PUParticleSystem3D*>(particleSystem);
     if (!_isVisible || !_trail || !system) return;
+    // The fade the frame's later time updates left due belongs to the trails as they are now:
+    // before a node moves or a new trail starts.
+    _trail->applyPendingChange();
     bool draw = false;
     if (!system->getParticlePool().empty()) {
         updateTrailsFromPool(system->getParticlePool());

@@ -88,9 +88,9 @@ inline const std::string& puObjectClassOf(PUAbstractNode* node) {
 
 // "less_than" 0, "greater_than" 2, "equals" 1; -1 for any other word.
 inline int puComparisonOf(std::string_view word) {
-    if (word == "less_than") return 0;
-    if (word == "greater_than") return 2;
-    if (word == "equals") return 1;
+    if (puKeywordIs(word, KW_LESS_THAN)) return 0;
+    if (puKeywordIs(word, KW_GREATER_THAN)) return 2;
+    if (puKeywordIs(word, KW_EQUALS)) return 1;
     return -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/media/SoundDevice.h"
@@ -28,45 +29,13 @@ void QCSoundEngine::setMixerSampleRate(float hertz) {
 
 QCSoundEngine::QCSoundEngine() {
     _buffers.resize(kInitialBufferTotal);
-    if (!s_mixerSampleRateSet) s_mixerSampleRate = 44100.0f;
-    ALCdevice* device = phone::SoundDevice::openDefault();
-    if (!device) return;
-    // The mixer's output rate is a context attribute here.
-    const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(s_mixerSampleRate), 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context) {
-        alcCloseDevice(device);
-        return;
-    }
-    _device = device;
-    _context = context;
-    alcMakeContextCurrent(context);
-    generateBuffers(0, _buffers.size() - 1);
-    alGetError();
-    while (_sources.size() < static_cast<size_t>(kSourceLimit)) {
-        ALuint source = 0;
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) break;
-        alSourcei(source, AL_BUFFER, 0);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteSources(1, &source);
-            break;
-        }
-        _sources.push_back(_sourceInfo{true, source, 0});
-    }
-    alGetError();
-    defineSourceGroups({static_cast<int>(_sources.size())});
+    if (!_initOpenAL()) return;
+    _setUpSourceGroups({static_cast<int>(_sources.size())});
     _functioning = true;
     _preMuteGain = masterGain();
     _mute = false;
     _enabled = true;
-    if (!_sources.empty()) {
-        alSourcef(_sources[0].sourceId, AL_GAIN, 0.0f);
-        alSourcef(_sources[0].sourceId, AL_GAIN, 0.7f);
-        ALfloat gain = 0;
-        alGetSourcef(_sources[0].sourceId, AL_GAIN, &gain);
-        _getGainWorks = gain == 0.7f;
-    }
+    _testGetGain();
 }
 
 QCSoundEngine::~QCSoundEngine() {
@@ -92,7 +61,52 @@ QCSoundEngine::~QCSoundEngine() {
     alcCloseDevice(static_cast<ALCdevice*>(_device));
 }
 
-void QCSoundEngine::generateBuffers(size_t first, size_t last) {
+bool QCSoundEngine::_initOpenAL() {
+    if (!s_mixerSampleRateSet) s_mixerSampleRate = 44100.0f;
+    ALCdevice* device = phone::SoundDevice::openDefault();
+    if (!device) return false;
+    // The mixer's output rate is a context attribute here.
+    const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(s_mixerSampleRate), 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        return false;
+    }
+    _device = device;
+    _context = context;
+    alcMakeContextCurrent(context);
+    _generateBuffers(0, _buffers.size() - 1);
+    _generateSources();
+    alGetError();
+    return true;
+}
+
+void QCSoundEngine::_generateSources() {
+    _sources.clear();
+    alGetError();
+    while (_sources.size() < static_cast<size_t>(kSourceLimit)) {
+        ALuint source = 0;
+        alGenSources(1, &source);
+        if (alGetError() != AL_NO_ERROR) break;
+        alSourcei(source, AL_BUFFER, 0);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteSources(1, &source);
+            break;
+        }
+        _sources.push_back(_sourceInfo{true, source, 0});
+    }
+}
+
+void QCSoundEngine::_testGetGain() {
+    if (_sources.empty()) return;
+    alSourcef(_sources[0].sourceId, AL_GAIN, 0.0f);
+    alSourcef(_sources[0].sourceId, AL_GAIN, 0.7f);
+    ALfloat gain = 0;
+    alGetSourcef(_sources[0].sourceId, AL_GAIN, &gain);
+    _getGainWorks = gain == 0.7f;
+}
+
+void QCSoundEngine::_generateBuffers(size_t first, size_t last) {
     alGetError();
     for (size_t i = first; i <= last && i < _buffers.size(); ++i) {
         _bufferInfo& b = _buffers[i];
@@ -104,9 +118,22 @@ void QCSoundEngine::generateBuffers(size_t first, size_t last) {
 
 // --- groups ---
 
-void QCSoundEngine::defineSourceGroups(const std::vector<int>& sizes) {
-    if (!_sourceGroups.empty()) stopAllSounds();
-    _sourceGroups.clear();
+void QCSoundEngine::defineSourceGroups(const std::vector<int>& sizes) { _redefineSourceGroups(sizes); }
+
+bool QCSoundEngine::_redefineSourceGroups(const std::vector<int>& sizes) {
+    if (!_sourceGroups.empty()) {
+        stopAllSounds();
+        _sourceGroups.clear();
+    }
+    return _setUpSourceGroups(sizes);
+}
+
+bool QCSoundEngine::_setUpSourceGroups(const std::vector<int>& sizes) {
+    try {
+        _sourceGroups.reserve(sizes.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     int sum = 0;
     for (int size : sizes) {
         int left = static_cast<int>(_sources.size()) - sum;
@@ -117,6 +144,7 @@ void QCSoundEngine::defineSourceGroups(const std::vector<int>& sizes) {
         sum += n;
         _sourceGroups.push_back(std::move(g));
     }
+    return true;
 }
 
 void QCSoundEngine::setSourceGroupNonInterruptible(int groupId, bool value) {
@@ -137,7 +165,7 @@ int QCSoundEngine::groupSize(int groupId) const {
     return groupInRange(groupId) ? static_cast<int>(_sourceGroups[groupId].sourceStatuses.size()) : 0;
 }
 
-int QCSoundEngine::sourceIndexForGroup(int groupId) {
+int QCSoundEngine::_getSourceIndexForSourceGroup(int groupId) {
     if (!groupInRange(groupId)) return -1;
     _sourceGroup& g = _sourceGroups[groupId];
     if (g.totalSources == 0) return -1;
@@ -161,7 +189,7 @@ int QCSoundEngine::sourceIndexForGroup(int groupId) {
     return candidate;
 }
 
-void QCSoundEngine::lockSource(int sourceIndex, bool lock) {
+void QCSoundEngine::_lockSource(int sourceIndex, bool lock) {
     for (_sourceGroup& g : _sourceGroups) {
         for (int& status : g.sourceStatuses) {
             if ((status >> 1) == sourceIndex) {
@@ -174,13 +202,14 @@ void QCSoundEngine::lockSource(int sourceIndex, bool lock) {
 
 // --- buffers ---
 
-bool QCSoundEngine::ensureBufferLocked(int soundId) {
-    if (soundId < 0) return false;
-    if (soundId < static_cast<int>(_buffers.size())) return true;
-    size_t newSize = (static_cast<size_t>(soundId) / kBufferGrowth + 1) * kBufferGrowth;
-    size_t old = _buffers.size();
-    _buffers.resize(newSize);
-    generateBuffers(old, newSize - 1);
+bool QCSoundEngine::_resizeBuffers(size_t newSize) {
+    const size_t old = _buffers.size();
+    try {
+        _buffers.resize(newSize);
+    } catch (const std::bad_alloc&) {
+        return false;  // the old table stays
+    }
+    _generateBuffers(old, newSize - 1);
     return true;
 }
 
@@ -196,7 +225,9 @@ bool QCSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
 bool QCSoundEngine::loadBufferFromData(int soundId, const void* data, uint32_t format, uint32_t size, uint32_t freq) {
     if (!_functioning || soundId < 0) return false;
     std::lock_guard<std::mutex> lock(_mutexBufferLoad);
-    if (!ensureBufferLocked(soundId)) return false;
+    if (soundId >= static_cast<int>(_buffers.size()) &&
+        !_resizeBuffers((static_cast<size_t>(soundId) / kBufferGrowth + 1) * kBufferGrowth))
+        return false;
     if (!data) {
         _buffers[soundId].bufferState = Failed;
         return false;
@@ -320,7 +351,7 @@ uint32_t QCSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
         bufferName = _buffers[soundId].bufferId;
     }
     if (groupInRange(sourceGroupId) && _sourceGroups[sourceGroupId].blocked) return QC_MUTE;
-    int index = sourceIndexForGroup(sourceGroupId);
+    int index = _getSourceIndexForSourceGroup(sourceGroupId);
     if (index < 0) return QC_NO_SOURCE;
     _sourceInfo& s = _sources[index];
     alGetError();
@@ -343,11 +374,11 @@ uint32_t QCSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
 
 std::shared_ptr<QCSoundSource> QCSoundEngine::soundSourceForSound(int soundId, int sourceGroupId) {
     if (!_functioning) return nullptr;
-    int index = sourceIndexForGroup(sourceGroupId);
+    int index = _getSourceIndexForSourceGroup(sourceGroupId);
     if (index < 0) return nullptr;
     auto source = std::make_shared<QCSoundSource>(_sources[index].sourceId, index, this);
-    lockSource(index, true);
-    if (!soundSourceAttachToBuffer(*source, soundId)) return nullptr;  // its release unlocks the index
+    _lockSource(index, true);
+    if (!_soundSourceAttachToBuffer(*source, soundId)) return nullptr;  // its release unlocks the index
     source->setPitch(1.0f);
     source->setPan(0.0f);
     source->setGain(1.0f);
@@ -355,7 +386,7 @@ std::shared_ptr<QCSoundSource> QCSoundEngine::soundSourceForSound(int soundId, i
     return source;
 }
 
-bool QCSoundEngine::soundSourceAttachToBuffer(QCSoundSource& source, int soundId) {
+bool QCSoundEngine::_soundSourceAttachToBuffer(QCSoundSource& source, int soundId) {
     ALuint bufferName = 0;
     {
         std::lock_guard<std::mutex> lock(_mutexBufferLoad);
@@ -373,8 +404,8 @@ bool QCSoundEngine::soundSourceAttachToBuffer(QCSoundSource& source, int soundId
     return true;
 }
 
-void QCSoundEngine::soundSourcePreRelease(QCSoundSource& source) {
-    lockSource(static_cast<int>(source._sourceIndex), false);
+void QCSoundEngine::_soundSourcePreRelease(QCSoundSource& source) {
+    _lockSource(static_cast<int>(source._sourceIndex), false);
     _liveSources.erase(std::remove(_liveSources.begin(), _liveSources.end(), &source), _liveSources.end());
 }
 

@@ -132,14 +132,27 @@ private:
         // Per member: bit 0 locked (a QCSoundSource holds it), the rest the source index.
         std::vector<int> sourceStatuses;
     };
-    void generateBuffers(size_t first, size_t last);
-    bool ensureBufferLocked(int soundId);
+    // Opens the device and context and creates the buffer names and the sources; false when
+    // no device or context can be had.
+    bool _initOpenAL();
+    // Names for the buffer entries first to last, inclusive.
+    void _generateBuffers(size_t first, size_t last);
+    // Up to kSourceLimit sources, each bound to no buffer; stops at the first that fails.
+    void _generateSources();
+    void _testGetGain();
+    // Stops every sound and drops the old groups when there are any, then sets the new ones up.
+    bool _redefineSourceGroups(const std::vector<int>& sizes);
+    bool _setUpSourceGroups(const std::vector<int>& sizes);
+    // Grows the buffer table to newSize entries, naming only the new ones; false, the old table
+    // kept, when the memory cannot be had.
+    bool _resizeBuffers(size_t newSize);
     bool unloadBufferLocked(int soundId);
-    int sourceIndexForGroup(int groupId);
+    // The next source index of the group in rotation, or -1.
+    int _getSourceIndexForSourceGroup(int groupId);
     bool groupInRange(int groupId) const { return groupId >= 0 && groupId < sourceGroupTotal(); }
-    void lockSource(int sourceIndex, bool lock);
-    bool soundSourceAttachToBuffer(QCSoundSource& source, int soundId);
-    void soundSourcePreRelease(QCSoundSource& source);
+    void _lockSource(int sourceIndex, bool lock);
+    bool _soundSourceAttachToBuffer(QCSoundSource& source, int soundId);
+    void _soundSourcePreRelease(QCSoundSource& source);
     void postBadContextIfNoneCurrent() const;
     // Kept for debugging builds that print the groups; does nothing here.
     void _dumpSourceGroupsInfo() const {}

@@ -18,7 +18,7 @@ QCSoundSource::QCSoundSource(uint32_t sourceId, int sourceIndex, QCSoundEngine* 
 }
 
 QCSoundSource::~QCSoundSource() {
-    if (_engine) _engine->soundSourcePreRelease(*this);
+    if (_engine) _engine->_soundSourcePreRelease(*this);
 }
 
 bool QCSoundSource::check() {
@@ -80,7 +80,7 @@ void QCSoundSource::setLooping(bool looping) {
 }
 
 bool QCSoundSource::setSoundId(int soundId) {
-    return _engine && _engine->soundSourceAttachToBuffer(*this, soundId);
+    return _engine && _engine->_soundSourceAttachToBuffer(*this, soundId);
 }
 
 bool QCSoundSource::isPlaying() {

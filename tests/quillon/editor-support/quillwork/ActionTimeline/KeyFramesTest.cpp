@@ -247,6 +247,30 @@ TEST_F(KeyFramesTest, eventsFireInsideThePlayingRangeOnly) {
     EXPECT_TRUE(EventFrame::create()->isEnterWhenPassed());
 }
 
+TEST_F(KeyFramesTest, anEventFrameOutlivingItsActionNeverReachesIt) {
+    // A timeline kept by someone else while its action goes: its event frame held the action
+    // (not retained) since the action bound it to the node.
+    ActionTimeline* doomed = ActionTimeline::create();
+    doomed->setDuration(60);
+    Timeline* line = Timeline::create();
+    line->retain();
+    line->setActionTag(3);
+    auto* event = at(0, EventFrame::create());
+    event->setEvent("gone");
+    line->addFrame(event);
+    line->addFrame(at(10, EventFrame::create()));
+    doomed->addTimeline(line);
+    doomed->startWithTarget(node);
+    quillon::PoolManager::getInstance()->getCurrentPool()->clear();  // the action goes
+    EXPECT_EQ(line->getActionTimeline(), nullptr);
+    // Stepped on its own, the timeline enters its event frames: they emit nothing and read no
+    // freed action (the sanitizer build catches a read).
+    line->gotoFrame(0);
+    line->stepToFrame(12);
+    event->onEnter(event, 5);
+    line->release();
+}
+
 TEST_F(KeyFramesTest, innerActionsPlayTheNestedTimelineClippedToTheOuterOne) {
     // The nested scene: a child node running its own timeline action under its own tag.
     quillon::Node* nested = quillon::Node::create();

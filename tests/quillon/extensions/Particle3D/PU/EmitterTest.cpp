@@ -97,11 +97,24 @@ TEST_F(PUEmitterTest, DurationAndRepeatDelayAlternate) {
         for (int i = 0; i < 10; ++i) n += e->calculateRequestedParticles(0.1f);
         perSecond.push_back(n);
     }
-    // emits for two seconds, pauses about one, emits again
+    // emits for two seconds, pauses about one (0.9 s: the frame that ends the duration counts
+    // the pause's first 0.1 s), emits again
     EXPECT_GE(perSecond[0], 9);
     EXPECT_GE(perSecond[1], 9);
-    EXPECT_EQ(perSecond[2], 0);
+    EXPECT_LE(perSecond[2], 1);
     EXPECT_GE(perSecond[3], 8);
+
+    // The frame that ends an emitting phase already counts down the pause: with a duration and
+    // a delay of two frames each, every third frame is the pause's only one (it returns 0 and
+    // re-enables the emitter).
+    PUPointEmitter* phases = inSystem(PUPointEmitter::create());
+    phases->setDynEmissionRate(fixedValue(100));
+    phases->setDynDuration(fixedValue(0.5f));
+    phases->setDynRepeatDelay(fixedValue(0.5f));
+    phases->notifyStart();
+    std::vector<int> counts;
+    for (int i = 0; i < 7; ++i) counts.push_back(phases->calculateRequestedParticles(0.25f));
+    EXPECT_EQ(counts, (std::vector<int>{25, 25, 0, 25, 25, 0, 25}));
 
     // without a repeat delay it stays off and is finished until the next start
     PUPointEmitter* once = inSystem(PUPointEmitter::create());
@@ -175,7 +188,7 @@ TEST_F(PUEmitterTest, AFixedAngleIsAMaximumAndARandomOneIsExact) {
 }
 
 TEST_F(PUEmitterTest, ShapesPlaceTheirParticles) {
-    QLPUBoxEmitter* box = inSystem(PUBoxEmitter::create());
+    QLPUBoxEmitter* box = inSystem(QLPUBoxEmitter::create());
     box->setBoxWidth(4);
     box->setBoxHeight(2);
     box->setBoxDepth(0);
@@ -314,7 +327,7 @@ TEST_F(PUEmitterTest, TheManagerMakesEveryKindByNameAndCopiesKeepTheSettings) {
     }
     EXPECT_EQ(PUEmitterManager::getInstance()->createEmitter("Sphere"), nullptr);
 
-    QLPUBoxEmitter* box = inSystem(PUBoxEmitter::create());
+    QLPUBoxEmitter* box = inSystem(QLPUBoxEmitter::create());
     box->setName("sparks");
     box->setBoxWidth(8);
     box->setDynEmissionRate(fixedValue(33));

@@ -216,6 +216,54 @@ TEST_F(PURenderFrameTest, ARibbonTrailsBehindAMovingParticle) {
     EXPECT_EQ(render->getTrail()->getNodes().size(), 1u);
 }
 
+TEST_F(PURenderFrameTest, ARibbonFadesInTheFrameOfTheTimeUpdateThatFadesIt) {
+    auto* render = PURibbonTrailRender::create();
+    render->setRandomInitialColour(false);
+    render->setInitialColour(Vec4(0, 1, 0, 1));
+    render->setColourChange(Vec4(0.5f, 0.5f, 0.5f, 0.5f));
+    // two still particles, both emitted in the first frame
+    PUParticleSystem3D* system = PUParticleSystem3D::create();
+    system->setParticleQuota(2);
+    auto* e = PUPointEmitter::create();
+    system->addEmitter(e);
+    e->setDynEmissionRate(fixedValue(2));
+    e->setForceEmission(true);
+    e->setDynTotalTimeToLive(fixedValue(100));
+    e->setDynVelocity(fixedValue(0));
+    system->setRender(render);
+    show(system);
+    system->startParticleSystem();
+    // The element behind each trail's head, after the frame.
+    auto behindHeads = [&] {
+        std::vector<Vec4> colours;
+        PURibbonTrail* trail = render->getTrail();
+        for (Node* node : trail->getNodes())
+            colours.push_back(trail->getChainElement(trail->getChainIndexForNode(node), 1).colour);
+        return colours;
+    };
+
+    // The shared timer passes 0.5 in the second particle's time update: that fade is the
+    // frame's, before the render starts the two trails, so their elements keep their colour.
+    // (Only time updates move the timer: it is set again until the frame that builds the trail.)
+    for (int i = 0; i < 4 && !render->getTrail(); ++i) {
+        PURibbonTrail::sharedChangeTimer() = 0.5f;
+        step();
+    }
+    ASSERT_NE(render->getTrail(), nullptr);
+    ASSERT_EQ(render->getTrail()->getNodes().size(), 2u);
+    for (const Vec4& c : behindHeads()) EXPECT_EQ(c, Vec4(0, 1, 0, 1));
+
+    // Once the trails exist, the second update's fade (the frame's time, 1/60 s, at 0.5 a
+    // second) is on them in the frame drawn.
+    PURibbonTrail::sharedChangeTimer() = 0.5f;
+    step();
+    for (const Vec4& c : behindHeads()) {
+        EXPECT_NEAR(c.y, 1 - 0.5f / 60, 1e-5f);
+        EXPECT_NEAR(c.w, 1 - 0.5f / 60, 1e-5f);
+        EXPECT_EQ(c.x, 0);
+    }
+}
+
 TEST_F(PURenderFrameTest, AnEffectWithARibbonTechniqueGoesAwayWhole) {
     // the ribbon keeps its nodes under the effect node: un-preparing the technique takes them
     // out of the effect's children while the effect walks them
@@ -263,7 +311,7 @@ TEST_F(PURenderFrameTest, AFullPoolOfMovingBillboardsWritesTheSameQuads) {
     system->setParticleQuota(400);
     system->setDefaultWidth(0.1f);
     system->setDefaultHeight(0.1f);
-    PUBoxEmitter* box = PUBoxEmitter::create();
+    QLPUBoxEmitter* box = QLPUBoxEmitter::create();
     system->addEmitter(box);
     box->setBoxWidth(1);
     box->setBoxHeight(1);
