@@ -18,13 +18,13 @@
 #include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
+#include "quillon/base/QLData.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLEventDispatcher.h"
 #include "quillon/base/QLEventListenerTouch.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimeline.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/platform/QLFileUtils.h"
-#include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/renderer/QLTextureCache.h"
 #include "quillon/ui/UIImageView.h"
@@ -39,47 +39,48 @@ namespace {
 constexpr int kHalvesZ = 2, kShadeZ = 3, kLineZ = 4, kFriendZ = 6, kRoleZ = 7;
 constexpr int kRoleMoveTag = 1, kTipFadeTag = 2;
 
-// Converts rows of RGB bytes to 5-6-5 where they lie (a pixel's two bytes never pass the three
-// of the pixels not read yet), through a 4 x 4 ordered dither: cut to 5 and 6 bits alone, the
-// land's and the sea's gentle gradients would show bands.
-void ditherRgbTo565InPlace(unsigned char* pixels, int width, int height) {
-    static const unsigned kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const auto cut = [](unsigned value, unsigned levels, unsigned threshold) {
-        // floor(value * levels / 255 + (threshold + 0.5) / 16): unbiased, and 255 stays the top.
-        return (value * levels * 32 + (2 * threshold + 1) * 255) / (255 * 32);
+// The pixels of a map half's prepared texture (an uncompressed one-level PVR of 5-6-5 pixels,
+// rows top first, as the build writes it), or nullptr for anything else.
+const unsigned char* preparedPixels(const quillon::Data& file, int& width, int& height) {
+    constexpr ssize_t kHeader = 52;
+    const unsigned char* bytes = file.getBytes();
+    if (file.isNull() || file.getSize() < kHeader) return nullptr;
+    const auto word = [bytes](int at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
     };
-    size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, ++i) {
-            const unsigned char* p = pixels + i * 3;
-            const unsigned t = kBayer[y & 3][x & 3];
-            const uint16_t packed =
-                static_cast<uint16_t>(cut(p[0], 31, t) << 11 | cut(p[1], 63, t) << 5 | cut(p[2], 31, t));
-            std::memcpy(pixels + i * 2, &packed, sizeof packed);
-        }
-    }
+    static const unsigned char kRGB565[8] = {'r', 'g', 'b', 0, 5, 6, 5, 0};
+    if (word(0) != 0x03525650 || std::memcmp(bytes + 8, kRGB565, sizeof kRGB565) != 0 || word(44) != 1 ||
+        word(48) != 0)
+        return nullptr;
+    height = int(word(24));
+    width = int(word(28));
+    if (width <= 0 || height <= 0 || file.getSize() != kHeader + ssize_t(width) * height * 2)
+        return nullptr;
+    return bytes + kHeader;
 }
 
-// A map half. The halves are opaque JPEGs: as 5-6-5 textures they take half the memory of the
-// 8-bit ones (4.5 MiB each where RGBA takes 9) and look the same through the dither. The decoded
-// picture goes as soon as it is uploaded. Anything but plain RGB goes the engine's usual way.
-quillon::Sprite* createHalf(const char* name) {
-    using PF = quillon::Texture2D::PixelFormat;
-    const std::string path = quillon::FileUtils::getInstance()->fullPathForFilename(name);
-    auto* image = new (std::nothrow) quillon::Image();
-    if (!image) return nullptr;
+// A map half. The halves are opaque JPEGs that the build also writes as dithered 5-6-5
+// textures (NAME.pvr beside NAME.jpg): they take half the memory of the 8-bit ones (4.5 MiB
+// each where RGBA takes 9), look the same through the dither, and go up as they are, with no
+// decoding while the map opens. Without its prepared texture a half goes the engine's usual way.
+quillon::Sprite* createHalf(const std::string& name) {
+    auto* files = quillon::FileUtils::getInstance();
+    const std::string prepared = name.substr(0, name.rfind('.')) + ".pvr";
+    const std::string path = files->fullPathForFilename(prepared);
     quillon::Sprite* sprite = nullptr;
-    if (!path.empty() && image->initWithImageFile(path) && image->getRenderFormat() == PF::RGB888 &&
-        !image->isCompressed() && image->getNumberOfMipmaps() <= 1) {
-        const int width = image->getWidth(), height = image->getHeight();
-        ditherRgbTo565InPlace(image->getData(), width, height);
-        auto* texture = new (std::nothrow) quillon::Texture2D();
-        if (texture && texture->initWithData(image->getData(), ssize_t(width) * height * 2, PF::RGB565, width, height,
-                                             quillon::Size(float(width), float(height))))
-            sprite = quillon::Sprite::createWithTexture(texture);
-        QL_SAFE_RELEASE(texture);
+    if (!path.empty()) {
+        const quillon::Data file = files->getDataFromFile(path);
+        int width = 0, height = 0;
+        if (const unsigned char* pixels = preparedPixels(file, width, height)) {
+            auto* texture = new (std::nothrow) quillon::Texture2D();
+            if (texture && texture->initWithData(pixels, ssize_t(width) * height * 2,
+                                                 quillon::Texture2D::PixelFormat::RGB565, width, height,
+                                                 quillon::Size(float(width), float(height))))
+                sprite = quillon::Sprite::createWithTexture(texture);
+            QL_SAFE_RELEASE(texture);
+        }
     }
-    image->release();
     return sprite ? sprite : quillon::Sprite::create(name);
 }
 

@@ -37,6 +37,7 @@
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/ios/QLEAGLView.h"
 #include "quillon/platform/ios/QLGLViewImpl.h"
+#include "quillon/renderer/QLGLProgram.h"
 
 namespace {
 
@@ -125,7 +126,12 @@ void ZRGameMapViewController::startEngine() {
     quillon::FileUtils* files = quillon::FileUtils::getInstance();
     for (const auto& path : gameSearchPaths()) files->addSearchPath(path, false);
 
-    mainScene = MainScene::create();
+    {
+        // The scene's nodes ask for their programs as they are made: one build of the driver's
+        // shader compiler serves them all, where each link alone would build it again.
+        quillon::GLProgram::CompilerBatch programs;
+        mainScene = MainScene::create();
+    }
     if (mainScene) director->runWithScene(mainScene);
     engineRunning_ = true;
 }

@@ -50,7 +50,14 @@ void ClippingNode::setStencil(Node* stencil) {
 }
 
 float ClippingNode::getAlphaThreshold() const { return _stencilStateManager->getAlphaThreshold(); }
-void ClippingNode::setAlphaThreshold(float alphaThreshold) { _stencilStateManager->setAlphaThreshold(alphaThreshold); }
+void ClippingNode::setAlphaThreshold(float alphaThreshold) {
+    _stencilStateManager->setAlphaThreshold(alphaThreshold);
+    // The stencil will draw through the alpha test: its program is built now, with the scene's
+    // other programs, not in the middle of the first frame that draws the stencil.
+    Director* director = Director::getInstanceIfExists();
+    if (alphaThreshold < 1 && director && director->hasGLContext())
+        GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV);
+}
 bool ClippingNode::isInverted() const { return _stencilStateManager->isInverted(); }
 void ClippingNode::setInverted(bool inverted) { _stencilStateManager->setInverted(inverted); }
 

@@ -16,6 +16,8 @@
 #include "app/game/ZRGameMapBridge.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "quillon/2d/QLSprite.h"
+#include "quillon/platform/QLFileUtils.h"
+#include "quillon/platform/QLImage.h"
 #include "quillon/renderer/QLTexture2D.h"
 #include "quillon/ui/UIImageView.h"
 #include "quillon/ui/UIText.h"
@@ -131,6 +133,67 @@ TEST_F(MapLayerTest, theMapHalvesAreUploadedAsFiveSixFiveTextures) {
         EXPECT_EQ(texture->getPixelsHigh(), 1800);
     }
     EXPECT_EQ(halves, 2);
+}
+
+// The build writes each half's JPEG again as the 5-6-5 texture it goes up as (NAME.pvr): an
+// ordinary PVR to the engine, whose every pixel is the JPEG's, each channel cut to 5 or 6 bits
+// and raised at most one step by the dither. A stale, turned or plainly cut picture is not.
+TEST_F(MapLayerTest, eachHalfsPreparedTextureIsItsJpegCutToFiveSixFiveThroughTheDither) {
+    for (const std::string half : {"map_left", "map_right"}) {
+        SCOPED_TRACE(half);
+        auto* jpeg = new quillon::Image();
+        auto* prepared = new quillon::Image();
+        ASSERT_TRUE(jpeg->initWithImageFile(half + ".jpg"));
+        ASSERT_TRUE(prepared->initWithImageFile(half + ".pvr"));
+        ASSERT_EQ(jpeg->getRenderFormat(), quillon::Texture2D::PixelFormat::RGB888);
+        ASSERT_EQ(prepared->getRenderFormat(), quillon::Texture2D::PixelFormat::RGB565);
+        ASSERT_EQ(prepared->getWidth(), jpeg->getWidth());
+        ASSERT_EQ(prepared->getHeight(), jpeg->getHeight());
+        const size_t pixels = size_t(jpeg->getWidth()) * size_t(jpeg->getHeight());
+        ASSERT_EQ(size_t(prepared->getDataLen()), pixels * 2);
+        const unsigned char* rgb = jpeg->getData();
+        const unsigned char* packed = prepared->getData();
+        size_t wrong = 0, raised = 0;
+        for (size_t i = 0; i < pixels; ++i) {
+            const unsigned p = unsigned(packed[2 * i]) | unsigned(packed[2 * i + 1]) << 8;
+            const unsigned cut[3] = {p >> 11, (p >> 5) & 63, p & 31}, levels[3] = {31, 63, 31};
+            for (int c = 0; c < 3; ++c) {
+                const unsigned low = rgb[3 * i + c] * levels[c] / 255;
+                wrong += cut[c] != low && cut[c] != low + 1;
+                raised += cut[c] == low + 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_GT(raised, pixels / 4) << "dithered, not cut";
+        jpeg->release();
+        prepared->release();
+    }
+}
+
+// A prepared texture that does not hold the whole picture (a file cut short) is refused: the
+// half goes up from its JPEG the engine's usual way, the whole map still there.
+TEST_F(MapLayerTest, aHalfWhosePreparedTextureIsCutShortGoesUpFromItsJpeg) {
+    files.writeFile("game_map_info", gameState(12, 300000, 2000));
+    const std::string path = quillon::FileUtils::getInstance()->fullPathForFilename("map_left.pvr");
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    // The writable folder comes first in the search paths.
+    std::ofstream(files.writable + "map_left.pvr", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    quillon::FileUtils::getInstance()->purgeCachedEntries();
+    MapLayer* map = open()->mapLayer;
+    std::vector<quillon::Texture2D*> halves;
+    for (quillon::Node* child : map->getChildren())
+        if (auto* sprite = dynamic_cast<quillon::Sprite*>(child); sprite && child->getLocalZOrder() == 2)
+            halves.push_back(sprite->getTexture());
+    ASSERT_EQ(halves.size(), 2u);
+    for (quillon::Texture2D* texture : halves) {
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 1311);
+        EXPECT_EQ(texture->getPixelsHigh(), 1800);
+    }
+    EXPECT_NE(halves[0]->getPixelFormat(), quillon::Texture2D::PixelFormat::RGB565) << "the left half, from its JPEG";
+    EXPECT_EQ(halves[1]->getPixelFormat(), quillon::Texture2D::PixelFormat::RGB565);
 }
 
 TEST_F(MapLayerTest, aRunThatReachesTheNextCityOpensThePopupAndOnlyItsButtonPostsTheSkin) {
