@@ -245,6 +245,8 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
     resetEnvironment(dataFolder);
     auto& logger = phone::Logger::shared();
     logger.removeAllSinks();
+    // The terminal still shows what the console's level lets through; errors fail the picture.
+    logger.addConsoleSink();
     logger.addCallbackSink([&errors](phone::Logger::Level level, const std::string& message) {
         if (level >= phone::Logger::Level::Error) errors.push_back(message);
     });
@@ -277,6 +279,7 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
 }
 
 std::vector<ZRGallery::Outcome> ZRGallery::renderAll(const std::string& folder) {
+    ZRAppDelegate::routeLogLines();
     registerAll();
     phone::AppFolders::createDirectories(folder);
     const std::string data = phone::AppFolders::join(folder, ".data");
