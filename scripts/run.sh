@@ -33,8 +33,9 @@ manifest="$logs/screenshots.tsv"
 zestrel="$build/programs/zestrel/zestrel"
 started=$SECONDS
 
-# The app logs "2017-06-15 12:00:00.000 [warning] text"; anything else (the engine's log, the
-# host's own lines) counts as debug output, but for the engine's failed assertions and GL errors.
+# The app logs "2017-06-15 12:00:00.000 [warning] text", the engine's lines among them; anything
+# else (the host's own lines) counts as debug output, but for a failed assertion or GL error that
+# reached the terminal without the logger.
 show_at_level() {
   awk -v level="$level" '
     BEGIN {
@@ -74,7 +75,8 @@ run_step() {
   set +e
   # The app writes its stdout line by line itself, so the log keeps its order with stderr
   # (stdbuf would preload a library ahead of the sanitizers' runtime, which then refuses to start).
-  "$@" 2>&1 | tee "$file" | show_at_level
+  # The host prints every level, so that the step's log keeps it all; the terminal gets the chosen one.
+  ZESTREL_LOG_LEVEL=all "$@" 2>&1 | tee "$file" | show_at_level
   status=${PIPESTATUS[0]}
   set -e
   local shots

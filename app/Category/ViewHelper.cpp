@@ -1,10 +1,13 @@
 #include "app/Category/ViewHelper.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "phone/graphics/AttributedString.h"
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/Label.h"
 #include "phone/ui/Screen.h"
 #include "phone/ui/ShapeLayer.h"
 #include "phone/ui/View.h"
@@ -56,6 +59,15 @@ void ViewHelper::setBottom(phone::View& v, double bottom) {
 
 void ViewHelper::setCenterX(phone::View& v, double x) { v.setCenter({x, v.center().y}); }
 void ViewHelper::setCenterY(phone::View& v, double y) { v.setCenter({v.center().x, y}); }
+
+void ViewHelper::fitOneLineHeight(phone::Label& label) {
+    phone::TextAttributes attributes;
+    attributes.font = label.font();
+    const double line = std::ceil(phone::AttributedString("国Qg", attributes).boundingSize().height);
+    const phone::Rect f = label.frame();
+    if (f.height() >= line) return;
+    label.setFrame(phone::Rect(f.x(), f.midY() - line / 2, f.width(), line));
+}
 
 unsigned ViewHelper::animationOptionsForCurve(unsigned curve) { return curve << 16; }
 

@@ -11,6 +11,7 @@
 #include "phone/graphics/Path.h"
 
 namespace phone {
+class Label;
 class View;
 }
 
@@ -35,6 +36,12 @@ public:
     static void setBottom(phone::View& v, double bottom);
     static void setCenterX(phone::View& v, double x);
     static void setCenterY(phone::View& v, double y);
+
+    // A one-line label lower than its font's line draws the line centred on it and cuts the
+    // glyphs at both edges, the descenders of "kg" first: its frame grown about its middle to
+    // the height of a line of its font with Chinese and Latin in it. The text stays where it
+    // was drawn; call it once the layout has read the label's frame.
+    static void fitOneLineHeight(phone::Label& label);
 
     // The animation-option bits of an animation curve (the curve shifted left by 16).
     static unsigned animationOptionsForCurve(unsigned curve);

@@ -1,6 +1,7 @@
 #include "app/Foundation/ZRShareWaysView.h"
 
 #include "app/Category/ColorHelper.h"
+#include "app/Category/ViewHelper.h"
 #include "phone/ui/ImageNamed.h"
 
 ZRShareWaysView::ZRShareWaysView(const phone::Rect& frame) : phone::View(frame) {
@@ -39,6 +40,7 @@ ZRShareWaysView::ZRShareWaysView(const phone::Rect& frame) : phone::View(frame) 
         caption->setTextColor(ink.withAlpha(0.6));
         caption->setTextAlignment(phone::TextAlignment::Center);
         caption->setCenter({b->frame().midX(), b->frame().maxY() + 27});
+        ViewHelper::fitOneLineHeight(*caption);
         addSubview(caption);
         captions_.push_back(caption);
     }

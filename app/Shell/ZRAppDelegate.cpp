@@ -37,6 +37,7 @@
 #include "phone/ui/MapView.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/Screen.h"
+#include "quillon/base/QLConsole.h"
 
 namespace {
 
@@ -55,7 +56,23 @@ ZRAppDelegate::~ZRAppDelegate() {
         phone::UserNotificationCenter::current().setDelegate(nullptr);
 }
 
+namespace {
+void engineLogLine(bool failedCheck, const char* line) {
+    std::string text(line);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    phone::Logger::shared().log(failedCheck ? phone::Logger::Level::Error : phone::Logger::Level::Debug, text);
+}
+}  // namespace
+
+void ZRAppDelegate::routeLogLines() {
+    quillon::setLogOutput(&engineLogLine);
+    const char* named = std::getenv("ZESTREL_LOG_LEVEL");
+    const auto level = phone::Logger::levelNamed(named ? named : "");
+    phone::Logger::shared().setConsoleLevel(level.value_or(phone::Logger::Level::Warn));
+}
+
 void ZRAppDelegate::setUpLogger() {
+    routeLogLines();
     auto& logger = phone::Logger::shared();
     try {
         logger.addConsoleSink();

@@ -66,6 +66,12 @@ public:
     // A push alert: one button "我知道了", through the popup queue (other popups may be up).
     static void showPushAlert(const std::string& message);
 
+    // The host's one logger, for every way it runs (the launch, the gallery, the demo): the
+    // engine's log lines become its debug lines (failed checks and GL errors its errors), and the
+    // terminal shows the level ZESTREL_LOG_LEVEL names ("all", "debug", "info", "warn", "error",
+    // "off"), warnings and errors when it is unset or names none of them.
+    static void routeLogLines();
+
 private:
     void setUpLogger();
     void observePush();

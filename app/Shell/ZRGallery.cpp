@@ -1,4 +1,6 @@
 #include "app/Shell/ZRGallery.h"
+
+#include "app/Shell/ZRAppDelegate.h"
 #include "app/Shell/ZRShellWiring.h"
 
 #include <algorithm>
@@ -124,12 +126,19 @@ std::string clipOf(const phone::Label& label) {
                       b.height(), size.height);
         return why;
     }
-    // One line taller than its label is drawn centred: only the glyphs themselves must fit.
-    double em = 0;
-    for (const auto& run : text.runs())
-        if (run.attributes.font) em = std::max(em, run.attributes.font->pointSize());
-    if (b.height() + kSlack < em) {
-        std::snprintf(why, sizeof why, "%.1f points high for a %.0f-point font", b.height(), em);
+    // One line taller than its label is drawn centred on it and cut at both edges: what the
+    // glyphs cover, descenders (g, p, y) included, must stay inside.
+    const phone::Size first = text.boundingSize(phone::Size(b.width() + kSlack, kInfinity), 1);
+    const phone::Rect ink = text.inkBounds(phone::Size(b.width() + kSlack, kInfinity), 1);
+    const double top = b.height() / 2 - first.height / 2;
+    const double above = -(top + ink.minY()), below = top + ink.maxY() - b.height();
+    if (!ink.isEmpty() && std::max(above, below) > kSlack) {
+        double em = 0;
+        for (const auto& run : text.runs())
+            if (run.attributes.font) em = std::max(em, run.attributes.font->pointSize());
+        std::snprintf(why, sizeof why, "%.1f points high for the %.1f-point line of a %.0f-point font: glyphs cut "
+                      "%.1f points %s", b.height(), first.height, em, std::max(above, below),
+                      below >= above ? "below" : "above");
         return why;
     }
     return "";
@@ -236,6 +245,8 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
     resetEnvironment(dataFolder);
     auto& logger = phone::Logger::shared();
     logger.removeAllSinks();
+    // The terminal still shows what the console's level lets through; errors fail the picture.
+    logger.addConsoleSink();
     logger.addCallbackSink([&errors](phone::Logger::Level level, const std::string& message) {
         if (level >= phone::Logger::Level::Error) errors.push_back(message);
     });
@@ -268,6 +279,7 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
 }
 
 std::vector<ZRGallery::Outcome> ZRGallery::renderAll(const std::string& folder) {
+    ZRAppDelegate::routeLogLines();
     registerAll();
     phone::AppFolders::createDirectories(folder);
     const std::string data = phone::AppFolders::join(folder, ".data");

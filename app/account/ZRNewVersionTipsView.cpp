@@ -1,5 +1,6 @@
 #include "app/account/ZRNewVersionTipsView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
@@ -39,7 +40,9 @@ ZRNewVersionTipsView::ZRNewVersionTipsView(const phone::Json& versionInfo)
     contentLabel_->setAttributedText(phone::AttributedString(newVersionTipsText(versionInfo, "versionContent"), attributes));
     const phone::Size fitted = contentLabel_->sizeThatFits(phone::Size(209, 1000));
 
-    const double h = static_cast<float>(fitted.height + 312);
+    // Long notes would run the card off the screen and its picture under the status bar: the
+    // card stops short of both edges and the notes scroll inside it.
+    const double h = std::min(static_cast<double>(static_cast<float>(fitted.height + 312)), s.height() - 2 * kScreenMargin);
     containerView_ = std::make_shared<phone::View>(phone::Rect((s.width() - kCardWidth) * 0.5, (s.height() - h) * 0.5, kCardWidth, h));
     containerView_->setBackgroundColor(phone::Color::white());
     addSubview(containerView_);
@@ -56,8 +59,12 @@ ZRNewVersionTipsView::ZRNewVersionTipsView(const phone::Json& versionInfo)
     titleLabel_->setText("版本升级 " + newVersionTipsText(versionInfo, "versionName"));
     containerView_->addSubview(titleLabel_);
 
-    contentLabel_->setFrame(phone::Rect(38, titleLabel_->frame().maxY() + 12, fitted.width, fitted.height));
-    containerView_->addSubview(contentLabel_);
+    notesView_ = std::make_shared<phone::ScrollView>(
+        phone::Rect(38, titleLabel_->frame().maxY() + 12, fitted.width, std::min(fitted.height, h - 312)));
+    notesView_->setContentSize(fitted);
+    contentLabel_->setFrame(phone::Rect(0, 0, fitted.width, fitted.height));
+    notesView_->addSubview(contentLabel_);
+    containerView_->addSubview(notesView_);
 
     updateButton_ = std::make_shared<phone::Button>(phone::Rect(0, h - 50, kCardWidth, 50));
     updateButton_->setTitle(std::string("立即升级"));

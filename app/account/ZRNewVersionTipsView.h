@@ -1,6 +1,7 @@
 #pragma once
 // The new-version popup: a dimmed full-screen control with a white card (picture, "版本升级 <name>",
-// the release notes, "立即升级"). Queued by the version check; priority 3.
+// the release notes, "立即升级"). Queued by the version check; priority 3. The card is never
+// taller than the screen less its margins: longer notes scroll.
 #include <memory>
 
 #include "app/Foundation/ZRPopupQueue.h"
@@ -8,11 +9,14 @@
 #include "phone/ui/Button.h"
 #include "phone/ui/Control.h"
 #include "phone/ui/Label.h"
+#include "phone/ui/ScrollView.h"
 
 class ZRNewVersionTipsView : public phone::Control, public ZRPopupViewProtocal {
 public:
     static constexpr double kAnimationSeconds = 0.5;
     static constexpr double kCardWidth = 285;
+    // The least room the card leaves above and below it on the screen.
+    static constexpr double kScreenMargin = 40;
 
     // `versionInfo`: the version-check reply's "version" object ("versionName", "versionContent").
     explicit ZRNewVersionTipsView(const phone::Json& versionInfo);
@@ -32,10 +36,13 @@ public:
     const std::shared_ptr<phone::View>& containerView() const { return containerView_; }
     const std::shared_ptr<phone::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<phone::Label>& contentLabel() const { return contentLabel_; }
+    // What holds the notes: as tall as they are, or the room the card has left, and then they scroll.
+    const std::shared_ptr<phone::ScrollView>& notesView() const { return notesView_; }
     const std::shared_ptr<phone::Button>& updateButton() const { return updateButton_; }
 
 private:
     std::shared_ptr<phone::View> containerView_;
     std::shared_ptr<phone::Label> titleLabel_, contentLabel_;
+    std::shared_ptr<phone::ScrollView> notesView_;
     std::shared_ptr<phone::Button> updateButton_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
+#include "app/Category/ViewHelper.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardTarget.h"
 #include "app/cards/ZRTargetCardWindowOperationView.h"
@@ -40,6 +41,7 @@ ZRTargetCardWindowView::ZRTargetCardWindowView(const phone::Rect& frame, std::sh
     auto strip = std::make_shared<phone::View>(phone::Rect(0, H - 136 - 25, W, 25));
     strip->setBackgroundColor(ColorHelper::colorWithHexString("35b1d5", 0.8f));
     addSubview(strip);
+    ViewHelper::fitOneLineHeight(*title_);
 }
 
 void ZRTargetCardWindowView::updateUI(const std::shared_ptr<ZRCardTarget>& target) {

@@ -29,6 +29,7 @@ void ZRCalorieStatisticalView::setUpSubviews() {
     secondLabel_ = createLabelWith(phone::Rect(0, 89, w, 15), 15, ZRChartParts::grey(0.8));
     thirdLabel_ = createLabelWith(phone::Rect(0, 117, w, 15), 15, ZRChartParts::grey(0.8));
     for (auto& l : {buttomTitleLabel_, firstLabel_, secondLabel_, thirdLabel_}) buttomView_->addSubview(l);
+    ViewHelper::fitOneLineHeight(*titleLabel_);
 }
 
 void ZRCalorieStatisticalView::initData() {

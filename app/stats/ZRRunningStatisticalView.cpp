@@ -46,6 +46,7 @@ void ZRRunningStatisticalView::setUpSubviews() {
         ViewHelper::setTop(*logoImageView_, ViewHelper::top(*logoImageView_) - 20);
         ViewHelper::setTop(*countAndDistanceLabel_, ViewHelper::top(*countAndDistanceLabel_) - 20);
     }
+    ViewHelper::fitOneLineHeight(*titleLabel_);
 }
 
 void ZRRunningStatisticalView::initData() {

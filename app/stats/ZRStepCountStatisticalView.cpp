@@ -1,5 +1,6 @@
 #include "app/stats/ZRStepCountStatisticalView.h"
 
+#include "app/Category/ViewHelper.h"
 #include "app/Services/ZRStepCountStatisticalService.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/stats/ZRChartParts.h"
@@ -28,6 +29,7 @@ void ZRStepCountStatisticalView::setUpSubviews() {
     desLabel_ = createLabelWith(phone::Rect(0, avgStepCountLabel_->frame().maxY() + 15, w, 19), 19, ZRChartParts::grey(0.8));
     tipLabel_ = createLabelWith(phone::Rect(0, (b - 19) * 0.5, w, 19), 19, ZRChartParts::grey(0.8));
     for (auto& l : {avgStepCountLabel_, desLabel_, tipLabel_}) buttomView_->addSubview(l);
+    ViewHelper::fitOneLineHeight(*titleLabel_);
 }
 
 void ZRStepCountStatisticalView::initData() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
+#include "app/Category/ViewHelper.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
@@ -89,6 +90,9 @@ void ZRWeightStatisticalView::setUpSubViews() {
     neverPunchWeightLabel_->setText("还没打过体重卡");
     for (auto& l : {dayAndWeightAndTargetLabel_, dayAndWeightLabel_, neverPunchWeightLabel_}) buttomView_->addSubview(l);
     if (!weightDataArr().empty()) setButtomLabels(weightDataArr().size() - 1);
+    for (auto* l : {titleLabel_.get(), weightAndTargetLabel_.get(), bmiLabel_.get(), dayAndWeightAndTargetLabel_.get(),
+                    dayAndWeightLabel_.get()})
+        ViewHelper::fitOneLineHeight(*l);
 }
 
 void ZRWeightStatisticalView::setTopLabels(size_t) {

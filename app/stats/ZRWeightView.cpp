@@ -89,6 +89,7 @@ ZRWeightView::ZRWeightView(const phone::Rect& frame) : phone::View(frame) {
     bmiLabel_->setTextAlignment(phone::TextAlignment::Center);
     bmiLabel_->setFont(phone::Font::systemFont(13));
     bmiLabel_->setTextColor(weightViewHex("#222222", 0.8));
+    ViewHelper::fitOneLineHeight(*bmiLabel_);
     content_->addSubview(bmiLabel_);
     recordButton_ = std::make_shared<phone::Button>(phone::Rect(0, a - 50, b, 50));
     recordButton_->setTitle(std::string("记录体重"));

@@ -153,6 +153,7 @@ struct Logger::Impl {
     std::vector<spdlog::sink_ptr> sinks;
     std::shared_ptr<spdlog::logger> logger;
     Level level = Level::Verbose;
+    Level consoleLevel = Level::Verbose;
 
     void add(spdlog::sink_ptr sink) {
         sink->set_pattern(kPattern);
@@ -192,6 +193,28 @@ Logger::Level Logger::level() const {
     return impl_->level;
 }
 
+void Logger::setConsoleLevel(Level level) {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    impl_->consoleLevel = level;
+    for (const auto& sink : impl_->sinks)
+        if (std::dynamic_pointer_cast<spdlog::sinks::stderr_sink_mt>(sink)) sink->set_level(toSpd(level));
+}
+
+Logger::Level Logger::consoleLevel() const {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    return impl_->consoleLevel;
+}
+
+std::optional<Logger::Level> Logger::levelNamed(const std::string& name) {
+    if (name == "all" || name == "verbose" || name == "trace") return Level::Verbose;
+    if (name == "debug") return Level::Debug;
+    if (name == "info") return Level::Info;
+    if (name == "warn" || name == "warning") return Level::Warn;
+    if (name == "error") return Level::Error;
+    if (name == "off") return Level::Off;
+    return std::nullopt;
+}
+
 void Logger::addConsoleSink() {
     // One console is enough: the shared logger starts with it, and the app adds it again at launch.
     {
@@ -199,7 +222,9 @@ void Logger::addConsoleSink() {
         for (const auto& sink : impl_->sinks)
             if (std::dynamic_pointer_cast<spdlog::sinks::stderr_sink_mt>(sink)) return;
     }
-    impl_->add(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+    auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    console->set_level(toSpd(consoleLevel()));
+    impl_->add(console);
 }
 
 void Logger::addSystemLogSink(const std::string& ident) {

@@ -4,6 +4,7 @@
 // screens). A log call never throws and may come from any thread.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace phone {
@@ -27,6 +28,13 @@ public:
     // Messages below `level` are dropped.
     void setLevel(Level level);
     Level level() const;
+    // The console sink's own threshold (Verbose until set): messages below it reach the other
+    // sinks but not the terminal. Kept for a console sink added later.
+    void setConsoleLevel(Level level);
+    Level consoleLevel() const;
+    // The level a person names: "all", "verbose" or "trace", "debug", "info", "warn" or
+    // "warning", "error", "off"; nullopt for any other text.
+    static std::optional<Level> levelNamed(const std::string& name);
 
     // Adding a sink throws phone::Exception when it cannot be opened; logging never does.
     // A second console sink is not added (each line would show twice).

@@ -137,4 +137,9 @@ int AttributedString::lineCount(Size constraint, int maximumLines) const {
     return text::measure(*this, constraint, maximumLines, false).lines;
 }
 
+Rect AttributedString::inkBounds(Size constraint, int maximumLines) const {
+    if (length16_ == 0) return {};
+    return text::measure(*this, constraint, maximumLines, false).ink;
+}
+
 }  // namespace phone

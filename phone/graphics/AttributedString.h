@@ -95,6 +95,11 @@ public:
                       int maximumLines = 0) const;
     // Number of lines boundingSize lays out under the same conditions.
     int lineCount(Size constraint, int maximumLines = 0) const;
+    // What the glyphs of those lines cover, descenders and all, from the same top-left (an
+    // empty rect for text without ink). Glyphs may reach past the lines' boxes.
+    Rect inkBounds(Size constraint = Size(std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::infinity()),
+                   int maximumLines = 0) const;
 
 private:
     struct Span {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "phone/foundation/RunLoop.h"
 #include "phone/graphics/AttributedString.h"
@@ -361,30 +363,58 @@ void MapView::drawGround(GraphicsContext& ctx) {
     ctx.setStrokeColor(map_view::gridColor(mapType_));
     ctx.setLineWidth(1);
     Path grid;
+    std::vector<double> xs, ys;  // where the grid's lines run, in bounds points
     double left = o.x * scale - cx;  // world points at the view's left edge
     for (double x = std::ceil(left / tile) * tile - left; x <= b.size.width; x += tile) {
         grid.moveTo(Point(x, 0));
         grid.lineTo(Point(x, b.size.height));
+        xs.push_back(x);
     }
     double top = o.y * scale - cy / cosT;  // world points at the top edge (the tilt stretches y)
     for (double wy = std::ceil(top / tile) * tile; cy + (wy - o.y * scale) * cosT <= b.size.height; wy += tile) {
         double y = cy + (wy - o.y * scale) * cosT;
         grid.moveTo(Point(0, y));
         grid.lineTo(Point(b.size.width, y));
+        ys.push_back(y);
     }
     ctx.strokePath(grid);
-    if (showsLabels_) {
-        // The map's own labels: the position of the centre, as the only names a tile-less map has.
-        char text[64];
-        std::snprintf(text, sizeof text, "%.4f°%c %.4f°%c", std::fabs(center_.latitude),
-                      center_.latitude >= 0 ? 'N' : 'S', std::fabs(center_.longitude),
-                      center_.longitude >= 0 ? 'E' : 'W');
-        TextAttributes attrs;
-        attrs.font = Font::systemFont(10);
-        attrs.color = mapType_ == MapType::Standard ? Color::fromRGB255(140, 132, 118) : Color::white(0.85);
-        ctx.drawText(AttributedString(text, attrs), Point(6, 4));
-    }
+    if (showsLabels_) drawGridLabel(ctx, xs, ys);
     ctx.restore();
+}
+
+void MapView::drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs, const std::vector<double>& ys) {
+    // The map's own label, as the only name a tile-less map has: the position of the grid corner
+    // nearest the middle, written beside the corner. It moves with the map, as a map's names do,
+    // rather than keeping to an edge of the view that the screens cover with their bars.
+    const Rect b = bounds();
+    TextAttributes attrs;
+    attrs.font = Font::systemFont(10);
+    attrs.color = mapType_ == MapType::Standard ? Color::fromRGB255(140, 132, 118) : Color::white(0.85);
+    constexpr double kGap = 4;
+    std::optional<Point> best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (double x : xs) {
+        for (double y : ys) {
+            const Point corner(x, y);
+            const Size size = AttributedString(gridLabelText(corner), attrs).size();
+            if (x + kGap + size.width > b.size.width - kGap || y + kGap + size.height > b.size.height - kGap) continue;
+            const double d = std::hypot(x - b.size.width / 2, y - b.size.height / 2);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = corner;
+            }
+        }
+    }
+    if (!best) return;
+    ctx.drawText(AttributedString(gridLabelText(*best), attrs), Point(best->x + kGap, best->y + kGap));
+}
+
+std::string MapView::gridLabelText(Point corner) const {
+    const Coordinate c = convertPointToCoordinate(corner, this);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f°%c %.4f°%c", std::fabs(c.latitude), c.latitude >= 0 ? 'N' : 'S',
+                  std::fabs(c.longitude), c.longitude >= 0 ? 'E' : 'W');
+    return text;
 }
 
 void MapView::drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay) {

@@ -171,6 +171,9 @@ private:
     Point boundsPoint(const Coordinate& c) const;
     void drawGround(GraphicsContext& ctx);
     void drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay);
+    // `xs` and `ys`: where the grid's lines run across the bounds.
+    void drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs, const std::vector<double>& ys);
+    std::string gridLabelText(Point corner) const;
     void placeAnnotationViews();
 
     MapViewDelegate* delegate_ = nullptr;

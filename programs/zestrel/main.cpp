@@ -320,6 +320,8 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // Before anything logs: the terminal shows warnings and errors unless ZESTREL_LOG_LEVEL says more.
+    ZRAppDelegate::routeLogLines();
     try {
         // Absolute from here on: the engine puts a relative search path under its own resource
         // root, so a relative data folder left the game map without its files.

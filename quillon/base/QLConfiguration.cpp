@@ -35,7 +35,11 @@ bool Configuration::init() {
     _valueDict["quillon.x.version"] = Value(engineVersion());
     _valueDict["quillon.x.compiled_with_profiler"] = Value(false);
     _valueDict["quillon.x.compiled_with_gl_state_cache"] = Value(true);
+#if defined(QUILLON_RELEASE_BUILD)
+    _valueDict["quillon.x.build_type"] = Value("RELEASE");
+#else
     _valueDict["quillon.x.build_type"] = Value("DEBUG");
+#endif
     return true;
 }
 

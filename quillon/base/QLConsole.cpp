@@ -16,7 +16,10 @@
 
 NS_QL_BEGIN
 
-void logFormatted(const char* format, va_list args) {
+namespace {
+std::atomic<LogOutput> s_logOutput{nullptr};
+
+void logFormattedAs(bool failedCheck, const char* format, va_list args) {
     int64_t bufferSize = 16 * 1024;
     char* buffer = nullptr;
     for (;;) {
@@ -33,8 +36,12 @@ void logFormatted(const char* format, va_list args) {
         bufferSize *= 2;
     }
     strcat(buffer, "\n");
-    fprintf(stdout, "%s", buffer);
-    fflush(stdout);
+    if (LogOutput output = s_logOutput.load(std::memory_order_acquire)) {
+        output(failedCheck, buffer);
+    } else {
+        fprintf(stdout, "%s", buffer);
+        fflush(stdout);
+    }
 
     // A log call must never create a Director (it may come from a worker thread or after the
     // engine ended), so the console is looked up only on an existing one.
@@ -43,11 +50,23 @@ void logFormatted(const char* format, va_list args) {
     }
     delete[] buffer;
 }
+}  // namespace
+
+void setLogOutput(LogOutput output) { s_logOutput.store(output, std::memory_order_release); }
+
+void logFormatted(const char* format, va_list args) { logFormattedAs(false, format, args); }
 
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    logFormatted(format, args);
+    logFormattedAs(false, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logFormattedAs(true, format, args);
     va_end(args);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The engine log and the Director's debug console.
 //
-// log() writes one line to standard output and offers it to the console of the Director, when
-// a Director exists (it never creates one). The console holds the command table and, while
+// log() writes one line to the log output (standard output unless the platform set another) and
+// offers it to the console of the Director, when a Director exists (it never creates one). The console holds the command table and, while
 // debug-message forwarding is on, a copy of every logged line. There is no network listener:
 // a command line reaches its handler through runCommand(), which writes replies to the
 // descriptor it is given.
@@ -30,9 +30,17 @@ NS_QL_BEGIN
 
 class Node;
 
-// printf-style; one line ("\n" appended) to standard output, then to the Director's console.
+// printf-style; one line ("\n" appended) to the log output, then to the Director's console.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logFormatted(const char* format, va_list args);
+// The same for a failed check (a failed assertion, a GL error): the output is told it is one.
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Where logged lines go. Standard output until a platform hands them to a logger of its own (the
+// app's host makes them its debug lines, and failed checks its errors). `line` ends in "\n".
+// Callable from any thread; the lines of every thread go to the output set last.
+using LogOutput = void (*)(bool failedCheck, const char* line);
+void setLogOutput(LogOutput output);
 
 class Console : public Ref {
 public:

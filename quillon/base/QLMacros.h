@@ -69,8 +69,8 @@ namespace quillon {
 // "OpenGL error 0x%04X in %s %s %d\n" (code, the file's name without its folders, operation,
 // line) and the work goes on. Answers the code (0 for none). Call it through QL_CHECK_GL_ERROR.
 unsigned int checkGLError(const char* file, const char* operation, int line);
-// The same check in the platform view's words: printed to standard output as
-// "OpenGL error 0x%04X in %s %d\n" with the method's full name and the line.
+// The same check in the platform view's words: logged as "OpenGL error 0x%04X in %s %d" with
+// the method's full name and the line. Both log as failed checks (quillon::logError).
 unsigned int checkGLErrorInMethod(const char* method, int line);
 // The log line of one GL error code.
 void logGLError(unsigned int code, const char* file, const char* operation, int line);

@@ -30,7 +30,7 @@ AssertionHook currentHook() {
 void offerAndLog(const AssertionInfo& info) {
     if (info.message == nullptr) return;  // a plain check only stops
     if (!ScriptEngineManager::sendAssertToScript(info.message)) {
-        log("Assert failed: %s", info.message);
+        logError("Assert failed: %s", info.message);
     }
 }
 }  // namespace
@@ -65,7 +65,7 @@ void assertionReported(const AssertionInfo& info) {
 }
 
 void logGLError(unsigned int code, const char* file, const char* operation, int line) {
-    log("OpenGL error 0x%04X in %s %s %d\n", code, file, operation, line);
+    logError("OpenGL error 0x%04X in %s %s %d\n", code, file, operation, line);
 }
 
 unsigned int checkGLError(const char* file, const char* operation, int line) {
@@ -80,8 +80,7 @@ unsigned int checkGLError(const char* file, const char* operation, int line) {
 unsigned int checkGLErrorInMethod(const char* method, int line) {
     const GLenum code = glGetError();
     if (code != GL_NO_ERROR) {
-        printf("OpenGL error 0x%04X in %s %d\n", code, method, line);
-        fflush(stdout);
+        logError("OpenGL error 0x%04X in %s %d", code, method, line);
     }
     return code;
 }

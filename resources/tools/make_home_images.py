@@ -3,6 +3,7 @@
 control's and the timeline's images into
 resources/images/ (flat shapes in the product's palette). Run it again after changing a look;
 the build turns each SVG into NAME@2x.png and NAME@3x.png."""
+import math
 import os
 import re
 
@@ -54,9 +55,14 @@ def cards():
 
 
 def home():
+    # The treadmill runner of the punch panel's indoor-run button, white on the card's purple.
     svg("card_detail_indoor_run", 74, 87,
         '<rect x="4" y="4" width="66" height="79" rx="10" fill="#BF5CDB"/>'
-        '<rect x="16" y="54" width="42" height="8" rx="4" fill="#FFFFFF" opacity="0.6"/>' + text(37, 44, 26, "#FFFFFF", "室"),
+        '<g transform="translate(17 17)"><path d="M4 36 L 36 36" stroke="#FFFFFF" stroke-width="3.5" '
+        'stroke-linecap="round"/><circle cx="24" cy="8" r="4" fill="#FFFFFF"/><path d="M12 20 L 19 15 L 26 19 '
+        'M 19 15 L 16 28 L 10 32 M 16 28 L 24 31" stroke="#FFFFFF" stroke-width="3.5" fill="none" '
+        'stroke-linecap="round" stroke-linejoin="round"/></g>'
+        '<rect x="22" y="70" width="30" height="4" rx="2" fill="#FFFFFF" opacity="0.6"/>',
         "indoor run card picture")
     svg("card_icon_walk_complete", 74, 87,
         '<rect x="4" y="4" width="66" height="79" rx="10" fill="#5FDCC9"/>'
@@ -168,12 +174,48 @@ def timeline():
         'fill="#FFFFFF"/><path d="M16 70 A24 20 0 0 1 64 70 Z" fill="#FFFFFF"/>', "default avatar")
 
 
+def gear(cx, cy, teeth, outer, inner):
+    """A gear's outline: `teeth` flat-topped teeth between the radii."""
+    points = []
+    step = 2 * math.pi / teeth
+    for k in range(teeth):
+        a = k * step - math.pi / 2
+        for da, r in [(-0.27, inner), (-0.15, outer), (0.15, outer), (0.27, inner)]:
+            points.append((cx + r * math.cos(a + da * step), cy + r * math.sin(a + da * step)))
+    return "M" + " L".join("%.2f %.2f" % p for p in points) + " Z"
+
+
 def more_menu():
-    for name, t in [("selection_sport_time_line", "页"), ("selection_list_running_record", "跑"),
-                    ("selection_setting", "设"), ("selection_news", "信"), ("selection_list_friends", "友"),
-                    ("selection_list_best_rank", "榜")]:
-        svg(name, 75, 75, '<circle cx="37.5" cy="37.5" r="36" fill="#FFFFFF" opacity="0.95"/>%s'
-            % text(37.5, 48, 30, "#2C2C2C", t), "more menu button")
+    # Line drawings in the home bar's ink on the menu's white circles, as its other buttons are.
+    line = 'fill="none" stroke="#2C2C2C" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"'
+    person = ('<circle cx="{x}" cy="{y}" r="6.5" %s/>'
+              '<path d="M{l} {b} Q{l} {s} {x} {s} Q{r} {s} {r} {b} Z" %s/>' % (line, line))
+    glyphs = [
+        ("selection_sport_time_line", "the profile page",
+         person.format(x=37.5, y=28, l=25.5, r=49.5, s=39.5, b=51.5)),
+        ("selection_list_running_record", "the run records",
+         '<circle cx="44" cy="21.5" r="3.6" fill="#2C2C2C"/>'
+         '<path d="M27 33 L36 27.5 L44 31 L47.5 38 M36 27.5 L32 42 L24.5 47.5 M32 42 L41 45 L42.5 52" %s/>'
+         '<path d="M17.5 36.5 H24 M19.5 43.5 H25" %s/>' % (line, line)),
+        ("selection_setting", "the settings",
+         '<path d="%s" %s/><circle cx="37.5" cy="37.5" r="5" %s/>' % (gear(37.5, 37.5, 8, 16, 12), line, line)),
+        ("selection_news", "the messages",
+         '<path d="M27.5 24 H47.5 A5.5 5.5 0 0 1 53 29.5 V42 A5.5 5.5 0 0 1 47.5 47.5 H35 L27 53.5 V47.5 '
+         'A5.5 5.5 0 0 1 22 42 V29.5 A5.5 5.5 0 0 1 27.5 24 Z" %s/>'
+         '<circle cx="30.5" cy="36" r="2" fill="#2C2C2C"/><circle cx="37.5" cy="36" r="2" fill="#2C2C2C"/>'
+         '<circle cx="44.5" cy="36" r="2" fill="#2C2C2C"/>' % line),
+        ("selection_list_friends", "the friends",
+         '<circle cx="45" cy="27.5" r="5.5" %s/><path d="M46 37.5 Q54.5 38 54.5 48.5 H50" %s/>' % (line, line)
+         + person.format(x=32, y=29, l=20.5, r=43.5, s=40, b=51.5)),
+        ("selection_list_best_rank", "the ranking",
+         '<path d="M31 33 H44 V53 H31 Z M20.5 40 H31 V53 H20.5 Z M44 44 H54.5 V53 H44 Z" %s/>'
+         '<path d="M37.5 17.5 L39.6 21.8 L44.3 22.4 L40.9 25.6 L41.7 30.2 L37.5 28 L33.3 30.2 L34.1 25.6 '
+         'L30.7 22.4 L35.4 21.8 Z" fill="#FFDF48" stroke="#2C2C2C" stroke-width="1.6" stroke-linejoin="round"/>'
+         % line),
+    ]
+    for name, what, body in glyphs:
+        svg(name, 75, 75, '<circle cx="37.5" cy="37.5" r="36" fill="#FFFFFF" opacity="0.95"/>' + body,
+            "more menu button: " + what)
     svg("selection_like_us", 33, 33, '<circle cx="16.5" cy="16.5" r="16" fill="#FFFFFF" opacity="0.9"/>'
         '<path d="M16.5 25 L8 16.5 A4.5 4.5 0 0 1 16.5 10 A4.5 4.5 0 0 1 25 16.5 Z" fill="#FF6536"/>', "rate us")
     svg("selection_follow_us", 33, 33, '<circle cx="16.5" cy="16.5" r="16" fill="#FFFFFF" opacity="0.9"/>'

@@ -37,7 +37,8 @@ tap 333 624
 wait 3
 screenshot map.png
 STEPS
-"$zestrel" --no-window --data-dir data --server "$url" --scenario map.txt --out shots >map.log 2>&1 ||
+# At the debug level the log holds the engine's lines, which tell that it started and found its files.
+ZESTREL_LOG_LEVEL=debug "$zestrel" --no-window --data-dir data --server "$url" --scenario map.txt --out shots >map.log 2>&1 ||
   fail "the map scenario failed"
 [ -f data/*/game_map_info ] || [ -n "$(find data -name game_map_info -print -quit)" ] || fail "no game_map_info under the relative data folder"
 if grep -q "No file found at game_map_info" map.log; then fail "the map did not find game_map_info"; fi

@@ -109,6 +109,7 @@ void cutLongRuns(PangoAttrList* list, const std::string& text) {
 struct Line {
     PangoLayoutLine* line;
     double x, baseline, top, bottom, width;
+    Rect ink;  // what the glyphs cover, in the layout's space; empty for a line without any
 };
 
 class Layout {
@@ -212,7 +213,11 @@ public:
         Measure m;
         m.lines = static_cast<int>(lines_.size());
         double w = 0;
-        for (const Line& l : lines_) w = std::max(w, l.width);
+        for (const Line& l : lines_) {
+            w = std::max(w, l.width);
+            if (l.ink.isEmpty()) continue;
+            m.ink = m.ink.isEmpty() ? l.ink : m.ink.unionWith(l.ink);
+        }
         m.size = Size(w, lines_.empty() ? 0 : lines_.back().bottom);
         return m;
     }
@@ -261,8 +266,8 @@ private:
         lines_.clear();
         PangoLayoutIter* it = pango_layout_get_iter(layout_);
         do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            PangoRectangle ink, logical;
+            pango_layout_iter_get_line_extents(it, &ink, &logical);
             Line l;
             l.line = pango_layout_iter_get_line_readonly(it);
             l.x = logical.x / double(PANGO_SCALE);
@@ -270,6 +275,8 @@ private:
             l.top = logical.y / double(PANGO_SCALE);
             l.bottom = (logical.y + logical.height) / double(PANGO_SCALE);
             l.width = logical.width / double(PANGO_SCALE);
+            l.ink = Rect(ink.x / double(PANGO_SCALE), ink.y / double(PANGO_SCALE), ink.width / double(PANGO_SCALE),
+                         ink.height / double(PANGO_SCALE));
             lines_.push_back(l);
         } while (pango_layout_iter_next_line(it));
         pango_layout_iter_free(it);

@@ -9,6 +9,7 @@ namespace phone::text {
 struct Measure {
     Size size;
     int lines = 0;
+    Rect ink;  // what the kept lines' glyphs cover, from the layout's top-left
 };
 
 // Lays the text out (oneLine: no wrapping and no limits) and measures the lines kept.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "phone/foundation/Logger.h"
 #include "phone/graphics/AttributedString.h"
@@ -697,6 +698,50 @@ void HtmlContainer::get_media_features(litehtml::media_features& media) const {
 void HtmlContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
     language = "zh";
     culture = "zh-CN";
+}
+
+void HtmlContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space) {
+    if (!text || !*text) return;
+    // One iterator for every page (made once: its rules take a while to load), main thread only.
+    static std::unique_ptr<icu::BreakIterator> lines = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale("zh", "CN"), status));
+        if (U_FAILURE(status)) it.reset();
+        return it;
+    }();
+    const icu::UnicodeString whole = icu::UnicodeString::fromUTF8(text);
+    std::string word, piece;
+    auto flushWord = [&] {
+        if (!word.empty()) on_word(word.c_str());
+        word.clear();
+    };
+    // A segment runs from one break opportunity to the next: its characters, white space apart,
+    // are one word, so that the layout breaks only where the rules allow.
+    auto emitSegment = [&](int32_t start, int32_t end) {
+        for (int32_t i = start; i < end;) {
+            const UChar32 c = whole.char32At(i);
+            const int32_t next = whole.moveIndex32(i, 1);
+            piece.clear();
+            whole.tempSubStringBetween(i, next).toUTF8String(piece);
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+                flushWord();
+                on_space(piece.c_str());
+            } else {
+                word += piece;
+            }
+            i = next;
+        }
+        flushWord();
+    };
+    if (!lines) {
+        emitSegment(0, whole.length());
+        return;
+    }
+    lines->setText(whole);
+    for (int32_t start = lines->first(), end = lines->next(); end != icu::BreakIterator::DONE;
+         start = end, end = lines->next())
+        emitSegment(start, end);
 }
 
 }  // namespace phone::web

@@ -115,6 +115,11 @@ public:
                                                       const std::shared_ptr<litehtml::document>& doc) override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+    // Words where a line may break (the Unicode line-breaking rules: Chinese between characters,
+    // never before closing punctuation such as "。" nor after opening punctuation such as "《"),
+    // each white-space character a space of its own.
+    void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                    const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
 private:
     struct FontEntry {

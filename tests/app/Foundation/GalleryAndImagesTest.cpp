@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Category/ViewHelper.h"
 #include "app/Shell/ZRGallery.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/graphics/AttributedString.h"
@@ -164,5 +165,31 @@ TEST(GalleryClipTest, ALabelFailsOnlyWhenItsOwnLayoutCutsItsText) {
         label->setHidden(c.hidden);
         root->addSubview(label);
         EXPECT_EQ(ZRGallery::clippedLabels(*root).size(), c.clipped ? 1u : 0u);
+    }
+    // A line centred on a label as high as its font loses the foot of its descenders ("kg" read
+    // "kq"), and Chinese glyphs of a large bold font their last strokes; a label grown to the
+    // line keeps them.
+    const struct {
+        const char* text;
+        phone::Font font;
+        double height;
+        bool clipped;
+    } lines[] = {
+        {"当前73.0kg", phone::Font::systemFont(18), 18, true},
+        {"当前73.0kg", phone::Font::systemFont(18), 22, false},
+        {"体重统计", phone::Font::boldSystemFont(23), 23, true},
+        {"2017.06.12~2017.06.15", phone::Font::systemFont(13), 13, false},
+    };
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.text);
+        auto root = std::make_shared<phone::View>(phone::Rect(0, 0, 375, 667));
+        auto label = std::make_shared<phone::Label>(phone::Rect(0, 100, 375, c.height));
+        label->setFont(c.font);
+        label->setText(c.text);
+        root->addSubview(label);
+        EXPECT_EQ(ZRGallery::clippedLabels(*root).size(), c.clipped ? 1u : 0u);
+        ViewHelper::fitOneLineHeight(*label);
+        EXPECT_TRUE(ZRGallery::clippedLabels(*root).empty()) << "fitted to its line";
+        EXPECT_NEAR(label->frame().midY(), 100 + c.height / 2, 0.01);
     }
 }

@@ -1,6 +1,7 @@
 // Start-up through the real screens, and the application delegate's life-cycle callbacks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +41,7 @@
 #include "phone/ui/MapView.h"
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/ScenarioRunner.h"
+#include "quillon/base/QLConsole.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/AccountPaths.h"
@@ -97,6 +99,49 @@ TEST_F(AppDelegateTest, TheAppsInterfaceFilesLoadByName) {
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRRunRecordCell>(ViewHelper::instantceWithNibName("ZRRunRecordCell")));
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRSkinListCell>(ViewHelper::instantceWithNibName("ZRSkinListCell")));
     EXPECT_TRUE(std::dynamic_pointer_cast<ZRCardManageCell>(ViewHelper::instantceWithNibName("ZRCardManageCell")));
+}
+
+// The start-up's logger: the engine's lines are the app's debug lines (failed checks its errors),
+// and the terminal shows the level ZESTREL_LOG_LEVEL names, warnings and errors without one.
+TEST_F(AppDelegateTest, TheEnginesLinesJoinTheLoggerAndTheTerminalShowsWhatTheLevelNames) {
+    const char* before = std::getenv("ZESTREL_LOG_LEVEL");
+    const std::string saved = before ? before : "";
+    const struct {
+        const char* level;  // nullptr: unset
+        bool debugShown;
+    } cases[] = {{nullptr, false}, {"debug", true}, {"all", true}, {"error", false}, {"loud", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level ? c.level : "unset");
+        if (c.level) setenv("ZESTREL_LOG_LEVEL", c.level, 1);
+        else unsetenv("ZESTREL_LOG_LEVEL");
+        delegate.reset();
+        phone::Application::shared().reset();
+        launch();
+        std::vector<std::pair<phone::Logger::Level, std::string>> lines;
+        phone::Logger::shared().addCallbackSink(
+            [&](phone::Logger::Level level, const std::string& m) { lines.emplace_back(level, m); });
+        phone::Logger::shared().addConsoleSink();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        quillon::log("destory Maplayer");
+        quillon::logError("Assert failed: %s", "a check");
+        phone::Logger::shared().warn("a warning");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, "");
+        using Level = phone::Logger::Level;
+        EXPECT_EQ(lines, (std::vector<std::pair<Level, std::string>>{
+                             {Level::Debug, "destory Maplayer"}, {Level::Error, "Assert failed: a check"},
+                             {Level::Warn, "a warning"}}));
+        EXPECT_EQ(err.find("destory Maplayer") != std::string::npos, c.debugShown) << err;
+        EXPECT_NE(err.find("Assert failed: a check"), std::string::npos) << err;
+        EXPECT_EQ(err.find("a warning") != std::string::npos, !(c.level && std::string(c.level) == "error")) << err;
+    }
+    errors.clear();  // the failed check logged on purpose
+    if (before) setenv("ZESTREL_LOG_LEVEL", saved.c_str(), 1);
+    else unsetenv("ZESTREL_LOG_LEVEL");
+    quillon::setLogOutput(nullptr);
+    phone::Logger::shared().setConsoleLevel(phone::Logger::Level::Verbose);
 }
 
 TEST_F(AppDelegateTest, AFirstStartShowsLaunchAndIntroductionThenHomeALaterStartSkipsThem) {

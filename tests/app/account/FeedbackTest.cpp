@@ -141,3 +141,36 @@ TEST_F(FeedbackTest, NewVersionCardGrowsWithItsNotesAndTheButtonOpensTheStore) {
     EXPECT_TRUE(ZRNewVersionTipsView::needToShow());
     EXPECT_EQ(next->superview(), window.get());
 }
+
+TEST_F(FeedbackTest, NewVersionCardWithLongNotesStaysOnTheScreenAndTheNotesScroll) {
+    showInNavigation(std::make_shared<phone::ViewController>());
+    std::string notes;
+    for (int i = 1; i <= 30; ++i) notes += std::to_string(i) + ". 跑步记录页面的体验改进\n";
+    auto popup = std::make_shared<ZRNewVersionTipsView>(phone::Json{{"versionName", "2.7"}, {"versionContent", notes}});
+    ZRPopupQueue::sharedQueue().addView(popup);
+    advance(0.6);
+
+    const phone::Rect screen = phone::Screen::main().bounds();
+    const phone::Rect card = popup->containerView()->frame();
+    EXPECT_NEAR(card.minY(), ZRNewVersionTipsView::kScreenMargin, 0.01);
+    EXPECT_NEAR(card.maxY(), screen.height() - ZRNewVersionTipsView::kScreenMargin, 0.01);
+    EXPECT_NEAR(popup->updateButton()->frame().maxY(), card.height(), 0.01);
+    auto& notesView = *popup->notesView();
+    const phone::View& notesArea = notesView;  // a scroll view's own frame() is its animation step
+    EXPECT_LE(notesArea.frame().maxY(), popup->updateButton()->frame().minY());
+    EXPECT_LT(notesView.bounds().height(), popup->contentLabel()->frame().height());
+    EXPECT_EQ(notesView.contentSize(), popup->contentLabel()->frame().size);
+
+    // A finger drags the notes up: the last ones come into view and the popup stays.
+    const phone::Point middle = notesView.convertPointToView(
+        phone::Point(notesView.bounds().midX(), notesView.bounds().midY()), nullptr);
+    window->touchDown(0, middle);
+    for (int step = 1; step <= 10; ++step) {
+        advance(0.016);
+        window->touchMove(0, phone::Point(middle.x, middle.y - 15 * step));
+    }
+    window->touchUp(0, phone::Point(middle.x, middle.y - 150));
+    advance(1);
+    EXPECT_GT(notesView.contentOffset().y, 100);
+    EXPECT_EQ(popup->superview(), window.get());
+}

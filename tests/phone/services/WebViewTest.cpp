@@ -231,6 +231,34 @@ TEST_F(WebViewTest, DrawsListsTablesBordersAndTextStyles) {
     EXPECT_GT(phone::test::inkPixels(*shot, int(2 * (li->x() - 20)), int(2 * li->y()), int(2 * li->x()), int(2 * li->maxY())), 10);
 }
 
+// Six characters fill a line of the paragraph: where the seventh goes shows where the line broke.
+TEST_F(WebViewTest, ChineseLinesNeverStartWithClosingPunctuationNorEndWithOpening) {
+    const struct {
+        const char* text;
+        double markX;  // in characters from the paragraph's left edge, on its second line
+    } cases[] = {
+        {"一二三四五六。", 2},      // "六。" go down together
+        {"一二三四五六，", 2},
+        {"一二三四五六）", 2},
+        {"一二三四五六」", 2},
+        {"一二三四五《六》", 3},    // "《" stays with what it opens
+        {"一二三四五六", 0},        // a line broken between two characters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        delegate = RecordingDelegate();
+        web->loadHTMLString(std::string("<body style=\"margin:0\"><p style=\"font-size:16px; width:96px; margin:0\">") +
+                                c.text + "<span id=\"mark\">七</span></p></body>",
+                            "");
+        settle();
+        auto p = web->rectOfElement("p");
+        auto mark = web->rectOfElement("#mark");
+        ASSERT_TRUE(p && mark);
+        EXPECT_NEAR(mark->x() - p->x(), 16 * c.markX, 1);
+        EXPECT_GT(mark->y(), p->y() + 10) << "on the second line";
+    }
+}
+
 TEST_F(WebViewTest, RefusedNavigationChangesNothingAndFetchesNothing) {
     delegate.allow = [](const std::string&) { return false; };
     web->loadRequest(srv.url("/faq/index.html"));

@@ -68,7 +68,8 @@ start_host() {
   shift
   rm -f "$out/steps"
   mkfifo "$out/steps"
-  "$zestrel" --window --window-scale 1 --stdin-steps --run-seconds 300 "$@" <"$out/steps" >"$log" 2>&1 &
+  # At the debug level the log holds the engine's lines too (its start in the window is checked).
+  ZESTREL_LOG_LEVEL=debug "$zestrel" --window --window-scale 1 --stdin-steps --run-seconds 300 "$@" <"$out/steps" >"$log" 2>&1 &
   host=$!
   pids+=($host)
   exec 4>"$out/steps"

@@ -3,6 +3,7 @@
 // reuse, animated camera changes on the run loop's clock, snapshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "phone/graphics/GraphicsContext.h"
@@ -240,14 +241,34 @@ TEST_F(MapViewTest, FitsBoundsAndSnapshotsARect) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->pixelWidth(), 200);
     EXPECT_EQ(shot->pixelHeight(), 80);
-    // Labels on draw text in the top-left corner; off leaves the ground plain there.
-    auto plain = render();
-    map->setShowsLabels(true);
-    auto labelled = render();
-    int differ = 0;
-    for (int y = 2; y < 18; ++y)
-        for (int x = 4; x < 100; ++x) differ += plain->pixelColor(x, y).red != labelled->pixelColor(x, y).red;
-    EXPECT_GT(differ, 20);
+}
+
+// The label is part of the ground: beside a grid corner near the middle, moving as the map pans,
+// never pinned to the top edge where screens lay their bars over the map.
+TEST_F(MapViewTest, TheLabelSitsBesideAGridCornerAndMovesWithTheGround) {
+    map->setFrame(Rect(0, 0, 300, 300));
+    auto labelInk = [&] {
+        map->setShowsLabels(false);
+        auto plain = render();
+        map->setShowsLabels(true);
+        auto labelled = render();
+        int x0 = 300, y0 = 300, x1 = -1, y1 = -1;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (plain->pixelColor(x, y).red != labelled->pixelColor(x, y).red) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return x1 < 0 ? Rect() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    };
+    const Rect first = labelInk();
+    ASSERT_GT(first.width(), 60);
+    EXPECT_GT(first.minY(), 24);
+    EXPECT_LT(first.maxY(), 300);
+    // Panned so that the ground moves 12 points right and 9 down (its corner nearer the middle).
+    map->setCenterCoordinate(map->convertPointToCoordinate(Point(150 - 12, 150 - 9), map.get()));
+    const Rect moved = labelInk();
+    EXPECT_NEAR(moved.minX(), first.minX() + 12, 1.5);
+    EXPECT_NEAR(moved.minY(), first.minY() + 9, 1.5);
 }
 
 }  // namespace

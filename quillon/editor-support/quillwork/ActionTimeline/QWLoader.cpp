@@ -236,7 +236,7 @@ Node* QWLoader::nodeWithVerifiedScene(const Data& data, const std::string& fileK
     }
     const qwb::SceneFile* scene = qwb::GetSceneFile(data.getBytes());
     if (scene->version() && scene->version()->str() != _qwBuildID) {
-        log("Assert failed: %s", buildIdMessage(scene->version()->str()).c_str());
+        logError("Assert failed: %s", buildIdMessage(scene->version()->str()).c_str());
         return nullptr;
     }
     const auto* textures = scene->textures();

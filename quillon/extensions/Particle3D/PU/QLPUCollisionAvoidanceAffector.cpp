@@ -18,7 +18,7 @@ void PUCollisionAvoidanceAffector::updatePUAffector(PUParticle3D* /*particle*/, 
     // once and leave the particles alone.
     if (_reportedUnsupported) return;
     _reportedUnsupported = true;
-    log("Assert failed: nonsupport yet");
+    logError("Assert failed: nonsupport yet");
 }
 
 void PUCollisionAvoidanceAffector::copyAttributesTo(PUAffector* affector) {
