@@ -123,7 +123,7 @@ class EaseBezierAction : public ActionEase {
 public:
     static EaseBezierAction* create(ActionInterval* action);
     EaseBezierAction() = default;
-    void setBezierParams(float p0, float p1, float p2, float p3);
+    virtual void setBezierParams(float p0, float p1, float p2, float p3);
     EaseBezierAction* clone() const override;
     EaseBezierAction* reverse() const override;
     void update(float time) override;

@@ -193,20 +193,12 @@ float Camera::getDepthInView(const Mat4& transform) const {
              viewMat.m[14]);
 }
 
-namespace {
-// What the frustum reads of a camera.
-struct FrustumSource {
-    const Mat4& viewProjection;
-    const Mat4& getViewProjection() const { return viewProjection; }
-};
-}  // namespace
-
 bool Camera::isVisibleInFrustum(const AABB* aabb) const {
     if (aabb == nullptr) return false;
     // Reading the view-projection notices a move since the last query and marks the planes dirty.
-    const FrustumSource source{getViewProjectionMatrix()};
+    getViewProjectionMatrix();
     if (_frustumDirty) {
-        _frustum.initWithCamera(&source);
+        _frustum.initWithCamera(this);
         _frustumDirty = false;
     }
     return !_frustum.isBoxOutside(*aabb);

@@ -21,6 +21,7 @@ public:
     ~ClippingNode() override;
 
     bool init() override;
+    virtual bool hasContent() const { return !_children.empty(); }
     virtual bool initWithStencil(Node* stencil);
 
     Node* getStencil() const { return _stencil; }
@@ -30,7 +31,6 @@ public:
     void setAlphaThreshold(float alphaThreshold);
     bool isInverted() const;
     void setInverted(bool inverted);
-    virtual bool hasContent() const { return !_children.empty(); }
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -42,7 +42,9 @@ bool s_FontFreeTypeShutdownPending = false;
 // A font file, kept for the life of the process once a font used it: its bytes (the file mapped,
 // or read where it cannot be mapped) and one face, which every font object of the file shares
 // with a size of its own. A label's first layout then opens nothing; the face goes when the
-// library does, the bytes stay.
+// library does, the bytes stay. With a face of its own for each font object the demo's text
+// scene peaked at 23.2 MB of heap against 22.2 MB (heaptrack), at 107.1 MiB resident against
+// 106.0.
 struct FontFreeTypeFile {
     Data data;                            // read: a file that cannot be mapped
     void* mapped = nullptr;               // or mapped read-only

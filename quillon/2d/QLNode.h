@@ -383,12 +383,17 @@ protected:
 
     // Hot fields first, by cache line, the node aligned to one (its transform is): moving 10,000
     // sprites a frame and updating, visiting and drawing them sweeps every node once per pass, so
-    // what a pass touches of a node is packed into as few lines as will hold it.
-    // Line 0 (after Ref's table pointer and counts): all a move reads and writes (position, dirty
-    // marks, whether there are children, and a sprite's own marks), what every pass tests first
-    // (shape and visibility flags) and the inputs of an unturned transform that a batched sprite's
-    // update reads (scale, depth, anchor): moving a sprite touches this line of it alone, and its
-    // batch update this line and one of the sprite's.
+    // what a pass touches of a node is packed into as few lines as will hold it. Measured with
+    // callgrind's cache simulation (bench_quillon_scene, 10,000 nodes moved, turned and faded):
+    // 222 k first-level data misses a frame in the update and the visit, against 264 k with the
+    // fields in their plain order (rotations, scale, position, anchor, size, the matrices, the
+    // children and the rest), and 768 bytes a node against 800.
+    // Lines 0 and 1 (after Ref's 48 bytes: table pointer, counts, script fields): all a move
+    // reads and writes (position, dirty marks, whether there are children, and a sprite's own
+    // marks), what every pass tests first (shape and visibility flags) and the inputs of an
+    // unturned transform that a batched sprite's update reads (scale, depth, anchor): moving a
+    // sprite touches these two lines of it alone, and its batch update these and one of the
+    // sprite's.
     // Set by the setters of the scale and the depth (the only writers of those fields); a
     // batched sprite clears it when it has copied them into its transform to the batch, so an
     // update that only moves the sprite leaves that matrix's line alone.
@@ -419,8 +424,8 @@ protected:
     bool _dirty = false;
     bool _recursiveDirty = false;
     int8_t _plainSprite = -1;
-    // Line 1: what a visit and a draw read besides (children, size, order, the depth scale,
-    // camera mask, program state).
+    // Then what a visit and a draw read besides (children, size, order, the depth scale, camera
+    // mask, program state), into line 2.
     Vector<Node*> _children;
     Size _contentSize;
     int _localZOrder = 0;
@@ -440,7 +445,7 @@ protected:
     // ahead, since a scene's children are rarely in the cache by the time they are drawn.
     uint16_t _drawBytesFrom = 0, _drawBytesTo = 0;
     GLProgramState* _glProgramState = nullptr;
-    // Lines 2 and 3: the transform a visit builds and the model-view it makes of it.
+    // Lines 3 and 4: the transform a visit builds and the model-view it makes of it.
     alignas(64) mutable Mat4 _transform;
     Mat4 _modelViewTransform;
     // Cold: what only turned, skewed or otherwise unusual nodes and the tree's services read.

@@ -74,11 +74,10 @@ public:
     enum { DURATION_INFINITY = -1, START_SIZE_EQUAL_TO_END_SIZE = -1, START_RADIUS_EQUAL_TO_END_RADIUS = -1 };
 
     bool init() override;
-    virtual bool initWithTotalParticles(int numberOfParticles);
     // From a particle plist; false when the particles cannot be allocated or an embedded
     // image does not decode. A plist without a usable texture is no failure (nothing is drawn).
-    virtual bool initWithFile(const std::string& plistFile);
-    virtual bool initWithDictionary(ValueMap& dictionary, const std::string& dirname = "");
+    bool initWithFile(const std::string& plistFile);
+    bool initWithDictionary(ValueMap& dictionary, const std::string& dirname = "");
 
     void addParticles(int count);
     void stopSystem();
@@ -136,6 +135,7 @@ public:
     void setTexture(Texture2D* texture) override;
     void setBlendFunc(const BlendFunc& blendFunc) override;
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    virtual bool initWithTotalParticles(int numberOfParticles);
     void setOpacityModifyRGB(bool opacityModifyRGB) override { _opacityModifyRGB = opacityModifyRGB; }
     bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 

@@ -39,7 +39,6 @@ public:
     static void destroyBundle(Bundle3D* bundle);
 
     Bundle3D();
-    virtual ~Bundle3D();
     Bundle3D(const Bundle3D&) = delete;
     Bundle3D& operator=(const Bundle3D&) = delete;
 
@@ -52,6 +51,7 @@ public:
     virtual bool loadMeshDatas(MeshDatas& meshdatas);
     virtual bool loadNodes(NodeDatas& nodedatas);
     virtual bool loadMaterials(MaterialDatas& materialdatas);
+    virtual ~Bundle3D();
 
     // Reads an OBJ file and its material libraries (only inside the file's folder, or
     // mtlBasePath when given) into the records: one mesh and one node per shape, one part per

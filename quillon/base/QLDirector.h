@@ -166,20 +166,34 @@ public:
     Vec2 convertToGL(const Vec2& point) const;
     Vec2 convertToUI(const Vec2& point) const;
 
-    // --- matrix stacks (model-view, projection, texture); never empty ---
-    void pushMatrix(MATRIX_STACK_TYPE type) { auto& s = stack(type); s.push_back(s.back()); }
-    // A push and a load in one: the matrix is copied once, not the top first.
-    void pushMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { stack(type).push_back(mat); }
-    void popMatrix(MATRIX_STACK_TYPE type) {
-        auto& s = stack(type);
-        QLASSERT(s.size() > 1, "the bottom matrix can't be popped");
-        if (s.size() > 1) s.pop_back();
+    // --- matrix stacks (model-view, projection, texture); never empty. A type that is none of
+    // the three is a contract failure ("unknow matrix stack type"), and the stacks are left as
+    // they are; getMatrix then answers the model-view top ---
+    void pushMatrix(MATRIX_STACK_TYPE type) {
+        if (auto* s = stack(type)) s->push_back(s->back());
     }
-    void loadIdentityMatrix(MATRIX_STACK_TYPE type) { stack(type).back() = Mat4::IDENTITY; }
-    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { stack(type).back() = mat; }
-    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { stack(type).back() *= mat; }
+    // A push and a load in one: the matrix is copied once, not the top first.
+    void pushMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+        if (auto* s = stack(type)) s->push_back(mat);
+    }
+    void popMatrix(MATRIX_STACK_TYPE type) {
+        auto* s = stack(type);
+        if (!s) return;
+        QLASSERT(s->size() > 1, "the bottom matrix can't be popped");
+        if (s->size() > 1) s->pop_back();
+    }
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+        if (auto* s = stack(type)) s->back() = Mat4::IDENTITY;
+    }
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+        if (auto* s = stack(type)) s->back() = mat;
+    }
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+        if (auto* s = stack(type)) s->back() *= mat;
+    }
     const Mat4& getMatrix(MATRIX_STACK_TYPE type) const {
-        return const_cast<Director*>(this)->stack(type).back();
+        auto* s = const_cast<Director*>(this)->stack(type, "unknow matrix stack type, will return modelview matrix instead");
+        return s ? s->back() : _modelViewStack.back();
     }
     // Each stack left with exactly one identity matrix.
     void resetMatrixStacks() {
@@ -249,12 +263,15 @@ protected:
     std::function<bool(struct timeval*)> _clock;
 
 private:
-    std::deque<Mat4>& stack(MATRIX_STACK_TYPE type) {
+    // Null, after the contract failure, for a type that is none of the three.
+    std::deque<Mat4>* stack(MATRIX_STACK_TYPE type, const char* unknownMessage = "unknow matrix stack type") {
         switch (type) {
-            case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return _projectionStack;
-            case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return _textureStack;
-            default: return _modelViewStack;
+            case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &_modelViewStack;
+            case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return &_projectionStack;
+            case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &_textureStack;
         }
+        QLASSERT(false, unknownMessage);
+        return nullptr;
     }
     std::deque<Mat4> _modelViewStack{Mat4::IDENTITY};
     std::deque<Mat4> _projectionStack{Mat4::IDENTITY};

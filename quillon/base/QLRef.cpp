@@ -10,7 +10,7 @@ unsigned int s_lastObjectId = 0;
 }
 
 Ref::Ref()
-    : _ID(++s_lastObjectId), _scriptID(0), _referenceCount(1) {}
+    : _referenceCount(1), _ID(++s_lastObjectId), _scriptID(0), _scriptObject(nullptr), _rooted(false) {}
 
 Ref::~Ref() {
     // Never creates the manager: objects may die on any thread and at exit.

@@ -29,11 +29,6 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
 
-    // Identification only: ids start at 1 and are never reused.
-    unsigned int _ID;
-    // Set by a script engine that binds the object; nothing in this system sets it.
-    int _scriptID;
-
 protected:
     Ref();
 
@@ -43,12 +38,25 @@ public:
 protected:
     unsigned int _referenceCount;
 
+public:
+    // Identification only: ids start at 1 and are never reused.
+    unsigned int _ID;
+    // The fields of a script binding: set by a script engine that binds the object (its id, its
+    // handle for the object, whether it holds the object as a root); nothing in this system
+    // sets them.
+    int _scriptID;
+    void* _scriptObject;
+    bool _rooted;
+
 private:
     friend class AutoreleasePool;
     friend class PoolManager;
+    // Two further fields of a script binding, cleared and unused by the engine.
+    int _scriptBindingSlot = 0;
+    bool _scriptBindingFlag = false;
     // How many entries of autorelease pools hold this object: release() asks it instead of
     // searching every pool, which made releasing n objects cost n times the pools' length. It
-    // sits in the padding after the count, so a Ref stays as large as it was.
+    // sits in the padding after the binding's flag, so it costs a Ref no room.
     unsigned int _autoreleaseEntries = 0;
 };
 

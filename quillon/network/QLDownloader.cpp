@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLString.h"
 #include "quillon/network/QLHttpConnection.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -19,7 +20,8 @@ namespace network {
 
 struct DownloadTaskWrapper {
     int id = 0;
-    std::shared_ptr<const DownloadTask> task;
+    // Keeps the task alive while the transfer works on it.
+    std::shared_ptr<const DownloadTask> _task;
     bool fileTask = false;
     CURL* easy = nullptr;
     bool started = false;
@@ -92,10 +94,14 @@ size_t onData(char* ptr, size_t size, size_t nmemb, void* userdata) {
     if (!w->restartChecked) {
         w->restartChecked = true;
         // The server ignored the range: start the file afresh.
-        if (w->resumeOffset > 0 && statusOf(w->easy) == 200) {
+        if (w->resumeOffset > 0 && status == 200) {
             if (std::fflush(w->file) != 0 || ::ftruncate(fileno(w->file), 0) != 0) return 0;
             std::rewind(w->file);
             w->resumeOffset = 0;
+        } else if (w->resumeOffset > 0 && status == 206) {
+            // The server took the range: the download goes on from the partial file's end.
+            log("[TODO]DownloaderAppleImpl downloadTask: \"%s\" didResumeAtOffset: %lld", w->_task->sourceUrl.c_str(),
+                static_cast<long long>(w->resumeOffset));
         }
     }
     if (status >= 400) return n;  // an error page is not the file
@@ -167,7 +173,7 @@ int DownloaderAppleImpl::create(const std::shared_ptr<const DownloadTask>& task,
     if (!task || task->sourceUrl.empty() || !_downloadSession) return 0;
     auto w = std::make_unique<DownloadTaskWrapper>();
     w->id = _nextId++;
-    w->task = task;
+    w->_task = task;
     w->fileTask = fileTask && !task->destinationPath.empty();
     w->engine = this;
     int id = w->id;
@@ -184,7 +190,7 @@ void DownloaderAppleImpl::start(DownloadTaskWrapper* w) {
     w->started = true;
     w->startedAt = std::chrono::steady_clock::now();
     ++_running;
-    curl_easy_setopt(easy, CURLOPT_URL, w->task->sourceUrl.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, w->_task->sourceUrl.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, w);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, w->error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -205,7 +211,7 @@ void DownloaderAppleImpl::start(DownloadTaskWrapper* w) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, w);
     if (w->fileTask) {
-        w->partPath = w->task->destinationPath + _hints.tempFileNameSuffix;
+        w->partPath = w->_task->destinationPath + _hints.tempFileNameSuffix;
         if (_hints.tempFileNameSuffix.empty()) w->partPath += ".part";
         w->partPath = destinationFilePath(w->partPath);
         struct stat st{};
@@ -235,7 +241,7 @@ void DownloaderAppleImpl::poll() {
         if (w->fileTask) {
             if (w->bytesReceived > 0) {
                 DownloaderApple::DataPuller none;
-                _outer->progressHandler(*w->task, w->bytesReceived, w->totalBytesReceived + w->resumeOffset,
+                _outer->progressHandler(*w->_task, w->bytesReceived, w->totalBytesReceived + w->resumeOffset,
                                         w->expected(), none);
                 w->bytesReceived = 0;
             }
@@ -243,7 +249,7 @@ void DownloaderAppleImpl::poll() {
             DownloaderApple::DataPuller pull = [w](void* buffer, int64_t capacity) {
                 return w->transferDataToBuffer(buffer, capacity);
             };
-            _outer->progressHandler(*w->task, w->bytesReceived, w->totalBytesReceived, w->expected(), pull);
+            _outer->progressHandler(*w->_task, w->bytesReceived, w->totalBytesReceived, w->expected(), pull);
         }
     }
     int left = 0;
@@ -291,7 +297,7 @@ void DownloaderAppleImpl::finish(DownloadTaskWrapper* w, int curlResult) {
     if (w->file) fileOk = std::fclose(w->file) == 0;
     w->file = nullptr;
     if (_outer && _outer->finishHandler) {
-        const DownloadTask& task = *w->task;
+        const DownloadTask& task = *w->_task;
         if (w->tooLarge) {
             if (w->fileTask) std::remove(w->partPath.c_str());  // no use resuming it
             _outer->finishHandler(task, DownloadErrorTransfer, curlResult,

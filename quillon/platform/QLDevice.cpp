@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/utsname.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
@@ -51,6 +52,20 @@ struct TextImageInfo {
     float tintColorR = 0, tintColorG = 0, tintColorB = 0, tintColorA = 0;
     unsigned char* data = nullptr;
 };
+
+// Whether the system version is at least 7.0, decided on first use and kept. The system version
+// is the kernel's release, as the app reports it ("6.1.0-13-amd64": 6.1), compared by its
+// numbers.
+bool isSystemVersion7OrLater() {
+    static const bool atLeast7 = [] {
+        struct utsname u {};
+        if (::uname(&u) != 0) return false;
+        char* end = nullptr;
+        const long major = std::strtol(u.release, &end, 10);
+        return end != u.release && major >= 7;
+    }();
+    return atLeast7;
+}
 
 bool familyExists(const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
@@ -163,6 +178,7 @@ QL_DEVICE_PIXEL_LOOP void cairoToRGBA(const unsigned char* native, int stride, i
 
 bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std::string& fontName, int fontSize,
                         TextImageInfo* info) {
+    const bool version7 = isSystemVersion7OrLater();
     if (!text || !info) return false;
     const std::string family = familyForFontName(fontName);
 
@@ -231,9 +247,15 @@ bool drawTextIntoBitmap(const char* text, Texture2D::TextAlign align, const std:
     pango_layout_set_width(layout, int(float(dimWidth) * PANGO_SCALE));
     cairo_move_to(cr, 0, double(startH + padY));
     if (info->hasStroke) {
+        // From system version 7 on the outline's width is the string's stroke attribute, in
+        // percent of the font size; before 7 it is the line width. Cairo strokes with a line
+        // width, which the attribute comes back to.
+        const double strokeWidth = version7 && fontSize > 0
+                                       ? double(info->strokeSize) / fontSize * 100.0 * fontSize / 100.0
+                                       : double(info->strokeSize);
         pango_cairo_layout_path(cr, layout);
         cairo_set_source_rgba(cr, info->strokeColorR, info->strokeColorG, info->strokeColorB, info->strokeColorA);
-        cairo_set_line_width(cr, info->strokeSize);
+        cairo_set_line_width(cr, strokeWidth);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
         cairo_move_to(cr, 0, double(startH + padY));

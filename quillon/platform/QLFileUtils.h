@@ -4,8 +4,8 @@
 //
 // An empty full path means "not found". Names are UTF-8 with "/" as separator; a path whose
 // first byte is "/" is absolute and is used unchanged. The platform part (presence of a bundle
-// resource, the writable folder, property lists, removing a tree) is FileUtilsApple's;
-// FileUtilsIOS says where the bundle and the Documents folder are.
+// resource, the writable folder, property lists, removing a tree) is FileUtilsApple's
+// (quillon/platform/ios).
 #include <sys/types.h>
 
 #include <string>
@@ -20,7 +20,7 @@ NS_QL_BEGIN
 
 class FileUtils {
 public:
-    // The singleton (a FileUtilsIOS), created and initialised on first use; null when its init
+    // The singleton (a FileUtilsApple), created and initialised on first use; null when its init
     // failed. The first call must come from the engine thread.
     static FileUtils* getInstance();
     // Deletes the singleton; everything set on it goes with it. The popup-notify flag stays.

@@ -63,19 +63,17 @@ void FrameBuffer::clearFBO() {
     glClearColor(_clearColor[0], _clearColor[1], _clearColor[2], _clearColor[3]);
     glClearDepthf(_clearDepth);
     glClearStencil(_clearStencil);
-    // Every bit of every buffer, whatever write masks the last frame left on: a masked depth or
-    // stencil clears only part of the packed depth-stencil buffer, which the driver may have to
-    // draw pixel by pixel instead of clearing at once.
-    GLboolean depthMask = GL_TRUE, colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    // Depth stays as the renderer's clear left it: that clear ends with depth writes off. Colour
+    // and stencil are cleared whole, whatever masks the last frame left on (a clipping node's
+    // stencil mask cleared only its bit, and a masked stencil clear of the packed depth-stencil
+    // buffer is drawn pixel by pixel where a whole one is cleared at once).
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     GLint stencilMask = 0;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
     glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
     glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-    glDepthMask(GL_TRUE);
     glStencilMask(~0u);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glDepthMask(depthMask);
     glStencilMask(static_cast<GLuint>(stencilMask));
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     applyDefaultFBO();

@@ -103,7 +103,7 @@ float random01() { return static_cast<float>(rand() / 2147483648.0); }
 
 }  // namespace
 
-GLProgram::GLProgram() {}
+GLProgram::GLProgram() : _director(Director::getInstanceIfExists()) {}
 
 GLProgram::~GLProgram() {
     clearShaders();

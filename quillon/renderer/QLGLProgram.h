@@ -127,6 +127,7 @@ public:
 
     GLProgram();
     ~GLProgram() override;
+    virtual std::string getDescription() const;
 
     bool initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray);
     bool initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
@@ -178,7 +179,6 @@ public:
     std::string getVertexShaderLog() const;
     std::string getFragmentShaderLog() const;
     std::string getProgramLog() const;
-    std::string getDescription() const;
 
     // Forgets the GL objects without deleting them (the cache rebuilds in place after it
     // deleted them itself).
@@ -216,6 +216,10 @@ protected:
     std::unordered_map<std::string, UniformInfo> _userUniforms;
     std::unordered_map<std::string, AttributeInfo> _vertexAttribs;
     std::unordered_map<GLint, std::pair<GLvoid*, unsigned int>> _hashForUniforms;
+    // The Director that was running when the program was made (none for the renderer alone: the
+    // render tool and the renderer's tests draw without one). Not owned, and never read: a
+    // program outlives the Director it was made under (the cache stays through a purge that
+    // came before any view), so the built-ins are read from the running one each time.
     Director* _director = nullptr;
 };
 

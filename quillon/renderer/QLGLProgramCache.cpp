@@ -95,8 +95,10 @@ GLProgramCache::~GLProgramCache() {
 }
 
 bool GLProgramCache::init() {
-    // The built-ins are built when first asked for: compiling all thirty up front held some 30 MB
-    // of the GL driver's compiler memory in a 2D scene that draws with three of them.
+    // The built-ins are built when first asked for: all thirty built up front took the demo's
+    // default scene (heaptrack, peak resident size) to a heap peak of 43.5 MB against 21.6 MB and
+    // 103.0 MiB resident against 100.7, its text scene to 114.2 MiB against 106.0: the GL
+    // driver's compiler memory for programs a 2D scene never draws with.
     // The lit programs follow the configuration's light counts when it reports a loaded file.
     Director* director = Director::getInstanceIfExists();
     if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr) {

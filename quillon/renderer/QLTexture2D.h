@@ -137,8 +137,7 @@ public:
 
     Texture2D();
     ~Texture2D() override;
-
-    std::string getDescription() const;
+    virtual std::string getDescription() const;
 
     bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
                       const Size& contentSize);

@@ -22,6 +22,7 @@ public:
 
     TextureAtlas();
     ~TextureAtlas() override;
+    virtual std::string getDescription() const;
 
     // False for a negative capacity or one beyond MAX_QUADS, or when memory runs out.
     bool initWithTexture(Texture2D* texture, ssize_t capacity);
@@ -69,7 +70,6 @@ public:
     ColoredTexturedQuad* getQuadsUnmarked() { return _quads; }
     bool isDirty() const { return _dirty; }
     void setDirty(bool dirty) { _dirty = dirty; }
-    std::string getDescription() const;
 
 protected:
     void fillIndices();

@@ -23,6 +23,24 @@ Image* loadFaceImage(const std::string& path) {
     return image;
 }
 
+// The face's upload format by its render format: with alpha the image's bytes as they are
+// (AUTO), without alpha and with at least 8 bits a pixel as RGB888; fewer bits (the PVRTC
+// formats) RGB565, which the cube does not upload.
+unsigned char* prepareFaceData(Image* img, Texture2D::PixelFormat& format) {
+    const auto& infos = Texture2D::getPixelFormatInfoMap();
+    const auto info = infos.find(img->getRenderFormat());
+    const bool alpha = info != infos.end() && info->second.alpha;
+    const int bpp = info != infos.end() ? info->second.bpp : 0;
+    if (alpha) {
+        format = Texture2D::PixelFormat::AUTO;
+    } else if (bpp >= 8) {
+        format = Texture2D::PixelFormat::RGB888;
+    } else {
+        format = Texture2D::PixelFormat::RGB565;
+    }
+    return img->getData();
+}
+
 }  // namespace
 
 TextureCube::TextureCube() { _imgPath.resize(6); }
@@ -62,12 +80,17 @@ bool TextureCube::init(const std::string& positive_x, const std::string& negativ
     GLuint handle = 0;
     glGenTextures(1, &handle);
     GL::bindTextureN(0, handle, GL_TEXTURE_CUBE_MAP);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 6; ++i) {
         Image* img = images[i];
-        const bool alpha = img->getRenderFormat() == PixelFormat::RGBA8888;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, alpha ? GL_RGBA : GL_RGB, img->getWidth(),
-                     img->getHeight(), 0, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, img->getData());
+        Texture2D::PixelFormat format = Texture2D::PixelFormat::NONE;
+        unsigned char* data = prepareFaceData(img, format);
+        const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + i;
+        if (format == Texture2D::PixelFormat::RGBA8888 || format == Texture2D::PixelFormat::AUTO) {
+            glTexImage2D(target, 0, GL_RGBA, img->getWidth(), img->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        } else if (format == Texture2D::PixelFormat::RGB888) {
+            glTexImage2D(target, 0, GL_RGB, img->getWidth(), img->getHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+        }
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -76,7 +76,8 @@ protected:
 
     // What the renderer reads of every command, on the base's line (kind, order, triangles,
     // material), then where the model-view is; what only a change of material reads after that.
-    // The command stays two cache lines: a copied model-view lives apart.
+    // The command stays two cache lines: a copied model-view lives apart. (With the sprite's own
+    // order, 684 k first-level data misses a frame of 10,000 sprites against 722 k: QLSprite.h.)
     TriangleList _triangles;
     uint32_t _materialID = 0;
     GLuint _textureID = 0;

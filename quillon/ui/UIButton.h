@@ -39,6 +39,12 @@ public:
     void loadTextureDisabled(SpriteFrame* disabledSpriteFrame);
 
     virtual void setScale9Enabled(bool enabled);
+
+protected:
+    virtual bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disableImage,
+                      TextureResType texType);
+
+public:
     bool isScale9Enabled() const { return _scale9Enabled; }
     void setCapInsets(const Rect& capInsets);
     void setCapInsetsNormal(const Rect& capInsets);
@@ -76,8 +82,6 @@ protected:
     friend struct quillon::CreateAccess;
     Button();
     bool init() override;
-    virtual bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disableImage,
-                      TextureResType texType);
 
     void initRenderer() override;
     void onPressStateChangedToNormal() override;

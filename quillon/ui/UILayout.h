@@ -53,6 +53,10 @@ public:
     void removeAllChildren() override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
+    // --- clipping ---
+    virtual void setClippingEnabled(bool enabled);
+    virtual bool isClippingEnabled() const { return _clippingEnabled; }
+
     // --- layout pass ---
     virtual void setLayoutType(Type type);
     virtual Type getLayoutType() const { return _layoutType; }
@@ -64,9 +68,7 @@ public:
     Size getLayoutContentSize() const override { return getContentSize(); }
     const Vector<Node*>& getLayoutElements() const override { return getChildren(); }
 
-    // --- clipping ---
-    virtual void setClippingEnabled(bool enabled);
-    virtual bool isClippingEnabled() const { return _clippingEnabled; }
+    // --- clipping: the stencil or scissor behind it ---
     // Switching type re-creates (or drops) the stencil node as the new type needs.
     void setClippingType(ClippingType type);
     ClippingType getClippingType() const { return _clippingType; }

@@ -95,9 +95,7 @@ public:
     // --- events ---
     virtual void addEventListener(const ScrollViewCallback& callback) { _eventCallback = callback; }
 
-    // --- boundaries ---
-    // The correction that would bring the container, moved by `addition`, back inside the view.
-    virtual Vec2 getHowMuchOutOfBoundary(const Vec2& addition = Vec2::ZERO);
+    // --- boundaries (getHowMuchOutOfBoundary is declared below, after the scroll bars' set-up) ---
     bool isOutOfBoundary(MoveDirection dir);
     bool isOutOfBoundary();
     Vec2 flattenVectorByDirection(const Vec2& vector);
@@ -149,6 +147,12 @@ protected:
 
     virtual void initScrollBar();
     virtual void removeScrollBar();
+
+public:
+    // The correction that would bring the container, moved by `addition`, back inside the view.
+    virtual Vec2 getHowMuchOutOfBoundary(const Vec2& addition = Vec2::ZERO);
+
+protected:
     void updateScrollBar(const Vec2& outOfBoundary);
 
     virtual void moveInnerContainer(const Vec2& deltaMove, bool canStartBounceBack);

@@ -65,26 +65,6 @@ public:
     bool isSwallowingTouches() const;
     bool isPropagateTouchEvents() const { return _propagateTouchEvents; }
 
-    // The touch began inside the widget's rectangle (through `camera`) and inside every clipping
-    // layout above it; claims the touch and shows the pressed look.
-    virtual bool onTouchBegan(Touch* touch, Event* unusedEvent);
-    virtual void onTouchMoved(Touch* touch, Event* unusedEvent);
-    virtual void onTouchEnded(Touch* touch, Event* unusedEvent);
-    virtual void onTouchCancelled(Touch* touch, Event* unusedEvent);
-    // The world point cast through the camera lies inside (0, 0, width, height); false without
-    // a camera or for an empty widget.
-    virtual bool hitTest(const Vec2& pt, const Camera* camera, Vec3* p) const;
-    // The point lies inside every clipping layout above this widget (searched afresh each call).
-    bool isClippingParentContainsPoint(const Vec2& pt);
-    bool isAncestorsEnabled();
-    bool isAncestorsVisible(Node* node);
-    Widget* getAncestorWidget(Node* node);
-    // Hands a phase to the parent widget; containers override interceptTouchEvent.
-    void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
-    virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
-    const Vec2& getTouchBeganPoint() const { return _touchBeganPosition; }
-    bool isAffectedByClipping() const { return _affectByClipping; }
-
     // Each replaces the stored function; an empty one clears it.
     void addTouchEventListener(const WidgetTouchCallback& callback) { _touchEventCallback = callback; }
     void addClickEventListener(const WidgetClickCallback& callback) { _clickEventListener = callback; }
@@ -113,15 +93,12 @@ public:
     PositionType getPositionType() const { return _positionType; }
     void setContentSize(const Size& contentSize) override;
     virtual void setSize(const Size& size) { setContentSize(size); }
-    virtual const Size& getSize() const { return getContentSize(); }
     virtual void setSizePercent(const Vec2& percent);
+    virtual const Size& getSize() const { return getContentSize(); }
     const Vec2& getSizePercent() const { return _sizePercent; }
     void setSizeType(SizeType type);
     SizeType getSizeType() const { return _sizeType; }
     const Size& getCustomSize() const { return _customSize; }
-    // On: the content size follows the drawing node's size; the custom size stays stored.
-    virtual void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }
     void setUnifiedSizeEnabled(bool enabled) { _unifySize = enabled; }
     bool isUnifiedSizeEnabled() const { return _unifySize; }
     void updateSizeAndPosition();
@@ -136,6 +113,33 @@ public:
     float getTopEdge() const;
     Widget* getWidgetParent();
 
+    // --- touch handling ---
+    // The world point cast through the camera lies inside (0, 0, width, height); false without
+    // a camera or for an empty widget.
+    virtual bool hitTest(const Vec2& pt, const Camera* camera, Vec3* p) const;
+    // The touch began inside the widget's rectangle (through `camera`) and inside every clipping
+    // layout above it; claims the touch and shows the pressed look.
+    virtual bool onTouchBegan(Touch* touch, Event* unusedEvent);
+    virtual void onTouchMoved(Touch* touch, Event* unusedEvent);
+    virtual void onTouchEnded(Touch* touch, Event* unusedEvent);
+    virtual void onTouchCancelled(Touch* touch, Event* unusedEvent);
+    // The point lies inside every clipping layout above this widget (searched afresh each call).
+    bool isClippingParentContainsPoint(const Vec2& pt);
+    bool isAncestorsEnabled();
+    bool isAncestorsVisible(Node* node);
+    Widget* getAncestorWidget(Node* node);
+    const Vec2& getTouchBeganPoint() const { return _touchBeganPosition; }
+    bool isAffectedByClipping() const { return _affectByClipping; }
+
+    // --- layout parameters: one per layout kind, the last one set is current ---
+    void setLayoutParameter(LayoutParameter* parameter);
+    LayoutParameter* getLayoutParameter() const override;
+
+    // --- content adapting ---
+    // On: the content size follows the drawing node's size; the custom size stays stored.
+    virtual void ignoreContentAdaptWithSize(bool ignore);
+    bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }
+
     // --- drawing ---
     virtual Node* getVirtualRenderer() { return this; }
     virtual Size getVirtualRendererSize() const { return _contentSize; }
@@ -145,10 +149,6 @@ public:
     void onExit() override;
     GLProgramState* getNormalProgramState() const;
     GLProgramState* getGrayProgramState() const;
-
-    // --- layout parameters: one per layout kind, the last one set is current ---
-    void setLayoutParameter(LayoutParameter* parameter);
-    LayoutParameter* getLayoutParameter() const override;
 
     // --- tags ---
     void setActionTag(int tag) { _actionTag = tag; }
@@ -174,6 +174,11 @@ public:
     std::function<void(Widget*, Widget*)> onFocusChanged;
     // Lets the application choose the next focused widget.
     std::function<Widget*(FocusDirection)> onNextFocusedWidget;
+
+    // --- touches handed up: containers override interceptTouchEvent ---
+    // Hands a phase to the parent widget.
+    void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
+    virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
 
     // --- cloning ---
     Widget* clone();

@@ -27,12 +27,12 @@ public:
     bool init() override;
     virtual bool init(const std::string& name);
 
-    virtual void addChildBone(Bone* child);
-    virtual void removeChildBone(Bone* bone, bool recursion);
-    virtual void removeFromParent(bool recursion);
+    void addChildBone(Bone* child);
+    void removeChildBone(Bone* bone, bool recursion);
+    void removeFromParent(bool recursion);
     using quillon::Node::removeFromParent;
-    virtual void setParentBone(Bone* parent) { _parentBone = parent; }
-    virtual Bone* getParentBone() const { return _parentBone; }
+    void setParentBone(Bone* parent) { _parentBone = parent; }
+    Bone* getParentBone() const { return _parentBone; }
 
     void update(float delta) override;
     void updateDisplayedColor(const quillon::Color3B& parentColor) override;

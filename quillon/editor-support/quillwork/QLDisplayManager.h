@@ -17,9 +17,9 @@ public:
     DisplayManager() = default;
     ~DisplayManager() override;
 
-    virtual bool init(Bone* bone);
+    bool init(Bone* bone);
     virtual void initDisplayList(BoneData* boneData);
-    virtual void changeDisplayWithIndex(int index, bool force);
+    void changeDisplayWithIndex(int index, bool force);
     virtual void setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay);
     virtual DecorativeDisplay* getCurrentDecorativeDisplay() const { return _currentDecoDisplay; }
     virtual DecorativeDisplay* getDecorativeDisplayByIndex(int index) const { return _decoDisplayList.at(index); }

@@ -41,6 +41,17 @@ phone::Rect rectFrom(const phone::Json& info, const char* key) {
 QLEAGLView::QLEAGLView(const phone::Rect& frame) : phone::View(frame), _originalRect(frame) {}
 
 QLEAGLView::~QLEAGLView() {
+    // The GL view does not keep this view: the view tree it was put in does. A tree that lets go
+    // of it while the engine still draws here (a screen taken off the navigation stack at once,
+    // before the Director's next pass) ends the engine now: the engine's textures, buffers and
+    // programs live in this view's context, which goes with it.
+    Director* director = Director::getInstanceIfExists();
+    if (_glView && director && director->getOpenGLView() == _glView && _context) {
+        phone::GLContext::CurrentScope current(*_context);
+        director->end();
+        static_cast<DisplayLinkDirector*>(director)->mainLoop();  // the purge, which ends the GL view
+    }
+    _glView = nullptr;
     // The drawable can outlive the view (its holders may still ask for the last frame), the
     // frame buffer it would be read from cannot.
     keepDeferredFrame();

@@ -14,51 +14,53 @@ GLViewImpl* GLViewImpl::createWithEAGLView(const std::shared_ptr<QLEAGLView>& ea
 }
 
 GLViewImpl::~GLViewImpl() {
-    if (_eaglView) _eaglView->setGLView(nullptr);
+    if (auto view = _eaglView.lock()) view->setGLView(nullptr);
 }
 
 bool GLViewImpl::initWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
     if (!eaglView) return false;
     _eaglView = eaglView;
-    _eaglView->setGLView(this);
+    eaglView->setGLView(this);
     // The phone's motion manager feeds the accelerometer of the engine that this view starts.
     QLMotionSource::installIfNeeded();
     _designResolutionSize = _screenSize =
-        Size(static_cast<float>(_eaglView->getWidth()), static_cast<float>(_eaglView->getHeight()));
+        Size(static_cast<float>(eaglView->getWidth()), static_cast<float>(eaglView->getHeight()));
     return true;
 }
 
 void GLViewImpl::end() {
     QLDirectorCaller::destroy();
-    if (_eaglView) {
-        _eaglView->setGLView(nullptr);
-        _eaglView->removeFromSuperview();
+    if (auto view = _eaglView.lock()) {
+        view->setGLView(nullptr);
+        view->removeFromSuperview();
     }
     release();
 }
 
 void GLViewImpl::swapBuffers() {
-    if (_eaglView) _eaglView->swapBuffers();
+    if (auto view = _eaglView.lock()) view->swapBuffers();
 }
 
 void GLViewImpl::setIMEKeyboardState(bool open) {
-    if (!_eaglView) return;
+    auto view = _eaglView.lock();
+    if (!view) return;
     if (open) {
-        _eaglView->becomeFirstResponder();
+        view->becomeFirstResponder();
     } else {
-        _eaglView->resignFirstResponder();
+        view->resignFirstResponder();
     }
 }
 
 bool GLViewImpl::setContentScaleFactor(float contentScaleFactor) {
     QLASSERT(_resolutionPolicy == ResolutionPolicy::UNKNOWN, "_resolutionPolicy == ResolutionPolicy::UNKNOWN");
     _scaleX = _scaleY = contentScaleFactor;
-    if (_eaglView) _eaglView->setNeedsLayout();
+    if (auto view = _eaglView.lock()) view->setNeedsLayout();
     return true;
 }
 
 float GLViewImpl::getContentScaleFactor() const {
-    return _eaglView ? static_cast<float>(_eaglView->contentScaleFactor()) : 1.0f;
+    auto view = _eaglView.lock();
+    return view ? static_cast<float>(view->contentScaleFactor()) : 1.0f;
 }
 
 NS_QL_END

@@ -19,18 +19,21 @@ public:
 
     bool initWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView);
     void end() override;
-    bool isOpenGLReady() override { return _eaglView != nullptr; }
+    bool isOpenGLReady() override { return !_eaglView.expired(); }
     void swapBuffers() override;
     void setIMEKeyboardState(bool open) override;
     bool setContentScaleFactor(float contentScaleFactor) override;
     float getContentScaleFactor() const override;
     bool isRetinaDisplay() const override { return getContentScaleFactor() == 2.0f; }
-    void* getEAGLView() const override { return _eaglView.get(); }
+    void* getEAGLView() const override { return _eaglView.lock().get(); }
 
 private:
     friend struct CreateAccess;
     GLViewImpl() = default;
-    std::shared_ptr<QLEAGLView> _eaglView;
+    // Not retained: the view tree the view was inserted into owns it (on the game map, the
+    // screen's view), and end() takes it out of that tree. Held weakly, so a view that went
+    // first leaves no dangling link.
+    std::weak_ptr<QLEAGLView> _eaglView;
 };
 
 NS_QL_END

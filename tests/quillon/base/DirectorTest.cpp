@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/quillon/2d/SceneFixture.h"
+#include "tests/quillon/base/AssertionCapture.h"
 #include "quillon/2d/QLActionInterval.h"
 #include "quillon/2d/QLCamera.h"
 #include "quillon/2d/QLScene.h"
@@ -259,4 +260,29 @@ TEST_F(DirectorTest, MatrixStacksAndClipTransform) {
     director->resetMatrixStacks();
     EXPECT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), Mat4::IDENTITY);
     EXPECT_EQ(director->getVisibleSize().width, 0);
+}
+
+// A stack type that is none of the three fails the contract and leaves every stack as it was;
+// reading one answers the model-view top.
+TEST_F(DirectorTest, AnUnknownMatrixStackTypeFailsTheContractAndChangesNothing) {
+    quillon_test::AssertionCapture capture(false);
+    const auto unknown = static_cast<MATRIX_STACK_TYPE>(3);
+    Mat4 t;
+    Mat4::createTranslation(1, 2, 3, &t);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, t);
+    director->pushMatrix(unknown);
+    director->loadMatrix(unknown, Mat4::IDENTITY);
+    director->multiplyMatrix(unknown, t);
+    director->loadIdentityMatrix(unknown);
+    director->popMatrix(unknown);
+    EXPECT_EQ(capture.failures, std::vector<std::string>(5, "unknow matrix stack type"));
+    EXPECT_EQ(director->getMatrix(unknown), t);
+    EXPECT_EQ(capture.failures.back(), "unknow matrix stack type, will return modelview matrix instead");
+    for (auto type : {MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE}) {
+        EXPECT_EQ(director->getMatrix(type), Mat4::IDENTITY);
+    }
+    // The unknown push pushed nothing: the model-view stack still holds its bottom entry alone.
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    EXPECT_EQ(capture.failures.size(), 7u);
+    EXPECT_EQ(capture.failures.back(), "the bottom matrix can't be popped");
 }

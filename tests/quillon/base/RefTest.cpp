@@ -115,8 +115,8 @@ TEST(Ref, AnObjectParkedInAnOuterPoolStillCountsAsPooled) {
     EXPECT_TRUE(PoolManager::getInstance()->isObjectInPools(parked));
     pool()->clear();
     EXPECT_EQ(destroyed, 1);
-    // a Ref keeps its size: the pool count lives in the padding after the reference count
-    EXPECT_EQ(sizeof(Ref), 3 * sizeof(void*));
+    // the pool count costs a Ref no room: it lives in the padding after the script fields
+    EXPECT_EQ(sizeof(Ref), 6 * sizeof(void*));
 }
 
 TEST(Ref, RetainOrReleaseAtZeroFails) {
@@ -136,6 +136,8 @@ TEST(Ref, IdsIncreaseByOnePerObjectWhateverItsClass) {
     EXPECT_EQ(third->_ID, second->_ID + 1);
     EXPECT_EQ(first->getReferenceCount(), 1u);
     EXPECT_EQ(first->_scriptID, 0);
+    EXPECT_EQ(first->_scriptObject, nullptr);
+    EXPECT_FALSE(first->_rooted);
     first->release();
     second->release();
     third->release();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "HttpTestServer.h"
+#include "tests/quillon/base/LogTestSupport.h"
 #include "quillon/network/QLDownloader.h"
 
 using namespace quillon::network;
@@ -137,12 +138,15 @@ TEST_F(DownloaderTest, PartialFileResumesByByteOffset) {
         part << server.fileBody.substr(0, 5000);
     }
     DownloaderAppleImpl d(&owner, DownloaderHints());
+    quillon::testing::LogLines log;
     d.createFileTask(task("r", "/file", dest));
     ASSERT_TRUE(pollUntil(d, 1));
     EXPECT_EQ(finished[0].code, DownloadErrorNone);
     EXPECT_EQ(readFile(dest), server.fileBody);
     EXPECT_EQ(lastTotal, static_cast<int64_t>(server.fileBody.size()));
     EXPECT_EQ(server.lastRange(), "bytes=5000-");
+    EXPECT_TRUE(log.has("[TODO]DownloaderAppleImpl downloadTask: \"" + server.url("/file") + "\" didResumeAtOffset: 5000"))
+        << log.text();
 }
 
 TEST_F(DownloaderTest, DestroyCallsNoHandlerAndRelativePathsLandInTheWritableFolder) {

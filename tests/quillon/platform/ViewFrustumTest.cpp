@@ -4,15 +4,19 @@
 #include <cstring>
 #include <limits>
 
+#include "quillon/2d/QLCamera.h"
 #include "quillon/platform/QLViewFrustum.h"
 
 using namespace quillon;
 
 namespace {
 
-struct FakeCamera {
-    Mat4 vp;
-    const Mat4& getViewProjection() const { return vp; }
+// A camera at the origin (its view is the identity) whose projection is the given matrix.
+struct MatrixCamera : Camera {
+    explicit MatrixCamera(const Mat4& projection) {
+        _projection = projection;
+        _viewProjectionDirty = true;
+    }
 };
 
 Mat4 matrix(std::initializer_list<std::pair<int, float>> entries) {
@@ -28,8 +32,9 @@ bool outside(const ViewFrustum& f, Vec3 min, Vec3 max) { return f.isBoxOutside(A
 
 ViewFrustum frustumOf(const Mat4& m) {
     ViewFrustum f;
-    FakeCamera camera{m};
-    EXPECT_TRUE(f.initWithCamera(&camera));
+    auto* camera = new MatrixCamera(m);
+    EXPECT_TRUE(f.initWithCamera(camera));
+    camera->release();
     return f;
 }
 

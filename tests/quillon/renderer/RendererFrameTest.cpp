@@ -311,17 +311,19 @@ TEST_F(RendererQueues, ClearFillsColourAndDepthAndLeavesDepthWritesOff) {
 }
 
 // The Director clears the renderer's buffers, then every frame buffer object's: the second
-// clear finds the depth writes the first turned off and whatever stencil mask a clipping node
-// left. It still clears all of depth and stencil, and leaves the masks as it found them.
-TEST_F(RendererQueues, AFrameBufferClearsAllOfDepthAndStencilWhateverMasksWereLeftOn) {
+// clear finds the depth writes the first turned off, so depth stays as that clear left it, and
+// whatever stencil mask a clipping node left, which does not keep it from clearing all of the
+// stencil. It leaves the masks as it found them.
+TEST_F(RendererQueues, AFrameBufferClearLeavesDepthToTheRenderersClearAndClearsAllOfTheStencil) {
     quillon::testing::StubGLView view;
     experimental::FrameBuffer* fbo = experimental::FrameBuffer::getOrCreateDefaultFBO(&view);
     ASSERT_NE(fbo, nullptr);
     fbo->retain();
     glClearDepthf(0);
-    glClearStencil(7);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    renderer->clear();  // depth back to 0 (its clear value) and depth writes off
+    renderer->clear();  // depth to 0 (the clear value GL holds) and depth writes off
+    glStencilMask(0xFF);
+    glClearStencil(6);
+    glClear(GL_STENCIL_BUFFER_BIT);  // bits the mask below leaves out
     glStencilMask(0x01);
     fbo->clearFBO();
     GLboolean depthMask = GL_TRUE;
@@ -331,26 +333,31 @@ TEST_F(RendererQueues, AFrameBufferClearsAllOfDepthAndStencilWhateverMasksWereLe
     EXPECT_EQ(depthMask, GL_FALSE);
     EXPECT_EQ(stencilMask, 0x01);
 
-    // Red lands only where depth is past the middle and the stencil is 0.
+    // A square at depth 0.5 where the stencil is 0: nearer than the depth left (GL_LESS) it
+    // draws nothing, farther (GL_GREATER) it draws red.
     auto* program = new GLProgram();
     ASSERT_TRUE(program->initWithByteArrays("attribute vec4 a_position; void main(){ gl_Position = a_position; }",
                                             "void main(){ gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }"));
     ASSERT_TRUE(program->link());
     program->use();
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     const float square[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, square);
+    glDepthFunc(GL_LESS);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0, 255})) << "depth was cleared again";
+    glDepthFunc(GL_GREATER);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    EXPECT_TRUE(near(pixel(10, 10), {255, 0, 0, 255})) << "the stencil kept bits the mask left out";
     glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
+    glDepthFunc(GL_LESS);
     glStencilMask(0xFF);
     glClearDepthf(1);
-    EXPECT_TRUE(near(pixel(10, 10), {255, 0, 0, 255}));
     program->release();
     GL::resetStateCache();
     fbo->release();  // takes the test frame's GL object with it; the frame's own delete then finds it gone

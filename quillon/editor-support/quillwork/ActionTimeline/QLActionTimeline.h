@@ -78,13 +78,12 @@ public:
     // Called with each event frame that is emitted.
     void setFrameEventCallFunc(std::function<void(Frame*)> listener) { _frameEventListener = std::move(listener); }
 
-    virtual void emitFrameEvent(Frame* frame);
-
     // Moves every timeline to the frame by search (without a target, nothing), by playing
     // forward to it, and runs the frame's end callbacks, in ascending key order.
     virtual void gotoFrame(int frameIndex);
     virtual void stepToFrame(int frameIndex);
     virtual void emitFrameEndCallFuncs(int frameIndex);
+    virtual void emitFrameEvent(Frame* frame);
 
 protected:
     friend struct quillon::CreateAccess;

@@ -39,9 +39,6 @@ public:
     ActionTimeline* loadAnimationWithDataBuffer(const quillon::Data& data, const std::string& fileName);
     ActionTimeline* loadActionFromJsonFile(const std::string& fileName);
     ActionTimeline* loadActionFromJsonContent(const std::string& fileName, const std::string& content);
-    // As above, from the file's text already read into a document (the scene loader reads it once
-    // for its nodes and its timeline).
-    ActionTimeline* loadActionFromJsonDocument(const std::string& fileName, const rapidjson::Value& document);
 
     // A new action from binary scene bytes, not cached; null when the bytes fail verification.
     // `source` names the file in the log lines of names it gives that are refused.
@@ -52,6 +49,8 @@ protected:
 
     Timeline* loadTimelineWithFlatBuffers(const qwb::TimelineTable* timeline);
     Timeline* loadTimelineFromJson(const rapidjson::Value& json);
+    // loadActionFromJsonContent's work once its text has been read into a document.
+    ActionTimeline* loadActionFromJsonDocument(const std::string& fileName, const rapidjson::Value& document);
     // The key frame that the property's kind reads from the holder; null when the holder lacks
     // that kind's table or its value.
     Frame* frameForProperty(const std::string& property, const qwb::KeyFrameHolder* holder);

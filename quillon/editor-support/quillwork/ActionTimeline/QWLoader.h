@@ -95,8 +95,6 @@ public:
     Node* loadNodeWithFile(const std::string& fileName);
     // `source` names the text in the log line when it is no JSON.
     Node* loadNodeWithContent(const std::string& content, const std::string& source = std::string());
-    // The nodes of a scene document that has been read (a null document gives null).
-    Node* loadNodeWithDocument(const rapidjson::Value& document);
     Node* loadNode(const rapidjson::Value& json);
     Component* loadComponent(const rapidjson::Value& json);
     // The common properties of a JSON node's options.

@@ -330,6 +330,12 @@ TEST(EAGLView, PresentsTheEnginesFrameIntoItsLayer) {
     EXPECT_EQ(second, view->drawable()->contents());
     EXPECT_GT(second->pixelColor(40, 30).red, 0.95);
     EXPECT_GT(first->pixelColor(40, 30).green, 0.95);
+
+    // The GL view does not keep the view: once its owners let go, the GL view holds none.
+    view.reset();
+    EXPECT_FALSE(glView->isOpenGLReady());
+    EXPECT_EQ(glView->getEAGLView(), nullptr);
+    glView->swapBuffers();  // nothing to present into
 }
 
 // A frame nobody shows is not read back from GL; the first to ask gets the frame as it was

@@ -20,6 +20,8 @@
 #include "quillon/platform/ios/QLApplication.h"
 #include "quillon/platform/ios/QLEAGLView.h"
 #include "quillon/platform/ios/QLGLViewImpl.h"
+#include "quillon/renderer/QLGLProgram.h"
+#include "quillon/renderer/QLGLProgramCache.h"
 
 using namespace quillon;
 using quillon::testing::SceneTest;
@@ -154,6 +156,41 @@ TEST_F(PlatformViewTest, EachTickDrawsInTheViewsContextWhateverWasCurrentBefore)
     const phone::ImagePtr& contents = eaglView->layer()->contents();
     ASSERT_NE(contents, nullptr);
     EXPECT_GT(contents->pixelColor(24, 16).blue, 0.95) << "the frame was drawn into the view's buffers";
+}
+
+// The GL view does not keep its platform view: the screen's view tree does. A tree that lets
+// go of the view before the Director's next pass (a screen taken off the stack at once) ends the
+// engine there and then, inside the view's context, where the engine's GL objects live: not at
+// the next pass, in whatever context is current by then.
+TEST_F(PlatformViewTest, AViewLetGoWhileTheEngineDrawsEndsTheEngineInItsOwnContext) {
+    app->run();
+    Director* director = openScreen();
+    auto screen = std::make_shared<phone::View>(phone::Rect(0, 0, 48, 32));
+    screen->addSubview(eaglView);
+    const std::weak_ptr<QLEAGLView> weakView = eaglView;
+    eaglView.reset();
+    EXPECT_TRUE(glView->isOpenGLReady()) << "the view tree keeps the view";
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 48, 32));
+    director->runWithScene(scene);
+    phone::RunLoop::main().advance(0.1);
+    const GLuint program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP)->getProgram();
+    ASSERT_NE(program, 0u);
+
+    // Another context current when the screen goes, holding a program of the same name.
+    auto other = phone::GLContext::create();
+    std::vector<GLuint> names;
+    while ((names.empty() || names.back() < program) && names.size() < 4096) names.push_back(glCreateProgram());
+    ASSERT_EQ(names.back(), program);
+    director->end();
+    screen.reset();
+    EXPECT_TRUE(weakView.expired());
+    EXPECT_EQ(Director::getInstanceIfExists(), nullptr) << "the engine ended with its view";
+    EXPECT_FALSE(QLDirectorCaller::sharedDirectorCaller()->isRunning());
+    phone::RunLoop::main().advance(0.1);
+    EXPECT_TRUE(other->isCurrent());
+    EXPECT_TRUE(glIsProgram(program)) << "the engine's program was deleted in another context";
+    for (GLuint name : names) glDeleteProgram(name);
 }
 
 namespace {

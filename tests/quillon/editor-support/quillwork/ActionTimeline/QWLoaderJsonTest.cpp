@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "quillon/2d/QLSprite.h"
+#include "quillon/base/QLObjectFactory.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QLActionTimelineData.h"
 #include "quillon/editor-support/quillwork/ActionTimeline/QWLoader.h"
 #include "quillon/editor-support/quillwork/QLComAudio.h"
@@ -129,6 +130,41 @@ TEST_F(QWLoaderJsonTest, widgetsTakeTheirReadersAndOldFilesShiftPlainWidgetsChil
     }
 }
 
+// A widget class of the game's own gets its reader's properties, then its "customProperty" read
+// as JSON for its parser: an absent one is no text and is not read, an empty one is read (and
+// does not parse).
+TEST_F(QWLoaderJsonTest, aCustomWidgetsCustomPropertyIsReadWhenThereEvenEmpty) {
+    struct BadgeWidget : quillon::ui::Button {
+        static quillon::Ref* createInstance() {
+            auto* badge = new BadgeWidget();
+            badge->init();
+            badge->autorelease();
+            return badge;
+        }
+    };
+    quillon::ObjectFactory::TypeEntry badgeEntry("BadgeWidget", &BadgeWidget::createInstance);
+    std::vector<std::string> seen;
+    GUIReader::getInstance()->registerTypeAndCallBack(
+        "BadgeWidget", GUIReader::getInstance(),
+        [&](const std::string&, quillon::ui::Widget* w, const rapidjson::Value& custom) {
+            seen.push_back(w->getName() + ":" + (custom.IsObject() && custom.HasMember("level") ? "level" : "-"));
+        });
+    const std::string children =
+        R"({"classname": "Button", "options": {"classname": "BadgeWidget", "name": "a", "customProperty": "{\"level\": 3}"}},
+           {"classname": "Button", "options": {"classname": "BadgeWidget", "name": "b", "customProperty": ""}},
+           {"classname": "Button", "options": {"classname": "BadgeWidget", "name": "c"}})";
+    write("a/custom.json", scene(R"({"visible": true})", children));
+    LogCapture log;
+    Node* root = QWLoader::createNode("a/custom.json");
+    const std::string printed = log.text();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:level", "b:-", "c:-"}));
+    EXPECT_EQ(countOf(printed, "custom property of a BadgeWidget: not JSON"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError "), 1) << printed;
+    GUIReader::getInstance()->registerTypeAndCallBack("BadgeWidget", nullptr, nullptr);
+}
+
 TEST_F(QWLoaderJsonTest, aNestedFileGivesTheOuterFileItsFolderBack) {
     quillon::testing::drawPng(path("a/hero.png"), 8, 6, "-fill red -draw 'rectangle 0,0 7,5'");
     write("b/inner.json", scene(R"({"visible": true})", "", "2.0"));
@@ -176,7 +212,8 @@ TEST_F(QWLoaderJsonTest, nestingItselfOrClimbingOutLoadsNothing) {
     EXPECT_NE(text.find("filePath is empty. Create a sprite with no texture"), std::string::npos);
 
     // A tree as deep as a real scene loads whole; text nested past what the reader accepts is
-    // refused with one line, before it can exhaust the stack.
+    // refused before it can exhaust the stack, with one line by each of the two that read the
+    // file: the nodes' loader and the timeline cache.
     auto tree = [](int levels) {
         std::string deep = "{\"classname\": \"Node\", \"options\": {}}";
         for (int i = 1; i < levels; ++i) deep = "{\"classname\": \"Node\", \"options\": {}, \"children\": [" + deep + "]}";
@@ -197,11 +234,11 @@ TEST_F(QWLoaderJsonTest, nestingItselfOrClimbingOutLoadsNothing) {
     EXPECT_EQ(QWLoader::createNode("a/brackets.json"), nullptr);
     EXPECT_EQ(QWLoader::createNode("a/broken.json"), nullptr);
     const std::string printed = brokenLog.text();
-    EXPECT_EQ(countOf(printed, "deeper.json: refused, nested deeper"), 1) << printed;
-    EXPECT_EQ(countOf(printed, "brackets.json: refused, nested deeper"), 1) << printed;
-    EXPECT_EQ(countOf(printed, "broken.json: not JSON"), 1) << printed;
-    EXPECT_EQ(countOf(printed, "GetParseError 16\n"), 2) << printed;
-    EXPECT_EQ(countOf(printed, "GetParseError 3\n"), 1) << printed;
+    EXPECT_EQ(countOf(printed, "deeper.json: refused, nested deeper"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "brackets.json: refused, nested deeper"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "broken.json: not JSON"), 2) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError 16\n"), 4) << printed;
+    EXPECT_EQ(countOf(printed, "GetParseError 3\n"), 2) << printed;
 }
 
 // Files that each name the next several times multiply: one load gets a budget of nested files

@@ -1,8 +1,9 @@
 #pragma once
-// The engine's file utilities on the platform's file system: bundle lookup, the writable folder,
-// property lists and tree removal. Where the bundle and the Documents folder are is the phone's
-// to say (FileUtilsIOS in quillon/platform/ios); the writable folder is the Documents folder
-// unless setWritablePath gave one.
+// The engine's file utilities on the phone, the one FileUtils::getInstance makes: bundle lookup,
+// the writable folder, property lists and tree removal. The app bundle is the resource folder
+// that phone::AppFolders names (the project's resources/ or a configured root), the Documents
+// folder is its documents(); the writable folder is the Documents folder unless setWritablePath
+// gave one.
 #include <string>
 #include <vector>
 
@@ -29,10 +30,6 @@ public:
     std::vector<std::string> getResourceFolders() const override;
 
 protected:
-    // The bundle's resource roots, in lookup order, and the app's Documents folder.
-    virtual std::vector<std::string> bundleRoots() const = 0;
-    virtual std::string documentsFolder() const = 0;
-
     bool isFileExistInternal(const std::string& filePath) const override;
     std::string getFullPathForDirectoryAndFilename(const std::string& directory,
                                                    const std::string& filename) const override;

@@ -1,10 +1,12 @@
-#include "quillon/platform/apple/QLFileUtilsApple.h"
+#include "quillon/platform/ios/QLFileUtilsApple.h"
 
 #include <ftw.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <new>
 
+#include "phone/foundation/AppFolders.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/platform/apple/QLPropertyList.h"
 
@@ -37,17 +39,29 @@ int unlinkCallback(const char* fpath, const struct stat*, int, struct FTW*) {
 
 }  // namespace
 
+FileUtils* FileUtils::getInstance() {
+    if (s_sharedFileUtils) return s_sharedFileUtils;
+    s_sharedFileUtils = new (std::nothrow) FileUtilsApple();
+    if (!s_sharedFileUtils) return nullptr;
+    if (!s_sharedFileUtils->init()) {
+        delete s_sharedFileUtils;
+        s_sharedFileUtils = nullptr;
+        log("ERROR: Could not init QLFileUtilsApple");
+    }
+    return s_sharedFileUtils;
+}
+
 FileUtilsApple::FileUtilsApple() = default;
 FileUtilsApple::~FileUtilsApple() = default;
 
 std::string FileUtilsApple::getWritablePath() const {
     if (!_writablePath.empty()) return _writablePath;
-    return documentsFolder() + "/";
+    return phone::AppFolders::documents() + "/";
 }
 
 std::string FileUtilsApple::pathForResource(const std::string& name, const std::string& directory) const {
     if (name.empty()) return std::string();
-    for (const auto& root : bundleRoots()) {
+    for (const auto& root : phone::AppFolders::bundleRoots()) {
         if (root.empty()) continue;
         std::string path = root;
         if (path.back() != '/') path += '/';
@@ -61,7 +75,7 @@ std::string FileUtilsApple::pathForResource(const std::string& name, const std::
 
 std::vector<std::string> FileUtilsApple::getResourceFolders() const {
     std::vector<std::string> folders = FileUtils::getResourceFolders();
-    for (std::string root : bundleRoots()) {
+    for (std::string root : phone::AppFolders::bundleRoots()) {
         if (root.empty() || root[0] != '/') continue;
         if (root.back() != '/') root += '/';
         for (const std::string& path : getSearchPaths())
