@@ -258,7 +258,9 @@ void ZRWalkService::refreshWalkResults() {
         auto answer = health.requestCMPedometerDataWaitingWithDate(result->beginDate);
         // A silent pedometer is not asked again in this round: each wait would freeze the app anew.
         if (!answer.answered) break;
-        if (answer.error || !answer.data || !isPlausibleStepCount(answer.data->numberOfSteps)) continue;
+        if (answer.error || !answer.data || answer.data->numberOfSteps <= 0 ||
+            !isPlausibleStepCount(answer.data->numberOfSteps))
+            continue;
         auto data = *answer.data;
         // Runs after the whole synchronisation.
         phone::RunLoop::main().post([result, data] {
@@ -286,7 +288,7 @@ void ZRWalkService::updateWalkResultWithCMPedometerData(const phone::PedometerDa
 }
 
 void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
-    // A count below one or past a day's steps is a fault of the sensor, not a count to show.
+    // A count below none or past a day's steps is a fault of the sensor, not a count to show.
     if (!isPlausibleStepCount(data.numberOfSteps)) return;
     auto store = db();
     if (!store) return;

@@ -198,8 +198,8 @@ TEST_F(WalkCardTest, RefreshAsksASilentPedometerOnceAndChangesNothing) {
 }
 
 // A live count of -500 steps was stored and shown ("-500步", -15 kcal), and INT64_MIN as it is.
-// A count below one or past a day's steps changes nothing, live, at a refresh or in a new card.
-TEST_F(WalkCardTest, ACountOfNoStepsFewerOrMoreThanADayHoldsIsLeftAlone) {
+// A count below none or past a day's steps changes nothing, live, at a refresh or in a new card.
+TEST_F(WalkCardTest, ACountBelowNoneOrPastWhatADayHoldsIsLeftAlone) {
     std::shared_ptr<ZRCalendarCard> card;
     auto result = storeWalk(now(), 1200, 10000, &card);
     ZRDataService::sharedService().updateObject(card, [&] { card->calories = 36; });
@@ -207,7 +207,7 @@ TEST_F(WalkCardTest, ACountOfNoStepsFewerOrMoreThanADayHoldsIsLeftAlone) {
     int changes = 0;
     ZRObserverGuard guard;
     guard.observe(ZRWalkService::kWalkResultStepsDidChangeNotification, [&](const std::shared_ptr<ZRWalkResult>&) { ++changes; });
-    for (int64_t steps : {int64_t(-500), int64_t(0), std::numeric_limits<int64_t>::min(), ZRWalkService::kMaxDaySteps + 1,
+    for (int64_t steps : {int64_t(-500), int64_t(-1), std::numeric_limits<int64_t>::min(), ZRWalkService::kMaxDaySteps + 1,
                           std::numeric_limits<int64_t>::max()}) {
         walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), steps, -300});
         runQueued();
@@ -220,6 +220,11 @@ TEST_F(WalkCardTest, ACountOfNoStepsFewerOrMoreThanADayHoldsIsLeftAlone) {
     runQueued();
     EXPECT_EQ(result->currentValue, ZRWalkService::kMaxDaySteps);
     EXPECT_EQ(changes, 1);
+    // None is a count (a day not yet walked, as the platform reports it at its start).
+    walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), 0, 0});
+    runQueued();
+    EXPECT_EQ(result->currentValue, 0);
+    EXPECT_EQ(changes, 2);
 
     // A past day's count past the bound is not written; today's new card starts from none.
     walk().setWalkDailCardEnable(false);
