@@ -1,7 +1,9 @@
 // Rendering a screen of 200 views (rounded cards, round avatars, labels) to an image at scale 2:
-// the time per frame, whose goal is a 60 Hz frame (under 16 ms).
+// the time per frame, whose goal is a 60 Hz frame (under 16 ms); and a label given a megabyte of
+// words, measured and drawn.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -94,4 +96,23 @@ static void BM_DrawScreenOf200ViewsIntoAReusedContext(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawScreenOf200ViewsIntoAReusedContext)->Unit(benchmark::kMillisecond);
+// A label of several lines (or any number) given 1 MB of words from a reply, measured for its
+// height and drawn as a table cell does, on the main thread: a new text each time, as the
+// layout caches keep a text they have laid out.
+static void BM_LabelOfAMegabyteOfWordsMeasuredAndDrawn(benchmark::State& state) {
+    std::string words;
+    for (int i = 0; words.size() < (1u << 20); ++i) words += i % 7 == 0 ? "跑步的人 " : "runner ";
+    int round = 0;
+    for (auto _ : state) {
+        auto label = std::make_shared<Label>(Rect(0, 0, 335, 40));
+        label->setNumberOfLines(static_cast<int>(state.range(0)));
+        label->setFont(Font::systemFont(14));
+        label->setText(std::to_string(round++) + words);
+        const Size fits = label->sizeThatFits(Size(335, 1e9));
+        // A cell no taller than a screen's worth, as a table shows it.
+        label->setFrame(Rect(0, 0, 335, std::min(fits.height, 1334.0)));
+        benchmark::DoNotOptimize(label->snapshotImage(2, false));
+    }
+}
+BENCHMARK(BM_LabelOfAMegabyteOfWordsMeasuredAndDrawn)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

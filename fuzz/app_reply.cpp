@@ -17,6 +17,8 @@
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "fuzz/FuzzCheck.h"
+#include "phone/foundation/Json.h"
+#include "phone/foundation/Logger.h"
 #include "phone/store/JsonMapper.h"
 
 namespace {
@@ -33,8 +35,11 @@ void mapRecords(const phone::Json& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Read as the app reads a reply; its lines for numbers read as null would fill the output.
+    static const bool quiet = (phone::Logger::shared().removeAllSinks(), true);
+    (void)quiet;
     const std::string body(reinterpret_cast<const char*>(data), size);
-    const phone::Json reply = phone::Json::parse(body, nullptr, false);
+    const phone::Json reply = phone::parseJsonReply(body, "fuzz");
     if (reply.is_discarded()) return 0;
     HttpStatus::statusCode(reply);
     HttpStatus::statusMessage(reply);

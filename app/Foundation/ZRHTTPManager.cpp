@@ -314,7 +314,7 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
 
     auto onReply = [this, url, parameters, success, failure, isPost](const phone::HttpResponse& response) {
         auto& log = phone::Logger::shared();
-        phone::Json reply = phone::parseJsonText(response.body);
+        phone::Json reply = phone::parseJsonReply(response.body, url);
         if (reply.is_discarded()) {
             // A cut or foreign reply may hold anything (a session token, a page): neither the
             // user nor the log sees its text, only how it failed.

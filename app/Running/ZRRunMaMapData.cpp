@@ -60,7 +60,9 @@ void ZRRunMaMapData::addDataWithLocation(const ZRLocation& fix, double timeCount
     }
     if (lastLocation) {
         double d = lastLocation->distanceFromLocation(fix);
-        double dt = timeCounted - totalTime;
+        // A fix counted before the last (a clock or track whose time runs back) counts no time:
+        // a negative step made runs of -1,999 s and -40 kcal.
+        double dt = std::max(0.0, timeCounted - totalTime);
         // A jump (not the way back from a pause): the clock time it took stays the run's, but the
         // distance is lost, so that time is left out of the pace (once, over several jumps).
         if (fix.lineDash && !fix.pauseStatus) {

@@ -55,12 +55,14 @@ void ZRRunningResultWithHeadView::setUpSubViews() {
     // Only web addresses; the loader keys its cache files by a hash of the address.
     if (user && ZRTimeLineViewController::isLoadableAvatarURL(user->userFace)) {
         images_ = std::make_unique<phone::ImageLoader>(phone::AppFolders::join(phone::AppFolders::caches(), "avatars"),
-                                                       phone::Screen::main().scale());
+                                                       phone::Screen::main().scale(), phone::Screen::main().bounds().size);
         std::weak_ptr<phone::ImageView> face = avatar_;
-        faceLoad_ = images_->load(user->userFace, placeholder,
-                                  [face](const phone::ImagePtr& image, phone::ImageLoader::Source, const phone::Error*) {
-                                      if (auto f = face.lock(); f && image) f->setImage(image);
-                                  });
+        faceLoad_ = images_->load(
+            user->userFace, placeholder,
+            [face](const phone::ImagePtr& image, phone::ImageLoader::Source, const phone::Error*) {
+                if (auto f = face.lock(); f && image) f->setImage(image);
+            },
+            avatar_->bounds().size);
     }
 
     nickName_ = std::make_shared<phone::Label>(phone::Rect(0, avatar_->frame().maxY() + 14, W, 12));

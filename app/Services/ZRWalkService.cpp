@@ -168,7 +168,7 @@ void ZRWalkService::addTodaysWalkCard() {
     int64_t steps = 0;
     double distance = 0;
     auto answer = health.requestCMPedometerDataWaitingWithDate(now);
-    if (answer.answered && !answer.error && answer.data) {
+    if (answer.answered && !answer.error && answer.data && isPlausibleStepCount(answer.data->numberOfSteps)) {
         steps = answer.data->numberOfSteps;
         distance = answer.data->distance;
     }
@@ -258,7 +258,9 @@ void ZRWalkService::refreshWalkResults() {
         auto answer = health.requestCMPedometerDataWaitingWithDate(result->beginDate);
         // A silent pedometer is not asked again in this round: each wait would freeze the app anew.
         if (!answer.answered) break;
-        if (answer.error || !answer.data || answer.data->numberOfSteps <= 0) continue;
+        if (answer.error || !answer.data || answer.data->numberOfSteps <= 0 ||
+            !isPlausibleStepCount(answer.data->numberOfSteps))
+            continue;
         auto data = *answer.data;
         // Runs after the whole synchronisation.
         phone::RunLoop::main().post([result, data] {
@@ -286,6 +288,8 @@ void ZRWalkService::updateWalkResultWithCMPedometerData(const phone::PedometerDa
 }
 
 void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
+    // A count below none or past a day's steps is a fault of the sensor, not a count to show.
+    if (!isPlausibleStepCount(data.numberOfSteps)) return;
     auto store = db();
     if (!store) return;
     auto result = store->objects<ZRWalkResult>().where("date == %@", dayString(data.startDate)).first();

@@ -25,6 +25,11 @@ public:
     static constexpr double kUploadIntervalSeconds = 1800;  // between upload batches
     static constexpr double kFinalAfterSeconds = 86400;     // a day's count is final after this
     static constexpr size_t kMaxDayCardsForAutoAdd = 11;
+    // The most steps a day's count may hold: about six a second around the clock, twice the
+    // longest day's running on record. A pedometer's count below none or past this is taken for
+    // a fault and changes nothing (a refresh takes none for nothing to write, too).
+    static constexpr int64_t kMaxDaySteps = 500000;
+    static bool isPlausibleStepCount(int64_t steps) { return steps >= 0 && steps <= kMaxDaySteps; }
     static constexpr int kBackfillDays = 6;
     static constexpr const char* kWalkCardDidAddNotification = "ZRWalkCardDidAddNotification";
 

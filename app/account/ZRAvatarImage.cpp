@@ -13,7 +13,7 @@ std::unique_ptr<phone::ImageLoader>& avatarImageLoader() {
     static std::unique_ptr<phone::ImageLoader> loader;
     if (!loader) {
         loader = std::make_unique<phone::ImageLoader>(phone::AppFolders::join(phone::AppFolders::caches(), "avatars"),
-                                                      phone::Screen::main().scale());
+                                                      phone::Screen::main().scale(), phone::Screen::main().bounds().size);
         loader->httpClient().setMaximumReplySize(ZRAvatarImage::kMaxBytes);
     }
     return loader;
@@ -31,16 +31,18 @@ bool ZRAvatarImage::isAllowedURL(const std::string& url) {
     return avatarImageHasPrefix(url, "https://") || avatarImageHasPrefix(url, "http://");
 }
 
-std::shared_ptr<phone::ImageLoader::Load> ZRAvatarImage::load(const std::string& url,
+std::shared_ptr<phone::ImageLoader::Load> ZRAvatarImage::load(const std::string& url, phone::Size shownSize,
                                                               std::function<void(const phone::ImagePtr&)> handler) {
     if (!isAllowedURL(url)) {
         phone::RunLoop::main().post([handler] { if (handler) handler(nullptr); });
         return nullptr;
     }
-    return avatarImageLoader()->load(url, nullptr, [handler](const phone::ImagePtr& image, phone::ImageLoader::Source,
-                                                             const phone::Error*) {
-        if (handler) handler(image);
-    });
+    return avatarImageLoader()->load(
+        url, nullptr,
+        [handler](const phone::ImagePtr& image, phone::ImageLoader::Source, const phone::Error*) {
+            if (handler) handler(image);
+        },
+        shownSize);
 }
 
 void ZRAvatarImage::reset() { avatarImageLoader().reset(); }

@@ -15,9 +15,10 @@ public:
     static constexpr size_t kMaxBytes = 2 * 1024 * 1024;
 
     static bool isAllowedURL(const std::string& url);
-    // The handler gets the image, or nullptr when the address is refused or does not load
-    // (a refusal and a download later on the main run loop, a memory-cached image at once).
-    static std::shared_ptr<phone::ImageLoader::Load> load(const std::string& url,
+    // The handler gets the image, decoded to cover `shownSize` (points: what the screen shows of
+    // it), or nullptr when the address is refused or does not load (a refusal and a download
+    // later on the main run loop, a memory-cached image at once).
+    static std::shared_ptr<phone::ImageLoader::Load> load(const std::string& url, phone::Size shownSize,
                                                           std::function<void(const phone::ImagePtr&)> handler);
     // Drops the loader (tests: a fresh data folder).
     static void reset();

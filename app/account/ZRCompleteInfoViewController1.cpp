@@ -121,10 +121,15 @@ void ZRCompleteInfoViewController1::viewWillAppear(bool animated) {
 
 void ZRCompleteInfoViewController1::loadCurrentFace(const std::string& url) {
     std::weak_ptr<phone::ViewController> weak = shared_from_this();
-    ZRAvatarImage::load(url, [weak](const phone::ImagePtr& image) {
+    // The square cut from the face takes its rectangle in points as pixels: at the screen's
+    // scale S it is 1/S of the picture's shorter side. So the picture is decoded to cover the
+    // button S times over, and cut as though it were at S, as a picture decoded whole is.
+    const double scale = phone::Screen::main().scale();
+    const double side = headBtn_->bounds().width() * scale;
+    ZRAvatarImage::load(url, phone::Size(side, side), [weak, scale](const phone::ImagePtr& image) {
         auto self = std::dynamic_pointer_cast<ZRCompleteInfoViewController1>(weak.lock());
         if (!self || !image) return;  // the default image stays
-        auto square = ZRReuseService::cutImage(image);
+        auto square = ZRReuseService::cutImage(image->withScale(scale));
         if (!square) return;
         self->headImage_ = square;
         self->headBtn_->setBackgroundImage(square);

@@ -153,7 +153,7 @@ phone::TableViewCellPtr ZRModifyInfoViewController::cellForRowAtIndexPath(phone:
             cell->headImageView()->setImage(phone::imageNamed("defaultHeadImage"));
             if (!value.empty()) {
                 std::weak_ptr<phone::View> weakImage = cell->headImageView()->shared_from_this();
-                cell->faceLoad = ZRAvatarImage::load(value, [weakImage](const phone::ImagePtr& image) {
+                cell->faceLoad = ZRAvatarImage::load(value, phone::Size(side, side), [weakImage](const phone::ImagePtr& image) {
                     auto view = std::static_pointer_cast<phone::ImageView>(weakImage.lock());
                     if (view && image) view->setImage(image);
                 });

@@ -189,13 +189,15 @@ void ZRTimeLineViewController::viewWillAppear(bool animated) {
     if (user && isLoadableAvatarURL(user->userFace)) {
         if (!images_)
             images_ = std::make_unique<phone::ImageLoader>(phone::AppFolders::join(phone::AppFolders::caches(), "avatars"),
-                                                           phone::Screen::main().scale());
+                                                           phone::Screen::main().scale(), phone::Screen::main().bounds().size);
         if (faceLoad_) faceLoad_->cancel();
         std::weak_ptr<phone::ImageView> face = faceView_;
-        faceLoad_ = images_->load(user->userFace, placeholder,
-                                  [face](const phone::ImagePtr& image, phone::ImageLoader::Source, const phone::Error*) {
-                                      if (auto f = face.lock(); f && image) f->setImage(image);
-                                  });
+        faceLoad_ = images_->load(
+            user->userFace, placeholder,
+            [face](const phone::ImagePtr& image, phone::ImageLoader::Source, const phone::Error*) {
+                if (auto f = face.lock(); f && image) f->setImage(image);
+            },
+            faceView_->bounds().size);
     }
     refreshUser();
 }

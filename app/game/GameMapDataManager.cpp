@@ -208,6 +208,13 @@ void GameMapDataManager::load() {
         current_ = last;
         segmentDistance_ = 0;
     }
+    // The server's distance is one run on the segment: ±2^31 stood the role thousands of
+    // segments off its road and the tip at "357913%".
+    if (current_ && current_->next) segmentDistance_ = onSegment(current_, segmentDistance_);
+}
+
+int GameMapDataManager::onSegment(const City* city, long long distance) {
+    return static_cast<int>(std::clamp<long long>(distance, 0, std::max(0, city->distanceToNext)));
 }
 
 void GameMapDataManager::forEachCity(const std::function<void(City*)>& callback) const {
@@ -221,10 +228,10 @@ void GameMapDataManager::forEachLine(const std::function<void(CityLine*)>& callb
 quillon::Vec2 GameMapDataManager::pointOnSegment(const City* city, int distance) {
     const City* next = city->next;
     if (!next) return city->position;
+    // A zero-length segment stands at its start; a distance off the segment at its nearer end.
+    if (city->distanceToNext <= 0) return city->position;
     const float total = static_cast<float>(city->distanceToNext);
-    // A zero-length segment stands at its start.
-    if (total == 0) return city->position;
-    return city->position + (next->position - city->position) * (static_cast<float>(distance) / total);
+    return city->position + (next->position - city->position) * (static_cast<float>(onSegment(city, distance)) / total);
 }
 
 void GameMapDataManager::getRolePosition(quillon::Vec2& out) const {
@@ -248,7 +255,7 @@ void GameMapDataManager::advance(int distance, quillon::Vec2& out) {
     }
     const long long total = static_cast<long long>(segmentDistance_) + distance;
     if (total < current_->distanceToNext) {
-        segmentDistance_ = static_cast<int>(std::max<long long>(total, INT_MIN));
+        segmentDistance_ = onSegment(current_, total);
         out = pointOnSegment(current_, segmentDistance_);
     } else {
         current_ = current_->next;

@@ -104,6 +104,8 @@ public:
 private:
     void saveRoute();
     static quillon::Vec2 pointOnSegment(const City* city, int distance);
+    // `distance` brought onto the segment after `city`: from 0 to its length.
+    static int onSegment(const City* city, long long distance);
 
     City* first_ = nullptr;
     City* current_ = nullptr;

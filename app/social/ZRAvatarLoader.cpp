@@ -37,7 +37,7 @@ phone::ImageLoader& ZRAvatarLoader::loader() {
     // The caches folder follows the data root, which a test or the gallery may move.
     const std::string folder = phone::AppFolders::join(phone::AppFolders::caches(), "avatars");
     if (!loader_ || folder != folder_) {
-        loader_ = std::make_unique<phone::ImageLoader>(folder, phone::Screen::main().scale());
+        loader_ = std::make_unique<phone::ImageLoader>(folder, phone::Screen::main().scale(), phone::Screen::main().bounds().size);
         loader_->setMaximumImageBytes(kMaxImageBytes);
         folder_ = folder;
     }

@@ -1,6 +1,9 @@
 #include "phone/foundation/Json.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "phone/foundation/Logger.h"
 
 namespace phone {
 
@@ -53,10 +56,15 @@ public:
     bool boolean(bool v) override { return put(Json(v)); }
     bool number_integer(number_integer_t v) override { return put(Json(v)); }
     bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
-    bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t& text) override {
+        // A whole number the integers cannot hold keeps its digits (the library's text of the
+        // number, as it came).
+        if (isWholeNumberText(text)) return put(Json(text));
+        return put(Json(v));
+    }
     bool string(string_t& v) override { return put(Json(v)); }
     bool binary(binary_t& v) override { return put(Json::binary(v)); }
-    bool start_object(std::size_t) override { return open(); }
+    bool start_object(std::size_t) override { return open(true); }
     bool key(string_t& k) override {
         keys_.push_back(k);
         return true;
@@ -72,7 +80,7 @@ public:
         keys_.resize(o.keys);
         return put(std::move(object));
     }
-    bool start_array(std::size_t) override { return open(); }
+    bool start_array(std::size_t) override { return open(false); }
     bool end_array() override {
         const Open o = opens_.back();
         opens_.pop_back();
@@ -83,25 +91,46 @@ public:
         values_.resize(o.values);
         return put(std::move(array));
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
         error_ = e.what();
+        // The library's "number overflow" comes at the end of the number's text.
+        if (e.id == 406 && token.size() <= position) {
+            overflow_ = Overflow{position - token.size(), token.size(), std::string()};
+            if (!opens_.empty() && opens_.back().object && keys_.size() - opens_.back().keys > values_.size() - opens_.back().values)
+                overflow_->member = keys_.back();
+        }
         return false;
     }
     // The parse's message when the text was refused.
     const std::string& error() const { return error_; }
     // Whether the parse stopped at a container opened past kJsonMaxDepth.
     bool tooDeep() const { return tooDeep_; }
+    // Where the parse stopped at a number past a double's range, and the member it was the
+    // value of (empty in an array).
+    struct Overflow {
+        size_t offset, length;
+        std::string member;
+    };
+    const std::optional<Overflow>& overflow() const { return overflow_; }
 
 private:
     struct Open {
         size_t values, keys;
+        bool object;
     };
-    bool open() {
+    static bool isWholeNumberText(const string_t& text) {
+        size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+        if (i == text.size()) return false;
+        for (; i < text.size(); ++i)
+            if (text[i] < '0' || text[i] > '9') return false;
+        return true;
+    }
+    bool open(bool object) {
         if (opens_.size() >= static_cast<size_t>(kJsonMaxDepth)) {
             tooDeep_ = true;
             return false;
         }
-        opens_.push_back({values_.size(), keys_.size()});
+        opens_.push_back({values_.size(), keys_.size(), object});
         return true;
     }
     bool put(Json v) {
@@ -113,11 +142,12 @@ private:
     std::vector<Open> opens_;
     std::string error_;
     bool tooDeep_ = false;
+    std::optional<Overflow> overflow_;
 };
 
-}  // namespace
-
-Json parseJsonText(std::string_view text, std::string* error) {
+// Reads `text`; with `source`, a number past a double's range is written over with null in a
+// copy and the copy read again, kJsonMaxNulledNumbers times at most.
+Json parseJsonWithNumbers(std::string_view text, std::string* error, const std::string_view* source) {
     if (refusesNul(text, error)) return Json(Json::value_t::discarded);
     // The builder refuses a container opened too deep as it reads, so sound text is read once.
     // Refused text is counted afterwards: too deep a nesting is what it is refused for even
@@ -126,17 +156,37 @@ Json parseJsonText(std::string_view text, std::string* error) {
         if (error) *error = nestingDepth(text, kJsonMaxDepth) > kJsonMaxDepth ? tooDeep() : why;
         return Json(Json::value_t::discarded);
     };
-    try {
+    std::string copy;
+    std::string_view read = text;
+    for (int nulled = 0;; ++nulled) {
         JsonBuilder builder;
-        if (Json::sax_parse(text.begin(), text.end(), &builder)) return builder.take();
+        try {
+            if (Json::sax_parse(read.begin(), read.end(), &builder)) return builder.take();
+        } catch (const Json::exception& e) {
+            return refused(e.what());
+        }
         if (builder.tooDeep()) {
             if (error) *error = tooDeep();
             return Json(Json::value_t::discarded);
         }
-        return refused(builder.error());
-    } catch (const Json::exception& e) {
-        return refused(e.what());
+        const auto& overflow = builder.overflow();
+        if (!source || !overflow || nulled >= kJsonMaxNulledNumbers || overflow->length < 4 ||
+            overflow->offset + overflow->length > read.size())
+            return refused(builder.error());
+        Logger::shared().warn(std::string(*source) + ": a number out of range at offset " + std::to_string(overflow->offset) +
+                              (overflow->member.empty() ? "" : " (\"" + overflow->member + "\")") + " read as null");
+        if (copy.empty()) copy.assign(text);
+        copy.replace(overflow->offset, overflow->length, "null" + std::string(overflow->length - 4, ' '));
+        read = copy;
     }
+}
+
+}  // namespace
+
+Json parseJsonText(std::string_view text, std::string* error) { return parseJsonWithNumbers(text, error, nullptr); }
+
+Json parseJsonReply(std::string_view text, std::string_view source, std::string* error) {
+    return parseJsonWithNumbers(text, error, &source);
 }
 
 Json parseJsonDictionary(std::string_view text, std::vector<std::string>& dropped, std::string* error) {

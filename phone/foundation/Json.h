@@ -17,8 +17,18 @@ constexpr int kJsonMaxDepth = 256;
 
 // Parses JSON text that came from outside the program (a server's reply, a file on disk). The
 // parse itself is iterative. Answers a discarded value (`is_discarded()`) when the text is not
-// JSON or nests deeper than kJsonMaxDepth; `error`, when given, then says why and where.
+// JSON, nests deeper than kJsonMaxDepth or holds a number past a double's range (1e400); `error`,
+// when given, then says why and where. A whole number past 64 bits (an id: as a double its
+// neighbours would read the same) is kept as the text of its digits.
 Json parseJsonText(std::string_view text, std::string* error = nullptr);
+
+// Numbers past a double's range read as null in one reply at most; past them it is refused.
+constexpr int kJsonMaxNulledNumbers = 16;
+
+// A server's reply, read as parseJsonText reads text, but a number past a double's range reads
+// as null, the rest kept: one bad member does not lose the others. Each such number gets a log
+// line naming `source` (the request), its member and its offset.
+Json parseJsonReply(std::string_view text, std::string_view source, std::string* error = nullptr);
 
 // The same for a dictionary of separate values (a settings store): a value of a top-level key
 // that nests too deep is dropped alone and its key listed in `dropped`; the rest is kept. A

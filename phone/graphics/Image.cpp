@@ -66,6 +66,108 @@ std::shared_ptr<Image> fromDecoded(codec::Decoded& d, double scale) {
     return ImageAccess::adopt(d.surface, scale > 0 ? scale : 1.0, d.opaque, d.orientation);
 }
 
+// pixman draws nothing when the part of a source it samples for the destination, filter
+// included, reaches a coordinate of 32,767 or more: a picture with a side of 32,767 (the largest
+// cairo makes, and the decoders and the photo library take) is never drawn, and one a little
+// shorter not when it is shrunk much. A picture longer than kUntiledSide is painted through views
+// of its pixels (shared, not copied) of kTileRows rows (or columns) each, with kTileMargin real
+// rows beyond them on both sides for the filter to reach (a shrink by 8,192 reaches that far).
+// The views are put together in a group, each replacing what it overlaps of the one before, so
+// that no pixel along a seam is left out or painted twice; the group is painted once as the
+// picture would have been.
+constexpr int kUntiledSide = 16384;
+constexpr int kTileRows = 8192;
+constexpr int kTileMargin = (kUntiledSide - kTileRows) / 2;
+
+void paintPattern(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& userToBitmap, cairo_extend_t extend,
+                  cairo_filter_t filter, double alpha) {
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(p, &userToBitmap);
+    cairo_pattern_set_extend(p, extend);
+    cairo_pattern_set_filter(p, filter);
+    cairo_set_source(cr, p);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(p);
+}
+
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& userToBitmap, cairo_extend_t extend,
+                  cairo_filter_t filter, double alpha) {
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (w <= kUntiledSide && h <= kUntiledSide) return paintPattern(cr, surface, userToBitmap, extend, filter, alpha);
+    // Pictures hold 2^26 pixels at most: only one side is that long.
+    const bool rows = h >= w;
+    const int n = rows ? h : w;
+    cairo_matrix_t bitmapToUser = userToBitmap;
+    if (cairo_matrix_invert(&bitmapToUser) != CAIRO_STATUS_SUCCESS) return;
+    // The area drawn, in bitmap space: the clip's device box, a pixel wider on each side than its
+    // anti-aliased edges reach, carried over; and how many rows a step of a device pixel crosses.
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    double dx0 = HUGE_VAL, dy0 = HUGE_VAL, dx1 = -HUGE_VAL, dy1 = -HUGE_VAL;
+    for (double x : {cx0, cx1})
+        for (double y : {cy0, cy1}) {
+            double u = x, v = y;
+            cairo_user_to_device(cr, &u, &v);
+            dx0 = std::min(dx0, u), dy0 = std::min(dy0, v), dx1 = std::max(dx1, u), dy1 = std::max(dy1, v);
+        }
+    double lo = HUGE_VAL, hi = -HUGE_VAL, across0 = HUGE_VAL, across1 = -HUGE_VAL;
+    for (double x : {dx0 - 2, dx1 + 2})
+        for (double y : {dy0 - 2, dy1 + 2}) {
+            double u = x, v = y;
+            cairo_device_to_user(cr, &u, &v);
+            cairo_matrix_transform_point(&userToBitmap, &u, &v);
+            const double along = rows ? v : u, other = rows ? u : v;
+            lo = std::min(lo, along), hi = std::max(hi, along);
+            across0 = std::min(across0, other), across1 = std::max(across1, other);
+        }
+    double step = 0;
+    for (auto [x, y] : {std::pair{1.0, 0.0}, {0.0, 1.0}}) {
+        cairo_device_to_user_distance(cr, &x, &y);
+        cairo_matrix_transform_distance(&userToBitmap, &x, &y);
+        step += std::fabs(rows ? y : x);
+    }
+    const double overlap = std::min(std::ceil(step) + 1, double(kTileMargin) / 2);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    cairo_push_group(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (int first = 0; first < n; first += kTileRows) {
+        const int last = std::min(n, first + kTileRows);
+        // The first and last views also paint what lies beyond the picture's ends (its padding).
+        const double from = first > 0 ? std::max(lo, first - overlap) : lo;
+        const double to = last < n ? std::min(hi, last + overlap) : hi;
+        if (!(to > from)) continue;
+        const int v0 = std::max(0, first - kTileMargin), v1 = std::min(n, last + kTileMargin);
+        cairo_surface_t* view = cairo_image_surface_create_for_data(
+            data + size_t(v0) * (rows ? size_t(stride) : 4), CAIRO_FORMAT_ARGB32, rows ? w : v1 - v0,
+            rows ? v1 - v0 : h, stride);
+        if (cairo_surface_status(view) == CAIRO_STATUS_SUCCESS) {
+            cairo_matrix_t ctm;
+            cairo_get_matrix(cr, &ctm);
+            cairo_save(cr);
+            cairo_transform(cr, &bitmapToUser);
+            cairo_new_path(cr);
+            if (rows) cairo_rectangle(cr, across0, from, across1 - across0, to - from);
+            else cairo_rectangle(cr, from, across0, to - from, across1 - across0);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &ctm);
+            cairo_matrix_t shift, toView;
+            cairo_matrix_init_translate(&shift, rows ? 0 : -v0, rows ? -v0 : 0);
+            cairo_matrix_multiply(&toView, &userToBitmap, &shift);
+            paintPattern(cr, view, toView, extend, filter, 1);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(view);
+    }
+    cairo_pop_group_to_source(cr);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+}
+
 // Paints the display-space region `src` (pixels) of the image into the user-space rect `dst`.
 void paintRegion(cairo_t* cr, const Image& image, const cairo_matrix_t& toBitmap, double sx0, double sy0,
                  double sx1, double sy1, double dx0, double dy0, double dx1, double dy1, double alpha,
@@ -77,18 +179,11 @@ void paintRegion(cairo_t* cr, const Image& image, const cairo_matrix_t& toBitmap
     cairo_matrix_init(&userToDisplay, kx, 0, 0, ky, sx0 - dx0 * kx, sy0 - dy0 * ky);
     cairo_matrix_t m;
     cairo_matrix_multiply(&m, &userToDisplay, &toBitmap);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(ImageAccess::surface(image));
-    cairo_pattern_set_matrix(p, &m);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(p, filter);
     cairo_save(cr);
     cairo_rectangle(cr, dx0, dy0, dx1 - dx0, dy1 - dy0);
     cairo_clip(cr);
-    cairo_set_source(cr, p);
-    if (alpha >= 1) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
+    paintSurface(cr, ImageAccess::surface(image), m, CAIRO_EXTEND_PAD, filter, alpha);
     cairo_restore(cr);
-    cairo_pattern_destroy(p);
 }
 
 std::string readFile(const std::string& path, bool& ok) {
@@ -488,12 +583,7 @@ std::shared_ptr<Image> Image::normalized() const {
     cairo_t* cr = cairo_create(s);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_matrix_t m = displayToBitmap(impl_->orientation, pixelWidth(), pixelHeight());
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(impl_->surface);
-    cairo_pattern_set_matrix(p, &m);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    paintSurface(cr, impl_->surface, m, CAIRO_EXTEND_NONE, CAIRO_FILTER_NEAREST, 1);
     cairo_destroy(cr);
     return ImageAccess::adopt(s, impl_->scale, impl_->opaque, ImageOrientation::Up, impl_->caps);
 }
@@ -507,8 +597,9 @@ std::shared_ptr<Image> Image::cropped(const Rect& pixelRect) const {
     if (!s) return nullptr;
     cairo_t* cr = cairo_create(s);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, impl_->surface, -x0, -y0);
-    cairo_paint(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, x0, y0);
+    paintSurface(cr, impl_->surface, m, CAIRO_EXTEND_NONE, CAIRO_FILTER_GOOD, 1);
     cairo_destroy(cr);
     return ImageAccess::adopt(s, impl_->scale, impl_->opaque, impl_->orientation);
 }

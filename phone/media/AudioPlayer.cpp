@@ -55,17 +55,40 @@ AudioPlayer::AudioPlayer(const std::string& path) : path_(path) {
         sf_close(f);
         throw Exception(kErrorDomain, kUnreadableFile, path + " holds no sound");
     }
-    std::vector<int16_t> all(size_t(info.frames) * size_t(info.channels));
-    sf_count_t got = sf_readf_short(f, all.data(), info.frames);
-    sf_close(f);
-    if (got <= 0) throw Exception(kErrorDomain, kUnreadableFile, path + " holds no sound");
+    // What the file holds, whatever its header claims (a few bytes can claim 2^36 frames): a
+    // block at a time, the samples kept growing as they come, to at most kMaxDecodedBytes.
     // OpenAL takes mono or stereo: more channels keep their first two.
     channels_ = std::min(info.channels, 2);
-    samples_.resize(size_t(got) * size_t(channels_));
-    for (sf_count_t i = 0; i < got; ++i)
-        for (int c = 0; c < channels_; ++c) samples_[size_t(i) * channels_ + c] = all[size_t(i) * info.channels + c];
+    const size_t blockFrames = std::max<size_t>(1, kReadBlockSamples / size_t(info.channels));
+    const size_t maxFrames = kMaxDecodedBytes / (sizeof(int16_t) * size_t(channels_));
+    std::vector<int16_t> block(blockFrames * size_t(info.channels));
+    size_t frames = 0;
+    bool cut = false;
+    for (;;) {
+        const size_t want = std::min(blockFrames, maxFrames - frames);
+        if (want == 0) {
+            cut = sf_readf_short(f, block.data(), 1) > 0;
+            break;
+        }
+        const sf_count_t got = sf_readf_short(f, block.data(), sf_count_t(want));
+        if (got <= 0) break;
+        for (sf_count_t i = 0; i < got; ++i)
+            for (int c = 0; c < channels_; ++c) samples_.push_back(block[size_t(i) * size_t(info.channels) + size_t(c)]);
+        frames += size_t(got);
+        if (size_t(got) < want) break;
+    }
+    sf_close(f);
+    if (frames == 0) throw Exception(kErrorDomain, kUnreadableFile, path + " holds no sound");
+    samples_.shrink_to_fit();
+    if (cut) {
+        Logger::shared().warn("audio: " + path + " cut at " + std::to_string(frames) + " frames: sounds are decoded to " +
+                              std::to_string(kMaxDecodedBytes) + " bytes at most");
+    } else if (sf_count_t(frames) < info.frames) {
+        Logger::shared().warn("audio: " + path + " holds " + std::to_string(frames) + " frames of the " +
+                              std::to_string(info.frames) + " its header claims");
+    }
     sampleRate_ = info.samplerate;
-    duration_ = double(got) / sampleRate_;
+    duration_ = double(frames) / sampleRate_;
 }
 
 AudioPlayer::~AudioPlayer() {

@@ -3,6 +3,7 @@
 // through OpenAL when the machine has a sound device and timed on the main run loop's clock
 // either way: the delegate hears the end when the file's duration has passed on that clock
 // (virtual under test), so a test needs no sound card. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +28,13 @@ public:
     static constexpr const char* kErrorDomain = "phone.media";
     static constexpr int64_t kUnreadableFile = 3;
 
-    // Decodes the whole file. Throws phone::Exception (kErrorDomain, kUnreadableFile) for a
-    // missing file or one that does not decode.
+    // The most sound a player keeps, in bytes of its 16-bit samples (six minutes of stereo at
+    // 44.1 kHz): a longer file is cut there, with a line.
+    static constexpr size_t kMaxDecodedBytes = 64u << 20;
+
+    // Decodes the whole file: what it holds, whatever length its header claims. Throws
+    // phone::Exception (kErrorDomain, kUnreadableFile) for a missing file or one that does not
+    // decode.
     explicit AudioPlayer(const std::string& path);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;
@@ -62,6 +68,8 @@ public:
     static int playingCount();
 
 private:
+    // Samples read from the file at a time, every channel's.
+    static constexpr size_t kReadBlockSamples = 32768;
     void finished();
 
     std::string path_;

@@ -47,8 +47,11 @@ std::string readFile(const std::string& path, std::size_t limit, bool& ok) {
 
 }  // namespace
 
-ImageLoader::ImageLoader(std::string cacheFolder, double scale)
-    : folder_(std::move(cacheFolder)), scale_(scale), client_(std::make_unique<HttpClient>()),
+ImageLoader::ImageLoader(std::string cacheFolder, double scale, Size screenSize)
+    : folder_(std::move(cacheFolder)), scale_(scale > 0 ? scale : 1.0),
+      screenSize_(screenSize.width >= 1 && screenSize.height >= 1 ? screenSize
+                                                                   : Size(kDefaultScreenWidth, kDefaultScreenHeight)),
+      client_(std::make_unique<HttpClient>()),
       alive_(std::make_shared<bool>(true)) {
     client_->setAcceptableContentTypes({});  // judged by decoding, not by the label
     client_->setMaximumReplySize(maximumBytes_);
@@ -73,8 +76,34 @@ std::string ImageLoader::keyOf(const std::string& url, Size shownSize) const {
            std::to_string(std::lround(shownSize.height * scale_));
 }
 
+ImagePtr ImageLoader::decodeWithinScreen(const std::string& bytes) const {
+    int w = 0, h = 0;
+    ImageOrientation orientation;
+    if (!Image::headerOf(bytes, w, h, orientation)) return nullptr;
+    const double limit = std::ceil(screenSize_.width * scale_) * std::ceil(screenSize_.height * scale_);
+    if (double(w) * h <= limit) return Image::fromData(bytes, scale_);
+    // Eight avatars of 8000 x 8000 pixels held 1.97 GB decoded whole. The sides shrunk alike to
+    // the screen's pixel count, shown the way up (the turned sides swap).
+    const bool turned = orientation == ImageOrientation::Left || orientation == ImageOrientation::Right ||
+                        orientation == ImageOrientation::LeftMirrored || orientation == ImageOrientation::RightMirrored;
+    const double k = std::sqrt(double(w) * h / limit);
+    const double fw = std::max(1.0, std::floor(w / k)), fh = std::max(1.0, std::floor(h / k));
+    const Size shown = turned ? Size(fh, fw) : Size(fw, fh);
+    ImagePtr image = Image::fromDataCovering(bytes, shown, scale_);
+    if (!image) return nullptr;
+    const double points = (turned ? h : w) / scale_;  // the picture's width in points, shown
+    if (double(image->pixelWidth()) * image->pixelHeight() > limit) {
+        // Whole blocks left more than that: smoothly to the size (turned upright).
+        image = image->scaledTo(shown, 1.0);
+        if (!image) return nullptr;
+        return image->withScale(shown.width / points);
+    }
+    const int shownWidth = turned ? image->pixelHeight() : image->pixelWidth();
+    return image->withScale(shownWidth / points);
+}
+
 ImagePtr ImageLoader::decode(const std::string& bytes, Size shownSize) const {
-    if (!(shownSize.width > 0 && shownSize.height > 0)) return Image::fromData(bytes, scale_);
+    if (!(shownSize.width > 0 && shownSize.height > 0)) return decodeWithinScreen(bytes);
     int w = 0, h = 0;
     ImageOrientation orientation;
     if (!Image::headerOf(bytes, w, h, orientation)) return nullptr;

@@ -6,15 +6,12 @@
 // disk cache or else from the network. A downloaded image goes into both caches. On failure the
 // handler gets no image and the error (the placeholder stays whatever the caller showed).
 // The disk cache keeps the downloaded bytes, one file per URL, in the caller's caches folder;
-// a file that cannot be written only costs a download next time. It holds diskCapacity bytes
-// at most (setDiskCapacity): past that the files used longest ago go. A picture larger than
-// maximumImageBytes() is refused, downloaded (HttpError ReplyTooLarge, with a log line) or
-// cached. A load given the size its picture is shown at decodes it no larger than it takes to
-// cover that size, so a huge picture in a small view costs the view's pixels, not its own. It holds diskCapacity() bytes
+// a file that cannot be written only costs a download next time. It holds diskCapacity() bytes
 // at most: past that the files used longest ago go. A picture larger than maximumImageBytes()
 // is refused, downloaded (HttpError ReplyTooLarge, with a log line) or cached. A load given the
 // size its picture is shown at decodes it no larger than it takes to cover that size, so a
-// huge picture in a small view costs the view's pixels, not its own.
+// huge picture in a small view costs the view's pixels, not its own; a load given none decodes
+// it to at most the screen's pixels, which no picture shown goes past.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,8 +47,13 @@ public:
         bool cancelled_ = false;
     };
 
-    // `cacheFolder` is created when missing. Images decode at `scale` (pixels per point).
-    explicit ImageLoader(std::string cacheFolder, double scale = 1.0);
+    // A phone's screen, in points: what a loader told no other screen decodes to at most.
+    static constexpr double kDefaultScreenWidth = 375, kDefaultScreenHeight = 667;
+
+    // `cacheFolder` is created when missing. Images decode at `scale` (pixels per point); a load
+    // without a shown size to at most `screenSize` (points) at that scale, in pixels.
+    explicit ImageLoader(std::string cacheFolder, double scale = 1.0,
+                         Size screenSize = Size(kDefaultScreenWidth, kDefaultScreenHeight));
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
@@ -59,9 +61,10 @@ public:
     static constexpr std::size_t kDefaultDiskCapacity = 32u << 20;
     static constexpr std::size_t kDefaultMaximumImageBytes = 4u << 20;
 
-    // Call on the main run loop. `shownSize` (points; empty: the whole picture) is the size the
-    // picture is shown at: it is decoded to cover that at the loader's scale, keeping its point
-    // size (a lower scale stands for the pixels left out).
+    // Call on the main run loop. `shownSize` (points) is the size the picture is shown at: it is
+    // decoded to cover that at the loader's scale; without one (an empty size), whole up to the
+    // screen's pixels and shrunk, its sides in proportion, to at most as many past them. Either
+    // way it keeps its point size (a lower scale stands for the pixels left out).
     std::shared_ptr<Load> load(const std::string& url, const ImagePtr& placeholder, Handler handler,
                                Size shownSize = Size());
 
@@ -94,8 +97,12 @@ private:
     ImagePtr decode(const std::string& bytes, Size shownSize) const;
     void trimDisk();
 
+    // A picture whose shown size is not given, within the screen's pixels.
+    ImagePtr decodeWithinScreen(const std::string& bytes) const;
+
     std::string folder_;
     double scale_;
+    Size screenSize_;
     std::unique_ptr<HttpClient> client_;
     std::size_t capacity_ = 64u << 20;
     std::size_t used_ = 0;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include "phone/foundation/Error.h"
 
@@ -99,22 +98,57 @@ RawPoint readPoint(const tinyxml2::XMLElement* e) {
     return p;
 }
 
+// The point elements that start in text[from, to): "<trkpt" and "<rtept" (in comments too,
+// which only counts a few too many).
+size_t pointTags(const std::string& text, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t at = text.find('<', from); at != std::string::npos && at < to; at = text.find('<', at + 1))
+        if (text.compare(at, 6, "<trkpt") == 0 || text.compare(at, 6, "<rtept") == 0) ++n;
+    return n;
+}
+
+[[noreturn]] void tooMany(const std::string& what) {
+    fail(GpxTrack::TooManyPoints, what + " holds more than " + std::to_string(GpxTrack::kMaxPoints) +
+                                      " points, the most a track is read with");
+}
+
+std::vector<Location> readTrack(const std::string& xml);
+
 }  // namespace gpx_track
 
 std::vector<Location> GpxTrack::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) gpx_track::fail(FileNotFound, "no track file at " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return readString(bytes.str());
+    // Read a block at a time and counted as it comes: a track too long is refused before the
+    // rest of its file is read.
+    std::string bytes;
+    size_t points = 0, counted = 0;
+    std::vector<char> block(size_t(1) << 20);
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
+        bytes.append(block.data(), size_t(in.gcount()));
+        // A tag cut at the block's end is counted with the next block.
+        const size_t upTo = bytes.size() >= 5 ? bytes.size() - 5 : 0;
+        if (upTo > counted) {
+            points += gpx_track::pointTags(bytes, counted, upTo);
+            counted = upTo;
+        }
+        if (points > kMaxPoints) gpx_track::tooMany("the track file " + path);
+    }
+    if (points + gpx_track::pointTags(bytes, counted, bytes.size()) > kMaxPoints)
+        gpx_track::tooMany("the track file " + path);
+    return gpx_track::readTrack(bytes);
 }
 
 std::vector<Location> GpxTrack::readString(const std::string& xml) {
-    using namespace gpx_track;
+    if (gpx_track::pointTags(xml, 0, xml.size()) > kMaxPoints) gpx_track::tooMany("the track");
+    return gpx_track::readTrack(xml);
+}
+
+std::vector<Location> gpx_track::readTrack(const std::string& xml) {
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) fail(Malformed, "not an XML document");
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) fail(GpxTrack::Malformed, "not an XML document");
     const tinyxml2::XMLElement* root = doc.RootElement();
-    if (!root || std::strcmp(root->Name(), "gpx") != 0) fail(Malformed, "not a GPX document");
+    if (!root || std::strcmp(root->Name(), "gpx") != 0) fail(GpxTrack::Malformed, "not a GPX document");
 
     std::vector<RawPoint> raw;
     for (auto* trk = root->FirstChildElement("trk"); trk; trk = trk->NextSiblingElement("trk"))
@@ -124,7 +158,7 @@ std::vector<Location> GpxTrack::readString(const std::string& xml) {
     for (auto* rte = root->FirstChildElement("rte"); rte; rte = rte->NextSiblingElement("rte"))
         for (auto* pt = rte->FirstChildElement("rtept"); pt; pt = pt->NextSiblingElement("rtept"))
             raw.push_back(readPoint(pt));
-    if (raw.empty()) fail(NoPoints, "the track has no points");
+    if (raw.empty()) fail(GpxTrack::NoPoints, "the track has no points");
 
     std::vector<Location> out;
     out.reserve(raw.size());

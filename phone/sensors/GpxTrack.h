@@ -18,10 +18,15 @@ namespace phone {
 class GpxTrack {
 public:
     static constexpr const char* kErrorDomain = "phone.gpx";
-    enum ErrorCode : int64_t { FileNotFound = 1, Malformed = 2, NoPoints = 3 };
+    enum ErrorCode : int64_t { FileNotFound = 1, Malformed = 2, NoPoints = 3, TooManyPoints = 4 };
+
+    // The most points a track holds: a fix a second for 55 hours, past the longest races run in
+    // one go (a day's ultramarathon holds some 100,000). A million points took 1.5 GB to read.
+    static constexpr size_t kMaxPoints = 200000;
 
     // Throws phone::Exception: FileNotFound, Malformed (not XML, not <gpx>, a point without a
-    // valid lat/lon, an unreadable time), NoPoints.
+    // valid lat/lon, an unreadable time), NoPoints, TooManyPoints (more than kMaxPoints point
+    // elements, told before the document is built; a file is read no further).
     static std::vector<Location> readFile(const std::string& path);
     static std::vector<Location> readString(const std::string& xml);
 

@@ -130,20 +130,39 @@ void Label::changed() {
     setNeedsDisplay();
 }
 
-AttributedString Label::shownText(double width) const {
+AttributedString Label::shownText(double width, int lines) const {
     AttributedString text = displayedText();
-    // A one-line label lays out no more than it can show: a name of 100 KB from a reply is laid
-    // out at every change for the few letters before its ellipsis. A label that shrinks its font
-    // without a floor may show it all.
-    if (numberOfLines_ != 1 || !(width > 0) || !std::isfinite(width)) return text;
-    if (adjustsFontSize_ && minimumScaleFactor_ <= 0) return text;
-    double units = kUnitsPerPoint * width / (adjustsFontSize_ ? minimumScaleFactor_ : 1.0);
-    const size_t keep = kUnitsAtLeast + static_cast<size_t>(std::min(units, 1e9));
-    // Past twice that (and a code point either way a cut may take whole), the ends are enough.
+    // A label lays out no more than it can show: a name of 100 KB from a reply was laid out at
+    // every change for the few letters before its ellipsis, and a comment of 1 MB in a label of
+    // any number of lines took two seconds to measure and draw. A line holds fewer units than
+    // kUnitsPerPoint a point and one for its break, so `lines` lines cut there still run past
+    // their last and end where they did; a label of any number of lines (or lines without a
+    // width to wrap in) shows kMaxLaidOutUnits at most. A one-line label that shrinks its font
+    // without a floor may show its text down to any size: only that bound holds for it.
     const size_t length = text.length();
-    if (length <= 2 * keep + 2) return text;
-    switch (lineBreakMode_) {
-        case LineBreakMode::TruncatingHead: return text.substring({length - keep, keep});
+    if (length <= kUnitsAtLeast) return text;
+    if (length <= kMaxLaidOutUnits) {
+        if (lines != 1 || !(width > 0) || !std::isfinite(width)) return text;
+        if (adjustsFontSize_ && minimumScaleFactor_ <= 0) return text;
+    }
+    double units = kMaxLaidOutUnits;
+    const bool wraps = width > 0 && std::isfinite(width);
+    if (wraps && lines > 1) {
+        units = lines * (kUnitsPerPoint * width + 1);
+    } else if (wraps && lines == 1 && !(adjustsFontSize_ && minimumScaleFactor_ <= 0)) {
+        units = kUnitsPerPoint * width / (adjustsFontSize_ ? minimumScaleFactor_ : 1.0);
+    }
+    const size_t keep = std::min(kMaxLaidOutUnits, kUnitsAtLeast + static_cast<size_t>(std::min(units, 1e9)));
+    // A text truncated at its head or middle shows its end too (on the last line of several):
+    // past twice that (and a code point either way a cut may take whole) both ends are kept. A
+    // line truncates another text the same way past twice that; lines keep their first part.
+    const LineBreakMode mode = text.attributesAt(0).paragraphStyle.value_or(ParagraphStyle()).lineBreakMode;
+    const bool bothEnds = mode == LineBreakMode::TruncatingHead || mode == LineBreakMode::TruncatingMiddle;
+    if (length <= (bothEnds || lines == 1 ? 2 * keep : keep) + 2) return text;
+    switch (mode) {
+        case LineBreakMode::TruncatingHead:
+            if (lines == 1) return text.substring({length - keep, keep});
+            [[fallthrough]];
         case LineBreakMode::TruncatingMiddle: {
             AttributedString out = text.substring({0, keep});
             out.append(text.substring({length - keep, keep}));
@@ -164,13 +183,13 @@ Size Label::measured(const AttributedString& text, double width) const {
 
 Size Label::sizeThatFits(Size size) const {
     if (text_.empty()) return Size(0, 0);
-    AttributedString text = displayedText();
     double width = numberOfLines_ == 1 || size.width <= 0 ? kInfinity : size.width;
+    AttributedString text = shownText(width, numberOfLines_);
     return text.boundingSize(Size(width, kInfinity), numberOfLines_).ceiled();
 }
 
 Rect Label::textRectForBounds(const Rect& bounds, int lines) const {
-    AttributedString text = lines == 1 ? shownText(bounds.width()) : displayedText();
+    AttributedString text = shownText(bounds.width(), lines);
     Size s = text.boundingSize(Size(bounds.width(), kInfinity), lines);
     double h = std::min(s.height, bounds.height());
     return Rect(bounds.x(), bounds.midY() - h / 2, bounds.width(), h);
@@ -178,7 +197,7 @@ Rect Label::textRectForBounds(const Rect& bounds, int lines) const {
 
 void Label::draw(GraphicsContext& ctx, const Rect& rect) {
     if (text_.empty() || rect.isEmpty()) return;
-    AttributedString text = shownText(rect.width());
+    AttributedString text = shownText(rect.width(), numberOfLines_);
     bool scaled = false;
     if (adjustsFontSize_ && numberOfLines_ == 1) {
         double w = text.size().width;

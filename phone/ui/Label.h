@@ -14,6 +14,10 @@ namespace phone {
 
 class Label : public View {
 public:
+    // The most UTF-16 units any label lays out (some 700 lines of Chinese at 14 points across a
+    // phone): the first ones, or the first and the last as it truncates at its head or middle.
+    static constexpr size_t kMaxLaidOutUnits = 16384;
+
     Label();
     explicit Label(const Rect& frame);
 
@@ -64,8 +68,8 @@ private:
     // Every change of what is drawn bumps the generation; the measured size is kept for it.
     void changed();
     Size measured(const AttributedString& text, double width) const;
-    // displayedText(), of a one-line label only what a line `width` points wide can show.
-    AttributedString shownText(double width) const;
+    // displayedText(), only what `lines` lines (0: any number) `width` points wide can show.
+    AttributedString shownText(double width, int lines) const;
 
     std::uint64_t generation_ = 1;
     mutable std::uint64_t measuredGeneration_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Picture files that cost a decoder more than their size suggests, made in the test: a PNG whose
 // chunk claims gigabytes, a PNG header claiming a huge picture, a progressive JPEG with thousands
-// of empty scans. The same bytes go to the engine's decoders and the phone layer's.
+// of empty scans, a grey JPEG of 8000 x 8000 in a few hundred kilobytes. The same bytes go to
+// the engine's decoders and the phone layer's.
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -92,6 +93,35 @@ inline std::string progressiveJpeg(int w, int h, int extraScans = 0) {
     scans.reserve(emptyScan.size() * size_t(extraScans));
     for (int i = 0; i < extraScans; ++i) scans += emptyScan;
     bytes.insert(bytes.size() - 2, scans);  // before the end marker
+    return bytes;
+}
+
+// A grey w x h JPEG of one row over and over, with a light band down its left quarter: a few
+// hundred kilobytes for 8000 x 8000, which decode whole to 256 MB.
+inline std::string plainGreyJpeg(int w, int h) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(w), 96);
+    for (int x = 0; x < w / 4; ++x) row[size_t(x)] = 224;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
     return bytes;
 }
 

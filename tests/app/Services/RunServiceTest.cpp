@@ -109,6 +109,27 @@ TEST_F(RunData, AJumpsSecondsStayTheRunsTimeAndLeaveThePace) {
     EXPECT_EQ(data.runPace(), ZRConvertGPSData::paceSpeed(300, 60));
 }
 
+// A fix whose counted time lies before the last one's (a track whose times run back) counts no
+// time and no energy: its step of -2,000 s made the run last -1,999 s and burn -40 kcal.
+TEST_F(RunData, AFixCountedBeforeTheLastCountsNoTime) {
+    ZRRunMaMapData data;
+    data.addDataWithLocation(keptFix(0, 0), 0);
+    data.addDataWithLocation(keptFix(15, 5), 5);
+    const double kcal = data.kcal;
+    data.addDataWithLocation(keptFix(30, 6), -1995);
+    EXPECT_EQ(data.totalTime, 5);
+    EXPECT_EQ(data.kcal, kcal);
+    EXPECT_NEAR(data.totalDistance, 30, 0.01) << "the way run still counts";
+    EXPECT_EQ(data.gpsArray.back()->currentSpeed, 0);
+    EXPECT_EQ(data.gpsArray.back()->currentCostEnergy, 0);
+    data.addDataWithLocation(keptFix(45, 10), 10);
+    EXPECT_EQ(data.totalTime, 10);
+    EXPECT_GT(data.kcal, kcal);
+    auto result = data.getRunResult(false);
+    EXPECT_EQ(result->totalTime, 10);
+    EXPECT_GT(result->kcal, 0);
+}
+
 TEST_F(RunData, SplitsComeAtEveryWholeKilometre) {
     ZRRunMaMapData data;
     data.addDataWithLocation(keptFix(0, 0), 0);

@@ -1,5 +1,8 @@
 // The walking card of each day: today's card added by itself, the past days filled in, duplicate
 // cards removed, results refreshed from the pedometer, and a day of live steps.
+#include <limits>
+
+#include "app/Category/ZRObserverGuard.h"
 #include "phone/ui/Application.h"
 #include "tests/app/Services/WalkFixture.h"
 
@@ -192,6 +195,53 @@ TEST_F(WalkCardTest, RefreshAsksASilentPedometerOnceAndChangesNothing) {
     runQueued();
     EXPECT_EQ(phone::Pedometer::shared().queries().size(), 1u);
     for (const auto& r : store()->objects<ZRWalkResult>()) EXPECT_EQ(r->currentValue, 50);
+}
+
+// A live count of -500 steps was stored and shown ("-500步", -15 kcal), and INT64_MIN as it is.
+// A count below none or past a day's steps changes nothing, live, at a refresh or in a new card.
+TEST_F(WalkCardTest, ACountBelowNoneOrPastWhatADayHoldsIsLeftAlone) {
+    std::shared_ptr<ZRCalendarCard> card;
+    auto result = storeWalk(now(), 1200, 10000, &card);
+    ZRDataService::sharedService().updateObject(card, [&] { card->calories = 36; });
+    const double metres = result->distance();
+    int changes = 0;
+    ZRObserverGuard guard;
+    guard.observe(ZRWalkService::kWalkResultStepsDidChangeNotification, [&](const std::shared_ptr<ZRWalkResult>&) { ++changes; });
+    for (int64_t steps : {int64_t(-500), int64_t(-1), std::numeric_limits<int64_t>::min(), ZRWalkService::kMaxDaySteps + 1,
+                          std::numeric_limits<int64_t>::max()}) {
+        walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), steps, -300});
+        runQueued();
+        EXPECT_EQ(result->currentValue, 1200) << steps;
+        EXPECT_DOUBLE_EQ(result->distance(), metres) << steps;
+        EXPECT_EQ(card->calories, 36) << steps;
+    }
+    EXPECT_EQ(changes, 0);
+    walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), ZRWalkService::kMaxDaySteps, 350000});
+    runQueued();
+    EXPECT_EQ(result->currentValue, ZRWalkService::kMaxDaySteps);
+    EXPECT_EQ(changes, 1);
+    // None is a count (a day not yet walked, as the platform reports it at its start).
+    walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), 0, 0});
+    runQueued();
+    EXPECT_EQ(result->currentValue, 0);
+    EXPECT_EQ(changes, 2);
+
+    // A past day's count past the bound is not written; today's new card starts from none.
+    walk().setWalkDailCardEnable(false);
+    const phone::Date yesterday = now().addingTimeInterval(-kDaySeconds);
+    auto past = storeWalk(yesterday, 800);
+    walkSteps(ZRDateHelper::sharedHelper().beginTimeCurrentDate(yesterday).addingTimeInterval(9 * kHour), 900000000, 5);
+    walk().synchronizeWalkData();
+    runQueued();
+    EXPECT_EQ(past->currentValue, 800);
+    clearCards();
+    walk().setWalkDailCardEnable(true);
+    walkSteps(startOfToday().addingTimeInterval(8 * kHour), -5000, 10);
+    walk().autoAddWalkCardIfNeed();
+    runQueued();
+    ASSERT_EQ(walkCardsOn(today()).size(), 1u);
+    EXPECT_EQ(resultOf(walkCardsOn(today())[0])->currentValue, 0);
+    EXPECT_EQ(walkCardsOn(today())[0]->calories, 0);
 }
 
 TEST_F(WalkCardTest, ADayOfLiveStepsPunchesTheCardAndUploadsOutsideTheBatchInterval) {

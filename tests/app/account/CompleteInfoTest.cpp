@@ -13,6 +13,7 @@
 #include "phone/media/PhotoLibrary.h"
 #include "phone/ui/ImageNamed.h"
 #include "tests/app/account/LoginFixture.h"
+#include "tests/support/HostileImageFiles.h"
 
 using zestrel::testing::ApiDouble;
 using Json = phone::Json;
@@ -191,7 +192,7 @@ TEST_F(CompleteInfoTest, HeadImagesLoadOnlyFromWebAddresses) {
         EXPECT_EQ(ZRAvatarImage::isAllowedURL(c.url), c.ok) << c.url;
     bool answered = false;
     phone::ImagePtr got = phone::imageNamed("defaultHeadImage");
-    ZRAvatarImage::load("file:///etc/passwd", [&](const phone::ImagePtr& image) {
+    ZRAvatarImage::load("file:///etc/passwd", phone::Size(50, 50), [&](const phone::ImagePtr& image) {
         answered = true;
         got = image;
     });
@@ -200,3 +201,30 @@ TEST_F(CompleteInfoTest, HeadImagesLoadOnlyFromWebAddresses) {
     EXPECT_TRUE(answered);
     EXPECT_FALSE(got);
 }
+
+// The face the account already has, 8000 x 6000 on the server, decoded whole held 192 MB for a
+// button of 100 points. It is decoded to what the cut square shows, and the square is the one
+// the whole picture gave: its rectangle in points taken as pixels, from the picture's left part
+// (the light quarter fills half of it).
+TEST_F(CompleteInfoTest, TheAccountsFaceIsDecodedForTheButtonAndCutAsTheWholePictureWas) {
+    const std::string path = "/face/" + accountId + ".jpg";
+    api.allowWithoutToken(path);
+    api.acceptWithoutEnvelope(path);
+    api.on(path, [](const zestrel::testing::ApiRequest&) {
+        static const std::string bytes = zestrel::testing::plainGreyJpeg(8000, 6000);
+        return zestrel::testing::ApiReply::rawReply(200, "image/jpeg", bytes);
+    });
+    auto user = ZRDataService::sharedService().user();
+    ZRDataService::sharedService().updateObject(user, [&] { user->userFace = api.baseURL() + path; });
+    auto step1 = openStep1();
+    const phone::ImagePtr placeholder = step1->headImage();
+    ASSERT_TRUE(waitFor([&] { return step1->headImage() != placeholder; }));
+    const phone::ImagePtr square = step1->headImage();
+    EXPECT_NEAR(square->pixelWidth(), square->pixelHeight(), 1) << "square to the pixel the cut rounds to";
+    EXPECT_GE(square->pixelWidth(), 200) << "the button's 100 points at 2x";
+    EXPECT_LT(square->pixelWidth(), 800);
+    const int w = square->pixelWidth();
+    EXPECT_GT(square->pixelColor(w / 4, w / 2).red, 0.8);
+    EXPECT_LT(square->pixelColor(w * 3 / 4, w / 2).red, 0.45);
+}
+

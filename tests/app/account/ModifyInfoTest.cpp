@@ -15,6 +15,7 @@
 #include "phone/media/PhotoLibrary.h"
 #include "phone/ui/Application.h"
 #include "tests/app/account/LoginFixture.h"
+#include "tests/support/HostileImageFiles.h"
 
 using zestrel::testing::ApiDouble;
 using Json = phone::Json;
@@ -199,3 +200,25 @@ TEST_F(ModifyInfoTest, ADeniedCameraPointsToTheSettings) {
     EXPECT_EQ(phone::Application::shared().openedURLs().back(), phone::Application::kOpenSettingsURLString);
     EXPECT_FALSE(e->imagePicker());
 }
+
+// An 8000 x 8000 face from the server, decoded whole, held 256 MB for a head of 60 points.
+TEST_F(ModifyInfoTest, TheFaceIsDecodedAtTheSizeOfItsHead) {
+    const std::string path = "/face/" + accountId + ".jpg";
+    api.allowWithoutToken(path);
+    api.acceptWithoutEnvelope(path);
+    api.on(path, [](const zestrel::testing::ApiRequest&) {
+        static const std::string bytes = zestrel::testing::plainGreyJpeg(8000, 8000);
+        return zestrel::testing::ApiReply::rawReply(200, "image/jpeg", bytes);
+    });
+    auto user = ZRDataService::sharedService().user();
+    ZRDataService::sharedService().updateObject(user, [&] { user->userFace = api.baseURL() + path; });
+    auto e = openEditor();
+    ASSERT_TRUE(e);
+    auto& head = static_cast<ZRModifyInfoCell&>(*e->tableView()->cellForRowAtIndexPath(phone::IndexPath(0, 0)));
+    const phone::ImagePtr placeholder = head.headImageView()->image();
+    ASSERT_TRUE(waitFor([&] { return head.headImageView()->image() != placeholder; }));
+    const phone::ImagePtr shown = head.headImageView()->image();
+    EXPECT_GE(shown->pixelWidth(), 120) << "60 points at 2x";
+    EXPECT_LT(shown->pixelWidth(), 240);
+}
+

@@ -73,6 +73,27 @@ TEST_F(CheckInTest, OrdinaryAndCustomCardsUploadToTheirPathsAndHandEnergyOn) {
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 2);
 }
 
+// Result ids past 64 bits read as one double's text once, so two check-ins shared an id; and a
+// member past a double's range (the energy here) refused the whole reply. Each id keeps its
+// digits and the bad member alone reads as nothing.
+TEST_F(CheckInTest, ResultIdsPast64BitsStayApartAndAHugeNumberCostsOnlyItsMember) {
+    int64_t next = 6;
+    api.on(ApiDouble::api("card/result/common"), [&next](const ApiRequest&) {
+        return ApiReply::rawReply(200, "application/json",
+                                  R"({"result":{"status":1,"msg":"成功"},"data":{"card_result_id":1844674407370955161)" +
+                                      std::to_string(next++) + R"(,"game_result":{"energy":1e400,"isCheat":false}}})");
+    });
+    std::vector<std::string> ids;
+    for (const char* cardId : {"100", "101"}) {
+        auto card = punchable(cardId, 30);
+        ZRCardService::sharedService().addCalendarCard(card, normalParams(cardId, 30));
+        ASSERT_TRUE(waitFor([&] { return settled(card); }));
+        EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kUploaded);
+        ids.push_back(card->serverResultId);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"18446744073709551616", "18446744073709551617"}));
+}
+
 TEST_F(CheckInTest, UploadFailureMarksResultFailedAndARetrySucceeds) {
     auto card = punchable("101", 20);
     api.failWithServerError(ApiDouble::api("card/result/common"), 1);

@@ -2,6 +2,7 @@
 // moved along the route and saved, and the values the map and the HUD show.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "app/game/GameMapDataManager.h"
@@ -142,7 +143,7 @@ TEST_F(GameMapDataManagerTest, advancingReachesAtMostOneCityAndSavesTheRouteEach
     EXPECT_EQ(files.readFile("game_map_info"), "{}");
 }
 
-TEST_F(GameMapDataManagerTest, aRunOfNothingStillSavesAndAStoredDistanceBeyondTheSegmentLiesOnItsExtension) {
+TEST_F(GameMapDataManagerTest, aRunOfNothingStillSavesAndAStoredDistanceOffTheSegmentStandsAtItsNearerEnd) {
     auto m = load(lineMap(), stateAt(1, 0));
     files.writeFile("game_map_info", stateAt(1, 0).substr(0, 20) + "x");  // garbage: overwritten by the save
     quillon::Vec2 out;
@@ -150,9 +151,27 @@ TEST_F(GameMapDataManagerTest, aRunOfNothingStillSavesAndAStoredDistanceBeyondTh
     EXPECT_EQ(out, m->getCity(1)->position);
     EXPECT_NE(files.readFile("game_map_info").find(R"("cityId":1,"nextCityId":2,"vDistance":0)"), std::string::npos);
 
-    auto beyond = load(lineMap(), stateAt(1, 3000));
-    EXPECT_EQ(role(*beyond), quillon::Vec2(250, 0));
-    EXPECT_EQ(beyond->getProgressPercent(), 150);
+    // The server's distance is one run on the segment: ±2^31 stood the role 3,579 segments off
+    // its road and the tip at "357913%".
+    struct Case {
+        int stored;
+        quillon::Vec2 at;
+        int percent;
+    } cases[] = {{3000, {200, 0}, 100}, {INT_MAX, {200, 0}, 100}, {-1, {100, 0}, 0}, {INT_MIN, {100, 0}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto off = load(lineMap(), stateAt(1, c.stored));
+        EXPECT_EQ(role(*off), c.at);
+        EXPECT_EQ(off->getProgressPercent(), c.percent);
+        quillon::Vec2 p;
+        off->getFriendPosition(p, 1, c.stored);
+        EXPECT_EQ(p, c.at) << "a companion's distance too";
+    }
+    // A run backwards does not leave the segment either.
+    auto back = load(lineMap(), stateAt(1, 500));
+    back->advance(INT_MIN, out);
+    EXPECT_EQ(out, quillon::Vec2(100, 0));
+    EXPECT_EQ(back->getSegmentDistance(), 0);
 
     // 99.9 % shows 99.
     auto almost = load(lineMap(), stateAt(2, 3996));

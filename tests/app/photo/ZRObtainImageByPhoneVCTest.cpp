@@ -17,6 +17,7 @@
 #include "phone/ui/Application.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/photo/PhotoScreensFixture.h"
+#include "tests/phone/ui/Look.h"
 
 using zestrel::testing::PhotoScreensTest;
 
@@ -163,6 +164,35 @@ TEST_F(ZRObtainImageByPhoneVCTest, ALargePhotoIsShownFromCopiesOfItsFileAndCutFr
     EXPECT_GT(need, 1500);
     EXPECT_LT(need, 2200) << "still short of the whole photo";
     EXPECT_EQ(screen->originalImageView()->image()->pixelWidth(), need);
+}
+
+// A strip as high as the library takes (cairo draws nothing from a picture with a side of
+// 32,767): its cut shows the strip, not a black square.
+TEST_F(ZRObtainImageByPhoneVCTest, AStripAsHighAsTheLibraryTakesIsCutAsItShows) {
+    for (int width : {1, 200}) {
+        SCOPED_TRACE(width);
+        const std::string path = (library / "Camera Roll" / "strip.jpg").string();
+        ASSERT_TRUE(zestrel::testing::writeJpegFile(path, width, phone::PhotoImageReader::kMaxSide, 1,
+                                                    "2026:03:05 08:00:00", {240, 230, 140}));
+        open();
+        ASSERT_EQ(screen->albumPhotoVC()->photoList()[0]->asset->localIdentifier, "Camera Roll/strip.jpg");
+        tap(phone::Point(W - 55, 30));
+        settle(0.6);
+        auto beautify = dynamic_cast<ZRBeautifyImageViewController*>(nav->topViewController());
+        ASSERT_TRUE(beautify);
+        const phone::ImagePtr cut = beautify->tailoredImage;
+        ASSERT_TRUE(cut);
+        ASSERT_EQ(cut->pixelWidth(), 750);
+        phone::testing::keepLook(cut, "strip-cut-" + std::to_string(width));
+        for (auto [x, y] : {std::pair{2, 2}, {375, 375}, {747, 747}}) {
+            const phone::Color c = cut->pixelColor(x, y);
+            EXPECT_GT(c.alpha, 0.99) << x << "," << y;
+            EXPECT_GT(c.red + c.green + c.blue, 0.5) << x << "," << y << ": the strip's colours, not black";
+        }
+        window->setRootViewController(nullptr);
+        settle();
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(ZRObtainImageByPhoneVCTest, AnotherAlbumFromTheListReplacesTheGridAndTheMark) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+
+#include "tests/support/LoggedLines.h"
 
 using phone::Json;
 
@@ -100,3 +103,43 @@ TEST(JsonTextTest, ValuesAreBuiltAsTheLibrarysOwnParseBuildsThem) {
     EXPECT_TRUE(phone::parseJsonText("[1e400]", &error).is_discarded());
     EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
 }
+
+// Ids past 64 bits read as one double once ("1.8446744073709552e+19" for both of these): a whole
+// number the integers cannot hold keeps its digits, as text; fractions and exponents stay numbers.
+TEST(JsonTextTest, AWholeNumberPast64BitsKeepsItsDigits) {
+    const std::string text =
+        R"({"a":18446744073709551616,"b":18446744073709551617,"c":-9223372036854775809,)"
+        R"("fits":18446744073709551615,"small":-9223372036854775808,"f":1.8446744073709552e19,"g":12345678901234567890123.5})";
+    std::string error;
+    Json value = phone::parseJsonText(text, &error);
+    ASSERT_FALSE(value.is_discarded()) << error;
+    EXPECT_EQ(value["a"], "18446744073709551616");
+    EXPECT_EQ(value["b"], "18446744073709551617");
+    EXPECT_EQ(value["c"], "-9223372036854775809");
+    EXPECT_EQ(value["fits"], 18446744073709551615u);
+    EXPECT_EQ(value["small"], std::numeric_limits<int64_t>::min());
+    EXPECT_TRUE(value["f"].is_number_float());
+    EXPECT_TRUE(value["g"].is_number_float());
+}
+
+// A reply loses only its members past a double's range, each with a line naming the request,
+// the member and where it was; 16 of them at most. Other text still refuses them.
+TEST(JsonTextTest, AReplyReadsANumberPastADoublesRangeAsNull) {
+    zestrel::testing::LoggedLines log;
+    std::string error;
+    Json reply = phone::parseJsonReply(R"({"data":{"big":1e400,"list":[1,-2e999,3],"kept":"x"},"n":7})", "card/add", &error);
+    ASSERT_FALSE(reply.is_discarded()) << error;
+    EXPECT_EQ(reply, Json::parse(R"({"data":{"big":null,"list":[1,null,3],"kept":"x"},"n":7})"));
+    EXPECT_TRUE(log.has("card/add: a number out of range at offset 15 (\"big\") read as null"));
+    EXPECT_TRUE(log.has("card/add: a number out of range at offset 31 read as null"));
+
+    std::string many = "[";
+    for (int i = 0; i < phone::kJsonMaxNulledNumbers; ++i) many += "1e400,";
+    EXPECT_EQ(phone::parseJsonReply(many + "0]", "many").size(), size_t(phone::kJsonMaxNulledNumbers + 1));
+    EXPECT_TRUE(phone::parseJsonReply(many + "1e400]", "many", &error).is_discarded());
+    EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+    // Text that is no JSON after the nulling is refused as text that is no JSON.
+    EXPECT_TRUE(phone::parseJsonReply(R"({"big":1e400,})", "bad", &error).is_discarded());
+    EXPECT_TRUE(phone::parseJsonText(R"({"big":1e400})", &error).is_discarded());
+}
+

@@ -272,6 +272,61 @@ TEST(Image, OrientationsDrawUprightAndNormalize) {
     EXPECT_EQ(up->normalized(), up);  // already upright: the same object
 }
 
+// cairo draws nothing from a picture with a side of 32,767, the largest the decoders and the
+// photo library make. Such a picture draws, crops, turns upright and scales like any other, with
+// no seam where its two halves meet: a red first third (by its long side) and a green rest,
+// and a white one drawn turned over black, every pixel of it painted once.
+TEST(Image, APictureWithASideOf32767DrawsLikeAnyOther) {
+    const int kSide = 32767;
+    const Color red(1, 0, 0, 1), green(0, 1, 0, 1), white(1, 1, 1, 1);
+    for (bool tall : {true, false}) {
+        SCOPED_TRACE(tall ? "tall" : "wide");
+        const int w = tall ? 60 : kSide, h = tall ? kSide : 60;
+        GraphicsContext paint(Size(w, h), 1, true);
+        paint.setFillColor(green);
+        paint.fillRect(Rect(0, 0, w, h));
+        paint.setFillColor(red);
+        paint.fillRect(tall ? Rect(0, 0, w, 10000) : Rect(0, 0, 10000, h));
+        const ImagePtr picture = paint.makeImage();
+        ASSERT_EQ(tall ? picture->pixelHeight() : picture->pixelWidth(), kSide);
+        GraphicsContext ctx(Size(300, 300), 1, true);
+        ctx.drawImage(*picture, Rect(0, 0, 300, 300));
+        const ImagePtr drawn = ctx.makeImage();
+        for (int k = 0; k < 300; ++k) {
+            if (k == 91) continue;  // the red and green meet there
+            const int x = tall ? 150 : k, y = tall ? k : 150;
+            EXPECT_TRUE(pixelIs(*drawn, x, y, k < 91 ? red : green)) << k;
+        }
+
+        const ImagePtr middle = picture->cropped(tall ? Rect(0, 16000, w, 800) : Rect(16000, 0, 800, h));
+        ASSERT_TRUE(middle);
+        EXPECT_TRUE(pixelIs(*middle, 0, 0, green));
+        EXPECT_TRUE(pixelIs(*middle, middle->pixelWidth() - 1, middle->pixelHeight() - 1, green));
+        const ImagePtr turned = picture->withOrientation(ImageOrientation::Down)->normalized();
+        ASSERT_TRUE(turned);
+        EXPECT_TRUE(pixelIs(*turned, 0, 0, green));
+        EXPECT_TRUE(pixelIs(*turned, turned->pixelWidth() - 1, turned->pixelHeight() - 1, red));
+        const ImagePtr small = picture->scaledTo(tall ? Size(3, 30) : Size(30, 3));
+        ASSERT_TRUE(small);
+        EXPECT_TRUE(pixelIs(*small, 1, 1, red, 8));
+        EXPECT_TRUE(pixelIs(*small, small->pixelWidth() - 1, small->pixelHeight() - 1, green, 8));
+
+        const ImagePtr blank = Image::withColor(white, Size(w, h));
+        GraphicsContext over(Size(200, 200), 1, true);
+        over.setFillColor(Color(0, 0, 0, 1));
+        over.fillRect(Rect(0, 0, 200, 200));
+        over.translate(100, 100);
+        over.rotate(0.3);
+        over.drawImage(*blank, Rect(-400, -400, 800, 800));
+        const ImagePtr covered = over.makeImage();
+        int off = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (!pixelIs(*covered, x, y, white, 1)) ++off;
+        EXPECT_EQ(off, 0);
+    }
+}
+
 TEST(Image, CropKeepsScaleAndOrientationAndClipsToBitmap) {
     auto img = markedImage(4, 3, ImageOrientation::Right)->withScale(2);
     auto c = img->cropped(Rect(1, 1, 2, 2));

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
@@ -11,6 +13,8 @@
 #include "phone/media/AudioSession.h"
 #include "phone/media/MuteSwitch.h"
 #include "tests/phone/foundation/TempDir.h"
+#include "tests/support/LoggedLines.h"
+#include "tests/support/allocation/LargestAllocation.h"
 
 namespace {
 
@@ -93,6 +97,70 @@ TEST_F(AudioPlayerTest, StopReportsNoEndAndUnreadableFilesThrow) {
             EXPECT_EQ(e.error().code, AudioPlayer::kUnreadableFile);
         }
     }
+}
+
+// A FLAC's header claims its length in 36 bits: 98 bytes claiming 2^28 frames once cost a zeroed
+// gigabyte before a sample was read, and a claim of 2^36 threw std::bad_alloc past the callers.
+// The player keeps what the file holds, in blocks as they come.
+TEST_F(AudioPlayerTest, AHeaderClaimingMoreThanTheFileHoldsCostsWhatItHolds) {
+    if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox makes the sound files";
+    phone::testing::TempDir dir;
+    const std::string path = dir / "claims.flac";
+    const std::string cmd = "sox -n -r 22050 -c 2 -b 16 " + path + " synth 0.1 sine 440 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // STREAMINFO follows "fLaC" and its 4-byte block header; its total sample count is the low
+    // 4 bits of byte 13 and bytes 14 to 17.
+    ASSERT_EQ(bytes.compare(0, 4, "fLaC"), 0);
+    for (uint64_t claim : {uint64_t(1) << 28, (uint64_t(1) << 36) - 1}) {
+        SCOPED_TRACE(claim);
+        bytes[8 + 13] = char((bytes[8 + 13] & 0xf0) | int(claim >> 32));
+        for (int k = 0; k < 4; ++k) bytes[8 + 14 + k] = char(claim >> (8 * (3 - k)));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        zestrel::testing::LoggedLines log;
+        zestrel::testing::LargestAllocation watch;
+        std::unique_ptr<AudioPlayer> player;
+        try {
+            player = std::make_unique<AudioPlayer>(path);
+        } catch (const phone::Exception& e) {
+            FAIL() << e.what();
+        }
+        EXPECT_LT(watch.bytes(), size_t(1) << 20);
+        EXPECT_EQ(player->channels(), 2);
+        EXPECT_NEAR(player->duration(), 0.1, 1e-3);
+        EXPECT_TRUE(log.has("holds 2205 frames of the " + std::to_string(claim) + " its header claims"));
+    }
+}
+
+// A file that really holds more than the player keeps is cut there, with a line.
+TEST_F(AudioPlayerTest, ASoundPastTheCapIsCutThere) {
+    auto le = [](uint32_t v, int n) {
+        std::string b;
+        for (int k = 0; k < n; ++k) b += char(v >> (8 * k));
+        return b;
+    };
+    const uint32_t dataBytes = uint32_t(AudioPlayer::kMaxDecodedBytes) + 4096;
+    phone::testing::TempDir dir;
+    const std::string path = dir / "long.wav";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
+                   le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(dataBytes, 4);
+        const std::string block(1 << 20, '\x11');
+        for (uint32_t left = dataBytes; left > 0;) {
+            const uint32_t n = std::min<uint32_t>(left, uint32_t(block.size()));
+            out.write(block.data(), n);
+            left -= n;
+        }
+    }
+    zestrel::testing::LoggedLines log;
+    AudioPlayer player(path);
+    EXPECT_DOUBLE_EQ(player.duration(), double(AudioPlayer::kMaxDecodedBytes / 4) / 44100);
+    EXPECT_TRUE(log.has("long.wav cut at 16777216 frames")) << (log.lines.empty() ? "" : log.lines.back());
 }
 
 TEST_F(AudioPlayerTest, DuckingLastsUntilDeactivationNotifiesOthers) {

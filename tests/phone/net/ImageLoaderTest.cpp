@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -51,6 +52,10 @@ protected:
         srv.server.Get(R"(/padded/(\d+)/\w+\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string chunk = zestrel::testing::pngChunk("ruBb", std::string(std::stoul(req.matches[1]), 'z'));
             res.set_content(png.substr(0, 33) + chunk + png.substr(33), "image/png");
+        });
+        srv.server.Get(R"(/huge/\w+\.jpg)", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string bytes = zestrel::testing::plainGreyJpeg(8000, 8000);
+            res.set_content(bytes, "image/jpeg");
         });
         srv.server.Get(R"(/large/\w+\.png)", [](const httplib::Request&, httplib::Response& res) {
             static const std::string bytes = Image::withColor(phone::Color(0, 1, 0, 1), phone::Size(2000, 1500))->pngData();
@@ -237,6 +242,37 @@ TEST_F(ImageLoaderTest, PicturesAreDecodedAtTheSizeTheyAreShown) {
     EXPECT_EQ(again->back().source, Source::Disk);
     ASSERT_TRUE(again->back().image);
     EXPECT_LT(again->back().image->pixelWidth(), 2 * 134);
+}
+
+// Eight avatars of 8000 x 8000 (a few hundred kilobytes each) loaded with no shown size held
+// 1.97 GB decoded whole. Without a size a picture decodes to at most the screen's pixels, its
+// sides in proportion and its point size kept: by whole blocks where they land within, smoothly
+// to it where they do not.
+TEST_F(ImageLoaderTest, APictureWithNoShownSizeDecodesToAtMostTheScreensPixels) {
+    struct Case {
+        const char* path;
+        phone::Size screen;
+        phone::Size points;
+    } cases[] = {{"/huge/a%d.jpg", phone::Size(375, 667), phone::Size(4000, 4000)},
+                 {"/large/b%d.png", phone::Size(100, 100), phone::Size(1000, 750)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageLoader loader(folder.string(), 2.0, c.screen);
+        const double limit = c.screen.width * 2 * c.screen.height * 2;
+        for (int i = 0; i < 8; ++i) {
+            char path[32];
+            std::snprintf(path, sizeof path, c.path, i);
+            auto events = load(loader, srv.url(path), nullptr);
+            ASSERT_FALSE(events.empty());
+            ImagePtr image = events.back().image;
+            ASSERT_TRUE(image);
+            EXPECT_LE(double(image->pixelWidth()) * image->pixelHeight(), limit);
+            EXPECT_GT(double(image->pixelWidth()) * image->pixelHeight(), limit / 2);
+            EXPECT_NEAR(image->size().width, c.points.width, 4);
+            EXPECT_NEAR(image->size().height, c.points.height, 4);
+        }
+        EXPECT_LE(loader.memoryUsage(), size_t(8 * limit * 4));
+    }
 }
 
 }  // namespace

@@ -96,6 +96,36 @@ TEST(GpxTrackTest, RefusesWhatIsNotATrack) {
     }
 }
 
+// A track of a million points took 1.5 GB in the host. A track holds kMaxPoints at most (routes'
+// points count with the track's); one more is refused, from a string or a file (whose message
+// names it), before a document is built.
+TEST(GpxTrackTest, ATrackPastTheMostPointsIsRefused) {
+    auto track = [](size_t points) {
+        std::string xml = "<gpx><trk><trkseg>";
+        for (size_t i = 1; i < points; ++i) xml += "<trkpt lat='1' lon='1'/>";
+        return xml + "</trkseg></trk><rte><rtept lat='2' lon='2'/></rte></gpx>";
+    };
+    phone::testing::TempDir dir;
+    for (size_t points : {GpxTrack::kMaxPoints, GpxTrack::kMaxPoints + 1}) {
+        SCOPED_TRACE(points);
+        const std::string xml = track(points);
+        const std::string path = dir / "long.gpx";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << xml;
+        for (bool file : {false, true}) {
+            try {
+                const auto read = file ? GpxTrack::readFile(path) : GpxTrack::readString(xml);
+                EXPECT_EQ(read.size(), GpxTrack::kMaxPoints);
+                EXPECT_EQ(points, GpxTrack::kMaxPoints);
+            } catch (const phone::Exception& e) {
+                EXPECT_EQ(points, GpxTrack::kMaxPoints + 1) << e.what();
+                EXPECT_EQ(e.error().code, GpxTrack::TooManyPoints);
+                EXPECT_NE(e.error().message.find("more than 200000 points"), std::string::npos) << e.what();
+                EXPECT_EQ(e.error().message.find(path) != std::string::npos, file) << e.what();
+            }
+        }
+    }
+}
+
 TEST(GpxTrackTest, WrittenTrackReadsBack) {
     std::vector<Location> pts;
     for (int i = 0; i < 3; ++i)

@@ -293,6 +293,45 @@ TEST(RenderViews, SuccessiveAndNestedSnapshotsStayIndependent) {
     EXPECT_TRUE(pixelIs(*img, 10, 10, kGreen));
 }
 
+// A label of several lines, or of any number, laid out a whole megabyte from a reply to measure
+// and draw it (two seconds on the main thread). It lays out what its lines can show, and a label
+// of any number of lines its first Label::kMaxLaidOutUnits: the pictures are those of a text just
+// longer than what is shown, and the height measured is that of what is kept.
+TEST(RenderViews, ALabelOfSeveralLinesWithAHugeTextDrawsAsItsShownPart) {
+    auto repeat = [](const std::string& unit, size_t units) {
+        std::string s;
+        for (size_t n = 0; n < units; n += unit == "😀" ? 2 : 1) s += unit;
+        return s;
+    };
+    auto label = [](const std::string& text, int lines, LineBreakMode mode) {
+        auto l = std::make_shared<Label>(Rect(0, 0, 150, 120));
+        l->setFont(Font::systemFont(12));
+        l->setTextColor(Color::black());
+        l->setNumberOfLines(lines);
+        l->setLineBreakMode(mode);
+        l->setText(text);
+        return l;
+    };
+    auto drawn = [&](const std::string& text, int lines, LineBreakMode mode) {
+        auto l = label(text, lines, mode);
+        EXPECT_GT(l->sizeThatFits(Size(150, 0)).width, 100);
+        return l->snapshotImage(1, false)->rgbaPixels();
+    };
+    const LineBreakMode modes[] = {LineBreakMode::TruncatingTail, LineBreakMode::WordWrapping,
+                                   LineBreakMode::CharWrapping, LineBreakMode::TruncatingMiddle};
+    for (const std::string& unit : {std::string("run "), std::string("跑"), std::string("😀")}) {
+        const std::string huge = repeat(unit, 1u << 20);
+        for (LineBreakMode mode : modes) {
+            SCOPED_TRACE(unit + " mode " + std::to_string(static_cast<int>(mode)));
+            EXPECT_EQ(drawn(huge, 3, mode), drawn(repeat(unit, 1900), 3, mode));
+            EXPECT_EQ(drawn(huge, 0, mode), drawn(repeat(unit, Label::kMaxLaidOutUnits), 0, mode));
+        }
+        // Any number of lines measures as tall as what it keeps, not as the megabyte.
+        EXPECT_EQ(label(huge, 0, LineBreakMode::WordWrapping)->sizeThatFits(Size(150, 0)),
+                  label(repeat(unit, Label::kMaxLaidOutUnits), 0, LineBreakMode::WordWrapping)->sizeThatFits(Size(150, 0)));
+    }
+}
+
 // A one-line label laid out its whole text, which costs the square of an unbroken run's
 // length: a 100 KB name never finished drawing. It draws what it shows, ellipsis where it was.
 TEST(RenderViews, AOneLineLabelWithAHugeTextDrawsAsItsShownPart) {
