@@ -6,8 +6,9 @@
 // one frame of the map being panned with 20 companions on it at 750 x 1334 (goal under 8 ms of
 // the main thread's CPU), and the process's resident memory and malloc's bytes in use after ten
 // openings and closings against after one (goal: no higher), and the heap the open map holds
-// (goal: at most 35 MiB). Wall and the main thread's CPU
+// (goal: at most 35 MiB), with what holds it. Wall and the main thread's CPU
 // time are both given; on a shared machine read the CPU figures.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <fcntl.h>
@@ -21,7 +22,11 @@
 #include <cstring>
 #include <ctime>
 #include <cstdlib>
+#include <regex>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/DataCenter/ZRUser.h"
@@ -31,15 +36,24 @@
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Services/ZRGameMapService.h"
 #include "app/Shell/ZRShellWiring.h"
+#include "app/game/MainScene.h"
 #include "app/game/ZRGameMapViewController.h"
 #include "bench/AppScreenBench.h"
 #include "phone/foundation/Reachability.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/gl/GLDrawable.h"
 #include "phone/ui/Screen.h"
+#include "quillon/2d/QLFontAtlas.h"
+#include "quillon/2d/QLLabel.h"
+#include "quillon/2d/QLProtectedNode.h"
+#include "quillon/2d/QLProtocols.h"
+#include "quillon/2d/QLSprite.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/platform/QLGLView.h"
 #include "quillon/platform/ios/QLEAGLView.h"
+#include "quillon/renderer/QLRenderer.h"
+#include "quillon/renderer/QLTexture2D.h"
+#include "quillon/renderer/QLTextureCache.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/GamePaths.h"
 #include "tests/support/SocialPaths.h"
@@ -72,10 +86,98 @@ long residentKiB() {
 }
 
 // The bytes malloc has handed out and not had back (its arenas and its mapped blocks): what
-// the process holds, without the free pages glibc keeps in its arenas.
+// the process holds, without the free pages glibc keeps in its arenas (but with the freed
+// blocks each thread's cache keeps for its next allocations, which malloc counts as handed out).
 long heapInUseKiB() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// The textures a map holds, in MiB as the engine counts a texture (its pixels times its bits a
+// pixel), each texture once (by its GL name), by holder.
+struct MapTextures {
+    double halves = 0;    // drawn by the scene's sprites outside the texture cache: the map halves
+    double pictures = 0;  // the texture cache's pictures from the app's files (markers, icons, tips)
+    double avatars = 0;   // the texture cache's companions' avatars, downloaded into friendsPhoto/
+    double text = 0;      // the labels' glyph pages and their system-font text
+    double total() const { return halves + pictures + avatars + text; }
+};
+
+double mebibytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+double textureMiB(const quillon::Texture2D* texture) {
+    return mebibytes(double(texture->getPixelsWide()) * texture->getPixelsHigh() * texture->getBitsPerPixel() / 8);
+}
+
+// The labels' textures first, so that a label's own sprite is not taken for a picture.
+void addSceneTextures(quillon::Node* node, std::unordered_set<GLuint>& seen, MapTextures& out) {
+    const auto add = [&](quillon::Texture2D* texture, double& holder) {
+        if (texture && seen.insert(texture->getName()).second) holder += textureMiB(texture);
+    };
+    if (auto* label = dynamic_cast<quillon::Label*>(node)) {
+        if (quillon::FontAtlas* atlas = label->getFontAtlas())
+            for (size_t page = 0; page < atlas->getPageCount(); ++page) add(atlas->getTexture(int(page)), out.text);
+        if (quillon::Sprite* sprite = label->getTextSprite()) add(sprite->getTexture(), out.text);
+    }
+    if (auto* textured = dynamic_cast<quillon::TextureProtocol*>(node)) add(textured->getTexture(), out.halves);
+    for (quillon::Node* child : node->getChildren()) addSceneTextures(child, seen, out);
+    // A widget keeps its renderers (a text's label, a picture's sprite) outside its children.
+    if (auto* widget = dynamic_cast<quillon::ProtectedNode*>(node))
+        for (quillon::Node* child : widget->getProtectedChildren()) addSceneTextures(child, seen, out);
+}
+
+// The cache lists each texture with its GL name, size and bits a pixel; the scene adds those it
+// draws from outside the cache.
+MapTextures mapTextures(quillon::Node* scene) {
+    MapTextures out;
+    std::unordered_set<GLuint> seen;
+    const std::string info = quillon::Director::getInstance()->getTextureCache()->getCachedTextureInfo();
+    static const std::regex entry("\"([^\"]*)\" rc=\\d+ id=(\\d+) (\\d+) x (\\d+) @ (\\d+) bpp");
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), entry); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        if (!seen.insert(GLuint(std::stoul(m[2]))).second) continue;
+        const double mib = mebibytes(std::stod(m[3]) * std::stod(m[4]) * std::stod(m[5]) / 8);
+        (m[1].str().find("/friendsPhoto/") != std::string::npos ? out.avatars : out.pictures) += mib;
+    }
+    if (scene) addSceneTextures(scene, seen, out);
+    return out;
+}
+
+// The renderbuffers of the bound frame buffer (colour, depth, stencil), in MiB at the sizes GL
+// gives them.
+double framebufferMiB() {
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    std::set<GLint> seen;
+    double bytes = 0;
+    for (const GLenum attachment : {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT}) {
+        GLint type = GL_NONE, name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_RENDERBUFFER) continue;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        if (!seen.insert(name).second) continue;
+        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(name));
+        GLint width = 0, height = 0, bits = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+        for (const GLenum size : {GL_RENDERBUFFER_RED_SIZE, GL_RENDERBUFFER_GREEN_SIZE, GL_RENDERBUFFER_BLUE_SIZE,
+                                  GL_RENDERBUFFER_ALPHA_SIZE, GL_RENDERBUFFER_DEPTH_SIZE, GL_RENDERBUFFER_STENCIL_SIZE}) {
+            GLint n = 0;
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, size, &n);
+            bits += n;
+        }
+        bytes += double(width) * height * bits / 8;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(bound));
+    while (glGetError() != GL_NO_ERROR) {}
+    return mebibytes(bytes);
+}
+
+// What the heap holds besides the textures, the frame buffer and the engine's renderer (the
+// Director's vertex and index batches, one object): the GL driver's own (its context, compiled
+// programs, binned frames) and the engine's and app's objects.
+double restMiB(long heapKiB, long heapBeforeKiB, const MapTextures& textures, double framebuffer) {
+    return double(heapKiB - heapBeforeKiB) / 1024 - textures.total() - framebuffer - mebibytes(sizeof(quillon::Renderer));
 }
 
 struct GameMapWorld {
@@ -122,11 +224,16 @@ struct GameMapWorld {
     // The map route, then frames until the engine has presented one; the wall time to it.
     double open() {
         const auto start = Clock::now();
-        ZRHomeRouter::shared().open(ZRRoute::GameMap{});
+        route();
+        firstFrame();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // The map's screen pushed: the engine started and its scene built, no frame drawn yet.
+    void route() { ZRHomeRouter::shared().open(ZRRoute::GameMap{}); }
+    void firstFrame() {
         ZRGameMapViewController* map = top();
         for (int i = 0; i < 600 && map && map->surfaceView() && map->surfaceView()->drawable()->presentedFrames() == 0; ++i)
             phone::RunLoop::main().advance(1.0 / 60);
-        return std::chrono::duration<double>(Clock::now() - start).count();
     }
     // Back to the home screen; frames until the Director has gone.
     void close() {
@@ -150,21 +257,29 @@ int coldOpeningChild(int companions) {
     return 0;
 }
 
-// One cold opening with `companions` in a new process of this program; false when it did not
-// report.
-bool coldOpening(int companions, double& wall, double& cpu) {
+// This program run again with `flag` and `arg` (and `env`, "NAME=value", set for it): what it
+// printed after its last `mark`, or nothing when it failed or did not print one.
+std::string childReport(const char* flag, const std::string& arg, const std::string& env, const char* mark) {
+    std::vector<std::string> entries;
+    const std::string name = env.substr(0, env.find('=') + 1);
+    for (char** e = environ; *e; ++e)
+        if (name.empty() || std::strncmp(*e, name.c_str(), name.size()) != 0) entries.emplace_back(*e);
+    if (!env.empty()) entries.push_back(env);
+    std::vector<char*> envp;
+    for (std::string& e : entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2];
-    if (pipe(out) != 0) return false;
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char self[] = "/proc/self/exe";
-    std::string flag = kColdOpeningFlag, count = std::to_string(companions);
-    char* argv[] = {self, flag.data(), count.data(), nullptr};
+    std::string flagText = flag, argText = arg;
+    char* argv[] = {self, flagText.data(), argText.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -174,9 +289,16 @@ bool coldOpening(int companions, double& wall, double& cpu) {
     int status = 0;
     if (spawned == 0) waitpid(pid, &status, 0);
     // The figures follow their mark (the app prints on the same output).
-    const size_t mark = text.rfind(kColdOpeningMark);
-    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && mark != std::string::npos &&
-           std::sscanf(text.c_str() + mark + std::strlen(kColdOpeningMark), "%lf %lf", &wall, &cpu) == 2;
+    const size_t at = text.rfind(mark);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return {};
+    return text.substr(at + std::strlen(mark));
+}
+
+// One cold opening with `companions` in a new process of this program; false when it did not
+// report.
+bool coldOpening(int companions, double& wall, double& cpu) {
+    const std::string report = childReport(kColdOpeningFlag, std::to_string(companions), "", kColdOpeningMark);
+    return std::sscanf(report.c_str(), "%lf %lf", &wall, &cpu) == 2;
 }
 
 void BM_GameMapColdOpenToFirstFrame(benchmark::State& state) {
@@ -242,37 +364,119 @@ void BM_GameMapPanFrame20Companions(benchmark::State& state) {
 }
 BENCHMARK(BM_GameMapPanFrame20Companions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
+// The process's memory once the map has closed and malloc_trim has given back what it can.
+struct Settled {
+    long resident = 0;    // KiB
+    long heapInUse = 0;   // KiB
+    long mainArena = 0;   // KiB of the resident size in the main arena's [heap] mapping
+    size_t freeChunks = 0;  // free blocks in malloc's arenas (each keeps its partial pages)
+};
+
+long mainArenaResidentKiB() {
+    long kib = 0;
+    if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+        char line[512];
+        bool inHeap = false;
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long low = 0, high = 0;
+            long value = 0;
+            if (std::sscanf(line, "%lx-%lx ", &low, &high) == 2)  // a mapping's first line
+                inHeap = std::strstr(line, "[heap]") != nullptr;
+            else if (inHeap && std::sscanf(line, "Rss: %ld kB", &value) == 1)
+                kib += value;
+        }
+        std::fclose(f);
+    }
+    return kib;
+}
+
+Settled settle() {
+    malloc_trim(0);
+    Settled s;
+    s.resident = residentKiB();
+    s.heapInUse = heapInUseKiB();
+    s.mainArena = mainArenaResidentKiB();
+    s.freeChunks = mallinfo2().ordblks;
+    return s;
+}
+
+void openAndClose(GameMapWorld& w) {
+    w.open();
+    phone::RunLoop::main().advance(0.5);
+    w.close();
+}
+
+// The flag that makes this program measure ten openings after one, glibc's per-thread cache of
+// freed blocks turned off: it prints the resident and heap growth in KiB.
+constexpr const char* kTenOpeningsFlag = "--ten-openings-child";
+constexpr const char* kTenOpeningsMark = "ten openings: ";
+
+int tenOpeningsChild() {
+    GameMapWorld w(20);
+    openAndClose(w);
+    const Settled one = settle();
+    for (int i = 0; i < 10; ++i) openAndClose(w);
+    const Settled ten = settle();
+    std::printf("%s%ld %ld\n", kTenOpeningsMark, ten.resident - one.resident, ten.heapInUse - one.heapInUse);
+    std::fflush(stdout);
+    return 0;
+}
+
 void BM_GameMapMemoryAfterTenOpenings(benchmark::State& state) {
     GameMapWorld w(20);
     for (auto _ : state) {
         // The first opening runs as long as each of the ten: one without the companions' avatars
         // and the intro would leave the app's caches (images, statements) to fill in the second.
         const long heapBefore = heapInUseKiB();
-        w.open();
+        w.route();
+        // Built, before any frame: the engine, the GL context and its programs, the scene.
+        MainScene* scene = w.top() ? w.top()->mainScene : nullptr;
+        const long heapBuilt = heapInUseKiB();
+        const MapTextures texturesBuilt = mapTextures(scene);
+        const double framebufferBuilt = framebufferMiB();
+        w.firstFrame();
         phone::RunLoop::main().advance(0.5);
         // What the open map holds on the heap (the driver's frames in flight included).
         const long heapOpen = heapInUseKiB();
+        const MapTextures textures = mapTextures(scene);
+        const double framebuffer = framebufferMiB();
         w.close();
-        malloc_trim(0);
-        const long afterOne = residentKiB();
-        const long heapAfterOne = heapInUseKiB();
-        for (int i = 0; i < 10; ++i) {
-            w.open();
-            phone::RunLoop::main().advance(0.5);
-            w.close();
+        const Settled one = settle();
+        for (int i = 0; i < 10; ++i) openAndClose(w);
+        const Settled ten = settle();
+        state.counters["rss_after_1_MiB"] = static_cast<double>(one.resident) / 1024;
+        state.counters["rss_after_11_MiB"] = static_cast<double>(ten.resident) / 1024;
+        state.counters["growth_KiB"] = static_cast<double>(ten.resident - one.resident);
+        // The resident size also counts what glibc keeps of freed memory (the pages of its
+        // arenas that malloc_trim cannot give back around a block still in use); the heap in use
+        // does not, but counts the freed blocks a thread's cache keeps for its next allocations.
+        state.counters["heap_after_1_MiB"] = static_cast<double>(one.heapInUse) / 1024;
+        state.counters["heap_after_11_MiB"] = static_cast<double>(ten.heapInUse) / 1024;
+        state.counters["heap_growth_KiB"] = static_cast<double>(ten.heapInUse - one.heapInUse);
+        state.counters["growth_main_arena_KiB"] = static_cast<double>(ten.mainArena - one.mainArena);
+        state.counters["free_chunks_growth"] = static_cast<double>(ten.freeChunks) - static_cast<double>(one.freeChunks);
+        // The same in a process without that cache (the tunable appended to any the run has).
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        const std::string noCache = std::string("GLIBC_TUNABLES=") + (tunables && *tunables ? std::string(tunables) + ":" : "") +
+                                    "glibc.malloc.tcache_count=0";
+        long growthNoCache = 0, heapGrowthNoCache = 0;
+        if (std::sscanf(childReport(kTenOpeningsFlag, "20", noCache, kTenOpeningsMark).c_str(), "%ld %ld", &growthNoCache,
+                        &heapGrowthNoCache) == 2) {
+            state.counters["no_tcache_growth_KiB"] = static_cast<double>(growthNoCache);
+            state.counters["no_tcache_heap_growth_KiB"] = static_cast<double>(heapGrowthNoCache);
         }
-        malloc_trim(0);
-        const long afterTen = residentKiB();
-        const long heapAfterTen = heapInUseKiB();
-        state.counters["rss_after_1_MiB"] = static_cast<double>(afterOne) / 1024;
-        state.counters["rss_after_11_MiB"] = static_cast<double>(afterTen) / 1024;
-        state.counters["growth_KiB"] = static_cast<double>(afterTen - afterOne);
-        // The resident size also counts what glibc keeps of freed memory (pages of its arenas
-        // that malloc_trim cannot give back around a block still in use); the heap in use does not.
-        state.counters["heap_after_1_MiB"] = static_cast<double>(heapAfterOne) / 1024;
-        state.counters["heap_after_11_MiB"] = static_cast<double>(heapAfterTen) / 1024;
-        state.counters["heap_growth_KiB"] = static_cast<double>(heapAfterTen - heapAfterOne);
         state.counters["map_heap_MiB"] = static_cast<double>(heapOpen - heapBefore) / 1024;
+        // What holds it: the textures by picture, the frame buffer, the engine's renderer, and the
+        // rest as it stood before the first frame and what the frames added to it.
+        state.counters["map_tex_halves_MiB"] = textures.halves;
+        state.counters["map_tex_pictures_MiB"] = textures.pictures;
+        state.counters["map_tex_avatars_MiB"] = textures.avatars;
+        state.counters["map_tex_text_MiB"] = textures.text;
+        state.counters["map_framebuffer_MiB"] = framebuffer;
+        state.counters["map_renderer_MiB"] = mebibytes(sizeof(quillon::Renderer));
+        const double restBuilt = restMiB(heapBuilt, heapBefore, texturesBuilt, framebufferBuilt);
+        state.counters["map_rest_built_MiB"] = restBuilt;
+        state.counters["map_rest_frames_MiB"] = restMiB(heapOpen, heapBefore, textures, framebuffer) - restBuilt;
     }
 }
 BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -281,6 +485,7 @@ BENCHMARK(BM_GameMapMemoryAfterTenOpenings)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kColdOpeningFlag) == 0) return coldOpeningChild(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kTenOpeningsFlag) == 0) return tenOpeningsChild();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

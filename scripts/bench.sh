@@ -400,6 +400,46 @@ for name in felt:
             name, what, figure(median(per_run), unit), span(per_run, unit), len(per_run), spread(per_run), goal,
             judge(goal_tests(goal), judged)))
 
+# What the map's two memory rows are made of, from the memory benchmark's own counters (medians
+# over the runs): the heap the open map holds by holder, and the ten openings' growth beside the
+# same measured in a process without glibc's per-thread cache of freed blocks.
+def felt_median(name, bench, field):
+    per_run = []
+    for by in felt_runs(name):
+        vals = [x for key, es in by.items() if key == bench or key.startswith(bench + "/")
+                for x in (value(e, field) for e in es) if x is not None]
+        if vals: per_run.append(median(vals))
+    return median(per_run)
+
+if "game_map" in felt:
+    m = {k: felt_median("game_map", "BM_GameMapMemoryAfterTenOpenings", k) for k in (
+        "map_heap_MiB", "map_tex_halves_MiB", "map_tex_pictures_MiB", "map_tex_avatars_MiB", "map_tex_text_MiB",
+        "map_framebuffer_MiB", "map_renderer_MiB", "map_rest_built_MiB", "map_rest_frames_MiB", "growth_KiB",
+        "growth_main_arena_KiB", "free_chunks_growth", "heap_growth_KiB", "no_tcache_growth_KiB",
+        "no_tcache_heap_growth_KiB")}
+    tex = ("map_tex_halves_MiB", "map_tex_pictures_MiB", "map_tex_avatars_MiB", "map_tex_text_MiB")
+    if all(m[k] is not None for k in ("map_heap_MiB", "map_framebuffer_MiB", "map_renderer_MiB", "map_rest_built_MiB",
+                                      "map_rest_frames_MiB") + tex):
+        notes.append(
+            "map: heap the open map holds, %.1f MiB: textures %.1f by the engine's count (map halves %.1f, the app's "
+            "pictures %.1f, companions' avatars %.1f, text %.1f), the frame buffer %.1f, the engine's vertex and index "
+            "batches %.1f, %.1f more before the first frame (the GL context and its programs, the scene, text caches) "
+            "and %.1f added by the frames, mostly llvmpipe's binned frames, kept until it reuses their scene; without "
+            "the frames' share the map holds %.1f MiB" % (
+                m["map_heap_MiB"], sum(m[k] for k in tex), *(m[k] for k in tex), m["map_framebuffer_MiB"],
+                m["map_renderer_MiB"], m["map_rest_built_MiB"], m["map_rest_frames_MiB"],
+                m["map_heap_MiB"] - m["map_rest_frames_MiB"]))
+    if all(m[k] is not None for k in ("growth_KiB", "growth_main_arena_KiB", "free_chunks_growth", "heap_growth_KiB")):
+        text = ("map: resident growth, ten openings after one, %.0f KiB: %.0f of it in the main arena's [heap] (%.0f "
+                "more free blocks in it, the heap in use %+.0f KiB)" % (
+                    m["growth_KiB"], m["growth_main_arena_KiB"], m["free_chunks_growth"], m["heap_growth_KiB"]))
+        if m["no_tcache_growth_KiB"] is not None and m["no_tcache_heap_growth_KiB"] is not None:
+            text += ("; with glibc's per-thread cache off (glibc.malloc.tcache_count=0, a child process) the same "
+                     "openings grow it %.0f KiB and the heap %.0f KiB: the growth is the freed blocks that cache keeps, "
+                     "counted in use, and the free space they split" % (
+                         m["no_tcache_growth_KiB"], m["no_tcache_heap_growth_KiB"]))
+        notes.append(text)
+
 # The memory scripts' lines: "name   123.4 MiB" a process; the GL floor's line is "(GL floor)".
 def memory_runs(name):
     out = []
