@@ -1,6 +1,7 @@
 #include "app/Foundation/ZRHUD.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/ui/Animation.h"
@@ -32,6 +33,26 @@ void ZRHUD::makeParts() {
     statusLabel_->setNumberOfLines(0);
 }
 
+namespace {
+
+// The size the label's text fits in within kMaxTextWidth. A text of several lines takes the
+// narrowest width that keeps their number, so that its lines come out about even instead of
+// full lines over a last one of a character or two.
+phone::Size balancedTextSize(phone::Label& label) {
+    const phone::Size widest = label.sizeThatFits({ZRHUD::kMaxTextWidth, 9999});
+    const phone::Size oneLine = label.sizeThatFits({1e6, 9999});
+    if (widest.height <= oneLine.height) return {std::min(widest.width, ZRHUD::kMaxTextWidth), widest.height};
+    double lo = 1, hi = std::min(widest.width, ZRHUD::kMaxTextWidth);
+    while (hi - lo > 1) {
+        const double mid = std::floor((lo + hi) / 2);
+        (label.sizeThatFits({mid, 9999}).height <= widest.height ? hi : lo) = mid;
+    }
+    const phone::Size even = label.sizeThatFits({hi, 9999});
+    return {std::min(even.width, hi), even.height};
+}
+
+}  // namespace
+
 void ZRHUD::showStatus(const std::string& status) {
     std::weak_ptr<ZRHUD> weak = std::static_pointer_cast<ZRHUD>(shared_from_this());
     phone::DispatchQueue::main().async([weak, status] {
@@ -54,8 +75,7 @@ void ZRHUD::showStatus(const std::string& status) {
         if (self->statusLabel_->superview() != self->hudView_.get()) self->hudView_->addSubview(self->statusLabel_);
 
         self->statusLabel_->setText(status);
-        phone::Size text = self->statusLabel_->sizeThatFits({kMaxTextWidth, 9999});
-        text.width = std::min(text.width, kMaxTextWidth);
+        phone::Size text = balancedTextSize(*self->statusLabel_);
         phone::Rect b = self->bounds();
         self->hudView_->setFrame({(b.width() - text.width - 74) / 2, (b.height() - text.height - 42) / 2,
                                   text.width + 74, text.height + 42});

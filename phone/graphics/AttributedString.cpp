@@ -127,6 +127,11 @@ Size AttributedString::size() const {
     return text::measure(*this, Size(), 0, true).size;
 }
 
+double AttributedString::baseline() const {
+    if (length16_ == 0) return 0;
+    return text::measure(*this, Size(), 0, true).baseline;
+}
+
 Size AttributedString::boundingSize(Size constraint, int maximumLines) const {
     if (length16_ == 0) return {};
     return text::measure(*this, constraint, maximumLines, false).size;

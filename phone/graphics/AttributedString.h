@@ -86,6 +86,10 @@ public:
 
     // Size of the text in one line, without wrapping (not rounded).
     Size size() const;
+    // Where that line's baseline is below its top: the largest ascent among the faces its
+    // glyphs are drawn in, a fallback face included (Chinese in a Latin font is drawn in the
+    // Chinese face, which stands taller). Text drawn that far above a baseline sits on it.
+    double baseline() const;
     // Size of the text laid out in lines from the top-left within `constraint` (an infinite
     // width means no wrapping); lines past the constraint's height or past `maximumLines`
     // (0 = any) are left out, a truncating line-break mode puts "…" into the last one kept.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the home screen's, the day tiles', the run button's, the add-card
 control's and the timeline's images into
-resources/images/ (flat shapes in the product's palette). Run it again after changing a look;
+resources/images/ (flat shapes in the product's palette); the cards' pictures are
+make_card_images.py's. Run it again after changing a look;
 the build turns each SVG into NAME@2x.png and NAME@3x.png."""
 import math
 import os
@@ -42,32 +43,16 @@ def glyph(name, w, h, colour, shape, note):
     svg(name, w, h, shape.format(w=w, h=h, c=colour, cx=w / 2, cy=h / 2), note)
 
 
-def cards():
+def timeline_icons():
+    # The cards' own pictures are make_card_images.py's; the timeline marks each card with its
+    # first character.
     rows = re.findall(r"INSERT INTO CARD VALUES \('(\d+)', '([^']*)', '[^']*', \d+, \d+, \d+, '[^']*', "
-                      r"'([^']*)', '[^']*', '([^']*)', '([^']*)'\)", open(SQL, encoding="utf-8").read())
-    for _, name, icon, timeline, colour in rows:
-        first = name[0]
-        svg(icon, 74, 87,
-            '<rect x="4" y="4" width="66" height="79" rx="10" fill="%s"/>'
-            '<circle cx="37" cy="36" r="21" fill="#FFFFFF" opacity="0.25"/>%s'
-            % (colour, text(37, 46, 28, "#FFFFFF", first)), "card picture of " + name, keep=True)
-        svg(timeline, 40, 40, text(20, 30, 26, "#FFFFFF", first), "timeline icon of " + name)
+                      r"'[^']*', '[^']*', '([^']*)', '[^']*'\)", open(SQL, encoding="utf-8").read())
+    for _, name, timeline in rows:
+        svg(timeline, 40, 40, text(20, 30, 26, "#FFFFFF", name[0]), "timeline icon of " + name)
 
 
 def home():
-    # The treadmill runner of the punch panel's indoor-run button, white on the card's purple.
-    svg("card_detail_indoor_run", 74, 87,
-        '<rect x="4" y="4" width="66" height="79" rx="10" fill="#BF5CDB"/>'
-        '<g transform="translate(17 17)"><path d="M4 36 L 36 36" stroke="#FFFFFF" stroke-width="3.5" '
-        'stroke-linecap="round"/><circle cx="24" cy="8" r="4" fill="#FFFFFF"/><path d="M12 20 L 19 15 L 26 19 '
-        'M 19 15 L 16 28 L 10 32 M 16 28 L 24 31" stroke="#FFFFFF" stroke-width="3.5" fill="none" '
-        'stroke-linecap="round" stroke-linejoin="round"/></g>'
-        '<rect x="22" y="70" width="30" height="4" rx="2" fill="#FFFFFF" opacity="0.6"/>',
-        "indoor run card picture")
-    svg("card_icon_walk_complete", 74, 87,
-        '<rect x="4" y="4" width="66" height="79" rx="10" fill="#5FDCC9"/>'
-        '<path d="M22 44 L33 55 L53 31" stroke="#FFFFFF" stroke-width="7" fill="none" stroke-linecap="round" '
-        'stroke-linejoin="round"/>', "walking card reached its target")
     svg("calendar_go_btn", 64, 64,
         '<circle cx="32" cy="32" r="30" fill="%s"/><circle cx="32" cy="32" r="30" fill="none" stroke="#FFFFFF" '
         'stroke-width="3"/>%s' % (YELLOW, text(32, 40, 22, "#2C2C2C", "GO")), "the punch (GO) button")
@@ -223,7 +208,7 @@ def more_menu():
 
 
 if __name__ == "__main__":
-    cards()
+    timeline_icons()
     home()
     run_button()
     add_card_control()

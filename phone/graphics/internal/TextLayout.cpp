@@ -219,6 +219,7 @@ public:
             m.ink = m.ink.isEmpty() ? l.ink : m.ink.unionWith(l.ink);
         }
         m.size = Size(w, lines_.empty() ? 0 : lines_.back().bottom);
+        m.baseline = lines_.empty() ? 0 : lines_.front().baseline;
         return m;
     }
 

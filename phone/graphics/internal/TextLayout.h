@@ -10,6 +10,7 @@ struct Measure {
     Size size;
     int lines = 0;
     Rect ink;  // what the kept lines' glyphs cover, from the layout's top-left
+    double baseline = 0;  // the first line's, from the layout's top
 };
 
 // Lays the text out (oneLine: no wrapping and no limits) and measures the lines kept.

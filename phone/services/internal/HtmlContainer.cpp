@@ -416,8 +416,12 @@ void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* t
     a.font = f->font;
     a.color = toColor(color);
     if (f->decoration & litehtml::font_decoration_underline) a.underline = UnderlineStyle::Single;
+    // The line's baseline, where litehtml put it by the font's metrics. Each word is its own
+    // layout, so it is set by the ascent of the face it is drawn in: Chinese falls back to a
+    // taller face than Latin and would otherwise sit lower than the Latin beside it.
     double baseline = pos.bottom() - f->descent;
-    ctx.drawText(AttributedString(text, a), Point(pos.x, baseline - f->font.ascender()));
+    AttributedString word(text, a);
+    ctx.drawText(word, Point(pos.x, baseline - word.baseline()));
     double thickness = std::max(1.0, f->font.pointSize() / 16);
     auto rule = [&](double y) {
         ctx.setFillColor(toColor(color));
@@ -456,7 +460,7 @@ void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
             a.font = f->font;
             a.color = toColor(marker.color);
             AttributedString s(std::to_string(marker.index) + ".", a);
-            ctx.drawText(s, Point(r.maxX() - s.size().width, r.maxY() - f->descent - f->font.ascender()));
+            ctx.drawText(s, Point(r.maxX() - s.size().width, r.maxY() - f->descent - s.baseline()));
         }
     }
 }

@@ -54,6 +54,24 @@ TEST_F(StatusViewsTest, LongTextsWrapAndALaterTextReplacesTheFirst) {
     EXPECT_EQ(hud.superview(), nullptr);
 }
 
+// Eleven characters are one too many for a line of the toast: they go six over five, not ten
+// over one.
+TEST_F(StatusViewsTest, ToastTextOfTwoLinesBreaksThemEvenly) {
+    auto& hud = *ZRHUD::sharedView();
+    ZRHUD::showWithStatus("该网页无法在应用内打开");
+    advance(0);
+    phone::Label& label = *hud.statusLabel();
+    const phone::Size size = label.frame().size;
+    const phone::Size oneLine = label.sizeThatFits({1e6, 9999});
+    ASSERT_GT(oneLine.width, ZRHUD::kMaxTextWidth);
+    EXPECT_EQ(size.height, label.sizeThatFits({ZRHUD::kMaxTextWidth, 9999}).height) << "as many lines as at the widest";
+    EXPECT_GT(size.height, oneLine.height);
+    EXPECT_LE(size.width, 6 * oneLine.width / 11 + 1);
+    EXPECT_GT(label.sizeThatFits({size.width - 2, 9999}).height, size.height) << "nothing narrower keeps two lines";
+    EXPECT_EQ(hud.hudView()->frame().size, phone::Size(size.width + 74, size.height + 42));
+    advance(2.2);
+}
+
 TEST_F(StatusViewsTest, ToastWithoutAWindowStillRunsItsTiming) {
     window->setHidden(true);
     auto& hud = *ZRHUD::sharedView();

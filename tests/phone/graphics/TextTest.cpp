@@ -143,6 +143,17 @@ TEST(Text, ChineseGlyphsLeaveInk) {
     }
 }
 
+// Chinese in the system font is drawn in its fallback face, which stands taller than the Latin
+// one: a line holding it has its baseline lower.
+TEST(Text, BaselineIsSetByTheTallestFaceOfTheLine) {
+    const double latin = text("GO", 20).baseline(), han = text("按钮", 20).baseline();
+    EXPECT_NEAR(latin, Font::systemFont(20).ascender(), 0.5);
+    EXPECT_GT(han, latin + 1);
+    EXPECT_DOUBLE_EQ(text("GO按钮", 20).baseline(), han);
+    EXPECT_LE(han, text("按钮", 20).size().height);
+    EXPECT_EQ(text("").baseline(), 0);
+}
+
 TEST(Text, RangeColoursAndAlignment) {
     AttributedString s = text("AAAA BBBB", 20);
     TextAttributes red;

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "phone/foundation/Logger.h"
+#include "phone/graphics/AttributedString.h"
+#include "phone/graphics/GraphicsContext.h"
 #include "phone/graphics/Image.h"
 #include "phone/net/HttpError.h"
 #include "phone/services/ServiceError.h"
@@ -257,6 +260,44 @@ TEST_F(WebViewTest, ChineseLinesNeverStartWithClosingPunctuationNorEndWithOpenin
         EXPECT_NEAR(mark->x() - p->x(), 16 * c.markX, 1);
         EXPECT_GT(mark->y(), p->y() + 10) << "on the second line";
     }
+}
+
+namespace {
+// The lowest row in the columns [x0, x1) of a picture on white that holds dark ink; -1 when none.
+int lowestInkRow(const Image& img, int x0, int x1) {
+    for (int y = img.pixelHeight() - 1; y >= 0; --y)
+        for (int x = std::max(0, x0); x < std::min(x1, img.pixelWidth()); ++x)
+            if (img.pixelColor(x, y).red < 0.5) return y;
+    return -1;
+}
+}  // namespace
+
+// Latin and Chinese in one paragraph are drawn in different faces, each word on its own; the
+// line still has one baseline. The same words laid out together as one text are the reference:
+// the Chinese ink reaches as far below the Latin ink as it does there.
+TEST_F(WebViewTest, LatinAndChineseWordsOnOneLineShareTheBaseline) {
+    web->loadHTMLString(R"(<body style="margin:0; background:#fff; color:#000; font-size:20px">
+        <p style="margin:10px"><span id="latin">GO</span><span id="han">按钮</span></p></body>)", "");
+    settle();
+    auto latin = web->rectOfElement("#latin"), han = web->rectOfElement("#han");
+    ASSERT_TRUE(latin && han);
+    EXPECT_EQ(latin->y(), han->y()) << "one line";
+    ImagePtr shot = web->snapshotImage(2);
+    const int webDrop = lowestInkRow(*shot, int(2 * han->x()), int(2 * han->maxX())) -
+                        lowestInkRow(*shot, int(2 * latin->x()), int(2 * latin->maxX()));
+
+    TextAttributes a;
+    a.font = Font::named("Helvetica", 20).value_or(Font::systemFont(20));
+    a.color = Color::black();
+    const double latinWidth = AttributedString("GO", a).size().width;
+    GraphicsContext ctx(Size(120, 50), 2, true);
+    ctx.setFillColor(Color::white());
+    ctx.fillRect(Rect(0, 0, 120, 50));
+    ctx.drawText(AttributedString("GO按钮", a), Point(0, 10));
+    ImagePtr reference = ctx.makeImage();
+    const int referenceDrop = lowestInkRow(*reference, int(2 * latinWidth) + 2, 240) -
+                              lowestInkRow(*reference, 0, int(2 * latinWidth) - 2);
+    EXPECT_NEAR(webDrop, referenceDrop, 1);
 }
 
 TEST_F(WebViewTest, RefusedNavigationChangesNothingAndFetchesNothing) {
