@@ -65,7 +65,9 @@ void ZRCardService::requestWindow(const std::shared_ptr<ZRSyncInfo>& window, boo
         [this, window, syncId, firstRun] {
             windowsInFlight_.erase(syncId);
             if (window->isInvalidated()) return;
-            ZRDataService::sharedService().updateObject(window, [&] { window->succeed = true; });
+            // Its records are stored: a mark the disk refuses only has the window asked for again,
+            // whose check-ins are then known and skipped.
+            if (!ZRDataService::sharedService().updateObject(window, [&] { window->succeed = true; })) historyNotSaved();
             auto& nc = phone::NotificationCenter::defaultCenter();
             // A first run asks for the step target once, with the first window that arrives.
             if (!firstRun || progressShowing_) nc.post(kWalkTargetDueNotification);
@@ -92,9 +94,17 @@ void ZRCardService::dismissProgress() {
     if (progressIndicator_.dismiss) progressIndicator_.dismiss();
 }
 
+void ZRCardService::historyNotSaved() {
+    phone::Logger::shared().error(kHistoryNotSavedLog);
+    if (toldHistoryNotSaved_) return;
+    toldHistoryNotSaved_ = true;
+    if (statusHook_) statusHook_(kHistoryNotSavedText);
+}
+
 bool ZRCardService::synchronize() {
     auto store = db();
     if (!store) return false;
+    toldHistoryNotSaved_ = false;
     auto stored = store->objects<ZRSyncInfo>().toVector();
     if (!stored.empty()) {
         bool requested = false;
@@ -113,15 +123,23 @@ bool ZRCardService::synchronize() {
     auto now = phone::Date::now();
     phone::DateFormatter monthFormat("yyyyMM");
     std::string month = monthFormat.stringFromDate(now);
-    showProgress();
+    // Every window is stored before the first is asked for, in one write: once any window is
+    // stored, later runs only ask for the stored ones, so a window the disk refused alone would
+    // never be asked for at all.
+    std::vector<std::shared_ptr<ZRSyncInfo>> windows;
     for (auto& [start, end] : syncWindows(firstDay, now)) {
         auto w = std::make_shared<ZRSyncInfo>();
         w->month = month;
         w->startDate = start;
         w->endDate = end;
-        ZRDataService::sharedService().addObject(w);
-        requestWindow(w, true);
+        windows.push_back(w);
     }
+    if (!ZRDataService::sharedService().addObjects(windows)) {
+        historyNotSaved();
+        return false;
+    }
+    showProgress();
+    for (auto& w : windows) requestWindow(w, true);
     return true;
 }
 
@@ -148,7 +166,12 @@ void ZRCardService::getCardsRecordsFromStartTime(const std::string& startDay, co
                 if (failureBlock) failureBlock();
                 return;
             }
-            mergeCardRecords(*data);
+            // A window is done only once its records are stored.
+            if (!mergeCardRecords(*data)) {
+                historyNotSaved();
+                if (failureBlock) failureBlock();
+                return;
+            }
             if (succeedBlock) succeedBlock();
         },
         [failureBlock](const phone::Error&) {
@@ -258,9 +281,9 @@ private:
 
 }  // namespace
 
-void ZRCardService::mergeCardRecords(const phone::Json& data) {
+bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     auto store = db();
-    if (!store) return;
+    if (!store) return false;
     auto& ds = ZRDataService::sharedService();
     auto& helper = ZRDateHelper::sharedHelper();
     auto todayStart = helper.beginTimeCurrentDate(phone::Date::now());
@@ -443,7 +466,8 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     }
 
     // Stored before the to-dos below look their cards up.
-    for (auto& [id, c] : customCards) ds.addOrUpdateObject(c);
+    for (auto& [id, c] : customCards)
+        if (!ds.addOrUpdateObject(c)) return false;
 
     std::vector<std::shared_ptr<ZRCardTarget>> targets;
     for (const auto& plan : listIn(data, "plans")) {
@@ -527,7 +551,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     // be stored already (an earlier window, the target synchronisation): they replace the stored.
     // Each record is let go once added: the store then drops it unchanged during the write
     // instead of checking and keeping every one of thousands to the commit.
-    ds.updateObjectWithBlock([&] {
+    const bool stored = ds.updateObjectWithBlock([&] {
         auto addAll = [&](std::vector<std::shared_ptr<phone::Object>>& list) {
             for (auto& o : list) {
                 store->add(o);
@@ -538,6 +562,8 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         for (auto& t : targets) store->addOrUpdate(t);
         for (auto* list : {&marks, &schedules}) addAll(*list);
     });
+    if (!stored) return false;
 
     getCommonCardsWithParams({{"is_new", 0}});
+    return true;
 }
