@@ -549,18 +549,12 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     // One write for the whole window, in this order: its records are on the device together or
     // not at all, and years of history are not paid for transaction by transaction. Targets may
     // be stored already (an earlier window, the target synchronisation): they replace the stored.
-    // Each record is let go once added: the store then drops it unchanged during the write
-    // instead of checking and keeping every one of thousands to the commit.
+    // The lists are handed over: the store lets go of each record as it stores it instead of
+    // checking and keeping every one of thousands to the commit.
     const bool stored = ds.updateObjectWithBlock([&] {
-        auto addAll = [&](std::vector<std::shared_ptr<phone::Object>>& list) {
-            for (auto& o : list) {
-                store->add(o);
-                o.reset();
-            }
-        };
-        for (auto* list : {&cards, &results, &runs, &samples, &walks}) addAll(*list);
+        for (auto* list : {&cards, &results, &runs, &samples, &walks}) store->add(std::move(*list));
         for (auto& t : targets) store->addOrUpdate(t);
-        for (auto* list : {&marks, &schedules}) addAll(*list);
+        for (auto* list : {&marks, &schedules}) store->add(std::move(*list));
     });
     if (!stored) return false;
 
