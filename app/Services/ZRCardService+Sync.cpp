@@ -329,11 +329,21 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 each(chunk);
             }
         };
+        // Most windows of a first synchronisation bring ids that have no stored id near them
+        // (the windows are disjoint, and the server's ids grow with time): when no stored id
+        // lies between a list's least and greatest (as the database orders text), one row's look
+        // spares the query of hundreds of ids, about 2.5 k instructions an id.
+        auto anyBetween = [&](auto results, const std::vector<std::string>& chunk) {
+            const auto [lo, hi] = std::minmax_element(chunk.begin(), chunk.end());
+            return results.where("serverResultId >= %@ AND serverResultId <= %@", *lo, *hi).first() != nullptr;
+        };
         chunks(ids, [&](const std::vector<std::string>& chunk) {
+            if (!anyBetween(store->objects<ZRCalendarCard>(), chunk)) return;
             for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))
                 known.insert(c->cardId + "/" + c->serverResultId);
         });
         chunks(runIds, [&](const std::vector<std::string>& chunk) {
+            if (!anyBetween(store->objects<ZRRunningResult>(), chunk)) return;
             for (const auto& r : store->objects<ZRRunningResult>().where("serverResultId IN %@", chunk))
                 known.insert(std::string(ZRCalendarCard::kRunCardId) + "/" + r->serverResultId);
         });
