@@ -288,10 +288,12 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     auto& helper = ZRDateHelper::sharedHelper();
     auto todayStart = helper.beginTimeCurrentDate(phone::Date::now());
 
-    // Each catalogue card is read once per merge; every check-in's card is a copy with its own id.
+    // The catalogue is read once a merge; every check-in's card is a copy of its card with its own
+    // id. A lookup by id (getCardWithId, getWalkCard, ...) opens the catalogue file each time,
+    // about 1.5 M instructions: one a check-in would cost a 30-year sync over 20 times its merge,
+    // and one per kind of card and window still 1.6 M a window (1.1 k a check-in).
     std::map<std::string, CardPtr> catalogue;
-    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {}))
-        if (auto card = ZRCalendarCard::fromCatalogueRow(row)) catalogue[card->cardId] = card;
+    for (auto& card : allConfigCards()) catalogue[card->cardId] = card;
     auto fromCatalogue = [&](const std::string& id) -> CardPtr {
         auto it = catalogue.find(id);
         if (it == catalogue.end()) return nullptr;
