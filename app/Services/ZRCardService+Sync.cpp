@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/Category/UUIDString.h"
 #include "app/Category/DictionaryHelper.h"
@@ -305,7 +307,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The check-ins whose server id is stored came with an earlier window or an earlier run (a
     // run uploaded from this device is known by its run's server id, looked up for the runs'
     // check-ins only): one query per list of ids instead of one per check-in.
-    std::set<std::string> known;
+    std::unordered_set<std::string> known;
     {
         std::vector<std::string> ids, runIds;
         for (const auto& object : listIn(data, "cards")) {
@@ -357,7 +359,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         std::string text;
         bool parsed = false;
     };
-    std::map<std::string, Day> days;
+    std::unordered_map<std::string, Day> days;  // its entries stay where they are as it grows
     auto dayOf = [&](const std::string& punch) -> const Day& {
         auto it = days.find(punch);
         if (it != days.end()) return it->second;
@@ -383,7 +385,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
     IconCheck iconShipped;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (const auto& object : listIn(data, "cards")) {
         if (!object.is_object()) continue;
         std::string cardId = textOf(object, "card_id");
@@ -413,8 +415,10 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         for (const auto& r : listIn(object, "result")) {
             if (!r.is_object()) continue;
             std::string serverId = textOf(r, "card_result_id");
-            if (!serverId.empty() && !seen.insert(cardId + "/" + serverId).second) continue;
-            if (!serverId.empty() && known.count(cardId + "/" + serverId)) continue;
+            if (!serverId.empty()) {
+                std::string key = cardId + "/" + serverId;
+                if (known.count(key) || !seen.insert(std::move(key)).second) continue;
+            }
             auto card = fromCatalogue(templateId);
             if (custom) {
                 card->cardId = cardId;
