@@ -335,11 +335,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         };
         // Most windows of a first synchronisation bring ids that have no stored id near them
         // (the windows are disjoint, and the server's ids grow with time): when no stored id
-        // lies between a list's least and greatest (as the database orders text), one row's look
-        // spares the query of hundreds of ids, about 2.5 k instructions an id.
+        // lies between a list's least and greatest (as the database orders text), one look into
+        // the index spares the query of hundreds of ids, about 2.5 k instructions an id. In the
+        // index's order: in the rows' order the look reads every row when none is in range.
         auto anyBetween = [&](auto results, const std::vector<std::string>& chunk) {
             const auto [lo, hi] = std::minmax_element(chunk.begin(), chunk.end());
-            return results.where("serverResultId >= %@ AND serverResultId <= %@", *lo, *hi).first() != nullptr;
+            return results.where("serverResultId >= %@ AND serverResultId <= %@", *lo, *hi)
+                       .sorted("serverResultId")
+                       .first() != nullptr;
         };
         chunks(ids, [&](const std::vector<std::string>& chunk) {
             if (!anyBetween(store->objects<ZRCalendarCard>(), chunk)) return;
