@@ -859,8 +859,11 @@ void ObjectStore::Impl::registerTypes() {
         t.columnList = "t0.\"_id\"" + sel;
         t.insertSql = t.columns.empty() ? "INSERT INTO " + t.table + " DEFAULT VALUES"
                                         : "INSERT INTO " + t.table + " (" + cols + ") VALUES (" + qs + ")";
+        // OR FAIL: a refused row leaves the rows before it stored, as a loop of adds would, and
+        // the statement needs no journal of its own to take back its earlier rows (which wrote a
+        // copy of every page it changed to a temporary file).
         if (!t.columns.empty()) {
-            t.insertRowsSql = t.insertSql;
+            t.insertRowsSql = "INSERT OR FAIL INTO " + t.table + " (" + cols + ") VALUES (" + qs + ")";
             for (size_t r = 1; r < kInsertRows; ++r) t.insertRowsSql += ", (" + qs + ")";
         }
         // With a primary key the row must still hold it: an update that finds no row tells of a
@@ -1426,17 +1429,16 @@ void ObjectStore::Impl::insertRows(TypeInfo& t, const std::shared_ptr<Object>* c
         for (size_t i = 0; i < n * kInsertRows; ++i) bindView(s, static_cast<int>(i + 1), values[i]);
         rc = sqlite3_step(s);
     }
-    if ((rc & 0xff) == SQLITE_CONSTRAINT) {
-        // The statement stored none of them: row by row, as many as add() stores before the one
-        // it refuses, with its error.
-        for (size_t r = 0; r < kInsertRows; ++r) add(*objs[r], false);
-        return;
-    }
-    if (rc != SQLITE_DONE) detail::throwSQLite(db, rc, "adding " + std::to_string(kInsertRows) + " " + t.schema->className());
+    const bool refused = (rc & 0xff) == SQLITE_CONSTRAINT;
+    if (rc != SQLITE_DONE && !refused)
+        detail::throwSQLite(db, rc, "adding " + std::to_string(kInsertRows) + " " + t.schema->className());
     // New rows take the next row ids in their order (the table's largest id and one, each): the
     // last of them is the connection's last insert.
-    const int64_t first = sqlite3_last_insert_rowid(db) - static_cast<int64_t>(kInsertRows) + 1;
-    for (size_t r = 0; r < kInsertRows; ++r) inserted(t, *objs[r], first + static_cast<int64_t>(r), values + r * n, letGo);
+    const size_t stored = refused ? static_cast<size_t>(sqlite3_changes(db)) : kInsertRows;
+    const int64_t first = sqlite3_last_insert_rowid(db) - static_cast<int64_t>(stored) + 1;
+    for (size_t r = 0; r < stored; ++r) inserted(t, *objs[r], first + static_cast<int64_t>(r), values + r * n, letGo);
+    // The refused row again, alone, for add()'s error; then the rest, should it not be refused.
+    for (size_t r = stored; r < kInsertRows; ++r) add(*objs[r], false);
 }
 
 void ObjectStore::Impl::addAll(const std::vector<std::shared_ptr<Object>>& objs, bool letGo) {
