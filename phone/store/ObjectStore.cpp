@@ -1442,6 +1442,7 @@ void ObjectStore::Impl::insertRows(TypeInfo& t, const std::shared_ptr<Object>* c
 }
 
 void ObjectStore::Impl::addAll(const std::vector<std::shared_ptr<Object>>& objs, bool letGo) {
+    if (objs.empty()) return;  // as a loop of adds
     requireWrite("add");
     letGoOfUnheld();
     // The objects waiting for a statement of rows, by type, in their order; pointers into objs,
