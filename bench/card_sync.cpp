@@ -1,5 +1,5 @@
-// Synchronising 1, 10 and 30 years of daily check-ins (about 4.7 a day of mixed kinds: about
-// 1,700, 17,100 and 51,400) from the API double into an empty user database, and the period query of one
+// Synchronising 1, 10 and 30 years of daily check-ins (about 4.2 a day of mixed kinds: 1,522,
+// 15,209 and 45,625) from the API double into an empty user database, and the period query of one
 // month over three years of history. Goals: time linear in the check-ins (see the per-check-in
 // counters), 30 years under 1 s of wall time and wall time within 1.5 x the main thread's CPU
 // time (a sync that waits more than it works is felt as one), a month query under 5 ms. The

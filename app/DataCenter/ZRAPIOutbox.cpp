@@ -37,8 +37,20 @@ std::shared_ptr<ZRAPICache> ZRAPIOutbox::keep(const std::string& cacheId, const 
     return record;
 }
 
-void ZRAPIOutbox::discard(const std::shared_ptr<ZRAPICache>& kept) {
-    if (kept && !kept->isInvalidated()) ZRDataService::sharedService().deleteObject(kept);
+bool ZRAPIOutbox::discard(const std::shared_ptr<ZRAPICache>& kept) {
+    return !kept || kept->isInvalidated() || ZRDataService::sharedService().deleteObject(kept);
+}
+
+std::string ZRAPIOutbox::deliveredKey(const ZRAPICache& kept) {
+    auto& ds = ZRDataService::sharedService();
+    std::string key = ds.isDatabaseOpen() ? ds.database()->path() : std::string();
+    for (const std::string* part : {&kept.cacheId, &kept.url}) {
+        key += '\n';
+        key += *part;
+    }
+    // A record without parameters apart from one with empty ones.
+    key += kept.json ? "\n=" + *kept.json : "\n-";
+    return key;
 }
 
 void ZRAPIOutbox::send(const std::shared_ptr<ZRAPICache>& kept, Success success, Failure failure) {
@@ -47,17 +59,21 @@ void ZRAPIOutbox::send(const std::shared_ptr<ZRAPICache>& kept, Success success,
     std::optional<phone::Json> parameters;
     if (!params.is_null()) parameters = params;
     const std::string path = kept->url;
+    const std::string key = deliveredKey(*kept);
     inFlight_.insert(kept.get());
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString(path), parameters,
-        [this, kept, path, success, failure](const phone::Json& reply) {
+        [this, kept, path, key, success, failure](const phone::Json& reply) {
             inFlight_.erase(kept.get());
             if (makesCheckIn(path) && !cardResultIdOfReply(reply)) {
                 phone::Logger::shared().error("请求 URL " + path + " 的回复没有 card_result_id, 稍后重发");
                 if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kMissingResultIdMessage));
                 return;
             }
-            discard(kept);
+            if (!discard(kept)) {
+                phone::Logger::shared().error("请求 URL " + path + " 已送达, 但记录无法删除; 不再重发");
+                delivered_.emplace(key, cardResultIdOfReply(reply).value_or(""));
+            }
             if (success) success(reply);
         },
         [this, kept, failure](const phone::Error& error) {
@@ -88,6 +104,15 @@ void ZRAPIOutbox::replay() {
         if (inFlight_.count(record.get())) continue;
         const std::string path = record->url;
         const std::string cacheId = record->cacheId;
+        // The server has it already: a second copy of a check-in would stay there for good. Its
+        // card is linked again, as a replay's success would (that write may have failed too).
+        if (auto it = delivered_.find(deliveredKey(*record)); it != delivered_.end()) {
+            if (!discard(record)) continue;
+            const std::string serverId = it->second;
+            delivered_.erase(it);
+            if (makesCheckIn(path) && !serverId.empty() && cachedResultHandler_) cachedResultHandler_(cacheId, serverId);
+            continue;
+        }
         send(
             record,
             [this, path, cacheId](const phone::Json& reply) {

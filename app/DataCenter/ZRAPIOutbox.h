@@ -10,6 +10,7 @@
 // "card_result_id": without it the check-in can be neither linked nor deleted later, so the
 // record stays for the next replay and the failure block runs.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,14 +40,16 @@ public:
     std::shared_ptr<ZRAPICache> keep(const std::string& cacheId, const std::string& path, const phone::Json& params);
     // POSTs a kept request to its path with its parameters. Success (see above for check-ins)
     // deletes the record when it is still stored, then runs `success`; any failure leaves the
-    // record and runs `failure`.
+    // record and runs `failure`. A record the disk does not let go of after a success is
+    // remembered as delivered: replays try to delete it again and never send it a second time.
     void send(const std::shared_ptr<ZRAPICache>& kept, Success success = nullptr, Failure failure = nullptr);
     // keep() then send(). False, with nothing sent and `failure` run on the main queue ("Zestrel
     // API Error", -1), when the request could not be kept.
     bool keepAndSend(const std::string& cacheId, const std::string& path, const phone::Json& params,
                      Success success = nullptr, Failure failure = nullptr);
-    // Deletes a kept request without sending it (a newer one replaces it).
-    void discard(const std::shared_ptr<ZRAPICache>& kept);
+    // Deletes a kept request without sending it (a newer one replaces it). False when the
+    // deletion failed (the record stays).
+    bool discard(const std::shared_ptr<ZRAPICache>& kept);
 
     // Sends every kept request once, all at once; records already on their way are not sent a
     // second time. A check-in's server id goes to the cached-result handler; "数据不存在" drops
@@ -62,6 +65,12 @@ public:
 
 private:
     ZRAPIOutbox() = default;
+    // The record's database, path, subject and parameters: what tells a delivered one apart.
+    static std::string deliveredKey(const ZRAPICache& kept);
     std::set<const ZRAPICache*> inFlight_;
+    // Requests the server took whose records are still stored (see send), with the check-in id
+    // its reply gave ("" for none); for as long as the process runs, as nothing about them could
+    // be written.
+    std::multimap<std::string, std::string> delivered_;
     CachedResultHandler cachedResultHandler_;
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/Category/UUIDString.h"
 #include "app/Category/DictionaryHelper.h"
@@ -65,7 +67,9 @@ void ZRCardService::requestWindow(const std::shared_ptr<ZRSyncInfo>& window, boo
         [this, window, syncId, firstRun] {
             windowsInFlight_.erase(syncId);
             if (window->isInvalidated()) return;
-            ZRDataService::sharedService().updateObject(window, [&] { window->succeed = true; });
+            // Its records are stored: a mark the disk refuses only has the window asked for again,
+            // whose check-ins are then known and skipped.
+            if (!ZRDataService::sharedService().updateObject(window, [&] { window->succeed = true; })) historyNotSaved();
             auto& nc = phone::NotificationCenter::defaultCenter();
             // A first run asks for the step target once, with the first window that arrives.
             if (!firstRun || progressShowing_) nc.post(kWalkTargetDueNotification);
@@ -92,9 +96,17 @@ void ZRCardService::dismissProgress() {
     if (progressIndicator_.dismiss) progressIndicator_.dismiss();
 }
 
+void ZRCardService::historyNotSaved() {
+    phone::Logger::shared().error(kHistoryNotSavedLog);
+    if (toldHistoryNotSaved_) return;
+    toldHistoryNotSaved_ = true;
+    if (statusHook_) statusHook_(kHistoryNotSavedText);
+}
+
 bool ZRCardService::synchronize() {
     auto store = db();
     if (!store) return false;
+    toldHistoryNotSaved_ = false;
     auto stored = store->objects<ZRSyncInfo>().toVector();
     if (!stored.empty()) {
         bool requested = false;
@@ -113,15 +125,23 @@ bool ZRCardService::synchronize() {
     auto now = phone::Date::now();
     phone::DateFormatter monthFormat("yyyyMM");
     std::string month = monthFormat.stringFromDate(now);
-    showProgress();
+    // Every window is stored before the first is asked for, in one write: once any window is
+    // stored, later runs only ask for the stored ones, so a window the disk refused alone would
+    // never be asked for at all.
+    std::vector<std::shared_ptr<ZRSyncInfo>> windows;
     for (auto& [start, end] : syncWindows(firstDay, now)) {
         auto w = std::make_shared<ZRSyncInfo>();
         w->month = month;
         w->startDate = start;
         w->endDate = end;
-        ZRDataService::sharedService().addObject(w);
-        requestWindow(w, true);
+        windows.push_back(w);
     }
+    if (!ZRDataService::sharedService().addObjects(windows)) {
+        historyNotSaved();
+        return false;
+    }
+    showProgress();
+    for (auto& w : windows) requestWindow(w, true);
     return true;
 }
 
@@ -148,7 +168,12 @@ void ZRCardService::getCardsRecordsFromStartTime(const std::string& startDay, co
                 if (failureBlock) failureBlock();
                 return;
             }
-            mergeCardRecords(*data);
+            // A window is done only once its records are stored.
+            if (!mergeCardRecords(*data)) {
+                historyNotSaved();
+                if (failureBlock) failureBlock();
+                return;
+            }
             if (succeedBlock) succeedBlock();
         },
         [failureBlock](const phone::Error&) {
@@ -258,17 +283,19 @@ private:
 
 }  // namespace
 
-void ZRCardService::mergeCardRecords(const phone::Json& data) {
+bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     auto store = db();
-    if (!store) return;
+    if (!store) return false;
     auto& ds = ZRDataService::sharedService();
     auto& helper = ZRDateHelper::sharedHelper();
     auto todayStart = helper.beginTimeCurrentDate(phone::Date::now());
 
-    // Each catalogue card is read once per merge; every check-in's card is a copy with its own id.
+    // The catalogue is read once a merge; every check-in's card is a copy of its card with its own
+    // id. A lookup by id (getCardWithId, getWalkCard, ...) opens the catalogue file each time,
+    // about 1.5 M instructions: one a check-in would cost a 30-year sync over 20 times its merge,
+    // and one per kind of card and window still 1.6 M a window (1.1 k a check-in).
     std::map<std::string, CardPtr> catalogue;
-    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {}))
-        if (auto card = ZRCalendarCard::fromCatalogueRow(row)) catalogue[card->cardId] = card;
+    for (auto& card : allConfigCards()) catalogue[card->cardId] = card;
     auto fromCatalogue = [&](const std::string& id) -> CardPtr {
         auto it = catalogue.find(id);
         if (it == catalogue.end()) return nullptr;
@@ -280,7 +307,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The check-ins whose server id is stored came with an earlier window or an earlier run (a
     // run uploaded from this device is known by its run's server id, looked up for the runs'
     // check-ins only): one query per list of ids instead of one per check-in.
-    std::set<std::string> known;
+    std::unordered_set<std::string> known;
     {
         std::vector<std::string> ids, runIds;
         for (const auto& object : listIn(data, "cards")) {
@@ -306,11 +333,24 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
                 each(chunk);
             }
         };
+        // Most windows of a first synchronisation bring ids that have no stored id near them
+        // (the windows are disjoint, and the server's ids grow with time): when no stored id
+        // lies between a list's least and greatest (as the database orders text), one look into
+        // the index spares the query of hundreds of ids, about 2.5 k instructions an id. In the
+        // index's order: in the rows' order the look reads every row when none is in range.
+        auto anyBetween = [&](auto results, const std::vector<std::string>& chunk) {
+            const auto [lo, hi] = std::minmax_element(chunk.begin(), chunk.end());
+            return results.where("serverResultId >= %@ AND serverResultId <= %@", *lo, *hi)
+                       .sorted("serverResultId")
+                       .first() != nullptr;
+        };
         chunks(ids, [&](const std::vector<std::string>& chunk) {
+            if (!anyBetween(store->objects<ZRCalendarCard>(), chunk)) return;
             for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))
                 known.insert(c->cardId + "/" + c->serverResultId);
         });
         chunks(runIds, [&](const std::vector<std::string>& chunk) {
+            if (!anyBetween(store->objects<ZRRunningResult>(), chunk)) return;
             for (const auto& r : store->objects<ZRRunningResult>().where("serverResultId IN %@", chunk))
                 known.insert(std::string(ZRCalendarCard::kRunCardId) + "/" + r->serverResultId);
         });
@@ -322,7 +362,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         std::string text;
         bool parsed = false;
     };
-    std::map<std::string, Day> days;
+    std::unordered_map<std::string, Day> days;  // its entries stay where they are as it grows
     auto dayOf = [&](const std::string& punch) -> const Day& {
         auto it = days.find(punch);
         if (it != days.end()) return it->second;
@@ -348,7 +388,7 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
     IconCheck iconShipped;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (const auto& object : listIn(data, "cards")) {
         if (!object.is_object()) continue;
         std::string cardId = textOf(object, "card_id");
@@ -378,8 +418,10 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
         for (const auto& r : listIn(object, "result")) {
             if (!r.is_object()) continue;
             std::string serverId = textOf(r, "card_result_id");
-            if (!serverId.empty() && !seen.insert(cardId + "/" + serverId).second) continue;
-            if (!serverId.empty() && known.count(cardId + "/" + serverId)) continue;
+            if (!serverId.empty()) {
+                std::string key = cardId + "/" + serverId;
+                if (known.count(key) || !seen.insert(std::move(key)).second) continue;
+            }
             auto card = fromCatalogue(templateId);
             if (custom) {
                 card->cardId = cardId;
@@ -443,7 +485,8 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     }
 
     // Stored before the to-dos below look their cards up.
-    for (auto& [id, c] : customCards) ds.addOrUpdateObject(c);
+    for (auto& [id, c] : customCards)
+        if (!ds.addOrUpdateObject(c)) return false;
 
     std::vector<std::shared_ptr<ZRCardTarget>> targets;
     for (const auto& plan : listIn(data, "plans")) {
@@ -525,19 +568,15 @@ void ZRCardService::mergeCardRecords(const phone::Json& data) {
     // One write for the whole window, in this order: its records are on the device together or
     // not at all, and years of history are not paid for transaction by transaction. Targets may
     // be stored already (an earlier window, the target synchronisation): they replace the stored.
-    // Each record is let go once added: the store then drops it unchanged during the write
-    // instead of checking and keeping every one of thousands to the commit.
-    ds.updateObjectWithBlock([&] {
-        auto addAll = [&](std::vector<std::shared_ptr<phone::Object>>& list) {
-            for (auto& o : list) {
-                store->add(o);
-                o.reset();
-            }
-        };
-        for (auto* list : {&cards, &results, &runs, &samples, &walks}) addAll(*list);
+    // The lists are handed over: the store lets go of each record as it stores it instead of
+    // checking and keeping every one of thousands to the commit.
+    const bool stored = ds.updateObjectWithBlock([&] {
+        for (auto* list : {&cards, &results, &runs, &samples, &walks}) store->add(std::move(*list));
         for (auto& t : targets) store->addOrUpdate(t);
-        for (auto* list : {&marks, &schedules}) addAll(*list);
+        for (auto* list : {&marks, &schedules}) store->add(std::move(*list));
     });
+    if (!stored) return false;
 
     getCommonCardsWithParams({{"is_new", 0}});
+    return true;
 }

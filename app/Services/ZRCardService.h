@@ -210,21 +210,28 @@ public:
     static constexpr double kSyncWindowSeconds = 31104000;  // 360 days
     static constexpr const char* kDefaultHistoryStart = "2016-5-13";
 
+    // What the user is told, once per synchronisation, when the phone has no room for the
+    // history that arrived: the windows it came in stay to be asked for again.
+    static constexpr const char* kHistoryNotSavedText = "历史记录暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kHistoryNotSavedLog = "历史记录保存失败, 下次同步时重新获取";
+
     // Lays out the history windows once per database, or re-requests those not done. True when
-    // a request went out. A window already in flight is not asked for twice.
+    // a request went out. A window already in flight is not asked for twice. Windows that cannot
+    // be stored are not sent (false, and the user is told).
     bool synchronize();
     // The windows a first synchronisation lays out for history from `firstDay` to `now`, newest first.
     static std::vector<std::pair<phone::Date, phone::Date>> syncWindows(phone::Date firstDay, phone::Date now);
     // POSTs "card" for the days from `start` to `end` (their day strings); on success merges the
-    // reply and calls `succeedBlock`. A failure, and a success without "data", call
-    // `failureBlock` and merge nothing.
+    // reply and calls `succeedBlock`. A failure, a success without "data" and a merge the
+    // database refused call `failureBlock` and leave nothing of the reply stored.
     void getCardsRecordsFromStartDate(phone::Date start, phone::Date end, std::function<void()> succeedBlock,
                                       std::function<void()> failureBlock = nullptr);
     void getCardsRecordsFromStartTime(const std::string& startDay, const std::string& endDay,
                                       std::function<void()> succeedBlock, std::function<void()> failureBlock = nullptr);
     // Merges one "card" reply's "data" into the database (check-ins whose server id is known
-    // already are skipped).
-    void mergeCardRecords(const phone::Json& data);
+    // already are skipped). False when a write failed (a full disk): nothing of the window's
+    // check-ins, targets and to-dos is stored then.
+    bool mergeCardRecords(const phone::Json& data);
 
     // The modal progress indicator (no text) of a first synchronisation: shown when its windows
     // are laid out, dismissed when the first of them is merged or a request fails. The shell
@@ -235,6 +242,10 @@ public:
     };
     void setProgressIndicator(ProgressIndicator indicator);
     bool progressShowing() const { return progressShowing_; }
+    // Shows a short text to the user (the shell puts it on the status toast); without one the
+    // text is only logged.
+    using StatusHook = std::function<void(const std::string& text)>;
+    void setStatusHook(StatusHook hook) { statusHook_ = std::move(hook); }
 
     // The catalogue file; tests and the host may point it elsewhere.
     std::string catalogueDatabasePath() const;
@@ -244,9 +255,13 @@ private:
     void requestWindow(const std::shared_ptr<class ZRSyncInfo>& window, bool firstRun);
     void showProgress();
     void dismissProgress();
+    // Tells the user that history could not be stored, once per synchronize().
+    void historyNotSaved();
     std::set<std::string> windowsInFlight_;
     bool progressShowing_ = false;
+    bool toldHistoryNotSaved_ = false;
     ProgressIndicator progressIndicator_;
+    StatusHook statusHook_;
     phone::Json queryCatalogue(const std::string& sql, const std::vector<phone::Json>& args);
     // The raw "card" reply of one day, for matching a check-in before it is sent again.
     void getCardsHistoryOfDay(const std::string& day, std::function<void(const phone::Json&)> success,

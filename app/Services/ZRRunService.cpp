@@ -170,6 +170,16 @@ bool ZRRunService::saveUnsavedRuns() {
     auto path = zrOpenDatabasePath();
     if (!path || savingUnsaved_) return unsaved_.empty();
     savingUnsaved_ = true;
+    // Server ids of runs of the open database that the disk refused.
+    for (auto it = serverIdsNotStored_.begin(); it != serverIdsNotStored_.end();) {
+        auto result = getRunningResultByResultId(it->first);
+        if (!result) {
+            ++it;  // another user's run, or gone
+            continue;
+        }
+        if (!storeUpload(ZRCardService::sharedService().getCardWithResultId(it->first), result, it->second)) break;
+        it = serverIdsNotStored_.erase(it);
+    }
     bool left = false;
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         if (it->databasePath != *path) {
@@ -230,24 +240,52 @@ void ZRRunService::deleteTempRunningResult(const std::string& resultId) {
     });
 }
 
+bool ZRRunService::storeUpload(const std::shared_ptr<ZRCalendarCard>& card, const std::shared_ptr<ZRRunningResult>& result,
+                               const std::string& serverId) {
+    if (result->isInvalidated()) return true;  // deleted meanwhile: nothing is left to keep
+    auto& ds = ZRDataService::sharedService();
+    auto store = ds.database();
+    if (!store) return false;
+    return ds.updateObjectWithBlock([&] {
+        if (card && !card->isInvalidated()) {
+            card->punchSucceed = true;
+            store->addOrUpdate(card);
+        }
+        result->serverResultId = serverId;
+        result->uploadStatus = ZRUploadStatus::kUploaded;
+        store->addOrUpdate(result);
+    });
+}
+
 void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCalendarCard>& card, bool firstUpload) {
     if (!card || !card->runResult) return;
     auto result = card->runResult;
+    if (auto kept = serverIdsNotStored_.find(result->resultId); kept != serverIdsNotStored_.end()) {
+        // The server has this run: what is left is to keep its id.
+        if (storeUpload(card, result, kept->second)) {
+            serverIdsNotStored_.erase(kept);
+            saveSucceeded();
+        } else {
+            saveFailed();
+        }
+        kRetryUploadFinishNotification.post(result);
+        return;
+    }
     auto& ds = ZRDataService::sharedService();
     ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
     auto params = result->uploadParams();
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString(result->uploadURL().value_or("card/result/run")), params,
-        [card, result](const phone::Json& reply) {
+        [this, card, result](const phone::Json& reply) {
             auto& data = ZRDataService::sharedService();
             phone::Json d = DictionaryHelper::zr_dictionaryForKey(reply, "data").value_or(phone::Json::object());
             auto id = DictionaryHelper::zr_stringForKey(d, "card_result_id");
             if (id && !id->empty()) {
-                data.updateObject(card, [&] { card->punchSucceed = true; });
-                data.updateObject(result, [&] {
-                    result->serverResultId = *id;
-                    result->uploadStatus = ZRUploadStatus::kUploaded;
-                });
+                if (!storeUpload(card, result, *id)) {
+                    phone::Logger::shared().error(kNotSavedLog);
+                    serverIdsNotStored_[result->resultId] = *id;
+                    saveFailed();
+                }
                 phone::Json game = d.contains("game_result") ? d["game_result"] : phone::Json();
                 ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyCardTypeRun);
             } else {

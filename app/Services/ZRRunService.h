@@ -7,8 +7,10 @@
 // A run that cannot be stored (a full disk, a read-only folder) is not lost: the finished run and
 // its card stay in memory, nothing of it is sent, and it is stored, then sent, at the next save
 // (of any run), when the app becomes active again, or by saveUnsavedRuns(). The user hears of it
-// once (kNotSavedText) until a save succeeds again.
+// once (kNotSavedText) until a save succeeds again. So too for a run the server took whose id the
+// disk refused: it is kept in memory, stored then, and never sent a second time.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +98,14 @@ private:
         std::shared_ptr<ZRCalendarCard> card;
     };
     std::vector<Unsaved> unsaved_;
+    // Stores the server's id of an uploaded run, and its card's punch, in one write; true too
+    // for a run deleted meanwhile. False when the disk refused it.
+    bool storeUpload(const std::shared_ptr<ZRCalendarCard>& card, const std::shared_ptr<ZRRunningResult>& result,
+                     const std::string& serverId);
+    // Runs the server took whose id the disk would not keep, by resultId: a retry, or the next
+    // save point, stores the id instead of sending the run again, which would leave a second
+    // copy of it on the server.
+    std::map<std::string, std::string> serverIdsNotStored_;
     bool toldNotSaved_ = false;
     bool savingUnsaved_ = false;
 };

@@ -4,8 +4,10 @@
 
 #include "app/Category/ViewHelper.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/Foundation/ZRServiceAlert.h"
+#include "app/Services/ZRCardService.h"
 #include "app/Services/ZRHealthDataService.h"
 #include "app/Services/ZRRunningLocationManager.h"
 #include "app/Services/ZRUserService.h"
@@ -43,6 +45,7 @@ void ZRShellWiring::install() {
     ViewHelper::registerNib("ZRSkinListCell", [] { return std::make_shared<ZRSkinListCell>(); });
     ZRHealthDataService::sharedService().setAlertHook(showServiceAlert);
     ZRRunningLocationManager::setAlertHook(showServiceAlert);
+    ZRCardService::sharedService().setStatusHook([](const std::string& text) { ZRHUD::showWithStatus(text); });
     auto& users = ZRUserService::sharedService();
     users.setNewVersionHook([](const phone::Json& version) {
         if (ZRNewVersionTipsView::needToShow())

@@ -467,7 +467,8 @@ struct TypeInfo {
     int pkColumn = -1;                      // index into columns
     bool hasLinks = false;
     std::string insertSql, updateSql, selectSql, selectByIdSql, pkLookupSql;
-    std::unique_ptr<detail::Statement> insertStmt, updateStmt, selectByIdStmt, pkLookupStmt;
+    std::string insertRowsSql;              // kInsertRows rows a statement (see insertRows)
+    std::unique_ptr<detail::Statement> insertStmt, updateStmt, selectByIdStmt, pkLookupStmt, insertRowsStmt;
     std::string columnList;                 // t0."a", t0."b", ...
     ObjectStoreLiveMap live;
     size_t sweepAt = 256;
@@ -636,10 +637,10 @@ public:
         Views(const Views&) = delete;
         Views& operator=(const Views&) = delete;
     };
-    void columnViews(TypeInfo& t, const Object& o, std::vector<ValueView>& v) {
+    void columnViews(TypeInfo& t, const Object& o, std::vector<ValueView>& v) { columnViews(t, o, v.data()); }
+    void columnViews(TypeInfo& t, const Object& o, ValueView* out) {
         const void* p = t.schema->cast(o);
         const size_t n = t.columns.size();
-        ValueView* out = v.data();
         for (size_t i = 0; i < n; ++i) {
             if (t.columnTargets[i]) linkView(t.columnAccess[i]->link(p), out[i]);
             else t.columnAccess[i]->view(p, out[i]);
@@ -656,6 +657,9 @@ public:
     // The encoding the fingerprint hashes, written into b at `at` (b grows as needed). Answers
     // its length.
     static size_t encodeRow(const std::vector<ValueView>& v, size_t n, std::vector<char>& b, size_t at) {
+        return encodeRow(v.data(), n, b, at);
+    }
+    static size_t encodeRow(const ValueView* v, size_t n, std::vector<char>& b, size_t at) {
         const size_t start = at;
         for (size_t i = 0; i < n; ++i) at = appendEncoded(b, at, v[i]);
         return at - start;
@@ -731,6 +735,16 @@ public:
 
     // --- Rows
     std::shared_ptr<Object> add(const std::shared_ptr<Object>& obj, bool update);
+    // Adds each object as add(obj, false) does, the unmanaged ones of types without links or
+    // lists kInsertRows rows a statement: a statement of one row pays SQLite's start, a cursor on
+    // the table and on each index, and its end again for every row (a card's row has five
+    // indexes, and a sync of years writes tens of thousands). With letGo, the objects that only
+    // `objs` holds are not kept for the commit: nothing can change them.
+    void addAll(const std::vector<std::shared_ptr<Object>>& objs, bool letGo);
+    static constexpr size_t kInsertRows = 16;
+    void insertRows(TypeInfo& t, const std::shared_ptr<Object>* const* objs, bool letGo);
+    // What an insert leaves on a new row's object of a type without links (see add).
+    void inserted(TypeInfo& t, const std::shared_ptr<Object>& obj, int64_t row, const ValueView* values, bool letGo);
     void writeObject(TypeInfo& t, const std::shared_ptr<Object>& obj, bool cascadeUpdate);
     void writeLists(TypeInfo& t, Object& o);
     int64_t lookupPrimaryKey(TypeInfo& t, const Value& key);
@@ -845,6 +859,13 @@ void ObjectStore::Impl::registerTypes() {
         t.columnList = "t0.\"_id\"" + sel;
         t.insertSql = t.columns.empty() ? "INSERT INTO " + t.table + " DEFAULT VALUES"
                                         : "INSERT INTO " + t.table + " (" + cols + ") VALUES (" + qs + ")";
+        // OR FAIL: a refused row leaves the rows before it stored, as a loop of adds would, and
+        // the statement needs no journal of its own to take back its earlier rows (which wrote a
+        // copy of every page it changed to a temporary file).
+        if (!t.columns.empty()) {
+            t.insertRowsSql = "INSERT OR FAIL INTO " + t.table + " (" + cols + ") VALUES (" + qs + ")";
+            for (size_t r = 1; r < kInsertRows; ++r) t.insertRowsSql += ", (" + qs + ")";
+        }
         // With a primary key the row must still hold it: an update that finds no row tells of a
         // changed key (see writeObject).
         t.updateSql = t.columns.empty() ? "" : "UPDATE " + t.table + " SET " + sets + " WHERE \"_id\" = ?";
@@ -918,6 +939,7 @@ void ObjectStore::Impl::reopenIfReadOnly() {
         t->updateStmt.reset();
         t->selectByIdStmt.reset();
         t->pkLookupStmt.reset();
+        t->insertRowsStmt.reset();
     }
     cache.reset();
     checkpointer.reset();
@@ -1357,30 +1379,104 @@ std::shared_ptr<Object> ObjectStore::Impl::add(const std::shared_ptr<Object>& ob
         }
     }
     int64_t row = sqlite3_last_insert_rowid(db);
+    if (!t.hasLinks) {
+        inserted(t, obj, row, values.data(), false);
+        ++version;
+        return obj;
+    }
     state.store = &self;
     state.rowId = row;
     state.listSnapshot.assign(t.lists.size(), {});
-    Unmapped entry{&t, added.size()};
-    if (t.hasLinks) {
-        fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
-        state.hasFingerprint = true;
-    } else {
-        // The row as inserted, kept until the object is let go or mapped (see Unmapped).
-        entry.bytesAt = insertBytesUsed;
-        entry.bytesLen = encodeRow(values, t.columns.size(), insertBytes, insertBytesUsed);
-        insertBytesUsed += entry.bytesLen;
-        state.hasFingerprint = false;
-    }
-    unmapped.push_back(entry);
+    fingerprintOf(values, t.columns.size(), state.fingerprint);  // the row as inserted
+    state.hasFingerprint = true;
+    unmapped.push_back(Unmapped{&t, added.size()});
     added.push_back(obj);
     ++version;
-    if (t.hasLinks) {
+    {
         bool listsPending = false;
         for (size_t li = 0; li < t.lists.size(); ++li)
             if (!t.listProp(li).access->list(t.schema->cast(*obj)).empty()) listsPending = true;
         if (needsLinkPass || listsPending) writeObject(t, obj, update);
     }
     return obj;
+}
+
+void ObjectStore::Impl::inserted(TypeInfo& t, const std::shared_ptr<Object>& obj, int64_t row, const ValueView* values,
+                                 bool letGo) {
+    auto& state = ObjectAccess::state(*obj);
+    state.store = &self;
+    state.rowId = row;
+    state.listSnapshot.clear();  // a type without links has no lists
+    state.hasFingerprint = false;
+    if (letGo && obj.use_count() == 1) return;  // goes with the caller's list
+    // The row as inserted, kept until the object is let go or mapped (see Unmapped).
+    Unmapped entry{&t, added.size()};
+    entry.bytesAt = insertBytesUsed;
+    entry.bytesLen = encodeRow(values, t.columns.size(), insertBytes, insertBytesUsed);
+    insertBytesUsed += entry.bytesLen;
+    unmapped.push_back(entry);
+    added.push_back(obj);
+}
+
+void ObjectStore::Impl::insertRows(TypeInfo& t, const std::shared_ptr<Object>* const* objs, bool letGo) {
+    const size_t n = t.columns.size();
+    Views views(*this, n * kInsertRows);
+    ValueView* values = views.v.data();
+    for (size_t r = 0; r < kInsertRows; ++r) columnViews(t, **objs[r], values + r * n);
+    int rc;
+    {
+        auto s = cache->get(t.insertRowsStmt, t.insertRowsSql);
+        for (size_t i = 0; i < n * kInsertRows; ++i) bindView(s, static_cast<int>(i + 1), values[i]);
+        rc = sqlite3_step(s);
+    }
+    const bool refused = (rc & 0xff) == SQLITE_CONSTRAINT;
+    if (rc != SQLITE_DONE && !refused)
+        detail::throwSQLite(db, rc, "adding " + std::to_string(kInsertRows) + " " + t.schema->className());
+    // New rows take the next row ids in their order (the table's largest id and one, each): the
+    // last of them is the connection's last insert.
+    const size_t stored = refused ? static_cast<size_t>(sqlite3_changes(db)) : kInsertRows;
+    const int64_t first = sqlite3_last_insert_rowid(db) - static_cast<int64_t>(stored) + 1;
+    for (size_t r = 0; r < stored; ++r) inserted(t, *objs[r], first + static_cast<int64_t>(r), values + r * n, letGo);
+    // The refused row again, alone, for add()'s error; then the rest, should it not be refused.
+    for (size_t r = stored; r < kInsertRows; ++r) add(*objs[r], false);
+}
+
+void ObjectStore::Impl::addAll(const std::vector<std::shared_ptr<Object>>& objs, bool letGo) {
+    if (objs.empty()) return;  // as a loop of adds
+    requireWrite("add");
+    letGoOfUnheld();
+    // The objects waiting for a statement of rows, by type, in their order; pointers into objs,
+    // so that the list stays their only holder (see inserted).
+    std::vector<std::pair<TypeInfo*, std::vector<const std::shared_ptr<Object>*>>> waiting;
+    std::unordered_set<const Object*> queued;  // an object listed twice is added once
+    auto flushAll = [&] {
+        for (auto& [t, list] : waiting)
+            for (const auto* o : list) add(*o, false);
+        waiting.clear();
+        queued.clear();
+    };
+    for (const auto& obj : objs) {
+        const bool batchable = obj && !ObjectAccess::state(*obj).store && !obj->isInvalidated() &&
+                               !infoOf(*obj).hasLinks && !infoOf(*obj).columns.empty();
+        if (!batchable) {
+            // In its place among the others: what it links to or throws about is stored before it.
+            flushAll();
+            add(obj, false);
+            continue;
+        }
+        if (!queued.insert(obj.get()).second) continue;
+        TypeInfo* t = &infoOf(*obj);
+        auto it = std::find_if(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == t; });
+        if (it == waiting.end()) it = waiting.insert(waiting.end(), {t, {}});
+        it->second.push_back(&obj);
+        if (it->second.size() == kInsertRows) {
+            insertRows(*t, it->second.data(), letGo);
+            ++version;
+            for (const auto* o : it->second) queued.erase(o->get());
+            it->second.clear();
+        }
+    }
+    flushAll();
 }
 
 void ObjectStore::Impl::writeObject(TypeInfo& t, const std::shared_ptr<Object>& obj, bool cascadeUpdate) {
@@ -1774,6 +1870,8 @@ std::shared_ptr<Object> ObjectStore::addObject(const std::shared_ptr<Object>& ob
     impl_->letGoOfUnheld();
     return impl_->add(obj, update);
 }
+
+void ObjectStore::addObjects(const std::vector<std::shared_ptr<Object>>& objs, bool letGo) { impl_->addAll(objs, letGo); }
 
 void ObjectStore::removeObject(const std::shared_ptr<Object>& obj) { impl_->remove(obj); }
 

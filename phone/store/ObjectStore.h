@@ -84,7 +84,20 @@ public:
     template <class T>
     void add(const std::shared_ptr<T>& obj) { addObject(toObject(obj), false); }
     template <class T>
-    void add(const std::vector<std::shared_ptr<T>>& objs) { for (const auto& o : objs) add(o); }
+    void add(const std::vector<std::shared_ptr<T>>& objs) {
+        addObjects(std::vector<std::shared_ptr<Object>>(objs.begin(), objs.end()), false);
+    }
+    // The same, for objects the caller hands over: those that only the list holds are let go as
+    // they are stored (nothing can change them any more), instead of being kept to the commit.
+    // Years of history are stored this way. The list is left empty.
+    template <class T>
+    void add(std::vector<std::shared_ptr<T>>&& objs) {
+        std::vector<std::shared_ptr<Object>> own;
+        own.reserve(objs.size());
+        for (auto& o : objs) own.push_back(std::move(o));
+        objs.clear();
+        addObjects(own, true);
+    }
     // Adds the object, or writes its values into the stored object with the same primary key;
     // links and list elements are added or updated the same way. Answers the managed object: the
     // given one, or the one the store already held for that key (the given one then stays
@@ -147,6 +160,7 @@ private:
         return o;
     }
     std::shared_ptr<Object> addObject(const std::shared_ptr<Object>& obj, bool update);
+    void addObjects(const std::vector<std::shared_ptr<Object>>& objs, bool letGo);
     void removeObject(const std::shared_ptr<Object>& obj);
     void removeAllOf(const Schema& schema);
     std::shared_ptr<Object> objectForKey(const Schema& schema, const QueryArg& key);

@@ -23,7 +23,7 @@ int64_t liveCardResultCount(ApiDouble& api, const std::string& userId);
 // Seeds `days` days of history ending on `lastDay` ("yyyy-MM-dd", UTC day arithmetic) for
 // `userId`: each day a walk and card "101", every other day a weight and cards "100" or "102",
 // every third day a custom card ("10001" 读书, also in custom_cards) and card "103", and one
-// weekly target ("plan-1" on card "100") met every seventh day. About 4.7 check-ins a day. The "card" path serves them by
+// weekly target ("plan-1" on card "100") met every seventh day. About 4.2 check-ins a day. The "card" path serves them by
 // window.
 void seedCardHistory(ApiDouble& api, const std::string& userId, const std::string& lastDay, int days);
 

@@ -8,19 +8,37 @@
 //       zestrel::testing::FullDisk full;
 //       EXPECT_FALSE(ZRCardService::sharedService().deleteCalendarCard(card));
 //   }
+//
+// A disk that fills on the way: FullDisk(FullDisk::largestFileUnder(folder) + 64 * 1024) lets
+// every file grow to that many bytes, so small writes still go through and large ones fail part
+// of the way.
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <string>
 #include <sys/resource.h>
 
 namespace zestrel::testing {
 
 class FullDisk {
 public:
-    FullDisk() {
+    explicit FullDisk(rlim_t bytesPerFile = 0) {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit none = saved_;
-        none.rlim_cur = 0;
+        none.rlim_cur = std::min(bytesPerFile, saved_.rlim_max);
         ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    // The size of the largest regular file in the folder and its subfolders.
+    static rlim_t largestFileUnder(const std::string& folder) {
+        rlim_t largest = 0;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            largest = std::max<rlim_t>(largest, it->file_size(ec));
+        }
+        return largest;
     }
     ~FullDisk() {
         ::setrlimit(RLIMIT_FSIZE, &saved_);

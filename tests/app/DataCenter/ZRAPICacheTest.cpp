@@ -5,6 +5,7 @@
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/DataCenter/ZRAPIOutbox.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
+#include "tests/support/FullDisk.h"
 
 using phone::Json;
 using zestrel::testing::ApiDouble;
@@ -117,4 +118,29 @@ TEST_F(ZRAPICacheTest, ACheckInReplyWithoutItsServerIdKeepsTheRequest) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"run", "walk"})) << "neither linked nor done: sent again next time";
     EXPECT_EQ(told, 0);
+}
+
+// The server takes a kept check-in while the disk is full: the record cannot be let go, and a
+// replay that sent it again would leave a second check-in on the server for good. The replay
+// deletes it instead, and links the card with the id the first reply gave.
+TEST_F(ZRAPICacheTest, ARequestTheServerTookIsNotSentAgainWhenTheDiskKeptItsRecord) {
+    logIn();
+    api.on(ApiDouble::api("card/result/common"), [](const ApiRequest&) { return ApiReply::ok({{"card_result_id", 4711}}); });
+    std::vector<std::pair<std::string, std::string>> linked;
+    ZRAPIOutbox::shared().setCachedResultHandler(
+        [&](const std::string& cacheId, const std::string& id) { linked.emplace_back(cacheId, id); });
+    bool took = false;
+    ASSERT_TRUE(ZRAPIOutbox::shared().keepAndSend("r-1", "card/result/common", {{"card_id", "12"}},
+                                                  [&](const Json&) { took = true; }));
+    {
+        zestrel::testing::FullDisk full;
+        ASSERT_TRUE(waitFor([&] { return took; }));
+    }
+    EXPECT_EQ(keptCount(), 1u) << "the disk kept the record";
+
+    ZRAPIOutbox::shared().replay();
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/result/common")).size(), 1u) << "sent once";
+    EXPECT_EQ(keptCount(), 0u);
+    EXPECT_EQ(linked, (std::vector<std::pair<std::string, std::string>>{{"r-1", "4711"}}));
 }

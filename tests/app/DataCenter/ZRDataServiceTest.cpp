@@ -11,6 +11,7 @@
 #include "phone/foundation/ProtectedStorage.h"
 #include "phone/store/SQLiteDatabase.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
+#include "tests/support/FullDisk.h"
 
 using phone::Json;
 
@@ -169,6 +170,40 @@ TEST_F(ZRDataServiceTest, WritesNeedAnOpenDatabaseAndALiveRecord) {
     }());
     EXPECT_EQ(reopened->objects<ZRAPICache>().count(), 0u);
     EXPECT_EQ(reopened->objects<ZRUser>().count(), 0u);
+}
+
+// A full disk refuses a small write at its commit and a large one on the way (the page cache
+// spills): every write answers false, so that no caller takes it for stored, and nothing of it
+// is kept.
+TEST_F(ZRDataServiceTest, AWriteTheDiskRefusesAnswersFalseAndKeepsNothing) {
+    logIn();
+    auto db = data().database();
+    for (size_t records : {size_t(1), size_t(3000)}) {
+        SCOPED_TRACE(records);
+        std::vector<std::shared_ptr<ZRAPICache>> batch;
+        for (size_t i = 0; i < records; ++i) {
+            batch.push_back(cache("card/add", "c" + std::to_string(i)));
+            batch.back()->json = std::string(1500, 'x');
+        }
+        {
+            zestrel::testing::FullDisk full;
+            EXPECT_FALSE(data().addObjects(batch));
+            EXPECT_FALSE(data().updateObjectWithBlock([&] { db->add(batch); }));
+            EXPECT_FALSE(data().addObject(batch.front()));
+        }
+        EXPECT_EQ(db->objects<ZRAPICache>().count(), 0u);
+        EXPECT_FALSE(batch.front()->isManaged());
+        EXPECT_TRUE(data().addObjects(batch));
+        EXPECT_EQ(db->objects<ZRAPICache>().count(), records);
+        {
+            zestrel::testing::FullDisk full;
+            EXPECT_FALSE(data().deleteObjects(batch));
+            EXPECT_FALSE(data().updateObject(batch.front(), [&] { batch.front()->cacheId = "changed"; }));
+        }
+        EXPECT_EQ(db->objects<ZRAPICache>().count(), records);
+        EXPECT_EQ(batch.front()->cacheId, "c0") << "the refused change is undone in memory too";
+        EXPECT_TRUE(data().deleteObjects(batch));
+    }
 }
 
 TEST_F(ZRDataServiceTest, NewIdentifiersAreUuidHexAndTheLocalTime) {

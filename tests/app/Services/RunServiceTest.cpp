@@ -22,6 +22,7 @@
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -249,6 +250,40 @@ TEST_F(RunData, UploadStoresTheServerIdAndAFailedRetrySaysSo) {
     EXPECT_FALSE(result->serverResultId.empty());
     EXPECT_TRUE(card->punchSucceed);
     EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::api("card/result/run")).size(), 3u);
+}
+
+// The server takes the run while the disk is full: its id cannot be kept. A retry keeps it once
+// there is room instead of sending the run again, which would leave a second run on the server;
+// the user hears of the refused save.
+TEST_F(RunData, ARunTheServerTookIsNotSentAgainWhenTheDiskRefusedItsId) {
+    zestrel::testing::forgetToastText();
+    service.saveSucceeded();
+    auto data = runOf(150);
+    auto result = data->getLastResult();
+    ASSERT_TRUE(result);
+    int finished = 0;
+    tokens.push_back(phone::NotificationCenter::defaultCenter().addObserver(
+        ZRRunService::kRetryUploadFinishNotification.name(), [&](const phone::Notification&) { ++finished; }));
+    ASSERT_TRUE(service.addRunningResult(result));
+    {
+        zestrel::testing::FullDisk full;
+        ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+    }
+    phone::RunLoop::main().runPending();
+    EXPECT_EQ(zestrel::testing::lastToastText(), ZRRunService::kNotSavedText);
+    EXPECT_NE(result->uploadStatus, ZRUploadStatus::kUploaded);
+    EXPECT_TRUE(result->serverResultId.empty()) << "as stored";
+
+    auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
+    ASSERT_TRUE(card);
+    card->runResult = result;
+    service.uploadRunResultWithCard(card);
+    ASSERT_TRUE(waitFor([&] { return finished == 2; }));
+    EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
+    EXPECT_FALSE(result->serverResultId.empty());
+    EXPECT_TRUE(card->punchSucceed);
+    waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::api("card/result/run")).size(), 1u) << "sent once";
 }
 
 TEST_F(RunData, ARunTheServerNeverSawOpensFromItsLocalSamples) {

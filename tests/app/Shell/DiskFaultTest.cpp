@@ -24,7 +24,10 @@
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRRunService.h"
+#include "app/Services/ZRWeightService.h"
 #include "app/Shell/ZRAppDelegate.h"
+#include "app/Shell/ZRDataMigration.h"
+#include "app/social/ZRSNSService.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/UserDefaults.h"
@@ -332,4 +335,44 @@ TEST_F(DiskFaultTest, OnAFullDiskACheckInAndARunSayOnScreenThatTheyWereNotSaved)
     }
     EXPECT_TRUE(seen) << "the run's failed save";
     run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+}
+
+// A first start on a phone whose storage fills while the history arrives (every file may grow
+// 64 KB past the largest it holds): the toast says once that the history could not be kept, and
+// the next start with room brings all of it.
+TEST_F(DiskFaultTest, HistoryTheDiskRefusesIsToldOnScreenAndArrivesAtTheNextStartWithRoom) {
+    // The user has no day of registration: the history starts on 2016-05-13, 399 days ago.
+    zestrel::testing::seedCardHistory(api, "u2001", "2017-06-15", 399);
+    const int64_t expected =
+        (*api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = 'u2001'"))["n"].get<int64_t>();
+    auto stored = [] {
+        auto db = ZRDataService::sharedService().database();
+        // The server's check-ins (the home screen adds today's walking card of its own).
+        return db ? static_cast<int64_t>(db->objects<ZRCalendarCard>().where("serverResultId != %@", "").count())
+                  : int64_t(-1);
+    };
+    // The database as the app makes it, every record's table there, with room.
+    ZRDataMigration::install();
+    ZRWeightService::installInDataService();
+    ZRSNSService::installInDataService();
+    ZRDataService::sharedService().loadUserInfo();
+    ASSERT_TRUE(ZRDataService::sharedService().isDatabaseOpen());
+    ZRDataService::sharedService().setUser(nullptr);
+    {
+        zestrel::testing::FullDisk filling(zestrel::testing::FullDisk::largestFileUnder(root) + 64 * 1024);
+        zestrel::testing::forgetToastText();
+        launch();
+        bool seen = false;
+        for (int i = 0; i < 20 && !seen; ++i) {
+            advance(0.5);
+            seen = toastOnScreen(*delegate->window(), ZRCardService::kHistoryNotSavedText);
+        }
+        EXPECT_TRUE(seen) << "the refused history";
+        advance(3);
+        EXPECT_LT(stored(), expected);
+    }
+    launch();
+    advance(3);
+    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return stored() == expected; }, 10))
+        << stored() << " of " << expected << " check-ins";
 }

@@ -17,6 +17,7 @@
 #include "app/Records/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
 #include "phone/foundation/TimeZone.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/WalkPaths.h"
 
 using namespace zestrel::testing;
@@ -88,6 +89,70 @@ TEST_F(SyncTest, TwoYearsOfHistoryArriveOnceEvenWhenAskedTwice) {
     ASSERT_TRUE(waitFor([&] { return again; }));
     EXPECT_EQ(static_cast<int64_t>(store()->objects<ZRCalendarCard>().count()), expected);
     EXPECT_EQ(store()->objects<ZRCardTargetRecord>().count(), (730u + 6) / 7);
+}
+
+// Two years of history arrive while the disk fills: every file may grow 64 KB past the largest
+// of the user's folder, room enough to mark a window done but not for a year of check-ins. A
+// window is done only once its records are stored; the user hears it once a run, and the next
+// run with room fetches what was refused.
+TEST_F(SyncTest, HistoryTheDiskRefusesIsToldOnceAndFetchedAgainOnceThereIsRoom) {
+    logInCreatedOn(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-729 * 86400.0)));
+    seedCardHistory(api, "u1001", today(), 730);
+    const int64_t expected =
+        (*api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = 'u1001'"))["n"].get<int64_t>();
+    auto& cards = ZRCardService::sharedService();
+    std::vector<std::string> told;
+    cards.setStatusHook([&](const std::string& text) { told.push_back(text); });
+    int merged = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(
+        ZRCardService::kSynchronizeSucceedNotification, [&](const phone::Notification&) { ++merged; });
+    auto refusedWindows = [&] {
+        return std::count(errors.begin(), errors.end(), std::string(ZRCardService::kHistoryNotSavedLog));
+    };
+    auto stored = [&] { return static_cast<int64_t>(store()->objects<ZRCalendarCard>().count()); };
+
+    {
+        FullDisk filling(FullDisk::largestFileUnder(*ZRDataService::sharedService().currentUserPath()) + 64 * 1024);
+        EXPECT_TRUE(cards.synchronize());
+        ASSERT_TRUE(waitFor([&] { return merged + refusedWindows() >= 3; }));
+    }
+    EXPECT_GE(refusedWindows(), 1);
+    EXPECT_EQ(told, std::vector<std::string>{ZRCardService::kHistoryNotSavedText}) << "once a run, not once a window";
+    EXPECT_EQ(store()->objects<ZRSyncInfo>().where("succeed == %@", true).count(), static_cast<size_t>(merged));
+    EXPECT_LT(stored(), expected);
+
+    EXPECT_TRUE(cards.synchronize()) << "the refused windows are asked for again";
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0; }));
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(store()->objects<ZRWalkResult>().count(), 730u);
+    EXPECT_EQ(store()->objects<ZRCardTargetRecord>().count(), (730u + 6) / 7);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_FALSE(cards.synchronize());
+}
+
+// Once a window is stored, later runs ask only for the stored ones: the windows are laid out in
+// one write, and a disk that refuses it sends nothing, so the next run lays them out again.
+TEST_F(SyncTest, WindowsTheDiskRefusesAreNotSentAndAreLaidOutByTheNextRun) {
+    logInCreatedOn(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-400 * 86400.0)));
+    seedCardHistory(api, "u1001", today(), 401);
+    auto& cards = ZRCardService::sharedService();
+    std::vector<std::string> told;
+    cards.setStatusHook([&](const std::string& text) { told.push_back(text); });
+    {
+        FullDisk full;
+        EXPECT_FALSE(cards.synchronize()) << "nothing is on its way";
+    }
+    EXPECT_EQ(told, std::vector<std::string>{ZRCardService::kHistoryNotSavedText});
+    EXPECT_FALSE(cards.progressShowing());
+    waitFor([] { return false; }, 0.2);
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card")).empty());
+    EXPECT_EQ(store()->objects<ZRSyncInfo>().count(), 0u);
+
+    EXPECT_TRUE(cards.synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", true).count() == 2; }));
+    EXPECT_EQ(store()->objects<ZRSyncInfo>().count(), 2u);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card")).size(), 2u);
 }
 
 TEST_F(SyncTest, AFailedWindowIsAskedForAgainByTheNextRun) {

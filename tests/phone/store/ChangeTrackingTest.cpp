@@ -50,6 +50,19 @@ struct Reading : phone::Object {
     }
 };
 
+// A record with a primary key and no links: a list of them is stored several rows a statement.
+struct Keyed : phone::Object {
+    PHONE_RECORD(Keyed)
+    std::string key;
+    int64_t n = 0;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s =
+            phone::SchemaBuilder<Keyed>("Keyed").primaryKey("key", &Keyed::key).property("n", &Keyed::n).build();
+        return s;
+    }
+};
+
 class ChangeTrackingTest : public TempFolder {
 protected:
     // A card with every property type set, and its owner.
@@ -454,6 +467,98 @@ TEST_F(ChangeTrackingTest, ARecordChangedAfterItsAddIsWrittenWhereverTheWriteLoo
     unchanged->value = 60;
     EXPECT_STORE_ERROR(store->beginWrite(), StoreError::ModifiedOutsideWrite);
     EXPECT_EQ(unchanged->value, 6);
+}
+
+// A list added at once is stored several rows a statement: every record gets its row, in the
+// list's order, whatever the mix of types; the records the caller still holds are one object per
+// row and their later changes are written; a list handed over is let go of as it is stored. What
+// a loop of adds refuses, the list refuses at the same record, and stores the ones before it.
+TEST_F(ChangeTrackingTest, AListOfRecordsIsStoredAsALoopOfAddsWouldStoreIt) {
+    phone::StoreConfiguration config;
+    config.path = path("db.store");
+    config.schemaVersion = 1;
+    config.types = phone::StoreConfiguration::typesOf<Card, Person, Sample, Reading, Keyed>();
+    auto store = phone::ObjectStore::open(config);
+    auto sample = [](double value) {
+        auto s = std::make_shared<Sample>();
+        s->value = value;
+        s->label = "s" + std::to_string(int(value));
+        return s;
+    };
+    std::vector<std::shared_ptr<phone::Object>> mixed;
+    std::vector<std::shared_ptr<Sample>> held;
+    for (int i = 0; i < 40; ++i) {
+        held.push_back(sample(i));
+        mixed.push_back(held.back());
+        if (i >= 34 && i % 2 == 0) mixed.push_back(makeCard(std::to_string(i)));  // links and lists: one by one
+        if (i % 5 == 0) {
+            auto r = std::make_shared<Reading>();
+            r->count = i;
+            mixed.push_back(r);
+        }
+    }
+    mixed.push_back(held[3]);  // listed twice: one row
+    std::weak_ptr<Sample> letGo;
+    store->write([&] {
+        store->add(mixed);
+        held[17]->label = "changed after the add";
+        std::vector<std::shared_ptr<Sample>> handed;
+        for (int i = 100; i < 140; ++i) handed.push_back(sample(i));
+        letGo = handed[20];
+        store->add(std::move(handed));
+        EXPECT_TRUE(handed.empty());
+        EXPECT_TRUE(letGo.expired()) << "nobody else held it";
+        EXPECT_EQ(store->objects<Sample>().where("value == 120").count(), 1u);
+    });
+    auto samples = store->objects<Sample>().sorted("value").toVector();
+    ASSERT_EQ(samples.size(), 80u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(samples[i], held[i]) << "the held object is the row's";
+    EXPECT_EQ(samples[17]->label, "changed after the add");
+    EXPECT_EQ(samples[79]->label, "s139");
+    EXPECT_EQ(store->objects<Card>().count(), 3u);
+    EXPECT_EQ(store->objects<Reading>().count(), 8u);
+    // Rows in the list's order: the rows' ids ascend with it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM Sample ORDER BY _id", -1, &st, nullptr), SQLITE_OK);
+    double last = -1;
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        EXPECT_GT(sqlite3_column_double(st, 0), last);
+        last = sqlite3_column_double(st, 0);
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, 80);
+
+    // The 21st record repeats a stored key: the 20 before it are added, then the error; rolled
+    // back, the write leaves nothing and every record of the list unmanaged.
+    auto keyed = [](const std::string& key) {
+        auto k = std::make_shared<Keyed>();
+        k->key = key;
+        return k;
+    };
+    store->write([&] { store->add(keyed("k0")); });
+    std::vector<std::shared_ptr<Keyed>> keys;
+    for (int i = 0; i < 40; ++i) keys.push_back(keyed(i == 20 ? "k0" : "new" + std::to_string(i)));
+    std::vector<std::shared_ptr<Sample>> more;
+    for (int i = 0; i < 40; ++i) more.push_back(sample(200 + i));
+    more[33] = held[0];  // stored already: nothing for it
+    store->beginWrite();
+    store->add(more);
+    EXPECT_EQ(store->objects<Sample>().count(), 119u);
+    EXPECT_STORE_ERROR(store->add(keys), StoreError::DuplicatePrimaryKey);
+    EXPECT_TRUE(keys[19]->isManaged());
+    EXPECT_FALSE(keys[21]->isManaged());
+    EXPECT_EQ(store->objects<Keyed>().count(), 21u);
+    store->cancelWrite();
+    EXPECT_EQ(store->objects<Keyed>().count(), 1u);
+    EXPECT_EQ(store->objects<Sample>().count(), 80u);
+    for (const auto& k : keys) EXPECT_FALSE(k->isManaged());
+    EXPECT_FALSE(more[0]->isManaged());
+    EXPECT_TRUE(held[0]->isManaged());
 }
 
 TEST_F(ChangeTrackingTest, ALongWriteAheadLogIsCopiedIntoTheFileAndEmptiedAtTheClose) {

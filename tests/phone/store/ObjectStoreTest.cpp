@@ -571,6 +571,41 @@ TEST_F(StoreFileTest, AFileOpensOnAFullDiskOrAReadOnlyFolderAndTakesWritesOnceTh
     EXPECT_EQ(openStore()->objects<Sample>().count(), 3u);
 }
 
+// The disk refuses a write where it first needs room: at the commit for a write the page cache
+// holds to its end, at the page the cache spills on the way for a larger one. Either throws to
+// the caller, and the file keeps what it held.
+TEST_F(StoreFileTest, AWriteTheDiskRefusesThrowsAtTheCommitOrAtThePageThatDoesNotFit) {
+    auto store = openStore();
+    auto batch = [](size_t n) {
+        std::vector<std::shared_ptr<Sample>> samples;
+        for (size_t i = 0; i < n; ++i) {
+            samples.push_back(std::make_shared<Sample>());
+            samples.back()->label = std::string(1500, char('a' + i % 26));
+        }
+        return samples;
+    };
+    {
+        zestrel::testing::FullDisk full;
+        auto small = batch(3);
+        store->beginWrite();
+        EXPECT_NO_THROW(store->add(small)) << "held in the page cache";
+        EXPECT_ANY_THROW(store->commitWrite());
+        EXPECT_FALSE(store->isInWriteTransaction());
+        EXPECT_FALSE(small[0]->isManaged());
+
+        // 4.5 MB: past the 2 MB page cache, which spills to the log before the commit.
+        auto large = batch(3000);
+        store->beginWrite();
+        EXPECT_ANY_THROW(store->add(large));
+        store->cancelWrite();
+        EXPECT_ANY_THROW(store->write([&] { store->add(batch(3000)); }));
+    }
+    EXPECT_EQ(store->objects<Sample>().count(), 0u);
+    store->write([&] { store->add(batch(3000)); });
+    store.reset();
+    EXPECT_EQ(openStore()->objects<Sample>().count(), 3000u);
+}
+
 TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {
     {
         auto store = openStore("db.store");
