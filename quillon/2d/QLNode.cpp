@@ -844,7 +844,7 @@ const Mat4& Node::computeTransform() const {
     }
     const bool needsSkewMatrix = (_skewX != 0.0f || _skewY != 0.0f);
     const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-    const bool anchorNonZero = _anchorInPointsNonZero;
+    const bool anchorNonZero = anchorInPointsNonZero();
     if (!needsSkewMatrix && anchorNonZero) {
         x -= anchor.x;
         y -= anchor.y;

@@ -351,16 +351,17 @@ protected:
             y += _anchorPointInPoints.y;
         }
         const float anchorX = _anchorPointInPoints.x * _scaleX, anchorY = _anchorPointInPoints.y * _scaleY;
-        const float tx = (_anchorInPointsNonZero ? x - anchorX : x) + anchorX;
-        const float ty = (_anchorInPointsNonZero ? y - anchorY : y) + anchorY;
+        const float tx = (anchorInPointsNonZero() ? x - anchorX : x) + anchorX;
+        const float ty = (anchorInPointsNonZero() ? y - anchorY : y) + anchorY;
         *x12 = tx - anchorX;
         *y13 = ty - anchorY;
     }
-    // The anchor in points, and whether it is off the origin (NaN counts as off), which every
-    // transform tests: kept beside the flags a move writes rather than compared each time.
-    void noteAnchorInPoints(const Vec2& anchor) {
-        _anchorPointInPoints = anchor;
-        _anchorInPointsNonZero = !(anchor.x == 0.0f && anchor.y == 0.0f);
+    void noteAnchorInPoints(const Vec2& anchor) { _anchorPointInPoints = anchor; }
+    // Whether the anchor in points is off the origin (NaN counts as off), which every transform
+    // tests: compared from the line it is on rather than kept as a flag, for which the first line
+    // has no byte to spare.
+    bool anchorInPointsNonZero() const {
+        return !(_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f);
     }
     void markGeometryDirty() { _transformUpdated = _transformDirty = _inverseTransformDirty = true; }
     // For code that adds to _children other than through insertChild.
@@ -400,8 +401,7 @@ protected:
     // No rotation, skew or additional transform: the transform is scale and translation alone.
     // Kept by the setters of those (noteShape), so building a transform tests one flag.
     bool _unturned = true;
-    // Set with the anchor in points (noteAnchorInPoints).
-    bool _anchorInPointsNonZero = false;
+    bool _ignoreAnchorPointForPosition = false;
     Vec2 _position;
     float _scaleX = 1, _scaleY = 1;
     float _positionZ = 0;
@@ -412,7 +412,6 @@ protected:
     mutable bool _transformUpdated = true;
     bool _normalizedPositionInUse = false;
     bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
     // Sprite's marks (its quad to be rewritten, the mark spread to its children, and whether it
     // is a plain Sprite: -1 not yet asked, else 0 or 1), kept here, where Node leaves room, so
     // that a sprite's move writes this line alone. Other nodes leave them alone.
