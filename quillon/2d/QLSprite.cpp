@@ -578,8 +578,9 @@ void Sprite::updateChildrenOfBatch(const SpriteBatchNode* batch, TextureAtlas* a
     const ssize_t total = atlas->getTotalQuads();
     bool wrote = false;
     // The sprites lie apart in memory, where no prefetcher guesses them: the two lines the common
-    // update reads of a sprite are asked for a few children ahead.
-    constexpr ssize_t kAhead = 6;
+    // update reads of a sprite are asked for some children ahead, far enough for a loaded
+    // machine's memory (six ahead still waited for most of them).
+    constexpr ssize_t kAhead = 16;
     const ssize_t count = children.size();
     const auto first = children.begin();
     for (ssize_t i = 0; i < count; ++i) {
