@@ -3,7 +3,9 @@
 //                          for the first time, its glyphs rendered and packed into a new atlas,
 //                          against FreeType alone doing the same with the font in memory
 //                          (FirstLayoutFreeType: no shaping, as the label does none; goal: at
-//                          most 1.0);
+//                          most 1.0); each side lays the text out once at another size before
+//                          its timing, so that opening the font and the driver's compiling of
+//                          the draw fall on neither;
 //   Label1000_Cached       the same label's text changed to another order of the same glyphs,
 //                          laid out and drawn again from the atlas (goal: under 1 ms);
 //   TileMap256_Load        a 256 x 256 orthogonal map (zlib data) read and built;
@@ -57,6 +59,8 @@ namespace {
 
 constexpr int kFrame = 512;
 const char* const kBenchCJKFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// The size of the first layouts' untimed round: one the timed rounds (14 points and up) never take.
+constexpr float kWarmUpSize = 13.5f;
 
 std::shared_ptr<phone::GLContext>& benchContext() {
     static std::shared_ptr<phone::GLContext> shared = phone::GLContext::create();
@@ -128,21 +132,26 @@ void BM_Label1000_FirstLayout(benchmark::State& st) {
         GLProgramCache::getInstance()->getGLProgram(name);
     const std::string text = mixedText(0);
     double rasterSeconds = 0;
-    int round = 0;
-    for (auto _ : st) {
-        // A size of its own each round: a new atlas, every glyph rendered and packed again. The
-        // label's making is timed too: it opens the font.
+    // One layout at a size: a new atlas, every glyph rendered and packed again. The label's
+    // making is timed too: it opens the font at its size.
+    auto layOut = [&](float size) {
         const double start = threadSeconds();
-        Label* label = Label::createWithTTF(text, kBenchCJKFont, 14.0f + 0.01f * static_cast<float>(round++),
-                                            Size(kFrame, 0));
+        Label* label = Label::createWithTTF(text, kBenchCJKFont, size, Size(kFrame, 0));
         label->setPosition(kFrame / 2, kFrame / 2);
         scene->addChild(label);
         double seconds = threadSeconds() - start;
         seconds += benchFrame(loop, rasterSeconds);
-        st.SetIterationTime(seconds);
         scene->removeChild(label, true);
         PoolManager::getInstance()->getCurrentPool()->clear();
-    }
+        return seconds;
+    };
+    // A layout at a size of its own before the timing, as the anchor does: the font's file is
+    // then open (here the text layer's font list is read on the first font the engine opens)
+    // and the driver has compiled the draw, so the timed rounds compare layouts alone.
+    layOut(kWarmUpSize);
+    rasterSeconds = 0;
+    int round = 0;
+    for (auto _ : st) st.SetIterationTime(layOut(14.0f + 0.01f * static_cast<float>(round++)));
     st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
     benchFinish(loop);
 }
@@ -213,10 +222,8 @@ void BM_Label1000_FirstLayoutFreeType(benchmark::State& st) {
     std::vector<Vertex> vertices;
     std::vector<GLushort> indices;
     double rasterSeconds = 0;
-    int round = 0;
-    for (auto _ : st) {
+    auto layOut = [&](float size) {
         const double start = threadSeconds();
-        const float size = 14.0f + 0.01f * static_cast<float>(round++);
         FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * 64), 72, 72);
         // The text's code points from its UTF-8, as the label reads them.
         codepoints.clear();
@@ -299,8 +306,13 @@ void BM_Label1000_FirstLayoutFreeType(benchmark::State& st) {
         const auto issued = std::chrono::steady_clock::now();
         glFinish();
         rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - issued).count();
-        st.SetIterationTime(seconds);
-    }
+        return seconds;
+    };
+    // One layout untimed first, as the engine's.
+    layOut(kWarmUpSize);
+    rasterSeconds = 0;
+    int round = 0;
+    for (auto _ : st) st.SetIterationTime(layOut(14.0f + 0.01f * static_cast<float>(round++)));
     st.counters["raster_ms"] = benchmark::Counter(rasterSeconds * 1000 / static_cast<double>(st.iterations()));
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

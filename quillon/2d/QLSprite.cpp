@@ -94,6 +94,16 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
 }
 
 Sprite::Sprite() {
+    // A move and a batched update each read the node's first line; a byte more there and they
+    // read two.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Sprite, _plainSprite) < 64 && offsetof(Sprite, _dirty) < 64,
+                  "a sprite's marks stay on the node's first cache line");
+    // The same for the sprite's own first line and what the common batched update reads of it.
+    static_assert(offsetof(Sprite, _textureAtlas) / 64 == (offsetof(Sprite, _transformToBatchTranslation) + 7) / 64,
+                  "a batched update's fields share the sprite's first cache line");
+#pragma GCC diagnostic pop
     memset(static_cast<void*>(&_quad), 0, sizeof(_quad));
     // A draw reads the texture, blending, culling result and triangles, writes the command and
     // (rendered) has the quad read: what a parent's visit fetches ahead.
@@ -514,7 +524,7 @@ inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const 
     if (_ignoreAnchorPointForPosition) position = _mm_add_ps(position, anchorInPoints);
     const __m128 scale = pair(&_scaleX);
     const __m128 anchor = _mm_mul_ps(anchorInPoints, scale);
-    const __m128 moved = _anchorInPointsNonZero ? _mm_sub_ps(position, anchor) : position;
+    const __m128 moved = anchorInPointsNonZero() ? _mm_sub_ps(position, anchor) : position;
     const __m128 translation = _mm_sub_ps(_mm_add_ps(moved, anchor), anchor);
     const float z = _positionZ;
     if (writeScaleAndDepth) {
@@ -525,7 +535,7 @@ inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const 
     }
     _mm_storel_pi(reinterpret_cast<__m64*>(_transformToBatchTranslation), translation);
     const __m128 low = pair(&_offsetPosition.x);
-    const __m128 box = _mm_movelh_ps(low, _mm_add_ps(low, pair(&_rect.size.width)));  // x1 y1 x2 y2
+    const __m128 box = _mm_movelh_ps(low, _mm_add_ps(low, pair(&_rectSize.width)));  // x1 y1 x2 y2
     const __m128 xs = _mm_shuffle_ps(box, box, _MM_SHUFFLE(2, 2, 0, 0));
     const __m128 ys = _mm_shuffle_ps(box, box, _MM_SHUFFLE(1, 3, 1, 3));
     const __m128 px = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(0, 0, 0, 0))),
@@ -568,8 +578,9 @@ void Sprite::updateChildrenOfBatch(const SpriteBatchNode* batch, TextureAtlas* a
     const ssize_t total = atlas->getTotalQuads();
     bool wrote = false;
     // The sprites lie apart in memory, where no prefetcher guesses them: the two lines the common
-    // update reads of a sprite are asked for a few children ahead.
-    constexpr ssize_t kAhead = 6;
+    // update reads of a sprite are asked for some children ahead, far enough for a loaded
+    // machine's memory (six ahead still waited for most of them).
+    constexpr ssize_t kAhead = 16;
     const ssize_t count = children.size();
     const auto first = children.begin();
     for (ssize_t i = 0; i < count; ++i) {

@@ -95,7 +95,10 @@ public:
     // The rectangle in points, whether it is stored turned by a quarter, and the untrimmed
     // size that becomes the content size.
     virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
-    virtual void setVertexRect(const Rect& rect) { _rect = rect; }
+    virtual void setVertexRect(const Rect& rect) {
+        _rect = rect;
+        _rectSize = rect.size;
+    }
     const Rect& getTextureRect() const { return _rect; }
     bool isTextureRectRotated() const { return _rectRotated; }
     const Vec2& getOffsetPosition() const { return _offsetPosition; }
@@ -242,7 +245,7 @@ protected:
                           offsetof(ColoredTexturedQuad, bottomRight) == 72,
                       "placeQuad2D writes the corners in this order");
         const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-        MathUtil::placeQuad2D(m, x1, y1, x1 + _rect.size.width, y1 + _rect.size.height, _positionZ,
+        MathUtil::placeQuad2D(m, x1, y1, x1 + _rectSize.width, y1 + _rectSize.height, _positionZ,
                               &quad->topLeft.position.x, sizeof(ColoredTexturedVertex) / sizeof(float));
     }
     void flipVertices(bool horizontal);
@@ -252,15 +255,17 @@ protected:
     bool joinBatchAsChild(Node* child, const char* textureMismatchMessage);
 
     // Hot fields first, by cache line (the node is aligned to one, and its size is whole lines):
-    // line 0 holds what a batched sprite's update reads and writes beside the node's first two
-    // lines, where its dirty marks are (batch, atlas, batch marks, offset, rectangle); line 1 the
-    // transform to the batch; line 2 what a sprite drawn alone reads (texture, blending, culling
-    // result and the triangles it hands over). Then its command and the quad the renderer copies
-    // from it. Measured with callgrind's cache simulation (bench_quillon_sprites, 10,000 sprites
-    // moved and drawn, batch node and auto-batched): 684 k first-level data misses a frame
-    // against 722 k with the sprite's and its triangles command's fields in their plain order
-    // (batch fields, transform to the batch, blending, texture, frame, command, rectangle, offsets,
-    // quad, polygon, flags), at 1,344 bytes a sprite against 1,280.
+    // line 0 holds all a batched sprite's common update reads and writes beside the node's first
+    // line, where its dirty marks are (batch, atlas, batch marks, offset, the rectangle's size,
+    // the translation to the batch); line 1 the rectangle; line 2 the transform to the batch;
+    // line 3 what a sprite drawn alone reads (texture, blending, culling result and the triangles
+    // it hands over). Then its command and the quad the renderer copies from it.
+    // Measured with callgrind's cache simulation (bench_quillon_sprites, 10,000 sprites moved and
+    // drawn, batch node and auto-batched): the order before this one, with the whole rectangle on
+    // line 0, took 684 k first-level data misses a frame against 722 k for the sprite's and its
+    // triangles command's fields in their plain order (batch fields, transform to the batch,
+    // blending, texture, frame, command, rectangle, offsets, quad, polygon, flags); this one cuts
+    // the batch node's last-level misses by a third again (52.7 k to 32.7 k reads a frame).
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
@@ -283,8 +288,10 @@ protected:
     enum : int8_t { kBatchTransformGeneral = 0, kBatchTransformUnturned = 1, kBatchTransformTranslationApart = 2 };
     mutable int8_t _transformToBatchShape = kBatchTransformGeneral;
     Vec2 _offsetPosition;
-    Rect _rect;
+    // The rectangle's size again (setVertexRect keeps both), here where the update reads it.
+    Size _rectSize;
     float _transformToBatchTranslation[2] = {0, 0};
+    Rect _rect;
     alignas(64) mutable Mat4 _transformToBatch;
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;

@@ -228,6 +228,16 @@ TEST_F(BatchTest, ABatchedSpriteReportsTheQuadItsBatchLastDrew) {
     draw();
     EXPECT_TRUE(quadIsInAtlas(batch, sprite));
 
+    // A rect of another size: the moves after it place corners of that size about the anchor.
+    sprite->setTextureRect(Rect(8, 0, 4, 6));
+    draw();
+    sprite->setPosition(50, 40);
+    draw();
+    EXPECT_EQ(bottomLeft(sprite), Vec3(48, 37, 0));
+    EXPECT_EQ(sprite->getQuad().topRight.position, Vec3(52, 43, 0));
+    EXPECT_TRUE(quadIsInAtlas(batch, sprite));
+    sprite->setTextureRect(Rect(8, 0, 8, 8));
+
     // Colour goes into the atlas at once, beside the corners last drawn.
     sprite->setPosition(60, 30);
     draw();
