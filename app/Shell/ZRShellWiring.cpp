@@ -11,6 +11,7 @@
 #include "app/Services/ZRHealthDataService.h"
 #include "app/Services/ZRRunningLocationManager.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/Services/ZRWeightService.h"
 #include "app/Shell/ZRHomeRoutes.h"
 #include "app/account/ZRFeedbackTipsView.h"
@@ -48,6 +49,7 @@ void ZRShellWiring::install() {
     ZRRunningLocationManager::setAlertHook(showServiceAlert);
     auto toast = [](const std::string& text) { ZRHUD::showWithStatus(text); };
     ZRCardService::sharedService().setStatusHook(toast);
+    ZRWalkService::setStatusHook(toast);
     ZRWeightService::sharedService().setStatusHook(toast);
     auto& users = ZRUserService::sharedService();
     users.setNewVersionHook([](const phone::Json& version) {
