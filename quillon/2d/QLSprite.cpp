@@ -94,12 +94,13 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
 }
 
 Sprite::Sprite() {
-    // A move and a batched update each read the node's first line; a byte more there and they
-    // read two.
+    // A move and a batched update read the node's fields that follow Ref's; Ref's script fields
+    // take 48 bytes of the first line, so those fields span the node's first two lines, and a byte
+    // more would make them three.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Sprite, _plainSprite) < 64 && offsetof(Sprite, _dirty) < 64,
-                  "a sprite's marks stay on the node's first cache line");
+    static_assert(offsetof(Sprite, _plainSprite) < 128 && offsetof(Sprite, _dirty) < 128,
+                  "a sprite's marks stay on the node's first two cache lines");
     // The same for the sprite's own first line and what the common batched update reads of it.
     static_assert(offsetof(Sprite, _textureAtlas) / 64 == (offsetof(Sprite, _transformToBatchTranslation) + 7) / 64,
                   "a batched update's fields share the sprite's first cache line");
@@ -524,7 +525,7 @@ inline bool Sprite::updateMovedChildInBatch(const SpriteBatchNode* batch, const 
     if (_ignoreAnchorPointForPosition) position = _mm_add_ps(position, anchorInPoints);
     const __m128 scale = pair(&_scaleX);
     const __m128 anchor = _mm_mul_ps(anchorInPoints, scale);
-    const __m128 moved = anchorInPointsNonZero() ? _mm_sub_ps(position, anchor) : position;
+    const __m128 moved = _anchorInPointsNonZero ? _mm_sub_ps(position, anchor) : position;
     const __m128 translation = _mm_sub_ps(_mm_add_ps(moved, anchor), anchor);
     const float z = _positionZ;
     if (writeScaleAndDepth) {
