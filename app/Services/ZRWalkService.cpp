@@ -1,5 +1,6 @@
 #include "app/Services/ZRWalkService.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,7 +31,24 @@ std::shared_ptr<phone::ObjectStore> db() {
 
 std::string dayString(phone::Date date) { return ZRDateHelper::sharedHelper().dayStringWithDate(date); }
 
+ZRWalkService::StatusHook& statusHook() {
+    static ZRWalkService::StatusHook hook;
+    return hook;
+}
+
 }  // namespace
+
+void ZRWalkService::setStatusHook(StatusHook hook) { statusHook() = std::move(hook); }
+
+void ZRWalkService::tellUser(const char* text) {
+    if (statusHook()) statusHook()(text);
+}
+
+void ZRWalkService::walkNotSaved() {
+    if (toldNotSaved_) return;
+    toldNotSaved_ = true;
+    tellUser(kNotSavedText);
+}
 
 ZRWalkService& ZRWalkService::sharedService() {
     static ZRWalkService service;
@@ -61,10 +79,42 @@ void ZRWalkService::addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& c
             // The outbox takes a "card/add" reply only with the server's id.
             auto id = ZRAPIOutbox::cardResultIdOfReply(reply).value_or("");
             if (card->isInvalidated()) return;
-            ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = id; });
+            storeHeldServerIds();
+            auto& ds = ZRDataService::sharedService();
+            if (ds.updateObject(card, [&] { card->serverResultId = id; })) {
+                saveSucceeded();
+            } else if (ds.isDatabaseOpen()) {
+                // The outbox has let the request go: the id is kept here, or the card could
+                // never be deleted on the server nor matched by the history.
+                phone::Logger::shared().error(kServerIdNotSavedLog);
+                heldServerIds_[card->resultId] = {ds.database()->path(), id};
+                walkNotSaved();
+            }
             uploadWalkResultWithCard(card);
         },
         [](const phone::Error&) { phone::Logger::shared().error(ZRCardService::kAddCardFailedLog); });
+}
+
+bool ZRWalkService::storeHeldServerIds() {
+    auto store = db();
+    if (!store) return heldServerIds_.empty();
+    const std::string path = store->path();
+    auto& ds = ZRDataService::sharedService();
+    for (auto it = heldServerIds_.begin(); it != heldServerIds_.end();) {
+        if (it->second.databasePath != path) {
+            ++it;  // another user's card waits for that user's database
+            continue;
+        }
+        auto card = ZRCardService::sharedService().getCardWithResultId(it->first);
+        if (card) {
+            const std::string id = it->second.serverId;
+            if (!ds.updateObject(card, [&] { card->serverResultId = id; })) return false;  // still full
+            saveSucceeded();
+        }
+        it = heldServerIds_.erase(it);  // stored, or the card was deleted meanwhile
+    }
+    return std::none_of(heldServerIds_.begin(), heldServerIds_.end(),
+                        [&](const auto& held) { return held.second.databasePath == path; });
 }
 
 ZRWalkService::ZRWalkService() {
@@ -118,16 +168,34 @@ int64_t ZRWalkService::currentTargetValue() {
     return daily ? daily->targetValue : 0;
 }
 
-void ZRWalkService::setCurrentTargetValue(int64_t target) {
-    if (auto daily = walkDailyCard()) ZRDataService::sharedService().updateObject(daily, [&] { daily->targetValue = target; });
+bool ZRWalkService::setCurrentTargetValue(int64_t target) {
+    auto daily = walkDailyCard();
+    return daily && ZRDataService::sharedService().updateObject(daily, [&] { daily->targetValue = target; });
 }
 
-void ZRWalkService::updateDailyWalkCardWithTargetValue(int64_t target) {
-    setCurrentTargetValue(target);
+bool ZRWalkService::storeTarget(int64_t target) {
+    // Without a database there is no setting to write, and the target is only sent.
+    if (!db() || setCurrentTargetValue(target)) return true;
+    phone::Logger::shared().error(kTargetNotSavedLog);
+    return false;
+}
+
+void ZRWalkService::postTarget(int64_t target) {
     // The reply and a failure are both ignored.
     ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString("card/updateplan"),
                                                phone::Json{{"card_id", ZRCalendarCard::kWalkCardId}, {"plan_result", target}},
                                                [](const phone::Json&) {}, [](const phone::Error&) {});
+}
+
+bool ZRWalkService::updateDailyWalkCardWithTargetValue(int64_t target) {
+    // A target the server took while the phone kept the old one would count the steps of every
+    // later day against the wrong target.
+    if (!storeTarget(target)) {
+        tellUser(kTargetNotSavedText);
+        return false;
+    }
+    postTarget(target);
+    return true;
 }
 
 void ZRWalkService::getDailyTargetValue() {
@@ -140,8 +208,11 @@ void ZRWalkService::getDailyTargetValue() {
             for (const auto& entry : *settings) {
                 if (!entry.is_object()) continue;
                 int64_t value = DictionaryHelper::zr_intForKey(entry, "setting_value");
-                if (DictionaryHelper::zr_intForKey(entry, "card_id") == 1 && value > 0)
-                    ZRWalkService::sharedService().updateDailyWalkCardWithTargetValue(value);
+                if (DictionaryHelper::zr_intForKey(entry, "card_id") != 1 || value <= 0) continue;
+                // The server's own target goes back to it once stored; one the disk refused
+                // stays the server's to give again, without a word: the user set nothing.
+                auto& walk = ZRWalkService::sharedService();
+                if (walk.storeTarget(value)) walk.postTarget(value);
             }
         },
         [](const phone::Error&) {});
@@ -183,10 +254,21 @@ void ZRWalkService::addTodaysWalkCard() {
     result->setDistance(distance);
     card->calories = caloriesForSteps(steps);
     // Not punched here even at the target: the next live update or refresh punches it.
-    auto& ds = ZRDataService::sharedService();
-    ds.addObject(card);
-    ds.addObject(result);
+    if (!storeNewWalkCard(card, result)) return;  // the next call adds it
     phone::NotificationCenter::defaultCenter().post(kWalkCardDidAddNotification);
+}
+
+bool ZRWalkService::storeNewWalkCard(const std::shared_ptr<ZRCalendarCard>& card,
+                                     const std::shared_ptr<ZRWalkResult>& result) {
+    // One write: a card stored without its result would hold the day and never count a step.
+    if (ZRDataService::sharedService().addObjects(std::vector<std::shared_ptr<phone::Object>>{result, card})) {
+        saveSucceeded();
+        return true;
+    }
+    // Logged only: nobody asked for the card, which comes with room, and the toast is left to
+    // what the user did (a full disk refuses the history's windows too, which say so).
+    phone::Logger::shared().error(kCardNotSavedLog);
+    return false;
 }
 
 // ---------------------------------------------------------------- synchronisation
@@ -194,6 +276,7 @@ void ZRWalkService::addTodaysWalkCard() {
 void ZRWalkService::synchronizeWalkData() {
     phone::RunLoop::main().post([this] {
         if (!db()) return;
+        storeHeldServerIds();
         if (walkDailCardEnable()) backfill();
         removeDuplicateWalkCards();
         refreshWalkResults();
@@ -230,8 +313,8 @@ void ZRWalkService::backfill() {
         result->setBeginDate(moment);
         result->currentValue = 0;
         result->setDistance(0);
-        ds.addObject(card);
-        ds.addObject(result);
+        // The disk is full: the days left are filled in by a later synchronisation.
+        if (!storeNewWalkCard(card, result)) return;
     }
 }
 
@@ -266,10 +349,12 @@ void ZRWalkService::refreshWalkResults() {
         phone::RunLoop::main().post([result, data] {
             if (result->isInvalidated()) return;
             auto& ds = ZRDataService::sharedService();
-            ds.updateObject(result, [&] {
-                result->currentValue = data.numberOfSteps;
-                result->setDistance(data.distance);
-            });
+            // A refused write leaves the stored steps, which punch nothing new.
+            if (!ds.updateObject(result, [&] {
+                    result->currentValue = data.numberOfSteps;
+                    result->setDistance(data.distance);
+                }))
+                return;
             if (!result->complete()) return;
             if (auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId)) {
                 ds.updateObject(card, [&] {
@@ -296,18 +381,22 @@ void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
     if (!result) return;
     auto& ds = ZRDataService::sharedService();
     const bool changed = result->currentValue != data.numberOfSteps;
-    ds.updateObject(result, [&] {
-        result->currentValue = data.numberOfSteps;
-        result->setDistance(data.distance);
-    });
+    // Steps the disk refused are neither shown, nor counted in the card's calories and punch,
+    // nor sent: the next update brings them again.
+    if (!ds.updateObject(result, [&] {
+            result->currentValue = data.numberOfSteps;
+            result->setDistance(data.distance);
+        }))
+        return;
     if (changed) kWalkResultStepsDidChangeNotification.post(result);
     auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
     if (!card) return;
     bool complete = result->complete();
-    ds.updateObject(card, [&] {
-        card->calories = caloriesForSteps(data.numberOfSteps);
-        if (complete) card->punchSucceed = true;  // never un-punched here
-    });
+    if (!ds.updateObject(card, [&] {
+            card->calories = caloriesForSteps(data.numberOfSteps);
+            if (complete) card->punchSucceed = true;  // never un-punched here
+        }))
+        return;
     if (!complete) return;
     card->walkResult = result;
     auto now = phone::Date::now();
@@ -322,6 +411,7 @@ void ZRWalkService::uploadWalkResults() {
 }
 
 void ZRWalkService::runUploadBatch() {
+    storeHeldServerIds();
     auto now = phone::Date::now();
     if (lastUploadDate_ && now.timeIntervalSince(*lastUploadDate_) < kUploadIntervalSeconds) return;
     auto cards = ZRCardService::sharedService().allWalkCards();
@@ -362,16 +452,23 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
                 if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, ZRAPIOutbox::kMissingResultIdMessage));
                 return;
             }
-            ZRDataService::sharedService().updateObject(result, [&] {
+            const bool stored = ZRDataService::sharedService().updateObject(result, [&] {
                 result->serverResultId = *serverId;
                 if (lastUploadDate_ && lastUploadDate_->timeIntervalSince(result->beginDate) > kFinalAfterSeconds)
                     result->uploadSucceed = true;
             });
+            // The server has the steps and answers for them, stored or not.
             auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
             auto game = data ? DictionaryHelper::zr_dictionaryForKey(*data, "game_result") : std::nullopt;
             if (game &&
                 ZRDateHelper::sharedHelper().dateIsTheSameDayThan(result->beginDate, phone::Date::now()))
                 ZREnergyService::sharedService().handleEnergyWithCard(card, *game, ZREnergyCardTypeWalk);
+            // Not marked sent on the device: a later batch sends the day again, as it does every
+            // day's count until it is final.
+            if (!stored) {
+                if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kResultNotSavedMessage));
+                return;
+            }
             if (success) success();
         },
         [failure](const phone::Error& error) {

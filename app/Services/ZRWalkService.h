@@ -3,10 +3,19 @@
 // target with the server, today's card added by itself, the past days filled in, the pedometer's
 // counts written into each day's walk result, the punch when the steps reach the target, and the
 // throttled upload of the walk results. Main thread; the queued operations run on the main queue.
+//
+// What the database refuses (a full disk) is not announced as stored: a new walking card is
+// stored with its walk result in one write or not at all, and is filled in by the next call; a
+// step target that cannot be stored is not sent; the server's id of a walking check-in that the
+// disk would not keep is held in memory and stored at the next synchronisation or upload batch.
+// The user is told of what they did (kNotSavedText for a held id, once until a save succeeds
+// again; kTargetNotSavedText at each refused target); a refused new card is only logged.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Category/ZRTypedNotification.h"
 #include "phone/foundation/Date.h"
@@ -32,6 +41,12 @@ public:
     static bool isPlausibleStepCount(int64_t steps) { return steps >= 0 && steps <= kMaxDaySteps; }
     static constexpr int kBackfillDays = 6;
     static constexpr const char* kWalkCardDidAddNotification = "ZRWalkCardDidAddNotification";
+    static constexpr const char* kNotSavedText = "步行记录暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kTargetNotSavedText = "步数目标暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kCardNotSavedLog = "步行卡保存失败, 下次再添加";
+    static constexpr const char* kServerIdNotSavedLog = "步行卡的服务器 id 保存失败, 暂存内存中等待重试";
+    static constexpr const char* kTargetNotSavedLog = "步数目标保存失败, 未发送";
+    static constexpr const char* kResultNotSavedMessage = "walk result's upload not stored";
 
     using UploadSuccess = std::function<void()>;
     using UploadFailure = std::function<void(const phone::Error& error)>;
@@ -52,10 +67,12 @@ public:
     void setWalkDailCardEnable(bool enable);
     // The setting's step target (0 without a database).
     int64_t currentTargetValue();
-    // Stores the target; no server call.
-    void setCurrentTargetValue(int64_t target);
-    // Stores the target (when there is a setting) and sends it with "card/updateplan" in every case.
-    void updateDailyWalkCardWithTargetValue(int64_t target);
+    // Stores the target; no server call. False when a setting could not be written.
+    bool setCurrentTargetValue(int64_t target);
+    // Stores the target (when there is a setting) and sends it with "card/updateplan"; without a
+    // database it is only sent. False when the setting's write was refused: nothing is sent and
+    // the user is told.
+    bool updateDailyWalkCardWithTargetValue(int64_t target);
     // Asks "card/getplan"; a walking-card target above 0 is stored and sent back.
     void getDailyTargetValue();
 
@@ -78,8 +95,8 @@ public:
     // Posts the card's linked walk result to "card/result/common". A reply the gateway accepts
     // that carries "card_result_id" stores it, marks a result uploaded when the running batch
     // began more than a day after its begin date, and shows today's energy; then `success`.
-    // Any other outcome, a reply without the id included, leaves the result unsent and calls
-    // `failure`.
+    // Any other outcome, a reply without the id or a write the disk refused included, leaves the
+    // result unsent and calls `failure`.
     void uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, UploadSuccess success = nullptr,
                                   UploadFailure failure = nullptr);
 
@@ -92,6 +109,14 @@ public:
     // When the last upload batch that found walking cards began; in memory only.
     std::optional<phone::Date> lastUploadDate() const { return lastUploadDate_; }
     void setLastUploadDate(std::optional<phone::Date> date) { lastUploadDate_ = date; }
+    // Shows a short text to the user (the shell puts it on the status toast); without one the
+    // text is only logged. Static: installing it does not make the service, whose first use
+    // starts the pedometer's live updates.
+    using StatusHook = std::function<void(const std::string& text)>;
+    static void setStatusHook(StatusHook hook);
+    // Forgets that the user was told of a refused save: the next one tells again.
+    void saveSucceeded() { toldNotSaved_ = false; }
+
     // Set by the data service's migration; read by nobody here.
     bool showWalkTips() const { return showWalkTips_; }
     void setShowWalkTips(bool show) { showWalkTips_ = show; }
@@ -104,9 +129,12 @@ public:
     static int64_t caloriesForSteps(int64_t steps);
 
     // The server side of a stored walking check-in: "card/add" kept in the outbox and sent; its
-    // success stores the server's id in the card and uploads the walk result; a failure logs
-    // "添加卡片失败!" and leaves the kept request to the replay.
+    // success stores the server's id in the card (or holds it, see above) and uploads the walk
+    // result; a failure logs "添加卡片失败!" and leaves the kept request to the replay.
     void addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
+    // Stores the server ids held in memory for the open database's walking cards while the disk
+    // takes them; true when none is left.
+    bool storeHeldServerIds();
 
 private:
     ZRWalkService();
@@ -117,7 +145,21 @@ private:
     void refreshWalkResults();
     void applyLiveUpdate(const phone::PedometerData& data);
     void runUploadBatch();
+    // The card with its walk result, in one write; false (logged, nothing stored) when refused.
+    bool storeNewWalkCard(const std::shared_ptr<ZRCalendarCard>& card, const std::shared_ptr<ZRWalkResult>& result);
+    bool storeTarget(int64_t target);
+    void postTarget(int64_t target);
+    void walkNotSaved();
+    void tellUser(const char* text);
 
+    // Server ids of walking check-ins the server took while the disk would not keep them, by the
+    // card's resultId: the outbox has let the request go, so these are the only copies.
+    struct HeldServerId {
+        std::string databasePath;  // the user's database the card is in
+        std::string serverId;
+    };
+    std::map<std::string, HeldServerId> heldServerIds_;
+    bool toldNotSaved_ = false;
     std::optional<phone::Date> lastUploadDate_;
     bool showWalkTips_ = false;
     std::function<bool()> pickerOnScreen_;

@@ -130,16 +130,27 @@ void ZRWeightService::finishPlan() {
     postPlan(next.params, next.cache);
 }
 
-void ZRWeightService::updateTarget(const std::shared_ptr<ZRWeightTarget>& target,
+void ZRWeightService::targetNotSaved() {
+    phone::Logger::shared().error(kTargetNotSavedLog);
+    if (statusHook_) statusHook_(kTargetNotSavedText);
+}
+
+bool ZRWeightService::updateTarget(const std::shared_ptr<ZRWeightTarget>& target,
                                    const std::function<void()>& configBlock) {
-    if (!target) return;
-    ZRDataService::sharedService().updateObject(target, configBlock ? configBlock : [] {});
+    if (!target) return false;
+    // The device's target first: a plan the server took while the device kept the old target
+    // would leave the two apart for good (a stored target is never fetched again).
+    if (!ZRDataService::sharedService().updateObject(target, configBlock ? configBlock : [] {})) {
+        targetNotSaved();
+        return false;
+    }
     auto& helper = ZRDateHelper::sharedHelper();
     sendPlan({{"card_id", ZRCalendarCard::kWeightCardId},
               {"plan_result", target->targetValue},
               {"before_result", target->initValue},
               {"start_date", helper.dayStringWithDate(target->beginTime)},
               {"end_date", helper.dayStringWithDate(target->endTime)}});
+    return true;
 }
 
 void ZRWeightService::getWeightTargetValue() {
@@ -171,9 +182,14 @@ void ZRWeightService::getWeightTargetValue() {
         [](const phone::Error&) {});
 }
 
-void ZRWeightService::reset() {
-    if (auto target = currentTarget()) ZRDataService::sharedService().deleteObject(target);
+bool ZRWeightService::reset() {
+    // A target the device keeps stays on the server too.
+    if (auto target = currentTarget(); target && !ZRDataService::sharedService().deleteObject(target)) {
+        targetNotSaved();
+        return false;
+    }
     sendPlan({{"card_id", ZRCalendarCard::kWeightCardId}, {"plan_result", 0}});
+    return true;
 }
 
 double ZRWeightService::counterBMIWithWeight(double weight) {

@@ -7,6 +7,8 @@
 // The plan requests ("card/updateplan") are kept in the request retry cache until the server has
 // them, and no plan is fetched while one is kept, so a reset or a save that failed on the
 // network is not undone by the next fetch. They go one at a time, in the order they were made.
+// A save or a reset that the database refuses (a full disk) sends nothing, so that the server
+// never holds a target the device does not; the user is told (kTargetNotSavedText).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,11 @@ class ZRWeightTarget;
 class ZRWeightService {
 public:
     static constexpr const char* kPlanCacheId = "ZRWeightTargetPlan";
+    static constexpr const char* kTargetNotSavedText = "体重目标暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kTargetNotSavedLog = "体重目标保存失败, 未发送";
+    // Shows a short text to the user (the shell puts it on the status toast); without one the
+    // text is only logged.
+    using StatusHook = std::function<void(const std::string& text)>;
 
     static ZRWeightService& sharedService();
     // Registers ZRWeightTarget with the data service. Call once at start-up, before a login.
@@ -31,11 +38,13 @@ public:
     // A target is stored and in force now.
     bool targetEnable();
     // Stores the target (after running the block inside the write) and sends it to the server.
-    void updateTarget(const std::shared_ptr<ZRWeightTarget>& target, const std::function<void()>& configBlock);
+    // False when it could not be stored: nothing is sent and the user is told.
+    bool updateTarget(const std::shared_ptr<ZRWeightTarget>& target, const std::function<void()>& configBlock);
     // Without a stored target (and no plan request still kept), fetches the plan and stores it.
     void getWeightTargetValue();
-    // Deletes the stored target and clears the plan on the server.
-    void reset();
+    // Deletes the stored target and clears the plan on the server. False when the deletion was
+    // refused: the target stays, nothing is sent and the user is told.
+    bool reset();
     // True while a plan request waits in the retry cache.
     bool planRequestPending();
 
@@ -58,8 +67,11 @@ public:
     // nothing when none is left. Call after the deleted weigh-in has left the database.
     void rollbackToLastWeight();
 
+    void setStatusHook(StatusHook hook) { statusHook_ = std::move(hook); }
+
 private:
     ZRWeightService() = default;
+    void targetNotSaved();
     void sendPlan(const phone::Json& params);
     void postPlan(const phone::Json& params, const std::shared_ptr<class ZRAPICache>& cache);
     void finishPlan();
@@ -74,4 +86,5 @@ private:
     };
     bool planInFlight_ = false;
     std::optional<QueuedPlan> queuedPlan_;
+    StatusHook statusHook_;
 };

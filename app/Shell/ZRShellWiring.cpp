@@ -11,6 +11,8 @@
 #include "app/Services/ZRHealthDataService.h"
 #include "app/Services/ZRRunningLocationManager.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Services/ZRWalkService.h"
+#include "app/Services/ZRWeightService.h"
 #include "app/Shell/ZRHomeRoutes.h"
 #include "app/account/ZRFeedbackTipsView.h"
 #include "app/Running/ZRRunRecordCell.h"
@@ -45,7 +47,10 @@ void ZRShellWiring::install() {
     ViewHelper::registerNib("ZRSkinListCell", [] { return std::make_shared<ZRSkinListCell>(); });
     ZRHealthDataService::sharedService().setAlertHook(showServiceAlert);
     ZRRunningLocationManager::setAlertHook(showServiceAlert);
-    ZRCardService::sharedService().setStatusHook([](const std::string& text) { ZRHUD::showWithStatus(text); });
+    auto toast = [](const std::string& text) { ZRHUD::showWithStatus(text); };
+    ZRCardService::sharedService().setStatusHook(toast);
+    ZRWalkService::setStatusHook(toast);
+    ZRWeightService::sharedService().setStatusHook(toast);
     auto& users = ZRUserService::sharedService();
     users.setNewVersionHook([](const phone::Json& version) {
         if (ZRNewVersionTipsView::needToShow())

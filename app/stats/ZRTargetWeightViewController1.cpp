@@ -291,7 +291,9 @@ void ZRTargetWeightViewController1::setTarget() {
     target->targetValue = goal;
     target->beginTime = helper.beginTimeCurrentDate(helper.dateWithDayString(startTimeLabel_->text()).value_or(startDate_));
     target->endTime = helper.endTimeCurrentDate(helper.dateWithDayString(endTimeLabel_->text()).value_or(endDate_));
-    ZRWeightService::sharedService().updateTarget(target, nullptr);
+    // A target the phone could not store is neither sent nor weighed against (the service tells
+    // the user); the page stays, so the same taps save it once there is room.
+    if (!ZRWeightService::sharedService().updateTarget(target, nullptr)) return;
 
     if (auto card = ZRCardService::sharedService().getWeightCard()) {
         auto result = std::make_shared<ZRWeightResult>();

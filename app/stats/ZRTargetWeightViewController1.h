@@ -1,7 +1,8 @@
 #pragma once
 // The weight target setting screen: the current and the target weight on two rulers, the
 // target from today to an end day picked on a sheet, and the total and weekly change it asks
-// for. Saving stores the target and records the current weight as today's weigh-in. Main thread.
+// for. Saving stores the target and records the current weight as today's weigh-in; a target the
+// database refuses leaves the page as it is. Main thread.
 #include <memory>
 
 #include "app/Foundation/ZRBaseViewController.h"

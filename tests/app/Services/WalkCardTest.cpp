@@ -5,6 +5,7 @@
 #include "app/Category/ZRObserverGuard.h"
 #include "phone/ui/Application.h"
 #include "tests/app/Services/WalkFixture.h"
+#include "tests/support/StoreRefusal.h"
 
 namespace zestrel::testing {
 namespace {
@@ -242,6 +243,78 @@ TEST_F(WalkCardTest, ACountBelowNoneOrPastWhatADayHoldsIsLeftAlone) {
     ASSERT_EQ(walkCardsOn(today()).size(), 1u);
     EXPECT_EQ(resultOf(walkCardsOn(today())[0])->currentValue, 0);
     EXPECT_EQ(walkCardsOn(today())[0]->calories, 0);
+}
+
+// A disk that fills between the card's write and its result's (here: walk results refused) left
+// a walking card without a result: it held the day, so no other card came, and no step ever
+// reached it. A new card is stored with its result or not at all, only a stored one is
+// announced, and the next call adds the card whole.
+TEST_F(WalkCardTest, ANewCardIsStoredWithItsResultOrNotAtAllAndOnlyAStoredOneIsAnnounced) {
+    logInCreatedOn(dayOf(daysAgo(30)));
+    walk().setWalkDailCardEnable(true);
+    walkSteps(startOfToday().addingTimeInterval(8 * kHour), 3200, 2100);
+    auto walkingCards = [&] { return store()->objects<ZRCalendarCard>().where("cardId == %@", "1").count(); };
+    {
+        StoreRefusal refused(store()->path(), "ZRWalkResult", "INSERT");
+        walk().autoAddWalkCardIfNeed();
+        walk().synchronizeWalkData();  // the backfill
+        runQueued();
+    }
+    EXPECT_EQ(walkingCards(), 0u) << "no card without its result";
+    EXPECT_EQ(walkCardAdded, 0);
+    EXPECT_TRUE(hasError(ZRWalkService::kCardNotSavedLog));
+
+    walk().autoAddWalkCardIfNeed();
+    walk().synchronizeWalkData();
+    runQueued();
+    EXPECT_EQ(walkCardAdded, 1);
+    for (int n = 0; n <= 6; ++n) {
+        auto cards = walkCardsOn(dayOf(daysAgo(n)));
+        ASSERT_EQ(cards.size(), 1u) << n << " days ago";
+        ASSERT_TRUE(resultOf(cards[0])) << n << " days ago";
+    }
+    EXPECT_EQ(resultOf(walkCardsOn(today())[0])->currentValue, 3200);
+}
+
+// Steps the disk refuses (walk results that cannot change) were counted all the same: the card
+// got their calories and its punch, and the live update sent them, over a result that still held
+// the old count. Now nothing follows a refused count; the next one with room brings it.
+TEST_F(WalkCardTest, StepsTheDiskRefusesNeitherPunchNorAreShownOrSent) {
+    std::shared_ptr<ZRCalendarCard> card;
+    auto result = storeWalk(startOfToday().addingTimeInterval(7 * kHour), 11000, 10000, &card);  // reached, not punched
+    int changes = 0;
+    ZRObserverGuard guard;
+    guard.observe(ZRWalkService::kWalkResultStepsDidChangeNotification, [&](const std::shared_ptr<ZRWalkResult>&) { ++changes; });
+    struct Case {
+        const char* what;
+        std::function<void()> count;
+    } cases[] = {
+        {"live update", [&] { walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), 12000, 9000}); }},
+        {"refresh", [&] {
+             walkSteps(startOfToday().addingTimeInterval(9 * kHour), 12000, 9000);
+             walk().synchronizeWalkData();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            StoreRefusal refused(store()->path(), "ZRWalkResult", "UPDATE");
+            c.count();
+            runQueued();
+        }
+        settle();
+        EXPECT_EQ(result->currentValue, 11000);
+        EXPECT_EQ(card->calories, 0);
+        EXPECT_FALSE(card->punchSucceed);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(uploads(), 0u);
+    }
+    walk().updateWalkResultWithCMPedometerData({startOfToday(), now(), 12000, 9000});
+    runQueued();
+    EXPECT_EQ(result->currentValue, 12000);
+    EXPECT_EQ(card->calories, 360);
+    EXPECT_TRUE(card->punchSucceed);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(WalkCardTest, ADayOfLiveStepsPunchesTheCardAndUploadsOutsideTheBatchInterval) {

@@ -1,5 +1,7 @@
 // The walking card's daily setting and the exchange of the step target with the server.
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Services/WalkFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace zestrel::testing {
 namespace {
@@ -40,6 +42,41 @@ TEST_F(WalkSettingTest, ANewTargetIsStoredAndSentToTheServer) {
     auto sent = api.lastRequest(ApiDouble::api("card/updateplan"));
     EXPECT_EQ(sent.params["card_id"], "1");
     EXPECT_EQ(sent.params["plan_result"], 12000);
+}
+
+// A step target the disk refuses was sent all the same: the server then counted every later day
+// against a target the phone did not show. Now nothing is sent and the user is told. The
+// server's own target, refused the same way, stays the server's, without a word.
+TEST_F(WalkSettingTest, ATargetTheDiskRefusesIsNotSent) {
+    ASSERT_EQ(walk().currentTargetValue(), 10000);
+    forgetToastText();
+    bool sent = true;
+    {
+        FullDisk full;
+        sent = walk().updateDailyWalkCardWithTargetValue(12000);
+    }
+    EXPECT_FALSE(sent);
+    settle();
+    EXPECT_EQ(lastToastText(), ZRWalkService::kTargetNotSavedText);
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/updateplan")).empty());
+    EXPECT_EQ(walk().currentTargetValue(), 10000);
+
+    forgetToastText();
+    seedWalkPlan(api, user->accountId, "1", 8000);
+    {
+        FullDisk full;
+        walk().getDailyTargetValue();
+        ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/getplan")).empty(); }));
+        settle();
+    }
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/updateplan")).empty());
+    EXPECT_EQ(walk().currentTargetValue(), 10000);
+    EXPECT_EQ(lastToastText(), "");
+
+    EXPECT_TRUE(walk().updateDailyWalkCardWithTargetValue(12000));
+    EXPECT_EQ(walk().currentTargetValue(), 12000);
+    ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card/updateplan")).empty(); }));
+    EXPECT_EQ(api.lastRequest(ApiDouble::api("card/updateplan")).params["plan_result"], 12000);
 }
 
 TEST_F(WalkSettingTest, TheServersPlanIsAppliedOnlyForTheWalkingCardAboveZero) {

@@ -1,6 +1,11 @@
 // The upload of walk results: the throttled batch, the judgement of a reply, the final mark a
-// day later, the retry of failures and the energy shown for today's steps.
+// day later, the retry of failures and the energy shown for today's steps; the server's id of a
+// walking check-in that the disk would not keep.
+#include "app/DataCenter/ZRAPICache.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Services/WalkFixture.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/StoreRefusal.h"
 
 namespace zestrel::testing {
 namespace {
@@ -93,6 +98,7 @@ TEST_F(WalkUploadTest, TheGatewaysStatusJudgesTheReplyAndAReplyWithoutAnIdFails)
         const char* what;
         std::function<ApiReply()> reply;  // nullptr: the double's usual answer
         bool accepted;
+        bool fullDisk = false;  // while the reply arrives
     } cases[] = {
         {"status only, no code", nullptr, true},
         {"a code of 1 beside status 1", [] {
@@ -103,13 +109,18 @@ TEST_F(WalkUploadTest, TheGatewaysStatusJudgesTheReplyAndAReplyWithoutAnIdFails)
         {"server refusal", [] { return ApiReply::status(0, "失败"); }, false},
         {"success without card_result_id", [] { return ApiReply::ok({{"game_result", {{"energy", 10}}}}); }, false},
         {"empty card_result_id", [] { return ApiReply::ok({{"card_result_id", ""}}); }, false},
+        // Not marked sent on the device: the next batch sends it again.
+        {"an accepted reply the disk cannot store", nullptr, false, true},
     };
     walk().setLastUploadDate(now());
     for (const auto& c : cases) {
         installCardPaths(api);
         if (c.reply) api.on(path, [&c](const ApiRequest&) { return c.reply(); });
         auto card = cardWithResult(now().addingTimeInterval(-30 * kHour), 4000);
+        std::optional<FullDisk> full;
+        if (c.fullDisk) full.emplace();
         auto failed = uploadNow(card);
+        full.reset();
         EXPECT_EQ(!failed, c.accepted) << c.what;
         EXPECT_EQ(resultOf(card)->serverResultId.empty(), !c.accepted) << c.what;
         EXPECT_EQ(resultOf(card)->uploadSucceed, c.accepted) << c.what;
@@ -133,6 +144,42 @@ TEST_F(WalkUploadTest, AFailedUploadStaysUnsentAndGoesAgainWithALaterBatch) {
     ASSERT_TRUE(waitFor([&] { return resultOf(card)->uploadSucceed; }));
     EXPECT_FALSE(resultOf(card)->serverResultId.empty());
     EXPECT_EQ(uploads(), 2u);
+}
+
+// The server took the walking check-in and the outbox let its request go, but the disk refused
+// the card's server id: the id was gone for good, so the card could never be deleted on the
+// server nor matched by the history. It is held, the user told, and the next synchronisation
+// stores it; the card is not sent again.
+TEST_F(WalkUploadTest, AWalkingCardsServerIdTheDiskRefusedIsHeldAndStoredLater) {
+    walk().saveSucceeded();
+    auto card = ZRCardService::sharedService().getWalkCard();
+    ASSERT_TRUE(card);
+    card->walkResult = std::make_shared<ZRWalkResult>();
+    card->walkResult->resultId = card->resultId;
+    card->walkResult->setBeginDate(now());
+    card->walkResult->currentValue = 300;
+    {
+        StoreRefusal refused(store()->path(), "ZRCalendarCard", "UPDATE");
+        forgetToastText();
+        ASSERT_TRUE(ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}}));
+        ASSERT_TRUE(waitFor([&] { return uploads() == 1; })) << "the walk result follows the card";
+        settle();
+        EXPECT_EQ(lastToastText(), ZRWalkService::kNotSavedText);
+    }
+    auto stored = [&] { return store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId); };
+    ASSERT_TRUE(stored());
+    EXPECT_TRUE(stored()->serverResultId.empty());
+    EXPECT_EQ(store()->objects<ZRAPICache>().count(), 0u) << "the server has the card: nothing is kept to send";
+    EXPECT_TRUE(hasError(ZRWalkService::kServerIdNotSavedLog));
+
+    walk().synchronizeWalkData();
+    runQueued();
+    auto serverId = api.db().queryOne("SELECT id FROM card_results WHERE user = ? AND path = 'card/add'", {user->accountId});
+    ASSERT_TRUE(serverId);
+    EXPECT_EQ(stored()->serverResultId, std::to_string((*serverId)["id"].get<int64_t>()));
+    ZRDataService::sharedService().checkAPICache();
+    settle();
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), 1u);
 }
 
 TEST_F(WalkUploadTest, TodaysUploadHandsItsEnergyOverAndYesterdaysDoesNot) {

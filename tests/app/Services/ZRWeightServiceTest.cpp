@@ -5,7 +5,9 @@
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/Records/ZRWeightTarget.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace zestrel::testing {
 namespace {
@@ -163,6 +165,46 @@ TEST_F(WeightServiceTest, AResetThatFailedIsKeptAndNotUndoneByTheNextFetch) {
     service().getWeightTargetValue();
     waitForRequests("card/getplan", 2);
     EXPECT_FALSE(service().currentTarget());  // the server's plan is cleared
+}
+
+// A target the disk refuses is not sent: the server would hold a target the phone does not show,
+// and a stored target is never fetched again to set the two right. A reset the disk refuses keeps
+// the target on both sides. Either way the user hears of it on the toast.
+TEST_F(WeightServiceTest, ATargetChangeTheDiskRefusesIsNotSentAndTheUserIsTold) {
+    auto& h = ZRDateHelper::sharedHelper();
+    auto begin = h.beginTimeCurrentDate(day("2017-06-15"));
+    ASSERT_TRUE(service().updateTarget(target(70, 65, begin, h.endTimeCurrentDate(day("2017-09-15"))), nullptr));
+    waitForRequests("card/updateplan", 1);
+    ASSERT_TRUE(waitFor([&] { return !service().planRequestPending(); }));
+    auto later = target(72, 60, begin, h.endTimeCurrentDate(day("2017-10-01")));
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+    } cases[] = {
+        {"a new target", [&] { return service().updateTarget(later, nullptr); }},
+        {"a reset", [&] { return service().reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetToastText();
+        bool changed = true;
+        {
+            FullDisk full;
+            changed = c.change();
+        }
+        EXPECT_FALSE(changed);
+        phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+        EXPECT_EQ(lastToastText(), ZRWeightService::kTargetNotSavedText);
+        EXPECT_EQ(requests("card/updateplan"), 1u) << "the server keeps the plan the phone keeps";
+        EXPECT_FALSE(service().planRequestPending());
+        ASSERT_TRUE(service().currentTarget());
+        EXPECT_EQ(service().currentTarget()->targetValue, 65);
+    }
+    // With room the same save goes through, to both.
+    EXPECT_TRUE(service().updateTarget(later, nullptr));
+    EXPECT_EQ(service().currentTarget()->targetValue, 60);
+    waitForRequests("card/updateplan", 2);
+    EXPECT_EQ(api.lastRequest(ApiDouble::api("card/updateplan")).params["plan_result"], 60.0);
 }
 
 TEST_F(WeightServiceTest, WeightChangeAndTheTextsAfterACheckIn) {

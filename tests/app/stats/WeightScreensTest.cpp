@@ -18,6 +18,7 @@
 #include "phone/ui/Screen.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/stats/StatsScreenFixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace zestrel::testing {
 namespace {
@@ -136,6 +137,33 @@ TEST_F(WeightScreensTest, SavingStoresTheTargetRecordsTodaysWeighInAndGoesBack) 
         EXPECT_EQ(nav->viewControllers().size(), settings ? 2u : 1u) << settings;
         EXPECT_EQ(hides, settings ? 0 : 1) << settings;
     }
+}
+
+// A full disk: the target is neither stored nor sent, no weigh-in is made against it, and the page
+// stays with what the user chose, to be saved again once there is room.
+TEST_F(WeightScreensTest, SavingATargetTheDiskRefusesSaysSoAndStaysOnThePage) {
+    auto screen = push<ZRTargetWeightViewController1>(true);
+    screen->isSettingVC = true;
+    screen->currentWeightRuleView()->setCurrentValue(75);
+    screen->weightView()->setCurrentValue(68);
+    {
+        FullDisk full;
+        screen->setTarget();
+        advance(0.1);
+    }
+    EXPECT_EQ(toast(), ZRWeightService::kTargetNotSavedText);
+    EXPECT_FALSE(ZRWeightService::sharedService().currentTarget());
+    EXPECT_TRUE(added.empty());
+    EXPECT_EQ(nav->topViewController(), screen.get());
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/updateplan")).empty());
+
+    screen->setTarget();
+    advance(1);
+    ASSERT_TRUE(ZRWeightService::sharedService().currentTarget());
+    EXPECT_DOUBLE_EQ(ZRWeightService::sharedService().currentTarget()->targetValue, 68);
+    EXPECT_EQ(added.size(), 1u);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 
 TEST_F(WeightScreensTest, TheOverviewShowsTheStoredTargetAndItsLength) {
