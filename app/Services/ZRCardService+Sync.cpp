@@ -398,10 +398,8 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         bool custom = ZRCalendarCard::isCustomCardId(cardId);
         // Steps of a device that cannot count them are not taken in.
         if (walk && !ZRHealthDataService::sharedService().isDeviceSupportM7()) continue;
-        if (walk) {
-            phone::NotificationCenter::defaultCenter().post(kWalkCardEnableNotification,
-                                                            DictionaryHelper::zr_boolForKey(object, "is_day_card"));
-        }
+        // A switch the disk refused leaves the window to be asked for again.
+        if (walk && !zrcards::switchWalkCard(DictionaryHelper::zr_boolForKey(object, "is_day_card"))) return false;
         std::string templateId = custom ? ZRCalendarCard::kCustomTemplateId : cardId;
         if (custom && !customCards.count(cardId)) {
             auto made = std::make_shared<ZRCustomCard>();

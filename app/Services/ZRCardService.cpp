@@ -53,6 +53,13 @@ bool refuseWithoutDatabase(const std::function<void(const phone::Error&)>& failu
     return true;
 }
 
+bool switchWalkCard(bool enable) {
+    auto change = std::make_shared<ZRCardService::WalkCardSwitch>();
+    change->enable = enable;
+    ZRCardService::kWalkCardEnableNotification.post(change);
+    return change->stored;
+}
+
 void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,
           ZRHTTPManager::Failure failure) {
     ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString(path), params, std::move(success),

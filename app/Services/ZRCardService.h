@@ -41,8 +41,14 @@ public:
     // ZRWalkService::installInDataService observes them.
     // A walking check-in was stored: object the card (ZRCalendarCard), user info the request data.
     static constexpr const char* kWalkCardCheckInNotification = "ZRWalkCardCheckInNotification";
-    // The walking card is switched on or off: object the flag (bool).
-    static constexpr const char* kWalkCardEnableNotification = "ZRWalkCardEnableNotification";
+    // The walking card is switched on or off: object the switch, whose `stored` the walk service
+    // clears when the disk refused the setting (the switch then changes nothing).
+    struct WalkCardSwitch {
+        bool enable = false;
+        bool stored = true;
+    };
+    static constexpr ZRTypedNotification<std::shared_ptr<WalkCardSwitch>> kWalkCardEnableNotification{
+        "ZRWalkCardEnableNotification"};
     // A synchronised window asks for the daily step target ("card/getplan").
     static constexpr const char* kWalkTargetDueNotification = "ZRWalkTargetDueNotification";
 
@@ -107,7 +113,8 @@ public:
 
     // --- deletion
     // The server's deletions are kept first, then the records go, then the requests are sent.
-    // False, with nothing deleted, when no database is open or a request could not be kept.
+    // False, with nothing deleted, when no database is open, a request could not be kept or
+    // today's walking card could not be switched off.
     bool deleteCalendarCard(const std::shared_ptr<ZRCalendarCard>& card);
     void deleteCalendarCardWithResultId(const std::string& resultId);
 
