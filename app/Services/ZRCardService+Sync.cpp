@@ -107,6 +107,8 @@ bool ZRCardService::synchronize() {
     auto store = db();
     if (!store) return false;
     toldHistoryNotSaved_ = false;
+    // Before the history: a held change is older than what the windows bring.
+    storeHeldChanges();
     auto stored = store->objects<ZRSyncInfo>().toVector();
     if (!stored.empty()) {
         bool requested = false;

@@ -23,6 +23,7 @@ class ZRCommonCard;
 class ZRCustomCard;
 namespace phone {
 class Object;
+class ObjectStore;
 }
 
 class ZRCardService {
@@ -181,6 +182,20 @@ public:
     static constexpr const char* kScheduleDeleteNotification = "ZRCardScheduleDeleteNotification";
     static constexpr const char* kMissingPlanIdMessage = "设置目标失败!";
     static constexpr const char* kMissingUpcomingIdMessage = "添加待办失败!";
+    // A target or to-do change the server took while the disk would not keep it is held in
+    // memory and stored at the next chance (a synchronisation, the target bookkeeping, the next
+    // target or to-do change, a check-in, the database's next opening), its notification posted
+    // then. The user is told once until a save succeeds again; the caller's failure block gets
+    // the same text (isNotSavedError). While a held change cannot be stored, no new target or
+    // to-do request is sent: the phone would only fall further behind the server.
+    static constexpr const char* kTargetNotSavedText = "目标暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kScheduleNotSavedText = "待办暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kChangeNotSavedLog = "目标或待办保存失败, 暂存内存中等待重试";
+
+    static bool isNotSavedError(const phone::Error& error);
+    // Stores the changes held in memory for the open database, oldest first, while the disk takes
+    // them; true when none is left.
+    bool storeHeldChanges();
 
     // One calendar card per stored target, newest target first, with `target` set; empty when
     // none or no database.
@@ -259,6 +274,22 @@ public:
 
 private:
     ZRCardService() = default;
+    using StoreWrite = std::function<void(phone::ObjectStore&)>;
+    // Runs `write` in one write after the changes held before it. When the disk refuses, holds
+    // it (storeHeldChanges runs `afterStored` once it is stored), logs `log`, tells the user
+    // `text` once (nullptr: nobody asked, nothing is told) and answers false.
+    bool storeOrHold(StoreWrite write, std::function<void()> afterStored, const char* log, const char* text);
+    // True, with the failure block told `text` on the main queue and nothing sent, while a held
+    // change cannot be stored.
+    bool refuseWhileHeld(const FailureBlock& failure, const char* text);
+    void changesNotSaved(const char* text);
+    struct HeldChange {
+        std::string databasePath;  // the user's database it belongs to
+        StoreWrite write;
+        std::function<void()> afterStored;
+    };
+    std::vector<HeldChange> heldChanges_;
+    bool toldChangesNotSaved_ = false;
     void requestWindow(const std::shared_ptr<class ZRSyncInfo>& window, bool firstRun);
     void showProgress();
     void dismissProgress();
