@@ -84,17 +84,22 @@ void ZRCardService::installInDataService() {
     ds.registerRecordTypes(ZRRunningResult::recordSchemas());
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
     ZRAPIOutbox::shared().setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
-        auto card = ZRCardService::sharedService().getCardWithResultId(cacheId);
-        if (!card) return;
-        ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = serverId; });
-        if (auto store = db()) {
-            if (auto result = store->objectForPrimaryKey<ZRCardResult>(cacheId)) {
-                ZRDataService::sharedService().updateObject(result, [&] {
+        auto& cards = ZRCardService::sharedService();
+        if (!cards.getCardWithResultId(cacheId)) return;
+        // The outbox has let the request go: the id is kept in memory until the disk takes it,
+        // or the check-in could never be deleted on the server. Nobody asked for the replay, so
+        // the user is not told.
+        cards.storeOrHold(
+            [cacheId, serverId](phone::ObjectStore& store) {
+                if (auto card = store.objectForPrimaryKey<ZRCalendarCard>(cacheId)) {
+                    card->serverResultId = serverId;
+                }
+                if (auto result = store.objectForPrimaryKey<ZRCardResult>(cacheId)) {
                     result->serverResultId = serverId;
                     result->uploadStatus = ZRUploadStatus::kUploaded;
-                });
-            }
-        }
+                }
+            },
+            nullptr, kLinkNotSavedLog, nullptr);
     });
 }
 

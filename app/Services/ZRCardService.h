@@ -36,6 +36,9 @@ public:
     static constexpr const char* kDeleteCardFailedLog = "删除卡片失败!";
     static constexpr const char* kDeleteWalkCardFailedLog = "删除计步卡失败!";
     static constexpr const char* kDeleteWalkResultFailedLog = "删除计步卡结果失败!";
+    // A replayed check-in's server id the disk refused (the outbox has let the request go): held
+    // in memory with the target and to-do changes and stored with them.
+    static constexpr const char* kLinkNotSavedLog = "打卡记录的服务器 id 保存失败, 暂存内存中等待重试";
 
     // What the walking card's own service does for the card service, handed over by notification
     // (the walk service calls the card service for its lookups, never the other way round);
