@@ -41,6 +41,22 @@ bool ZRAPIOutbox::discard(const std::shared_ptr<ZRAPICache>& kept) {
     return !kept || kept->isInvalidated() || ZRDataService::sharedService().deleteObject(kept);
 }
 
+std::shared_ptr<ZRAPICache> ZRAPIOutbox::keepInPlaceOf(const std::string& cacheId, const std::string& path,
+                                                       const std::function<phone::Json(phone::ObjectStore&)>& alongside) {
+    auto& ds = ZRDataService::sharedService();
+    if (!ds.isDatabaseOpen()) return nullptr;
+    auto store = ds.database();
+    auto record = std::make_shared<ZRAPICache>();
+    record->cacheId = cacheId;
+    record->url = path;
+    const bool stored = ds.updateObjectWithBlock([&] {
+        record->json = JSONAdapter::jsonString(alongside(*store));
+        store->remove(store->objects<ZRAPICache>().where("cacheId == %@", cacheId).toVector());
+        store->add(record);
+    });
+    return stored ? record : nullptr;
+}
+
 std::string ZRAPIOutbox::deliveredKey(const ZRAPICache& kept) {
     auto& ds = ZRDataService::sharedService();
     std::string key = ds.isDatabaseOpen() ? ds.database()->path() : std::string();

@@ -20,6 +20,9 @@
 #include "phone/foundation/Json.h"
 
 class ZRAPICache;
+namespace phone {
+class ObjectStore;
+}
 
 class ZRAPIOutbox {
 public:
@@ -50,6 +53,13 @@ public:
     // Deletes a kept request without sending it (a newer one replaces it). False when the
     // deletion failed (the record stays).
     bool discard(const std::shared_ptr<ZRAPICache>& kept);
+    // Keeps a request in place of every one kept under `cacheId` (only the latest matters to the
+    // server), in one write that first runs `alongside`, the change the request tells of, whose
+    // answer is the request's parameters: the older ones are let go only when the new one and the
+    // change are stored. nullptr, with nothing of it stored, when the write failed or no database
+    // is open.
+    std::shared_ptr<ZRAPICache> keepInPlaceOf(const std::string& cacheId, const std::string& path,
+                                              const std::function<phone::Json(phone::ObjectStore&)>& alongside);
 
     // Sends every kept request once, all at once; records already on their way are not sent a
     // second time. A check-in's server id goes to the cached-result handler; "数据不存在" drops

@@ -34,6 +34,7 @@ bool ZRCardService::addCalendarCard(const CardPtr& card, const phone::Json& para
         phone::Logger::shared().error(kAddCardFailedLog);
         return false;
     }
+    storeHeldChanges();  // a held target or to-do of the card is what this check-in punches
     auto& ds = ZRDataService::sharedService();
     card->date = today();
     card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
@@ -217,6 +218,8 @@ void ZRCardService::addCalendarCardResult(const phone::Json& params, const CardP
 
 void ZRCardService::checkCardResult() {
     auto& ds = ZRDataService::sharedService();
+    // The database's opening: changes held for it since it was last open go first.
+    storeHeldChanges();
     // A run's upload states have the same numbers as a card result's.
     auto repair = [&](const CardPtr& card, const auto& result) {
         if (!result) return;

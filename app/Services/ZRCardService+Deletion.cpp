@@ -18,7 +18,6 @@
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "phone/foundation/Logger.h"
-#include "phone/foundation/NotificationCenter.h"
 
 using zrcards::CardPtr;
 using zrcards::db;
@@ -92,9 +91,14 @@ bool ZRCardService::deleteCalendarCard(const CardPtr& card) {
                                 kDeleteWalkResultFailedLog});
         }
         if (!keepAll(requests, kept)) return false;
+        // Switched off so that it is not added again today; a switch the disk refused would bring
+        // the card back, so nothing is deleted then.
+        if (today && !zrcards::switchWalkCard(false)) {
+            for (auto& k : kept) ZRAPIOutbox::shared().discard(k);
+            phone::Logger::shared().error(std::string(kDeleteWalkCardFailedLog) + " 开关无法保存, 记录未删除");
+            return false;
+        }
         dropDayLinks();
-        // Not added again today; the walk service keeps the setting.
-        if (today) phone::NotificationCenter::defaultCenter().post(kWalkCardEnableNotification, false);
         if (card->walkResult) ds.deleteObject(card->walkResult);
         ds.deleteObject(card);
         sendAll(requests, kept);

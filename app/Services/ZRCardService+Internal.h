@@ -53,6 +53,10 @@ std::shared_ptr<ZRCommonCard> commonCardFrom(const Card& card, int64_t order) {
 // open: what the user asks for could not be kept, so nothing is sent.
 bool refuseWithoutDatabase(const std::function<void(const phone::Error&)>& failure);
 
+// Switches the walking card on or off through the walk service (kWalkCardEnableNotification);
+// false when its setting was refused. True when nobody keeps the setting (no walk service).
+bool switchWalkCard(bool enable);
+
 // POSTs to the card API path.
 void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,
           ZRHTTPManager::Failure failure);

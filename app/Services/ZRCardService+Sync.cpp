@@ -107,6 +107,8 @@ bool ZRCardService::synchronize() {
     auto store = db();
     if (!store) return false;
     toldHistoryNotSaved_ = false;
+    // Before the history: a held change is older than what the windows bring.
+    storeHeldChanges();
     auto stored = store->objects<ZRSyncInfo>().toVector();
     if (!stored.empty()) {
         bool requested = false;
@@ -398,10 +400,8 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         bool custom = ZRCalendarCard::isCustomCardId(cardId);
         // Steps of a device that cannot count them are not taken in.
         if (walk && !ZRHealthDataService::sharedService().isDeviceSupportM7()) continue;
-        if (walk) {
-            phone::NotificationCenter::defaultCenter().post(kWalkCardEnableNotification,
-                                                            DictionaryHelper::zr_boolForKey(object, "is_day_card"));
-        }
+        // A switch the disk refused leaves the window to be asked for again.
+        if (walk && !zrcards::switchWalkCard(DictionaryHelper::zr_boolForKey(object, "is_day_card"))) return false;
         std::string templateId = custom ? ZRCalendarCard::kCustomTemplateId : cardId;
         if (custom && !customCards.count(cardId)) {
             auto made = std::make_shared<ZRCustomCard>();

@@ -38,6 +38,9 @@ std::vector<CardPtr> entriesOfDay(phone::ObjectStore& store, int64_t type, const
 
 void notify(const char* name) { phone::NotificationCenter::defaultCenter().post(name); }
 
+// What a caller hears of a change the server took that the phone could not store (yet).
+phone::Error notSavedError(const char* text) { return phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, text); }
+
 }  // namespace
 
 phone::Date ZRCardService::currentWeekStart(phone::Date now) {
@@ -76,6 +79,7 @@ bool ZRCardService::currentWeekTargetComplete(const std::shared_ptr<ZRCardTarget
 void ZRCardService::synchronizeTargetCard() {
     auto store = db();
     if (!store) return;
+    storeHeldChanges();  // a target the disk refused before counts here once it is stored
     auto targets = store->objects<ZRCardTarget>().toVector();
     if (targets.empty()) return;
     auto& ds = ZRDataService::sharedService();
@@ -94,10 +98,12 @@ void ZRCardService::synchronizeTargetCard() {
                 entry->type = ZRCalendarCard::ZRCalendarCardTypeTarget;
                 entry->setDate(today);
                 entry->timeIntervalSince1970 = now.timeIntervalSince1970();
-                ds.addObject(entry);
-                // The target entry takes the place of the day's to-do entry (its to-do stays).
-                auto todo = entriesOfDay(*store, 2, cardId, today);
-                if (!todo.empty()) ds.deleteObject(todo.front());
+                // The target entry takes the place of the day's to-do entry (its to-do stays); a
+                // refused entry leaves the to-do's, and the next pass tries again.
+                if (ds.addObject(entry)) {
+                    auto todo = entriesOfDay(*store, 2, cardId, today);
+                    if (!todo.empty()) ds.deleteObject(todo.front());
+                }
             }
         }
         // 2. Entries of other days.
@@ -126,7 +132,7 @@ void ZRCardService::synchronizeTargetCard() {
 void ZRCardService::addCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
                                   FailureBlock failure) {
     if (!target) return;
-    if (zrcards::refuseWithoutDatabase(failure)) return;
+    if (zrcards::refuseWithoutDatabase(failure) || refuseWhileHeld(failure, kTargetNotSavedText)) return;
     zrcards::post(
         "setPlanCard", target->uploadParams().value_or(phone::Json::object()),
         [this, target, success, failure](const phone::Json& reply) {
@@ -137,9 +143,22 @@ void ZRCardService::addCardTarget(const std::shared_ptr<ZRCardTarget>& target, S
                 if (failure) failure(zrcards::missingIdError(kMissingPlanIdMessage));
                 return;
             }
-            ZRDataService::sharedService().updateObject(target, [&] { target->targetId = *planId; });
-            synchronizeTargetCard();
-            notify(kAddTargetNotification);
+            // The server has the plan now: what the disk refuses is held and stored later.
+            auto added = [this] {
+                synchronizeTargetCard();
+                notify(kAddTargetNotification);
+            };
+            const std::string id = *planId;
+            if (!storeOrHold(
+                    [target, id](phone::ObjectStore& store) {
+                        target->targetId = id;
+                        store.addOrUpdate(target);
+                    },
+                    added, kChangeNotSavedLog, kTargetNotSavedText)) {
+                if (failure) failure(notSavedError(kTargetNotSavedText));
+                return;
+            }
+            added();
             if (success) success();
         },
         [failure](const phone::Error& error) {
@@ -150,20 +169,26 @@ void ZRCardService::addCardTarget(const std::shared_ptr<ZRCardTarget>& target, S
 void ZRCardService::updateCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
                                      FailureBlock failure) {
     if (!target) return;
-    if (zrcards::refuseWithoutDatabase(failure)) return;
+    if (zrcards::refuseWithoutDatabase(failure) || refuseWhileHeld(failure, kTargetNotSavedText)) return;
     zrcards::post(
         "updPlanCard", target->uploadParams().value_or(phone::Json::object()),
-        [target, success](const phone::Json&) {
-            ZRDataService::sharedService().updateObject(target, [] {});
-            if (auto store = db()) {
-                auto now = phone::Date::now();
-                auto entries = entriesOfDay(*store, 1, target->cardId, dayString(now));
-                // A target lowered to what the week holds already is met today.
-                if (!entries.empty() &&
-                    weekRecordCount(*store, target->cardId, currentWeekStart(now), now) >= target->numberOfWeekDays)
-                    ZRDataService::sharedService().deleteObject(entries.front());
+        [this, target, success, failure](const phone::Json&) {
+            auto changed = [target] { kTargetDidChangeNotification.post(target); };
+            if (!storeOrHold(
+                    [target](phone::ObjectStore& store) {
+                        store.addOrUpdate(target);
+                        auto now = phone::Date::now();
+                        auto entries = entriesOfDay(store, 1, target->cardId, dayString(now));
+                        // A target lowered to what the week holds already is met today.
+                        if (!entries.empty() &&
+                            weekRecordCount(store, target->cardId, currentWeekStart(now), now) >= target->numberOfWeekDays)
+                            store.remove(entries.front());
+                    },
+                    changed, kChangeNotSavedLog, kTargetNotSavedText)) {
+                if (failure) failure(notSavedError(kTargetNotSavedText));
+                return;
             }
-            kTargetDidChangeNotification.post(target);
+            changed();
             if (success) success();
         },
         [failure](const phone::Error& error) {
@@ -174,22 +199,25 @@ void ZRCardService::updateCardTarget(const std::shared_ptr<ZRCardTarget>& target
 void ZRCardService::deleteCardTarget(const std::shared_ptr<ZRCardTarget>& target, SuccessBlock success,
                                      FailureBlock failure) {
     if (!target) return;
-    if (zrcards::refuseWithoutDatabase(failure)) return;
+    if (zrcards::refuseWithoutDatabase(failure) || refuseWhileHeld(failure, kTargetNotSavedText)) return;
     const std::string cardId = target->cardId;
+    const std::string targetId = target->targetId;
     zrcards::post(
-        "delPlanCard", {{"plan_id", target->targetId}},
-        [target, cardId, success](const phone::Json&) {
-            if (auto store = db()) {
-                auto& ds = ZRDataService::sharedService();
-                ds.deleteObjects(entriesOfDay(*store, 1, cardId, dayString(phone::Date::now())));
-                ds.deleteObjects(store->objects<ZRCardTargetRecord>().where("cardId == %@", cardId).toVector());
-                if (!target->isInvalidated()) {
-                    auto stored = target->isManaged() ? target
-                                                      : store->objectForPrimaryKey<ZRCardTarget>(target->targetId);
-                    ds.deleteObject(stored);
-                }
+        "delPlanCard", {{"plan_id", targetId}},
+        [this, cardId, targetId, success, failure](const phone::Json&) {
+            auto deleted = [] { notify(kTargetDeleteNotification); };
+            // By its id: a held deletion may run on the database opened again.
+            if (!storeOrHold(
+                    [cardId, targetId](phone::ObjectStore& store) {
+                        store.remove(entriesOfDay(store, 1, cardId, dayString(phone::Date::now())));
+                        store.remove(store.objects<ZRCardTargetRecord>().where("cardId == %@", cardId).toVector());
+                        if (auto stored = store.objectForPrimaryKey<ZRCardTarget>(targetId)) store.remove(stored);
+                    },
+                    deleted, kChangeNotSavedLog, kTargetNotSavedText)) {
+                if (failure) failure(notSavedError(kTargetNotSavedText));
+                return;
             }
-            notify(kTargetDeleteNotification);
+            deleted();
             if (success) success();
         },
         [failure](const phone::Error& error) {
@@ -208,7 +236,7 @@ std::vector<CardPtr> ZRCardService::scheduleCardsWithDate(std::optional<phone::D
 void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
                                     FailureBlock failure) {
     if (!schedule) return;
-    if (zrcards::refuseWithoutDatabase(failure)) return;
+    if (zrcards::refuseWithoutDatabase(failure) || refuseWhileHeld(failure, kScheduleNotSavedText)) return;
     zrcards::post(
         "setUpcomingCard", schedule->uploadParams().value_or(phone::Json::object()),
         [this, schedule, success, failure](const phone::Json& reply) {
@@ -218,17 +246,25 @@ void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& sched
                 if (failure) failure(zrcards::missingIdError(kMissingUpcomingIdMessage));
                 return;
             }
-            auto& ds = ZRDataService::sharedService();
             schedule->setDate(schedule->date);
             entry->type = ZRCalendarCard::ZRCalendarCardTypeSchedule;
             entry->setDate(schedule->dayString);
             entry->timeIntervalSince1970 = schedule->date.timeIntervalSince1970();
-            ds.addObject(entry);
             schedule->resultId = entry->resultId;
             schedule->scheduleId = *upcomingId;
-            ds.addObject(schedule);
+            // The entry with its to-do, in one write: neither shows without the other.
+            auto added = [] { notify(kAddScheduleNotification); };
+            if (!storeOrHold(
+                    [entry, schedule](phone::ObjectStore& store) {
+                        store.add(entry);
+                        store.add(schedule);
+                    },
+                    added, kChangeNotSavedLog, kScheduleNotSavedText)) {
+                if (failure) failure(notSavedError(kScheduleNotSavedText));
+                return;
+            }
             if (success) success();
-            notify(kAddScheduleNotification);
+            added();
         },
         [failure](const phone::Error& error) {
             if (failure) failure(error);
@@ -238,12 +274,17 @@ void ZRCardService::addCardSchedule(const std::shared_ptr<ZRCardSchedule>& sched
 void ZRCardService::updateCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
                                        FailureBlock failure) {
     if (!schedule) return;
-    if (zrcards::refuseWithoutDatabase(failure)) return;
+    if (zrcards::refuseWithoutDatabase(failure) || refuseWhileHeld(failure, kScheduleNotSavedText)) return;
     zrcards::post(
         "updUpcomingCard", schedule->uploadParams().value_or(phone::Json::object()),
-        [schedule, success](const phone::Json&) {
-            ZRDataService::sharedService().updateObject(schedule, [] {});
-            notify(kScheduleDidChangeNotification);
+        [this, schedule, success, failure](const phone::Json&) {
+            auto changed = [] { notify(kScheduleDidChangeNotification); };
+            if (!storeOrHold([schedule](phone::ObjectStore& store) { store.addOrUpdate(schedule); }, changed,
+                             kChangeNotSavedLog, kScheduleNotSavedText)) {
+                if (failure) failure(notSavedError(kScheduleNotSavedText));
+                return;
+            }
+            changed();
             if (success) success();
         },
         [failure](const phone::Error& error) {
@@ -254,18 +295,23 @@ void ZRCardService::updateCardSchedule(const std::shared_ptr<ZRCardSchedule>& sc
 void ZRCardService::deleteCardSchedule(const std::shared_ptr<ZRCardSchedule>& schedule, SuccessBlock success,
                                        FailureBlock failure) {
     if (!schedule) return;
-    if (zrcards::refuseWithoutDatabase(failure)) return;
+    if (zrcards::refuseWithoutDatabase(failure) || refuseWhileHeld(failure, kScheduleNotSavedText)) return;
     const std::string resultId = schedule->resultId;
     zrcards::post(
         "delUpcomingCard", {{"upcoming_id", schedule->scheduleId}},
-        [this, schedule, resultId, success](const phone::Json&) {
-            auto& ds = ZRDataService::sharedService();
-            if (auto entry = getCardWithResultId(resultId)) ds.deleteObject(entry);
-            if (auto store = db()) {
-                auto stored = schedule->isManaged() ? schedule : store->objectForPrimaryKey<ZRCardSchedule>(resultId);
-                ds.deleteObject(stored);
+        [this, resultId, success, failure](const phone::Json&) {
+            auto deleted = [] { notify(kScheduleDeleteNotification); };
+            if (!storeOrHold(
+                    [resultId](phone::ObjectStore& store) {
+                        if (auto entry = store.objects<ZRCalendarCard>().where("resultId == %@", resultId).first())
+                            store.remove(entry);
+                        if (auto stored = store.objectForPrimaryKey<ZRCardSchedule>(resultId)) store.remove(stored);
+                    },
+                    deleted, kChangeNotSavedLog, kScheduleNotSavedText)) {
+                if (failure) failure(notSavedError(kScheduleNotSavedText));
+                return;
             }
-            notify(kScheduleDeleteNotification);
+            deleted();
             if (success) success();
         },
         [failure](const phone::Error& error) {

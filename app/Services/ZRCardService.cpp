@@ -53,6 +53,13 @@ bool refuseWithoutDatabase(const std::function<void(const phone::Error&)>& failu
     return true;
 }
 
+bool switchWalkCard(bool enable) {
+    auto change = std::make_shared<ZRCardService::WalkCardSwitch>();
+    change->enable = enable;
+    ZRCardService::kWalkCardEnableNotification.post(change);
+    return change->stored;
+}
+
 void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,
           ZRHTTPManager::Failure failure) {
     ZRHTTPManager::sharedManager().POSTWithURL(ZRAppConfig::apiWithString(path), params, std::move(success),
@@ -77,16 +84,87 @@ void ZRCardService::installInDataService() {
     ds.registerRecordTypes(ZRRunningResult::recordSchemas());
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
     ZRAPIOutbox::shared().setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
-        auto card = ZRCardService::sharedService().getCardWithResultId(cacheId);
-        if (!card) return;
-        ZRDataService::sharedService().updateObject(card, [&] { card->serverResultId = serverId; });
-        if (auto store = db()) {
-            if (auto result = store->objectForPrimaryKey<ZRCardResult>(cacheId)) {
-                ZRDataService::sharedService().updateObject(result, [&] {
+        auto& cards = ZRCardService::sharedService();
+        if (!cards.getCardWithResultId(cacheId)) return;
+        // The outbox has let the request go: the id is kept in memory until the disk takes it,
+        // or the check-in could never be deleted on the server. Nobody asked for the replay, so
+        // the user is not told.
+        cards.storeOrHold(
+            [cacheId, serverId](phone::ObjectStore& store) {
+                if (auto card = store.objectForPrimaryKey<ZRCalendarCard>(cacheId)) {
+                    card->serverResultId = serverId;
+                }
+                if (auto result = store.objectForPrimaryKey<ZRCardResult>(cacheId)) {
                     result->serverResultId = serverId;
                     result->uploadStatus = ZRUploadStatus::kUploaded;
-                });
-            }
-        }
+                }
+            },
+            nullptr, kLinkNotSavedLog, nullptr);
     });
+}
+
+// ---------------------------------------------------------------- held changes
+
+bool ZRCardService::isNotSavedError(const phone::Error& error) {
+    return error.domain == ZRHTTPManager::kAPIErrorDomain &&
+           (error.message == kTargetNotSavedText || error.message == kScheduleNotSavedText);
+}
+
+void ZRCardService::changesNotSaved(const char* text) {
+    if (toldChangesNotSaved_) return;
+    toldChangesNotSaved_ = true;
+    if (statusHook_) statusHook_(text);
+}
+
+bool ZRCardService::storeHeldChanges() {
+    auto store = db();
+    if (!store) return heldChanges_.empty();
+    const std::string path = store->path();
+    auto& ds = ZRDataService::sharedService();
+    std::vector<std::function<void()>> stored;
+    bool left = false;
+    for (auto it = heldChanges_.begin(); it != heldChanges_.end();) {
+        if (it->databasePath != path) {
+            ++it;  // another user's change waits for that user's database
+            continue;
+        }
+        // In order: a later change of the same record must not be overwritten by an earlier one.
+        const StoreWrite& write = it->write;
+        if (!ds.updateObjectWithBlock([&] { write(*store); })) {
+            left = true;
+            break;
+        }
+        if (it->afterStored) stored.push_back(std::move(it->afterStored));
+        it = heldChanges_.erase(it);
+    }
+    if (!left) toldChangesNotSaved_ = false;
+    // After the loop: what they post may reach code that stores held changes itself.
+    for (auto& after : stored) after();
+    return !left;
+}
+
+bool ZRCardService::storeOrHold(StoreWrite write, std::function<void()> afterStored, const char* log,
+                                const char* text) {
+    auto store = db();
+    if (!store) return false;
+    auto& ds = ZRDataService::sharedService();
+    if (storeHeldChanges() && ds.updateObjectWithBlock([&] { write(*store); })) {
+        toldChangesNotSaved_ = false;
+        return true;
+    }
+    phone::Logger::shared().error(log);
+    heldChanges_.push_back({store->path(), std::move(write), std::move(afterStored)});
+    if (text) changesNotSaved(text);
+    return false;
+}
+
+bool ZRCardService::refuseWhileHeld(const FailureBlock& failure, const char* text) {
+    if (storeHeldChanges()) return false;
+    phone::Logger::shared().error(std::string(kChangeNotSavedLog) + ", 新的修改未发送");
+    changesNotSaved(text);
+    if (failure) {
+        phone::Error error(ZRHTTPManager::kAPIErrorDomain, -1, text);
+        phone::RunLoop::main().post([failure, error] { failure(error); });
+    }
+    return true;
 }

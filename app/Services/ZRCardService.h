@@ -23,6 +23,7 @@ class ZRCommonCard;
 class ZRCustomCard;
 namespace phone {
 class Object;
+class ObjectStore;
 }
 
 class ZRCardService {
@@ -35,14 +36,23 @@ public:
     static constexpr const char* kDeleteCardFailedLog = "删除卡片失败!";
     static constexpr const char* kDeleteWalkCardFailedLog = "删除计步卡失败!";
     static constexpr const char* kDeleteWalkResultFailedLog = "删除计步卡结果失败!";
+    // A replayed check-in's server id the disk refused (the outbox has let the request go): held
+    // in memory with the target and to-do changes and stored with them.
+    static constexpr const char* kLinkNotSavedLog = "打卡记录的服务器 id 保存失败, 暂存内存中等待重试";
 
     // What the walking card's own service does for the card service, handed over by notification
     // (the walk service calls the card service for its lookups, never the other way round);
     // ZRWalkService::installInDataService observes them.
     // A walking check-in was stored: object the card (ZRCalendarCard), user info the request data.
     static constexpr const char* kWalkCardCheckInNotification = "ZRWalkCardCheckInNotification";
-    // The walking card is switched on or off: object the flag (bool).
-    static constexpr const char* kWalkCardEnableNotification = "ZRWalkCardEnableNotification";
+    // The walking card is switched on or off: object the switch, whose `stored` the walk service
+    // clears when the disk refused the setting (the switch then changes nothing).
+    struct WalkCardSwitch {
+        bool enable = false;
+        bool stored = true;
+    };
+    static constexpr ZRTypedNotification<std::shared_ptr<WalkCardSwitch>> kWalkCardEnableNotification{
+        "ZRWalkCardEnableNotification"};
     // A synchronised window asks for the daily step target ("card/getplan").
     static constexpr const char* kWalkTargetDueNotification = "ZRWalkTargetDueNotification";
 
@@ -107,7 +117,8 @@ public:
 
     // --- deletion
     // The server's deletions are kept first, then the records go, then the requests are sent.
-    // False, with nothing deleted, when no database is open or a request could not be kept.
+    // False, with nothing deleted, when no database is open, a request could not be kept or
+    // today's walking card could not be switched off.
     bool deleteCalendarCard(const std::shared_ptr<ZRCalendarCard>& card);
     void deleteCalendarCardWithResultId(const std::string& resultId);
 
@@ -174,6 +185,20 @@ public:
     static constexpr const char* kScheduleDeleteNotification = "ZRCardScheduleDeleteNotification";
     static constexpr const char* kMissingPlanIdMessage = "设置目标失败!";
     static constexpr const char* kMissingUpcomingIdMessage = "添加待办失败!";
+    // A target or to-do change the server took while the disk would not keep it is held in
+    // memory and stored at the next chance (a synchronisation, the target bookkeeping, the next
+    // target or to-do change, a check-in, the database's next opening), its notification posted
+    // then. The user is told once until a save succeeds again; the caller's failure block gets
+    // the same text (isNotSavedError). While a held change cannot be stored, no new target or
+    // to-do request is sent: the phone would only fall further behind the server.
+    static constexpr const char* kTargetNotSavedText = "目标暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kScheduleNotSavedText = "待办暂时无法保存, 请检查手机存储空间~";
+    static constexpr const char* kChangeNotSavedLog = "目标或待办保存失败, 暂存内存中等待重试";
+
+    static bool isNotSavedError(const phone::Error& error);
+    // Stores the changes held in memory for the open database, oldest first, while the disk takes
+    // them; true when none is left.
+    bool storeHeldChanges();
 
     // One calendar card per stored target, newest target first, with `target` set; empty when
     // none or no database.
@@ -252,6 +277,22 @@ public:
 
 private:
     ZRCardService() = default;
+    using StoreWrite = std::function<void(phone::ObjectStore&)>;
+    // Runs `write` in one write after the changes held before it. When the disk refuses, holds
+    // it (storeHeldChanges runs `afterStored` once it is stored), logs `log`, tells the user
+    // `text` once (nullptr: nobody asked, nothing is told) and answers false.
+    bool storeOrHold(StoreWrite write, std::function<void()> afterStored, const char* log, const char* text);
+    // True, with the failure block told `text` on the main queue and nothing sent, while a held
+    // change cannot be stored.
+    bool refuseWhileHeld(const FailureBlock& failure, const char* text);
+    void changesNotSaved(const char* text);
+    struct HeldChange {
+        std::string databasePath;  // the user's database it belongs to
+        StoreWrite write;
+        std::function<void()> afterStored;
+    };
+    std::vector<HeldChange> heldChanges_;
+    bool toldChangesNotSaved_ = false;
     void requestWindow(const std::shared_ptr<class ZRSyncInfo>& window, bool firstRun);
     void showProgress();
     void dismissProgress();

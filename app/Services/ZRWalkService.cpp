@@ -65,8 +65,8 @@ void ZRWalkService::installInDataService() {
         auto card = n.objectAs<std::shared_ptr<ZRCalendarCard>>();
         if (card && *card) ZRWalkService::sharedService().addWalkCardToServer(*card, n.userInfo);
     });
-    nc.addObserver(ZRCardService::kWalkCardEnableNotification, [](const phone::Notification& n) {
-        if (auto enable = n.objectAs<bool>()) ZRWalkService::sharedService().setWalkDailCardEnable(*enable);
+    ZRCardService::kWalkCardEnableNotification.observe([](const std::shared_ptr<ZRCardService::WalkCardSwitch>& change) {
+        if (change) change->stored = ZRWalkService::sharedService().setWalkDailCardEnable(change->enable);
     });
     nc.addObserver(ZRCardService::kWalkTargetDueNotification,
                    [](const phone::Notification&) { ZRWalkService::sharedService().getDailyTargetValue(); });
@@ -159,8 +159,12 @@ bool ZRWalkService::walkDailCardEnable() {
     return daily && !daily->isInvalidated() && daily->enable;
 }
 
-void ZRWalkService::setWalkDailCardEnable(bool enable) {
-    if (auto daily = walkDailyCard()) ZRDataService::sharedService().updateObject(daily, [&] { daily->enable = enable; });
+bool ZRWalkService::setWalkDailCardEnable(bool enable) {
+    auto daily = walkDailyCard();
+    if (!daily) return false;
+    if (ZRDataService::sharedService().updateObject(daily, [&] { daily->enable = enable; })) return true;
+    phone::Logger::shared().error(kSwitchNotSavedLog);
+    return false;
 }
 
 int64_t ZRWalkService::currentTargetValue() {

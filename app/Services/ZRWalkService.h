@@ -46,6 +46,7 @@ public:
     static constexpr const char* kCardNotSavedLog = "步行卡保存失败, 下次再添加";
     static constexpr const char* kServerIdNotSavedLog = "步行卡的服务器 id 保存失败, 暂存内存中等待重试";
     static constexpr const char* kTargetNotSavedLog = "步数目标保存失败, 未发送";
+    static constexpr const char* kSwitchNotSavedLog = "计步卡开关保存失败";
     static constexpr const char* kResultNotSavedMessage = "walk result's upload not stored";
 
     using UploadSuccess = std::function<void()>;
@@ -64,7 +65,9 @@ public:
     std::shared_ptr<ZRDailyCard> walkDailyCard();
     // YES only on a device that counts steps, with a setting that is switched on.
     bool walkDailCardEnable();
-    void setWalkDailCardEnable(bool enable);
+    // False (logged) when the setting could not be written: the caller tells of nothing it
+    // changed.
+    bool setWalkDailCardEnable(bool enable);
     // The setting's step target (0 without a database).
     int64_t currentTargetValue();
     // Stores the target; no server call. False when a setting could not be written.

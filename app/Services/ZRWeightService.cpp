@@ -88,20 +88,27 @@ bool ZRWeightService::planRequestPending() {
     return store && store->objects<ZRAPICache>().where("cacheId == %@", std::string(kPlanCacheId)).count() > 0;
 }
 
-void ZRWeightService::sendPlan(const phone::Json& params) {
-    auto& ds = ZRDataService::sharedService();
-    auto& outbox = ZRAPIOutbox::shared();
-    // Only the latest plan matters to the server: it replaces any request still kept.
-    if (auto store = openStore())
-        for (auto& older : store->objects<ZRAPICache>().where("cacheId == %@", std::string(kPlanCacheId)).toVector())
-            outbox.discard(older);
-    auto cache = outbox.keep(kPlanCacheId, kPlanPath, params);
+void ZRWeightService::sendPlan(const phone::Json& params, const std::shared_ptr<ZRAPICache>& cache) {
     if (planInFlight_) {
-        auto user = ds.user();
+        auto user = ZRDataService::sharedService().user();
         queuedPlan_ = QueuedPlan{params, cache, user ? user->accountId : std::string()};
         return;
     }
     postPlan(params, cache);
+}
+
+bool ZRWeightService::storeWithPlan(const std::function<phone::Json(phone::ObjectStore&)>& change) {
+    // The device's target and the plan request in one write: a plan the server took while the
+    // device kept the old target would leave the two apart for good (a stored target is never
+    // fetched again), and a plan kept beside an older one that the disk would not let go could
+    // reach the server after it.
+    auto kept = ZRAPIOutbox::shared().keepInPlaceOf(kPlanCacheId, kPlanPath, change);
+    if (!kept) {
+        targetNotSaved();
+        return false;
+    }
+    sendPlan(kept->params(), kept);
+    return true;
 }
 
 void ZRWeightService::postPlan(const phone::Json& params, const std::shared_ptr<ZRAPICache>& cache) {
@@ -111,7 +118,7 @@ void ZRWeightService::postPlan(const phone::Json& params, const std::shared_ptr<
         phone::Logger::shared().info("体重目标同步失败, 稍后重试: " + error.description());
         finishPlan();
     };
-    // A plan that could not be kept (no database, a full disk) still goes out once.
+    // A plan that could not be kept (no database) still goes out once.
     if (cache) {
         ZRAPIOutbox::shared().send(cache, done, failed);
         return;
@@ -138,19 +145,16 @@ void ZRWeightService::targetNotSaved() {
 bool ZRWeightService::updateTarget(const std::shared_ptr<ZRWeightTarget>& target,
                                    const std::function<void()>& configBlock) {
     if (!target) return false;
-    // The device's target first: a plan the server took while the device kept the old target
-    // would leave the two apart for good (a stored target is never fetched again).
-    if (!ZRDataService::sharedService().updateObject(target, configBlock ? configBlock : [] {})) {
-        targetNotSaved();
-        return false;
-    }
-    auto& helper = ZRDateHelper::sharedHelper();
-    sendPlan({{"card_id", ZRCalendarCard::kWeightCardId},
-              {"plan_result", target->targetValue},
-              {"before_result", target->initValue},
-              {"start_date", helper.dayStringWithDate(target->beginTime)},
-              {"end_date", helper.dayStringWithDate(target->endTime)}});
-    return true;
+    return storeWithPlan([&](phone::ObjectStore& store) {
+        if (configBlock) configBlock();
+        store.addOrUpdate(target);
+        auto& helper = ZRDateHelper::sharedHelper();
+        return phone::Json{{"card_id", ZRCalendarCard::kWeightCardId},
+                           {"plan_result", target->targetValue},
+                           {"before_result", target->initValue},
+                           {"start_date", helper.dayStringWithDate(target->beginTime)},
+                           {"end_date", helper.dayStringWithDate(target->endTime)}};
+    });
 }
 
 void ZRWeightService::getWeightTargetValue() {
@@ -183,13 +187,16 @@ void ZRWeightService::getWeightTargetValue() {
 }
 
 bool ZRWeightService::reset() {
-    // A target the device keeps stays on the server too.
-    if (auto target = currentTarget(); target && !ZRDataService::sharedService().deleteObject(target)) {
-        targetNotSaved();
-        return false;
+    const phone::Json cleared{{"card_id", ZRCalendarCard::kWeightCardId}, {"plan_result", 0}};
+    if (!openStore()) {
+        sendPlan(cleared, nullptr);
+        return true;
     }
-    sendPlan({{"card_id", ZRCalendarCard::kWeightCardId}, {"plan_result", 0}});
-    return true;
+    // A target the device keeps stays on the server too.
+    return storeWithPlan([&](phone::ObjectStore& store) {
+        if (auto target = currentTarget()) store.remove(target);
+        return cleared;
+    });
 }
 
 double ZRWeightService::counterBMIWithWeight(double weight) {

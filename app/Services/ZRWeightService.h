@@ -8,7 +8,8 @@
 // them, and no plan is fetched while one is kept, so a reset or a save that failed on the
 // network is not undone by the next fetch. They go one at a time, in the order they were made.
 // A save or a reset that the database refuses (a full disk) sends nothing, so that the server
-// never holds a target the device does not; the user is told (kTargetNotSavedText).
+// never holds a target the device does not; the user is told (kTargetNotSavedText). The target
+// and its plan request are stored in one write, which lets the plan kept before go.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@
 
 class ZRCalendarCard;
 class ZRWeightTarget;
+namespace phone {
+class ObjectStore;
+}
 
 class ZRWeightService {
 public:
@@ -72,7 +76,11 @@ public:
 private:
     ZRWeightService() = default;
     void targetNotSaved();
-    void sendPlan(const phone::Json& params);
+    void sendPlan(const phone::Json& params, const std::shared_ptr<class ZRAPICache>& cache);
+    // Runs `change` (a target stored or deleted; its answer the plan) and keeps the plan in place
+    // of any kept before, in one write, then sends it; false, with the user told and nothing
+    // sent, when the disk refused.
+    bool storeWithPlan(const std::function<phone::Json(phone::ObjectStore&)>& change);
     void postPlan(const phone::Json& params, const std::shared_ptr<class ZRAPICache>& cache);
     void finishPlan();
 

@@ -33,6 +33,7 @@
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
 #include "app/Records/ZRCardSchedule.h"
+#include "app/Records/ZRDailyCard.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "app/Category/ImageHelper.h"
@@ -482,9 +483,17 @@ void ZRCalendarViewController::finishWalkCheckIn(const CardPtr& card, int64_t ta
         // Punched against the confirmed target, not the one the picker started from.
         card->punchSucceed = card->walkResult->currentValue >= target;
     }
-    if (!ZRCardService::sharedService().addCalendarCard(card, walkCardParams()))
+    // The switch first: a card added while the disk refused the switch would be the walking
+    // card's last, and one the disk refused is switched back, or the walk service would add it.
+    auto& walk = ZRWalkService::sharedService();
+    auto daily = walk.walkDailyCard();
+    const bool wasOn = daily && daily->enable;
+    if (!walk.setWalkDailCardEnable(true)) {
         ZRHUD::showWithStatus(ZRCardService::kAddCardFailedLog);
-    ZRWalkService::sharedService().setWalkDailCardEnable(true);
+    } else if (!ZRCardService::sharedService().addCalendarCard(card, walkCardParams())) {
+        if (!wasOn) walk.setWalkDailCardEnable(false);
+        ZRHUD::showWithStatus(ZRCardService::kAddCardFailedLog);
+    }
     reloadData();
     calendarView_->recordView().showLongPressTipsIfNeed();
 }

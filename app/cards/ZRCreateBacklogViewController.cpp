@@ -22,10 +22,12 @@ namespace {
 
 phone::Color backlogRgb(double r, double g, double b, double a = 1) { return phone::Color::fromRGB255(r, g, b, a); }
 
-// Every failed request of the editor says the same, whatever the error.
-void failedScheduleRequest(const phone::Error&) {
+// Every failed request of the editor says the same, whatever the error, but for a change the
+// phone could not store, which says so.
+void failedScheduleRequest(const phone::Error& error) {
     phone::ProgressHUD::dismiss();
-    ZRHUD::showWithStatus(ZRCreateBacklogViewController::kNetworkMessage);
+    ZRHUD::showWithStatus(ZRCardService::isNotSavedError(error) ? error.message
+                                                                : ZRCreateBacklogViewController::kNetworkMessage);
 }
 
 }  // namespace
@@ -276,8 +278,5 @@ void ZRCreateBacklogViewController::deleteScheduleCard() {
             phone::NotificationCenter::defaultCenter().post(kDeleteNotification);
             if (auto self = std::static_pointer_cast<ZRCreateBacklogViewController>(weak.lock())) self->leave();
         },
-        [](const phone::Error&) {
-            phone::ProgressHUD::dismiss();
-            ZRHUD::showWithStatus(kNetworkMessage);
-        });
+        failedScheduleRequest);
 }

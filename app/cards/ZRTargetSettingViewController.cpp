@@ -14,6 +14,18 @@
 #include "phone/ui/NavigationController.h"
 #include "phone/ui/ProgressHUD.h"
 
+namespace {
+
+// A failed request says the network failed, but for a change the phone could not store, which
+// says so.
+void failedTargetRequest(const phone::Error& error) {
+    phone::ProgressHUD::dismiss();
+    ZRHUD::showWithStatus(ZRCardService::isNotSavedError(error) ? error.message
+                                                                : ZRTargetSettingViewController::kNetworkMessage);
+}
+
+}  // namespace
+
 ZRTargetSettingViewController::~ZRTargetSettingViewController() {
     for (auto& t : observers_) phone::NotificationCenter::defaultCenter().removeObserver(t);
 }
@@ -142,10 +154,7 @@ void ZRTargetSettingViewController::updateTarget(const std::shared_ptr<ZRCardTar
             phone::NotificationCenter::defaultCenter().post(kSaveSuccessNotification);
             if (auto self = std::static_pointer_cast<ZRTargetSettingViewController>(weak.lock())) self->leave();
         },
-        [](const phone::Error&) {
-            phone::ProgressHUD::dismiss();
-            ZRHUD::showWithStatus(kNetworkMessage);
-        });
+        failedTargetRequest);
 }
 
 void ZRTargetSettingViewController::addTarget(const std::shared_ptr<ZRCardTarget>& target) {
@@ -173,8 +182,5 @@ void ZRTargetSettingViewController::addTarget(const std::shared_ptr<ZRCardTarget
                     return;
                 }
         },
-        [](const phone::Error&) {
-            phone::ProgressHUD::dismiss();
-            ZRHUD::showWithStatus(kNetworkMessage);
-        });
+        failedTargetRequest);
 }

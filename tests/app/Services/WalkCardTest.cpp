@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/Category/ZRObserverGuard.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "phone/ui/Application.h"
 #include "tests/app/Services/WalkFixture.h"
 #include "tests/support/StoreRefusal.h"
@@ -274,6 +275,35 @@ TEST_F(WalkCardTest, ANewCardIsStoredWithItsResultOrNotAtAllAndOnlyAStoredOneIsA
         ASSERT_TRUE(resultOf(cards[0])) << n << " days ago";
     }
     EXPECT_EQ(resultOf(walkCardsOn(today())[0])->currentValue, 3200);
+}
+
+// Deleting today's walking card switches it off, or the walk service adds it again. A switch the
+// disk refused left it on, and the card the user had deleted came back. Now the deletion is
+// refused whole, nothing deleted or sent; with room it goes through and the card stays away.
+TEST_F(WalkCardTest, TodaysCardWhoseSwitchTheDiskRefusesIsNotDeleted) {
+    walkSteps(startOfToday().addingTimeInterval(8 * kHour), 3200, 2100);
+    walk().autoAddWalkCardIfNeed();
+    runQueued();
+    ASSERT_EQ(walkCardsOn(today()).size(), 1u);
+    auto card = walkCardsOn(today())[0];
+    auto& cards = ZRCardService::sharedService();
+    api.clearRequests();
+    {
+        StoreRefusal refused(store()->path(), "ZRDailyCard", "UPDATE");
+        EXPECT_FALSE(cards.deleteCalendarCard(card));
+    }
+    settle();
+    EXPECT_TRUE(api.requests().empty());
+    EXPECT_EQ(store()->objects<ZRAPICache>().count(), 0u) << "its deletion is not kept for a replay";
+    EXPECT_EQ(walkCardsOn(today()).size(), 1u);
+    EXPECT_TRUE(walk().walkDailCardEnable());
+    EXPECT_TRUE(hasError(ZRWalkService::kSwitchNotSavedLog));
+
+    EXPECT_TRUE(cards.deleteCalendarCard(card));
+    EXPECT_FALSE(walk().walkDailCardEnable());
+    walk().autoAddWalkCardIfNeed();
+    runQueued();
+    EXPECT_TRUE(walkCardsOn(today()).empty()) << "not added again today";
 }
 
 // Steps the disk refuses (walk results that cannot change) were counted all the same: the card

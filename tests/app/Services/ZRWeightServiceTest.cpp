@@ -8,6 +8,7 @@
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Services/BodyFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/StoreRefusal.h"
 
 namespace zestrel::testing {
 namespace {
@@ -204,6 +205,47 @@ TEST_F(WeightServiceTest, ATargetChangeTheDiskRefusesIsNotSentAndTheUserIsTold) 
     EXPECT_TRUE(service().updateTarget(later, nullptr));
     EXPECT_EQ(service().currentTarget()->targetValue, 60);
     waitForRequests("card/updateplan", 2);
+    EXPECT_EQ(api.lastRequest(ApiDouble::api("card/updateplan")).params["plan_result"], 60.0);
+}
+
+// A plan kept for the replay (the network failed), then a new target: its plan takes the kept
+// one's place. When the disk refused the one while it let the other through, two plans stayed
+// kept, the older to reach the server after the newer, or the older went and the newer was
+// never kept; the save reported success either way. Now the target and its plan are stored
+// together or not at all: the phone, the kept plan and the server stay as they were.
+TEST_F(WeightServiceTest, ANewTargetLetsTheKeptPlanGoOnlyWhenItsOwnIsStored) {
+    auto& h = ZRDateHelper::sharedHelper();
+    auto begin = h.beginTimeCurrentDate(day("2017-06-15"));
+    api.failWithServerError(ApiDouble::api("card/updateplan"), 1);
+    ASSERT_TRUE(service().updateTarget(target(70, 65, begin, h.endTimeCurrentDate(day("2017-09-15"))), nullptr));
+    waitForRequests("card/updateplan", 1);
+    ASSERT_TRUE(service().planRequestPending());
+    auto keptPlans = [&] {
+        return store()->objects<ZRAPICache>().where("cacheId == %@", std::string(ZRWeightService::kPlanCacheId)).toVector();
+    };
+    auto later = [&] { return target(72, 60, begin, h.endTimeCurrentDate(day("2017-10-01"))); };
+    for (const char* change : {"INSERT", "DELETE"}) {
+        SCOPED_TRACE(change);
+        forgetToastText();
+        {
+            StoreRefusal refused(store()->path(), "ZRAPICache", change);
+            EXPECT_FALSE(service().updateTarget(later(), nullptr));
+        }
+        phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+        EXPECT_EQ(lastToastText(), ZRWeightService::kTargetNotSavedText);
+        EXPECT_EQ(requests("card/updateplan"), 1u);
+        EXPECT_EQ(service().currentTarget()->targetValue, 65);
+        auto kept = keptPlans();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0]->params()["plan_result"], 65.0);
+    }
+    // With room the new plan takes the kept one's place: the replay has nothing older to send.
+    ASSERT_TRUE(service().updateTarget(later(), nullptr));
+    waitForRequests("card/updateplan", 2);
+    ASSERT_TRUE(waitFor([&] { return !service().planRequestPending(); }));
+    ZRDataService::sharedService().checkAPICache();
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(requests("card/updateplan"), 2u);
     EXPECT_EQ(api.lastRequest(ApiDouble::api("card/updateplan")).params["plan_result"], 60.0);
 }
 

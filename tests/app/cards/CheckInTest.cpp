@@ -9,6 +9,7 @@
 #include "app/Records/ZRWeightResult.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/StoreRefusal.h"
 
 using namespace zestrel::testing;
 
@@ -289,6 +290,37 @@ TEST_F(CheckInTest, WalkingCardAddWithoutAResultIdStaysKeptAndUnlinked) {
     EXPECT_EQ(store()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 1u) << "sent again by the replay";
     EXPECT_TRUE(card->serverResultId.empty());
     EXPECT_TRUE(api.requestsTo(ApiDouble::api("card/result/common")).empty()) << "no walk result before the card";
+}
+
+// The replay's check-in reached the server and its kept request went, but the disk refused the
+// card's server id: the id was lost, so the check-in could never be deleted on the server. It is
+// held and stored at the database's next opening; the check-in is not sent again.
+TEST_F(CheckInTest, AReplayedCheckInsServerIdTheDiskRefusedIsHeldAndStoredAtTheNextOpening) {
+    api.failWithServerError(ApiDouble::api("card/add"), 1);
+    auto card = ZRCardService::sharedService().getWalkCard();
+    card->walkResult = std::make_shared<ZRWalkResult>();
+    card->walkResult->resultId = card->resultId;
+    card->walkResult->setBeginDate(phone::Date::now());
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}});
+    ASSERT_TRUE(waitFor([&] { return hasError(ZRCardService::kAddCardFailedLog); }));
+    auto stored = [&] { return store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId); };
+    {
+        StoreRefusal refused(store()->path(), "ZRCalendarCard", "UPDATE");
+        ZRDataService::sharedService().checkAPICache();
+        ASSERT_TRUE(waitFor([&] { return store()->objects<ZRAPICache>().count() == 0; }));
+        phone::RunLoop::main().runUntil([] { return false; }, 0.1);
+        EXPECT_TRUE(hasError(ZRCardService::kLinkNotSavedLog));
+        EXPECT_TRUE(stored()->serverResultId.empty());
+    }
+    auto& ds = ZRDataService::sharedService();
+    ds.setUser(nullptr);
+    ASSERT_TRUE(ds.setUser(user));
+    auto serverId = api.db().queryOne("SELECT id FROM card_results WHERE user = ? AND path = 'card/add'", {user->accountId});
+    ASSERT_TRUE(serverId);
+    EXPECT_EQ(stored()->serverResultId, std::to_string((*serverId)["id"].get<int64_t>()));
+    ds.checkAPICache();
+    phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), 2u);
 }
 
 TEST_F(CheckInTest, AKeptRequestOnItsWayIsNotSentAgainByTheReplay) {

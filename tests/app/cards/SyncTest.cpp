@@ -18,6 +18,7 @@
 #include "tests/app/cards/CardFixture.h"
 #include "phone/foundation/TimeZone.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/StoreRefusal.h"
 #include "tests/support/WalkPaths.h"
 
 using namespace zestrel::testing;
@@ -153,6 +154,30 @@ TEST_F(SyncTest, WindowsTheDiskRefusesAreNotSentAndAreLaidOutByTheNextRun) {
     ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", true).count() == 2; }));
     EXPECT_EQ(store()->objects<ZRSyncInfo>().count(), 2u);
     EXPECT_EQ(api.requestsTo(ApiDouble::api("card")).size(), 2u);
+}
+
+// The history's walking card switches the daily walking card on. A switch the disk refused was
+// dropped while the window was marked done, so the phone never added a walking card again. The
+// window is left to the next run, which stores it.
+TEST_F(SyncTest, AWindowWhoseWalkingCardSwitchTheDiskRefusesIsAskedForAgain) {
+    logInCreatedOn(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-4 * 86400.0)));
+    seedCardHistory(api, "u1001", today(), 5);
+    auto& walk = ZRWalkService::sharedService();
+    walk.setWalkDailCardEnable(false);
+    auto& cards = ZRCardService::sharedService();
+    {
+        StoreRefusal refused(store()->path(), "ZRDailyCard", "UPDATE");
+        ASSERT_TRUE(cards.synchronize());
+        ASSERT_TRUE(waitFor([&] { return !api.requestsTo(ApiDouble::api("card")).empty(); }));
+        phone::RunLoop::main().runUntil([] { return false; }, 0.2);
+        EXPECT_EQ(store()->objects<ZRSyncInfo>().where("succeed == %@", true).count(), 0u);
+        EXPECT_EQ(store()->objects<ZRCalendarCard>().count(), 0u);
+        EXPECT_FALSE(walk.walkDailCardEnable());
+    }
+    ASSERT_TRUE(cards.synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0; }));
+    EXPECT_TRUE(walk.walkDailCardEnable());
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@", "1").count(), 5u);
 }
 
 TEST_F(SyncTest, AFailedWindowIsAskedForAgainByTheNextRun) {

@@ -6,7 +6,9 @@
 #include "app/Records/ZRCardTarget.h"
 #include "app/Records/ZRCardTargetRecord.h"
 #include "app/Records/ZRCustomCard.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/cards/CardFixture.h"
+#include "tests/support/StoreRefusal.h"
 
 using namespace zestrel::testing;
 
@@ -346,6 +348,127 @@ TEST_F(TargetTest, DeletingTheDaysCheckInReopensTheTargetEntry) {
     EXPECT_EQ(store()->objects<ZRCardTargetRecord>().where("cardId == %@", "107").count(), 0u);
     EXPECT_EQ(entries("107", 1), 1u);
     ASSERT_TRUE(waitFor([&] { return liveCardResultCount(api, "u1001") == 0; }));
+}
+
+// The server took the change, then the disk refused it: the change was lost on the phone while
+// the caller heard of success (a target or to-do the server has and the phone never shows, or
+// one deleted there that stays here). It is held, the caller told it is not saved, the user told
+// on the toast, no other change goes out while it waits, and the next save point stores it.
+TEST_F(TargetTest, AChangeTheServerTookButTheDiskRefusedIsHeldAndStoredAtTheNextChance) {
+    auto storedTarget = [&](const std::string& cardId) {
+        return store()->objects<ZRCardTarget>().where("cardId == %@", cardId).first();
+    };
+    auto storedToDo = [&](const std::string& cardId) {
+        return store()->objects<ZRCardSchedule>().where("cardId == %@", cardId).first();
+    };
+    using Blocks = std::pair<ZRCardService::SuccessBlock, ZRCardService::FailureBlock>;
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* change;
+        const char* path;
+        const char* notification;
+        const char* text;
+        std::function<void(const Blocks&)> call;  // what the user does, on a card of its own
+        std::function<bool()> stored;
+    };
+    std::shared_ptr<ZRCardSchedule> todo;
+    Case cases[] = {
+        {"a new target", "ZRCardTarget", "INSERT", "setPlanCard", ZRCardService::kAddTargetNotification,
+         ZRCardService::kTargetNotSavedText,
+         [&](const Blocks& b) {
+             auto t = std::make_shared<ZRCardTarget>();
+             t->cardId = "110";
+             t->numberOfWeekDays = 3;
+             cards().addCardTarget(t, b.first, b.second);
+         },
+         [&] { return storedTarget("110") && entries("110", 1) == 1; }},
+        {"a changed target", "ZRCardTarget", "UPDATE", "updPlanCard",
+         ZRCardService::kTargetDidChangeNotification.name(), ZRCardService::kTargetNotSavedText,
+         [&](const Blocks& b) {
+             addTarget("111", 3);
+             auto raised = std::make_shared<ZRCardTarget>(*storedTarget("111"));
+             raised->numberOfWeekDays = 5;
+             cards().updateCardTarget(raised, b.first, b.second);
+         },
+         [&] { return storedTarget("111")->numberOfWeekDays == 5; }},
+        {"a deleted target", "ZRCardTarget", "DELETE", "delPlanCard", ZRCardService::kTargetDeleteNotification,
+         ZRCardService::kTargetNotSavedText,
+         [&](const Blocks& b) {
+             addTarget("112", 3);
+             cards().deleteCardTarget(storedTarget("112"), b.first, b.second);
+         },
+         [&] { return !storedTarget("112") && entries("112", 1) == 0; }},
+        {"a new to-do", "ZRCardSchedule", "INSERT", "setUpcomingCard", ZRCardService::kAddScheduleNotification,
+         ZRCardService::kScheduleNotSavedText,
+         [&](const Blocks& b) {
+             auto t = std::make_shared<ZRCardSchedule>();
+             t->cardId = "113";
+             t->info = "跳绳";
+             t->setDate(phone::Date::now().addingTimeInterval(3600));
+             cards().addCardSchedule(t, b.first, b.second);
+         },
+         // The entry goes with its to-do, never alone.
+         [&] { return storedToDo("113") && entries("113", 2) == 1; }},
+        {"a changed to-do", "ZRCardSchedule", "UPDATE", "updUpcomingCard",
+         ZRCardService::kScheduleDidChangeNotification, ZRCardService::kScheduleNotSavedText,
+         [&](const Blocks& b) {
+             todo = addToDo("114", phone::Date::now().addingTimeInterval(3600), "跳绳");
+             auto changed = std::make_shared<ZRCardSchedule>(*todo);
+             changed->info = "跳绳 500 下";
+             cards().updateCardSchedule(changed, b.first, b.second);
+         },
+         [&] { return storedToDo("114")->info == "跳绳 500 下"; }},
+        {"a deleted to-do", "ZRCardSchedule", "DELETE", "delUpcomingCard", ZRCardService::kScheduleDeleteNotification,
+         ZRCardService::kScheduleNotSavedText,
+         [&](const Blocks& b) {
+             addToDo("115", phone::Date::now().addingTimeInterval(3600), "跳绳");
+             cards().deleteCardSchedule(storedToDo("115"), b.first, b.second);
+         },
+         [&] { return !storedToDo("115") && entries("115", 2) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int posted = 0;
+        auto token = phone::NotificationCenter::defaultCenter().addObserver(
+            c.notification, [&](const phone::Notification&) { ++posted; });
+        bool succeeded = false;
+        std::optional<phone::Error> failed;
+        Blocks blocks{[&] { succeeded = true; }, [&](const phone::Error& e) { failed = e; }};
+        {
+            StoreRefusal refused(store()->path(), c.table, c.change);
+            forgetToastText();
+            c.call(blocks);
+            ASSERT_TRUE(waitFor([&] { return succeeded || failed; }));
+            EXPECT_FALSE(succeeded);
+            ASSERT_TRUE(failed);
+            EXPECT_TRUE(ZRCardService::isNotSavedError(*failed));
+            EXPECT_EQ(failed->message, c.text);
+            EXPECT_EQ(lastToastText(), c.text);
+            EXPECT_EQ(posted, 0);
+            EXPECT_FALSE(c.stored());
+            EXPECT_TRUE(hasError(ZRCardService::kChangeNotSavedLog));
+
+            // While it waits, the next change is not sent: the phone would fall further behind.
+            api.clearRequests();
+            std::optional<phone::Error> next;
+            auto another = std::make_shared<ZRCardSchedule>();
+            another->cardId = "119";
+            another->setDate(phone::Date::now());
+            cards().addCardSchedule(another, [] { ADD_FAILURE() << "stored on a disk that refuses"; },
+                                    [&](const phone::Error& e) { next = e; });
+            ASSERT_TRUE(waitFor([&] { return next.has_value(); }));
+            EXPECT_TRUE(ZRCardService::isNotSavedError(*next));
+            EXPECT_TRUE(api.requests().empty());
+        }
+        // The next save point (the home screen's bookkeeping) with room stores it, and says so.
+        cards().synchronizeTargetCard();
+        EXPECT_TRUE(c.stored());
+        EXPECT_EQ(posted, 1);
+        phone::NotificationCenter::defaultCenter().removeObserver(token);
+        phone::RunLoop::main().runUntil([] { return false; }, 0.1);
+        EXPECT_TRUE(api.requestsTo(ApiDouble::api(c.path)).empty()) << "the server has it: nothing goes again";
+    }
 }
 
 }  // namespace

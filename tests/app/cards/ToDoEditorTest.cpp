@@ -11,6 +11,7 @@
 #include "phone/ui/Label.h"
 #include "phone/ui/ProgressHUD.h"
 #include "tests/app/cards/CardScreenFixture.h"
+#include "tests/support/StoreRefusal.h"
 
 using namespace zestrel::testing;
 
@@ -149,6 +150,27 @@ TEST_F(ToDoEditorTest, EveryFailureClosesTheHudShowsTheMessageAndStoresNothing) 
         EXPECT_EQ(store()->objects<ZRCardSchedule>().count(), 0u);
         ZRHUD::sharedView()->removeFromSuperview();
     }
+}
+
+// The server took the to-do but the disk refused it: the toast says the phone could not keep it
+// (not that the network failed), the screen stays, and the to-do appears once there is room.
+TEST_F(ToDoEditorTest, AToDoTheDiskRefusedSaysSoAndArrivesWithRoom) {
+    open(true, ZRCardService::sharedService().getCardWithId("103"));
+    {
+        StoreRefusal refused(store()->path(), "ZRCardSchedule", "INSERT");
+        editor->saveCardShow();
+        ASSERT_TRUE(waitFor([] { return ZRHUD::sharedView()->superview() != nullptr; }));
+        advance(0.1);
+        EXPECT_FALSE(phone::ProgressHUD::isVisible());
+        EXPECT_TRUE(toastShows(ZRCardService::kScheduleNotSavedText));
+        EXPECT_EQ(nav->topViewController(), editor.get());
+        EXPECT_EQ(store()->objects<ZRCardSchedule>().count(), 0u);
+    }
+    ZRCardService::sharedService().synchronizeTargetCard();
+    EXPECT_EQ(store()->objects<ZRCardSchedule>().count(), 1u);
+    EXPECT_EQ(ZRCardService::sharedService().scheduleCardsWithDate(phone::Date::now().addingTimeInterval(86400)).size(), 1u);
+    EXPECT_EQ(api.requestsTo(ApiDouble::api("setUpcomingCard")).size(), 1u);
+    ZRHUD::sharedView()->removeFromSuperview();
 }
 
 TEST_F(ToDoEditorTest, AChangedNoteReachesTheDelegateAndTheEntryCanBeDeleted) {
