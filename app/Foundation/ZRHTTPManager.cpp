@@ -174,6 +174,7 @@ phone::HttpClient& ZRHTTPManager::sessionManager() {
     if (!sessionManager_) {
         sessionManager_ = std::make_unique<phone::HttpClient>();
         sessionManager_->setTimeoutInterval(timeout_);
+        sessionManager_->setTotalTimeoutInterval(totalTimeout_);
         sessionManager_->setAcceptableContentTypes({"application/json", "text/json", "text/plain"});
     }
     return *sessionManager_;
@@ -194,6 +195,12 @@ void ZRHTTPManager::setTimeoutInterval(double seconds) {
     if (seconds <= 0) return;
     timeout_ = seconds;
     if (sessionManager_) sessionManager_->setTimeoutInterval(seconds);
+}
+
+void ZRHTTPManager::setTotalTimeoutInterval(double seconds) {
+    if (seconds <= 0) return;
+    totalTimeout_ = seconds;
+    if (sessionManager_) sessionManager_->setTotalTimeoutInterval(seconds);
 }
 
 ZRHTTPManager::DeviceFacts ZRHTTPManager::deviceFacts() const { return facts_; }
