@@ -115,6 +115,9 @@ struct HttpClient::Impl {
     std::map<std::uint64_t, std::shared_ptr<HttpTask::State>> open;
     std::uint64_t nextSequence = 1;
     std::vector<std::shared_ptr<HttpTask::State>> incoming;
+    // postJson replies the main thread is done with, freed here: a large reply's tree costs
+    // about as much to take apart as to build.
+    std::vector<Json> spent;
     bool stopping = false;
 
     CURLM* multi = nullptr;
@@ -139,12 +142,21 @@ struct HttpClient::Impl {
         openInProcess -= open.size();
         open.clear();
         incoming.clear();
+        spent.clear();
     }
     ~Impl() {
         if (multi) curl_multi_cleanup(multi);
     }
 
     void wake() { curl_multi_wakeup(multi); }
+    void letGo(Json&& reply) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) return;  // freed by the caller, as the thread is gone or going
+            spent.push_back(std::move(reply));
+        }
+        wake();
+    }
     void forget(const std::shared_ptr<HttpTask::State>& s) {
         std::lock_guard<std::mutex> lock(mutex);
         openInProcess -= open.erase(s->sequence);
@@ -171,9 +183,10 @@ struct HttpClient::Impl {
             if (!reply.is_discarded() && s->digest) digest = s->digest(reply);
         }
         loop.post([s, error = std::move(error), response = std::move(s->response), reply = std::move(reply),
-                   digest = std::move(digest)] {
+                   digest = std::move(digest)]() mutable {
             if (!s->settle()) return;
-            if (auto client = s->client.lock()) client->forget(s);
+            auto client = s->client.lock();
+            if (client) client->forget(s);
             auto success = std::move(s->success);
             auto jsonSuccess = std::move(s->jsonSuccess);
             auto failure = std::move(s->failure);
@@ -181,6 +194,7 @@ struct HttpClient::Impl {
                 if (failure) failure(*error, response);
             } else if (s->json) {
                 if (jsonSuccess) jsonSuccess(response, reply, digest);
+                if (client && (reply.is_object() || reply.is_array())) client->letGo(std::move(reply));
             } else if (success) {
                 success(response);
             }
@@ -279,12 +293,15 @@ struct HttpClient::Impl {
         for (;;) {
             std::vector<std::shared_ptr<HttpTask::State>> fresh;
             std::set<std::string> accepted;
+            std::vector<Json> freed;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (stopping) break;
                 fresh.swap(incoming);
+                freed.swap(spent);
                 accepted = acceptable;
             }
+            freed.clear();
             for (auto& s : fresh) {
                 if (s->settled) continue;
                 if (s->setupError) {
