@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
@@ -32,6 +35,16 @@ namespace {
 constexpr double kNow = 1497499200;  // 2017-06-15 12:00 in Shanghai
 constexpr int kSeededYears = 30;
 
+// Under an instruction counter (callgrind) everything runs many times slower, the server double
+// too: its replies would outlast the request timeouts and the wait, and the windows they leave
+// undone would make the count meaningless.
+double slowdown() {
+#ifdef RUNNING_ON_VALGRIND
+    if (RUNNING_ON_VALGRIND) return 50;
+#endif
+    return 1;
+}
+
 struct World {
     ApiDouble api;
     std::string root;
@@ -44,6 +57,9 @@ struct World {
         ZRAppSettings settings;
         settings.productionServer = api.baseURL();
         ZRAppConfig::setSettings(settings);
+        ZRHTTPManager::sharedManager().setTimeoutInterval(ZRHTTPManager::sharedManager().timeoutInterval() * slowdown());
+        ZRHTTPManager::sharedManager().setTotalTimeoutInterval(ZRHTTPManager::sharedManager().totalTimeoutInterval() *
+                                                               slowdown());
         ZRCardService::installInDataService();
         ZRWalkService::installInDataService();
         zestrel::testing::installCardPaths(api);
@@ -94,7 +110,7 @@ void BM_SynchronizeYears(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu0 = zestrel::bench::threadCpuMs();
         ZRCardService::sharedService().synchronize();
-        phone::RunLoop::main().runUntil(allWindowsDone, 120);
+        phone::RunLoop::main().runUntil(allWindowsDone, 120 * slowdown());
         cpu += zestrel::bench::threadCpuMs() - cpu0;
         wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
@@ -118,7 +134,7 @@ void BM_MonthQuery(benchmark::State& state) {
     auto& w = world();
     w.logInFresh();
     ZRCardService::sharedService().synchronize();
-    phone::RunLoop::main().runUntil(allWindowsDone, 60);
+    phone::RunLoop::main().runUntil(allWindowsDone, 60 * slowdown());
     auto& helper = ZRDateHelper::sharedHelper();
     auto mid = phone::Date(kNow - 200 * 86400.0);
     auto start = helper.monthFirstDayWithDate(mid);

@@ -174,6 +174,7 @@ phone::HttpClient& ZRHTTPManager::sessionManager() {
     if (!sessionManager_) {
         sessionManager_ = std::make_unique<phone::HttpClient>();
         sessionManager_->setTimeoutInterval(timeout_);
+        sessionManager_->setTotalTimeoutInterval(totalTimeout_);
         sessionManager_->setAcceptableContentTypes({"application/json", "text/json", "text/plain"});
     }
     return *sessionManager_;
@@ -194,6 +195,12 @@ void ZRHTTPManager::setTimeoutInterval(double seconds) {
     if (seconds <= 0) return;
     timeout_ = seconds;
     if (sessionManager_) sessionManager_->setTimeoutInterval(seconds);
+}
+
+void ZRHTTPManager::setTotalTimeoutInterval(double seconds) {
+    if (seconds <= 0) return;
+    totalTimeout_ = seconds;
+    if (sessionManager_) sessionManager_->setTotalTimeoutInterval(seconds);
 }
 
 ZRHTTPManager::DeviceFacts ZRHTTPManager::deviceFacts() const { return facts_; }
@@ -312,9 +319,11 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
     auto& log = phone::Logger::shared();
     const bool isPost = verb == Verb::POST;
 
-    auto onReply = [this, url, parameters, success, failure, isPost](const phone::HttpResponse& response) {
+    // The reply is parsed, and its debug text made, on the network thread.
+    auto onReply = [this, url, parameters, success, failure, isPost](const phone::HttpResponse& response,
+                                                                      const phone::Json& reply,
+                                                                      const std::optional<std::string>& debugText) {
         auto& log = phone::Logger::shared();
-        phone::Json reply = phone::parseJsonReply(response.body, url);
         if (reply.is_discarded()) {
             // A cut or foreign reply may hold anything (a session token, a page): neither the
             // user nor the log sees its text, only how it failed.
@@ -334,7 +343,7 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
             if (isPost) log.error("请求 URL " + url + " 失败, " + error.description());
             if (failure) failure(error);
         }
-        addDebugInfoWithURL(url, parameters, debugRecorder_ ? ZRHTTPManagerDebugText(true)(reply) : std::nullopt, status == 1);
+        addDebugInfoWithURL(url, parameters, debugText, status == 1);
     };
     auto onFailure = [this, url, parameters, failure, isPost](const phone::Error& transport,
                                                               const phone::HttpResponse&) {
@@ -350,7 +359,9 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
         addDebugInfoWithURL(url, parameters, transport.description(), false);
     };
     try {
-        sessionManager().post(url, envelope, onReply, onFailure);
+        phone::HttpClient::JsonDigest digest;
+        if (debugRecorder_) digest = [](const phone::Json& reply) { return ZRHTTPManagerDebugText(true)(reply); };
+        sessionManager().postJson(url, envelope, url, onReply, onFailure, std::move(digest));
     } catch (const phone::Exception& e) {
         // Parameters the form encoder refuses: report on the main run loop like any failure.
         phone::Error error = e.error();

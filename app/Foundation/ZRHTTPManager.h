@@ -117,6 +117,10 @@ public:
     // The request timeout: 30 seconds (tests shorten it).
     double timeoutInterval() const { return timeout_; }
     void setTimeoutInterval(double seconds);
+    // A request's whole deadline: 120 seconds (a run under an instruction counter, many times
+    // slower, lengthens it).
+    double totalTimeoutInterval() const { return totalTimeout_; }
+    void setTotalTimeoutInterval(double seconds);
 
     DeviceFacts deviceFacts() const;
     void setDeviceFacts(const DeviceFacts& facts);
@@ -139,5 +143,6 @@ private:
     std::string token_;
     DeviceFacts facts_;
     double timeout_ = 30;
+    double totalTimeout_ = 120;
     DebugRecorder debugRecorder_;
 };

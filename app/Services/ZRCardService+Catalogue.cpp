@@ -1,5 +1,7 @@
 // The card service's catalogue (the bundled resource database "database.db") and its queries of
 // the user's records, with the results attached.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <map>
 
@@ -64,8 +66,41 @@ phone::Json ZRCardService::queryCatalogue(const std::string& sql, const std::vec
 }
 
 std::vector<CardPtr> ZRCardService::allConfigCards() {
+    // The whole catalogue's rows are kept for as long as its file is the same one: every window
+    // of a synchronisation reads them, and opening the file and reading it each time cost more
+    // than the window's own records. A file put in its place (another path, inode, size or
+    // modification time) is read again.
+    struct Identity {
+        std::string path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        int64_t modified = 0;
+        bool operator==(const Identity& o) const {
+            return path == o.path && device == o.device && inode == o.inode && size == o.size && modified == o.modified;
+        }
+    };
+    static std::optional<std::pair<Identity, phone::Json>> kept;
+    std::optional<Identity> identity;
+    if (std::string path = catalogueDatabasePath(); !path.empty()) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            identity = Identity{path, st.st_dev, st.st_ino, st.st_size,
+                                int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    }
+    if (!identity || !kept || !(kept->first == *identity)) {
+        phone::Json rows = queryCatalogue("SELECT * FROM CARD", {});
+        if (identity && rows.is_array() && !rows.empty()) kept.emplace(*identity, std::move(rows));
+        else {
+            kept.reset();
+            std::vector<CardPtr> cards;
+            for (const auto& row : rows)
+                if (auto c = ZRCalendarCard::fromCatalogueRow(row)) cards.push_back(c);
+            return cards;
+        }
+    }
     std::vector<CardPtr> cards;
-    for (const auto& row : queryCatalogue("SELECT * FROM CARD", {}))
+    for (const auto& row : kept->second)
         if (auto c = ZRCalendarCard::fromCatalogueRow(row)) cards.push_back(c);
     return cards;
 }

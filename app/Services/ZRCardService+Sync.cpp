@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -191,6 +193,25 @@ std::string textOf(const phone::Json& o, const char* key) { return DictionaryHel
 
 double numberOf(const phone::Json& o, const char* key) { return DictionaryHelper::zr_doubleForKey(o, key); }
 
+// textOf read in place: the reply's own text when the member is text (nearly always), else
+// textOf's reading kept in `kept`. Either stays put for as long as the reply and `kept` do, so
+// that the merge's keys can be views of it.
+const std::string& textIn(const phone::Json& o, const char* key, std::deque<std::string>& kept) {
+    if (o.is_object())
+        if (auto it = o.find(key); it != o.end() && it->is_string()) return it->get_ref<const std::string&>();
+    return kept.emplace_back(textOf(o, key));
+}
+
+// A check-in's key: its card and its server id.
+using CheckInKey = std::pair<std::string_view, std::string_view>;
+struct CheckInKeyHash {
+    size_t operator()(const CheckInKey& k) const noexcept {
+        const size_t a = std::hash<std::string_view>()(k.first), b = std::hash<std::string_view>()(k.second);
+        return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+    }
+};
+using CheckInKeys = std::unordered_set<CheckInKey, CheckInKeyHash>;
+
 // A whole number of the server's (steps, a step target) cut toward zero, never beyond the range.
 int64_t integerOf(const phone::Json& o, const char* key) { return phone::LenientJson::truncated(numberOf(o, key)); }
 
@@ -309,16 +330,18 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The check-ins whose server id is stored came with an earlier window or an earlier run (a
     // run uploaded from this device is known by its run's server id, looked up for the runs'
     // check-ins only): one query per list of ids instead of one per check-in.
-    std::unordered_set<std::string> known;
+    // The texts the keys below are views of when the reply has no text of its own for them.
+    std::deque<std::string> keyTexts;
+    CheckInKeys known;
     {
         std::vector<std::string> ids, runIds;
         for (const auto& object : listIn(data, "cards")) {
             const bool runs = object.is_object() && textOf(object, "card_id") == ZRCalendarCard::kRunCardId;
             for (const auto& r : listIn(object, "result")) {
-                auto id = textOf(r, "card_result_id");
+                const std::string& id = textIn(r, "card_result_id", keyTexts);
                 if (id.empty()) continue;
                 if (runs) runIds.push_back(id);
-                ids.push_back(std::move(id));
+                ids.push_back(id);
             }
         }
         // A list's length is rounded up to a power of two (the last id given again, which finds
@@ -349,12 +372,12 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         chunks(ids, [&](const std::vector<std::string>& chunk) {
             if (!anyBetween(store->objects<ZRCalendarCard>(), chunk)) return;
             for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))
-                known.insert(c->cardId + "/" + c->serverResultId);
+                known.emplace(keyTexts.emplace_back(c->cardId), keyTexts.emplace_back(c->serverResultId));
         });
         chunks(runIds, [&](const std::vector<std::string>& chunk) {
             if (!anyBetween(store->objects<ZRRunningResult>(), chunk)) return;
             for (const auto& r : store->objects<ZRRunningResult>().where("serverResultId IN %@", chunk))
-                known.insert(std::string(ZRCalendarCard::kRunCardId) + "/" + r->serverResultId);
+                known.emplace(ZRCalendarCard::kRunCardId, keyTexts.emplace_back(r->serverResultId));
         });
     }
 
@@ -390,10 +413,10 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
     IconCheck iconShipped;
-    std::unordered_set<std::string> seen;
+    CheckInKeys seen;
     for (const auto& object : listIn(data, "cards")) {
         if (!object.is_object()) continue;
-        std::string cardId = textOf(object, "card_id");
+        const std::string& cardId = textIn(object, "card_id", keyTexts);
         bool walk = cardId == ZRCalendarCard::kWalkCardId;
         bool weight = cardId == ZRCalendarCard::kWeightCardId;
         bool run = cardId == ZRCalendarCard::kRunCardId;
@@ -417,10 +440,10 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         if (!catalogue.count(templateId)) continue;
         for (const auto& r : listIn(object, "result")) {
             if (!r.is_object()) continue;
-            std::string serverId = textOf(r, "card_result_id");
+            const std::string& serverId = textIn(r, "card_result_id", keyTexts);
             if (!serverId.empty()) {
-                std::string key = cardId + "/" + serverId;
-                if (known.count(key) || !seen.insert(std::move(key)).second) continue;
+                const CheckInKey key(cardId, serverId);
+                if (known.count(key) || !seen.insert(key).second) continue;
             }
             auto card = fromCatalogue(templateId);
             if (custom) {
@@ -430,7 +453,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 card->icon = textOf(object, "card_icon");
             }
             card->serverResultId = serverId;
-            const std::string punch = textOf(r, "punch_date");
+            const std::string& punch = textIn(r, "punch_date", keyTexts);
             const Day& day = dayOf(punch);
             // As setDate would: the text as given, the time its day's start.
             card->date = punch;

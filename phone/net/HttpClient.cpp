@@ -63,6 +63,11 @@ struct HttpTask::State {
     // Owned by whoever settles the task; nobody else touches them.
     HttpClient::Success success;
     HttpClient::Failure failure;
+    HttpClient::JsonSuccess jsonSuccess;
+    // postJson's reading of the reply, set before the request is queued and not changed after.
+    bool json = false;
+    std::string jsonSource;
+    HttpClient::JsonDigest digest;
     std::weak_ptr<HttpClient::Impl> client;
     std::uint64_t sequence = 0;  // sending order, which cancelAll keeps
 
@@ -110,6 +115,9 @@ struct HttpClient::Impl {
     std::map<std::uint64_t, std::shared_ptr<HttpTask::State>> open;
     std::uint64_t nextSequence = 1;
     std::vector<std::shared_ptr<HttpTask::State>> incoming;
+    // postJson replies the main thread is done with, freed here: a large reply's tree costs
+    // about as much to take apart as to build.
+    std::vector<Json> spent;
     bool stopping = false;
 
     CURLM* multi = nullptr;
@@ -134,12 +142,21 @@ struct HttpClient::Impl {
         openInProcess -= open.size();
         open.clear();
         incoming.clear();
+        spent.clear();
     }
     ~Impl() {
         if (multi) curl_multi_cleanup(multi);
     }
 
     void wake() { curl_multi_wakeup(multi); }
+    void letGo(Json&& reply) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) return;  // freed by the caller, as the thread is gone or going
+            spent.push_back(std::move(reply));
+        }
+        wake();
+    }
     void forget(const std::shared_ptr<HttpTask::State>& s) {
         std::lock_guard<std::mutex> lock(mutex);
         openInProcess -= open.erase(s->sequence);
@@ -158,13 +175,26 @@ struct HttpClient::Impl {
     // Hands the outcome to the main run loop; the first of delivery and cancel wins.
     void deliver(const std::shared_ptr<HttpTask::State>& s, std::optional<Error> error) {
         if (s->settled) return;
-        loop.post([s, error = std::move(error), response = std::move(s->response)] {
+        // A postJson reply is read here, off the main thread.
+        Json reply;
+        std::optional<std::string> digest;
+        if (!error && s->json) {
+            reply = parseJsonReply(s->response.body, s->jsonSource);
+            if (!reply.is_discarded() && s->digest) digest = s->digest(reply);
+        }
+        loop.post([s, error = std::move(error), response = std::move(s->response), reply = std::move(reply),
+                   digest = std::move(digest)]() mutable {
             if (!s->settle()) return;
-            if (auto client = s->client.lock()) client->forget(s);
+            auto client = s->client.lock();
+            if (client) client->forget(s);
             auto success = std::move(s->success);
+            auto jsonSuccess = std::move(s->jsonSuccess);
             auto failure = std::move(s->failure);
             if (error) {
                 if (failure) failure(*error, response);
+            } else if (s->json) {
+                if (jsonSuccess) jsonSuccess(response, reply, digest);
+                if (client && (reply.is_object() || reply.is_array())) client->letGo(std::move(reply));
             } else if (success) {
                 success(response);
             }
@@ -263,12 +293,15 @@ struct HttpClient::Impl {
         for (;;) {
             std::vector<std::shared_ptr<HttpTask::State>> fresh;
             std::set<std::string> accepted;
+            std::vector<Json> freed;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (stopping) break;
                 fresh.swap(incoming);
+                freed.swap(spent);
                 accepted = acceptable;
             }
+            freed.clear();
             for (auto& s : fresh) {
                 if (s->settled) continue;
                 if (s->setupError) {
@@ -392,6 +425,7 @@ void HttpTask::cancel() {
     auto client = state_->client.lock();
     auto failure = std::move(state_->failure);
     state_->success = nullptr;
+    state_->jsonSuccess = nullptr;
     if (client) {
         client->forget(state_);
         client->wake();
@@ -586,6 +620,20 @@ std::shared_ptr<HttpTask> HttpClient::post(const std::string& url, const Json& p
     std::string form = FormEncoder::encode(params);
     auto s = prepare(*impl_, resolve(url), Kind::Post, form, params, {});
     s->success = std::move(success);
+    s->failure = std::move(failure);
+    s->client = impl_;
+    impl_->enqueue(s);
+    return std::make_shared<HttpTask>(s);
+}
+
+std::shared_ptr<HttpTask> HttpClient::postJson(const std::string& url, const Json& params, std::string source,
+                                               JsonSuccess success, Failure failure, JsonDigest digest) {
+    std::string form = FormEncoder::encode(params);
+    auto s = prepare(*impl_, resolve(url), Kind::Post, form, params, {});
+    s->json = true;
+    s->jsonSource = std::move(source);
+    s->digest = std::move(digest);
+    s->jsonSuccess = std::move(success);
     s->failure = std::move(failure);
     s->client = impl_;
     impl_->enqueue(s);

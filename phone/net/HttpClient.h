@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ class HttpClient {
 public:
     using Success = std::function<void(const HttpResponse&)>;
     using Failure = std::function<void(const Error&, const HttpResponse&)>;
+    // postJson's success: the reply's body as parseJsonReply reads it (discarded when it is not
+    // JSON), and what the digest made of it (nothing without a digest or for a discarded reply).
+    using JsonSuccess =
+        std::function<void(const HttpResponse&, const Json& reply, const std::optional<std::string>& digest)>;
+    // Run on the network thread with a parsed reply; it must touch nothing the main thread owns.
+    using JsonDigest = std::function<std::optional<std::string>(const Json& reply)>;
 
     static constexpr const char* kFormContentType =
         "application/x-www-form-urlencoded; charset=utf-8";
@@ -95,6 +102,11 @@ public:
     // POST with the form-encoded parameters as the body.
     std::shared_ptr<HttpTask> post(const std::string& url, const Json& params, Success success,
                                    Failure failure);
+    // post, whose successful reply is parsed (parseJsonReply, `source` naming it in the log) and
+    // digested on the network thread, so that a large reply costs the main thread nothing to
+    // read. The callbacks run as post's do, in the same order and on the same outcomes.
+    std::shared_ptr<HttpTask> postJson(const std::string& url, const Json& params, std::string source,
+                                       JsonSuccess success, Failure failure, JsonDigest digest = nullptr);
     // multipart/form-data POST: every parameter as a plain part (flattened as a form would be),
     // then the file parts.
     std::shared_ptr<HttpTask> postMultipart(const std::string& url, const Json& params,

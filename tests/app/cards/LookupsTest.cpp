@@ -1,8 +1,11 @@
 // The card service's lookups: the search over catalogue and custom cards, the counts and sums of
 // the user's records, the run cards with their runs, and what hangs on a run when it goes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/Records/ZRRunningGPSInfo.h"
@@ -87,6 +90,48 @@ std::vector<std::string> idsOf(const std::vector<std::shared_ptr<phone::Object>>
         else ids.push_back("?");
     }
     return ids;
+}
+
+// The catalogue's rows are kept between reads, but every read hands out cards of its own, and a
+// catalogue file put in place of the one read is read again.
+TEST_F(LookupsTest, TheCatalogueIsKeptUntilItsFileIsReplacedAndItsCardsAreTheCallersOwn) {
+    namespace fs = std::filesystem;
+    const std::string shipped = phone::AppFolders::pathForResource("database", "db");
+    ASSERT_FALSE(shipped.empty());
+    const fs::path bundle = fs::temp_directory_path() / ("zestrel-catalogue-" + std::to_string(::getpid()));
+    fs::remove_all(bundle);
+    fs::create_directories(bundle);
+    fs::copy_file(shipped, bundle / "database.db");
+    const auto roots = phone::AppFolders::bundleRoots();
+    auto withBundle = roots;
+    withBundle.insert(withBundle.begin(), bundle.string());
+    phone::AppFolders::setBundleRoots(withBundle);
+
+    auto first = cards().allConfigCards();
+    ASSERT_GT(first.size(), 1u);
+    const std::string dropped = first.back()->cardId;
+    first.front()->name = "changed by the caller";
+    auto second = cards().allConfigCards();
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(second.front()->name, "changed by the caller");
+    EXPECT_NE(second.front().get(), first.front().get());
+
+    // A new file (another inode) without one of the cards, moved over the one read.
+    const fs::path next = bundle / "next.db";
+    fs::copy_file(shipped, next);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(next.c_str(), &db), SQLITE_OK);
+    const std::string sql = "DELETE FROM CARD WHERE card_id = '" + dropped + "'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    fs::rename(next, bundle / "database.db");
+    auto third = cards().allConfigCards();
+    EXPECT_EQ(third.size(), first.size() - 1);
+    EXPECT_TRUE(std::none_of(third.begin(), third.end(), [&](const auto& c) { return c->cardId == dropped; }));
+
+    phone::AppFolders::setBundleRoots(roots);
+    fs::remove_all(bundle);
+    EXPECT_EQ(cards().allConfigCards().size(), first.size());
 }
 
 TEST_F(LookupsTest, SearchFindsCatalogueCardsThenEnabledCustomCardsAndTakesTheTextLiterally) {

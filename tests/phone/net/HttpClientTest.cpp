@@ -170,6 +170,69 @@ TEST_F(HttpClientTest, RelativeURLsResolveAgainstTheBaseURL) {
     for (const auto& c : cases) EXPECT_EQ(HttpClient(c.base).resolve(c.url), c.expected) << c.base << " + " << c.url;
 }
 
+// postJson: the reply is read and digested off the main thread, the callback runs on it; a reply
+// that is not JSON still goes to the success callback (discarded, undigested), and a transport
+// failure to the failure callback as post's would.
+TEST_F(HttpClientTest, PostJsonReadsAndDigestsTheReplyOnTheNetworkThread) {
+    srv.server.Post("/text", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"cut\": [1, 2", "text/plain");
+    });
+    struct JsonOutcome {
+        int calls = 0, digests = 0;
+        Json reply;
+        std::optional<std::string> digest;
+        std::optional<Error> error;
+        std::thread::id callbackThread, digestThread;
+    };
+    auto send = [&](HttpClient& client, const std::string& url, JsonOutcome& o) {
+        client.postJson(
+            url, Json{{"k", "v"}}, "test",
+            [&o](const HttpResponse&, const Json& reply, const std::optional<std::string>& digest) {
+                ++o.calls;
+                o.reply = reply;
+                o.digest = digest;
+                o.callbackThread = std::this_thread::get_id();
+            },
+            [&o](const Error& e, const HttpResponse&) {
+                ++o.calls;
+                o.error = e;
+                o.callbackThread = std::this_thread::get_id();
+            },
+            [&o](const Json& reply) -> std::optional<std::string> {
+                ++o.digests;
+                o.digestThread = std::this_thread::get_id();
+                return reply.at("body").get<std::string>();
+            });
+        return waitFor([&] { return o.calls > 0; });
+    };
+    HttpClient client;
+    const auto mainThread = std::this_thread::get_id();
+
+    JsonOutcome parsed;
+    ASSERT_TRUE(send(client, srv.url("/echo"), parsed));
+    ASSERT_FALSE(parsed.error) << parsed.error->description();
+    EXPECT_EQ(parsed.reply.at("type"), HttpClient::kFormContentType);
+    EXPECT_EQ(parsed.digest, phone::FormEncoder::encode(Json{{"k", "v"}}));
+    EXPECT_EQ(parsed.callbackThread, mainThread);
+    EXPECT_EQ(parsed.digests, 1);
+    EXPECT_NE(parsed.digestThread, mainThread);
+
+    JsonOutcome cut;
+    ASSERT_TRUE(send(client, srv.url("/text"), cut));
+    ASSERT_FALSE(cut.error);
+    EXPECT_TRUE(cut.reply.is_discarded());
+    EXPECT_EQ(cut.digest, std::nullopt);
+    EXPECT_EQ(cut.digests, 0);
+
+    JsonOutcome refused;
+    ASSERT_TRUE(send(client, "http://127.0.0.1:" + std::to_string(refusedPort()) + "/", refused));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code, HttpError::CannotConnect);
+    EXPECT_EQ(refused.callbackThread, mainThread);
+    EXPECT_EQ(refused.digests, 0);
+    EXPECT_EQ(refused.calls, 1);
+}
+
 TEST_F(HttpClientTest, ChecksStatusAndContentTypeAsTheResponseSerializerWould) {
     struct Case {
         const char* path;
