@@ -1,7 +1,7 @@
 #include "app/Services/ZRWalkService.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -325,10 +325,23 @@ void ZRWalkService::backfill() {
 void ZRWalkService::removeDuplicateWalkCards() {
     auto store = db();
     if (!store) return;
-    std::set<std::string> days;
-    std::vector<std::shared_ptr<phone::Object>> doomed;
+    // The day's first card stays, unless a later one is the server's own: a day filled in while
+    // its history window was still to come (the disk refused it) has a placeholder first, and
+    // keeping it would throw the server's count of that day away.
+    std::map<std::string, std::shared_ptr<ZRCalendarCard>> kept;
+    std::vector<std::shared_ptr<ZRCalendarCard>> later;
     for (const auto& card : store->objects<ZRCalendarCard>().where("cardId == %@", ZRCalendarCard::kWalkCardId)) {
-        if (days.insert(card->date).second) continue;
+        auto [it, first] = kept.emplace(card->date, card);
+        if (first) continue;
+        if (it->second->serverResultId.empty() && !card->serverResultId.empty()) {
+            later.push_back(it->second);
+            it->second = card;
+        } else {
+            later.push_back(card);
+        }
+    }
+    std::vector<std::shared_ptr<phone::Object>> doomed;
+    for (const auto& card : later) {
         doomed.push_back(card);
         // Its result goes too: left behind it would be the day's first result that the live
         // update writes to, and the surviving card would stop counting.

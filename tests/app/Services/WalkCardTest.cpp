@@ -163,6 +163,19 @@ TEST_F(WalkCardTest, DuplicateWalkingCardsOfADayGoWithTheirResults) {
     EXPECT_FALSE(store()->objectForPrimaryKey<ZRWalkResult>(secondId)) << "no orphan result is left behind";
     EXPECT_EQ(walkCardsOn(dayOf(daysAgo(2))).size(), 1u);
 
+    // A day filled in before its history came: the server's card stays, whichever came first.
+    std::shared_ptr<ZRCalendarCard> filled, servers;
+    storeWalk(daysAgo(3), 0, 10000, &filled);
+    storeWalk(daysAgo(3), 8200, 10000, &servers);
+    ZRDataService::sharedService().updateObject(servers, [&] { servers->serverResultId = "9001"; });
+    const std::string serversId = servers->resultId;
+    walk().synchronizeWalkData();
+    runQueued();
+    auto day3 = walkCardsOn(dayOf(daysAgo(3)));
+    ASSERT_EQ(day3.size(), 1u);
+    EXPECT_EQ(day3[0]->serverResultId, "9001");
+    EXPECT_EQ(store()->objectForPrimaryKey<ZRWalkResult>(serversId)->currentValue, 8200);
+
     // The day's live counts now reach the surviving card.
     walk().updateWalkResultWithCMPedometerData({startOfToday().addingTimeInterval(-kDaySeconds), now(), 10500, 7000});
     runQueued();

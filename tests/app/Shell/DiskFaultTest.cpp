@@ -3,6 +3,9 @@
 // catches up at the next save point that has room; a run ended on a full disk shows its result,
 // then is stored, put on the calendar and sent once the disk takes it (the app active again);
 // a check-in and a run that the disk refuses say so on screen.
+#include <map>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "app/DataCenter/ZRDataService.h"
@@ -362,9 +365,13 @@ TEST_F(DiskFaultTest, HistoryTheDiskRefusesIsToldOnScreenAndArrivesAtTheNextStar
         zestrel::testing::FullDisk filling(zestrel::testing::FullDisk::largestFileUnder(root) + 64 * 1024);
         zestrel::testing::forgetToastText();
         launch();
+        // The windows' replies come on real time, the toast's fade on the test's clock: each
+        // step waits up to 0.1 s for the toast to be asked for, then moves the clock.
         bool seen = false;
-        for (int i = 0; i < 20 && !seen; ++i) {
-            advance(0.5);
+        for (int i = 0; i < 300 && !seen; ++i) {
+            phone::RunLoop::main().runUntil(
+                [] { return zestrel::testing::shownToastText() == ZRCardService::kHistoryNotSavedText; }, 0.1);
+            advance(0.1);
             seen = toastOnScreen(*delegate->window(), ZRCardService::kHistoryNotSavedText);
         }
         EXPECT_TRUE(seen) << "the refused history";
@@ -373,6 +380,23 @@ TEST_F(DiskFaultTest, HistoryTheDiskRefusesIsToldOnScreenAndArrivesAtTheNextStar
     }
     launch();
     advance(3);
-    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return stored() == expected; }, 10))
-        << stored() << " of " << expected << " check-ins";
+    // On a miss, which check-ins: the server's not on the phone, and those on it twice.
+    auto differences = [&] {
+        std::map<std::string, int> local;  // the phone's cards by server id
+        if (auto db = ZRDataService::sharedService().database())
+            for (const auto& c : db->objects<ZRCalendarCard>().where("serverResultId != %@", ""))
+                ++local[c->serverResultId];
+        std::ostringstream out;
+        int shown = 0;
+        for (const auto& row : api.db().query(
+                 "SELECT id, card_id, substr(start_date, 1, 10) AS day FROM card_results WHERE user = 'u2001'")) {
+            auto it = local.find(std::to_string(row["id"].get<int64_t>()));
+            if ((it == local.end() || it->second > 1) && shown++ < 8)
+                out << (it == local.end() ? " missing " : " twice ") << row["id"] << " (card " << row["card_id"]
+                    << ", " << row["day"] << ")";
+        }
+        return out.str();
+    };
+    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return stored() == expected; }, 30))
+        << stored() << " of " << expected << " check-ins:" << differences();
 }
