@@ -124,7 +124,9 @@ void ZRDataService::removeLoginState() {
     }
 }
 
-bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
+bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) { return open(user, false); }
+
+bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     ++openings_;
     database_.reset();
     userPath_.clear();
@@ -156,17 +158,23 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
         migratedFrom = oldVersion;
         if (migration) migration(m, oldVersion);
     };
-    try {
-        database_ = phone::ObjectStore::open(config);
-    } catch (const phone::Exception& e) {
-        logger().error("数据库打开失败: " + e.error().description());
-        database_.reset();
-        // A damaged file would fail every start the same way: it is set aside, a new one made,
-        // and what still reads of the old one copied over (the rest comes back with the history).
-        if (e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::Corrupt)) {
-            migratedFrom.reset();
-            database_ = reopenDamaged(config);
+    std::optional<size_t> salvaged;  // set when the file was rebuilt
+    if (!damaged) {
+        try {
+            database_ = phone::ObjectStore::open(config);
+        } catch (const phone::Exception& e) {
+            logger().error("数据库打开失败: " + e.error().description());
+            database_.reset();
+            // A damaged file would fail every start the same way: it is set aside, a new one made,
+            // and what still reads of the old one copied over (the rest comes back with the history).
+            damaged = e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::Corrupt);
         }
+    }
+    if (damaged) {
+        migratedFrom.reset();
+        size_t kept = 0;
+        database_ = reopenDamaged(config, kept);
+        if (database_) salvaged = kept;
     }
     if (!database_) {
         // Without a database nothing the user does could be kept: nobody is logged in.
@@ -174,6 +182,7 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
         userPath_.clear();
         return false;
     }
+    watchForDamage(salvaged.has_value());
 
     // The row never holds the token or the password: those members are not stored at all.
     auto row = std::make_shared<ZRUser>(*user);
@@ -185,10 +194,29 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) {
         if (opening == openings_) checkAPICache();
     });
     if (startupWork_) startupWork_(migratedFrom);
+    if (opening != openings_) return user_ != nullptr;  // the start-up work logged out or reopened
+    // Damage met by the opening's own work: set aside now, before the screens read the file.
+    if (!salvaged && database_->isDamaged()) return open(user, true);
+    if (salvaged && rebuildWork_) rebuildWork_(*salvaged);
     return true;
 }
 
-std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config) {
+void ZRDataService::watchForDamage(bool rebuilt) {
+    const uint64_t opening = openings_;
+    database_->setDamageHandler([this, opening, rebuilt](const std::string& what) {
+        logger().error("数据库已损坏: " + what);
+        // A file just rebuilt that fails again is not rebuilt in a loop: its reads answer nothing.
+        if (rebuilt) return;
+        // Not from here: the caller that met the damage is inside the store.
+        phone::RunLoop::main().postAfter(0, [this, opening] {
+            if (opening != openings_ || !user_) return;
+            auto user = user_;
+            open(user, true);
+        });
+    });
+}
+
+std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, size_t& kept) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt";
     std::error_code ec;
@@ -203,9 +231,9 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::St
     std::filesystem::remove(path + "-shm", ec);
     try {
         auto store = phone::ObjectStore::open(config);
-        size_t kept = 0;
+        kept = 0;
         try {
-            kept = store->salvage(aside);
+            kept = store->salvage(aside, leftOutOfSalvage_);
         } catch (const phone::Exception& e) {
             logger().error("损坏的数据库读取失败: " + e.error().description());
         }
@@ -330,3 +358,5 @@ void ZRDataService::registerRecordTypes(const std::vector<const phone::Schema*>&
 
 void ZRDataService::setMigrationBlock(Migration migration) { migration_ = std::move(migration); }
 void ZRDataService::setStartupWork(StartupWork work) { startupWork_ = std::move(work); }
+void ZRDataService::setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types) { leftOutOfSalvage_ = types; }
+void ZRDataService::setRebuildWork(std::function<void(size_t)> work) { rebuildWork_ = std::move(work); }

@@ -47,9 +47,13 @@ public:
     // asks for a login. The open database is not touched.
     void removeLoginState();
     // Opens the user's database (nullptr closes it). A damaged file is set aside as
-    // "database.store.corrupt" and replaced by a new one holding what still read of it. False,
-    // with nobody logged in, when the account id is not a plain identifier, the folder cannot be
-    // made or no database could be opened.
+    // "database.store.corrupt" and replaced by a new one holding what still read of it. So is a
+    // file whose damage a later query meets (the store tells the service, and reads that meet it
+    // answer nothing meanwhile): during the opening's start-up work at once when it returns,
+    // later at the next turn of the main loop, when no caller is inside the store; the new
+    // file then goes through the steps of an opening again. False, with nobody logged in, when
+    // the account id is not a plain identifier, the folder cannot be made or no database could
+    // be opened.
     bool setUser(const std::shared_ptr<ZRUser>& user);
     std::shared_ptr<ZRUser> user() const { return user_; }
 
@@ -100,17 +104,27 @@ public:
     void registerRecordTypes(const std::vector<const phone::Schema*>& types);
     void setMigrationBlock(Migration migration);
     void setStartupWork(StartupWork work);
+    // Record types a rebuilt database does not take from the damaged file: the marks of the
+    // history the server has sent, so that the next synchronisation brings back what was lost.
+    void setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types);
+    // Runs after a damaged file was set aside and its rebuilt database opened (after the start-up
+    // work), given the records salvaged: the owners of the records tell the user what was lost.
+    void setRebuildWork(std::function<void(size_t salvaged)> work);
 
     // Letters, digits, '_' and '-', 1 to 128 characters.
     static bool isValidAccountId(const std::string& accountId);
 
 private:
     ZRDataService();
+    // setUser with a user; `damaged`: the file met damage and is set aside before the opening.
+    bool open(const std::shared_ptr<ZRUser>& user, bool damaged);
+    // The store tells of damage: the file is set aside at a point where no caller is inside it.
+    void watchForDamage(bool rebuilt);
     void recordAPICall(const ZRHTTPManager::DebugRecord& call);
     bool write(const std::function<void(phone::ObjectStore&)>& block);
     // Sets a damaged database file aside ("<file>.corrupt"), opens a new one and copies what
-    // still reads; nullptr when even that fails.
-    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config);
+    // still reads (into `salvaged` its count); nullptr when even that fails.
+    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, size_t& salvaged);
     static bool usable(const std::shared_ptr<phone::Object>& object);
 
     std::shared_ptr<ZRUser> user_;
@@ -119,5 +133,7 @@ private:
     std::vector<const phone::Schema*> extraTypes_;
     Migration migration_;
     StartupWork startupWork_;
+    std::vector<const phone::Schema*> leftOutOfSalvage_;
+    std::function<void(size_t)> rebuildWork_;
     uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current
 };

@@ -4,8 +4,12 @@
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRCardService+Internal.h"
 
+#include <cstdio>
+#include <set>
+
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
@@ -83,6 +87,9 @@ void ZRCardService::installInDataService() {
     // Run cards carry their runs, so the run records live in the same database.
     ds.registerRecordTypes(ZRRunningResult::recordSchemas());
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
+    // A rebuilt database asks for the whole history again: what the damage took comes back.
+    ds.setTypesLeftOutOfSalvage({&ZRSyncInfo::schema()});
+    ds.setRebuildWork([](size_t salvaged) { ZRCardService::sharedService().reportDamage(salvaged); });
     ZRAPIOutbox::shared().setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
         auto& cards = ZRCardService::sharedService();
         if (!cards.getCardWithResultId(cacheId)) return;
@@ -100,6 +107,31 @@ void ZRCardService::installInDataService() {
                 }
             },
             nullptr, kLinkNotSavedLog, nullptr);
+    });
+}
+
+void ZRCardService::reportDamage(size_t salvaged) {
+    auto store = db();
+    if (!store) return;
+    std::string text = kDamageNothingReadText;
+    if (salvaged > 0) {
+        // A result not yet on the server whose calendar card did not survive, and whose request
+        // was not kept to be sent again, is a check-in the phone can no longer show nor send.
+        std::set<std::string> kept;
+        for (const auto& c : store->objects<ZRAPICache>()) kept.insert(c->cacheId);
+        size_t lost = 0;
+        for (const auto& r : store->objects<ZRCardResult>()) {
+            if (r->uploadStatus == ZRUploadStatus::kUploaded || kept.count(r->resultId)) continue;
+            if (!store->objectForPrimaryKey<ZRCalendarCard>(r->resultId)) ++lost;
+        }
+        char buf[160];
+        std::snprintf(buf, sizeof buf, kDamageLostText, lost);
+        text = lost ? std::string(buf) : std::string(kDamageKeptText);
+    }
+    phone::Logger::shared().error(text);
+    // At start-up the screens (and the hook) are not there yet: the next turn of the loop they are.
+    phone::RunLoop::main().postAfter(0, [this, text] {
+        if (statusHook_) statusHook_(text);
     });
 }
 

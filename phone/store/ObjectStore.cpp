@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -510,6 +511,21 @@ public:
     std::unordered_map<std::string, TypeInfo*> byName;
     bool inWrite = false;
     int writeDepth = 0;
+    // Told once of the first damage an operation meets (see setDamageHandler).
+    std::function<void(const std::string&)> damageHandler;
+    bool damageReported = false;
+    // For an error of an operation on the open file: true when it is damage and a handler has
+    // taken it (told once); the caller then answers as if nothing matched.
+    bool takeDamage(const Exception& e) {
+        if (e.error().domain != kStoreErrorDomain || e.error().code != static_cast<int64_t>(StoreError::Corrupt)) return false;
+        if (!damageHandler) return false;
+        if (!damageReported) {
+            damageReported = true;
+            auto handler = damageHandler;  // the handler may let go of the store
+            handler(e.error().message);
+        }
+        return true;
+    }
     std::vector<std::shared_ptr<Object>> added, removed;
     // The objects a write inserted (indices into added) that are not in their identity map yet:
     // most are let go before the commit, and those never need an entry. Whatever looks into the
@@ -1834,6 +1850,14 @@ ObjectStore::ObjectStore(const StoreConfiguration& config) : impl_(std::make_uni
 ObjectStore::~ObjectStore() = default;
 
 std::shared_ptr<ObjectStore> ObjectStore::open(const StoreConfiguration& config) {
+    // The store writes its header when it makes a file: a file without a byte was cut (a phone's
+    // flash, a copy that failed), and opening it as new would lose the loss without a word.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(config.path, ec) && std::filesystem::file_size(config.path, ec) == 0 && !ec) {
+        std::error_code walEc;
+        const auto wal = std::filesystem::file_size(config.path + "-wal", walEc);
+        if (walEc || wal == 0) throwStoreError(StoreError::Corrupt, "opening " + config.path + ": the file is empty");
+    }
     std::shared_ptr<ObjectStore> store(new ObjectStore(config));
     store->impl_->registerTypes();
     store->impl_->openFile();
@@ -1849,18 +1873,44 @@ void ObjectStore::write(const std::function<void()>& block) {
         block();
         return;
     }
-    beginWrite();
     try {
-        block();
-    } catch (...) {
-        if (impl_->inWrite) impl_->rollback();
+        beginWrite();
+        try {
+            block();
+        } catch (...) {
+            if (impl_->inWrite) impl_->rollback();
+            throw;
+        }
+        if (impl_->inWrite) commitWrite();
+    } catch (const Exception& e) {
+        impl_->takeDamage(e);  // a write that met damage still fails
         throw;
     }
-    if (impl_->inWrite) commitWrite();
 }
 
-void ObjectStore::beginWrite() { impl_->begin(); }
-void ObjectStore::commitWrite() { impl_->commit(); }
+void ObjectStore::beginWrite() {
+    try {
+        impl_->begin();
+    } catch (const Exception& e) {
+        impl_->takeDamage(e);
+        throw;
+    }
+}
+
+void ObjectStore::commitWrite() {
+    try {
+        impl_->commit();
+    } catch (const Exception& e) {
+        impl_->takeDamage(e);
+        throw;
+    }
+}
+
+void ObjectStore::setDamageHandler(std::function<void(const std::string& what)> handler) {
+    impl_->damageHandler = std::move(handler);
+}
+
+bool ObjectStore::isDamaged() const { return impl_->damageReported; }
 void ObjectStore::cancelWrite() { impl_->rollback(); }
 bool ObjectStore::isInWriteTransaction() const { return impl_->inWrite; }
 
@@ -1893,13 +1943,22 @@ std::shared_ptr<Object> ObjectStore::objectForKey(const Schema& schema, const Qu
         throwStoreError(StoreError::InvalidQuery, "the primary key of " + schema.className() + " is text");
     if (t.columnProp(t.pkColumn).type == PropertyType::Int && !std::holds_alternative<int64_t>(k))
         throwStoreError(StoreError::InvalidQuery, "the primary key of " + schema.className() + " is an integer");
-    int64_t row = impl_->lookupPrimaryKey(t, k);
-    return row ? impl_->objectByRowId(t, row) : nullptr;
+    try {
+        int64_t row = impl_->lookupPrimaryKey(t, k);
+        return row ? impl_->objectByRowId(t, row) : nullptr;
+    } catch (const Exception& e) {
+        if (!impl_->takeDamage(e)) throw;
+        return nullptr;
+    }
 }
 
 void ObjectStore::refresh() {
     if (impl_->inWrite) return;
-    impl_->reloadAllLive();
+    try {
+        impl_->reloadAllLive();
+    } catch (const Exception& e) {
+        if (!impl_->takeDamage(e)) throw;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1914,40 +1973,50 @@ std::shared_ptr<ObjectStore> detail::Query::store() const {
 detail::ObjectList detail::runQuery(const Query& q, int64_t limit) {
     auto store = q.store();
     auto& impl = *store->impl_;
-    if (impl.inWrite) impl.flush();
-    TypeInfo& t = impl.info(q.schema());
-    std::string sql = "SELECT " + t.columnList + " " + q.fromWhereSql() + q.orderSql();
-    if (limit >= 0) sql += " LIMIT " + std::to_string(limit);
-    ObjectList out;
-    std::vector<ObjectStore::Impl::PendingLinks> pending;
-    impl.mapAdded();
-    {
-        auto s = impl.stmt(sql);
-        int n = 1;
-        for (const auto& v : q.params()) s.bind(n++, v, false);
-        // The same query again mostly matches as many rows as the last time.
-        size_t& lastRows = s.statement().lastRows;
-        out.reserve(limit >= 0 ? std::min<size_t>(lastRows, static_cast<size_t>(limit)) : lastRows);
-        while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
-        lastRows = out.size();
+    try {
+        if (impl.inWrite) impl.flush();
+        TypeInfo& t = impl.info(q.schema());
+        std::string sql = "SELECT " + t.columnList + " " + q.fromWhereSql() + q.orderSql();
+        if (limit >= 0) sql += " LIMIT " + std::to_string(limit);
+        ObjectList out;
+        std::vector<ObjectStore::Impl::PendingLinks> pending;
+        impl.mapAdded();
+        {
+            auto s = impl.stmt(sql);
+            int n = 1;
+            for (const auto& v : q.params()) s.bind(n++, v, false);
+            // The same query again mostly matches as many rows as the last time.
+            size_t& lastRows = s.statement().lastRows;
+            out.reserve(limit >= 0 ? std::min<size_t>(lastRows, static_cast<size_t>(limit)) : lastRows);
+            while (s.step(impl.db, "running a query")) out.push_back(impl.materialize(t, s, pending));
+            lastRows = out.size();
+        }
+        // A run that matched far fewer than the last one does not keep the room it was given.
+        if (out.capacity() > out.size() * 2 + 64) out.shrink_to_fit();
+        for (auto& pl : pending) impl.resolveLinks(*pl.type, *pl.object, pl.rows);
+        // Inside a write every watched object is held until it ends: nothing to sweep.
+        if (!impl.inWrite && t.live.size() >= t.sweepAt) impl.sweep(t);
+        return out;
+    } catch (const Exception& e) {
+        if (!impl.takeDamage(e)) throw;
+        return {};
     }
-    // A run that matched far fewer than the last one does not keep the room it was given.
-    if (out.capacity() > out.size() * 2 + 64) out.shrink_to_fit();
-    for (auto& pl : pending) impl.resolveLinks(*pl.type, *pl.object, pl.rows);
-    // Inside a write every watched object is held until it ends: nothing to sweep.
-    if (!impl.inWrite && t.live.size() >= t.sweepAt) impl.sweep(t);
-    return out;
 }
 
 size_t detail::runCount(const Query& q) {
     auto store = q.store();
     auto& impl = *store->impl_;
-    if (impl.inWrite) impl.flush();
-    auto s = impl.stmt("SELECT COUNT(*) " + q.fromWhereSql());
-    int n = 1;
-    for (const auto& v : q.params()) s.bind(n++, v, false);
-    s.step(impl.db, "counting");
-    return static_cast<size_t>(sqlite3_column_int64(s, 0));
+    try {
+        if (impl.inWrite) impl.flush();
+        auto s = impl.stmt("SELECT COUNT(*) " + q.fromWhereSql());
+        int n = 1;
+        for (const auto& v : q.params()) s.bind(n++, v, false);
+        s.step(impl.db, "counting");
+        return static_cast<size_t>(sqlite3_column_int64(s, 0));
+    } catch (const Exception& e) {
+        if (!impl.takeDamage(e)) throw;
+        return 0;
+    }
 }
 
 uint64_t detail::storeVersion(const Query& q) {
@@ -2088,7 +2157,81 @@ std::vector<std::string> rawColumns(sqlite3* db, const std::string& table) {
 
 }  // namespace
 
-size_t ObjectStore::salvage(const std::string& damagedPath) {
+namespace {
+
+// The rows of one table of a damaged file, in the order of their row ids, handed to `take` one by
+// one (column 0 the row id, then the columns of `list`). A page that does not read ends a run of rows, not the
+// table: the next row that can still be found (a seek by row id goes round a damaged leaf
+// through the pages above it) starts the next run. Nothing reads when the table's top page is
+// damaged.
+void readPastDamage(sqlite3* old, const std::string& table, const std::string& list,
+                    const std::function<void(sqlite3_stmt*)>& take) {
+    // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets damage.
+    auto firstFrom = [&](int64_t from, int64_t& id) {
+        sqlite3_stmt* s = nullptr;
+        std::string sql = "SELECT rowid FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid LIMIT 1";
+        if (sqlite3_prepare_v2(old, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return -1;
+        }
+        sqlite3_bind_int64(s, 1, from);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
+    };
+    sqlite3_stmt* read = nullptr;
+    const std::string sql = "SELECT rowid, " + list + " FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid";
+    if (sqlite3_prepare_v2(old, sql.c_str(), -1, &read, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return;
+    }
+    int64_t from = INT64_MIN;
+    std::optional<int64_t> last;  // the last row id read
+    while (true) {
+        sqlite3_reset(read);
+        sqlite3_bind_int64(read, 1, from);
+        int rc;
+        while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+            last = sqlite3_column_int64(read, 0);
+            take(read);
+        }
+        if (rc == SQLITE_DONE) break;
+        // Damage after `last`: find the first start past it whose seek reads, doubling the step,
+        // then narrow it down so that no row that reads is skipped.
+        int64_t bad = last ? *last : from;
+        if (bad == INT64_MAX) break;
+        int64_t good = 0, id = 0, step = 1;
+        bool found = false, none = false;
+        while (!found && !none) {
+            const int64_t at = bad > INT64_MAX - step ? INT64_MAX : bad + step;
+            const int r = firstFrom(at, id);
+            if (r == 1) {
+                found = true;
+                good = at;
+            } else if (r == 0) {
+                none = true;
+            } else {
+                if (at == INT64_MAX) none = true;
+                bad = at;
+                step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
+            }
+        }
+        if (!found) break;
+        while (good - bad > 1) {
+            const int64_t mid = bad + (good - bad) / 2;
+            if (firstFrom(mid, id) == -1) bad = mid;
+            else good = mid;
+        }
+        if (last && good <= *last) break;  // no way forward
+        from = good;
+    }
+    sqlite3_finalize(read);
+}
+
+}  // namespace
+
+size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut) {
     if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
     sqlite3* old = nullptr;
     if (detail::openConnection(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
@@ -2097,6 +2240,7 @@ size_t ObjectStore::salvage(const std::string& damagedPath) {
     }
     std::vector<std::string> tables;
     for (const auto& t : impl_->types) {
+        if (std::find(leaveOut.begin(), leaveOut.end(), t->schema) != leaveOut.end()) continue;
         tables.push_back(t->schema->className());
         for (const auto& lt : t->listTables) tables.push_back(lt.substr(1, lt.size() - 2));
     }
@@ -2116,26 +2260,18 @@ size_t ObjectStore::salvage(const std::string& damagedPath) {
                 list += (i ? ", " : "") + quoteId(columns[i]);
                 marks += i ? ", ?" : "?";
             }
-            sqlite3_stmt* read = nullptr;
-            if (sqlite3_prepare_v2(old, ("SELECT " + list + " FROM " + quoteId(table)).c_str(), -1, &read, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(read);
-                continue;
-            }
             detail::Statement insert(db, "INSERT INTO " + quoteId(table) + " (" + list + ") VALUES (" + marks + ")");
-            // A damaged page ends the table's rows where it stands.
-            while (sqlite3_step(read) == SQLITE_ROW) {
+            readPastDamage(old, table, list, [&](sqlite3_stmt* read) {
                 for (size_t i = 0; i < columns.size(); ++i)
-                    sqlite3_bind_value(insert.get(), static_cast<int>(i + 1), sqlite3_column_value(read, static_cast<int>(i)));
+                    sqlite3_bind_value(insert.get(), static_cast<int>(i + 1), sqlite3_column_value(read, static_cast<int>(i + 1)));
                 int rc = sqlite3_step(insert.get());
-                if (rc != SQLITE_DONE) {
-                    sqlite3_finalize(read);
-                    detail::throwSQLite(db, rc, "salvaging " + table);
-                }
-                ++copied;
                 sqlite3_reset(insert.get());
                 sqlite3_clear_bindings(insert.get());
-            }
-            sqlite3_finalize(read);
+                // A damaged index of the old file let a key in twice: the first one stays.
+                if ((rc & 0xff) == SQLITE_CONSTRAINT) return;
+                if (rc != SQLITE_DONE) detail::throwSQLite(db, rc, "salvaging " + table);
+                ++copied;
+            });
         }
         detail::exec(db, "COMMIT", "salvaging " + damagedPath);
     } catch (...) {

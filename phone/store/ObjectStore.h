@@ -55,9 +55,11 @@ struct StoreConfiguration {
 class ObjectStore : public std::enable_shared_from_this<ObjectStore> {
 public:
     // Opens (creating when missing) the file and brings it to the configured schema, running the
-    // migration step when its version is lower. Throws OpenFailed, Corrupt, Locked,
-    // SchemaMismatch (the file is newer, or the schema changed without a new version),
-    // MigrationFailed (the migration step threw; the file is unchanged) or InvalidSchema.
+    // migration step when its version is lower. A file that is there but empty (no byte, and no
+    // log holding its pages) held a database once: it is Corrupt, not a new one. Throws
+    // OpenFailed, Corrupt, Locked, SchemaMismatch (the file is newer, or the schema changed
+    // without a new version), MigrationFailed (the migration step threw; the file is unchanged)
+    // or InvalidSchema.
     static std::shared_ptr<ObjectStore> open(const StoreConfiguration& config);
     // Closes the file; the store's objects become invalidated.
     ~ObjectStore();
@@ -137,13 +139,25 @@ public:
     void refresh();
 
     // --- Recovery
+    // Damage (StoreError::Corrupt) can lie in any page, and is met by whatever operation reads
+    // it, long after open(). With a handler set, the first operation that meets damage tells it
+    // (once, with what failed) and the store goes on: a read that meets damage answers nothing
+    // (an empty list, a count of 0, nullptr), a write still fails and throws. The handler is the
+    // owner's cue to set the file aside (salvage below) once no caller is inside the store.
+    // Without a handler such reads throw Corrupt.
+    void setDamageHandler(std::function<void(const std::string& what)> handler);
+    // Whether an operation met damage since the store was opened (with a handler set).
+    bool isDamaged() const;
+
     // Copies into this store every row that still reads from a damaged store file of the same
-    // record types (one that open() refused as Corrupt, set aside first): table by table, rows in
-    // their order up to the first that does not read; tables whose columns differ from this
-    // store's, that do not read at all, or that hold rows in this store already are left out.
-    // Answers the rows copied (0 when nothing reads). One write transaction; throws
+    // record types (one that open() refused as Corrupt, or whose operations met damage, set aside
+    // first): table by table in the order of their row ids, reading on past a damaged page where
+    // the rows after it can still be found; tables whose columns differ from this store's, that
+    // do not read at all, that hold rows in this store already, or whose types are in `leaveOut`
+    // (and their lists) are left out, as are rows that would repeat a primary key. Answers the
+    // rows copied (0 when nothing reads). One write transaction; throws
     // AlreadyInWriteTransaction inside one, and the errors of a failing write to this store.
-    size_t salvage(const std::string& damagedPath);
+    size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {});
 
     class Impl;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -343,4 +344,20 @@ TEST_F(ZRDataServiceTest, ADamagedDatabaseIsSetAsideAndRebuiltWithWhatStillReads
     ASSERT_TRUE(data().isDatabaseOpen());
     EXPECT_EQ(data().database()->objects<ZRAPICache>().count(), 0u);
     EXPECT_EQ(fileText(file + ".corrupt"), std::string(8192, 'x'));
+
+    // A file cut to nothing held a database: damage too, said in the log and to the rebuild's work.
+    std::vector<size_t> rebuilt;
+    data().setRebuildWork([&](size_t salvaged) { rebuilt.push_back(salvaged); });
+    data().addObject(cache("card/add", "gone"));
+    data().setUser(nullptr);
+    std::filesystem::resize_file(file, 0);
+    errors.clear();
+    logIn();
+    data().setRebuildWork(nullptr);
+    ASSERT_TRUE(data().isDatabaseOpen());
+    EXPECT_EQ(rebuilt, std::vector<size_t>{0});
+    EXPECT_TRUE(phone::AppFolders::fileExists(file + ".corrupt"));
+    EXPECT_EQ(fileText(file + ".corrupt"), "");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("数据库已损坏"), std::string::npos) << errors.back();
 }

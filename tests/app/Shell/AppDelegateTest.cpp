@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -27,7 +28,15 @@
 #include "app/social/ZRSNSService.h"
 #include "app/Records/ZRUnreadMessage.h"
 #include "app/Foundation/ZRPath.h"
+#include "app/Services/ZRCardService.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Records/ZRCardResult.h"
+#include "app/Shell/ZRCalendarDemoData.h"
+#include "app/Category/ZRDateHelper.h"
+#include "app/Foundation/ZRUploadStatus.h"
+#include "phone/store/SQLiteDatabase.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/ProtectedStorage.h"
 #include "phone/foundation/UserDefaults.h"
@@ -499,4 +508,98 @@ TEST_F(AppDelegateTest, BeforeSystemTenTheCentreHasNoDelegateAndPushIsStillSetUp
     phone::ScenarioRunner runner;
     EXPECT_TRUE(runner.runScript("expect \"你有一条新评论\"\n").passed);
     ZRHTTPManager::sharedManager().setDeviceFacts(facts);
+}
+
+// A database whose first page is sound but one table page is damaged (a phone's flash can leave
+// that) opens; the start-up's first query meets the damage. The file is set aside with what
+// still reads, the app starts into the home screen, the history comes back with the sync, and
+// the user hears once of the check-in only this phone had that could not be kept.
+TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsIntoTheHome) {
+    zestrel::testing::installAccountPaths(api);
+    zestrel::testing::installCardPaths(api);
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 45);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    auto relaunch = [&] {
+        delegate.reset();
+        phone::Application::shared().reset();
+        data.setUser(nullptr);
+        ZRHTTPManager::sharedManager().setToken("");
+        ZRUserService::sharedService().reset();
+        launch();
+    };
+    auto home = [&]() -> ZRCalendarViewController* {
+        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
+    };
+    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
+    const std::string folder = root + "/Documents/u2001", file = folder + "/database.store";
+
+    for (const bool rootPage : {true, false}) {
+        SCOPED_TRACE(rootPage ? "the calendar table's root page" : "a page in its middle");
+        std::filesystem::remove_all(folder);
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "u2001";
+        user->token = "tok";
+        user->iscompleteinfo = true;
+        user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
+        data.updateUser(user);
+        // A first start: the history arrives, then a check-in the server has not had yet.
+        relaunch();
+        advance(1.5);
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() > 150; }, 20)) << cards();
+        advance(2);
+        const size_t history = cards();
+        auto unsent = ZRCalendarDemoData::addCheckIn("100", 0, 9, 1, ZRUploadStatus::kNone);
+        ASSERT_TRUE(unsent);
+        const std::string unsentId = unsent->resultId;
+        unsent.reset();
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+        delegate.reset();
+        phone::Application::shared().reset();
+        data.setUser(nullptr);
+        ASSERT_FALSE(std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal") > 0);
+
+        int64_t page = 0, size = 0;
+        {
+            phone::SQLiteDatabase raw(file);
+            size = raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<int64_t>();
+            const auto leaves = raw.query(
+                "SELECT pageno FROM dbstat WHERE name = 'ZRCalendarCard' AND pagetype = 'leaf' ORDER BY pageno");
+            ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
+            page = rootPage ? raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'ZRCalendarCard'")[0]["rootpage"].get<int64_t>()
+                            : leaves[leaves.size() / 2]["pageno"].get<int64_t>();
+        }
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp((page - 1) * size);
+            f << std::string(static_cast<size_t>(size), '\xFF');
+        }
+
+        // The next start: nothing throws out of the launch, the damaged file is set aside.
+        zestrel::testing::forgetToastText();
+        relaunch();
+        EXPECT_TRUE(data.user()) << "the stored login still opens";
+        EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        advance(1.5);
+        ASSERT_TRUE(home());
+        EXPECT_EQ(zestrel::testing::lastToastText(),
+                  rootPage ? "本机数据损坏, 有1条未上传的打卡记录无法找回~" : ZRCardService::kDamageKeptText);
+        // The history comes back with the synchronisation; the unsent check-in kept where it read.
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() >= history + (rootPage ? 0 : 1); }, 20));
+        advance(2);
+        EXPECT_EQ(cards(), history + (rootPage ? 0 : 1)) << "nothing twice";
+        EXPECT_EQ(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId) != nullptr, !rootPage);
+
+        // And a start after that is a plain one.
+        zestrel::testing::forgetToastText();
+        relaunch();
+        advance(1.5);
+        EXPECT_TRUE(home());
+        EXPECT_EQ(zestrel::testing::lastToastText(), "");
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the damage is logged, as it should be
 }

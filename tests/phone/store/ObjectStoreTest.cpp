@@ -701,3 +701,80 @@ TEST(SchemaBuilderTest, WrongDeclarationsThrowInvalidSchema) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store's pages of a table's rows (its leaves), and the page size, read from the closed file.
+std::pair<std::vector<long>, long> leafPages(const std::string& file, const std::string& table) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    std::vector<long> pages;
+    long size = 0;
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(q) == SQLITE_ROW) pages.push_back(sqlite3_column_int64(q, 0));
+    sqlite3_finalize(q);
+    sqlite3_prepare_v2(raw, "SELECT page_size FROM pragma_page_size", -1, &q, nullptr);
+    if (sqlite3_step(q) == SQLITE_ROW) size = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+    return {pages, size};
+}
+
+void breakPage(const std::string& file, long page, long size) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * size);
+    f << std::string(static_cast<size_t>(size), '\xFF');
+}
+
+}  // namespace
+
+// Damage in a table page opens and is met by a later operation: with a handler the store tells it
+// once and answers reads with nothing, a write still fails; without one the read throws. The
+// salvage then reads on past the damaged page.
+TEST_F(StoreFileTest, DamageALaterOperationMeetsIsToldOnceAndSalvageReadsPastIt) {
+    {
+        auto store = openStore("db.store");
+        store->write([&] {
+            for (int i = 0; i < 600; ++i) store->add(makeCard("c" + std::to_string(i), std::string(100, 'n')));
+        });
+    }
+    auto [pages, size] = leafPages(path("db.store"), "Card");
+    ASSERT_GE(pages.size(), 5u);
+    breakPage(path("db.store"), pages[pages.size() / 2], size);
+
+    EXPECT_STORE_ERROR(openStore("db.store")->objects<Card>().toVector(), StoreError::Corrupt);
+    auto store = openStore("db.store");
+    std::vector<std::string> told;
+    store->setDamageHandler([&](const std::string& what) { told.push_back(what); });
+    EXPECT_FALSE(store->isDamaged());
+    EXPECT_TRUE(store->objects<Card>().toVector().empty());
+    EXPECT_TRUE(store->isDamaged());
+    EXPECT_TRUE(store->objectForPrimaryKey<Card>(std::string("c599"))) << "pages that read still do";
+    EXPECT_ANY_THROW(store->write([&] { store->removeAll<Card>(); }));
+    EXPECT_TRUE(store->isDamaged());
+    ASSERT_EQ(told.size(), 1u) << "told once";
+    EXPECT_NE(told[0].find("corrupt"), std::string::npos) << told[0];
+    store.reset();
+
+    std::filesystem::rename(path("db.store"), path("db.store.corrupt"));
+    auto fresh = openStore("db.store");
+    const size_t kept = fresh->salvage(path("db.store.corrupt"));
+    EXPECT_GT(kept, 450u) << "the rows after the damaged page are kept too";
+    EXPECT_LT(kept, 600u);
+    EXPECT_TRUE(fresh->objectForPrimaryKey<Card>(std::string("c0")));
+    EXPECT_TRUE(fresh->objectForPrimaryKey<Card>(std::string("c599")));
+    // Left out by type: nothing of Card comes over.
+    auto other = openStore("other.store");
+    EXPECT_EQ(other->salvage(path("db.store.corrupt"), {&Card::schema()}), 0u);
+}
+
+// A file that held a database and is now cut to nothing is damage, not a new database.
+TEST_F(StoreFileTest, AnEmptiedFileIsCorrupt) {
+    openStore("db.store")->write([] {});
+    std::filesystem::resize_file(path("db.store"), 0);
+    std::filesystem::remove(path("db.store-wal"));
+    EXPECT_STORE_ERROR(openStore("db.store"), StoreError::Corrupt);
+    EXPECT_NO_THROW(openStore("new.store")) << "a missing file is still a new one";
+}
