@@ -894,9 +894,9 @@ void ObjectStore::Impl::registerTypes() {
 }
 
 void ObjectStore::Impl::openFile() {
-    // Reading the schema fails at once for a file that is not a database or is locked. On a full
-    // disk or a read-only folder the log's shared index file cannot be made (an I/O error, or
-    // "cannot open"): the file is then opened in exclusive locking mode, which keeps that index
+    // Reading the schema fails at once for a file that is not a database, and after the busy
+    // timeout for one another connection keeps locked. On a full disk or a read-only folder the
+    // log's shared index file cannot be made (an I/O error, or "cannot open"): the file is then opened in exclusive locking mode, which keeps that index
     // in memory, and on a read-only folder without a log file, as an unchanging file. Its data
     // can be read (and, but for the last way, written once there is room) instead of there being
     // no database at all; a read-only connection is opened anew before a write (begin()).

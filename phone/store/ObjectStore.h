@@ -45,8 +45,10 @@ struct StoreConfiguration {
     std::function<void(Migration&, uint64_t oldSchemaVersion)> migration;
     // Every record type the store holds (linked types included).
     std::vector<const Schema*> types;
-    // How long to wait for another connection's lock before StoreError::Locked.
-    int busyTimeoutMs = 0;
+    // How long to wait for another connection's lock before StoreError::Locked: long enough for
+    // a quick write of another connection to end, short enough that a lock nobody lets go of
+    // (a deadlock) still ends in an error.
+    int busyTimeoutMs = 3000;
 
     template <class... T>
     static std::vector<const Schema*> typesOf() { return {&T::schema()...}; }

@@ -27,6 +27,8 @@
 // sample 5 km run.
 // --photos serves the photo library from DIR (a folder per album; photos saved by the app go into
 // its camera roll); without it, a copy of the build's sample library in the data folder.
+// Every mode but --gallery holds a lock on the data folder (its file "zestrel.lock") for the
+// host's life: a second host on a folder in use says which process has it and exits 1.
 #include <malloc.h>
 
 #include <atomic>
@@ -46,6 +48,7 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/DispatchQueue.h"
 #include "phone/foundation/Error.h"
+#include "phone/foundation/FolderLock.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/Timer.h"
 #include "phone/media/PhotoLibrary.h"
@@ -333,6 +336,23 @@ int main(int argc, char** argv) {
             phone::AppFolders::setBundleRoots({std::string(ZESTREL_BINARY_DIR) + "/resources",
                                                std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
+        // One host a data folder: two would refuse each other's database writes and delete each
+        // other's files half written. The gallery keeps its data in folders of its own.
+        std::unique_ptr<phone::FolderLock> folderLock;
+        if (options.gallery.empty()) {
+            const std::string root = phone::AppFolders::dataRoot();
+            long holder = 0;
+            folderLock = phone::FolderLock::tryAcquire(root, &holder);
+            if (!folderLock) {
+                const std::string who = holder > 0 ? "another zestrel (pid " + std::to_string(holder) + ")"
+                                                   : std::string("another zestrel");
+                std::fprintf(stderr,
+                             "zestrel: the data folder %s is in use by %s; stop that one first, or give this one "
+                             "another --data-dir\n",
+                             root.c_str(), who.c_str());
+                return 1;
+            }
+        }
         usePhotoLibrary(options);
         if (options.demo && !options.server.empty()) return runDemo(options.server);
         if (!options.server.empty()) {

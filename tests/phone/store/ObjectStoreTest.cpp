@@ -1,7 +1,9 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "StoreFixtures.h"
 #include "tests/support/FullDisk.h"
@@ -530,10 +532,53 @@ TEST_F(StoreFileTest, CorruptMissingFolderAndLockedFilesGiveClearErrors) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path("locked.store").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE _phone_meta SET value = value;", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A lock nobody lets go of (a deadlock) ends in an error once the busy timeout has passed.
     EXPECT_STORE_ERROR(openStore("locked.store"), StoreError::Locked);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_NO_THROW(openStore("locked.store"));
+}
+
+// Another connection (a second host, a tool) in the middle of a quick write: the store waits for
+// it to end, for an open (which brings the schema up to date in a write) as for a write.
+TEST_F(StoreFileTest, OpeningAndWritingWaitForAQuickWriteOfAnotherConnection) {
+    {
+        auto store = openStore("shared.store");
+        auto s = std::make_shared<Sample>();
+        s->value = 1;
+        store->write([&] { store->add(s); });
+    }
+    for (bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "open" : "write");
+        std::shared_ptr<phone::ObjectStore> store;
+        if (!opening) store = openStore("shared.store");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path("shared.store").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO Sample (value, label, kind) VALUES (2, 'other', 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::thread commitLater([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        auto s = std::make_shared<Sample>();
+        s->value = 3;
+        try {
+            if (opening) store = openStore("shared.store");
+            store->write([&] { store->add(s); });
+        } catch (const phone::Exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        commitLater.join();
+        sqlite3_close(other);
+        if (!store) continue;
+        store->refresh();
+        // One row of each a pass: the other connection's and the store's.
+        const size_t passes = opening ? 1u : 2u;
+        EXPECT_EQ(store->objects<Sample>().where("label == 'other'").count(), passes);
+        EXPECT_TRUE(s->isManaged());
+        EXPECT_EQ(store->objects<Sample>().where("value == 3").count(), passes);
+    }
 }
 
 TEST_F(StoreFileTest, AFileOpensOnAFullDiskOrAReadOnlyFolderAndTakesWritesOnceThereIsRoom) {
