@@ -59,7 +59,8 @@ void PURibbonTrailRender::prepare() {
     if (!_childNode) return;
     _trail = new PURibbonTrail("", _texFile, 20, 1, true, true);
     _trail->setNumberOfChains(_quota);
-    _trail->setMaxChainElements(_maxChainElements);
+    _trail->setMaxChainElements(
+        PUBillboardChain::elementsPerChainWithin(_maxChainElements, _quota, "PURibbonTrailRender"));
     _trail->setTrailLength(_rendererScale.y * (_lengthSet ? _trailLength : system->getDefaultHeight()));
     _trail->setUseVertexColours(_useVertexColours);
     for (size_t i = 0; i < _quota; ++i) {
