@@ -700,6 +700,11 @@ def widget_readers():
     put("quillon_widget_readers", "options-binary", b"\1" + binary_json_document(lone["options"]))
     put("quillon_widget_readers", "not-json", b"\0{\"widgetTree\": [")
     put("quillon_widget_readers", "empty-binary", b"\1" + bytes(88))
+    # A direction past an int, as the fuzzer found it: converting that float was undefined.
+    huge = {"options": {"direction": 17777777777777777777777777777777777}}
+    put("quillon_widget_readers", "direction-past-int-json", b"\0" + json_module.dumps(huge).encode())
+    put("quillon_widget_readers", "direction-past-int-binary", b"\1" + binary_json_document(
+        {"direction": "17777777777777777777777777777777777"}))
 
 
 def scene_json():
