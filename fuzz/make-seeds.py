@@ -503,7 +503,7 @@ def pu_scripts():
     put(t, "beam-max-elements.pu", chained("Beam", 1000))
     put(t, "ribbon-max-elements.pu", chained("RibbonTrail", 1000))
     put(t, "beam-max-elements-past-memory.pu", chained("Beam", 100000))
-    put(t, "chains-in-many-techniques.pu", chained("Beam", 1000, 4, "beams") + chained("RibbonTrail", 4000000000, 4, "ribbons"))
+    put(t, "chains-in-many-techniques.pu", chained("Beam", 1000, 2, "beams") + chained("RibbonTrail", 4000000000, 2, "ribbons"))
     # The scripts and materials that ship, one of each element kind.
     shipped = os.path.join(HERE, "..", "resources", "particles")
     for sub in ("scripts", "materials"):

@@ -95,7 +95,12 @@ void PURibbonTrail::setNumberOfChains(size_t numChains) {
                                          [numChains](size_t index) { return index >= numChains; }),
                           _freeChains.end());
     } else if (numChains > oldChains) {
-        for (size_t i = oldChains; i < numChains; ++i) _freeChains.insert(_freeChains.begin(), i);
+        // each new index in front of the others, the highest first: handed out lowest first.
+        // One insertion: one at a time is quadratic in a quota of tens of thousands.
+        std::vector<size_t> added;
+        added.reserve(numChains - oldChains);
+        for (size_t i = numChains; i-- > oldChains;) added.push_back(i);
+        _freeChains.insert(_freeChains.begin(), added.begin(), added.end());
     }
     resetAllTrails();
 }

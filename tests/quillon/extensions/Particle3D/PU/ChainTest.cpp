@@ -187,6 +187,16 @@ TEST_F(PUChainTest, TrailsRefuseSettingsThatWouldNeverEnd) {
     trail.setNumberOfChains(1);
     EXPECT_EQ(trail.getNumberOfChains(), 2u);
     EXPECT_EQ(trail.getChainIndexForNode(second), 1u);
+
+    // new chains are handed out lowest first, after the free ones there were
+    trail.setNumberOfChains(5);
+    std::vector<size_t> handedOut;
+    for (int i = 0; i < 4; ++i) {
+        Node* n = Node::create();
+        trail.addNode(n);
+        handedOut.push_back(trail.getChainIndexForNode(n));
+    }
+    EXPECT_EQ(handedOut, (std::vector<size_t>{0, 2, 3, 4}));
 }
 
 TEST_F(PUChainTest, FadingGoesOnTheSharedTimerAndSparesTheHead) {
