@@ -494,6 +494,16 @@ def pu_scripts():
         "system nf {\n technique t {\n  default_particle_width nan\n  default_particle_height 1e400\n"
         "  position 1 inf -1e999\n  emitter Point {\n   emission_rate nan\n   velocity -inf\n"
         "   time_to_live 1e400\n  }\n  affector Gravity {\n   gravity 1e39\n  }\n }\n}\n")
+    # Renderers that lay out every chain's elements for the whole quota up front: a few bytes of
+    # max_elements once asked for gigabytes, or more than there is.
+    def chained(renderer, elements, techniques=1, name="chains"):
+        body = "".join(" technique t%d {\n  visual_particle_quota 50000\n  renderer %s {\n   max_elements %d\n  }\n"
+                       "  emitter Point {\n  }\n }\n" % (i, renderer, elements) for i in range(techniques))
+        return "system " + name + " {\n" + body + "}\n"
+    put(t, "beam-max-elements.pu", chained("Beam", 1000))
+    put(t, "ribbon-max-elements.pu", chained("RibbonTrail", 1000))
+    put(t, "beam-max-elements-past-memory.pu", chained("Beam", 100000))
+    put(t, "chains-in-many-techniques.pu", chained("Beam", 1000, 2, "beams") + chained("RibbonTrail", 4000000000, 2, "ribbons"))
     # The scripts and materials that ship, one of each element kind.
     shipped = os.path.join(HERE, "..", "resources", "particles")
     for sub in ("scripts", "materials"):
@@ -690,6 +700,11 @@ def widget_readers():
     put("quillon_widget_readers", "options-binary", b"\1" + binary_json_document(lone["options"]))
     put("quillon_widget_readers", "not-json", b"\0{\"widgetTree\": [")
     put("quillon_widget_readers", "empty-binary", b"\1" + bytes(88))
+    # A direction past an int, as the fuzzer found it: converting that float was undefined.
+    huge = {"options": {"direction": 17777777777777777777777777777777777}}
+    put("quillon_widget_readers", "direction-past-int-json", b"\0" + json_module.dumps(huge).encode())
+    put("quillon_widget_readers", "direction-past-int-binary", b"\1" + binary_json_document(
+        {"direction": "17777777777777777777777777777777777"}))
 
 
 def scene_json():

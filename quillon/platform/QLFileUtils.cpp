@@ -408,19 +408,21 @@ void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename
     if (fullPath.empty()) return;
     ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(fullPath);
     if (dict.empty()) return;
-    auto metadata = dict.find("metadata");
-    auto filenames = dict.find("filenames");
-    // Missing or mistyped entries leave the current dictionary as it is.
-    if (metadata == dict.end() || metadata->second.getType() != Value::Type::MAP) return;
-    const ValueMap& meta = metadata->second.asValueMap();
+    // A missing or mistyped entry reads as an empty dictionary: no "metadata" is version 0, and
+    // a version-1 file without "filenames" sets an empty dictionary.
+    auto mapEntry = [](const ValueMap& in, const char* key) -> const ValueMap& {
+        static const ValueMap none;
+        auto it = in.find(key);
+        return it != in.end() && it->second.getType() == Value::Type::MAP ? it->second.asValueMap() : none;
+    };
+    const ValueMap& meta = mapEntry(dict, "metadata");
     auto version = meta.find("version");
     const int v = version == meta.end() ? 0 : version->second.asInt();
     if (v != 1) {
         log("quillon: ERROR: Invalid filenameLookup dictionary version: %d. Filename: %s", v, filename.c_str());
         return;
     }
-    if (filenames == dict.end() || filenames->second.getType() != Value::Type::MAP) return;
-    setFilenameLookupDictionary(filenames->second.asValueMap());
+    setFilenameLookupDictionary(mapEntry(dict, "filenames"));
 }
 
 void FileUtils::setFilenameLookupDictionary(const ValueMap& filenameLookupDict) {

@@ -142,16 +142,36 @@ TEST_F(Lookup, LookupDictionaryAliasesAndKeepsTheAskedNameAsKey) {
     }
     EXPECT_EQ(fu->fullPathForFilename("a.png"), bundle + "/b.png");
 
-    // A version stored as the text 1 is accepted; a missing "filenames" changes nothing.
+    // A file without "metadata" (or with one that is not a dictionary) is version 0.
+    for (const char* meta : {"", "<key>metadata</key><string>1</string>"}) {
+        writeFile(bundle + "/nometa.plist", std::string("<plist><dict>") + meta +
+                                                "<key>filenames</key><dict><key>a.png</key><string>c.png</string></dict>"
+                                                "</dict></plist>");
+        LogLines log;
+        fu->loadFilenameLookupDictionaryFromFile("nometa.plist");
+        EXPECT_NE(log.text().find("quillon: ERROR: Invalid filenameLookup dictionary version: 0. Filename: nometa.plist"),
+                  std::string::npos)
+            << meta;
+        EXPECT_EQ(fu->fullPathForFilename("a.png"), bundle + "/b.png");
+    }
+
+    // A version stored as the text 1 is accepted.
     writeFile(bundle + "/c.png", "c");
-    writeFile(bundle + "/broken.plist", "<plist><dict><key>metadata</key><dict><key>version</key><integer>1</integer></dict></dict></plist>");
-    fu->loadFilenameLookupDictionaryFromFile("broken.plist");
-    EXPECT_EQ(fu->fullPathForFilename("a.png"), bundle + "/b.png");
     std::string v1 = v2;
     v1.replace(v1.find("<integer>2</integer>"), 20, "<string>1</string>");
     writeFile(bundle + "/lookup1.plist", v1);
     fu->loadFilenameLookupDictionaryFromFile("lookup1.plist");
     EXPECT_EQ(fu->fullPathForFilename("a.png"), bundle + "/c.png");
+
+    // A version-1 file without "filenames" sets an empty dictionary: the aliases go.
+    writeFile(bundle + "/a.png", "a");
+    writeFile(bundle + "/nonames.plist", "<plist><dict><key>metadata</key><dict><key>version</key><integer>1</integer></dict></dict></plist>");
+    {
+        LogLines log;
+        fu->loadFilenameLookupDictionaryFromFile("nonames.plist");
+        EXPECT_EQ(log.text(), "");
+    }
+    EXPECT_EQ(fu->fullPathForFilename("a.png"), bundle + "/a.png");
 }
 
 TEST_F(Lookup, DirectoriesShareTheCacheAndJoinWithoutSeparator) {

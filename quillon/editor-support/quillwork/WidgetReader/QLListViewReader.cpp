@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include "quillon/base/QLObjectFactory.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/QLBinaryJsonLoader.h"
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
@@ -31,7 +32,7 @@ void ListViewReader::readJsonProperties(quillon::ui::Widget* widget, const rapid
     auto* list = dynamic_cast<ListView*>(widget);
     if (!list) return;
     JsonValueHelper* json = JsonValueHelper::getInstance();
-    list->setDirection(scrollDirectionOf(static_cast<int>(json->getFloatMember(options, "direction", 2))));
+    list->setDirection(scrollDirectionOf(quillon::utils::clampToInt(json->getFloatMember(options, "direction", 2))));
     setGravityOf(list, json->getIntMember(options, "gravity", 3));
     list->setItemsMargin(json->getFloatMember(options, "itemMargin"));
 }

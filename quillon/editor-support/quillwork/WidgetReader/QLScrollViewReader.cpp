@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include "quillon/base/QLObjectFactory.h"
+#include "quillon/base/QLUtils.h"
 #include "quillon/editor-support/quillwork/QLBinaryJsonLoader.h"
 #include "quillon/editor-support/quillwork/QLBinaryJsonNode.h"
 #include "quillon/editor-support/quillwork/QLJsonValueHelper.h"
@@ -32,7 +33,7 @@ void ScrollViewReader::readJsonProperties(quillon::ui::Widget* widget, const rap
     JsonValueHelper* json = JsonValueHelper::getInstance();
     view->setInnerContainerSize(
         quillon::Size(json->getFloatMember(options, "innerWidth", 200), json->getFloatMember(options, "innerHeight", 200)));
-    view->setDirection(scrollDirectionOf(static_cast<int>(json->getFloatMember(options, "direction", 1))));
+    view->setDirection(scrollDirectionOf(quillon::utils::clampToInt(json->getFloatMember(options, "direction", 1))));
     view->setBounceEnabled(json->getBoolMember(options, "bounceEnable"));
     WidgetReader::readJsonColorProperties(widget, options);
 }

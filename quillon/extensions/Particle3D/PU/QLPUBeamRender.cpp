@@ -52,7 +52,8 @@ void PUBeamRender::prepare() {
     _billboardChain = new PUBillboardChain("", _texFile, 20, 1, true, true, true);
     _billboardChain->setDynamic(true);
     _billboardChain->setNumberOfChains(_quota);
-    _billboardChain->setMaxChainElements(_maxChainElements);
+    const size_t elements = PUBillboardChain::elementsPerChainWithin(_maxChainElements, _quota, "PUBeamRender");
+    _billboardChain->setMaxChainElements(elements);
     _billboardChain->setTextureCoordDirection(_texCoordDirection);
     setUseVertexColours(_useVertexColours);
     _billboardChain->setOtherTextureCoordRange(0.0f, 1.0f);
@@ -60,7 +61,7 @@ void PUBeamRender::prepare() {
     _billboardChain->setDepthWrite(_depthWrite);
     const float width = _rendererScale.x * system->getDefaultWidth();
     for (size_t i = 0; i < _quota; ++i) {
-        for (size_t j = 0; j < _maxChainElements; ++j) {
+        for (size_t j = 0; j < elements; ++j) {
             _billboardChain->addChainElement(
                 i, PUBillboardChain::Element(Vec3(0, 0, 0), width, 0.0f, Vec4(1, 1, 1, 1), Quaternion::identity()));
         }
@@ -139,6 +140,8 @@ void PUBeamRender::render(Renderer* renderer, const Mat4& transform, ParticleSys
     if (!_isVisible || !system || system->getParticlePool().empty() || !_billboardChain) return;
     const Vec3 origin = system->getDerivedPosition();
     PUSimpleSpline spline;
+    // what prepare gave each chain, which a script's request may exceed
+    const size_t elements = _billboardChain->getMaxChainElements();
     for (Particle3D* base : system->getParticlePool().getActiveDataList()) {
         auto* particle = static_cast<PUParticle3D*>(base);
         auto* visualData = static_cast<PUParticle3DBeamVisualData*>(particle->visualData);
@@ -148,10 +151,10 @@ void PUBeamRender::render(Renderer* renderer, const Mat4& transform, ParticleSys
         spline.addPoint(Vec3(0, 0, 0));
         for (size_t k = 0; k < _numberOfSegments; ++k) spline.addPoint(visualData->segmentPoints[k]);
         spline.addPoint(end);
-        for (size_t j = 0; j < _maxChainElements; ++j) {
+        for (size_t j = 0; j < elements; ++j) {
             PUBillboardChain::Element element = _billboardChain->getChainElement(visualData->chainIndex, j);
             if (particle->ownDimensions) element.width = _rendererScale.x * particle->width;
-            element.position = spline.interpolate(static_cast<float>(j) / static_cast<float>(_maxChainElements));
+            element.position = spline.interpolate(static_cast<float>(j) / static_cast<float>(elements));
             element.colour = particle->color;
             _billboardChain->updateChainElement(visualData->chainIndex, j, element);
         }

@@ -1,9 +1,11 @@
 #include "quillon/extensions/Particle3D/PU/QLPUBillboardChain.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "quillon/2d/QLCamera.h"
 #include "quillon/3d/QLParticleSystem3D.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/renderer/QLGLProgram.h"
 #include "quillon/renderer/QLGLProgramCache.h"
@@ -48,6 +50,14 @@ PUBillboardChain::~PUBillboardChain() {
     QL_SAFE_RELEASE(_vertexBuffer);
     QL_SAFE_RELEASE(_indexBuffer);
     QL_SAFE_RELEASE(_texture);
+}
+
+size_t PUBillboardChain::elementsPerChainWithin(size_t requested, size_t chains, const char* who) {
+    const size_t fits = std::max<size_t>(1, kMaxElementsInAll / std::max<size_t>(1, chains));
+    if (requested <= fits) return requested;
+    log("%s: max_elements %zu for %zu particles is more than %zu elements in all; each chain gets %zu", who,
+        requested, chains, kMaxElementsInAll, fits);
+    return fits;
 }
 
 void PUBillboardChain::setupChainContainers() {

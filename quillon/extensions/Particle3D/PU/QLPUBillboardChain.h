@@ -43,6 +43,13 @@ public:
     // Vertex numbers are 16-bit: at most this many element slots are drawn.
     static constexpr size_t kMaxDrawnSlots = 32768;
     static const size_t SEGMENT_EMPTY;
+    // The elements a render's chain set holds in all, whatever its script asks: every chain is
+    // laid out up front for the whole particle quota, so a quota of 50,000 with a thousand
+    // elements a chain would take gigabytes.
+    static constexpr size_t kMaxElementsInAll = 1000000;
+    // Elements a chain for `chains` chains within kMaxElementsInAll (at least 1): the request
+    // when it fits, else what fits, logged with the request (`who` names the render).
+    static size_t elementsPerChainWithin(size_t requested, size_t chains, const char* who);
 
     PUBillboardChain(const std::string& name, const std::string& texFile = "", size_t maxElements = 20,
                      size_t numberOfChains = 1, bool useTextureCoords = true, bool useColours = true,

@@ -41,6 +41,7 @@ void PURibbonTrail::removeNode(Node* n) {
     const auto position = it - _nodeList.begin();
     const size_t chainIndex = _nodeIndexList[position];
     PUBillboardChain::clearChain(chainIndex);
+    forgetFollowAgain(chainIndex);
     _freeChains.push_back(chainIndex);
     _nodeList.erase(it);
     _nodeIndexList.erase(_nodeIndexList.begin() + position);
@@ -57,8 +58,10 @@ void PURibbonTrail::setTrailLength(float len) {
     if (!(len > 0)) return;
     _trailLength = len;
     if (_maxElementsPerChain == 0) return;
+    const float before = _elemLength;
     _elemLength = _trailLength / _maxElementsPerChain;
     _squaredElemLength = _elemLength * _elemLength;
+    if (_elemLength != before) _lengthChangedSinceFollow = true;
 }
 
 void PURibbonTrail::setMaxChainElements(size_t maxElements) {
@@ -92,7 +95,12 @@ void PURibbonTrail::setNumberOfChains(size_t numChains) {
                                          [numChains](size_t index) { return index >= numChains; }),
                           _freeChains.end());
     } else if (numChains > oldChains) {
-        for (size_t i = oldChains; i < numChains; ++i) _freeChains.insert(_freeChains.begin(), i);
+        // each new index in front of the others, the highest first: handed out lowest first.
+        // One insertion: one at a time is quadratic in a quota of tens of thousands.
+        std::vector<size_t> added;
+        added.reserve(numChains - oldChains);
+        for (size_t i = numChains; i-- > oldChains;) added.push_back(i);
+        _freeChains.insert(_freeChains.begin(), added.begin(), added.end());
     }
     resetAllTrails();
 }
@@ -173,6 +181,7 @@ Vec3 PURibbonTrail::trackedPosition(const Node* node, const Mat4* parentWorldToN
 
 void PURibbonTrail::resetTrail(size_t index, Node* node) {
     if (index >= _chainCount) return;
+    forgetFollowAgain(index);
     ChainSegment& seg = _chainSegmentList[index];
     seg.head = seg.tail = SEGMENT_EMPTY;
     const Element e(trackedPosition(node), _initialWidth[index], 0.0f, _initialColour[index], node->getRotationQuat());
@@ -185,10 +194,11 @@ void PURibbonTrail::resetAllTrails() {
     for (size_t i = 0; i < _nodeList.size(); ++i) resetTrail(_nodeIndexList[i], _nodeList[i]);
 }
 
-void PURibbonTrail::updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode) {
-    if (index >= _chainCount || _maxElementsPerChain == 0 || !(_squaredElemLength > 0)) return;
+bool PURibbonTrail::updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode) {
+    if (index >= _chainCount || _maxElementsPerChain == 0 || !(_squaredElemLength > 0)) return false;
     ChainSegment& seg = _chainSegmentList[index];
-    if (seg.head == SEGMENT_EMPTY) return;
+    if (seg.head == SEGMENT_EMPTY) return false;
+    Vec3 lastPos;
     bool done = false;
     while (!done) {
         Element& headElem = _chainElementList[seg.start + seg.head];
@@ -196,6 +206,7 @@ void PURibbonTrail::updateTrail(size_t index, const Node* node, const Mat4* pare
         if (nextElemIdx == _maxElementsPerChain) nextElemIdx = 0;
         Element& nextElem = _chainElementList[seg.start + nextElemIdx];
         const Vec3 newPos = trackedPosition(node, parentWorldToNode);
+        lastPos = newPos;
         Vec3 diff = newPos - nextElem.position;
         const float sqlen = diff.lengthSquared();
         if (sqlen >= _squaredElemLength) {
@@ -224,6 +235,11 @@ void PURibbonTrail::updateTrail(size_t index, const Node* node, const Mat4* pare
         }
     }
     _vertexContentDirty = true;
+    // The test the next follow starts with, on the same numbers: with the node where it is, the
+    // element behind the head one element length away makes it lay down one more.
+    size_t nextElemIdx = seg.head + 1;
+    if (nextElemIdx == _maxElementsPerChain) nextElemIdx = 0;
+    return (lastPos - _chainElementList[seg.start + nextElemIdx].position).lengthSquared() >= _squaredElemLength;
 }
 
 void PURibbonTrail::applyColourAndWidthChange(float time) {
@@ -255,13 +271,37 @@ void PURibbonTrail::timeUpdate(float deltaTime, bool followNodes) {
         }
         timer += deltaTime;
     }
-    if (!followNodes) return;
+    // A later follow finds the nodes where this one left them: only a trail whose follow ended
+    // one element length from the element behind its head lays down one more element, and
+    // after that the head is on its node. So a follow without a move follows just those trails,
+    // unless the element length changed since.
+    if (!followNodes && !_lengthChangedSinceFollow && _followAgain.empty()) return;
     applyPendingChange();
     // the parent's transform once for all nodes, not an inverse per node
     Mat4 parentWorldToNode;
     if (_parentNode) parentWorldToNode = _parentNode->getWorldToNodeTransform();
     const Mat4* parent = _parentNode ? &parentWorldToNode : nullptr;
-    for (const auto& entry : _nodeToChainIndex) updateTrail(entry.second, entry.first, parent);
+    if (followNodes || _lengthChangedSinceFollow) {
+        _followAgain.clear();
+        _lengthChangedSinceFollow = false;
+        for (const auto& entry : _nodeToChainIndex) {
+            if (updateTrail(entry.second, entry.first, parent)) _followAgain.emplace_back(entry.first, entry.second);
+        }
+        return;
+    }
+    std::vector<std::pair<const Node*, size_t>> followed;
+    followed.swap(_followAgain);
+    for (const auto& entry : followed) {
+        if (updateTrail(entry.second, entry.first, parent)) _followAgain.push_back(entry);
+    }
+}
+
+void PURibbonTrail::forgetFollowAgain(size_t chainIndex) {
+    _followAgain.erase(std::remove_if(_followAgain.begin(), _followAgain.end(),
+                                      [chainIndex](const std::pair<const Node*, size_t>& entry) {
+                                          return entry.second == chainIndex;
+                                      }),
+                       _followAgain.end());
 }
 
 void PURibbonTrail::applyPendingChange() {

@@ -2,6 +2,7 @@
 // quillon::PURibbonTrail: a billboard chain set whose chains follow scene-graph nodes, laying
 // elements at a fixed spacing behind each node and fading the older ones.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "quillon/extensions/Particle3D/PU/QLPUBillboardChain.h"
@@ -44,9 +45,11 @@ public:
     void setParentNode(Node* parent) { _parentNode = parent; }
     // The fading step on the shared timer, then every tracked node's chain follows its node.
     // Without followNodes (the caller has not moved a node since the last follow, as in the
-    // ribbon-trail render's later calls of a frame) the follow, which would move every head to
-    // where it already is, is left out, and the fade due waits in applyPendingChange: fading is
-    // monotone and clamped, so several steps at once give what they give one by one.
+    // ribbon-trail render's later calls of a frame) only the trails the last follow left one
+    // element length from the element behind their head follow again, which gives each one
+    // more element, as a follow of every node would; the others would only move their heads to
+    // where they already are. The fade due waits in applyPendingChange until a follow: fading
+    // is monotone and clamped, so several steps at once give what they give one by one.
     void timeUpdate(float deltaTime, bool followNodes = true);
     // The fade the time updates without a follow left due; the next follow applies it first.
     void applyPendingChange();
@@ -58,7 +61,9 @@ public:
 protected:
     void resetTrail(size_t index, Node* node);
     void resetAllTrails();
-    void updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode);
+    // True when the next follow, with the node where it is, would lay down one more element.
+    bool updateTrail(size_t index, const Node* node, const Mat4* parentWorldToNode);
+    void forgetFollowAgain(size_t chainIndex);
     void applyColourAndWidthChange(float time);
     void checkNeedTimeUpdate();
     Vec3 trackedPosition(const Node* node, const Mat4* parentWorldToNode = nullptr) const;
@@ -77,6 +82,9 @@ protected:
     Node* _parentNode = nullptr;
     bool _needTimeUpdate = false;
     float _pendingChangeTime = 0;
+    // The trails the last follow left one element length from the element behind their head.
+    std::vector<std::pair<const Node*, size_t>> _followAgain;
+    bool _lengthChangedSinceFollow = false;
 };
 
 NS_QL_END

@@ -59,7 +59,8 @@ void PURibbonTrailRender::prepare() {
     if (!_childNode) return;
     _trail = new PURibbonTrail("", _texFile, 20, 1, true, true);
     _trail->setNumberOfChains(_quota);
-    _trail->setMaxChainElements(_maxChainElements);
+    _trail->setMaxChainElements(
+        PUBillboardChain::elementsPerChainWithin(_maxChainElements, _quota, "PURibbonTrailRender"));
     _trail->setTrailLength(_rendererScale.y * (_lengthSet ? _trailLength : system->getDefaultHeight()));
     _trail->setUseVertexColours(_useVertexColours);
     for (size_t i = 0; i < _quota; ++i) {
@@ -105,8 +106,10 @@ void PURibbonTrailRender::tearDown() {
 
 void PURibbonTrailRender::updateRender(PUParticle3D* /*particle*/, float deltaTime, bool firstParticle) {
     // A time update per particle: the shared fade timer counts them. The nodes only move in
-    // render, so the frame's first one follows them; a follow in each later one would move every
-    // head to where it already is, over every node, which grows with the square of the count.
+    // render, so the frame's first one follows them all; the later ones would find every head
+    // where it already is but those one element length from the element behind it, which get
+    // one more element, and the trail follows just those (every node in every update would grow
+    // with the square of the count).
     if (_trail) _trail->timeUpdate(deltaTime, firstParticle);
 }
 

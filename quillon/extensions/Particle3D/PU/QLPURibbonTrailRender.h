@@ -43,6 +43,8 @@ public:
 
     void setUseVertexColours(bool useVertexColours) { _useVertexColours = useVertexColours; }
     bool isUseVertexColours() const { return _useVertexColours; }
+    // Elements a chain as asked; prepare gives each chain fewer when the quota times this is
+    // past PUBillboardChain::kMaxElementsInAll.
     void setMaxChainElements(size_t maxChainElements) { _maxChainElements = maxChainElements; }
     size_t getMaxChainElements() const { return _maxChainElements; }
     void setTrailLength(float trailLength);

@@ -127,6 +127,11 @@ TEST_F(ViewReadersTest, oldJsonAndBinaryKeys) {
         {false, R"({"direction": 2.9, "innerWidth": 400})", Direction::HORIZONTAL, 400},
         {true, "{}", Direction::HORIZONTAL, 200},
         {true, R"({"direction": 1.9})", Direction::VERTICAL, 200},
+        // past an int: no direction, read without converting a float that does not fit
+        {false, R"({"direction": 17777777777777777777777777777777777})", Direction::NONE, 200},
+        {true, R"({"direction": 17777777777777777777777777777777777})", Direction::NONE, 200},
+        {true, R"({"direction": -3e9})", Direction::NONE, 200},
+        {false, R"({"direction": 1e300})", Direction::NONE, 200},
     };
     for (const JsonCase& c : jsonCases) {
         ScrollView* view = c.list ? ListView::create() : ScrollView::create();

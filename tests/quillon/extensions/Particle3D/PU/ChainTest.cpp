@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 #include "quillon/extensions/Particle3D/PU/QLPUBillboardChain.h"
@@ -105,6 +106,67 @@ TEST_F(PUChainTest, TrailsLayElementsOneSpacingApartBehindTheirNodes) {
     EXPECT_EQ(trail.getChainIndexForNode(third), chain);  // the freed chain is handed out next
 }
 
+TEST_F(PUChainTest, LaterTimeUpdatesOfAFrameGiveWhatFollowingEveryNodeGives) {
+    // Two trails over nodes that move alike: one follows every node in every time update, the
+    // other in the frame's first only. Moves of whole element lengths (5) and of 3-4-5 sides
+    // end exactly one length from the element behind the head; 40 runs round the full ring.
+    const Vec3 moves[] = {Vec3(0, 0, 0),  Vec3(5, 0, 0),   Vec3(10, 0, 0), Vec3(3, 4, 0),
+                          Vec3(0, -15, 0), Vec3(1, 1, 0),  Vec3(40, 0, 0), Vec3(0, 2.5f, 0)};
+    constexpr int kNodes = 3;
+    PURibbonTrail every("e", "", 6, kNodes, true, true);
+    PURibbonTrail first("f", "", 6, kNodes, true, true);
+    std::vector<Node*> everyNodes, firstNodes;
+    for (PURibbonTrail* trail : {&every, &first}) {
+        trail->setTrailLength(30);
+        for (int i = 0; i < kNodes; ++i) {
+            trail->setColourChange(i, Vec4(0.5f, 0.25f, 0, 0));
+            trail->setWidthChange(i, 1);
+            Node* node = Node::create();
+            node->retain();
+            (trail == &every ? everyNodes : firstNodes).push_back(node);
+            trail->addNode(node);
+        }
+    }
+    std::mt19937 random(5);
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = 0; i < kNodes; ++i) {
+            const Vec3 to = everyNodes[i]->getPosition3D() + moves[random() % 8];
+            everyNodes[i]->setPosition3D(to);
+            firstNodes[i]->setPosition3D(to);
+        }
+        // one time update per particle, on the one timer the two share
+        const int calls = 1 + static_cast<int>(random() % 4);
+        const float timer = PURibbonTrail::sharedChangeTimer();
+        for (int c = 0; c < calls; ++c) every.timeUpdate(0.1f, true);
+        const float timerAfter = PURibbonTrail::sharedChangeTimer();
+        PURibbonTrail::sharedChangeTimer() = timer;
+        for (int c = 0; c < calls; ++c) first.timeUpdate(0.1f, c == 0);
+        ASSERT_EQ(PURibbonTrail::sharedChangeTimer(), timerAfter);
+        first.applyPendingChange();  // as the render does before it draws
+        for (int i = 0; i < kNodes; ++i) {
+            const size_t a = every.getChainIndexForNode(everyNodes[i]);
+            const size_t b = first.getChainIndexForNode(firstNodes[i]);
+            ASSERT_EQ(every.getNumChainElements(a), first.getNumChainElements(b)) << "frame " << frame;
+            for (size_t k = 0; k < every.getNumChainElements(a); ++k) {
+                const PUBillboardChain::Element& x = every.getChainElement(a, k);
+                const PUBillboardChain::Element& y = first.getChainElement(b, k);
+                // A full ring's tail is put back at its length from the element before it by
+                // every follow, which in floats moves it by rounding (a short tail the most).
+                const bool fullRingsTail = every.getNumChainElements(a) == 6 && k == 5;
+                if (fullRingsTail) {
+                    ASSERT_LE(x.position.distance(y.position), 1e-3f) << "frame " << frame;
+                } else {
+                    ASSERT_EQ(x.position, y.position) << "frame " << frame << " element " << k;
+                }
+                ASSERT_EQ(x.colour, y.colour) << "frame " << frame << " element " << k;
+                ASSERT_EQ(x.width, y.width) << "frame " << frame << " element " << k;
+            }
+        }
+    }
+    for (Node* node : everyNodes) node->release();
+    for (Node* node : firstNodes) node->release();
+}
+
 TEST_F(PUChainTest, TrailsRefuseSettingsThatWouldNeverEnd) {
     PURibbonTrail trail("t", "", 10, 2, true, true);
     trail.setTrailLength(0);
@@ -125,6 +187,16 @@ TEST_F(PUChainTest, TrailsRefuseSettingsThatWouldNeverEnd) {
     trail.setNumberOfChains(1);
     EXPECT_EQ(trail.getNumberOfChains(), 2u);
     EXPECT_EQ(trail.getChainIndexForNode(second), 1u);
+
+    // new chains are handed out lowest first, after the free ones there were
+    trail.setNumberOfChains(5);
+    std::vector<size_t> handedOut;
+    for (int i = 0; i < 4; ++i) {
+        Node* n = Node::create();
+        trail.addNode(n);
+        handedOut.push_back(trail.getChainIndexForNode(n));
+    }
+    EXPECT_EQ(handedOut, (std::vector<size_t>{0, 2, 3, 4}));
 }
 
 TEST_F(PUChainTest, FadingGoesOnTheSharedTimerAndSparesTheHead) {

@@ -264,6 +264,61 @@ TEST_F(PURenderFrameTest, ARibbonFadesInTheFrameOfTheTimeUpdateThatFadesIt) {
     }
 }
 
+TEST_F(PURenderFrameTest, EveryTimeUpdateOfAFrameFollowsTheRibbonsNodes) {
+    // Two still particles, each moved once; elements 10 apart. The frame's first time update
+    // lays a moved node's elements down; the second finds a node exactly one element length
+    // from the element behind its head and lays down one more; later ones find nothing to do.
+    struct Case {
+        float moveA, moveB;
+        size_t elementsA, elementsB;
+    };
+    const Case cases[] = {{20, 15, 4, 3}, {30, 10, 5, 3}};
+    for (const Case& c : cases) {
+        auto* render = PURibbonTrailRender::create();
+        render->setRandomInitialColour(false);
+        render->setColourChange(Vec4(0, 0, 0, 0));
+        render->setMaxChainElements(8);
+        render->setTrailLength(80);
+        PUParticleSystem3D* system = PUParticleSystem3D::create();
+        system->setParticleQuota(2);
+        auto* e = PUPointEmitter::create();
+        system->addEmitter(e);
+        e->setDynEmissionRate(fixedValue(2));
+        e->setForceEmission(true);
+        e->setDynTotalTimeToLive(fixedValue(100));
+        e->setDynVelocity(fixedValue(0));
+        system->setRender(render);
+        show(system);
+        system->startParticleSystem();
+        for (int i = 0; i < 4 && !(render->getTrail() && render->getTrail()->getNodes().size() == 2); ++i) step();
+        PURibbonTrail* trail = render->getTrail();
+        ASSERT_NE(trail, nullptr);
+        ASSERT_EQ(trail->getNodes().size(), 2u);
+        std::vector<PUParticle3D*> particles;
+        for (Particle3D* p : system->getParticlePool().getActiveDataList()) particles.push_back(static_cast<PUParticle3D*>(p));
+        ASSERT_EQ(particles.size(), 2u);
+        particles[0]->position = Vec3(c.moveA, 0, 0);
+        particles[1]->position = Vec3(0, c.moveB, 0);
+        step();  // the nodes move to the particles after the frame's time updates
+        step();  // these follow them, once for each particle
+        auto elements = [&](PUParticle3D* p) {
+            Node* node = static_cast<PURibbonTrailVisualData*>(p->visualData)->node;
+            return trail->getNumChainElements(trail->getChainIndexForNode(node));
+        };
+        EXPECT_EQ(elements(particles[0]), c.elementsA) << c.moveA;
+        EXPECT_EQ(elements(particles[1]), c.elementsB) << c.moveB;
+        // the extra element lies on the head: the trail still ends at its particle
+        const size_t chain = trail->getChainIndexForNode(static_cast<PURibbonTrailVisualData*>(particles[0]->visualData)->node);
+        EXPECT_EQ(trail->getChainElement(chain, 0).position, Vec3(c.moveA, 0, 0));
+        EXPECT_EQ(trail->getChainElement(chain, c.elementsA - 1).position, Vec3(0, 0, 0));
+        step();  // nodes that stay where they are lay down nothing more
+        EXPECT_EQ(elements(particles[0]), c.elementsA) << c.moveA;
+        EXPECT_EQ(elements(particles[1]), c.elementsB) << c.moveB;
+        system->removeFromParent();
+        step();
+    }
+}
+
 TEST_F(PURenderFrameTest, AnEffectWithARibbonTechniqueGoesAwayWhole) {
     // the ribbon keeps its nodes under the effect node: un-preparing the technique takes them
     // out of the effect's children while the effect walks them

@@ -1,12 +1,16 @@
-// A system loaded from a script draws the same frames as the same system built in code.
+// A system loaded from a script draws the same frames as the same system built in code; what a
+// script's chain renderers may hold.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
 #include "quillon/extensions/Particle3D/PU/QLPUGravityAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPURibbonTrail.h"
+#include "quillon/extensions/Particle3D/PU/QLPURibbonTrailRender.h"
 #include "tests/quillon/extensions/Particle3D/PU/PUFrameFixture.h"
 
 using namespace quillon;
@@ -161,3 +165,60 @@ system flare
 }
 
 }  // namespace
+
+TEST_F(PUScriptFrameTest, ChainRenderersHoldAMillionElementsInAllWhateverTheScriptAsks) {
+    // Beams and ribbons lay out every chain's elements for the whole quota when prepared: a
+    // short script once asked for gigabytes.
+    struct Case {
+        const char* renderer;
+        unsigned quota, asked, given;
+    };
+    const Case cases[] = {
+        {"Beam", 1000, 5000, 1000},
+        {"RibbonTrail", 1000, 5000, 1000},
+        {"Beam", 1, 4000000000u, 1000000},
+        {"RibbonTrail", 50000, 100000, 20},
+        {"Beam", 100, 30, 30},  // within the bound: as asked, without a word
+    };
+    std::filesystem::create_directories(folder.file("scripts"));
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.renderer) + " " + std::to_string(c.asked);
+        const std::string script = folder.write(
+            "scripts/chains" + std::to_string(n++) + ".pu",
+            "system s {\n technique t {\n  visual_particle_quota " + std::to_string(c.quota) + "\n  renderer " +
+                c.renderer + " {\n   max_elements " + std::to_string(c.asked) + "\n  }\n }\n}\n");
+        PUParticleSystem3D* system = PUParticleSystem3D::create();
+        ASSERT_TRUE(system->initWithFilePath(script)) << what;
+        ASSERT_EQ(system->getChildren().size(), 1);
+        auto* t = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
+        ASSERT_NE(t, nullptr);
+        system->startParticleSystem();
+        const std::string log = capturedParticleLog([&] { t->prepareSystem(); });
+        PUBillboardChain* chain = nullptr;
+        if (auto* beam = dynamic_cast<PUBeamRender*>(t->getRender())) {
+            EXPECT_EQ(beam->getMaxChainElements(), c.asked) << what;  // the render keeps the request
+            chain = beam->getChain();
+        } else if (auto* ribbon = dynamic_cast<PURibbonTrailRender*>(t->getRender())) {
+            EXPECT_EQ(ribbon->getMaxChainElements(), c.asked) << what;
+            chain = ribbon->getTrail();
+        }
+        ASSERT_NE(chain, nullptr) << what;
+        EXPECT_EQ(chain->getNumberOfChains(), c.quota) << what;
+        EXPECT_EQ(chain->getMaxChainElements(), c.given) << what;
+        EXPECT_LE(chain->getNumberOfChains() * chain->getMaxChainElements(), PUBillboardChain::kMaxElementsInAll);
+        // (the chains' GL programs have their own line: only this one counts)
+        if (c.given == c.asked) {
+            EXPECT_EQ(log.find("max_elements"), std::string::npos) << log;
+        } else {
+            const std::string line = std::string(dynamic_cast<PUBeamRender*>(t->getRender()) ? "PUBeamRender" : "PURibbonTrailRender") +
+                                     ": max_elements " + std::to_string(c.asked) + " for " + std::to_string(c.quota) +
+                                     " particles is more than 1000000 elements in all; each chain gets " +
+                                     std::to_string(c.given) + "\n";
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+            EXPECT_EQ(log.find("max_elements"), log.rfind("max_elements")) << log;
+        }
+        t->unPrepareSystem();
+        system->forceStopParticleSystem();
+    }
+}
