@@ -12,6 +12,7 @@
 #include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Records/ZRRunningPerKMInfo.h"
 #include "app/Records/ZRRunningResult.h"
+#include "phone/sensors/LocationManager.h"
 
 ZRRunMaMapData::ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& r) {
     if (r) {
@@ -31,7 +32,8 @@ ZRRunMaMapData::ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& r) {
         altitudeRangeEmpty_ = gpsArray.empty();
     } else {
         resultId = newObjectUDID();
-        startTime = phone::Date::now().timeIntervalSince1970();
+        // On the clock of the fixes, whose stamps give the run its end.
+        startTime = phone::LocationManager::clockNow().timeIntervalSince1970();
         endTime = startTime;
     }
 }

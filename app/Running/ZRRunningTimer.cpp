@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Records/ZRRunningResult.h"
+#include "phone/sensors/LocationManager.h"
 
 ZRRunningTimer::ZRRunningTimer(std::shared_ptr<ZRRunningResult> temRunningResult)
     : timerLabel_(std::make_shared<phone::StopwatchLabel>()) {
@@ -16,6 +17,10 @@ ZRRunningTimer::ZRRunningTimer(std::shared_ptr<ZRRunningResult> temRunningResult
 ZRRunningTimer::~ZRRunningTimer() {
     timerLabel_->setDelegate(nullptr);
     timerLabel_->stop();
+}
+
+void ZRRunningTimer::countOnFixClock() {
+    timerLabel_->setClock([] { return phone::LocationManager::clockNow().timeIntervalSince1970(); });
 }
 
 void ZRRunningTimer::start() { timerLabel_->start(); }

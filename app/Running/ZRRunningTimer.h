@@ -19,6 +19,10 @@ public:
     explicit ZRRunningTimer(std::shared_ptr<ZRRunningResult> temRunningResult = nullptr);
     ~ZRRunningTimer() override;
 
+    // Counts on the clock the location fixes are stamped by (the outdoor run, whose distance
+    // and pace come from the fixes): a track replayed faster runs the clock as fast. Before
+    // start().
+    void countOnFixClock();
     void start();
     void pause();
     void restart() { start(); }

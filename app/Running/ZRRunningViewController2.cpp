@@ -295,6 +295,7 @@ void ZRRunningViewController2::startRun() {
     locationManager_->startLocation();
     if (runningTimer_) return;
     runningTimer_ = std::make_shared<ZRRunningTimer>(tempRunningResult);
+    runningTimer_->countOnFixClock();
     runningTimer_->runningTimerBlok = guard_.wrap([this](const std::string& h, const std::string& m, const std::string& s) {
         middleView_->updateUIByHour(h, m, s);
         tempSaveRunningResult(static_cast<long>(std::ceil(runningTimer_->totalTime())));
@@ -337,7 +338,7 @@ void ZRRunningViewController2::autoPause(phone::Timer&) {
     const auto& last = locationManager_->lastLocation();
     updateGPSSign(last ? gpsGrade(*last) : 2);
     // Measured at this tick, to the nearest second (halves away from zero).
-    long still = std::lround(phone::Date::now().timeIntervalSince(locationManager_->lastLocationTime()));
+    long still = std::lround(phone::LocationManager::clockNow().timeIntervalSince(locationManager_->lastLocationTime()));
     if (double(still) >= kAutoPauseSeconds) runWithAutoPause(true);
 }
 

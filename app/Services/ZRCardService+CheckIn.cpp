@@ -131,7 +131,44 @@ std::optional<std::string> matchingCheckIn(const phone::Json& reply, const ZRCal
     return std::nullopt;
 }
 
+// The server's run that matches a local one: the same start to the second and the same distance,
+// with a server id no local run or card holds yet.
+std::optional<std::string> matchingRun(const phone::Json& reply, const std::string& startTime, double distance) {
+    auto data = DictionaryHelper::zr_dictionaryForKey(reply, "data");
+    auto cards = data ? DictionaryHelper::zr_arrayForKey(*data, "cards") : std::nullopt;
+    if (!cards) return std::nullopt;
+    auto store = db();
+    for (const auto& object : *cards) {
+        if (DictionaryHelper::zr_stringForKey(object, "card_id").value_or("") != ZRCalendarCard::kRunCardId) continue;
+        for (const auto& r : DictionaryHelper::zr_arrayForKey(object, "result").value_or(phone::Json::array())) {
+            auto id = DictionaryHelper::zr_stringForKey(r, "card_result_id");
+            if (!id || id->empty()) continue;
+            if (DictionaryHelper::zr_stringForKey(r, "start_time").value_or("") != startTime) continue;
+            double theirs = DictionaryHelper::zr_doubleForKey(r, "total_distance");
+            if (std::fabs(theirs - distance) > 1e-6 * std::max(1.0, std::fabs(distance))) continue;
+            if (store && store->objects<ZRRunningResult>().where("serverResultId == %@", *id).count() > 0) continue;
+            if (ZRCardService::sharedService().getCardWithServerResultId(*id) || deletionKept(*id)) continue;
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void ZRCardService::findUploadedRun(const std::string& startTime, double distance, const std::string& day,
+                                    std::function<void(const std::optional<std::string>&)> found,
+                                    std::function<void(const phone::Error&)> failure) {
+    // The server may file a run under the day it began or the day it was sent: both are asked.
+    std::string first = startTime.substr(0, 10), last = day.empty() ? first : day;
+    if (first.empty()) first = last;
+    if (last < first) std::swap(first, last);
+    zrcards::post("card", {{"start_date", first}, {"end_date", last}},
+                  [startTime, distance, found](const phone::Json& reply) {
+                      if (found) found(matchingRun(reply, startTime, distance));
+                  },
+                  std::move(failure));
+}
 
 void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::Json& params) {
     if (!card) return;

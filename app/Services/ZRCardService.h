@@ -112,6 +112,13 @@ public:
     // check-ins: one of the same card, day and value that no record here holds is taken as this
     // one (linked, uploaded, no second copy sent).
     void uploadCardResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
+    // For a run whose upload may have reached the server without its reply (a timeout, an app
+    // that ended meanwhile): asks for the days from the run's start to `day` and hands `found`
+    // the id of the server's run with the same "start_time" text and "total_distance" that no
+    // record here holds (nor a deletion waiting to be sent), or nothing.
+    void findUploadedRun(const std::string& startTime, double distance, const std::string& day,
+                         std::function<void(const std::optional<std::string>&)> found,
+                         std::function<void(const phone::Error&)> failure);
     void addCalendarCardResult(const phone::Json& params, const std::shared_ptr<ZRCalendarCard>& card);
     void checkCardResult();
 

@@ -272,34 +272,63 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
         return;
     }
     auto& ds = ZRDataService::sharedService();
+    // A failed attempt may have reached the server all the same (a reply lost to a timeout, an
+    // app that ended during the upload, which the next start marks failed); the API has no key
+    // that would let the server drop a second copy, so a retry first looks for the run among
+    // the server's runs of its days.
+    const bool retry = result->uploadStatus == ZRUploadStatus::kFailed;
     ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
-    auto params = result->uploadParams();
-    ZRHTTPManager::sharedManager().POSTWithURL(
-        ZRAppConfig::apiWithString(result->uploadURL().value_or("card/result/run")), params,
-        [this, card, result](const phone::Json& reply) {
-            auto& data = ZRDataService::sharedService();
-            phone::Json d = DictionaryHelper::zr_dictionaryForKey(reply, "data").value_or(phone::Json::object());
-            auto id = DictionaryHelper::zr_stringForKey(d, "card_result_id");
-            if (id && !id->empty()) {
-                if (!storeUpload(card, result, *id)) {
-                    phone::Logger::shared().error(kNotSavedLog);
-                    serverIdsNotStored_[result->resultId] = *id;
-                    saveFailed();
+    // Shared: a marathon's parameters are megabytes, and the blocks below hold them.
+    auto params = std::make_shared<const std::optional<phone::Json>>(result->uploadParams());
+    auto failed = [result, firstUpload](const phone::Error& error) {
+        phone::Logger::shared().error("跑步结果上传失败! " + error.message);
+        if (!result->isInvalidated())
+            ZRDataService::sharedService().updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
+        if (!firstUpload) ZRHUD::showWithStatus(kRetryFailedText);
+        kRetryUploadFinishNotification.post(result);
+    };
+    // The server's id kept with the run; when the disk refuses it, it is held so that the run is
+    // never sent again.
+    auto link = [this, card, result](const std::string& id) {
+        if (storeUpload(card, result, id)) return;
+        phone::Logger::shared().error(kNotSavedLog);
+        serverIdsNotStored_[result->resultId] = id;
+        saveFailed();
+    };
+    auto send = [this, card, result, params, failed, link] {
+        ZRHTTPManager::sharedManager().POSTWithURL(
+            ZRAppConfig::apiWithString(result->uploadURL().value_or("card/result/run")), *params,
+            [card, result, link](const phone::Json& reply) {
+                phone::Json d = DictionaryHelper::zr_dictionaryForKey(reply, "data").value_or(phone::Json::object());
+                auto id = DictionaryHelper::zr_stringForKey(d, "card_result_id");
+                if (id && !id->empty()) {
+                    link(*id);
+                    phone::Json game = d.contains("game_result") ? d["game_result"] : phone::Json();
+                    ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyCardTypeRun);
+                } else if (!result->isInvalidated()) {
+                    ZRDataService::sharedService().updateObject(result,
+                                                                [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
                 }
-                phone::Json game = d.contains("game_result") ? d["game_result"] : phone::Json();
-                ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyCardTypeRun);
-            } else {
-                data.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
-            }
+                kRetryUploadFinishNotification.post(result);
+            },
+            failed);
+    };
+    if (!retry || !*params) {
+        send();
+        return;
+    }
+    std::string startTime = DictionaryHelper::zr_stringForKey(**params, "start_time").value_or("");
+    double distance = DictionaryHelper::zr_doubleForKey(**params, "total_distance");
+    ZRCardService::sharedService().findUploadedRun(
+        startTime, distance, card->date,
+        [result, send, link](const std::optional<std::string>& id) {
+            if (result->isInvalidated()) return kRetryUploadFinishNotification.post(result);  // deleted meanwhile
+            if (!id) return send();
+            phone::Logger::shared().info("跑步结果已在服务器上, 不再重复上传: " + *id);
+            link(*id);
             kRetryUploadFinishNotification.post(result);
         },
-        [result, firstUpload](const phone::Error& error) {
-            phone::Logger::shared().error("跑步结果上传失败! " + error.message);
-            ZRDataService::sharedService().updateObject(result,
-                                                        [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
-            if (!firstUpload) ZRHUD::showWithStatus(kRetryFailedText);
-            kRetryUploadFinishNotification.post(result);
-        });
+        failed);
 }
 
 void ZRRunService::deleteRunningResult(const std::shared_ptr<ZRRunningResult>& result) {

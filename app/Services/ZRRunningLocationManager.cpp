@@ -3,7 +3,7 @@
 #include "phone/ui/Application.h"
 
 ZRRunningLocationManager::ZRRunningLocationManager() : manager_(std::make_unique<phone::LocationManager>()) {
-    lastLocationTime_ = phone::Date::now();
+    lastLocationTime_ = phone::LocationManager::clockNow();
     manager_->setDistanceFilter(kDistanceFilter);
     manager_->setPausesLocationUpdatesAutomatically(false);
     manager_->setAllowsBackgroundLocationUpdates(true);
@@ -24,7 +24,7 @@ void ZRRunningLocationManager::startLocation() {
                    [this](const phone::Notification&) { applicationWillResignActive(); });
     guard_.observe(phone::Application::kDidBecomeActiveNotification,
                    [this](const phone::Notification&) { applicationDidBecomeActive(); });
-    lastLocationTime_ = phone::Date::now();
+    lastLocationTime_ = phone::LocationManager::clockNow();
 }
 
 void ZRRunningLocationManager::stopLocation() {
@@ -38,7 +38,7 @@ void ZRRunningLocationManager::stopLocation() {
 
 void ZRRunningLocationManager::pauseLocation() {
     if (manager_) locationStatus_ = 1;
-    lastLocationTime_ = phone::Date::now();
+    lastLocationTime_ = phone::LocationManager::clockNow();
     resumeWindow_.clear();
 }
 
@@ -47,7 +47,7 @@ void ZRRunningLocationManager::restartLocation() {
         locationStatus_ = 0;
         isPause_ = true;
     }
-    lastLocationTime_ = phone::Date::now();
+    lastLocationTime_ = phone::LocationManager::clockNow();
     resumeWindow_.clear();
 }
 
@@ -81,7 +81,7 @@ void ZRRunningLocationManager::handleFix(const phone::Location& fix, bool& kept)
     const ZRLocationPtr& last = record_.lastLocation();
     if (last && fix.timestamp.timeIntervalSince(last->timestamp) <= kMinimumSpacing) return;
     // Before the recorder's own filter: a moving fix it rejects still postpones auto-pause.
-    if (fix.speed > 0) lastLocationTime_ = phone::Date::now();
+    if (fix.speed > 0) lastLocationTime_ = phone::LocationManager::clockNow();
     if (!record_.addCoordinates(fix, isPause_)) return;
     kept = true;
     if (delegate_) {

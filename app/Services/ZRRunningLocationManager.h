@@ -60,6 +60,7 @@ public:
     bool isPause() const { return isPause_; }
     const std::vector<phone::Location>& autoResumeLocationArray() const { return resumeWindow_; }
     const ZRLocationPtr& lastLocation() const { return lastLocation_; }
+    // On the fixes' clock (phone::LocationManager::clockNow()), as the auto-pause measures it.
     phone::Date lastLocationTime() const { return lastLocationTime_; }
     const std::shared_ptr<phone::Timer>& centerCoordinateTimer() const { return centerTimer_; }
 

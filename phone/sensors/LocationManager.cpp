@@ -1,6 +1,7 @@
 #include "phone/sensors/LocationManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "phone/foundation/NotificationCenter.h"
@@ -50,6 +51,7 @@ LocationManager::~LocationManager() {
 
 bool LocationManager::locationServicesEnabled() { return LocationFeed::shared().servicesEnabled(); }
 AuthorizationStatus LocationManager::authorizationStatus() { return LocationFeed::shared().authorizationStatus(); }
+Date LocationManager::clockNow() { return LocationFeed::shared().clockNow(); }
 
 namespace {
 std::string& locationManagerApiKey() {
@@ -213,17 +215,19 @@ void LocationFeed::replay(const std::vector<Location>& track, double rate, std::
         if (finished) RunLoop::main().post(std::move(finished));
         return;
     }
-    if (!(rate > 0)) rate = 1;
+    if (!(rate > 0) || !std::isfinite(rate)) rate = 1;
     uint64_t gen = ++replayGeneration_;
     RunLoop& loop = RunLoop::main();
     double start = loop.now();
+    double stampStart = clockNow().timeIntervalSince1970();
+    setClockRate(rate);
     double t0 = track.front().timestamp.timeIntervalSince1970();
     auto done = std::make_shared<std::function<void()>>(std::move(finished));
     replayTimers_.reserve(track.size());
     for (size_t i = 0; i < track.size(); ++i) {
         double offset = std::max(0.0, track[i].timestamp.timeIntervalSince1970() - t0);
         Location fix = track[i];
-        fix.timestamp = Date(start + offset);
+        fix.timestamp = Date(stampStart + offset);
         bool last = i + 1 == track.size();
         replayTimers_.push_back(loop.postAt(start + offset / rate, [this, gen, fix, last, done] {
             if (gen != replayGeneration_) return;
@@ -231,6 +235,7 @@ void LocationFeed::replay(const std::vector<Location>& track, double rate, std::
             deliver(fix);
             if (last) {
                 replayTimers_.clear();
+                setClockRate(1);
                 // After the managers have heard the last fix (their deliveries are queued).
                 if (*done) RunLoop::main().post(*done);
             }
@@ -242,7 +247,18 @@ void LocationFeed::replayFile(const std::string& gpxPath, double rate, std::func
     replay(GpxTrack::readFile(gpxPath), rate, std::move(finished));
 }
 
+Date LocationFeed::clockNow() const {
+    return Date(clockBase_ + (RunLoop::main().now() - loopBase_) * clockRate_);
+}
+
+void LocationFeed::setClockRate(double rate) {
+    clockBase_ = clockNow().timeIntervalSince1970();
+    loopBase_ = RunLoop::main().now();
+    clockRate_ = rate;
+}
+
 void LocationFeed::stopReplay() {
+    setClockRate(1);
     ++replayGeneration_;
     for (auto id : replayTimers_) RunLoop::main().cancel(id);
     replayTimers_.clear();
@@ -257,6 +273,8 @@ size_t LocationFeed::pendingReplayFixes() const {
 
 void LocationFeed::reset() {
     stopReplay();
+    clockBase_ = loopBase_ = 0;
+    clockRate_ = 1;
     servicesEnabled_ = true;
     status_ = AuthorizationStatus::AuthorizedWhenInUse;
     answer_ = AuthorizationStatus::AuthorizedWhenInUse;

@@ -71,6 +71,9 @@ public:
 
     static bool locationServicesEnabled();
     static AuthorizationStatus authorizationStatus();
+    // Now on the clock the fixes are stamped by (LocationFeed::clockNow()): what is timed
+    // against fixes, a run's clock, reads this one.
+    static Date clockNow();
     // The location service's key, handed in by the app at launch (the fixes here need none);
     // never logged.
     static void setApiKey(const std::string& key);
@@ -132,9 +135,10 @@ public:
     void deliverError(const Error& error);
 
     // Replays a recorded track from now on the run loop's clock: fix i is delivered
-    // (t_i - t_0) / rate seconds from now, stamped now + (t_i - t_0), so the track keeps its
-    // own time line (speeds stay right) even when it is played faster. Replaces a replay under
-    // way; `finished` runs after the last fix.
+    // (t_i - t_0) / rate seconds from now, stamped clockNow() + (t_i - t_0), so the track keeps
+    // its own time line (speeds stay right) even when it is played faster; the fixes' clock runs
+    // `rate` times as fast until the last fix. Replaces a replay under way; `finished` runs
+    // after the last fix.
     void replay(const std::vector<Location>& track, double rate = 1, std::function<void()> finished = {});
     // The GPX file's points (GpxTrack::readFile; throws as it does).
     void replayFile(const std::string& gpxPath, double rate = 1, std::function<void()> finished = {});
@@ -143,7 +147,13 @@ public:
     // Fixes of the replay under way still to come.
     size_t pendingReplayFixes() const;
 
-    // Services on, authorised when in use, nothing replaying, no managers forgotten.
+    // Now on the clock the fixes are stamped by: the run loop's clock, except that it runs
+    // `rate` times as fast while a track is replayed faster and then stays ahead by what it
+    // gained (until reset()). A replay's fixes and this clock agree, at any rate.
+    Date clockNow() const;
+
+    // Services on, authorised when in use, nothing replaying, the fixes' clock the loop's again,
+    // no managers forgotten.
     void reset();
 
     // Managers register themselves; not for callers.
@@ -162,6 +172,11 @@ private:
     std::vector<RunLoop::TimerId> replayTimers_;
     size_t replayDelivered_ = 0;
     uint64_t replayGeneration_ = 0;
+    // The fixes' clock: clockBase_ + (loop's clock - loopBase_) * clockRate_.
+    void setClockRate(double rate);
+    double clockBase_ = 0;
+    double loopBase_ = 0;
+    double clockRate_ = 1;
 };
 
 }  // namespace phone

@@ -1,5 +1,6 @@
 #include "phone/ui/StopwatchLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,14 +39,16 @@ std::string StopwatchLabel::format(double seconds, const std::string& fmt) {
     return out;
 }
 
+double StopwatchLabel::clockNow() const { return clock_ ? clock_() : RunLoop::main().now(); }
+
 double StopwatchLabel::timeCounted() const {
-    return banked_ + (counting_ ? RunLoop::main().now() - runStart_ : 0);
+    return banked_ + (counting_ ? std::max(0.0, clockNow() - runStart_) : 0);
 }
 
 void StopwatchLabel::start() {
     if (counting_ || ended_) return;
     counting_ = true;
-    runStart_ = RunLoop::main().now();
+    runStart_ = clockNow();
     std::weak_ptr<View> weak = weak_from_this();
     timer_ = Timer::scheduled(kTickInterval, true, [this, weak](Timer&) {
         if (auto keep = weak.lock()) tick();
@@ -63,7 +66,7 @@ void StopwatchLabel::pause() {
 
 void StopwatchLabel::reset() {
     banked_ = 0;
-    runStart_ = RunLoop::main().now();
+    runStart_ = clockNow();
     setText(format(timeCounted(), format_));
 }
 

@@ -8,6 +8,7 @@
 // The time format takes "HH" (whole hours, at least two digits: a run of 100 hours shows
 // "100"), "mm", "ss" (minutes and seconds within the hour and minute, two digits) and "SS"
 // (hundredths); other characters are copied. The default is "HH:mm:ss".
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ public:
     const std::string& timeFormat() const { return format_; }
     void setTimeFormat(std::string format);
 
+    // The clock counted on, in seconds; the main run loop's when none is set (set it before
+    // start()).
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
     void start();
     void pause();
     // Back to zero (keeps counting when counting).
@@ -54,6 +59,7 @@ public:
 private:
     void tick();
     void stopTicking();
+    double clockNow() const;
 
     StopwatchLabelDelegate* delegate_ = nullptr;
     std::string format_ = "HH:mm:ss";
@@ -61,6 +67,7 @@ private:
     bool ended_ = false;
     double banked_ = 0;      // counted before the current run
     double runStart_ = 0;    // clock time the current run began
+    std::function<double()> clock_;
     std::shared_ptr<Timer> timer_;
 };
 

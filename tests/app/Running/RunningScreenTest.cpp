@@ -435,6 +435,61 @@ wait 1
     EXPECT_EQ(runsChanged, 1);
 }
 
+// The host's "--track-rate 4": the sample track replayed four times as fast from the start, the
+// run opened from the home entry a while later. The run's clock follows the track's time, so the
+// clock, the distance and the pace on the screen agree with the track and with each other, and
+// the result's start, end and time agree too.
+TEST_F(RunScreen, ATrackReplayedFasterRunsTheRunsClockWithIt) {
+    phone::Application::shared().becomeActive();
+    auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
+    const double trackSpan = track.back().timestamp.timeIntervalSince(track.front().timestamp);
+    const double trackPace = trackSpan / 5;  // seconds a kilometre of the 5 km sample
+    const double wall = 90;
+    for (double rate : {4.0, 10.0, 1.0}) {
+        SCOPED_TRACE(rate);
+        phone::LocationFeed::shared().reset();
+        ZRMaMapRecord::resetProcessState();
+        phone::LocationFeed::shared().replay(track, rate);
+        advance(20);  // the host was up a while before the run
+        ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{.indoor = false, .resultToResume = nullptr}));
+        advance(1);
+        auto* nav = dynamic_cast<phone::NavigationController*>(host->presentedViewController());
+        ASSERT_TRUE(nav);
+        auto* run = dynamic_cast<ZRRunningViewController2*>(nav->topViewController());
+        ASSERT_TRUE(run);
+        for (int i = 0; i < 400 && !run->runningTimer(); ++i) advance(0.05);
+        ASSERT_TRUE(run->runningTimer());
+        advance(wall);
+        auto* middle = run->middleView();
+        const double clock = std::stod(middle->hourLabel()->text()) * 3600 +
+                             std::stod(middle->minuteLabel()->text()) * 60 + std::stod(middle->secondLabel()->text());
+        const double km = std::stod(middle->distanceLabel()->text());
+        const std::string pace = middle->speedLabel()->text();
+        const double paceSeconds =
+            std::stod(pace.substr(0, pace.find('\''))) * 60 + std::stod(pace.substr(pace.find('\'') + 1));
+        EXPECT_NEAR(clock, wall * rate, 2) << "the clock runs with the track";
+        EXPECT_NEAR(km, clock / trackPace, 0.03 * rate + 0.05) << "the track's distance in the clock's time";
+        EXPECT_NEAR(paceSeconds, trackPace, 40) << pace << " for " << km << " km";
+        EXPECT_NEAR(paceSeconds, clock / km, 0.1 * paceSeconds) << "the pace is the clock's time over the distance";
+
+        run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        run->buttomView()->stopBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        zrtest::alertsOn(*window).back()->confirm();
+        advance(1);
+        auto* shown = dynamic_cast<ZRRunningResultViewController2*>(nav->topViewController());
+        ASSERT_TRUE(shown);
+        auto result = shown->result();
+        ASSERT_TRUE(result);
+        const double start = result->startTime / 1000, end = result->endTime / 1000;
+        EXPECT_NEAR(result->totalTime, clock, rate + 2);  // the clock at the last point
+        EXPECT_NEAR(end - start, result->totalTime, rate + 2) << "the run ends its time after it started";
+        EXPECT_NEAR(result->distance, km, 0.02);
+        shown->back();
+        advance(1);
+        ASSERT_FALSE(host->presentedViewController());
+    }
+}
+
 TEST_F(RunScreen, TheHomeEntryOpensTheIndoorTipAndItsStartTheIndoorRun) {
     ASSERT_TRUE(ZRHomeRouter::shared().open(ZRRoute::Running{.indoor = true, .resultToResume = nullptr}));
     advance(1);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Running/ZRRunMaMapData.h"
@@ -284,6 +285,93 @@ TEST_F(RunData, ARunTheServerTookIsNotSentAgainWhenTheDiskRefusedItsId) {
     EXPECT_TRUE(card->punchSucceed);
     waitFor([] { return false; }, 0.2);
     EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::api("card/result/run")).size(), 1u) << "sent once";
+}
+
+// The server took the run but its reply never came: the app gave up waiting, or it ended 100 ms
+// after the server stored the run and the next start marked the run failed. The retry finds the
+// run among the server's runs and links it instead of sending a second copy; a run the server
+// does not hold (a refused upload, or only another run of the day there) is sent as before.
+TEST_F(RunData, ARetryAfterALostReplyLinksTheRunTheServerHoldsInsteadOfSendingItTwice) {
+    using zestrel::testing::ApiDouble;
+    enum class Lost { Timeout, Killed, NotTaken };
+    struct Case {
+        const char* name;
+        Lost how;
+    } cases[] = {{"timed out", Lost::Timeout}, {"killed after the server took it", Lost::Killed},
+                 {"refused by the server", Lost::NotTaken}};
+    const std::string runPath = ApiDouble::api("card/result/run");
+    auto serverRuns = [&] {
+        auto n = api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = ? AND path = ? AND deleted = 0",
+                                   {user->accountId, "card/result/run"});
+        return n ? (*n)["n"].get<int64_t>() : 0;
+    };
+    auto lastServerRunId = [&] {
+        auto r = api.db().queryOne("SELECT MAX(id) AS id FROM card_results WHERE user = ? AND path = ?",
+                                   {user->accountId, "card/result/run"});
+        return r ? std::to_string((*r)["id"].get<int64_t>()) : std::string();
+    };
+    int finished = 0;
+    tokens.push_back(phone::NotificationCenter::defaultCenter().addObserver(
+        ZRRunService::kRetryUploadFinishNotification.name(), [&](const phone::Notification&) { ++finished; }));
+    double metres = 150;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = serverRuns();
+        api.clearRequests();
+        finished = 0;
+        auto result = runOf(metres += 20)->getLastResult();
+        ASSERT_TRUE(result);
+        if (c.how == Lost::Timeout) {
+            ZRHTTPManager::sharedManager().setTimeoutInterval(0.3);
+            api.answerLate(runPath, 1.0, 1);  // stored, but the reply comes too late
+        } else {
+            api.failWithServerError(runPath, 1);  // the server keeps nothing of this attempt
+        }
+        service.addRunningResult(result);
+        ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+        EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kFailed);
+        if (c.how == Lost::Timeout) {
+            // The server stores it on its own thread, which wakes nothing here: look every 50 ms.
+            for (int i = 0; i < 200 && serverRuns() == before; ++i) waitFor([] { return false; }, 0.05);
+            ZRHTTPManager::sharedManager().setTimeoutInterval(5);
+        }
+        if (c.how == Lost::Killed) {
+            // The app that ended: its upload reached the server, its reply reached nobody, and the
+            // run was left uploading.
+            bool sent = false;
+            ZRHTTPManager::sharedManager().POSTWithURL(
+                ZRAppConfig::apiWithString("card/result/run"), result->uploadParams(),
+                [&](const phone::Json&) { sent = true; }, [&](const phone::Error&) { sent = true; });
+            ASSERT_TRUE(waitFor([&] { return sent; }));
+            ZRDataService::sharedService().updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
+            auto& ds = ZRDataService::sharedService();
+            ds.setUser(nullptr);
+            ASSERT_TRUE(ds.setUser(user));  // the next start marks it failed
+            result = service.getRunningResultByResultId(result->resultId);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kFailed);
+        }
+        const bool held = c.how != Lost::NotTaken;
+        ASSERT_EQ(serverRuns(), before + (held ? 1 : 0));
+        const std::string heldId = held ? lastServerRunId() : "";
+        const size_t sentBefore = api.requestsTo(runPath).size();
+
+        // The run item's retry.
+        auto card = ZRCardService::sharedService().getCardWithResultId(result->resultId);
+        ASSERT_TRUE(card);
+        card->runResult = result;
+        finished = 0;
+        service.uploadRunResultWithCard(card);
+        ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+        EXPECT_EQ(result->uploadStatus, ZRUploadStatus::kUploaded);
+        EXPECT_TRUE(card->punchSucceed);
+        EXPECT_EQ(serverRuns(), before + 1) << "one run on the server";
+        EXPECT_EQ(api.requestsTo(runPath).size(), sentBefore + (held ? 0 : 1));
+        EXPECT_EQ(result->serverResultId, held ? heldId : lastServerRunId());
+        auto stored = service.getRunningResultByResultId(result->resultId);
+        EXPECT_EQ(stored->serverResultId, result->serverResultId);
+        EXPECT_EQ(stored->uploadStatus, ZRUploadStatus::kUploaded);
+    }
 }
 
 TEST_F(RunData, ARunTheServerNeverSawOpensFromItsLocalSamples) {

@@ -197,6 +197,30 @@ TEST_F(LocationManagerTest, ReplayKeepsTheTracksTimeLineAtAnyRate) {
     EXPECT_EQ(manager.location()->coordinate, rec.fixes.back().coordinate);
 }
 
+// What is timed against the fixes (a run's clock) reads the fixes' clock: it runs with a replay
+// at its rate, keeps what it gained once the replay ends, and a later replay goes on from it.
+TEST_F(LocationManagerTest, TheFixesClockRunsWithAReplayAndNeverFallsBack) {
+    manager.startUpdatingLocation();
+    const double start = RunLoop::main().now();
+    EXPECT_DOUBLE_EQ(LocationManager::clockNow().timeIntervalSince1970(), start);
+    LocationFeed::shared().replay(northTrack(5, 10, 2), 4);
+    RunLoop::main().advance(1.0);
+    EXPECT_DOUBLE_EQ(LocationManager::clockNow().timeIntervalSince1970(), rec.fixes.back().timestamp.timeIntervalSince1970());
+    EXPECT_DOUBLE_EQ(LocationManager::clockNow().timeIntervalSince1970(), start + 4);
+    RunLoop::main().advance(2.0);  // the last fix came at 2 s (stamped 8 s); then the loop's pace
+    EXPECT_FALSE(LocationFeed::shared().isReplaying());
+    EXPECT_DOUBLE_EQ(LocationManager::clockNow().timeIntervalSince1970(), start + 9);
+    LocationFeed::shared().replay(northTrack(3, 10, 2), 2);
+    RunLoop::main().advance(0.5);
+    ASSERT_EQ(rec.fixes.size(), 6u);
+    EXPECT_DOUBLE_EQ(rec.fixes[5].timestamp.timeIntervalSince1970(), start + 9);
+    LocationFeed::shared().stopReplay();  // stopped half-way: the clock goes on from where it was
+    RunLoop::main().advance(1.0);
+    EXPECT_DOUBLE_EQ(LocationManager::clockNow().timeIntervalSince1970(), start + 11);
+    LocationFeed::shared().reset();
+    EXPECT_DOUBLE_EQ(LocationManager::clockNow().timeIntervalSince1970(), RunLoop::main().now());
+}
+
 TEST_F(LocationManagerTest, DistanceFilterAndStopDropWhatTheManagerShouldNotHear) {
     manager.setDistanceFilter(2.5);
     manager.startUpdatingLocation();
