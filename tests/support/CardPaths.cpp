@@ -181,8 +181,8 @@ void installCardPaths(ApiDouble& api) {
     // The history is asked for by day: years of it stay quick to serve.
     api.db().exec("CREATE INDEX IF NOT EXISTS card_results_day ON card_results(user, substr(start_date, 1, 10))");
     api.db().exec("CREATE TABLE IF NOT EXISTS user_weight (user TEXT PRIMARY KEY, weight REAL)");
-    auto energy = [](int64_t total) {
-        return phone::Json{{"energy", 10}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
+    auto energy = [](int64_t total, int64_t earned = 10) {
+        return phone::Json{{"energy", earned}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
     };
     auto addResult = [&api, energy](const std::string& path) {
         return [&api, energy, path](const ApiRequest& req) {
@@ -192,7 +192,15 @@ void installCardPaths(ApiDouble& api) {
                 {req.userId, path, text(p, "card_id"), text(p, "result"), text(p, "start_date")});
             auto count = api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = ?", {req.userId});
             int64_t n = count ? (*count)["n"].get<int64_t>() : 0;
-            return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10 * n)}});
+            // A walk earns its energy once its steps reach the day's target it came with, as the
+            // server judges it from what it was sent; short of it, none.
+            int64_t earned = 10;
+            if (text(p, "card_id") == "1") {
+                const double steps = std::strtod(text(p, "result").c_str(), nullptr);
+                const double target = std::strtod(text(p, "plan_result").c_str(), nullptr);
+                if (!(target > 0 && steps >= target)) earned = 0;
+            }
+            return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10 * n, earned)}});
         };
     };
     api.on(ApiDouble::api("card/add"), addResult("card/add"));
