@@ -26,10 +26,14 @@ mkdir -p "$data"
 double=""
 trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
 start_demo_double "$build" "$build/window-api-double.log" || exit 1
+# The demo user's steps today, the same for both processes: the window shows what the demo sent.
+steps=6600
 # Signs the demo user in and synchronises the history, headless and quiet.
-"$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" >"$build/window-demo.log" 2>&1
+"$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" --steps "$steps" \
+  >"$build/window-demo.log" 2>&1
 exec_status=0
-"$build/programs/zestrel/zestrel" --window --data-dir "$data" --server "$url" "$@" >"$build/window-app.log" 2>&1 ||
+"$build/programs/zestrel/zestrel" --window --data-dir "$data" --server "$url" --steps "$steps" "$@" \
+  >"$build/window-app.log" 2>&1 ||
   exec_status=$?
 [ "$exec_status" = 0 ] || echo "window.sh: the app ended with status $exec_status; its log is $build/window-app.log" >&2
 exit "$exec_status"

@@ -4,7 +4,7 @@
 //   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]
 //           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]
 //           [--gallery DIR]
-//           [--demo --server URL]
+//           [--demo --server URL] [--steps N]
 //           [--location-track FILE.gpx [--track-rate N]]
 //           [--photos DIR]
 //           [--window | --no-window] [--window-scale N] [--stdin-steps]
@@ -22,6 +22,9 @@
 // --gallery renders every registered screen state into DIR (DIR/index.html is the contact
 // sheet) and exits 1 when a picture is blank or an error was logged.
 // --demo runs the services' demo against the API server at --server.
+// --steps N: the pedometer counted N steps today, spread over the hours up to the start (the demo
+// counts 6600 without it). The run command gives each process of its day the same count, so every
+// screen of that day reads the steps the demo checked in with.
 // --location-track replays the GPX track as the device's location from the launch on (with the
 // app or a scenario), at its own pace or N times faster (--track-rate); resources/tracks has a
 // sample 5 km run.
@@ -40,6 +43,7 @@
 #include <thread>
 
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Shell/ZRGallery.h"
 #include "app/Shell/ZRPhotoScenarioSteps.h"
@@ -79,13 +83,14 @@ struct Options {
     enum class Window { IfDisplay, Always, Never } window = Window::IfDisplay;
     double windowScale = 0;  // 0: fitted to the display
     bool stdinSteps = false;
+    int64_t stepsToday = -1;  // < 0: none given
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
-                 "               [--gallery DIR] [--demo --server URL]\n"
+                 "               [--gallery DIR] [--demo --server URL] [--steps N]\n"
                  "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n"
                  "               [--window | --no-window] [--window-scale N] [--stdin-steps]\n");
 }
@@ -142,11 +147,19 @@ bool parse(int argc, char** argv, Options& o) {
             if (end == v.c_str() || *end != '\0' || !(o.windowScale > 0) || o.windowScale > 8) return false;
         } else if (a == "--stdin-steps") {
             o.stdinSteps = true;
+        } else if (a == "--steps") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const long long n = std::strtoll(v.c_str(), &end, 10);
+            // At most a day's walking: the app drops a larger count as the sensor's fault.
+            if (end == v.c_str() || *end != '\0' || !ZRWalkService::isPlausibleStepCount(n)) return false;
+            o.stepsToday = n;
         } else {
             return false;
         }
     }
     if (o.demo && o.runSeconds < 0) o.runSeconds = 2;
+    if (o.demo && o.stepsToday < 0) o.stepsToday = kDemoStepsToday;
     return true;
 }
 
@@ -334,6 +347,7 @@ int main(int argc, char** argv) {
                                                std::string(ZESTREL_SOURCE_DIR) + "/resources"});
 #endif
         usePhotoLibrary(options);
+        if (options.stepsToday > 0) walkStepsToday(options.stepsToday);
         if (options.demo && !options.server.empty()) return runDemo(options.server);
         if (!options.server.empty()) {
             ZRAppSettings settings = ZRAppConfig::settingsFromEnvironment();
