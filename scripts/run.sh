@@ -31,6 +31,8 @@ mkdir -p "$screens" "$logs"
 manifest="$logs/screenshots.tsv"
 : >"$manifest"
 zestrel="$build/programs/zestrel/zestrel"
+# The API double is the demo world's product web server too (--web-server): its pages, the common
+# questions among them, open in the app.
 # The steps the demo user's pedometer counted today: every process of the day is given the same
 # count, so the check-in, the home screen's tile and the timeline all show the one the demo sent.
 steps=6600
@@ -156,22 +158,22 @@ run_step demo demo_detail "$zestrel" --data-dir "$data" --demo --server "$url" -
 # Then the demo user starts the app as the device does, through the real screens: a first start
 # (launch view, introduction pages, home screen) and a later one. The screenshots go to one folder.
 for scenario in first-start later-start home-day photo-day photo-picker beautify-day skins-day pushes-and-links; do
-  run_step "$scenario" scenario_detail "$zestrel" --data-dir "$data" --server "$url" --steps "$steps" \
+  run_step "$scenario" scenario_detail "$zestrel" --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" \
     --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
 done
 # Beside the demo user, one brand-new user on a new device: an empty data folder, the login
 # screen at once, a registration by taps against the API double, the profile, the home screen.
-run_step new-user scenario_detail "$zestrel" --data-dir "$newdata" --server "$url" \
+run_step new-user scenario_detail "$zestrel" --data-dir "$newdata" --server "$url" --web-server "$url" \
   --scenario "$root/programs/zestrel/scenarios/new-user.txt" --out "$screens"
 # A short run through the run screens, the recorded track replayed as the device's location.
-run_step run-day scenario_detail "$zestrel" --data-dir "$data" --server "$url" --steps "$steps" \
+run_step run-day scenario_detail "$zestrel" --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" \
   --location-track "$root/resources/tracks/sample_run.gpx" --track-rate 4 \
   --scenario "$root/programs/zestrel/scenarios/run-day.txt" --out "$screens"
 # The day ends on the game map: the card of a city reached shared, the map drawn by the engine
 # inside the app with the companions and the HUD, the friend alert and the companion picker, the
 # map panned, flicked and pinched, left and opened again, and the day's energy moving the mascot on
 # to the next city.
-run_step game-map scenario_detail "$zestrel" --data-dir "$data" --server "$url" --steps "$steps" \
+run_step game-map scenario_detail "$zestrel" --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" \
   --scenario "$root/programs/zestrel/scenarios/game-map.txt" --out "$screens"
 
 summary

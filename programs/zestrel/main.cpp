@@ -1,7 +1,7 @@
 // The Zestrel host: starts the app as the device does (the application delegate's launch, the
 // launch view, the introduction pages on a first start, the home screen) on the virtual screen.
 //
-//   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]
+//   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL] [--run-seconds N]
 //           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]
 //           [--gallery DIR]
 //           [--demo --server URL] [--steps N]
@@ -21,7 +21,9 @@
 // the outcome and exits 0 when every step passed, 1 naming the failed line otherwise.
 // --gallery renders every registered screen state into DIR (DIR/index.html is the contact
 // sheet) and exits 1 when a picture is blank or an error was logged.
-// --demo runs the services' demo against the API server at --server.
+// --demo runs the services' demo against the API server at --server. --web-server is the product's
+// web server (its pages: the common questions, the invitation), which the web page screen then
+// also shows over plain http (the API double's, in the demo world).
 // --steps N: the pedometer counted N steps today, spread over the hours up to the start (the demo
 // counts 6600 without it). The run command gives each process of its day the same count, so every
 // screen of that day reads the steps the demo checked in with.
@@ -33,6 +35,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +80,7 @@ struct Options {
     std::string url;
     std::string gallery;
     std::string server;
+    std::string webServer;
     std::string locationTrack;
     double trackRate = 1;
     std::string photos;
@@ -88,11 +92,25 @@ struct Options {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
+                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL]\n"
+                 "               [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
                  "               [--gallery DIR] [--demo --server URL] [--steps N]\n"
                  "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n"
                  "               [--window | --no-window] [--window-scale N] [--stdin-steps]\n");
+}
+
+// "scheme://host[:port]" of an http or https URL, lower case; empty for any other text.
+std::string originOf(const std::string& url) {
+    std::string lower = url;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix = scheme;
+        if (lower.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string origin = lower.substr(0, lower.find_first_of("/?#", prefix.size()));
+        return origin.size() > prefix.size() ? origin : std::string();
+    }
+    return {};
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -117,6 +135,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--server") {
             if (!value(o.server)) return false;
+        } else if (a == "--web-server") {
+            if (!value(o.webServer) || originOf(o.webServer).empty()) return false;
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return false;
         } else if (a == "--out") {
@@ -349,9 +369,16 @@ int main(int argc, char** argv) {
         usePhotoLibrary(options);
         if (options.stepsToday > 0) walkStepsToday(options.stepsToday);
         if (options.demo && !options.server.empty()) return runDemo(options.server);
-        if (!options.server.empty()) {
+        if (!options.server.empty() || !options.webServer.empty()) {
             ZRAppSettings settings = ZRAppConfig::settingsFromEnvironment();
-            settings.productionServer = options.server;
+            if (!options.server.empty()) settings.productionServer = options.server;
+            if (!options.webServer.empty()) {
+                std::string base = options.webServer;
+                while (!base.empty() && base.back() == '/') base.pop_back();
+                settings.productWebURL = base;
+                // The app shows its own hosts' pages over https only; this one was asked for by name.
+                settings.extraWebPageOrigins.push_back(originOf(base));
+            }
             ZRAppConfig::setSettings(settings);
         }
         if (!options.gallery.empty()) return runGallery(options);
