@@ -6,6 +6,11 @@
 #
 # Sets `double` (its process id; the caller stops it) and `url` (where it listens). Answers 1,
 # with the double's log on stderr, when it does not start.
+
+# The steps the demo user's pedometer counted today: every process of a demo day is given this
+# count (zestrel --steps), so the walking check-in, the home screen's tile and the timeline agree;
+# the scenarios expect it on screen.
+demo_steps=6600
 start_demo_double() {
   local build="$1" log="$2"
   shift 2

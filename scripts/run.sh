@@ -32,10 +32,8 @@ manifest="$logs/screenshots.tsv"
 : >"$manifest"
 zestrel="$build/programs/zestrel/zestrel"
 # The API double is the demo world's product web server too (--web-server): its pages, the common
-# questions among them, open in the app.
-# The steps the demo user's pedometer counted today: every process of the day is given the same
-# count, so the check-in, the home screen's tile and the timeline all show the one the demo sent.
-steps=6600
+# questions among them, open in the app. Every process on the demo user's data folder is given the
+# day's steps ($demo_steps of scripts/api-double.sh).
 started=$SECONDS
 
 # The app logs "2017-06-15 12:00:00.000 [warning] text", the engine's lines among them; anything
@@ -148,6 +146,7 @@ summary() {
 # far above the day's length (some 3 minutes here, 6 under the sanitizers on a loaded machine).
 # shellcheck source=scripts/api-double.sh
 . "$root/scripts/api-double.sh"
+steps=$demo_steps
 double=""
 trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
 start_demo_double "$build" "$logs/00-api-double.log" --run-seconds 3600 || exit 1

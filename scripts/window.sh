@@ -28,7 +28,7 @@ double=""
 trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
 start_demo_double "$build" "$build/window-api-double.log" || exit 1
 # The demo user's steps today, the same for both processes: the window shows what the demo sent.
-steps=6600
+steps=$demo_steps
 # Signs the demo user in and synchronises the history, headless and quiet.
 "$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" --steps "$steps" \
   >"$build/window-demo.log" 2>&1
