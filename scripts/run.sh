@@ -31,6 +31,9 @@ mkdir -p "$screens" "$logs"
 manifest="$logs/screenshots.tsv"
 : >"$manifest"
 zestrel="$build/programs/zestrel/zestrel"
+# The API double is the demo world's product web server too (--web-server): its pages, the common
+# questions among them, open in the app. Every process on the demo user's data folder is given the
+# day's steps ($demo_steps of scripts/api-double.sh).
 started=$SECONDS
 
 # The app logs "2017-06-15 12:00:00.000 [warning] text", the engine's lines among them; anything
@@ -143,32 +146,33 @@ summary() {
 # far above the day's length (some 3 minutes here, 6 under the sanitizers on a loaded machine).
 # shellcheck source=scripts/api-double.sh
 . "$root/scripts/api-double.sh"
+steps=$demo_steps
 double=""
 trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
 start_demo_double "$build" "$logs/00-api-double.log" --run-seconds 3600 || exit 1
 echo "API double at $url; each step's output is in $logs"
 
-run_step demo demo_detail "$zestrel" --data-dir "$data" --demo --server "$url" "$@"
+run_step demo demo_detail "$zestrel" --data-dir "$data" --demo --server "$url" --steps "$steps" "$@"
 
 # Then the demo user starts the app as the device does, through the real screens: a first start
 # (launch view, introduction pages, home screen) and a later one. The screenshots go to one folder.
 for scenario in first-start later-start home-day photo-day photo-picker beautify-day skins-day pushes-and-links; do
-  run_step "$scenario" scenario_detail "$zestrel" --data-dir "$data" --server "$url" \
+  run_step "$scenario" scenario_detail "$zestrel" --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" \
     --scenario "$root/programs/zestrel/scenarios/$scenario.txt" --out "$screens"
 done
 # Beside the demo user, one brand-new user on a new device: an empty data folder, the login
 # screen at once, a registration by taps against the API double, the profile, the home screen.
-run_step new-user scenario_detail "$zestrel" --data-dir "$newdata" --server "$url" \
+run_step new-user scenario_detail "$zestrel" --data-dir "$newdata" --server "$url" --web-server "$url" \
   --scenario "$root/programs/zestrel/scenarios/new-user.txt" --out "$screens"
 # A short run through the run screens, the recorded track replayed as the device's location.
-run_step run-day scenario_detail "$zestrel" --data-dir "$data" --server "$url" \
+run_step run-day scenario_detail "$zestrel" --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" \
   --location-track "$root/resources/tracks/sample_run.gpx" --track-rate 4 \
   --scenario "$root/programs/zestrel/scenarios/run-day.txt" --out "$screens"
 # The day ends on the game map: the card of a city reached shared, the map drawn by the engine
 # inside the app with the companions and the HUD, the friend alert and the companion picker, the
 # map panned, flicked and pinched, left and opened again, and the day's energy moving the mascot on
 # to the next city.
-run_step game-map scenario_detail "$zestrel" --data-dir "$data" --server "$url" \
+run_step game-map scenario_detail "$zestrel" --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" \
   --scenario "$root/programs/zestrel/scenarios/game-map.txt" --out "$screens"
 
 summary

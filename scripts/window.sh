@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The app in a desktop window with the demo world behind it: starts the API double on loopback
-# (the demo user and 45 days of history, as the run command has them), signs the demo user in on a
+# (the demo user and 45 days of history, as the run command has them; it serves the product's web
+# pages too), signs the demo user in on a
 # data folder of its own (build/window-data, or $ZESTREL_DATA_DIR; emptied at each start, as the
 # API double starts its world afresh), and opens the app in a window. Closing the window stops
 # the app and the API double. Builds first unless ZESTREL_SKIP_BUILD=1.
@@ -26,10 +27,14 @@ mkdir -p "$data"
 double=""
 trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
 start_demo_double "$build" "$build/window-api-double.log" || exit 1
+# The demo user's steps today, the same for both processes: the window shows what the demo sent.
+steps=$demo_steps
 # Signs the demo user in and synchronises the history, headless and quiet.
-"$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" >"$build/window-demo.log" 2>&1
+"$build/programs/zestrel/zestrel" --no-window --data-dir "$data" --demo --server "$url" --steps "$steps" \
+  >"$build/window-demo.log" 2>&1
 exec_status=0
-"$build/programs/zestrel/zestrel" --window --data-dir "$data" --server "$url" "$@" >"$build/window-app.log" 2>&1 ||
+"$build/programs/zestrel/zestrel" --window --data-dir "$data" --server "$url" --web-server "$url" --steps "$steps" "$@" \
+  >"$build/window-app.log" 2>&1 ||
   exec_status=$?
 [ "$exec_status" = 0 ] || echo "window.sh: the app ended with status $exec_status; its log is $build/window-app.log" >&2
 exit "$exec_status"

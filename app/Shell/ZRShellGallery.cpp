@@ -35,6 +35,8 @@
 #include "app/Foundation/ZRShareWaysView.h"
 #include "app/Foundation/ZRTextField.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageView.h"
@@ -261,13 +263,15 @@ void shareStates(ZRGallery& g) {
     }
 }
 
-const char* const kGalleryFaqPage = R"(<html><head><title>常见问题</title>
-<style>body{font-family:sans-serif;margin:16px;color:#333} h2{font-size:18px} p{font-size:14px;line-height:1.5}
-a{color:#e8a200}</style></head><body>
-<h2>如何打卡？</h2><p>在首页点击下方的 GO 按钮，选择一张卡片，填写数值后点击打卡即可。</p>
-<h2>打卡记录会丢失吗？</h2><p>登录后所有记录都会同步到服务器，换手机也不会丢失。</p>
-<h2>如何设置每周目标？</h2><p>在卡片详情里点击“目标”，选择每周打卡的天数和提醒时间。</p>
-<p><a href="https://www.zestrel.example/contact.html">联系我们</a></p></body></html>)";
+// The common questions as the product's web server serves them (the API double serves the same file).
+std::string galleryFaqPage() {
+    const std::string path = phone::AppFolders::pathForResource("web/question", "html");
+    if (path.empty()) {
+        phone::Logger::shared().error("gallery: the bundle has no web/question.html");
+        return std::string();
+    }
+    return phone::AppFolders::readFile(path);
+}
 
 // The web page screen on a navigation stack, showing the gallery's page.
 std::shared_ptr<ZRHTMLViewController> webPage(phone::Window& w, bool withPage) {
@@ -275,7 +279,7 @@ std::shared_ptr<ZRHTMLViewController> webPage(phone::Window& w, bool withPage) {
     screen->pageTitle = "常见问题";
     w.setRootViewController(std::make_shared<ZRNavigationController>(screen));
     screen->view();
-    if (withPage) screen->webView()->loadHTMLString(kGalleryFaqPage, "https://www.zestrel.example/faq.html");
+    if (withPage) screen->webView()->loadHTMLString(galleryFaqPage(), "https://www.zestrel.example/question.html");
     return screen;
 }
 

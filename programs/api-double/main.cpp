@@ -2,13 +2,15 @@
 //
 //   api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... [--run-seconds N]
 //              [--seed-days N] [--reached-city ID=NAME[@DISTANCE]]... [--game-energy N]
-//              [--game-friends N[:COMPANIONS]]
+//              [--game-friends N[:COMPANIONS]] [--web-pages DIR]
 //
 // It listens on 127.0.0.1 (a free port unless --port), prints its base URL, and runs until
 // SIGINT/SIGTERM or --run-seconds. --seed-days gives every --token user N days of check-in
 // history ending yesterday; --reached-city puts every --token user's game route at that city (DISTANCE
 // along the next segment), --game-energy gives them that much energy to spend on the game map, and
 // --game-friends N:C makes N followed friends with avatars, the first C travelling with them.
+// --web-pages serves the product's web pages of DIR (resources/web: "/question.html", ...), so an
+// app whose product web URL is this double's opens them.
 // The app's paths are installed here as they are added to
 // tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
 #include <atomic>
@@ -27,6 +29,7 @@
 #include "tests/support/AccountPaths.h"
 #include "tests/support/GamePaths.h"
 #include "tests/support/SocialPaths.h"
+#include "tests/support/WebPages.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ std::string yesterday() {
     std::fprintf(code ? stderr : stdout,
                  "usage: api-double [--port N] [--db FILE] [--client-id ID] [--token TOKEN=USER]... "
                  "[--run-seconds N] [--seed-days N] [--reached-city ID=NAME[@DISTANCE]]... [--game-energy N] "
-                 "[--game-friends N[:COMPANIONS]]\n");
+                 "[--game-friends N[:COMPANIONS]] [--web-pages DIR]\n");
     std::exit(code);
 }
 
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Reached> reachedCities;
     int gameEnergy = -1, gameFriends = 0, gameCompanions = 0;
+    std::string webPages;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
             auto colon = f.find(':');
             gameCompanions = colon == std::string::npos ? 0 : std::atoi(f.c_str() + colon + 1);
             if (gameFriends < 0 || gameCompanions < 0) usage(2);
+        } else if (a == "--web-pages") {
+            webPages = value();
         } else if (a == "--run-seconds") {
             runSeconds = std::atof(value().c_str());
         } else if (a == "--help" || a == "-h") {
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
         zestrel::testing::installAccountPaths(api);
         zestrel::testing::installGamePaths(api);
         zestrel::testing::installSocialPaths(api);
+        if (!webPages.empty()) zestrel::testing::installWebPages(api, webPages);
         for (const auto& [token, user] : tokens) {
             api.addToken(token, user);
             if (seedDays > 0) zestrel::testing::seedCardHistory(api, user, yesterday(), seedDays);

@@ -141,14 +141,6 @@ std::shared_ptr<ZRCalendarCard> weightCard(double kg, phone::Json& params) {
     return card;
 }
 
-// Steps the pedometer counted today: a walk spread over the hours so far.
-void walkToday() {
-    const phone::Date now = phone::Date::now();
-    const phone::Date midnight = ZRDateHelper::sharedHelper().dateWithDayString(today()).value_or(now);
-    const double from = midnight.timeIntervalSince1970(), span = now.timeIntervalSince1970() - from;
-    for (int i = 0; i < 60; ++i) phone::Pedometer::shared().addSample({phone::Date(from + span * i / 60.0), 110, 80});
-}
-
 std::shared_ptr<ZRCalendarCard> todaysWalkingCard() {
     for (auto& c : ZRCardService::sharedService().todayCalendarCards())
         if (c->isWalkCard()) return c;
@@ -159,7 +151,6 @@ std::shared_ptr<ZRCalendarCard> todaysWalkingCard() {
 // steps, then uploaded with the walk results.
 std::shared_ptr<ZRCalendarCard> walkingCard() {
     auto& walk = ZRWalkService::sharedService();
-    walkToday();
     if (!walk.walkDailCardEnable()) walk.setWalkDailCardEnable(true);
     walk.autoAddWalkCardIfNeed();
     std::shared_ptr<ZRCalendarCard> card;
@@ -235,6 +226,19 @@ bool checkIn(ZRDataService& data) {
 }
 
 }  // namespace
+
+void walkStepsToday(int64_t steps) {
+    if (steps <= 0) return;
+    // Sixty samples, the remainder in the first; 80 m for every 110 steps.
+    constexpr int kSamples = 60;
+    const phone::Date now = phone::Date::now();
+    const phone::Date midnight = ZRDateHelper::sharedHelper().dateWithDayString(today()).value_or(now);
+    const double from = midnight.timeIntervalSince1970(), span = now.timeIntervalSince1970() - from;
+    for (int i = 0; i < kSamples; ++i) {
+        const int64_t n = steps / kSamples + (i == 0 ? steps % kSamples : 0);
+        phone::Pedometer::shared().addSample({phone::Date(from + span * i / kSamples), n, n * 80.0 / 110});
+    }
+}
 
 int runDemo(const std::string& server) {
     ZRAppSettings settings = ZRAppConfig::settingsFromEnvironment();

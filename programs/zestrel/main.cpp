@@ -1,10 +1,10 @@
 // The Zestrel host: starts the app as the device does (the application delegate's launch, the
 // launch view, the introduction pages on a first start, the home screen) on the virtual screen.
 //
-//   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]
+//   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL] [--run-seconds N]
 //           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]
 //           [--gallery DIR]
-//           [--demo --server URL]
+//           [--demo --server URL] [--steps N]
 //           [--location-track FILE.gpx [--track-rate N]]
 //           [--photos DIR]
 //           [--window | --no-window] [--window-scale N] [--stdin-steps]
@@ -21,7 +21,12 @@
 // the outcome and exits 0 when every step passed, 1 naming the failed line otherwise.
 // --gallery renders every registered screen state into DIR (DIR/index.html is the contact
 // sheet) and exits 1 when a picture is blank or an error was logged.
-// --demo runs the services' demo against the API server at --server.
+// --demo runs the services' demo against the API server at --server. --web-server is the product's
+// web server (its pages: the common questions, the invitation), which the web page screen then
+// also shows over plain http (the API double's, in the demo world).
+// --steps N: the pedometer counted N steps today, spread over the hours up to the start (the demo
+// counts 6600 without it). The run command gives each process of its day the same count, so every
+// screen of that day reads the steps the demo checked in with.
 // --location-track replays the GPX track as the device's location from the launch on (with the
 // app or a scenario), at its own pace or N times faster (--track-rate); resources/tracks has a
 // sample 5 km run.
@@ -32,6 +37,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +48,7 @@
 #include <thread>
 
 #include "app/Foundation/ZRAppConfig.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Shell/ZRGallery.h"
 #include "app/Shell/ZRPhotoScenarioSteps.h"
@@ -76,21 +83,37 @@ struct Options {
     std::string url;
     std::string gallery;
     std::string server;
+    std::string webServer;
     std::string locationTrack;
     double trackRate = 1;
     std::string photos;
     enum class Window { IfDisplay, Always, Never } window = Window::IfDisplay;
     double windowScale = 0;  // 0: fitted to the display
     bool stdinSteps = false;
+    int64_t stepsToday = -1;  // < 0: none given
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--run-seconds N]\n"
+                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL]\n"
+                 "               [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
-                 "               [--gallery DIR] [--demo --server URL]\n"
+                 "               [--gallery DIR] [--demo --server URL] [--steps N]\n"
                  "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n"
                  "               [--window | --no-window] [--window-scale N] [--stdin-steps]\n");
+}
+
+// "scheme://host[:port]" of an http or https URL, lower case; empty for any other text.
+std::string originOf(const std::string& url) {
+    std::string lower = url;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix = scheme;
+        if (lower.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string origin = lower.substr(0, lower.find_first_of("/?#", prefix.size()));
+        return origin.size() > prefix.size() ? origin : std::string();
+    }
+    return {};
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -115,6 +138,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--server") {
             if (!value(o.server)) return false;
+        } else if (a == "--web-server") {
+            if (!value(o.webServer) || originOf(o.webServer).empty()) return false;
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return false;
         } else if (a == "--out") {
@@ -145,11 +170,19 @@ bool parse(int argc, char** argv, Options& o) {
             if (end == v.c_str() || *end != '\0' || !(o.windowScale > 0) || o.windowScale > 8) return false;
         } else if (a == "--stdin-steps") {
             o.stdinSteps = true;
+        } else if (a == "--steps") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const long long n = std::strtoll(v.c_str(), &end, 10);
+            // At most a day's walking: the app drops a larger count as the sensor's fault.
+            if (end == v.c_str() || *end != '\0' || !ZRWalkService::isPlausibleStepCount(n)) return false;
+            o.stepsToday = n;
         } else {
             return false;
         }
     }
     if (o.demo && o.runSeconds < 0) o.runSeconds = 2;
+    if (o.demo && o.stepsToday < 0) o.stepsToday = kDemoStepsToday;
     return true;
 }
 
@@ -354,10 +387,18 @@ int main(int argc, char** argv) {
             }
         }
         usePhotoLibrary(options);
+        if (options.stepsToday > 0) walkStepsToday(options.stepsToday);
         if (options.demo && !options.server.empty()) return runDemo(options.server);
-        if (!options.server.empty()) {
+        if (!options.server.empty() || !options.webServer.empty()) {
             ZRAppSettings settings = ZRAppConfig::settingsFromEnvironment();
-            settings.productionServer = options.server;
+            if (!options.server.empty()) settings.productionServer = options.server;
+            if (!options.webServer.empty()) {
+                std::string base = options.webServer;
+                while (!base.empty() && base.back() == '/') base.pop_back();
+                settings.productWebURL = base;
+                // The app shows its own hosts' pages over https only; this one was asked for by name.
+                settings.extraWebPageOrigins.push_back(originOf(base));
+            }
             ZRAppConfig::setSettings(settings);
         }
         if (!options.gallery.empty()) return runGallery(options);

@@ -22,8 +22,9 @@ double=""
 trap '[ -z "$double" ] || kill "$double" 2>/dev/null || true' EXIT
 start_demo_double "$build" "$work/api-double.log" --run-seconds 900 || fail "the API double did not start"
 zestrel="$build/programs/zestrel/zestrel"
-"$zestrel" --no-window --data-dir data --demo --server "$url" >demo.log 2>&1 || fail "the demo sign-in failed"
-"$zestrel" --no-window --data-dir data --server "$url" \
+"$zestrel" --no-window --data-dir data --demo --server "$url" --steps "$demo_steps" >demo.log 2>&1 ||
+  fail "the demo sign-in failed"
+"$zestrel" --no-window --data-dir data --server "$url" --steps "$demo_steps" \
   --scenario "$root/programs/zestrel/scenarios/first-start.txt" --out shots >first-start.log 2>&1 ||
   fail "the first start failed"
 # The check-in guide covers the home screen until GO is tapped; its menu closes with a tap beside.
@@ -38,7 +39,7 @@ wait 3
 screenshot map.png
 STEPS
 # At the debug level the log holds the engine's lines, which tell that it started and found its files.
-ZESTREL_LOG_LEVEL=debug "$zestrel" --no-window --data-dir data --server "$url" --scenario map.txt --out shots >map.log 2>&1 ||
+ZESTREL_LOG_LEVEL=debug "$zestrel" --no-window --data-dir data --server "$url" --steps "$demo_steps" --scenario map.txt --out shots >map.log 2>&1 ||
   fail "the map scenario failed"
 [ -f data/*/game_map_info ] || [ -n "$(find data -name game_map_info -print -quit)" ] || fail "no game_map_info under the relative data folder"
 if grep -q "No file found at game_map_info" map.log; then fail "the map did not find game_map_info"; fi

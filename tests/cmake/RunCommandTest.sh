@@ -31,6 +31,13 @@ for chatter in "callBackName" "gl.version" "userPhoto url" "[info]" "[debug]" "z
 done
 grep -qF "gl.version" "$logs"/*-game-map.log || fail "the game map's log lacks the engine's output"
 grep -qF "[info]" "$logs"/*-demo.log || fail "the demo's log lacks the app's info lines"
+# One step count for the day: the scenarios expect the demo's count on the tile and the timeline,
+# and the energy of the walking check-in claims no target its steps fell short of.
+counted=$(sed -n 's/^zestrel: check-in on .* (1): the pedometer counted \([0-9]*\) steps today$/\1/p' "$logs"/*-demo.log)
+[ -n "$counted" ] && [ "$counted" -gt 0 ] || fail "the demo counted no steps"
+for target in $(grep -ho '达成了[0-9]*步目标' "$logs"/*.log | tr -dc '0-9\n'); do
+  [ "$target" -le "$counted" ] || fail "an energy popup says 达成了${target}步目标 for $counted steps"
+done
 
 shots=$(find "$screens" -maxdepth 1 -name '*.png' | wc -l)
 [ "$shots" -gt 0 ] || fail "no screenshots in $screens"

@@ -48,8 +48,12 @@ std::optional<phone::Json> ApiDatabase::queryOne(const std::string& sql, const s
     return rows.front();
 }
 
-int64_t ApiDatabase::lastInsertId() {
+int64_t ApiDatabase::insert(const std::string& sql, const std::vector<Json>& args) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const int before = sqlite3_total_changes(db_);
+    run(sql, args);
+    // An INSERT OR IGNORE that kept nothing added no row: there is no id to give.
+    if (sqlite3_total_changes(db_) == before) throw std::runtime_error("api double: no row inserted by: " + sql);
     return sqlite3_last_insert_rowid(db_);
 }
 

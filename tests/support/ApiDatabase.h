@@ -3,7 +3,7 @@
 // handlers use to keep what the server would keep. Thread-safe: handlers run on server threads.
 //
 //   api.db().exec("CREATE TABLE IF NOT EXISTS cards(id INTEGER PRIMARY KEY, user TEXT, name TEXT)");
-//   api.db().exec("INSERT INTO cards(user, name) VALUES (?, ?)", {req.userId, "run"});
+//   int64_t id = api.db().insert("INSERT INTO cards(user, name) VALUES (?, ?)", {req.userId, "run"});
 //   for (const Json& row : api.db().query("SELECT * FROM cards WHERE user = ?", {req.userId})) ...
 //
 // Arguments are always bound, never spliced into the SQL. Failures throw std::runtime_error.
@@ -35,8 +35,10 @@ public:
     std::vector<Json> query(const std::string& sql, const std::vector<Json>& args = {});
     // The first row, if any.
     std::optional<Json> queryOne(const std::string& sql, const std::vector<Json>& args = {});
-    // The rowid of the last INSERT made through this database.
-    int64_t lastInsertId();
+    // Runs one INSERT and gives the rowid of the row it added. The id is read under the same
+    // lock as the insert: handlers run on many threads at once, and the connection's "last
+    // insert" may already be another request's a moment later.
+    int64_t insert(const std::string& sql, const std::vector<Json>& args = {});
 
 private:
     std::vector<Json> run(const std::string& sql, const std::vector<Json>& args);

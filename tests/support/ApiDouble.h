@@ -13,9 +13,9 @@
 //   TEST_F(CardSyncTest, ...) {
 //       api.addToken("tok-1", "user-1");
 //       api.on(ApiDouble::api("card/add"), [&](const ApiRequest& req) {
-//           api.db().exec("INSERT INTO cards(user, card_id) VALUES (?, ?)",
-//                         {req.userId, req.params.value("card_id", "")});
-//           return ApiReply::ok({{"card_result_id", api.db().lastInsertId()}});
+//           int64_t id = api.db().insert("INSERT INTO cards(user, card_id) VALUES (?, ?)",
+//                                        {req.userId, req.params.value("card_id", "")});
+//           return ApiReply::ok({{"card_result_id", id}});
 //       });
 //       // point the app at api.baseURL(), call it, then:
 //       EXPECT_EQ(api.requestsTo(ApiDouble::api("card/add")).size(), 1u);

@@ -55,9 +55,8 @@ void installCustomCardPaths(ApiDouble& api) {
         if (name.empty()) return ApiReply::status(0, "缺少 card_name");
         std::string flag = text(p, "is_common");
         bool common = flag == "1" || flag == "true";
-        api.db().exec("INSERT INTO custom_cards(user, card_name, unit, icon, is_common) VALUES (?, ?, ?, ?, ?)",
-                      {req.userId, name, text(p, "unit"), text(p, "icon"), common ? 1 : 0});
-        int64_t id = api.db().lastInsertId();
+        int64_t id = api.db().insert("INSERT INTO custom_cards(user, card_name, unit, icon, is_common) VALUES (?, ?, ?, ?, ?)",
+                                     {req.userId, name, text(p, "unit"), text(p, "icon"), common ? 1 : 0});
         if (common) {
             api.db().exec("UPDATE common_cards SET sort = sort + 1 WHERE user = ?", {req.userId});
             api.db().exec("INSERT INTO common_cards VALUES (?, ?, ?, ?, ?, '', 3, 0)",
@@ -122,13 +121,14 @@ void installPlanPaths(ApiDouble& api) {
     api.on(ApiDouble::api("setPlanCard"), [&api](const ApiRequest& req) {
         const auto& p = req.params;
         if (text(p, "card_id").empty() || !p.contains("weekCardNum")) return ApiReply::status(0, "缺少目标");
-        int64_t n = count(api, "SELECT COUNT(*) AS n FROM card_plans", {});
-        std::string id = "plan-" + std::to_string(100 + n);
-        api.db().exec("INSERT INTO card_plans(id, user, card_id, plan_value, is_clock, clock_time, weeks) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                      {id, req.userId, text(p, "card_id"), p["weekCardNum"], p.value("isClock", phone::Json(0)),
-                       text(p, "clockTime"), text(p, "weekes")});
-        return ApiReply::ok({{"plan_id", id}});
+        // Numbered in the statement that adds it: two targets set at once get two ids.
+        int64_t row = api.db().insert(
+            "INSERT INTO card_plans(id, user, card_id, plan_value, is_clock, clock_time, weeks) "
+            "SELECT 'plan-' || (100 + COUNT(*)), ?, ?, ?, ?, ?, ? FROM card_plans",
+            {req.userId, text(p, "card_id"), p["weekCardNum"], p.value("isClock", phone::Json(0)), text(p, "clockTime"),
+             text(p, "weekes")});
+        auto added = api.db().queryOne("SELECT id FROM card_plans WHERE rowid = ?", {row});
+        return ApiReply::ok({{"plan_id", added ? (*added)["id"] : phone::Json("")}});
     });
     auto knownPlan = [&api](const ApiRequest& req) {
         return count(api, "SELECT COUNT(*) AS n FROM card_plans WHERE user = ? AND id = ? AND deleted = 0",
@@ -150,9 +150,9 @@ void installPlanPaths(ApiDouble& api) {
     api.on(ApiDouble::api("setUpcomingCard"), [&api](const ApiRequest& req) {
         const auto& p = req.params;
         if (text(p, "card_id").empty() || text(p, "u_time").empty()) return ApiReply::status(0, "缺少待办");
-        api.db().exec("INSERT INTO upcomings(user, card_id, info, u_time) VALUES (?, ?, ?, ?)",
-                      {req.userId, text(p, "card_id"), text(p, "info"), text(p, "u_time")});
-        return ApiReply::ok({{"upcoming_id", std::to_string(api.db().lastInsertId())}});
+        int64_t id = api.db().insert("INSERT INTO upcomings(user, card_id, info, u_time) VALUES (?, ?, ?, ?)",
+                                     {req.userId, text(p, "card_id"), text(p, "info"), text(p, "u_time")});
+        return ApiReply::ok({{"upcoming_id", std::to_string(id)}});
     });
     auto knownUpcoming = [&api](const ApiRequest& req) {
         return count(api, "SELECT COUNT(*) AS n FROM upcomings WHERE user = ? AND CAST(id AS TEXT) = ? AND deleted = 0",
@@ -181,18 +181,26 @@ void installCardPaths(ApiDouble& api) {
     // The history is asked for by day: years of it stay quick to serve.
     api.db().exec("CREATE INDEX IF NOT EXISTS card_results_day ON card_results(user, substr(start_date, 1, 10))");
     api.db().exec("CREATE TABLE IF NOT EXISTS user_weight (user TEXT PRIMARY KEY, weight REAL)");
-    auto energy = [](int64_t total) {
-        return phone::Json{{"energy", 10}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
+    auto energy = [](int64_t total, int64_t earned = 10) {
+        return phone::Json{{"energy", earned}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
     };
     auto addResult = [&api, energy](const std::string& path) {
         return [&api, energy, path](const ApiRequest& req) {
             const auto& p = req.params;
-            api.db().exec("INSERT INTO card_results(user, path, card_id, result, start_date) VALUES (?, ?, ?, ?, ?)",
-                          {req.userId, path, text(p, "card_id"), text(p, "result"), text(p, "start_date")});
-            int64_t id = api.db().lastInsertId();
+            int64_t id = api.db().insert(
+                "INSERT INTO card_results(user, path, card_id, result, start_date) VALUES (?, ?, ?, ?, ?)",
+                {req.userId, path, text(p, "card_id"), text(p, "result"), text(p, "start_date")});
             auto count = api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = ?", {req.userId});
             int64_t n = count ? (*count)["n"].get<int64_t>() : 0;
-            return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10 * n)}});
+            // A walk earns its energy once its steps reach the day's target it came with, as the
+            // server judges it from what it was sent; short of it, none.
+            int64_t earned = 10;
+            if (text(p, "card_id") == "1") {
+                const double steps = std::strtod(text(p, "result").c_str(), nullptr);
+                const double target = std::strtod(text(p, "plan_result").c_str(), nullptr);
+                if (!(target > 0 && steps >= target)) earned = 0;
+            }
+            return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10 * n, earned)}});
         };
     };
     api.on(ApiDouble::api("card/add"), addResult("card/add"));
@@ -202,9 +210,10 @@ void installCardPaths(ApiDouble& api) {
     api.on(ApiDouble::api("card/result/run"), [&api, energy](const ApiRequest& req) {
         const auto& p = req.params;
         if (text(p, "start_time").empty()) return ApiReply::status(0, "缺少 start_time");
-        api.db().exec("INSERT INTO card_results(user, path, card_id, result, start_date, run) VALUES (?, ?, '2', ?, ?, ?)",
-                      {req.userId, "card/result/run", text(p, "total_distance"), text(p, "start_time"), p.dump()});
-        return ApiReply::ok({{"card_result_id", std::to_string(api.db().lastInsertId())}, {"game_result", energy(10)}});
+        int64_t id = api.db().insert(
+            "INSERT INTO card_results(user, path, card_id, result, start_date, run) VALUES (?, ?, '2', ?, ?, ?)",
+            {req.userId, "card/result/run", text(p, "total_distance"), text(p, "start_time"), p.dump()});
+        return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10)}});
     });
     auto deleteResult = [&api](const ApiRequest& req) {
         auto id = text(req.params, "card_result_id");

@@ -195,6 +195,30 @@ TEST_F(WalkUploadTest, TodaysUploadHandsItsEnergyOverAndYesterdaysDoesNot) {
     EXPECT_EQ(achievements[0].messages[0].text, "达成了5000步目标");
 }
 
+// The server answers a walk from the steps and target it was sent: the message of a reached
+// target never comes with a count short of it.
+TEST_F(WalkUploadTest, TheStepTargetMessageComesOnlyForAReachedTarget) {
+    struct Case {
+        int64_t steps, target;
+        bool earns;
+    };
+    for (const Case& c : {Case{6600, 10000, false}, Case{9999, 10000, false}, Case{10000, 10000, true},
+                          Case{10400, 10000, true}}) {
+        achievements.clear();
+        auto card = cardWithResult(now(), c.steps, c.target);
+        EXPECT_FALSE(uploadNow(card));
+        settle();
+        const std::string what = std::to_string(c.steps) + " of " + std::to_string(c.target);
+        if (!c.earns) {
+            EXPECT_TRUE(achievements.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(achievements.size(), 1u) << what;
+        ASSERT_EQ(achievements[0].messages.size(), 1u);
+        EXPECT_EQ(achievements[0].messages[0].text, "达成了10000步目标") << what;
+    }
+}
+
 TEST_F(WalkUploadTest, ACardWithoutAResultCallsTheFailureBlock) {
     auto card = ZRCardService::sharedService().getWalkCard();
     ASSERT_TRUE(card);

@@ -7,6 +7,7 @@
 #include "app/Records/ZRCardTargetRecord.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
+#include "phone/sensors/Pedometer.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/StoreRefusal.h"
@@ -245,10 +246,16 @@ TEST_F(CheckInTest, WalkingCardAddsThenHandsItsResultToTheWalkService) {
     walk->resultId = card->resultId;
     walk->targetValue = ZRWalkService::sharedService().currentTargetValue();
     walk->setBeginDate(phone::Date::now());
-    walk->currentValue = 6200;
+    // The day's steps past the target, on the card and on the pedometer the walk service reads:
+    // the server's reply to the walk then carries the energy looked at below.
+    walk->currentValue = walk->targetValue + 200;
+    struct PedometerReset {
+        ~PedometerReset() { phone::Pedometer::shared().reset(); }
+    } resetAfter;
+    phone::Pedometer::shared().addSample({phone::Date::now(), walk->currentValue, walk->currentValue * 0.7});
     card->walkResult = walk;
     card->punchSucceed = true;
-    card->calories = static_cast<int64_t>(6200 * 0.03);
+    card->calories = static_cast<int64_t>(walk->currentValue * 0.03);
     auto now = ZRDateHelper::sharedHelper().stringWithDate(phone::Date::now());
     ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", now}, {"end_date", now}});
     EXPECT_EQ(store()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 1u);

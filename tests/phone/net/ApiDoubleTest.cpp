@@ -242,10 +242,13 @@ TEST(ApiDatabase, BindsArgumentsAndReturnsTypedRows) {
     ApiDatabase db;
     db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, v REAL, flag INTEGER, extra TEXT);"
             "CREATE INDEX t_name ON t(name)");
-    db.exec("INSERT INTO t(name, v, flag, extra) VALUES (?, ?, ?, ?)",
-            {"x'); DROP TABLE t; --", 2.5, true, Json{{"a", 1}}});
-    EXPECT_EQ(db.lastInsertId(), 1);
-    db.exec("INSERT INTO t(name, v, flag, extra) VALUES (?, ?, ?, ?)", {"y", 1, false, nullptr});
+    EXPECT_EQ(db.insert("INSERT INTO t(name, v, flag, extra) VALUES (?, ?, ?, ?)",
+                        {"x'); DROP TABLE t; --", 2.5, true, Json{{"a", 1}}}),
+              1);
+    EXPECT_EQ(db.insert("INSERT INTO t(name, v, flag, extra) VALUES (?, ?, ?, ?)", {"y", 1, false, nullptr}), 2);
+    // An insert that adds no row has no id to give, not the last row's.
+    EXPECT_THROW(db.insert("INSERT INTO t(id, name) SELECT id, name FROM t WHERE name = ?", {"nobody"}),
+                 std::runtime_error);
     auto rows = db.query("SELECT name, v, flag, extra FROM t WHERE v > ? ORDER BY id", {0});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], Json::parse(R"({"name":"x'); DROP TABLE t; --","v":2.5,"flag":1,"extra":"{\"a\":1}"})"));

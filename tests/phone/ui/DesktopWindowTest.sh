@@ -14,7 +14,11 @@ set -uo pipefail
 zestrel=$1
 double=$2
 out=$3
-scenarios="$(cd "$(dirname "$0")/../../.." && pwd)/programs/zestrel/scenarios"
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+scenarios="$root/programs/zestrel/scenarios"
+# The demo day's step count ($demo_steps), which the scenarios expect on screen.
+# shellcheck source=../../../scripts/api-double.sh
+. "$root/scripts/api-double.sh"
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -151,20 +155,21 @@ close_host
 
 # The demo user, logged in: the home screen's map button starts the engine inside the window.
 "$double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 --game-energy 800 --game-friends 6:4 \
-  --run-seconds 300 >"$out/double.log" 2>&1 &
+  --web-pages "$root/resources/web" --run-seconds 300 >"$out/double.log" 2>&1 &
 pids+=($!)
 while kill -0 "${pids[-1]}" 2>/dev/null && ! grep -q "listening on" "$out/double.log"; do sleep 0.1; done
 url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$out/double.log")
 [ -n "$url" ] || { echo "FAILED: the API double did not start"; cat "$out/double.log"; exit 1; }
-"$zestrel" --data-dir "$out/demo" --demo --server "$url" >"$out/demo.log" 2>&1 ||
+"$zestrel" --data-dir "$out/demo" --demo --server "$url" --steps "$demo_steps" >"$out/demo.log" 2>&1 ||
   { echo "FAILED: the demo login"; cat "$out/demo.log"; exit 1; }
 # Its first start and a day on the home screen, as the run command's scenarios play them: the
 # introduction pages and the one-time tips are behind the user when the window opens.
 for scenario in first-start home-day; do
-  "$zestrel" --data-dir "$out/demo" --server "$url" --scenario "$scenarios/$scenario.txt" --out "$out/scenarios" \
+  "$zestrel" --data-dir "$out/demo" --server "$url" --web-server "$url" --steps "$demo_steps" \
+    --scenario "$scenarios/$scenario.txt" --out "$out/scenarios" \
     >"$out/$scenario.log" 2>&1 || { echo "FAILED: the $scenario scenario"; cat "$out/$scenario.log"; exit 1; }
 done
-start_host game-map --data-dir "$out/demo" --server "$url"
+start_host game-map --data-dir "$out/demo" --server "$url" --steps "$demo_steps"
 step 'await "添加目标" 20'
 # The map button bounces once on this start (1.6 s), and takes no touch while it moves.
 sleep 2.5
