@@ -155,6 +155,12 @@ FELT = [
     ("calendar_home", "BM_MonthWeekSwitchFrame", "frames_over_16ms_cpu", "home: month/week switch, frames over 16 ms", "", "0 in every run"),
     ("calendar_home", "BM_TimelineScrollFrame", "frame_cpu_ms_max", "timeline scroll: longest frame, CPU", "ms", "< 16 ms in every run"),
     ("calendar_home", "BM_TimelineScrollFrame", "frames_over_16ms_cpu", "timeline scroll: frames over 16 ms", "", "0 in every run"),
+    # The skins list's tap from the home screen: the tap and the work it queues (the list pushed,
+    # laid out, its cards made), then the frames of the push until every skyline is in.
+    ("calendar_home", "BM_SkinsListTap", "tap_cpu_ms", "skins list: the tap, main-thread CPU", "ms", "< 16 ms in every run"),
+    ("calendar_home", "BM_SkinsListTap", "tap_wall_ms", "skins list: the tap, wall", "ms", "–"),
+    ("calendar_home", "BM_SkinsListTap", "frame_cpu_ms_max", "skins list: frames after the tap, until the skylines are in, longest, CPU", "ms", "< 16 ms in every run"),
+    ("calendar_home", "BM_SkinsListTap", "frames_over_16ms_cpu", "skins list: frames after the tap, over 16 ms", "", "0 in every run"),
     # One, ten and thirty years: the CPU a check-in costs reads the same on all three when the
     # merge is linear (the goal: within a quarter of the one-year row's). The CPU rows are the main
     # thread's alone; the replies are read on the HTTP client's network thread, whose own row

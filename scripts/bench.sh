@@ -129,7 +129,7 @@ felt_filter() {
     game_map) echo 'BM_GameMapColdOpenToFirstFrame/20|BM_GameMapPanFrame20Companions|BM_GameMapMemoryAfterTenOpenings' ;;
     social_lists) echo 'BM_FriendsListPagedScrollFrame' ;;
     punch_panel) echo 'BM_PunchPanelOpeningFrame|BM_ValueKeypadFrame|BM_CheckInTipFrame|BM_EnergyCardFrame' ;;
-    calendar_home) echo 'BM_MonthPageSwipeFrame|BM_MonthWeekSwitchFrame|BM_TimelineScrollFrame' ;;
+    calendar_home) echo 'BM_MonthPageSwipeFrame|BM_MonthWeekSwitchFrame|BM_TimelineScrollFrame|BM_SkinsListTap' ;;
     card_sync) echo 'BM_SynchronizeYears/(1|10|30)/' ;;
   esac
 }
