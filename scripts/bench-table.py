@@ -442,11 +442,13 @@ def merged(old_rows, new_rows):
 old = read_table(out)
 if old is not None:
     rows, felt_rows, memory_rows = merged(old["anchored"], rows), merged(old["felt"], felt_rows), merged(old["memory"], memory_rows)
+    kept = []
     for n in old["notes"]:
         if n.startswith("failed in some round: "):
             failed_names |= set(re.findall(r"`([a-z0-9_]+)`", n)) - ran
         elif not (note_programs(n) & ran):
-            notes.insert(0, n)
+            kept.append(n)
+    notes[:0] = kept
     made = [l for l in old["head"]]
     made.append("- the rows of %s remade by `--only '%s'`: date %s, commit %s; runs %s, repetitions %s; load %.1f–%.1f" % (
         ", ".join("`%s`" % n for n in sorted(ran)), only, started, commit, runs, reps, min(loads), max(loads)))
