@@ -4,11 +4,15 @@
 // counters), 30 years under 1 s of wall time and wall time within 1.5 x the main thread's CPU
 // time (a sync that waits more than it works is felt as one), a month query under 5 ms. The
 // sync's counters give both: "wall_ms" and "cpu_ms" a sync, "wall_us_per_checkin" and
-// "cpu_us_per_checkin", and "wall_over_cpu".
+// "cpu_us_per_checkin", and "wall_over_cpu"; the CPU figures are the main thread's. The replies
+// are read on the HTTP client's network thread: its CPU a sync and a check-in are "net_cpu_ms"
+// and "net_cpu_us_per_checkin". The app runs at its start-up log level (no debug lines).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #if __has_include(<valgrind/valgrind.h>)
 #include <valgrind/valgrind.h>
 #endif
@@ -18,6 +22,7 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRCardService.h"
+#include "app/Shell/ZRAppDelegate.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRSyncInfo.h"
@@ -52,6 +57,7 @@ struct World {
 
     World() {
         root = zestrel::bench::startAppScreenBench("cards", kNow);
+        ZRAppDelegate::routeLogLines();  // the app's start-up log level
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
         api.start();
         ZRAppSettings settings;
@@ -93,6 +99,22 @@ World& world() {
     return w;
 }
 
+// The CPU time of the process's threads named "http-client" (the HTTP clients' network
+// threads), in milliseconds, from the scheduler's own count.
+double networkThreadCpuMs() {
+    double ms = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "http-client") continue;
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns) ms += ns / 1e6;
+    }
+    return ms;
+}
+
 bool allWindowsDone() {
     auto store = ZRDataService::sharedService().database();
     return store->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0;
@@ -102,16 +124,17 @@ void BM_SynchronizeYears(benchmark::State& state) {
     auto& w = world();
     const int years = static_cast<int>(state.range(0));
     size_t cards = 0;
-    double wall = 0, cpu = 0;
+    double wall = 0, cpu = 0, net = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.logInFresh(years);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = zestrel::bench::threadCpuMs();
+        const double cpu0 = zestrel::bench::threadCpuMs(), net0 = networkThreadCpuMs();
         ZRCardService::sharedService().synchronize();
         phone::RunLoop::main().runUntil(allWindowsDone, 120 * slowdown());
         cpu += zestrel::bench::threadCpuMs() - cpu0;
+        net += networkThreadCpuMs() - net0;
         wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         cards = ZRDataService::sharedService().database()->objects<ZRCalendarCard>().count();
@@ -122,10 +145,12 @@ void BM_SynchronizeYears(benchmark::State& state) {
     state.counters["wall_ms"] = wall / n;
     state.counters["cpu_ms"] = cpu / n;
     state.counters["wall_over_cpu"] = cpu > 0 ? wall / cpu : 0;
+    state.counters["net_cpu_ms"] = net / n;
     // Time per check-in: the same figure for every history length when the merge is linear.
     if (cards > 0) {
         state.counters["wall_us_per_checkin"] = wall * 1e3 / n / static_cast<double>(cards);
         state.counters["cpu_us_per_checkin"] = cpu * 1e3 / n / static_cast<double>(cards);
+        state.counters["net_cpu_us_per_checkin"] = net * 1e3 / n / static_cast<double>(cards);
     }
 }
 BENCHMARK(BM_SynchronizeYears)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -1,12 +1,12 @@
 // The game map inside the app, against the API double: opening it from the home screen's map
 // route to the first frame the engine presents into the screen (the engine started, the scenes,
-// the city map and the route loaded; goal under 300 ms), the first time in a process (cold: each
-// a fresh process of this program, its fonts, pictures and GL programs read and made afresh;
-// the files themselves in the system's cache; with 5 and with 20 companions) and again (warm),
-// one frame of the map being panned with 20 companions on it at 750 x 1334 (goal under 8 ms of
-// the main thread's CPU), and the process's resident memory and malloc's bytes in use after ten
-// openings and closings against after one (goal: no higher), and the heap the open map holds
-// (goal: at most 35 MiB), with what holds it. Wall and the main thread's CPU
+// the city map and the route loaded; goal under 300 ms, each time), the first time in a process
+// (cold: each a fresh process of this program, its fonts, pictures and GL programs read and made
+// afresh; the files themselves in the system's cache; with 5 and with 20 companions) and again
+// (warm), one frame of the map being panned with 20 companions on it at 750 x 1334 (goal under
+// 8 ms of the main thread's CPU), and the process's resident memory and malloc's bytes in use
+// after ten openings and closings against after one (goal: at most 100 KiB higher), and the heap
+// the open map holds (goal: at most 35 MiB), with what holds it. Wall and the main thread's CPU
 // time are both given; on a shared machine read the CPU figures.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 // its setups: its SIMD code paths on its aligned types, and its default packed types; for each
 // operation the faster of the two in this run is the anchor. After the usual table a summary
 // prints the medians of interleaved repetitions and the ratio engine / GLM (below 1: faster).
+// Goal: Vec3 normalize at most 1.0.
 #include <benchmark/benchmark.h>
 
 #include <string>

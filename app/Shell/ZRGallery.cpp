@@ -28,6 +28,7 @@
 #include "phone/services/PushClient.h"
 #include "phone/services/ShareKit.h"
 #include "phone/services/UserNotificationCenter.h"
+#include "phone/ui/ImageNamedAtScale.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageNamed.h"
@@ -259,6 +260,9 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
         window->makeKeyAndVisible();
         try {
             state.build(*window);
+            phone::RunLoop::main().runPending();
+            // Pictures decoded off the main thread (the skins list's skylines) are in the picture.
+            phone::RunLoop::main().runUntil([] { return phone::imageDecodesInFlight() == 0; }, 30);
             phone::RunLoop::main().runPending();
             if (state.settleSeconds > 0) phone::RunLoop::main().advance(state.settleSeconds);
             phone::AnimationDriver::shared().update();

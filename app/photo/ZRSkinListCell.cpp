@@ -61,18 +61,30 @@ ZRSkinListCell::ZRSkinListCell() : phone::TableViewCell(kReuseIdentifier) {
 
 void ZRSkinListCell::setCalendarStyle(const ZRCalendarStyle& style) {
     // The skylines are 750 points wide and drawn across the card: decoded with the pixels that
-    // takes (a quarter of their files' on a 375-point 2x screen, six of them in view).
+    // takes (a quarter of their files' on a 375-point 2x screen, six of them in view), off the
+    // main thread, so that the list opens at once and each card's skyline comes in when it is
+    // made (at once when it was made before).
     const double pixelsPerPoint = phone::Screen::main().scale() * phone::Screen::main().bounds().size.width / 750;
-    const std::string image = style.cityImage.value_or("");
-    phone::ImagePtr picture = image.empty() ? nullptr : phone::imageNamedAtScale(image, pixelsPerPoint);
-    // The skylines are 750 points wide: half their height, scaled to the card, is their height
-    // across it.
-    imageWidthCon_->setConstant(skinCardScale() * (picture ? picture->size().height * 0.5 : 0));
-    imageview_->setImage(picture);
+    imageName_ = style.cityImage.value_or("");
+    showPicture(nullptr);
+    std::weak_ptr<phone::View> weak = weak_from_this();
+    phone::imageNamedAtScaleAsync(imageName_, pixelsPerPoint, [weak, name = imageName_](phone::ImagePtr picture) {
+        auto self = std::static_pointer_cast<ZRSkinListCell>(weak.lock());
+        // A card reused for another city while this one was decoded keeps its new city's.
+        if (self && self->imageName_ == name) self->showPicture(picture);
+    });
     cityNameLabel_->setText(style.cityName.value_or(""));
     cityPinYinNameLabel_->setText(style.cityPinyin.value_or(""));
     // One colour view behind the picture, recoloured when the card is reused.
     colorView_->setBackgroundColor(ColorHelper::colorWithHexString(style.calendarBackgroundColor.value_or("")));
+    setNeedsLayout();
+}
+
+void ZRSkinListCell::showPicture(const phone::ImagePtr& picture) {
+    // The skylines are 750 points wide: half their height, scaled to the card, is their height
+    // across it.
+    imageWidthCon_->setConstant(skinCardScale() * (picture ? picture->size().height * 0.5 : 0));
+    imageview_->setImage(picture);
     setNeedsLayout();
 }
 

@@ -3,6 +3,7 @@
 // name and its name in Latin letters, a selected mark for the style in use, and a dark veil with
 // a lock and its caption while the city is not reached.
 #include <memory>
+#include <string>
 
 #include "app/photo/ZRCalendarStyleService.h"
 #include "phone/ui/ImageView.h"
@@ -38,6 +39,9 @@ public:
     phone::LayoutConstraint* imageWidthCon() const { return imageWidthCon_.get(); }
 
 private:
+    void showPicture(const phone::ImagePtr& picture);
+
+    std::string imageName_;  // the skyline this card shows or waits for
     std::shared_ptr<phone::View> colorView_, lockCoverView_;
     std::shared_ptr<phone::ImageView> imageview_, selectFlag_, lockSkinFlag_;
     std::shared_ptr<phone::Label> cityNameLabel_, cityPinYinNameLabel_, lockTitleLabel_;

@@ -1,5 +1,6 @@
 #include "phone/net/HttpClient.h"
 
+#include <pthread.h>
 #include <curl/curl.h>
 #include <strings.h>
 
@@ -128,6 +129,8 @@ struct HttpClient::Impl {
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         multi = curl_multi_init();
         thread = std::thread([this] { run(); });
+        // Named, so that a profiler or a benchmark tells the client's thread from the others.
+        pthread_setname_np(thread.native_handle(), "http-client");
     }
 
     void shutdown() {

@@ -11,6 +11,7 @@
 #include "phone/media/PhotoImageManager.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/net/HttpClient.h"
+#include "phone/ui/ImageNamedAtScale.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Window.h"
 #include "phone/services/PushClient.h"
@@ -47,6 +48,8 @@ ShareState outcome(const std::string& word) {
 void installScenarioSteps() {
     // Replies on their way: a wait lets them arrive before the virtual clock moves on.
     ScenarioRunner::addPendingWork([] { return HttpClient::openRequestsInProcess() > 0; });
+    // Pictures decoded off the main thread (a list's skylines): a wait lets them come in.
+    ScenarioRunner::addPendingWork([] { return imageDecodesInFlight() > 0; });
     // A web page's text is what the runner finds on it.
     ScenarioRunner::addTextProvider([](const View& v) -> std::vector<std::string> {
         if (auto* web = dynamic_cast<const WebView*>(&v)) return {web->pageText()};

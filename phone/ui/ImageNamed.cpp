@@ -2,15 +2,18 @@
 #include "phone/ui/ImageNamedAtScale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
+#include "phone/foundation/DispatchQueue.h"
 #include "phone/graphics/ImageAtScale.h"
 #include "phone/ui/Screen.h"
 
@@ -48,6 +51,10 @@ struct NamedImageCache {
     RecentImages recent;
     size_t recentBytes = 0;
     std::set<std::string> reported;
+    // imageNamedAtScaleAsync's decodes on their way, with whom they are for; a reset makes a new
+    // generation, and what the old one decoded is dropped.
+    std::map<NameKey, std::vector<std::function<void(ImagePtr)>>> decoding;
+    uint64_t generation = 0;
 };
 
 NamedImageCache& cache() {
@@ -90,33 +97,44 @@ std::map<NameKey, NamedImage>::iterator remember(NamedImageCache& c, const NameK
 
 namespace {
 
-ImagePtr imageNamedCached(const std::string& name, double pixelsPerPoint) {
-    if (name.empty()) return nullptr;
-    const double scale = Screen::main().scale();
-    NamedImageCache& c = cache();
-    NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
+ImagePtr cachedImage(NamedImageCache& c, const NameKey& key) {
     auto it = c.images.find(key);
-    if (it != c.images.end()) {
-        if (ImagePtr image = it->second.image.lock()) {
-            keepRecent(c, it, image);
-            return image;
-        }
-    }
+    if (it == c.images.end()) return nullptr;
+    ImagePtr image = it->second.image.lock();
+    if (image) keepRecent(c, it, image);
+    return image;
+}
+
+// The file's picture from the first bundle root that has it; any thread.
+ImagePtr loadImage(const std::vector<std::string>& roots, const std::string& name, double scale, double pixelsPerPoint) {
     auto load = [&](const std::string& folder) {
         return pixelsPerPoint > 0 ? namedImageAtScale(name, folder, scale, pixelsPerPoint) : Image::named(name, folder, scale);
     };
-    ImagePtr image;
-    for (const std::string& root : AppFolders::bundleRoots()) {
-        image = load(AppFolders::join(root, "images"));
-        if (!image) image = load(root);
-        if (image) break;
+    for (const std::string& root : roots) {
+        if (ImagePtr image = load(AppFolders::join(root, "images"))) return image;
+        if (ImagePtr image = load(root)) return image;
     }
+    return nullptr;
+}
+
+// A picture loaded for `key`, kept in the cache; nothing found is reported once a name.
+ImagePtr keep(NamedImageCache& c, const NameKey& key, ImagePtr image) {
     if (!image) {
+        const std::string& name = std::get<0>(key);
         if (c.reported.insert(name).second) Logger::shared().error("image not found: \"" + name + "\"");
         return nullptr;
     }
     keepRecent(c, remember(c, key, image), image);
     return image;
+}
+
+ImagePtr imageNamedCached(const std::string& name, double pixelsPerPoint) {
+    if (name.empty()) return nullptr;
+    const double scale = Screen::main().scale();
+    NamedImageCache& c = cache();
+    NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
+    if (ImagePtr image = cachedImage(c, key)) return image;
+    return keep(c, key, loadImage(AppFolders::bundleRoots(), name, scale, pixelsPerPoint));
 }
 
 }  // namespace
@@ -127,8 +145,37 @@ ImagePtr imageNamedAtScale(const std::string& name, double pixelsPerPoint) {
     return imageNamedCached(name, pixelsPerPoint > 0 ? pixelsPerPoint : 0);
 }
 
+void imageNamedAtScaleAsync(const std::string& name, double pixelsPerPoint, std::function<void(ImagePtr)> done) {
+    if (pixelsPerPoint <= 0) pixelsPerPoint = 0;
+    if (name.empty()) return done(nullptr);
+    const double scale = Screen::main().scale();
+    NamedImageCache& c = cache();
+    NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
+    if (ImagePtr image = cachedImage(c, key)) return done(image);
+    auto& waiting = c.decoding[key];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;  // already on its way
+    DispatchQueue::global().async([key, roots = AppFolders::bundleRoots(), generation = c.generation] {
+        ImagePtr image = loadImage(roots, std::get<0>(key), std::get<1>(key), std::get<2>(key));
+        DispatchQueue::main().async([key, generation, image = std::move(image)] {
+            NamedImageCache& c = cache();
+            auto it = c.decoding.find(key);
+            if (generation != c.generation || it == c.decoding.end()) return;
+            auto dones = std::move(it->second);
+            c.decoding.erase(it);
+            ImagePtr kept = cachedImage(c, key);  // the same name made meanwhile answers the same image
+            if (!kept) kept = keep(c, key, image);
+            for (auto& d : dones) d(kept);
+        });
+    });
+}
+
+size_t imageDecodesInFlight() { return cache().decoding.size(); }
+
 void resetImageNamedCache() {
     NamedImageCache& c = cache();
+    c.decoding.clear();
+    ++c.generation;
     c.recent.clear();
     c.images.clear();
     c.sweepAt = 64;

@@ -19,7 +19,9 @@
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/graphics/Image.h"
+#include "phone/foundation/RunLoop.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ImageNamedAtScale.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 
@@ -70,9 +72,54 @@ protected:
         list.tableview()->layoutIfNeeded();
         return std::static_pointer_cast<ZRSkinListCell>(list.tableview()->cellForRowAtIndexPath(phone::IndexPath(0, section)));
     }
+    // The skylines decoded off the main thread come in.
+    static void waitForSkylines() {
+        EXPECT_TRUE(phone::RunLoop::main().runUntil([] { return phone::imageDecodesInFlight() == 0; }, 30));
+    }
     std::shared_ptr<phone::ViewController> home;
     std::shared_ptr<ZRNavigationController> nav;
 };
+
+// The list opens without decoding its skylines on the main thread: its cards come with their
+// names and colours, their skylines on the way; each comes in at half its picture's height on the
+// card, and a card reused for another city while the first was on its way keeps the second's.
+TEST_F(ZRSkinScreensTest, TheSkylinesAreDecodedOffTheMainThreadAndAReusedCardKeepsItsOwn) {
+    phone::resetImageNamedCache();
+    auto list = openList();
+    auto cards = list->tableview()->visibleCells();
+    ASSERT_GE(cards.size(), 4u);
+    EXPECT_GT(phone::imageDecodesInFlight(), 0u) << "the skylines are decoded elsewhere";
+    for (const auto& cell : cards) {
+        auto card = std::static_pointer_cast<ZRSkinListCell>(cell);
+        EXPECT_FALSE(card->cityNameLabel()->text().empty());
+        EXPECT_FALSE(card->imageview()->image()) << "not yet: the list did not wait for it";
+    }
+    waitForSkylines();
+    for (const auto& cell : cards) {
+        auto card = std::static_pointer_cast<ZRSkinListCell>(cell);
+        const auto& style = list->dataArr()[size_t(list->tableview()->indexPathForCell(card.get())->section)];
+        ASSERT_TRUE(card->imageview()->image()) << style.cityName.value_or("");
+        EXPECT_EQ(card->imageview()->image(), phone::imageNamedAtScale(*style.cityImage, 1)) << "the cached skyline";
+        EXPECT_EQ(card->imageview()->image()->pixelWidth(), 750) << "one pixel a point on a 375-point 2x screen";
+        EXPECT_EQ(card->imageWidthCon()->constant(), card->imageview()->image()->size().height * 0.5);
+    }
+
+    // One card asked for 北京 (on its way) and then for 杭州 (made before): 北京's, when it comes, is
+    // not put on it.
+    phone::resetImageNamedCache();
+    const auto& service = ZRCalendarStyleService::sharedService();
+    const phone::ImagePtr hangzhou = phone::imageNamedAtScale(*service.styleWithCityId("12")->cityImage, 1);
+    auto card = std::make_shared<ZRSkinListCell>();
+    card->setCalendarStyle(*service.styleWithCityId("1"));
+    EXPECT_EQ(phone::imageDecodesInFlight(), 1u);
+    card->setCalendarStyle(*service.styleWithCityId("12"));
+    EXPECT_EQ(card->imageview()->image(), hangzhou) << "a skyline made before is there at once";
+    waitForSkylines();
+    EXPECT_EQ(card->imageview()->image(), hangzhou);
+    EXPECT_EQ(card->cityNameLabel()->text(), "杭州");
+    // And 北京's came, for whoever asks next.
+    EXPECT_TRUE(phone::imageNamedAtScale(*service.styleWithCityId("1")->cityImage, 1));
+}
 
 TEST_F(ZRSkinScreensTest, TheTableGivesEveryStyleWithItsColumnsAndIdsAreOnlyBound) {
     auto& service = ZRCalendarStyleService::sharedService();
@@ -227,6 +274,8 @@ TEST_F(ZRSkinScreensTest, TheListLocksUnreachedCitiesAndMarksTheStyleInUse) {
     EXPECT_EQ(defaultCard->selectFlag()->frame().size, phone::Size(21, 21));
     EXPECT_EQ(defaultCard->flagViewWidthCon()->constant(), 21);
     EXPECT_EQ(defaultCard->flagViewHeightCon()->constant(), 21);
+    waitForSkylines();
+    defaultCard->layoutIfNeeded();
     ASSERT_TRUE(defaultCard->imageview()->image());
     EXPECT_EQ(defaultCard->imageWidthCon()->constant(), defaultCard->imageview()->image()->size().height * 0.5);
     EXPECT_EQ(defaultCard->imageview()->frame().size.height, defaultCard->imageWidthCon()->constant());
