@@ -6,7 +6,7 @@
 // sync's counters give both: "wall_ms" and "cpu_ms" a sync, "wall_us_per_checkin" and
 // "cpu_us_per_checkin", and "wall_over_cpu"; the CPU figures are the main thread's. The replies
 // are read on the HTTP client's network thread: its CPU a sync and a check-in are "net_cpu_ms"
-// and "net_cpu_us_per_checkin". The app runs at its start-up log level (no debug lines).
+// and "net_cpu_us_per_checkin".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,7 +22,6 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Services/ZRCardService.h"
-#include "app/Shell/ZRAppDelegate.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRSyncInfo.h"
@@ -57,7 +56,6 @@ struct World {
 
     World() {
         root = zestrel::bench::startAppScreenBench("cards", kNow);
-        ZRAppDelegate::routeLogLines();  // the app's start-up log level
         phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
         api.start();
         ZRAppSettings settings;

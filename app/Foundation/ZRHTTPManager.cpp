@@ -360,7 +360,7 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
     };
     try {
         phone::HttpClient::JsonDigest digest;
-        if (debugTextWanted()) digest = [](const phone::Json& reply) { return ZRHTTPManagerDebugText(true)(reply); };
+        if (debugRecorder_) digest = [](const phone::Json& reply) { return ZRHTTPManagerDebugText(true)(reply); };
         sessionManager().postJson(url, envelope, url, onReply, onFailure, std::move(digest));
     } catch (const phone::Exception& e) {
         // Parameters the form encoder refuses: report on the main run loop like any failure.
@@ -400,17 +400,13 @@ void ZRHTTPManager::postWithURL(const std::string& url, const std::optional<phon
     }
 }
 
-bool ZRHTTPManager::debugTextWanted() const {
-    return debugRecorder_ && phone::Logger::shared().isEnabled(phone::Logger::Level::Debug);
-}
-
 void ZRHTTPManager::addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
                                         const std::optional<std::string>& response, bool succeed) {
     if (!debugRecorder_) return;
     DebugRecord call;
     call.domain = ZRAppConfig::server();
     call.url = replaceAll(url, call.domain);
-    if (params && !params->is_null() && debugTextWanted()) {
+    if (params && !params->is_null()) {
         if (auto text = ZRHTTPManagerDebugText(false)(*params)) call.params = capped(*text);
     }
     if (response) call.response = capped(*response);

@@ -101,17 +101,12 @@ public:
     using DebugRecorder = std::function<void(const DebugRecord& call)>;
     // Who keeps the debug log (the data service installs itself); none drops the records.
     void setDebugRecorder(DebugRecorder recorder) { debugRecorder_ = std::move(recorder); }
-    // Builds the debug record of a call and hands it to the recorder. The texts of the parameters
-    // and of a reply are made only while the logger keeps debug lines (ZESTREL_LOG_LEVEL=debug or
-    // all in the app): without, a call's record has its URL, outcome and date, and a transport
-    // error's description, but no parameters or reply.
+    // Builds the debug record of a call and hands it to the recorder.
     void addDebugInfoWithURL(const std::string& url, const std::optional<phone::Json>& params,
                              const std::optional<std::string>& response, bool succeed);
 
     phone::Reachability& reachability() const { return reachability_; }
     bool networkReachable() const;
-    // Whether a call's debug texts are made: a recorder, and the logger's debug level on.
-    bool debugTextWanted() const;
     bool wifi() const;
     bool wwan() const;
 

@@ -69,10 +69,6 @@ void ZRAppDelegate::routeLogLines() {
     const char* named = std::getenv("ZESTREL_LOG_LEVEL");
     const auto level = phone::Logger::levelNamed(named ? named : "");
     phone::Logger::shared().setConsoleLevel(level.value_or(phone::Logger::Level::Warn));
-    // Info and above reach the log files; debug lines, and what is made only for them (the API
-    // debug log's texts of every call), only when the variable asks for debug or all.
-    const bool debug = level && *level <= phone::Logger::Level::Debug;
-    phone::Logger::shared().setLevel(debug ? *level : phone::Logger::Level::Info);
 }
 
 void ZRAppDelegate::setUpLogger() {

@@ -4,7 +4,6 @@
 #include "phone/foundation/Error.h"
 #include "phone/foundation/RunLoop.h"
 
-#include <atomic>
 #include <spdlog/details/file_helper.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
@@ -154,7 +153,6 @@ struct Logger::Impl {
     std::vector<spdlog::sink_ptr> sinks;
     std::shared_ptr<spdlog::logger> logger;
     Level level = Level::Verbose;
-    std::atomic<int> levelNow{int(Level::Verbose)};  // `level`, read without the lock
     Level consoleLevel = Level::Verbose;
 
     void add(spdlog::sink_ptr sink) {
@@ -187,11 +185,8 @@ Logger::~Logger() = default;
 void Logger::setLevel(Level level) {
     std::lock_guard<std::mutex> lk(impl_->m);
     impl_->level = level;
-    impl_->levelNow = int(level);
     impl_->logger->set_level(toSpd(level));
 }
-
-bool Logger::isEnabled(Level level) const noexcept { return level != Level::Off && int(level) >= impl_->levelNow; }
 
 Logger::Level Logger::level() const {
     std::lock_guard<std::mutex> lk(impl_->m);

@@ -28,9 +28,6 @@ public:
     // Messages below `level` are dropped.
     void setLevel(Level level);
     Level level() const;
-    // Whether a message at `level` is kept: a check without a lock, cheap enough to ask before
-    // making text that only a debug line would show.
-    bool isEnabled(Level level) const noexcept;
     // The console sink's own threshold (Verbose until set): messages below it reach the other
     // sinks but not the terminal. Kept for a console sink added later.
     void setConsoleLevel(Level level);

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 
 #include "app/Category/JSONAdapter.h"
 #include "app/Foundation/ZRAPIDebugInfo.h"
 #include "app/Foundation/ZRPath.h"
-#include "app/Shell/ZRAppDelegate.h"
-#include "phone/foundation/Logger.h"
 #include "phone/ui/Screen.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
 
@@ -280,43 +277,6 @@ TEST_F(ZRHTTPManagerTest, DebugLogRecordsEveryCallWithoutSecretsAndStaysBounded)
     // Nobody logged in: the record is dropped.
     ZRDataService::sharedService().setUser(nullptr);
     ZRHTTPManager::sharedManager().addDebugInfoWithURL("u", std::nullopt, std::nullopt, true);
-}
-
-// The debug log's texts are made only at the debug level: at the app's start-up level (no
-// ZESTREL_LOG_LEVEL) a call is recorded without its parameters and reply, and with
-// ZESTREL_LOG_LEVEL=debug they are recorded as at any debug level.
-TEST_F(ZRHTTPManagerTest, TheDebugLogsTextsAreMadeOnlyAtTheDebugLevel) {
-    logIn();
-    api.on(ApiDouble::api("card"), [](const ApiRequest&) { return ApiReply::ok({{"rows", {1, 2, 3}}}); });
-    struct Restore {
-        ~Restore() {
-            ::unsetenv("ZESTREL_LOG_LEVEL");
-            phone::Logger::shared().setLevel(phone::Logger::Level::Verbose);
-            phone::Logger::shared().setConsoleLevel(phone::Logger::Level::Verbose);
-        }
-    } restore;
-    ::unsetenv("ZESTREL_LOG_LEVEL");
-    ZRAppDelegate::routeLogLines();
-    EXPECT_FALSE(phone::Logger::shared().isEnabled(phone::Logger::Level::Debug));
-    EXPECT_TRUE(phone::Logger::shared().isEnabled(phone::Logger::Level::Info));
-    ASSERT_TRUE(post("card", Json{{"day", "2017-06-15"}}).reply);
-    auto log = debugLog();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(log[0]->succeed);
-    EXPECT_EQ(log[0]->url, "/zestrel/i/2.6/card");
-    EXPECT_FALSE(log[0]->params) << "no text of the parameters";
-    EXPECT_FALSE(log[0]->response) << "no text of the reply";
-
-    ::setenv("ZESTREL_LOG_LEVEL", "debug", 1);
-    ZRAppDelegate::routeLogLines();
-    EXPECT_TRUE(phone::Logger::shared().isEnabled(phone::Logger::Level::Debug));
-    EXPECT_FALSE(phone::Logger::shared().isEnabled(phone::Logger::Level::Verbose));
-    ASSERT_TRUE(post("card", Json{{"day", "2017-06-15"}}).reply);
-    log = debugLog();
-    ASSERT_EQ(log.size(), 2u);
-    ASSERT_TRUE(log[1]->params && log[1]->response);
-    EXPECT_EQ(Json::parse(*log[1]->params), (Json{{"day", "2017-06-15"}}));
-    EXPECT_NE(log[1]->response->find("\"rows\":[1,2,3]"), std::string::npos) << *log[1]->response;
 }
 
 TEST_F(ZRHTTPManagerTest, ALongReplyIsLoggedAsItsRedactedTextCutAtTheLimit) {

@@ -139,11 +139,9 @@ TEST_F(AppDelegateTest, TheEnginesLinesJoinTheLoggerAndTheTerminalShowsWhatTheLe
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(out, "");
         using Level = phone::Logger::Level;
-        // The sinks (the log files) keep info and above, and the debug lines only when the level
-        // names them.
-        std::vector<std::pair<Level, std::string>> kept{{Level::Error, "Assert failed: a check"}, {Level::Warn, "a warning"}};
-        if (c.debugShown) kept.insert(kept.begin(), {Level::Debug, "destory Maplayer"});
-        EXPECT_EQ(lines, kept);
+        EXPECT_EQ(lines, (std::vector<std::pair<Level, std::string>>{
+                             {Level::Debug, "destory Maplayer"}, {Level::Error, "Assert failed: a check"},
+                             {Level::Warn, "a warning"}}));
         EXPECT_EQ(err.find("destory Maplayer") != std::string::npos, c.debugShown) << err;
         EXPECT_NE(err.find("Assert failed: a check"), std::string::npos) << err;
         EXPECT_EQ(err.find("a warning") != std::string::npos, !(c.level && std::string(c.level) == "error")) << err;
@@ -153,7 +151,6 @@ TEST_F(AppDelegateTest, TheEnginesLinesJoinTheLoggerAndTheTerminalShowsWhatTheLe
     else unsetenv("ZESTREL_LOG_LEVEL");
     quillon::setLogOutput(nullptr);
     phone::Logger::shared().setConsoleLevel(phone::Logger::Level::Verbose);
-    phone::Logger::shared().setLevel(phone::Logger::Level::Verbose);
 }
 
 TEST_F(AppDelegateTest, AFirstStartShowsLaunchAndIntroductionThenHomeALaterStartSkipsThem) {
