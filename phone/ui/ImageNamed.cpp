@@ -92,8 +92,15 @@ namespace {
 
 ImagePtr imageNamedCached(const std::string& name, double pixelsPerPoint) {
     if (name.empty()) return nullptr;
-    const double scale = Screen::main().scale();
     NamedImageCache& c = cache();
+    // A name from outside (a server's icon, a stored record) must not reach a file beyond the
+    // bundle's folders.
+    if (!AppFolders::isNameInsideFolder(name)) {
+        if (c.reported.insert(name).second)
+            Logger::shared().warn("image name refused, it leads outside the app's folders: \"" + name + "\"");
+        return nullptr;
+    }
+    const double scale = Screen::main().scale();
     NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
     auto it = c.images.find(key);
     if (it != c.images.end()) {
