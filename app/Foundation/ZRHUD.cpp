@@ -39,16 +39,9 @@ namespace {
 // narrowest width that keeps their number, so that its lines come out about even instead of
 // full lines over a last one of a character or two.
 phone::Size balancedTextSize(phone::Label& label) {
-    const phone::Size widest = label.sizeThatFits({ZRHUD::kMaxTextWidth, 9999});
-    const phone::Size oneLine = label.sizeThatFits({1e6, 9999});
-    if (widest.height <= oneLine.height) return {std::min(widest.width, ZRHUD::kMaxTextWidth), widest.height};
-    double lo = 1, hi = std::min(widest.width, ZRHUD::kMaxTextWidth);
-    while (hi - lo > 1) {
-        const double mid = std::floor((lo + hi) / 2);
-        (label.sizeThatFits({mid, 9999}).height <= widest.height ? hi : lo) = mid;
-    }
-    const phone::Size even = label.sizeThatFits({hi, 9999});
-    return {std::min(even.width, hi), even.height};
+    const double width = label.balancedWidth(ZRHUD::kMaxTextWidth);
+    const phone::Size even = label.sizeThatFits({width, 9999});
+    return {std::min(even.width, width), even.height};
 }
 
 }  // namespace

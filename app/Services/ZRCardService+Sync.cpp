@@ -438,6 +438,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
             if (iconShipped(made->icon)) customCards[cardId] = made;
         }
         if (!catalogue.count(templateId)) continue;
+        // The check-ins' icon names a picture of the app; one that leads outside its folders
+        // (or none) leaves them the template's own.
+        std::string icon = custom ? textOf(object, "card_icon") : std::string();
+        if (!icon.empty() && !phone::AppFolders::isNameInsideFolder(icon)) {
+            phone::Logger::shared().warn("card icon refused, it leads outside the app's folders: \"" + icon +
+                                         "\" (card " + cardId + ")");
+            icon.clear();
+        }
         for (const auto& r : listIn(object, "result")) {
             if (!r.is_object()) continue;
             const std::string& serverId = textIn(r, "card_result_id", keyTexts);
@@ -450,7 +458,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 card->cardId = cardId;
                 card->name = textOf(object, "card_name");
                 card->unit = textOf(object, "card_unit");
-                card->icon = textOf(object, "card_icon");
+                if (!icon.empty()) card->icon = icon;
             }
             card->serverResultId = serverId;
             const std::string& punch = textIn(r, "punch_date", keyTexts);

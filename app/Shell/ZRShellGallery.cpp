@@ -128,6 +128,10 @@ void toastStates(ZRGallery& g) {
         caption(w, 100, "屏幕内容");
         ZRHUD::showWithStatus("想要修改体重，就去打张体重卡吧！这一行文字比较长，会在166点内换行");
     }, 0.5);
+    g.add("toast", "failed-page", [](phone::Window& w) {
+        caption(w, 100, "屏幕内容");
+        ZRHUD::showWithStatus(ZRHTMLViewController::kLoadFailedMessage);
+    }, 0.5);
     g.add("loading", "normal", [](phone::Window&) {
         std::make_shared<ZRZestrelLoadingView>("换肤中...", false)->show();
     }, 1.0);

@@ -96,12 +96,15 @@ void ZRManageClockViewController::viewDidLoad() {
     auto picture = std::make_shared<phone::ImageView>(phone::Rect((b.width() - 60 - 152) / 2, 0, 152, 150));
     picture->setImage(phone::imageNamed("setting_pic_nodate"));
     poster_->addSubview(picture);
-    auto text = std::make_shared<phone::Label>(phone::Rect(0, 165, b.width() - 60, 60));
+    auto text = std::make_shared<phone::Label>();
     text->setText("暂时还没有闹钟提醒，去添加个打卡目标吧！");
     text->setFont(phone::Font::systemFont(17));
     text->setTextColor(phone::Color::fromRGB255(171, 174, 180));
     text->setTextAlignment(phone::TextAlignment::Center);
     text->setNumberOfLines(0);
+    // Two even lines, not a full one over "吧！".
+    const double textWidth = text->balancedWidth(b.width() - 60);
+    text->setFrame(phone::Rect((b.width() - 60 - textWidth) / 2, 165, textWidth, 60));
     poster_->addSubview(text);
     view()->addSubview(poster_);
     observers_.push_back(phone::NotificationCenter::defaultCenter().addObserver(

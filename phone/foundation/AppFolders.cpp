@@ -101,6 +101,15 @@ std::string AppFolders::pathForResource(const std::string& name, const std::stri
     return {};
 }
 
+bool AppFolders::isNameInsideFolder(const std::string& name) {
+    if (name.empty() || name.find_first_of(std::string("\\\0", 2)) != std::string::npos) return false;
+    const fs::path p(name);
+    if (p.has_root_path()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 std::string AppFolders::documents() { return folderUnderRoot("Documents"); }
 std::string AppFolders::caches() { return folderUnderRoot("Library/Caches"); }
 std::string AppFolders::preferences() { return folderUnderRoot("Library/Preferences"); }

@@ -27,6 +27,10 @@ public:
     // The path of resource `name` (with `type` as extension when given: ("db", "sqlite") or
     // ("map_china.xml", "")), searched through the roots; empty when no root has it.
     static std::string pathForResource(const std::string& name, const std::string& type = std::string());
+    // Whether `name`, joined to a folder, names something inside that folder: a relative path
+    // without a ".." part (nor a NUL or backslash). Names from outside (a server's icon name, a
+    // file's) go through this before they become a path.
+    static bool isNameInsideFolder(const std::string& name);
 
     // Each folder is created (with its parents) when missing; throws phone::Exception when it
     // cannot be.

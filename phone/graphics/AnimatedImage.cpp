@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "phone/foundation/AppFolders.h"
+
 namespace phone {
 
 namespace {
@@ -164,7 +166,7 @@ std::shared_ptr<AnimatedImage> AnimatedImage::fromFile(const std::string& path, 
 
 std::shared_ptr<AnimatedImage> AnimatedImage::named(const std::string& name, const std::string& folder,
                                                     double screenScale) {
-    if (name.empty()) return nullptr;
+    if (!AppFolders::isNameInsideFolder(name)) return nullptr;
     namespace fs = std::filesystem;
     std::string ext = fs::path(name).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });

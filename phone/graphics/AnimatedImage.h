@@ -26,7 +26,8 @@ public:
     // The scale comes from an "@2x"/"@3x" suffix of the file's stem when `scale` is 0.
     static std::shared_ptr<AnimatedImage> fromFile(const std::string& path, double scale = 0);
     // "name@3x.gif", "name@2x.gif", "name.gif" in `folder` (the screen's scale first), else the
-    // still picture Image::named finds; nullptr when there is neither.
+    // still picture Image::named finds; nullptr when there is neither, or when the name leads
+    // outside `folder` (as Image::named).
     static std::shared_ptr<AnimatedImage> named(const std::string& name, const std::string& folder,
                                                 double screenScale);
     static bool looksLikeGIF(const std::string& bytes);

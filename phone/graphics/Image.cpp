@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Error.h"
 #include "phone/graphics/ImageAtScale.h"
 #include "phone/graphics/ImageBlockShrinker.h"
@@ -324,7 +325,7 @@ namespace {
 // that gives its own "@Nx"); the first image `load` answers.
 template <class Load>
 std::shared_ptr<Image> loadNamed(const std::string& name, const std::string& folder, double screenScale, Load load) {
-    if (name.empty()) return nullptr;
+    if (!AppFolders::isNameInsideFolder(name)) return nullptr;
     namespace fs = std::filesystem;
     std::string base = name, ext;
     std::string e = fs::path(name).extension().string();

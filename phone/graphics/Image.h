@@ -56,7 +56,8 @@ public:
     // Looks up `name` in `folder`: "name@3x.png", "name@2x.png", "name.png" (and .jpg/.jpeg),
     // preferring the variant of `screenScale`, then the next larger, then smaller ones.
     // A name with an extension is looked up as given (with its scale variants). nullptr when
-    // none exists or decodes.
+    // none exists or decodes, and for a name that leads outside `folder` (absolute, or with a
+    // ".." part).
     static std::shared_ptr<Image> named(const std::string& name, const std::string& folder,
                                         double screenScale);
     // An image of `size` points filled with the colour (1x1 point by default).

@@ -97,6 +97,15 @@ std::map<NameKey, NamedImage>::iterator remember(NamedImageCache& c, const NameK
 
 namespace {
 
+// A name from outside (a server's icon, a stored record) must not reach a file beyond the
+// bundle's folders: refused, with one line a name.
+bool refusedName(NamedImageCache& c, const std::string& name) {
+    if (AppFolders::isNameInsideFolder(name)) return false;
+    if (c.reported.insert(name).second)
+        Logger::shared().warn("image name refused, it leads outside the app's folders: \"" + name + "\"");
+    return true;
+}
+
 ImagePtr cachedImage(NamedImageCache& c, const NameKey& key) {
     auto it = c.images.find(key);
     if (it == c.images.end()) return nullptr;
@@ -130,8 +139,9 @@ ImagePtr keep(NamedImageCache& c, const NameKey& key, ImagePtr image) {
 
 ImagePtr imageNamedCached(const std::string& name, double pixelsPerPoint) {
     if (name.empty()) return nullptr;
-    const double scale = Screen::main().scale();
     NamedImageCache& c = cache();
+    if (refusedName(c, name)) return nullptr;
+    const double scale = Screen::main().scale();
     NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
     if (ImagePtr image = cachedImage(c, key)) return image;
     return keep(c, key, loadImage(AppFolders::bundleRoots(), name, scale, pixelsPerPoint));
@@ -148,8 +158,9 @@ ImagePtr imageNamedAtScale(const std::string& name, double pixelsPerPoint) {
 void imageNamedAtScaleAsync(const std::string& name, double pixelsPerPoint, std::function<void(ImagePtr)> done) {
     if (pixelsPerPoint <= 0) pixelsPerPoint = 0;
     if (name.empty()) return done(nullptr);
-    const double scale = Screen::main().scale();
     NamedImageCache& c = cache();
+    if (refusedName(c, name)) return done(nullptr);
+    const double scale = Screen::main().scale();
     NameKey key = std::make_tuple(name, scale, pixelsPerPoint);
     if (ImagePtr image = cachedImage(c, key)) return done(image);
     auto& waiting = c.decoding[key];

@@ -9,7 +9,9 @@
 // screen's pixels) a while longer; a larger picture nobody holds any more is decoded again when
 // asked for. A name that no root
 // has answers nullptr and logs one error line naming it ("image not found: \"name\""), once per
-// name until reset.
+// name until reset. A name that would lead outside the folder it is joined to (absolute, or with
+// a ".." part: AppFolders::isNameInsideFolder) is refused the same way, with a warning line
+// ("image name refused, ...") naming it.
 // Main thread only.
 #include <string>
 

@@ -188,6 +188,21 @@ Size Label::sizeThatFits(Size size) const {
     return text.boundingSize(Size(width, kInfinity), numberOfLines_).ceiled();
 }
 
+double Label::balancedWidth(double maxWidth) const {
+    if (text_.empty() || !(maxWidth > 0)) return 0;
+    const AttributedString text = shownText(maxWidth, 0);
+    const double oneLine = std::ceil(text.size().width);
+    if (oneLine <= maxWidth || numberOfLines_ == 1) return std::min(oneLine, maxWidth);
+    const int lines = text.lineCount(Size(maxWidth, kInfinity));
+    double narrow = 0, wide = std::floor(maxWidth);
+    if (text.lineCount(Size(wide, kInfinity)) > lines) return maxWidth;
+    while (wide - narrow > 1) {
+        const double mid = std::floor((narrow + wide) / 2);
+        (text.lineCount(Size(mid, kInfinity)) <= lines ? wide : narrow) = mid;
+    }
+    return wide;
+}
+
 Rect Label::textRectForBounds(const Rect& bounds, int lines) const {
     AttributedString text = shownText(bounds.width(), lines);
     Size s = text.boundingSize(Size(bounds.width(), kInfinity), lines);

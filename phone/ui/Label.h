@@ -59,6 +59,12 @@ public:
     // The size of the laid-out text, rounded up to whole points: one line unwrapped when
     // numberOfLines is 1, else wrapped in `size.width` (unless it is 0 or infinite).
     Size sizeThatFits(Size size) const override;
+    // The narrowest whole width, up to `maxWidth`, that wraps the text in no more lines than
+    // `maxWidth` does: a label of several lines made that wide comes out in lines of about even
+    // length instead of full lines over a last one of a character or two. Lines are counted, not
+    // measured, so a last line in a shorter font than the others still counts as one. The
+    // text's one-line width when it fits in one line.
+    double balancedWidth(double maxWidth) const;
     // Where the text goes in `bounds` for at most `lines` lines (vertically centred).
     Rect textRectForBounds(const Rect& bounds, int lines) const;
 

@@ -62,6 +62,53 @@ ImagePtr defaultPinImage() {
     return pin;
 }
 
+// The kit's mark in the map's corner, 55 x 13 points: a folded map with a pin on it and the
+// word for map, grey on a pale pill that stays readable over the satellite colours too.
+ImagePtr logoImage() {
+    static ImagePtr logo = [] {
+        GraphicsContext ctx(Size(55, 13), 3);
+        Path pill;
+        pill.addRoundedRect(Rect(0, 0, 55, 13), 6.5);
+        ctx.setFillColor(Color(1, 1, 1, 0.75));
+        ctx.fillPath(pill);
+        TextAttributes attrs;
+        attrs.font = Font::boldSystemFont(8.5);
+        attrs.color = Color::fromRGB255(110, 116, 124);
+        const AttributedString word("地图", attrs);
+        const Size size = word.size();
+        // The mark (12 points) and the word, 3 apart, centred together.
+        const double left = std::round((55 - 12 - 3 - size.width) / 2);
+        // Three panels folded in a zigzag, the middle one in shade.
+        const double top = 3, bottom = 10.5;
+        const Color panels[] = {Color::fromRGB255(120, 190, 160), Color::fromRGB255(86, 150, 128),
+                                Color::fromRGB255(120, 190, 160)};
+        for (int k = 0; k < 3; ++k) {
+            Path panel;
+            const double lift = k % 2 ? 1 : 0, x0 = left + 4 * k, x1 = x0 + 4;
+            panel.moveTo(Point(x0, top + 1 - lift));
+            panel.lineTo(Point(x1, top + lift));
+            panel.lineTo(Point(x1, bottom + lift));
+            panel.lineTo(Point(x0, bottom + 1 - lift));
+            panel.close();
+            ctx.setFillColor(panels[k]);
+            ctx.fillPath(panel);
+        }
+        // The pin on it: a round head over its point.
+        const Point head(left + 6, 5.2);
+        Path pin;
+        pin.moveTo(Point(head.x, 9.6));
+        pin.addArc(head, 2.6, kPi * 0.75, kPi * 0.25, true);
+        pin.close();
+        ctx.setFillColor(Color::fromRGB255(230, 60, 50));
+        ctx.fillPath(pin);
+        ctx.setFillColor(Color::white());
+        ctx.fillEllipse(Rect(head.x - 0.9, head.y - 0.9, 1.8, 1.8));
+        ctx.drawText(word, Point(left + 15, (13 - size.height) / 2));
+        return ctx.makeImage();
+    }();
+    return logo;
+}
+
 }  // namespace map_view
 
 void MapView::setApiKey(const std::string& key) { map_view::kitSettings().apiKey = key; }
@@ -95,9 +142,10 @@ MapView::~MapView() {
 void MapView::init() {
     setClipsToBounds(true);
     setBackgroundColor(map_view::landColor(mapType_));
-    logo_ = std::make_shared<View>(Rect(5, std::max(0.0, bounds().size.height - 18), 55, 13));
-    logo_->setBackgroundColor(Color(1, 1, 1, 0.6));
-    logo_->setAccessibilityLabel("map logo");
+    auto logo = std::make_shared<ImageView>(map_view::logoImage());
+    logo->setFrame(Rect(5, std::max(0.0, bounds().size.height - 18), 55, 13));
+    logo->setAccessibilityLabel("map logo");
+    logo_ = logo;
     addSubview(logo_);
 }
 

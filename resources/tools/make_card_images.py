@@ -3,9 +3,9 @@
 catalogue (resources/database/database.sql) as a white drawing of its activity on the card's
 colour, once as the card (NAME) and once in a circle (NAME_detail); the indoor run's picture
 and the walking card's with its step target reached;
-and the skin preview's calendar (skin_calendar), whose day tiles show three of those cards as
-the home screen's tiles do. Run it again after changing a look; the build turns each SVG into
-NAME@2x.png and NAME@3x.png."""
+the skin preview's calendar (skin_calendar), whose day tiles show three of those cards as the
+home screen's tiles do; and each card's timeline icon, its drawing small. Run it again after
+changing a look; the build turns each SVG into NAME@2x.png and NAME@3x.png."""
 import os
 import re
 
@@ -210,6 +210,15 @@ def cards():
           "walking card reached its target")
 
 
+def timeline_icons():
+    # The timeline marks each check-in with its card's drawing, white in the card's colour's
+    # circle (the cell paints the circle; the picture, 40 points, is shown at half that).
+    rows = re.findall(r"INSERT INTO CARD VALUES \('(\d+)', '([^']*)', '[^']*', \d+, \d+, \d+, '[^']*', "
+                      r"'([^']*)', '[^']*', '([^']*)', '([^']*)'\)", open(SQL, encoding="utf-8").read())
+    for _, name, icon, timeline, colour in rows:
+        write(timeline, 40, 40, drawing(icon, colour, 3.2, 3.2, 0.7), "timeline icon of " + name)
+
+
 def text(x, y, size, colour, t, anchor="start", family=FONT, extra=""):
     return ('<text x="%g" y="%g"%s font-size="%g"%s fill="%s" font-family="%s">%s</text>'
             % (x, y, ' text-anchor="%s"' % anchor if anchor != "start" else "", size, extra, colour, family, t))
@@ -252,4 +261,5 @@ def skin_calendar():
 
 if __name__ == "__main__":
     cards()
+    timeline_icons()
     skin_calendar()

@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the home screen's, the day tiles', the run button's, the add-card
 control's and the timeline's images into
-resources/images/ (flat shapes in the product's palette); the cards' pictures are
-make_card_images.py's. Run it again after changing a look;
+resources/images/ (flat shapes in the product's palette); the cards' pictures and the
+timeline's card icons are make_card_images.py's. Run it again after changing a look;
 the build turns each SVG into NAME@2x.png and NAME@3x.png."""
 import math
 import os
-import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "images")
-SQL = os.path.join(HERE, "..", "database", "database.sql")
 FONT = "Noto Sans CJK SC, DejaVu Sans"
 YELLOW = "#FFDF48"
 
@@ -43,13 +41,70 @@ def glyph(name, w, h, colour, shape, note):
     svg(name, w, h, shape.format(w=w, h=h, c=colour, cx=w / 2, cy=h / 2), note)
 
 
-def timeline_icons():
-    # The cards' own pictures are make_card_images.py's; the timeline marks each card with its
-    # first character.
-    rows = re.findall(r"INSERT INTO CARD VALUES \('(\d+)', '([^']*)', '[^']*', \d+, \d+, \d+, '[^']*', "
-                      r"'[^']*', '[^']*', '([^']*)', '[^']*'\)", open(SQL, encoding="utf-8").read())
-    for _, name, timeline in rows:
-        svg(timeline, 40, 40, text(20, 30, 26, "#FFFFFF", name[0]), "timeline icon of " + name)
+# The mascot as the other screens draw it (the running frames, the result and empty-state
+# pictures): brown fur, a pale face and belly, round ears, a curled tail.
+BROWN = "#A0642C"
+FACE = "#F7DDB0"
+INK = "#222222"
+MOUTH = "#7E4A1E"
+
+
+def limb(x, y, length, angle, width):
+    """A rounded arm or leg from (x, y), `angle` degrees from hanging straight down (positive: to
+    the right), with a paw at its end."""
+    a = math.radians(angle)
+    x1, y1 = x + length * math.sin(a), y + length * math.cos(a)
+    return ('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="%s" stroke-width="%g" stroke-linecap="round"/>'
+            '<circle cx="%.2f" cy="%.2f" r="%g" fill="%s"/>' % (x, y, x1, y1, BROWN, width, x1, y1, width * 0.42, FACE))
+
+
+def mascot(x, y, tall, pose):
+    """The mascot standing with its feet at (x, y), `tall` points from its ears' top to its feet.
+    Poses: "wave" (its right paw up: there is something to do), "cheer" (both up), "doze" (eyes
+    shut, a z over its head: the day is gone) and "note" (holding up a to-do slip)."""
+    arms = {"wave": (-25, 140), "cheer": (-145, 145), "doze": (-18, 18), "note": (-25, 150)}[pose]
+    body = ['<path d="M24 104 C 58 112, 62 72, 44 66" stroke="%s" stroke-width="7" fill="none" '
+            'stroke-linecap="round"/>' % BROWN]
+    body.append(limb(-14, 102, 22, 4, 15) + limb(14, 102, 22, -4, 15))
+    body.append(limb(-27, 60, 38, arms[0], 13) + limb(27, 60, 38, arms[1], 13))
+    body.append('<ellipse cx="0" cy="80" rx="31" ry="34" fill="%s"/><ellipse cx="0" cy="86" rx="19" ry="23" fill="%s"/>'
+                % (BROWN, FACE))
+    body.append('<circle cx="-40" cy="0" r="14" fill="{b}"/><circle cx="-40" cy="0" r="8" fill="{f}"/>'
+                '<circle cx="40" cy="0" r="14" fill="{b}"/><circle cx="40" cy="0" r="8" fill="{f}"/>'
+                '<circle cx="0" cy="0" r="38" fill="{b}"/>'
+                '<path d="M0 -8 C -8 -26, -34 -24, -30 0 C -34 22, -14 34, 0 34 C 14 34, 34 22, 30 0 '
+                'C 34 -24, 8 -26, 0 -8 Z" fill="{f}"/>'.format(b=BROWN, f=FACE))
+    if pose == "doze":
+        body.append('<path d="M-18 -1 Q -12 4 -6 -1 M6 -1 Q 12 4 18 -1" stroke="%s" stroke-width="3" fill="none" '
+                    'stroke-linecap="round"/>' % INK)
+        body.append('<ellipse cx="0" cy="10" rx="4" ry="2.6" fill="%s"/><circle cx="0" cy="20" r="3.2" fill="%s"/>'
+                    % (MOUTH, MOUTH))
+        body.append('<text x="38" y="-36" font-family="DejaVu Sans" font-size="22" font-weight="bold" '
+                    'fill="#B2B2B2">z</text><text x="54" y="-54" font-family="DejaVu Sans" font-size="15" '
+                    'font-weight="bold" fill="#C8C8C8">z</text>')
+    else:
+        body.append('<circle cx="-12" cy="-3" r="5" fill="{i}"/><circle cx="-10.5" cy="-4.5" r="1.6" fill="#FFFFFF"/>'
+                    '<circle cx="12" cy="-3" r="5" fill="{i}"/><circle cx="13.5" cy="-4.5" r="1.6" fill="#FFFFFF"/>'
+                    .format(i=INK))
+        body.append('<ellipse cx="0" cy="9" rx="4" ry="2.6" fill="%s"/>' % MOUTH)
+        if pose == "cheer":
+            body.append('<path d="M-9 15 Q 0 28 9 15 Z" fill="%s"/>' % MOUTH)
+        else:
+            body.append('<path d="M-10 16 Q 0 25 10 16" stroke="%s" stroke-width="3" fill="none" '
+                        'stroke-linecap="round"/>' % MOUTH)
+    body.append('<circle cx="-21" cy="12" r="4" fill="#F2A08A" opacity="0.7"/>'
+                '<circle cx="21" cy="12" r="4" fill="#F2A08A" opacity="0.7"/>')
+    if pose == "note":
+        # The slip in its raised right paw: a card with two lines and the home's yellow tick.
+        a = math.radians(arms[1])
+        px, py = 27 + 38 * math.sin(a), 60 + 38 * math.cos(a)
+        body.append('<g transform="translate(%.2f %.2f) rotate(12)"><rect x="-2" y="-34" width="30" height="36" '
+                    'rx="4" fill="#FFFFFF" stroke="#DADCE0" stroke-width="2"/>'
+                    '<path d="M5 -24 H21 M5 -16 H21 M5 -8 H15" stroke="#BABDC2" stroke-width="3" '
+                    'stroke-linecap="round"/><circle cx="22" cy="-31" r="6" fill="%s"/></g>' % (px, py, YELLOW))
+    # Ears' top at -54, feet at 124 in the drawing's own units.
+    scale = tall / 178.0
+    return '<g transform="translate(%.2f %.2f) scale(%.4f)">%s</g>' % (x, y - 124 * scale, scale, "".join(body))
 
 
 def home():
@@ -84,19 +139,20 @@ def home():
     svg("ic_card_refresh", 20, 20,
         '<circle cx="10" cy="10" r="9.5" fill="#FF6536"/><path d="M14.5 10 A4.5 4.5 0 1 1 12.5 6.2" fill="none" '
         'stroke="#FFFFFF" stroke-width="2"/><path d="M11 4 L15 5.5 L12.5 9 Z" fill="#FFFFFF"/>', "retry an upload")
-    for name, w, h, line, note in [
-            ("pic_no_card", 219, 124, "今天还没有打卡, 点GO开始吧", "today without check-ins"),
-            ("pic_no_card_past", 219, 124, "这一天没有打卡", "a past day without check-ins"),
-            ("pic_keep_punch", 219, 124, "继续打卡, 再接再厉", "the keep-punching page"),
-            ("pic_week_punch", 180, 100, "继续打卡吧", "week list, today with a few check-ins"),
-            ("pic_week_punch_empty", 255, 165, "今天还没有打卡", "week list, today without check-ins"),
-            ("pic_week_schedule", 178, 100, "提前安排待办", "week list, a later day"),
-            ("pic_week_pass", 189, 100, "这一天过去了", "week list, an earlier day")]:
+    # The day list's empty pictures: the mascot on its shadow at the right, its line to the left.
+    for name, w, h, line, pose, note in [
+            ("pic_no_card", 219, 124, "今天还没有打卡, 点GO开始吧", "wave", "today without check-ins"),
+            ("pic_no_card_past", 219, 124, "这一天没有打卡", "doze", "a past day without check-ins"),
+            ("pic_keep_punch", 219, 124, "继续打卡, 再接再厉", "cheer", "the keep-punching page"),
+            ("pic_week_punch", 180, 100, "继续打卡吧", "cheer", "week list, today with a few check-ins"),
+            ("pic_week_punch_empty", 255, 165, "今天还没有打卡", "wave", "week list, today without check-ins"),
+            ("pic_week_schedule", 178, 100, "提前安排待办", "note", "week list, a later day"),
+            ("pic_week_pass", 189, 100, "这一天过去了", "doze", "week list, an earlier day")]:
+        cx, ground, tall = w * 0.8, h * 0.86, h * 0.8
         svg(name, w, h,
-            '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>'
-            '<circle cx="%g" cy="%g" r="%g" fill="#8B6A4F"/><circle cx="%g" cy="%g" r="%g" fill="#F3D3B0"/>%s'
-            % (w * 0.8, h * 0.8, w * 0.17, h * 0.1, "#E4E4E4", w * 0.8, h * 0.45, h * 0.22, w * 0.8, h * 0.5,
-               h * 0.14, text((w * 0.8 - h * 0.22) / 2, h * 0.45, 11, "#9B9B9B", line, "normal")), note)
+            '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#E4E4E4"/>%s%s'
+            % (cx, ground, tall * 0.36, h * 0.07, mascot(cx, ground, tall, pose),
+               text((cx - h * 0.22) / 2, h * 0.45, 11, "#9B9B9B", line, "normal")), note)
     for name, colour in [("calendar_city_default", "#CFE8F5"), ("calendar_city_hangzhou", "#BFE3C8")]:
         svg(name, 750, 200,
             '<rect x="0" y="120" width="750" height="80" fill="%s"/>'
@@ -208,7 +264,6 @@ def more_menu():
 
 
 if __name__ == "__main__":
-    timeline_icons()
     home()
     run_button()
     add_card_control()

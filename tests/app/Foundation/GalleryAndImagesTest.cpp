@@ -2,6 +2,7 @@
 // (a missing image logs one), and every image name the app's code asks for is drawn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -122,6 +123,43 @@ TEST_F(GalleryTest, EveryImageNameInTheCodeIsDrawnAndBuilt) {
         ASSERT_TRUE(twice && thrice) << stem;
         EXPECT_NEAR(twice->size().width, thrice->size().width, 0.5) << stem;
         EXPECT_NEAR(twice->size().height, thrice->size().height, 0.5) << stem;
+    }
+}
+
+// Pictures that stood in for drawings: the timeline's icons were the card's first character,
+// the day list's empty pictures two plain circles. Now each timeline icon is a drawing (no
+// letter in it), and each empty picture shows the mascot, fur and face with its eyes.
+TEST_F(GalleryTest, TheTimelineIconsAndTheDayListsMascotAreDrawn) {
+    const fs::path source = fs::path(ZESTREL_SOURCE_DIR) / "resources" / "images";
+    const fs::path built = fs::path(ZESTREL_BINARY_DIR) / "resources" / "images";
+    int timeline = 0;
+    for (const auto& entry : fs::directory_iterator(source)) {
+        const std::string stem = entry.path().stem().string();
+        if (stem.rfind("timeline_", 0) != 0) continue;
+        const std::string svg = readAll(entry.path());
+        if (svg.find("timeline icon of") == std::string::npos) continue;
+        ++timeline;
+        EXPECT_EQ(svg.find("<text"), std::string::npos) << stem << " is a letter, not a drawing";
+    }
+    EXPECT_GT(timeline, 20);
+    for (const char* name : {"pic_no_card", "pic_no_card_past", "pic_keep_punch", "pic_week_punch", "pic_week_punch_empty",
+                             "pic_week_schedule", "pic_week_pass"}) {
+        SCOPED_TRACE(name);
+        auto picture = phone::Image::fromFile((built / (std::string(name) + "@2x.png")).string());
+        ASSERT_TRUE(picture);
+        const auto pixels = picture->premultipliedRGBAPixels();
+        int fur = 0, face = 0, eyes = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2], a = pixels[i + 3];
+            if (a < 250) continue;
+            if (std::abs(r - 0xA0) < 8 && std::abs(g - 0x64) < 8 && std::abs(b - 0x2C) < 8) ++fur;
+            if (std::abs(r - 0xF7) < 8 && std::abs(g - 0xDD) < 8 && std::abs(b - 0xB0) < 8) ++face;
+            if (r < 0x40 && g < 0x40 && b < 0x40) ++eyes;
+        }
+        const int area = picture->pixelWidth() * picture->pixelHeight();
+        EXPECT_GT(fur, area / 40) << "the mascot's fur";
+        EXPECT_GT(face, area / 100) << "its face and belly";
+        EXPECT_GT(eyes, 8) << "its eyes (or a dozing one's shut lids)";
     }
 }
 

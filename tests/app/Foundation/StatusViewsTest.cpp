@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/Category/ColorHelper.h"
+#include "app/Foundation/ZRHTMLViewController.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRPosterView.h"
 #include "app/Foundation/ZRZestrelLoadingView.h"
@@ -69,6 +70,25 @@ TEST_F(StatusViewsTest, ToastTextOfTwoLinesBreaksThemEvenly) {
     EXPECT_LE(size.width, 6 * oneLine.width / 11 + 1);
     EXPECT_GT(label.sizeThatFits({size.width - 2, 9999}).height, size.height) << "nothing narrower keeps two lines";
     EXPECT_EQ(hud.hudView()->frame().size, phone::Size(size.width + 74, size.height + 42));
+    advance(2.2);
+}
+
+// The failed page's toast: "~" after Chinese, in a shorter face, stays on a line of the text
+// instead of alone under ten characters.
+TEST_F(StatusViewsTest, ToastOfAFailedPageKeepsItsTildeWithTheText) {
+    auto& hud = *ZRHUD::sharedView();
+    ZRHUD::showWithStatus(ZRHTMLViewController::kLoadFailedMessage);
+    advance(0);
+    phone::Label& label = *hud.statusLabel();
+    const double width = label.frame().width();
+    const auto linesAt = [&](size_t cut) {
+        phone::AttributedString text = label.displayedText();
+        text = text.substring(phone::TextRange{0, text.length() - cut});
+        return text.lineCount({width, 1e9});
+    };
+    ASSERT_EQ(linesAt(0), 2);
+    EXPECT_EQ(linesAt(3), 2) << "the last line holds three characters or fewer";
+    EXPECT_EQ(label.frame().height(), label.sizeThatFits({width, 9999}).height);
     advance(2.2);
 }
 

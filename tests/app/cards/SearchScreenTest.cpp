@@ -143,6 +143,20 @@ TEST_F(ReminderListTest, ListsTheTargetsWithARemindersAndThePosterWithout) {
     advance(0.5);
     EXPECT_TRUE(list->tableView()->isHidden());
     EXPECT_FALSE(list->poster()->isHidden());
+    // The poster's text in two even lines, centred under its picture: "吧！" not alone.
+    phone::Label* words = nullptr;
+    for (const auto& sub : list->poster()->subviews())
+        if (auto* l = dynamic_cast<phone::Label*>(sub.get())) words = l;
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->text(), "暂时还没有闹钟提醒，去添加个打卡目标吧！");
+    const auto linesAt = [&](size_t cut) {
+        phone::AttributedString text = words->displayedText();
+        text = text.substring(phone::TextRange{0, text.length() - cut});
+        return text.lineCount({words->frame().width(), 1e9});
+    };
+    ASSERT_EQ(linesAt(0), 2);
+    EXPECT_EQ(linesAt(6), 2) << "the last line holds six characters or fewer";
+    EXPECT_NEAR(words->frame().midX(), list->poster()->bounds().midX(), 0.5);
     for (bool clock : {false, true}) {
         auto t = std::make_shared<ZRCardTarget>();
         t->targetId = clock ? "plan-on" : "plan-off";

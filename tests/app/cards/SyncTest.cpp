@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Records/ZRRunningPerKMInfo.h"
@@ -15,9 +16,13 @@
 #include "app/Records/ZRSyncInfo.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
+#include "app/calendar/ZRCalendarRecordItemView.h"
+#include "phone/foundation/AppFolders.h"
+#include "phone/graphics/GraphicsContext.h"
 #include "tests/app/cards/CardFixture.h"
 #include "phone/foundation/TimeZone.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/LoggedLines.h"
 #include "tests/support/StoreRefusal.h"
 #include "tests/support/WalkPaths.h"
 
@@ -236,6 +241,54 @@ TEST_F(SyncTest, CustomCardsToDosAndTheCommonListArriveOnceAcrossWindows) {
     EXPECT_GE(api.requestsTo(ApiDouble::api("systemCommon")).size(), 1u);
     ASSERT_FALSE(api.requestsTo(ApiDouble::api("setCommon")).empty());
     EXPECT_EQ(ZRCardService::sharedService().commondCards()[0]->cardId, "10001");
+}
+
+// A custom card's icon name comes from the server. One that climbs out of the app's folders to
+// a picture elsewhere is refused with a line naming it; its check-ins keep the custom card's
+// default icon, and that is what the day's tile shows.
+TEST_F(SyncTest, ACheckInsIconNameLeadingOutsideTheAppShowsTheDefaultIcon) {
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(phone::AppFolders::tmp()) / "outside";
+    fs::create_directories(outside);
+    {
+        auto ctx = phone::GraphicsContext::createWithPixels(20, 20, 1);
+        ctx->setFillColor(phone::Color(0, 0, 1, 1));
+        ctx->fillRect({0, 0, 20, 20});
+        ctx->makeImage()->writeToFile((outside / "secret@2x.png").string());
+    }
+    std::string climb;
+    for (int i = 0; i < 32; ++i) climb += "../";
+    const std::string hostile = climb + (outside / "secret").relative_path().string();
+    auto& helper = ZRDateHelper::sharedHelper();
+    const std::string day = helper.dayStringWithDate(phone::Date::now().addingTimeInterval(-2 * 86400.0));
+    logInCreatedOn(day);
+    api.db().exec("INSERT INTO custom_cards(id, user, card_name, unit, icon, deleted) VALUES "
+                  "(10005, 'u1001', '远方', '次', ?, 0)", {hostile});
+    api.db().exec("INSERT INTO card_results(user, path, card_id, result, start_date) VALUES ('u1001', 'seed', '10005', '1', ?)",
+                  {day});
+
+    LoggedLines log;
+    EXPECT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRCalendarCard>().where("cardId == %@", "10005").count() == 1; }));
+    auto card = store()->objects<ZRCalendarCard>().where("cardId == %@", "10005").first();
+    EXPECT_EQ(card->name, "远方");
+    EXPECT_EQ(card->icon, "card_custom");
+    EXPECT_TRUE(log.has("card icon refused, it leads outside the app's folders: \"" + hostile + "\" (card 10005)"));
+    EXPECT_FALSE(store()->objectForPrimaryKey<ZRCustomCard>("10005"));
+
+    // The day's tile: the custom card's star on its purple, not the blue picture out there.
+    auto item = std::make_shared<ZRCalendarRecordItem>();
+    item->style = ZRCalendarRecordItem::kCustom;
+    item->card = card;
+    auto tile = ZRCalendarRecordItemView::create(item);
+    tile->setRecordItem(item);
+    ASSERT_TRUE(tile && tile->cardView().image());
+    const auto& picture = *tile->cardView().image();
+    const auto pixels = picture.premultipliedRGBAPixels();
+    const size_t corner = (size_t(picture.pixelHeight() / 3) * size_t(picture.pixelWidth()) + size_t(picture.pixelWidth() / 8)) * 4;
+    ASSERT_LT(corner + 3, pixels.size());
+    EXPECT_GT(pixels[corner], pixels[corner + 2] / 2) << "the tile shows the outside picture";
+    EXPECT_GT(pixels[corner + 3], 200);
 }
 
 TEST_F(SyncTest, RunsComeBackAsRunCardsWithTheirRunsAndSamples) {

@@ -128,6 +128,55 @@ TEST_F(ControlsContent, LabelSizesAndAttributes) {
     EXPECT_FALSE(label.attributedText().has_value());
 }
 
+// Lines a text takes at `width` in the label's font; and whether the last of them holds more than
+// the text's last `chars` characters (BMP text: a character is one unit).
+namespace {
+int linesAt(const Label& label, double width, size_t cut = 0) {
+    AttributedString text = label.displayedText();
+    if (cut) text = text.substring(TextRange{0, text.length() - cut});
+    return text.lineCount(Size(width, std::numeric_limits<double>::infinity()));
+}
+}  // namespace
+
+// The narrowest width that keeps the text's lines: lines about even, the last no lone character.
+// A last line in another font than the rest ("~" after Chinese) counts as the line it is.
+TEST_F(ControlsContent, LabelBalancedWidthEvensOutItsLines) {
+    const struct {
+        const char* text;
+        Font font;
+        double maxWidth;
+        int lines;
+        size_t lastHoldsMoreThan;
+    } cases[] = {
+        {"加载失败，请重新加载~", Font::boldSystemFont(16), 166, 2, 3},
+        {"暂时还没有闹钟提醒，去添加个打卡目标吧！", Font::systemFont(17), 315, 2, 6},
+        {"该网页无法在应用内打开", Font::boldSystemFont(16), 166, 2, 3},
+        {"想要修改体重，就去打张体重卡吧！这一行文字比较长，要换行", Font::boldSystemFont(16), 166, 3, 5},
+        {"Loading failed, please try again~", Font::boldSystemFont(16), 166, 2, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label label;
+        label.setText(c.text);
+        label.setFont(c.font);
+        label.setNumberOfLines(0);
+        const double width = label.balancedWidth(c.maxWidth);
+        ASSERT_EQ(linesAt(label, c.maxWidth), c.lines);
+        EXPECT_LE(width, c.maxWidth);
+        EXPECT_EQ(width, std::floor(width));
+        EXPECT_EQ(linesAt(label, width), c.lines);
+        EXPECT_GT(linesAt(label, width - 1), c.lines) << "nothing narrower keeps the lines";
+        EXPECT_EQ(linesAt(label, width, c.lastHoldsMoreThan), c.lines) << "the last line holds too little";
+    }
+    // A text of one line keeps its own width; no text has none.
+    Label one;
+    one.setText("短");
+    one.setFont(Font::boldSystemFont(16));
+    one.setNumberOfLines(0);
+    EXPECT_EQ(one.balancedWidth(166), one.sizeThatFits({1e6, 9999}).width);
+    EXPECT_EQ(Label().balancedWidth(166), 0);
+}
+
 TEST_F(ControlsContent, LabelShrinksToFitItsWidthWhenAsked) {
     auto label = std::make_shared<Label>(Rect(0, 0, 60, 30));
     label->setText("WWWWWWWWWWWW");

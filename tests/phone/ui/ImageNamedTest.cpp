@@ -7,6 +7,7 @@
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Logger.h"
+#include "phone/graphics/AnimatedImage.h"
 #include "phone/graphics/GraphicsContext.h"
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/ImageNamedAtScale.h"
@@ -116,4 +117,65 @@ TEST(ImageNamed, AtScaleAnswersTheShrunkPictureCachedApart) {
     Screen::main().reset();
     AppFolders::setBundleRoots(savedRoots);
     fs::remove_all(root);
+}
+
+// A name from outside (a server's icon name) is looked up inside the bundle's folders only: one
+// that climbs out of them or is absolute finds nothing, even where a picture lies at its end,
+// and says so once; a name with a folder of its own inside the bundle still finds its picture.
+TEST(ImageNamed, ANameLeadingOutsideTheBundleIsRefusedWithOneLine) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::temp_directory_path() / ("zr-image-named-outside-" + std::to_string(::getpid()));
+    const fs::path root = top / "bundle";
+    fs::create_directories(root / "images" / "icons");
+    fs::create_directories(top / "outside");
+    writeSquare((root / "images" / "icons" / "star@2x.png").string(), 20, Color(1, 0, 0, 1));
+    writeSquare((top / "outside" / "secret@2x.png").string(), 20, Color(0, 0, 1, 1));
+    writeSquare((top / "outside" / "secret.png").string(), 10, Color(0, 0, 1, 1));
+    const auto savedRoots = AppFolders::bundleRoots();
+    AppFolders::setBundleRoots({root.string()});
+    std::vector<std::string> lines;
+    Logger::shared().removeAllSinks();
+    Logger::shared().addCallbackSink([&](Logger::Level level, const std::string& m) {
+        if (level >= Logger::Level::Warn) lines.push_back(m);
+    });
+    resetImageNamedCache();
+    Screen::main().configure({375, 667}, 2);
+
+    std::string climb;
+    for (int i = 0; i < 24; ++i) climb += "../";
+    const std::string hostile[] = {
+        "../outside/secret",                                   // from the root itself
+        "../../outside/secret",                                // from the images folder
+        "icons/../../../outside/secret.png",                   // down, then out
+        climb + (top / "outside" / "secret").relative_path().string(),  // up to / and down again
+        (top / "outside" / "secret").string(),                 // absolute
+        "icons\\..\\..\\..\\outside\\secret",
+    };
+    for (const std::string& name : hostile) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        EXPECT_FALSE(imageNamed(name));
+        EXPECT_FALSE(imageNamedAtScale(name, 1));
+        EXPECT_FALSE(imageNamed(name));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "image name refused, it leads outside the app's folders: \"" + name + "\"");
+    }
+    // The folder-level lookups refuse the same names by themselves.
+    EXPECT_FALSE(Image::named("../outside/secret", root.string(), 2));
+    EXPECT_FALSE(Image::named("../../outside/secret", (root / "images").string(), 2));
+    EXPECT_FALSE(AnimatedImage::named("../outside/secret", root.string(), 2));
+    EXPECT_TRUE(Image::named("secret", (top / "outside").string(), 2));
+
+    lines.clear();
+    auto star = imageNamed("icons/star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->size(), Size(10, 10));
+    EXPECT_TRUE(lines.empty());
+
+    resetImageNamedCache();
+    Screen::main().reset();
+    AppFolders::setBundleRoots(savedRoots);
+    Logger::shared().removeAllSinks();
+    Logger::shared().addConsoleSink();
+    fs::remove_all(top);
 }

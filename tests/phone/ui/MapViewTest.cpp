@@ -272,3 +272,36 @@ TEST_F(MapViewTest, TheLabelSitsBesideAGridCornerAndMovesWithTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kit's mark in the bottom-left corner: a picture (a folded map with its pin, and a word),
+// not an empty box.
+TEST_F(MapViewTest, TheCornerMarkIsADrawnPicture) {
+    auto* logo = dynamic_cast<phone::ImageView*>(map->logoView());
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->frame(), Rect(5, 182, 55, 13));
+    ASSERT_TRUE(logo->image());
+    const phone::Image& picture = *logo->image();
+    EXPECT_EQ(picture.size(), phone::Size(55, 13));
+    const auto pixels = picture.premultipliedRGBAPixels();
+    const int w = picture.pixelWidth(), h = picture.pixelHeight();
+    const double s = picture.scale();
+    int red = 0, green = 0, ink = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (p[3] < 200) continue;
+            if (p[0] > 180 && p[1] < 110 && p[2] < 110) ++red;
+            if (p[1] > p[0] + 30 && p[1] > p[2] + 10) ++green;
+            if (x > 20 * s && p[0] < 150 && p[1] < 150 && p[2] < 150) ++ink;
+        }
+    }
+    EXPECT_GT(red, 4 * s * s) << "the pin";
+    EXPECT_GT(green, 30 * s * s) << "the folded map";
+    EXPECT_GT(ink, 10 * s * s) << "the word";
+    // Its corners stay clear: a pill, not a box.
+    EXPECT_LT(pixels[3], 40);
+}
+
+}  // namespace
