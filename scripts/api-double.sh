@@ -19,8 +19,9 @@ start_demo_double() {
   "$build/programs/api-double/api-double" --token demo-token=demo01 --seed-days 45 --reached-city 12=杭州@-300 \
     --game-energy 800 --game-friends 6:4 --web-pages "$pages" "$@" >"$log" 2>&1 &
   double=$!
-  # Until it listens or ends: on a loaded machine its start takes what it takes.
-  while kill -0 "$double" 2>/dev/null && ! grep -q "listening on" "$log"; do
+  # Until it listens or ends: on a loaded machine its start takes what it takes (the log may not
+  # be there yet when the first look comes).
+  while kill -0 "$double" 2>/dev/null && ! grep -qs "listening on" "$log"; do
     sleep 0.1
   done
   url=$(sed -n 's/^api-double listening on \(.*\)$/\1/p' "$log")
