@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -15,6 +16,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "phone/foundation/Logger.h"
+#include "phone/store/LeafSalvage.h"
 #include "phone/store/SQLiteSupport.h"
 
 namespace phone {
@@ -2163,8 +2166,8 @@ namespace {
 // one (column 0 the row id, then the columns of `list`). A page that does not read ends a run of rows, not the
 // table: the next row that can still be found (a seek by row id goes round a damaged leaf
 // through the pages above it) starts the next run. Nothing reads when the table's top page is
-// damaged.
-void readPastDamage(sqlite3* old, const std::string& table, const std::string& list,
+// damaged. Answers whether the table read to its end without meeting damage.
+bool readPastDamage(sqlite3* old, const std::string& table, const std::string& list,
                     const std::function<void(sqlite3_stmt*)>& take) {
     // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets damage.
     auto firstFrom = [&](int64_t from, int64_t& id) {
@@ -2184,8 +2187,9 @@ void readPastDamage(sqlite3* old, const std::string& table, const std::string& l
     const std::string sql = "SELECT rowid, " + list + " FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid";
     if (sqlite3_prepare_v2(old, sql.c_str(), -1, &read, nullptr) != SQLITE_OK) {
         sqlite3_finalize(read);
-        return;
+        return false;
     }
+    bool whole = true;
     int64_t from = INT64_MIN;
     std::optional<int64_t> last;  // the last row id read
     while (true) {
@@ -2197,6 +2201,7 @@ void readPastDamage(sqlite3* old, const std::string& table, const std::string& l
             take(read);
         }
         if (rc == SQLITE_DONE) break;
+        whole = false;
         // Damage after `last`: find the first start past it whose seek reads, doubling the step,
         // then narrow it down so that no row that reads is skipped.
         int64_t bad = last ? *last : from;
@@ -2227,6 +2232,7 @@ void readPastDamage(sqlite3* old, const std::string& table, const std::string& l
         from = good;
     }
     sqlite3_finalize(read);
+    return whole;
 }
 
 }  // namespace
@@ -2246,6 +2252,31 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
     }
     size_t copied = 0;
     sqlite3* db = impl_->db;
+    // Tables that did not read to their end: their rows may still sit on their leaf pages.
+    struct Unfinished {
+        std::vector<std::string> columns;
+        std::unordered_set<int64_t> read;  // the row ids that came over by the b-tree
+    };
+    std::map<std::string, Unfinished> unfinished;
+    auto insertInto = [&](const std::string& table, const std::vector<std::string>& columns) {
+        std::string list, marks;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            list += (i ? ", " : "") + quoteId(columns[i]);
+            marks += i ? ", ?" : "?";
+        }
+        return std::make_unique<detail::Statement>(db, "INSERT INTO " + quoteId(table) + " (" + list + ") VALUES (" + marks + ")");
+    };
+    // Steps a bound insert: false for a primary key already there (a damaged index of the old file
+    // let a key in twice, or a row read twice: the first one stays).
+    auto stepInsert = [&](detail::Statement& insert, const std::string& table) {
+        int rc = sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+        sqlite3_clear_bindings(insert.get());
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) return false;
+        if (rc != SQLITE_DONE) detail::throwSQLite(db, rc, "salvaging " + table);
+        ++copied;
+        return true;
+    };
     detail::exec(db, "BEGIN IMMEDIATE", "salvaging " + damagedPath);
     try {
         for (const auto& table : tables) {
@@ -2255,23 +2286,45 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
                 detail::Statement any(db, "SELECT 1 FROM " + quoteId(table) + " LIMIT 1");
                 if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
             }
-            std::string list, marks;
-            for (size_t i = 0; i < columns.size(); ++i) {
-                list += (i ? ", " : "") + quoteId(columns[i]);
-                marks += i ? ", ?" : "?";
-            }
-            detail::Statement insert(db, "INSERT INTO " + quoteId(table) + " (" + list + ") VALUES (" + marks + ")");
-            readPastDamage(old, table, list, [&](sqlite3_stmt* read) {
+            std::string list;
+            for (size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + quoteId(columns[i]);
+            auto insert = insertInto(table, columns);
+            std::unordered_set<int64_t> read;
+            const bool whole = readPastDamage(old, table, list, [&](sqlite3_stmt* row) {
+                read.insert(sqlite3_column_int64(row, 0));
                 for (size_t i = 0; i < columns.size(); ++i)
-                    sqlite3_bind_value(insert.get(), static_cast<int>(i + 1), sqlite3_column_value(read, static_cast<int>(i + 1)));
-                int rc = sqlite3_step(insert.get());
-                sqlite3_reset(insert.get());
-                sqlite3_clear_bindings(insert.get());
-                // A damaged index of the old file let a key in twice: the first one stays.
-                if ((rc & 0xff) == SQLITE_CONSTRAINT) return;
-                if (rc != SQLITE_DONE) detail::throwSQLite(db, rc, "salvaging " + table);
-                ++copied;
+                    sqlite3_bind_value(insert->get(), static_cast<int>(i + 1), sqlite3_column_value(row, static_cast<int>(i + 1)));
+                stepInsert(*insert, table);
             });
+            if (!whole) unfinished[table] = Unfinished{columns, std::move(read)};
+        }
+        // The rows of those tables on leaf pages that no b-tree which walks reaches (a damaged top
+        // page leaves every leaf of its table so).
+        std::map<std::string, std::vector<detail::LeafColumn>> shapes;
+        for (const auto& [table, u] : unfinished) {
+            auto shape = detail::leafColumnsOf(db, table);
+            if (shape.size() != u.columns.size()) continue;
+            auto type = impl_->byName.find(table);
+            for (size_t i = 0; type != impl_->byName.end() && i < shape.size(); ++i) {
+                const Property* prop = type->second->schema->property(u.columns[i]);
+                if (!prop) continue;
+                // The store writes NULL only for these (a NaN number is stored as NULL).
+                shape[i].nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
+                                    prop->type == PropertyType::Json || prop->type == PropertyType::Double ||
+                                    prop->type == PropertyType::Date;
+            }
+            shapes.emplace(table, std::move(shape));
+        }
+        for (auto& [table, rows] : detail::rowsOnLooseLeaves(old, shapes)) {
+            const Unfinished& u = unfinished.at(table);
+            auto insert = insertInto(table, u.columns);
+            size_t kept = 0;
+            for (const auto& row : rows) {
+                if (u.read.count(row.rowid)) continue;
+                for (size_t i = 0; i < row.values.size(); ++i) detail::bindValue(insert->get(), static_cast<int>(i + 1), row.values[i]);
+                if (stepInsert(*insert, table)) ++kept;
+            }
+            Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + table + " read from its leaf pages");
         }
         detail::exec(db, "COMMIT", "salvaging " + damagedPath);
     } catch (...) {

@@ -154,8 +154,10 @@ public:
     // Copies into this store every row that still reads from a damaged store file of the same
     // record types (one that open() refused as Corrupt, or whose operations met damage, set aside
     // first): table by table in the order of their row ids, reading on past a damaged page where
-    // the rows after it can still be found; tables whose columns differ from this store's, that
-    // do not read at all, that hold rows in this store already, or whose types are in `leaveOut`
+    // the rows after it can still be found. The rows of a table that did not read to its end (its
+    // top page damaged, say) are also read straight from the table leaf pages that no b-tree which
+    // still walks reaches, where they fit the columns of that table alone. Tables whose columns
+    // differ from this store's, that hold rows in this store already, or whose types are in `leaveOut`
     // (and their lists) are left out, as are rows that would repeat a primary key. Answers the
     // rows copied (0 when nothing reads). One write transaction; throws
     // AlreadyInWriteTransaction inside one, and the errors of a failing write to this store.

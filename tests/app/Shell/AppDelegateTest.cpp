@@ -585,13 +585,13 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsInt
         EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
         advance(1.5);
         ASSERT_TRUE(home());
-        EXPECT_EQ(zestrel::testing::lastToastText(),
-                  rootPage ? "本机数据损坏, 有1条未上传的打卡记录无法找回~" : ZRCardService::kDamageKeptText);
-        // The history comes back with the synchronisation; the unsent check-in kept where it read.
-        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() >= history + (rootPage ? 0 : 1); }, 20));
+        // Its leaf still reads in either case (the root page's table is read from its leaves).
+        EXPECT_EQ(zestrel::testing::lastToastText(), ZRCardService::kDamageKeptText);
+        // The history comes back with the synchronisation; the unsent check-in kept.
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() >= history + 1; }, 20));
         advance(2);
-        EXPECT_EQ(cards(), history + (rootPage ? 0 : 1)) << "nothing twice";
-        EXPECT_EQ(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId) != nullptr, !rootPage);
+        EXPECT_EQ(cards(), history + 1) << "nothing twice";
+        EXPECT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId));
 
         // And a start after that is a plain one.
         zestrel::testing::forgetToastText();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "StoreFixtures.h"
@@ -822,4 +823,111 @@ TEST_F(StoreFileTest, AnEmptiedFileIsCorrupt) {
     std::filesystem::remove(path("db.store-wal"));
     EXPECT_STORE_ERROR(openStore("db.store"), StoreError::Corrupt);
     EXPECT_NO_THROW(openStore("new.store")) << "a missing file is still a new one";
+}
+
+namespace {
+
+// The pages of a table's b-tree by kind, with their cell counts, and the page size.
+struct TablePages {
+    long root = 0, size = 0;
+    std::vector<std::pair<long, long>> leaves;  // page, cells
+    std::vector<long> interior;
+};
+
+TablePages tablePages(const std::string& file, const std::string& table) {
+    TablePages out;
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT pageno, pagetype, ncell FROM dbstat WHERE name = ? ORDER BY pageno", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        if (type == "leaf") out.leaves.emplace_back(sqlite3_column_int64(q, 0), sqlite3_column_int64(q, 2));
+        if (type == "internal") out.interior.push_back(sqlite3_column_int64(q, 0));
+    }
+    sqlite3_finalize(q);
+    sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = ?", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(q) == SQLITE_ROW) {
+        out.root = sqlite3_column_int64(q, 0);
+        out.size = sqlite3_column_int64(q, 1);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+    return out;
+}
+
+void writePage(const std::string& file, long page, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * static_cast<long>(bytes.size()));
+    f << bytes;
+}
+
+}  // namespace
+
+// A table whose top page is damaged does not walk at all: its rows are read from its leaf pages,
+// all but those of a leaf damaged too; a page of garbage that looks like a leaf gives nothing.
+TEST_F(StoreFileTest, SalvageReadsTheLeavesOfATableWhoseTopPageIsDamaged) {
+    constexpr int kCards = 400;
+    {
+        auto store = openStore("db.store");
+        store->write([&] {
+            for (int i = 0; i < kCards; ++i) {
+                auto c = makeCard("c" + std::to_string(i), std::string(i == 7 ? 9000 : 100, char('a' + i % 26)), i * 1000003LL);
+                c->enabled = i % 2;
+                c->score = i + 0.25;
+                c->date = Date(1.7e9 + i);
+                if (i % 3 == 0) c->comment = "备注 " + std::to_string(i);
+                if (i % 5 == 0) c->picture = phone::Data{1, 2, uint8_t(i)};
+                c->extra = Json{{"n", i}};
+                store->add(c);
+                auto s = std::make_shared<Sample>();
+                s->value = i;
+                s->label = "s" + std::to_string(i);
+                store->add(s);
+            }
+        });
+    }
+    const TablePages card = tablePages(path("db.store"), "Card");
+    ASSERT_GE(card.leaves.size(), 8u);
+    ASSERT_FALSE(card.interior.empty()) << "an interior top page";
+    // The top page, a leaf in the middle and one of garbage that starts as a leaf does.
+    writePage(path("db.store"), card.root, std::string(static_cast<size_t>(card.size), '\xFF'));
+    const auto [broken, brokenCells] = card.leaves[card.leaves.size() / 2];
+    writePage(path("db.store"), broken, std::string(static_cast<size_t>(card.size), '\xFF'));
+    const auto [garbage, garbageCells] = card.leaves[card.leaves.size() / 3];
+    std::mt19937 random(88);
+    std::string noise(static_cast<size_t>(card.size), '\0');
+    for (char& b : noise) b = static_cast<char>(random());
+    noise[0] = '\x0D';
+    noise[3] = '\x00';
+    noise[4] = '\x30';  // 48 cells at random places
+    writePage(path("db.store"), garbage, noise);
+    std::filesystem::rename(path("db.store"), path("db.store.corrupt"));
+
+    auto fresh = openStore("db.store");
+    const size_t lost = static_cast<size_t>(brokenCells + garbageCells);
+    EXPECT_EQ(fresh->salvage(path("db.store.corrupt")), 2 * kCards - lost) << "every sample, the cards of the leaves that read";
+    EXPECT_EQ(fresh->objects<Sample>().count(), size_t(kCards));
+    EXPECT_EQ(fresh->objects<Card>().count(), kCards - lost);
+    for (int i : {0, 3, 7, 10, kCards - 1}) {
+        SCOPED_TRACE(i);
+        auto c = fresh->objectForPrimaryKey<Card>("c" + std::to_string(i));
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->name, std::string(i == 7 ? 9000 : 100, char('a' + i % 26))) << "overflow pages followed";
+        EXPECT_EQ(c->type, i * 1000003LL);
+        EXPECT_EQ(c->enabled, bool(i % 2));
+        EXPECT_DOUBLE_EQ(c->score, i + 0.25);
+        EXPECT_DOUBLE_EQ(c->date.timeIntervalSince1970(), 1.7e9 + i);
+        EXPECT_EQ(c->comment.has_value(), i % 3 == 0);
+        EXPECT_EQ(c->picture.has_value(), i % 5 == 0);
+        EXPECT_EQ(c->extra["n"], i);
+    }
+    // The row ids kept their order: the cards list as they were added.
+    auto all = fresh->objects<Card>().toVector();
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(std::stoi(all[i - 1]->cardId.substr(1)), std::stoi(all[i]->cardId.substr(1)));
+    fresh->write([&] { fresh->add(makeCard("new")); });
+    EXPECT_EQ(fresh->objects<Card>().count(), kCards - lost + 1);
 }
