@@ -12,10 +12,12 @@
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Foundation/ZRHTTPManager.h"
 #include "app/Foundation/ZRPath.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/DateFormatter.h"
 #include "phone/foundation/Logger.h"
+#include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/ProtectedStorage.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/TimeZone.h"
@@ -197,7 +199,11 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     if (opening != openings_) return user_ != nullptr;  // the start-up work logged out or reopened
     // Damage met by the opening's own work: set aside now, before the screens read the file.
     if (!salvaged && database_->isDamaged()) return open(user, true);
-    if (salvaged && rebuildWork_) rebuildWork_(*salvaged);
+    if (salvaged) {
+        if (rebuildWork_) rebuildWork_(*salvaged);
+        // Records read from the old file are invalid now: those who hold them read them again.
+        if (opening == openings_) phone::NotificationCenter::defaultCenter().post(kZRDatabaseRebuiltNotification);
+    }
     return true;
 }
 

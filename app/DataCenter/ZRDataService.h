@@ -51,9 +51,10 @@ public:
     // file whose damage a later query meets (the store tells the service, and reads that meet it
     // answer nothing meanwhile): during the opening's start-up work at once when it returns,
     // later at the next turn of the main loop, when no caller is inside the store; the new
-    // file then goes through the steps of an opening again. False, with nobody logged in, when
-    // the account id is not a plain identifier, the folder cannot be made or no database could
-    // be opened.
+    // file then goes through the steps of an opening again, and kZRDatabaseRebuiltNotification
+    // (app/Foundation/ZRShellNotifications.h) tells the holders of the old file's records. False,
+    // with nobody logged in, when the account id is not a plain identifier, the folder cannot be
+    // made or no database could be opened.
     bool setUser(const std::shared_ptr<ZRUser>& user);
     std::shared_ptr<ZRUser> user() const { return user_; }
 

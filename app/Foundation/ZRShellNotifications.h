@@ -24,6 +24,11 @@ inline constexpr const char* kZRLoginSucceedNotification = "ZRLoginSucceedNotifi
 inline constexpr const char* kZRLogoutNotification = "ZRLogoutNotification";
 inline constexpr ZRTypedNotification<std::string> kZRTokenInvalidateNotification{"ZRTokenInvalidateNotification"};
 inline constexpr const char* kZRUpdateHeadImageSucceedNotification = "ZRUpdateHeadImageSucceedNotification";
+// Posted (no object) by the data service after the user's database met damage and was set aside
+// for a rebuilt one: every record read from the old file is invalid. Whoever keeps records across
+// calls drops them, the screens showing the user's data read them again, and the home screen asks
+// for the history that the rebuilt file lacks.
+inline constexpr const char* kZRDatabaseRebuiltNotification = "ZRDatabaseRebuiltNotification";
 
 // The home calendar switched between month and week: "set_model" when the settings switched
 // it, else empty.

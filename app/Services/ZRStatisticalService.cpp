@@ -8,6 +8,7 @@
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRDataService.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Logger.h"
@@ -54,6 +55,12 @@ std::optional<phone::Date> dayOf(const CardPtr& card) {
     return ZRDateHelper::sharedHelper().dateWithDayString(card->date);
 }
 }  // namespace
+
+ZRStatisticalService::ZRStatisticalService()
+    : rebuilt_(phone::NotificationCenter::defaultCenter().addObserver(
+          kZRDatabaseRebuiltNotification, [this](const phone::Notification&) { clearAllProperty(); })) {}
+
+ZRStatisticalService::~ZRStatisticalService() { phone::NotificationCenter::defaultCenter().removeObserver(rebuilt_); }
 
 ZRStatisticalService& ZRStatisticalService::shareInstance() {
     static ZRStatisticalService service;

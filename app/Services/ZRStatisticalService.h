@@ -14,6 +14,7 @@
 #include "phone/foundation/Calendar.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Json.h"
+#include "phone/foundation/NotificationCenter.h"
 
 class ZRCalendarCard;
 
@@ -23,7 +24,7 @@ public:
 
     // The base class's process-wide instance (each per-card service has its own).
     static ZRStatisticalService& shareInstance();
-    virtual ~ZRStatisticalService() = default;
+    virtual ~ZRStatisticalService();
 
     // The week pages from the week of `firstDate` to today; empty when the span holds none.
     std::vector<DatePage> creatDateArrWithFirstDate(phone::Date firstDate, phone::Date endDate);
@@ -53,10 +54,15 @@ public:
     virtual void clearAllProperty();
 
 protected:
-    ZRStatisticalService() = default;
+    // Caches hold records of the user's database: a rebuilt one (kZRDatabaseRebuiltNotification)
+    // clears them, and the next read computes them from the new file.
+    ZRStatisticalService();
     // The pages of the window; when they are fewer than two, those of the window begun 7 days
     // earlier (so a new user sees last week beside this one).
     std::vector<DatePage> weekPagesFrom(phone::Date firstDate, phone::Date endDate);
     // The page's own days: element 8 of a full page and element 0 left out.
     static std::vector<std::string> ownDaysOf(const DatePage& page);
+
+private:
+    phone::ObserverToken rebuilt_;
 };

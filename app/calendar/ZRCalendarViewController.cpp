@@ -152,6 +152,7 @@ void ZRCalendarViewController::registerObservers() {
     on(kZRTokenInvalidateNotification.name(), [this](const phone::Notification& n) { tokenInvalidateNotification(n); });
     on(ZRCardService::kSynchronizeSucceedNotification,
        [this](const phone::Notification&) { cardsSynchronizeSucceedNotification(); });
+    on(kZRDatabaseRebuiltNotification, [this](const phone::Notification&) { databaseRebuiltNotification(); });
     on(kZRAddCanlendarCardNotification.name(), [this](const phone::Notification& n) { addCardsNotification(n); });
     on(kZRDeleteCanlendarCardNotification, [this](const phone::Notification& n) { deleteCardNotification(n); });
     on(ZRWalkService::kWalkCardDidAddNotification,
@@ -363,6 +364,21 @@ void ZRCalendarViewController::cardsSynchronizeSucceedNotification() {
     ZRCardService::sharedService().synchronizeTargetCard();
     reloadData();
     showGOTips();
+}
+
+// The records shown came from a file set aside for damage: they are read again from the rebuilt
+// one at once, and the history it lacks is asked for (each window that arrives reloads again).
+void ZRCalendarViewController::databaseRebuiltNotification() {
+    if (!userMayUseApp()) {
+        reloadData();
+        return;
+    }
+    auto& cards = ZRCardService::sharedService();
+    if (!cards.synchronize()) {
+        cards.synchronizeTargetCard();
+        walkDataWork();
+    }
+    reloadData();
 }
 
 void ZRCalendarViewController::clearData() {

@@ -53,6 +53,7 @@ public:
     void logoutNotification();
     void tokenInvalidateNotification(const phone::Notification& note);
     void cardsSynchronizeSucceedNotification();
+    void databaseRebuiltNotification();
     void applicationWillEnterForeground();
 
     // Check-ins

@@ -5,6 +5,7 @@
 #include "app/Category/DeviceHelper.h"
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Foundation/ZRIndicatorView.h"
+#include "app/Foundation/ZRShellNotifications.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Foundation/ZRCardNotifications.h"
@@ -68,7 +69,8 @@ ZRPunchCardCollectionView::ZRPunchCardCollectionView(const phone::Rect& frame) :
     addSubview(settingButton_);
 
     auto& nc = phone::NotificationCenter::defaultCenter();
-    for (const char* name : {ZRCardService::kCommonCardDidChangeNotification, ZRCardService::kAddCustomCardNotification})
+    for (const char* name : {ZRCardService::kCommonCardDidChangeNotification, ZRCardService::kAddCustomCardNotification,
+                             kZRDatabaseRebuiltNotification})
         observers_.push_back(nc.addObserver(name, [this](const phone::Notification&) { reloadData(); }));
 }
 

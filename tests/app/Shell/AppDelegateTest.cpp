@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sqlite3.h>
+
 #include "app/Category/ViewHelper.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Running/ZRRunRecordCell.h"
@@ -25,6 +27,10 @@
 #include "app/account/ZRSettingViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
 #include "app/calendar/ZRCalendarViewController.h"
+#include "app/calendar/ZRCalendarView.h"
+#include "app/calendar/ZRCalendarRecordBaseView.h"
+#include "app/calendar/ZRCalendarRecordItem.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "app/social/ZRSNSService.h"
 #include "app/Records/ZRUnreadMessage.h"
 #include "app/Foundation/ZRPath.h"
@@ -601,5 +607,108 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsInt
         EXPECT_EQ(zestrel::testing::lastToastText(), "");
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
+    errors.clear();  // the damage is logged, as it should be
+}
+
+// Damage a query meets while the home screen is open: the file is set aside and rebuilt under
+// the running app, the home reads the rebuilt file at once (nothing it shows belongs to the old
+// one), the history comes back with the synchronisation it asks for, and a check-in after that
+// is stored and sent.
+TEST_F(AppDelegateTest, DamageMetWhileTheHomeIsOpenIsSetAsideAndTheHomeShowsTheHistoryAgain) {
+    zestrel::testing::installAccountPaths(api);
+    zestrel::testing::installCardPaths(api);
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    // Fewer days than the home's months hold on any day of the month: its query reads them all.
+    const int days = 25;
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), days);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    auto user = std::make_shared<ZRUser>();
+    user->accountId = "u2001";
+    user->token = "tok";
+    user->iscompleteinfo = true;
+    user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
+    data.updateUser(user);
+    const std::string file = root + "/Documents/u2001/database.store";
+    auto home = [&]() -> ZRCalendarViewController* {
+        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
+    };
+    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
+    auto daysShown = [&] {
+        int shown = 0;
+        for (int i = 1; i <= days; ++i) shown += home()->hasRecordsWithDate(now.addingTimeInterval(-86400.0 * i));
+        return shown;
+    };
+    auto showsOnlyLiveRecords = [&] {
+        for (const auto& item : home()->calendarView().recordView().dataSource())
+            if (item->card && item->card->isInvalidated()) return false;
+        return true;
+    };
+
+    launch();
+    advance(1.5);
+    ASSERT_TRUE(home());
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return daysShown() == days; }, 20)) << daysShown();
+    advance(2);
+    const size_t history = cards();
+
+    // A page in the middle of the calendar table goes bad under the running app. The write-ahead
+    // log is emptied into the file first, so that the page is read from the file, and the
+    // checkpoint tells the app's connection to drop what it has cached.
+    {
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const int checkpointed = sqlite3_exec(writer, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(writer);
+        ASSERT_EQ(checkpointed, SQLITE_OK);
+        phone::SQLiteDatabase raw(file);
+        const int64_t size = raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<int64_t>();
+        const auto leaves = raw.query(
+            "SELECT pageno FROM dbstat WHERE name = 'ZRCalendarCard' AND pagetype = 'leaf' ORDER BY pageno");
+        ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
+        const int64_t page = leaves[leaves.size() / 2]["pageno"].get<int64_t>();
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * size);
+        f << std::string(static_cast<size_t>(size), '\xFF');
+    }
+    zestrel::testing::forgetToastText();
+    home()->reloadData();  // what a day or a month switched to reads
+    ASSERT_TRUE(data.database()->isDamaged()) << "the home's query met the damage";
+    advance(0.1);
+    EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
+    EXPECT_TRUE(data.user());
+    EXPECT_EQ(zestrel::testing::lastToastText(), ZRCardService::kDamageKeptText);
+    EXPECT_GT(daysShown(), 0) << "what was salvaged is shown at once";
+    EXPECT_TRUE(showsOnlyLiveRecords());
+
+    // The history comes back without the user doing anything, once.
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return daysShown() == days && cards() >= history; }, 20))
+        << daysShown() << " days, " << cards() << " of " << history;
+    advance(2);
+    EXPECT_EQ(cards(), history) << "nothing twice";
+    EXPECT_TRUE(showsOnlyLiveRecords());
+
+    // A check-in from the punch panel is stored and sent.
+    errors.clear();
+    const int64_t sent = zestrel::testing::liveCardResultCount(api, "u2001");
+    auto card = ZRCardService::sharedService().getCardWithId("101");
+    ASSERT_TRUE(card);
+    auto result = std::make_shared<ZRCardResult>();
+    result->resultId = card->resultId;
+    result->value = 20;
+    result->unit = card->unit;
+    card->cardResult = result;
+    kZRAddCanlendarCardNotification.post(card);
+    auto stored = data.database()->objectForPrimaryKey<ZRCardResult>(card->resultId);
+    ASSERT_TRUE(stored) << "the check-in is on the phone";
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(
+        [&] { return zestrel::testing::liveCardResultCount(api, "u2001") == sent + 1; }, 10));
+    advance(1);
+    EXPECT_EQ(data.database()->objectForPrimaryKey<ZRCardResult>(card->resultId)->uploadStatus, ZRUploadStatus::kUploaded);
+    for (const auto& e : errors)  // the game's route is not this test's
+        EXPECT_NE(e.find("getRoute"), std::string::npos) << e;
+    ZRHTTPManager::sharedManager().cancelAllOperations();
     errors.clear();  // the damage is logged, as it should be
 }
