@@ -449,7 +449,15 @@ if old is not None:
         elif not (note_programs(n) & ran):
             kept.append(n)
     notes[:0] = kept
-    made = [l for l in old["head"]]
+    # An earlier remake's line keeps only the programs whose rows it still made.
+    made = []
+    for l in old["head"]:
+        m = re.match(r"^- the rows of (.*?) remade by (.*)$", l)
+        if not m:
+            made.append(l)
+            continue
+        left = [n for n in re.findall(r"`([a-z0-9_]+)`", m.group(1)) if n not in ran]
+        if left: made.append("- the rows of %s remade by %s" % (", ".join("`%s`" % n for n in left), m.group(2)))
     made.append("- the rows of %s remade by `--only '%s'`: date %s, commit %s; runs %s, repetitions %s; load %.1f–%.1f" % (
         ", ".join("`%s`" % n for n in sorted(ran)), only, started, commit, runs, reps, min(loads), max(loads)))
     header = made

@@ -76,4 +76,7 @@ expect "map cold opening, 20 companions: wall" "< 300 ms in every run" "**not me
 grep -qF -- "- the rows of \`calendar_home\`, \`card_sync\`, \`game_map\` remade by \`--only 'game_map'\`" "$out" ||
   fail "no line naming the rows remade"
 [ "$(grep -c '^## What a user feels$' "$out")" = 1 ] || fail "the sections doubled"
+# Remade again: the first remake's line named only rows made anew, so it goes.
+table "$out" "game_map" >/dev/null
+[ "$(grep -c 'remade by' "$out")" = 1 ] || fail "an earlier remake's line still names rows made again"
 echo "bench table: judged and merged as its goals say"
