@@ -49,7 +49,11 @@ struct Social {
     Screen screen = Screen::Likes;
 };
 struct GameMap {};
-struct Skins {};
+// The skin list, pushed on `navigation` when given (the timeline, on the more menu's stack, opens
+// it there), else on the home screen's.
+struct Skins {
+    phone::NavigationController* navigation = nullptr;
+};
 struct Timeline {};
 // The run records, pushed on `navigation` when given (the more menu and the timeline open them
 // on their own stack), else on the home screen's.

@@ -74,7 +74,9 @@ void installHomeRoutes(ZRHomeRouter& router) {
     router.setEntry([](const ZRRoute::WechatAlert&) {
         std::make_shared<ZRWechatAlertView>([] { phone::Application::shared().openURL("weixin://"); })->present();
     });
-    router.setEntry([](const ZRRoute::Skins&) { homeRoutesPush(std::make_shared<ZRSkinListViewController>()); });
+    router.setEntry([](const ZRRoute::Skins& route) {
+        homeRoutesPushOnOrHome(route.navigation, std::make_shared<ZRSkinListViewController>());
+    });
     router.setEntry([](const ZRRoute::Timeline&) { homeRoutesPush(std::make_shared<ZRTimeLineViewController>()); });
     router.setEntry([](const ZRRoute::MoreMenu& route) {
         if (route.home) route.home->presentViewController(ZRCalendarMoreViewController::instanceWithNavigationContoller(), true);

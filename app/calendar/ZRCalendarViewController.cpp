@@ -724,7 +724,7 @@ void ZRCalendarViewController::recordButtonClick() {
 void ZRCalendarViewController::skinButtonClick() {
     if (calendarView_->recordView().isEditing()) return;
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarChangeSkinClick);
-    ZRHomeRouter::shared().open(ZRRoute::Skins{});
+    ZRHomeRouter::shared().open(ZRRoute::Skins{.navigation = navigationController()});
 }
 
 void ZRCalendarViewController::mapButtonClick() {

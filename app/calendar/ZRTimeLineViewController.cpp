@@ -9,6 +9,7 @@
 #include "app/Foundation/ZRPath.h"
 #include "app/Services/ZRRunService.h"
 #include "app/Services/ZRAnalysisService.h"
+#include "app/Services/ZRGameMapService.h"
 #include "app/Foundation/ZRHomeRouter.h"
 #include "app/calendar/ZRTimeLineDateCell.h"
 #include "app/calendar/ZRTimeLineNormalCell.h"
@@ -162,8 +163,11 @@ void ZRTimeLineViewController::buildHeader() {
     };
     skinLabel_ = half(0, "timeline_skin", phone::Size(15, 13), [this] { skinButtonClick(); });
     runLabel_ = half(W / 2, "timeline_runrecord", phone::Size(17, 13), [this] { runRecordButtonClick(); });
-    // The cities reached on the game map come with the game map's route; none is stored yet.
-    skinLabel_->setText(zrTextFormat("皮肤%ld个", 0L + 1));
+    // A skin for each city the stored route has reached, and the default one.
+    long reached = 0;
+    if (auto route = ZRGameMapService::sharedService().cacheRunRouteInfo(); route && route->arriveCityList.is_array())
+        reached = static_cast<long>(route->arriveCityList.size());
+    skinLabel_->setText(zrTextFormat("皮肤%ld个", reached + 1));
     runLabel_->setText(zrTextFormat("累计跑步%s公里", ZRRunService::sharedService().totalRunningKM().c_str()));
     refreshUser();
 }
@@ -242,7 +246,7 @@ void ZRTimeLineViewController::setting() {
 
 void ZRTimeLineViewController::skinButtonClick() {
     ZRAnalysisService::sharedService().recordEvent(ZRAnalysisEvent::CalendarChangeSkinClick);
-    ZRHomeRouter::shared().open(ZRRoute::Skins{});
+    ZRHomeRouter::shared().open(ZRRoute::Skins{.navigation = navigationController()});
 }
 
 void ZRTimeLineViewController::runRecordButtonClick() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
-#include <optional>
 
 #include "phone/foundation/RunLoop.h"
 #include "phone/graphics/AttributedString.h"
@@ -41,6 +39,25 @@ Color gridColor(MapType t) {
 Color mix(const Color& a, const Color& b, double t) {
     return Color(a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t,
                  a.alpha + (b.alpha - a.alpha) * t);
+}
+
+// Whether the segment a–b passes through the rectangle (clipped against its four sides).
+bool segmentMeetsRect(Point a, Point b, const Rect& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - r.minX(), r.maxX() - a.x, a.y - r.minY(), r.maxY() - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
 }
 
 double easeInOut(double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
@@ -433,28 +450,74 @@ void MapView::drawGround(GraphicsContext& ctx) {
 void MapView::drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs, const std::vector<double>& ys) {
     // The map's own label, as the only name a tile-less map has: the position of the grid corner
     // nearest the middle, written beside the corner. It moves with the map, as a map's names do,
-    // rather than keeping to an edge of the view that the screens cover with their bars.
+    // rather than keeping to an edge of the view that the screens cover with their bars. It keeps
+    // clear of what lies on the map (the markers, the lines drawn over it): a screen that follows
+    // the user has its dot near the middle, and a track's ends carry pins. With no corner clear,
+    // there is no label.
     const Rect b = bounds();
     TextAttributes attrs;
     attrs.font = Font::systemFont(10);
     attrs.color = mapType_ == MapType::Standard ? Color::fromRGB255(140, 132, 118) : Color::white(0.85);
     constexpr double kGap = 4;
-    std::optional<Point> best;
-    double bestDistance = std::numeric_limits<double>::infinity();
+    struct Candidate {
+        double distance;
+        Point corner;
+        Rect label;
+    };
+    std::vector<Candidate> candidates;
     for (double x : xs) {
         for (double y : ys) {
             const Point corner(x, y);
             const Size size = AttributedString(gridLabelText(corner), attrs).size();
             if (x + kGap + size.width > b.size.width - kGap || y + kGap + size.height > b.size.height - kGap) continue;
-            const double d = std::hypot(x - b.size.width / 2, y - b.size.height / 2);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = corner;
-            }
+            candidates.push_back({std::hypot(x - b.size.width / 2, y - b.size.height / 2), corner,
+                                  Rect(x + kGap, y + kGap, size.width, size.height)});
         }
     }
-    if (!best) return;
-    ctx.drawText(AttributedString(gridLabelText(*best), attrs), Point(best->x + kGap, best->y + kGap));
+    if (candidates.empty()) return;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& l, const Candidate& r) { return l.distance < r.distance; });
+
+    // What lies on the map, in bounds points.
+    std::vector<Rect> markers;
+    for (const auto& a : annotations_) {
+        const AnnotationView& v = *annotationViews_.at(a.get());
+        if (v.isHidden() || v.alpha() < 0.01) continue;
+        // Where the view stands for this camera (its frame may wait for the next layout).
+        const Point p = boundsPoint(a->coordinate);
+        const Size size = v.bounds().size;
+        markers.emplace_back(p.x + v.centerOffset().x - size.width / 2, p.y + v.centerOffset().y - size.height / 2,
+                             size.width, size.height);
+    }
+    struct Line {
+        std::vector<Point> points;
+        double halfWidth;
+    };
+    std::vector<Line> lines;
+    for (const auto& o : overlays_) {
+        // A polygon is a veil over the ground, not a line across the label.
+        if (o->kind() == MapOverlay::Kind::Polygon || o->coordinates().empty()) continue;
+        Line line{{}, rendererForOverlay(o)->lineWidth / 2};
+        line.points.reserve(o->coordinates().size());
+        for (const Coordinate& c : o->coordinates()) line.points.push_back(boundsPoint(c));
+        lines.push_back(std::move(line));
+    }
+    auto meetsContent = [&](const Rect& area) {
+        for (const Rect& m : markers)
+            if (m.intersects(area)) return true;
+        for (const Line& line : lines) {
+            const Rect hit = area.inset(-line.halfWidth, -line.halfWidth);
+            if (line.points.size() == 1 && hit.contains(line.points[0])) return true;
+            for (size_t i = 1; i < line.points.size(); ++i)
+                if (map_view::segmentMeetsRect(line.points[i - 1], line.points[i], hit)) return true;
+        }
+        return false;
+    };
+    for (const Candidate& c : candidates) {
+        if (meetsContent(c.label.inset(-kGap, -kGap))) continue;
+        ctx.drawText(AttributedString(gridLabelText(c.corner), attrs), c.label.origin);
+        return;
+    }
 }
 
 std::string MapView::gridLabelText(Point corner) const {

@@ -171,7 +171,8 @@ private:
     Point boundsPoint(const Coordinate& c) const;
     void drawGround(GraphicsContext& ctx);
     void drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay);
-    // `xs` and `ys`: where the grid's lines run across the bounds.
+    // `xs` and `ys`: where the grid's lines run across the bounds. The label keeps clear of the
+    // shown annotation views and the lines of the overlays.
     void drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs, const std::vector<double>& ys);
     std::string gridLabelText(Point corner) const;
     void placeAnnotationViews();

@@ -7,8 +7,9 @@
 // It listens on 127.0.0.1 (a free port unless --port), prints its base URL, and runs until
 // SIGINT/SIGTERM or --run-seconds. --seed-days gives every --token user N days of check-in
 // history ending yesterday; --reached-city puts every --token user's game route at that city (DISTANCE
-// along the next segment), --game-energy gives them that much energy to spend on the game map, and
-// --game-friends N:C makes N followed friends with avatars, the first C travelling with them.
+// along the next segment), every city of the route before it reached too, --game-energy gives them
+// that much energy to spend on the game map, and --game-friends N:C makes N followed friends with
+// avatars, the first C travelling with them.
 // --web-pages serves the product's web pages of DIR (resources/web: "/question.html", ...), so an
 // app whose product web URL is this double's opens them.
 // The app's paths are installed here as they are added to

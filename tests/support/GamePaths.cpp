@@ -106,7 +106,12 @@ void recordArrival(ApiDouble& api, const std::string& userId, int cityId, const 
                   {userId, cityId, cityName, ranking, 0.8765, days});
 }
 
-// The user's row, made at the chain's first city (reached) on first use.
+bool hasArrived(ApiDouble& api, const std::string& userId, int cityId) {
+    return !api.db().query("SELECT cityId FROM game_arrivals WHERE accountId = ? AND cityId = ?", {userId, cityId}).empty();
+}
+
+// The user's row, made at the chain's first city on first use: the start, where every journey
+// begins, is no city reached (the map counts none for it, and it has no skin to unlock).
 Position position(ApiDouble& api, const std::string& userId) {
     gamePathsSchema(api);
     if (auto row = api.db().queryOne("SELECT cityId, cityName, vDistance, energy FROM game_routes WHERE accountId = ?", {userId})) {
@@ -118,7 +123,6 @@ Position position(ApiDouble& api, const std::string& userId) {
     if (!chain.empty()) p = {chain[0].id, chain[0].name, 0, 0};
     api.db().exec("INSERT INTO game_routes(accountId, cityId, cityName, vDistance, energy) VALUES (?, ?, ?, 0, 0)",
                   {userId, p.cityId, p.cityName});
-    recordArrival(api, userId, p.cityId, p.cityName);
     return p;
 }
 
@@ -193,16 +197,22 @@ void setGameChain(ApiDouble& api, const std::vector<GameCity>& chain) {
 
 void setGameRouteCity(ApiDouble& api, const std::string& userId, int cityId, const std::string& cityName, int vDistance) {
     Position p = position(api, userId);
+    const auto chain = gameChain(api);
+    const int at = chainIndex(chain, cityId);
     p.cityId = cityId;
     p.cityName = cityName;
     p.vDistance = vDistance;
-    if (vDistance < 0) {
-        const auto chain = gameChain(api);
-        const int i = chainIndex(chain, cityId);
-        p.vDistance = i >= 0 ? std::max(0, chain[i].distanceToNext + vDistance) : 0;
-    }
+    if (vDistance < 0) p.vDistance = at >= 0 ? std::max(0, chain[at].distanceToNext + vDistance) : 0;
     store(api, userId, p);
-    recordArrival(api, userId, cityId, cityName);
+    // A journey to a city of the chain passed every city before it, as a run records them; each
+    // keeps the record it had.
+    if (at < 0) {
+        recordArrival(api, userId, cityId, cityName);
+        return;
+    }
+    for (int i = 1; i <= at; ++i)
+        if (!hasArrived(api, userId, chain[i].id))
+            recordArrival(api, userId, chain[i].id, i == at ? cityName : chain[i].name);
 }
 
 void setGameEnergy(ApiDouble& api, const std::string& userId, int energy) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game map on the API double.
 //   - "getRoute.shtml" (the app's envelope): the user's position on the route (the chain's first
-//     city until moved), the cities reached, the energy held, "maxEnergy" and the companions
+//     city, the start, until moved), the cities reached ("routeResult": the start is none of
+//     them), the energy held, "maxEnergy" and the companions
 //     ("togethers": the users of social_together, with their own positions).
 //   - "gameRun.shtml" and "checkEnergy.shtml" under the game's own path ("/userCenter/api/i/1.1/"),
 //     no envelope: the form field "data" holds {"token": ..., "data": {}}. A run turns all the
@@ -32,8 +33,9 @@ void installGamePaths(ApiDouble& api);
 // The route's chain of cities, in order (a built-in chain until set).
 void setGameChain(ApiDouble& api, const std::vector<GameCity>& chain);
 std::vector<GameCity> gameChain(ApiDouble& api);
-// Moves the user to that city (and records it as reached), `vDistance` along the next segment
-// (a negative one: that far short of the next city).
+// Moves the user to that city, `vDistance` along the next segment (a negative one: that far
+// short of the next city), and records it as reached with every city of the chain before it but
+// the start (those already recorded keep their records).
 void setGameRouteCity(ApiDouble& api, const std::string& userId, int cityId, const std::string& cityName,
                       int vDistance = 0);
 void setGameEnergy(ApiDouble& api, const std::string& userId, int energy);

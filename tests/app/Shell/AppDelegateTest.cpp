@@ -26,10 +26,18 @@
 #include "app/account/ZRPhoneLoginViewController.h"
 #include "app/account/ZRSettingViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
+#include "app/account/ZRUpgradeTipsView.h"
 #include "app/calendar/ZRCalendarViewController.h"
 #include "app/calendar/ZRCalendarView.h"
 #include "app/calendar/ZRCalendarRecordBaseView.h"
 #include "app/calendar/ZRCalendarRecordItem.h"
+#include "app/game/BaseLayer.h"
+#include "app/game/MainScene.h"
+#include "app/game/ZRGameMapBridge.h"
+#include "app/game/ZRGameMapViewController.h"
+#include "app/photo/ZRSkinDetailViewController.h"
+#include "app/photo/ZRSkinListViewController.h"
+#include "app/Services/ZRGameMapService.h"
 #include "app/Foundation/ZRCardNotifications.h"
 #include "app/social/ZRSNSService.h"
 #include "app/Records/ZRUnreadMessage.h"
@@ -57,10 +65,15 @@
 #include "phone/ui/ProgressHUD.h"
 #include "phone/ui/ScenarioRunner.h"
 #include "quillon/base/QLConsole.h"
+#include "quillon/base/QLDirector.h"
+#include "quillon/ui/UIText.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/CardPaths.h"
+#include "tests/support/CardSettingPaths.h"
+#include "tests/support/GamePaths.h"
+#include "tests/support/SocialPaths.h"
 #include "tests/support/UserPaths.h"
 
 using zestrel::testing::ShellTest;
@@ -711,4 +724,85 @@ TEST_F(AppDelegateTest, DamageMetWhileTheHomeIsOpenIsSetAsideAndTheHomeShowsTheH
         EXPECT_NE(e.find("getRoute"), std::string::npos) << e;
     ZRHTTPManager::sharedManager().cancelAllOperations();
     errors.clear();  // the damage is logged, as it should be
+}
+
+// The demo world's journey (杭州 reached, 300 m short of 福州) as the user meets it after a start:
+// the map counts the cities up to 杭州 reached, the skin list opens the skin of each of them and
+// of none past it, and the timeline counts those skins and the default one.
+TEST_F(AppDelegateTest, EveryCityTheMapCountsReachedOpensItsSkinAndCountsOnTheTimeline) {
+    zestrel::testing::installAccountPaths(api);
+    zestrel::testing::installCardPaths(api);
+    zestrel::testing::installCardSettingPaths(api);
+    zestrel::testing::installGamePaths(api);
+    zestrel::testing::installSocialPaths(api);
+    zestrel::testing::setGameRouteCity(api, "u2001", 12, "杭州", -300);
+    auto& defaults = phone::UserDefaults::standard();
+    defaults.setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    // Seen before: the home's first-time tips and this version's introduction.
+    for (const char* seen : {"ZRGoTips", "ZRMapTips"}) defaults.setBool(seen, true);
+    defaults.setString(ZRUpgradeTipsView::kVersionKey, ZRAppConfig::settings().shortVersion);
+    auto user = std::make_shared<ZRUser>();
+    user->accountId = "u2001";
+    user->token = "tok";
+    user->iscompleteinfo = true;
+    user->createTime = "2017-01-01";
+    ZRDataService::sharedService().updateUser(user);
+    phone::Window& w = launch();
+    advance(1.5);
+    auto* nav = dynamic_cast<ZRNavigationController*>(w.rootViewController().get());
+    ASSERT_TRUE(nav);
+    auto* home = dynamic_cast<ZRCalendarViewController*>(nav->topViewController());
+    ASSERT_TRUE(home);
+    // The home screen fetched the route and stored it.
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([] { return ZRGameMapService::sharedService().getGameMapReachCities().has_value(); }, 10));
+    advance(1);
+
+    // The map's count.
+    phone::ScenarioRunner runner(delegate->window());
+    auto result = runner.runScript("tap \"地图\"\nwait 1\n", "map");
+    ASSERT_TRUE(result.passed) << result.describe();
+    ASSERT_TRUE(dynamic_cast<ZRGameMapViewController*>(nav->topViewController()));
+    auto* director = quillon::Director::getInstanceIfExists();
+    ASSERT_TRUE(director);
+    auto* scene = dynamic_cast<MainScene*>(director->getRunningScene());
+    ASSERT_TRUE(scene && scene->baseLayer);
+    EXPECT_EQ(scene->baseLayer->getArrivedText()->getString(), "抵达城市 12/19");
+    postExitGameMapNotification();
+    advance(1);
+    ASSERT_EQ(nav->topViewController(), home);
+
+    // The timeline's counter, and the skin list it opens in front (on the more menu's stack).
+    auto top = [&]() -> phone::ViewController* {
+        phone::ViewController* shown = nav;
+        while (shown->presentedViewController()) shown = shown->presentedViewController();
+        auto* stack = dynamic_cast<phone::NavigationController*>(shown);
+        return stack ? stack->topViewController() : shown;
+    };
+    // (The menu's round button above "个人主页": the caption takes no taps.)
+    result = runner.runScript(R"(
+tap "更多"
+wait 1
+tap 77 237
+wait 1
+expect "皮肤13个"
+tap "皮肤13个"
+wait 1
+)",
+                              "timeline");
+    ASSERT_TRUE(result.passed) << result.describe();
+    auto* list = dynamic_cast<ZRSkinListViewController*>(top());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->dataArr().size(), 20u);
+    for (const auto& style : list->dataArr()) {
+        const int id = std::stoi(style.cityId.value_or("-1"));
+        EXPECT_EQ(list->isLocked(style), id > 12) << style.cityName.value_or("");
+    }
+    // A skin of a city on the way opens by a tap.
+    result = runner.runScript("tap \"北京\"\nwait 1\nexpect \"换肤\"\n", "skins");
+    ASSERT_TRUE(result.passed) << result.describe();
+    auto* detail = dynamic_cast<ZRSkinDetailViewController*>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->style.cityId, std::optional<std::string>("1"));
+    EXPECT_TRUE(detail->detailInfo["days"].is_number()) << "北京's arrival record";
+    ZRHTTPManager::sharedManager().cancelAllOperations();
 }

@@ -66,6 +66,21 @@ protected:
         return {kMapPark.latitude + north / 111034.0, kMapPark.longitude + east / (111320.0 * std::cos(40.013 * M_PI / 180))};
     }
     phone::ImagePtr render() { return map->snapshotImage(1, true); }
+    // Where the grid label's ink lies: the pixels a render with labels changes.
+    Rect labelInk() {
+        map->setShowsLabels(false);
+        auto plain = render();
+        map->setShowsLabels(true);
+        auto labelled = render();
+        const int w = plain->pixelWidth(), h = plain->pixelHeight();
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (plain->pixelColor(x, y).red != labelled->pixelColor(x, y).red) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return x1 < 0 ? Rect() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    }
     MapTestDelegate delegate;
     std::shared_ptr<MapView> map;
 };
@@ -247,19 +262,6 @@ TEST_F(MapViewTest, FitsBoundsAndSnapshotsARect) {
 // never pinned to the top edge where screens lay their bars over the map.
 TEST_F(MapViewTest, TheLabelSitsBesideAGridCornerAndMovesWithTheGround) {
     map->setFrame(Rect(0, 0, 300, 300));
-    auto labelInk = [&] {
-        map->setShowsLabels(false);
-        auto plain = render();
-        map->setShowsLabels(true);
-        auto labelled = render();
-        int x0 = 300, y0 = 300, x1 = -1, y1 = -1;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 300; ++x)
-                if (plain->pixelColor(x, y).red != labelled->pixelColor(x, y).red) {
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-                }
-        return x1 < 0 ? Rect() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-    };
     const Rect first = labelInk();
     ASSERT_GT(first.width(), 60);
     EXPECT_GT(first.minY(), 24);
@@ -269,6 +271,31 @@ TEST_F(MapViewTest, TheLabelSitsBesideAGridCornerAndMovesWithTheGround) {
     const Rect moved = labelInk();
     EXPECT_NEAR(moved.minX(), first.minX() + 12, 1.5);
     EXPECT_NEAR(moved.minY(), first.minY() + 9, 1.5);
+}
+
+// What lies on the map keeps the label off: a marker where it stood (a screen that follows the
+// user has its dot there) sends it to the next corner, a line across that one too leaves it no
+// room and none is drawn; a hidden marker covers nothing.
+TEST_F(MapViewTest, TheLabelKeepsClearOfMarkersAndLines) {
+    map->setFrame(Rect(0, 0, 375, 667));  // a screen: two corners with room for the label
+    const Rect alone = labelInk();
+    ASSERT_GT(alone.width(), 60);
+    auto dot = std::make_shared<phone::PointAnnotation>();
+    dot->coordinate = map->convertPointToCoordinate(Point(alone.midX(), alone.midY()), map.get());
+    map->addAnnotation(dot);
+    const Rect besideMarker = labelInk();
+    const Rect marker = map->viewForAnnotation(dot)->frame();
+    ASSERT_GT(besideMarker.width(), 60) << "the other corner takes it";
+    EXPECT_FALSE(besideMarker.intersects(marker)) << "under the marker";
+
+    const double y = besideMarker.midY();
+    auto line = phone::Polyline::withCoordinates({map->convertPointToCoordinate(Point(-10, y), map.get()),
+                                                  map->convertPointToCoordinate(Point(385, y), map.get())});
+    map->addOverlay(line);
+    EXPECT_EQ(labelInk(), Rect()) << "no corner is clear";
+
+    map->viewForAnnotation(dot)->setHidden(true);
+    EXPECT_EQ(labelInk(), alone);
 }
 
 }  // namespace

@@ -160,10 +160,10 @@ TEST_F(GameMapScreenTest, ANewCitySkinOpensItsSkinScreenAndARouteWithoutARouteEn
     home->navigationController()->popViewControllerAnimated(false);
     advance(0.5);
 
-    // A city the cache does not list: the route is fetched behind the indicator first; a reply
-    // without a route ends the indicator with its message.
+    // A city the cache does not list (福州, the next one): the route is fetched behind the
+    // indicator first; a reply without a route ends the indicator with its message.
     api.on(ApiDouble::userAPI("getRoute.shtml"), [](const ApiRequest&) { return ApiReply::ok(nullptr); });
-    postGameMapNewSkinNotification(3);
+    postGameMapNewSkinNotification(13);
     EXPECT_TRUE(phone::ProgressHUD::isVisible());
     ASSERT_TRUE(phone::RunLoop::main().runUntil([] { return !phone::ProgressHUD::isVisible(); }, 10));
     EXPECT_EQ(toastText(), ZRGameMapService::kEmptyRouteLog);
