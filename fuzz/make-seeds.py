@@ -504,6 +504,27 @@ def pu_scripts():
     put(t, "ribbon-max-elements.pu", chained("RibbonTrail", 1000))
     put(t, "beam-max-elements-past-memory.pu", chained("Beam", 100000))
     put(t, "chains-in-many-techniques.pu", chained("Beam", 1000, 2, "beams") + chained("RibbonTrail", 4000000000, 2, "ribbons"))
+    # What the pools' bound once left out: every copy of an emitted technique made its render's
+    # slots for the whole quota (a technique emitting techniques and emitters at the largest
+    # quotas, the emitted one drawn by a beam, took gigabytes), a copy counted the same however
+    # much it held, and each technique of an effect had a bound of its own.
+    put(t, "emitted-beams.pu",
+        "system beams {\n technique a {\n  visual_particle_quota 50000\n  emitted_technique_quota 500\n"
+        "  emitted_emitter_quota 5000\n"
+        + "  emitter Point {\n   emits technique_particle b\n  }\n" * 4
+        + "  emitter Point {\n   emits emitter_particle e\n  }\n  emitter Box e {\n  }\n }\n"
+        " technique b {\n  visual_particle_quota 50000\n  renderer Beam {\n   number_of_segments 100\n"
+        "   max_elements 20\n  }\n  emitter Point {\n  }\n }\n}\n")
+    put(t, "copies-holding-much.pu",
+        "system held {\n technique a {\n  emitted_technique_quota 500\n  emitted_emitter_quota 5000\n"
+        + "  emitter Point {\n   emits technique_particle b\n  }\n" * 4
+        + "  emitter Point {\n   emits emitter_particle e\n  }\n" * 4
+        + "  emitter Point e {\n   emission_rate dyn_curved_linear {\n"
+        + "    control_point %d 1\n" * 1000 % tuple(range(1000))
+        + "   }\n  }\n }\n technique b {\n  visual_particle_quota 1\n" + "  emitter Point {\n  }\n" * 100
+        + " }\n}\n")
+    put(t, "techniques-at-their-quotas.pu",
+        "system wide {\n" + " technique {\n  visual_particle_quota 50000\n }\n" * 10 + "}\n")
     # The scripts and materials that ship, one of each element kind.
     shipped = os.path.join(HERE, "..", "resources", "particles")
     for sub in ("scripts", "materials"):

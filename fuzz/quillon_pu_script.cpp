@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             PUParticleSystem3D* system = PUParticleSystem3D::create();
             PUTranslateManager::getInstance()->translateParticleSystem(system, nodes);
             // Each technique's pools are built from its quotas and the techniques it emits,
-            // within the bounds the translator and the build hold them to. Starting tells the
-            // techniques their parent, where their emitters find the techniques they emit.
+            // within the bounds the translator and the effect's build hold them to. Starting
+            // tells the techniques their parent, where their emitters find the techniques they
+            // emit.
             system->startParticleSystem();
             // a copy: a ribbon trail's preparation adds its nodes to the system
             const Vector<Node*> techniques = system->getChildren();
@@ -89,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!technique) continue;
                 technique->prepareSystem();
                 FUZZ_CHECK(technique->getParticlePool().getFreeDataList().size() <= PUParticleSystem3D::kMaxParticleQuota);
+                // a render's slots are weighed within the effect's bound, one a visual particle at most
+                FUZZ_CHECK(technique->getRenderSlots() <= technique->getParticlePool().getFreeDataList().size());
                 // each emitter that emits an entity adds a quota to that entity's pool
                 const size_t emitters = technique->getEmitters().size();
                 for (auto& entry : technique->getEmittedSystemPools())
@@ -97,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     FUZZ_CHECK(entry.second.getFreeDataList().size() <= PUParticleSystem3D::kMaxEmittedEmitterQuota * emitters);
                 technique->unPrepareSystem();
             }
+            FUZZ_CHECK(system->getEffectPoolRecords() <= PUParticleSystem3D::kMaxPoolRecordsPerBuild);
             system->forceStopParticleSystem();
             PUTranslateManager::getInstance()->translateMaterialSystem(PUMaterialCache::getInstance(), nodes);
             PUMaterialCache::getInstance()->removeAllMaterials();

@@ -44,32 +44,45 @@ void PUBeamRender::setUseVertexColours(bool useVertexColours) {
     }
 }
 
+size_t PUBeamRender::elementsPerChain() const {
+    PUParticleSystem3D* system = ownerSystem();
+    return PUBillboardChain::elementsPerChainFitting(_maxChainElements, system ? system->getParticleQuota() : 1);
+}
+
+size_t PUBeamRender::slotBytes() const {
+    // the visual data with its points and its entries in the two lists, and the chain
+    return sizeof(PUParticle3DBeamVisualData) + 2 * _numberOfSegments * sizeof(Vec3) +
+           2 * sizeof(PUParticle3DBeamVisualData*) + PUBillboardChain::bytesPerChain(elementsPerChain());
+}
+
 void PUBeamRender::prepare() {
     PUParticleSystem3D* system = ownerSystem();
     if (!system) return;
+    _quota = system->getRenderSlots();
+    if (_quota == 0) return;  // the effect's bound left no slot: nothing to draw, nothing to listen to
     system->addListener(this);
-    _quota = system->getParticleQuota();
     _billboardChain = new PUBillboardChain("", _texFile, 20, 1, true, true, true);
     _billboardChain->setDynamic(true);
-    _billboardChain->setNumberOfChains(_quota);
-    const size_t elements = PUBillboardChain::elementsPerChainWithin(_maxChainElements, _quota, "PUBeamRender");
+    // elements a chain as the quota lets (the slots were weighed so), set before the chains so
+    // that the rings are laid out once
+    const size_t elements =
+        PUBillboardChain::elementsPerChainWithin(_maxChainElements, system->getParticleQuota(), "PUBeamRender");
     _billboardChain->setMaxChainElements(elements);
+    _billboardChain->setNumberOfChains(_quota);
     _billboardChain->setTextureCoordDirection(_texCoordDirection);
     setUseVertexColours(_useVertexColours);
     _billboardChain->setOtherTextureCoordRange(0.0f, 1.0f);
     _billboardChain->setDepthTest(_depthTest);
     _billboardChain->setDepthWrite(_depthWrite);
     const float width = _rendererScale.x * system->getDefaultWidth();
+    _allVisualData.reserve(_quota);
+    _freeVisualData.reserve(_quota);
     for (size_t i = 0; i < _quota; ++i) {
         for (size_t j = 0; j < elements; ++j) {
             _billboardChain->addChainElement(
                 i, PUBillboardChain::Element(Vec3(0, 0, 0), width, 0.0f, Vec4(1, 1, 1, 1), Quaternion::identity()));
         }
-        auto* visualData = new PUParticle3DBeamVisualData(i, _billboardChain);
-        for (size_t k = 0; k < _numberOfSegments; ++k) {
-            visualData->segmentPoints[k] = Vec3(0, 0, 0);
-            visualData->segmentTargets[k] = Vec3(0, 0, 0);
-        }
+        auto* visualData = new PUParticle3DBeamVisualData(i, _billboardChain, _numberOfSegments);
         _allVisualData.push_back(visualData);
         _freeVisualData.push_back(visualData);
     }
@@ -109,7 +122,7 @@ void PUBeamRender::updateRender(PUParticle3D* particle, float deltaTime, bool /*
     PUParticleSystem3D* system = ownerSystem();
     if (!visualData || !system) return;
     visualData->timeToUpdate -= deltaTime;
-    const size_t n = _numberOfSegments;
+    const size_t n = std::min(_numberOfSegments, visualData->segmentPoints.size());
     if (visualData->timeToUpdate < 0) {
         const Vec3 end = particle->position - system->getDerivedPosition();
         for (size_t k = 0; k < n; ++k) {
@@ -149,7 +162,8 @@ void PUBeamRender::render(Renderer* renderer, const Mat4& transform, ParticleSys
         const Vec3 end = particle->position - origin;
         spline.clear();
         spline.addPoint(Vec3(0, 0, 0));
-        for (size_t k = 0; k < _numberOfSegments; ++k) spline.addPoint(visualData->segmentPoints[k]);
+        const size_t n = std::min(_numberOfSegments, visualData->segmentPoints.size());
+        for (size_t k = 0; k < n; ++k) spline.addPoint(visualData->segmentPoints[k]);
         spline.addPoint(end);
         for (size_t j = 0; j < elements; ++j) {
             PUBillboardChain::Element element = _billboardChain->getChainElement(visualData->chainIndex, j);

@@ -52,8 +52,12 @@ PUBillboardChain::~PUBillboardChain() {
     QL_SAFE_RELEASE(_texture);
 }
 
+size_t PUBillboardChain::elementsPerChainFitting(size_t requested, size_t chains) {
+    return std::min(requested, std::max<size_t>(1, kMaxElementsInAll / std::max<size_t>(1, chains)));
+}
+
 size_t PUBillboardChain::elementsPerChainWithin(size_t requested, size_t chains, const char* who) {
-    const size_t fits = std::max<size_t>(1, kMaxElementsInAll / std::max<size_t>(1, chains));
+    const size_t fits = elementsPerChainFitting(requested, chains);
     if (requested <= fits) return requested;
     log("%s: max_elements %zu for %zu particles is more than %zu elements in all; each chain gets %zu", who,
         requested, chains, kMaxElementsInAll, fits);

@@ -48,8 +48,12 @@ public:
     // elements a chain would take gigabytes.
     static constexpr size_t kMaxElementsInAll = 1000000;
     // Elements a chain for `chains` chains within kMaxElementsInAll (at least 1): the request
-    // when it fits, else what fits, logged with the request (`who` names the render).
+    // when it fits, else what fits; the second logs that with the request (`who` names the render).
+    static size_t elementsPerChainFitting(size_t requested, size_t chains);
     static size_t elementsPerChainWithin(size_t requested, size_t chains, const char* who);
+    // What one chain of `elements` keeps before it is drawn (its ring and its segment), in bytes;
+    // drawing adds two vertices and six indices an element, for the elements of every chain.
+    static size_t bytesPerChain(size_t elements) { return elements * sizeof(Element) + sizeof(ChainSegment); }
 
     PUBillboardChain(const std::string& name, const std::string& texFile = "", size_t maxElements = 20,
                      size_t numberOfChains = 1, bool useTextureCoords = true, bool useColours = true,

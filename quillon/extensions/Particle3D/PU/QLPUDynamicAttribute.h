@@ -4,6 +4,8 @@
 //
 // Ownership: an attribute is born with one reference and is not autoreleased; clone() gives a new
 // one the caller owns. Components own the attributes they hold.
+#include <cstddef>
+
 #include "quillon/base/QLRef.h"
 
 NS_QL_BEGIN
@@ -23,6 +25,9 @@ public:
     // Gives the target this attribute's settings when it is of the same kind; otherwise nothing.
     virtual void copyAttributesTo(PUDynamicAttribute* dynamicAttribute) = 0;
     virtual PUDynamicAttribute* clone() = 0;
+    // What the attribute holds besides itself that grows with its script (a curve's points), in
+    // bytes: each copy of what carries it holds as much again.
+    virtual size_t heldBytes() const { return 0; }
 
     int getType() const { return _type; }
 

@@ -61,6 +61,12 @@ void PUDynamicAttributeCurved::copyAttributesTo(PUDynamicAttribute* dynamicAttri
     target->processControlPoints();
 }
 
+size_t PUDynamicAttributeCurved::heldBytes() const {
+    // the points, and in spline mode the spline's points and tangents made of them
+    const size_t spline = _interpolationType == IT_SPLINE ? 2 * sizeof(Vec3) : 0;
+    return _controlPoints.size() * (sizeof(Vec2) + spline);
+}
+
 PUDynamicAttributeCurved* PUDynamicAttributeCurved::clone() {
     auto* copy = new (std::nothrow) PUDynamicAttributeCurved();
     if (copy) copyAttributesTo(copy);

@@ -18,6 +18,7 @@ public:
     float getValue(float x = 0) override;
     void copyAttributesTo(PUDynamicAttribute* dynamicAttribute) override;
     PUDynamicAttributeCurved* clone() override;
+    size_t heldBytes() const override;
     virtual void addControlPoint(float x, float y);
 
     // Sorts the points by x and prepares the range and (in spline mode) the spline.

@@ -295,6 +295,16 @@ unsigned short PUEmitter::calculateRequestedParticles(float timeElapsed) {
     return requested;
 }
 
+size_t PUEmitter::heldBytes() const {
+    size_t bytes = _emitterType.size() + _name.size() + _emitsName.size();
+    for (const PUDynamicAttribute* attribute :
+         {_dynAngle, _dynEmissionRate, _dynTotalTimeToLive, _dynParticleMass, _dynVelocity, _dynDuration,
+          _dynRepeatDelay, _dynParticleAllDimensions, _dynParticleWidth, _dynParticleHeight, _dynParticleDepth}) {
+        if (attribute) bytes += attribute->heldBytes();
+    }
+    return bytes;
+}
+
 void PUEmitter::copyAttributesTo(PUEmitter* emitter) {
     if (!emitter || emitter == this) return;
     emitter->setName(_name);

@@ -40,6 +40,10 @@ public:
     virtual unsigned short calculateRequestedParticles(float timeElapsed);
     virtual PUEmitter* clone() = 0;
     virtual void copyAttributesTo(PUEmitter* emitter);
+    // What the emitter holds besides itself that grows with its script (its names, its curves'
+    // points, a kind's list), in bytes: each copy holds as much again, and the system weighs its
+    // copies with it.
+    virtual size_t heldBytes() const;
     virtual void initParticlePosition(PUParticle3D* particle);
     virtual void initParticleDirection(PUParticle3D* particle);
     virtual void initParticleOrientation(PUParticle3D* particle);

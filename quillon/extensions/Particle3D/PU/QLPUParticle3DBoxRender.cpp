@@ -1,5 +1,7 @@
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DBoxRender.h"
 
+#include <algorithm>
+
 #include "quillon/2d/QLCamera.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
@@ -45,7 +47,9 @@ void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, Pa
     const Vec3 backward(cameraMat.m[8], cameraMat.m[9], cameraMat.m[10]);
     if (!_vertexBuffer || !_indexBuffer) {
         // eight 16-bit vertex numbers per box: one mesh holds 8,192 boxes
-        const size_t slots = drawableSlots(system->getParticleQuota(), 8, "PUParticle3DBoxRender");
+        const size_t slots =
+            std::min(drawableSlots(system->getParticleQuota(), 8, "PUParticle3DBoxRender"), system->getRenderSlots());
+        if (slots == 0) return;  // the effect's bound left this technique no slot
         if (!_vertexBuffer) {
             _vertexBuffer = VertexBuffer::create(sizeof(Vertex), static_cast<int>(8 * slots), GL_STATIC_DRAW);
             if (!_vertexBuffer) {

@@ -1,6 +1,6 @@
 #pragma once
 // quillon::PUParticle3DBoxRender: draws every visual particle as an axis-aligned box of its
-// width, height and depth. The index list is built once for the whole quota.
+// width, height and depth. The index list is built once for all its slots.
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DEntityRender.h"
 
 NS_QL_BEGIN
@@ -14,6 +14,8 @@ public:
 
 protected:
     PUParticle3DBoxRender();
+    size_t verticesPerParticle() const override { return 8; }
+    size_t indicesPerParticle() const override { return 36; }
     void buildIndices(size_t count);
 
     friend struct CreateAccess;

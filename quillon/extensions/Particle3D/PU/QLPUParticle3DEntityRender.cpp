@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DEntityRender.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "quillon/3d/QLParticleSystem3D.h"
@@ -71,6 +72,14 @@ bool PUParticle3DEntityRender::initRenderResources(const std::string& texFile) {
 void PUParticle3DEntityRender::reset() { initRenderResources(_textureFile); }
 
 void PUParticle3DEntityRender::copyAttributesTo(PUParticle3DEntityRender* render) { PURender::copyAttributesTo(render); }
+
+size_t PUParticle3DEntityRender::slotBytes() const {
+    return vertexCopies() * verticesPerParticle() * sizeof(Vertex) + 2 * indicesPerParticle() * sizeof(uint16_t);
+}
+
+size_t PUParticle3DEntityRender::slotsFor(size_t particles) const {
+    return std::min(particles, 65536 / std::max<size_t>(1, verticesPerParticle()));
+}
 
 size_t PUParticle3DEntityRender::drawableSlots(size_t quota, size_t verticesPerParticle, const char* what) {
     const size_t limit = 65536 / verticesPerParticle;

@@ -31,6 +31,10 @@ public:
     ~PUParticle3DEntityRender() override;
 
     void reset() override;
+    // A slot is one particle's vertices and indices, on the CPU and in the GPU's buffers, made
+    // at the first draw; one mesh holds the slots its 16-bit vertex numbers reach.
+    size_t slotBytes() const override;
+    size_t slotsFor(size_t particles) const override;
     void copyAttributesTo(PUParticle3DEntityRender* render);
     bool initRenderResources(const std::string& texFile);
 
@@ -52,6 +56,10 @@ protected:
     // Vertex numbers are 16-bit: how many particles of `verticesPerParticle` one mesh can hold,
     // and the quota capped to it (logged once per render when it cuts).
     size_t drawableSlots(size_t quota, size_t verticesPerParticle, const char* what);
+    virtual size_t verticesPerParticle() const = 0;
+    virtual size_t indicesPerParticle() const = 0;
+    // The copies of the vertices kept: the CPU's and the GPU's (the sphere keeps a template too).
+    virtual size_t vertexCopies() const { return 2; }
 
     MeshCommand* _meshCommand = nullptr;
     RenderState::StateBlock* _stateBlock = nullptr;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "quillon/3d/QLMesh.h"
 #include "quillon/3d/QLSprite3D.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLCreate.h"
@@ -22,6 +23,8 @@ PUParticle3DModelRender* PUParticle3DModelRender::create(const std::string& mode
         return true;
     });
 }
+
+size_t PUParticle3DModelRender::slotBytes() const { return sizeof(Sprite3D) + sizeof(Mesh) + sizeof(Sprite3D*); }
 
 void PUParticle3DModelRender::reset() {
     for (Sprite3D* sprite : _spriteList) sprite->release();
@@ -47,7 +50,8 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
     auto* system = dynamic_cast<PUParticleSystem3D*>(particleSystem);
     if (!_isVisible || !system) return;
     if (_spriteList.empty()) {
-        for (unsigned int i = 0; i < system->getParticleQuota(); ++i) {
+        if (system->getRenderSlots() == 0) return;  // the effect's bound left this technique no slot
+        for (size_t i = 0; i < system->getRenderSlots(); ++i) {
             // the model node refuses names this short by assertion: fail the way a missing file does
             Sprite3D* sprite = _modelFile.size() >= 4 ? Sprite3D::create(_modelFile) : nullptr;
             if (!sprite) {

@@ -1,7 +1,7 @@
 #pragma once
 // quillon::PUParticle3DModelRender: draws every visual particle as a 3D model, one model node per
-// quota slot, sized to the particle, turned by its orientation and the system's rotation, tinted
-// with its colour.
+// render slot (made at the first draw), sized to the particle, turned by its orientation and the
+// system's rotation, tinted with its colour.
 #include <string>
 #include <vector>
 
@@ -18,6 +18,8 @@ public:
 
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     void reset() override;
+    // A slot is one model node with its mesh (the model's vertices are shared through its cache).
+    size_t slotBytes() const override;
     PUParticle3DModelRender* clone() override;
     void copyAttributesTo(PUParticle3DModelRender* render);
 

@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "quillon/2d/QLCamera.h"
@@ -69,7 +70,9 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
     const Camera* camera = Camera::getVisitingCamera();
     if (!camera) return;
     // A quad has four vertices of 16-bit numbers: one mesh holds 16,384 of them.
-    const size_t slots = drawableSlots(system->getParticleQuota(), 4, "PUParticle3DQuadRender");
+    const size_t slots =
+        std::min(drawableSlots(system->getParticleQuota(), 4, "PUParticle3DQuadRender"), system->getRenderSlots());
+    if (slots == 0) return;  // the effect's bound left this technique no slot
     if (!_vertexBuffer) {
         _vertexBuffer = VertexBuffer::create(sizeof(Vertex), static_cast<int>(4 * slots), GL_STATIC_DRAW);
         if (!_vertexBuffer) {

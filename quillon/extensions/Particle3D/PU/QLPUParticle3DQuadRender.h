@@ -56,6 +56,8 @@ public:
 
 protected:
     PUParticle3DQuadRender();
+    size_t verticesPerParticle() const override { return 4; }
+    size_t indicesPerParticle() const override { return 6; }
     void originOffset(int& offsetX, int& offsetY) const;
     void selectTextureCoords(PUParticle3D* particle);
     void writeVertex(size_t index, const Vec3& pos, const Vec4& color, const Vec2& uv) {

@@ -34,18 +34,23 @@ std::vector<std::string>& techniquesBeingBuilt() {
     return names;
 }
 
-// What a record carrying a copy costs against the build's bound, in plain particle records.
+// What a record carrying a copy costs against the effect's bound, in plain particle records
+// (a technique's copy also counts what it holds: copyRecordWeight).
 constexpr size_t kEmitterRecordWeight = 10;
 constexpr size_t kTechniqueRecordWeight = 100;
+constexpr size_t kComponentRecordWeight = 10;
 
-// Particle records made so far by the outermost build under way (the techniques it emits build
-// their pools inside it).
+// Plain records that `bytes` of a render's slot fill (0 for none).
+size_t recordsForBytes(size_t bytes) { return (bytes + sizeof(PUParticle3D) - 1) / sizeof(PUParticle3D); }
+
+// Particle records the effect of the outermost build under way holds, this build's included (the
+// techniques it emits build their pools inside it); kept on the effect between builds.
 size_t& recordsOfThisBuild() {
     static size_t records = 0;
     return records;
 }
 
-// Whether the build under way has said that it cut: once is enough, each clone would repeat it.
+// Whether the effect has said that it cut: once is enough, each clone and technique would repeat it.
 bool& cutToldInThisBuild() {
     static bool told = false;
     return told;
@@ -297,11 +302,33 @@ bool PUParticleSystem3D::applyKeepLocal(PUParticle3D* particle) {
 
 // ---- preparation
 
+PUParticleSystem3D* PUParticleSystem3D::effectRoot() {
+    PUParticleSystem3D* root = this;
+    while (root->_parentParticleSystem) root = root->_parentParticleSystem;
+    return root;
+}
+
+size_t PUParticleSystem3D::copyRecordWeight() const {
+    size_t components = _emitters.size() + _affectors.size() + _observers.size() + _behaviourTemplates.size();
+    for (const PUObserver* observer : _observers) components += observer->getNumEventHandlers();
+    size_t held = getName().size();
+    for (const PUEmitter* emitter : _emitters) held += emitter->heldBytes();
+    size_t weight = kTechniqueRecordWeight + kComponentRecordWeight * components + recordsForBytes(held);
+    // a copy clones the techniques nested in it too
+    for (Node* child : getChildren()) {
+        if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) weight += technique->copyRecordWeight();
+    }
+    return weight;
+}
+
 void PUParticleSystem3D::buildPools() {
     std::vector<std::string>& building = techniquesBeingBuilt();
-    if (building.empty()) {
-        recordsOfThisBuild() = 0;
-        cutToldInThisBuild() = false;
+    // The bound holds for the whole effect: each of its techniques builds its pools on its own,
+    // and a script of many techniques at their quotas would otherwise take a bound's worth each.
+    PUParticleSystem3D* effect = building.empty() ? effectRoot() : nullptr;
+    if (effect) {
+        recordsOfThisBuild() = effect->_effectPoolRecords;
+        cutToldInThisBuild() = effect->_effectCutTold;
     }
     building.push_back(getName());
     for (PUEmitter* emitter : _emitters) {
@@ -310,7 +337,8 @@ void PUParticleSystem3D::buildPools() {
         if (emitter->getEmitsType() == PUParticle3D::EMITTER_PARTICLE) {
             auto* emitted = static_cast<PUEmitter*>(entity);
             ParticlePool& pool = _emittedEmitterPools[emitted->getName()];
-            const unsigned int quota = takeRecords(_emittedEmitterQuota, kEmitterRecordWeight, getName(), "emitted emitters");
+            const size_t weight = kEmitterRecordWeight + recordsForBytes(emitted->heldBytes());
+            const unsigned int quota = takeRecords(_emittedEmitterQuota, weight, getName(), "emitted emitters");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticle3D* particle = block + i;
@@ -329,7 +357,8 @@ void PUParticleSystem3D::buildPools() {
                 continue;
             }
             ParticlePool& pool = _emittedSystemPools[emitted->getName()];
-            const unsigned int quota = takeRecords(_emittedSystemQuota, kTechniqueRecordWeight, getName(), "emitted techniques");
+            const unsigned int quota =
+                takeRecords(_emittedSystemQuota, emitted->copyRecordWeight(), getName(), "emitted techniques");
             PUParticle3D* block = pool.addFreeParticles(quota);
             for (unsigned int i = 0; i < quota; ++i) {
                 PUParticleSystem3D* copy = emitted->clone();
@@ -346,17 +375,29 @@ void PUParticleSystem3D::buildPools() {
     const unsigned int visualQuota = takeRecords(_particleQuota, 1, getName(), "visual particles");
     PUParticle3D* visuals = _visualPool.addFreeParticles(visualQuota);
     for (unsigned int i = 0; i < visualQuota; ++i) visuals[i].copyBehaviours(_behaviourTemplates);
+    _renderSlots = 0;
+    if (auto* render = static_cast<PURender*>(_render)) {
+        const size_t wanted = std::min<size_t>(render->slotsFor(visualQuota), visualQuota);
+        const size_t weight = recordsForBytes(render->slotBytes());
+        _renderSlots = weight == 0 ? wanted
+                                   : takeRecords(static_cast<unsigned int>(wanted), weight, getName(), "render slots");
+    }
     building.pop_back();
+    if (effect) {
+        effect->_effectPoolRecords = recordsOfThisBuild();
+        effect->_effectCutTold = cutToldInThisBuild();
+    }
     _poolPrepared = true;
 }
 
 void PUParticleSystem3D::prepareSystem() {
     if (!_prepared) {
-        if (auto* render = static_cast<PURender*>(_render)) render->prepare();
         for (PUBehaviour* behaviour : _behaviourTemplates) behaviour->prepare();
         for (PUEmitter* emitter : _emitters) emitter->prepare();
         for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->prepare();
         if (!_poolPrepared) buildPools();
+        // after the pools: the render makes the slots they gave it
+        if (auto* render = static_cast<PURender*>(_render)) render->prepare();
         _prepared = true;
         _timeElapsedSinceStart = 0;
         _latestPosition = getDerivedPosition();

@@ -28,9 +28,13 @@ public:
 
     // Bounds on what a script may ask for: far above any real effect (a few hundred particles),
     // low enough that preparing the pools cannot exhaust memory. The translator cuts a quota
-    // above its bound, and one preparation (a technique with the techniques it emits, and theirs)
-    // makes at most kMaxPoolRecordsPerBuild particle records in all, a record carrying a copy of
-    // an emitter counting as ten and one carrying a copy of a technique as a hundred.
+    // above its bound, and the pools of one effect (its techniques, the techniques they emit, and
+    // theirs) make at most kMaxPoolRecordsPerBuild particle records in all. A record carrying a
+    // copy of an emitter counts as ten; one carrying a copy of a technique as a hundred, and ten
+    // more for each emitter, affector, observer, event handler and behaviour the copy holds, with
+    // the techniques nested in it. What a copy holds that grows with the script (names, a curve's
+    // points: PUEmitter::heldBytes) and a render's slot (PURender::slotBytes) count as the plain
+    // records their bytes would fill.
     static constexpr unsigned int kMaxParticleQuota = 50000;
     static constexpr unsigned int kMaxEmittedEmitterQuota = 5000;
     static constexpr unsigned int kMaxEmittedSystemQuota = 500;
@@ -103,6 +107,13 @@ public:
     PUParticleSystem3D* getParentParticleSystem() const { return _parentParticleSystem; }
     float getTimeElapsedSinceStart() const { return _timeElapsedSinceStart; }
     bool isPrepared() const { return _prepared; }
+    // The slots the render was given when the pools were built: at most one a visual particle.
+    size_t getRenderSlots() const { return _renderSlots; }
+    // The records the pools of the effect this system heads hold against kMaxPoolRecordsPerBuild,
+    // in plain records (its techniques add theirs here when they build their pools).
+    size_t getEffectPoolRecords() const { return _effectPoolRecords; }
+    // What one record carrying a copy of this technique counts against that bound.
+    size_t copyRecordWeight() const;
 
     Vec3 getDerivedPosition();
     Quaternion getDerivedOrientation();
@@ -141,6 +152,7 @@ protected:
     void notifyEmissionListeners(PUParticle3D* particle);
     void updateRotationOffset();
     void buildPools();
+    PUParticleSystem3D* effectRoot();
     void clearVisualData();
     Vector<Node*> techniqueNodes() const;
 
@@ -158,6 +170,11 @@ protected:
     std::vector<PUListener*> _listeners;
     bool _prepared = false;
     bool _poolPrepared = false;
+    size_t _renderSlots = 0;
+    // Kept on the system that heads an effect: what its techniques' pools took, and whether a cut
+    // was told (once an effect).
+    size_t _effectPoolRecords = 0;
+    bool _effectCutTold = false;
     float _particleSystemScaleVelocity = 1;
     float _timeElapsedSinceStart = 0;
     Quaternion _rotationOffset;

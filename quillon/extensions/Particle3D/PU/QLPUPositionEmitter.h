@@ -10,6 +10,7 @@ public:
     static PUPositionEmitter* create();
     PUPositionEmitter* clone() override;
     void copyAttributesTo(PUEmitter* emitter) override;
+    size_t heldBytes() const override { return PUEmitter::heldBytes() + _positionList.size() * sizeof(Vec3); }
 
     void notifyStart() override;
     unsigned short calculateRequestedParticles(float timeElapsed) override;

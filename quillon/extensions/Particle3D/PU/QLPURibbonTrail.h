@@ -20,6 +20,14 @@ public:
                   size_t numberOfChains = 1, bool useTextureCoords = true, bool useColours = true);
     ~PURibbonTrail() override;
 
+    // What one chain of `elements` keeps with what the trail keeps for it (its colours, widths,
+    // free entry and tracked node), in bytes, before it is drawn.
+    static size_t bytesPerChain(size_t elements) {
+        return PUBillboardChain::bytesPerChain(elements) + 2 * sizeof(Vec4) + 2 * sizeof(float) + 3 * sizeof(size_t) +
+               sizeof(std::pair<const Node* const, size_t>) + 4 * sizeof(void*) +
+               sizeof(std::pair<const Node*, size_t>);
+    }
+
     // Refuses 0 (the spacing would be zero and a moving node would lay elements without end).
     void setMaxChainElements(size_t maxElements) override;
     void setNumberOfChains(size_t numChains) override;

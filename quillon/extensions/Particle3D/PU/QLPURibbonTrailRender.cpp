@@ -44,11 +44,31 @@ void PURibbonTrailRender::setTrailWidth(float trailWidth) {
     _widthSet = true;
 }
 
+namespace {
+// The elements a chain of a new trail has until it is given its own count (0 is refused).
+constexpr size_t kNewTrailElements = 20;
+}  // namespace
+
+size_t PURibbonTrailRender::elementsPerChain() const {
+    PUParticleSystem3D* system = ownerSystem();
+    const size_t elements =
+        PUBillboardChain::elementsPerChainFitting(_maxChainElements, system ? system->getParticleQuota() : 1);
+    return elements == 0 ? kNewTrailElements : elements;
+}
+
+size_t PURibbonTrailRender::slotBytes() const {
+    // the node (and its entry among its parent's children), the visual data and its entries in
+    // the two lists, and the chain
+    return sizeof(Node) + sizeof(void*) + sizeof(PURibbonTrailVisualData) + 2 * sizeof(PURibbonTrailVisualData*) +
+           PURibbonTrail::bytesPerChain(elementsPerChain());
+}
+
 void PURibbonTrailRender::prepare() {
     PUParticleSystem3D* system = ownerSystem();
     if (!system) return;
     system->addListener(this);
-    _quota = system->getParticleQuota();
+    _quota = system->getRenderSlots();
+    if (_quota == 0) return;  // the effect's bound left no slot: no node, no trail
     if (!_childNode) {
         Node* parent = system->getParent();
         if (parent) {
@@ -57,12 +77,16 @@ void PURibbonTrailRender::prepare() {
         }
     }
     if (!_childNode) return;
-    _trail = new PURibbonTrail("", _texFile, 20, 1, true, true);
-    _trail->setNumberOfChains(_quota);
+    _trail = new PURibbonTrail("", _texFile, kNewTrailElements, 1, true, true);
+    // elements a chain as the quota lets (the slots were weighed so), set before the chains so
+    // that the rings are laid out once
     _trail->setMaxChainElements(
-        PUBillboardChain::elementsPerChainWithin(_maxChainElements, _quota, "PURibbonTrailRender"));
+        PUBillboardChain::elementsPerChainWithin(_maxChainElements, system->getParticleQuota(), "PURibbonTrailRender"));
+    _trail->setNumberOfChains(_quota);
     _trail->setTrailLength(_rendererScale.y * (_lengthSet ? _trailLength : system->getDefaultHeight()));
     _trail->setUseVertexColours(_useVertexColours);
+    _allVisualData.reserve(_quota);
+    _freeVisualData.reserve(_quota);
     for (size_t i = 0; i < _quota; ++i) {
         Node* node = Node::create();
         _childNode->addChild(node);

@@ -1,6 +1,6 @@
 #pragma once
 // quillon::PURibbonTrailRender: draws every particle as a ribbon trailing behind it: one plain
-// node per quota slot follows its particle, and one ribbon trail follows the nodes.
+// node per render slot follows its particle, and one ribbon trail follows the nodes.
 #include <string>
 #include <vector>
 
@@ -33,7 +33,10 @@ public:
 
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     void setRenderScale(const Vec3& scale) override;
+    // One node, visual data and chain a slot, made for the slots the system gave
+    // (getRenderSlots); none at all for none.
     void prepare() override;
+    size_t slotBytes() const override;
     void unPrepare() override;
     void updateRender(PUParticle3D* particle, float deltaTime, bool firstParticle) override;
     PURibbonTrailRender* clone() override;
@@ -44,9 +47,10 @@ public:
     void setUseVertexColours(bool useVertexColours) { _useVertexColours = useVertexColours; }
     bool isUseVertexColours() const { return _useVertexColours; }
     // Elements a chain as asked; prepare gives each chain fewer when the quota times this is
-    // past PUBillboardChain::kMaxElementsInAll.
+    // past PUBillboardChain::kMaxElementsInAll (elementsPerChain: what it gives).
     void setMaxChainElements(size_t maxChainElements) { _maxChainElements = maxChainElements; }
     size_t getMaxChainElements() const { return _maxChainElements; }
+    size_t elementsPerChain() const;
     void setTrailLength(float trailLength);
     float getTrailLength() const { return _trailLength; }
     void setTrailWidth(float trailWidth);
@@ -71,7 +75,7 @@ protected:
 
     std::vector<PURibbonTrailVisualData*> _allVisualData;  // owned
     std::vector<PURibbonTrailVisualData*> _freeVisualData;
-    size_t _quota = 0;
+    size_t _quota = 0;  // the slots made: the system's render slots
     PURibbonTrail* _trail = nullptr;  // owned
     bool _useVertexColours = true;
     size_t _maxChainElements = 10;

@@ -1,5 +1,6 @@
 #include "quillon/extensions/Particle3D/PU/QLPUSphereRender.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "quillon/2d/QLCamera.h"
@@ -78,7 +79,9 @@ void PUSphereRender::render(Renderer* renderer, const Mat4& transform, ParticleS
     const size_t indexPerSphere = static_cast<size_t>(_numberOfRings) * (_numberOfSegments + 1) * 6;
     if (!_vertexBuffer || !_indexBuffer) {
         // one mesh of 16-bit vertex numbers holds 226 spheres of 16 x 16
-        const size_t slots = drawableSlots(system->getParticleQuota(), vertexPerSphere, "PUSphereRender");
+        const size_t slots = std::min(drawableSlots(system->getParticleQuota(), vertexPerSphere, "PUSphereRender"),
+                                      system->getRenderSlots());
+        if (slots == 0) return;  // the effect's bound left this technique no slot
         if (!_vertexBuffer) {
             _vertexBuffer =
                 VertexBuffer::create(sizeof(Vertex), static_cast<int>(vertexPerSphere * slots), GL_STATIC_DRAW);

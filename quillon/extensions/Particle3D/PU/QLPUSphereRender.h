@@ -15,6 +15,13 @@ public:
 
 protected:
     PUSphereRender();
+    size_t verticesPerParticle() const override {
+        return static_cast<size_t>(_numberOfRings + 1) * (_numberOfSegments + 1);
+    }
+    size_t indicesPerParticle() const override {
+        return static_cast<size_t>(_numberOfRings) * (_numberOfSegments + 1) * 6;
+    }
+    size_t vertexCopies() const override { return 3; }
     void buildSphereTemplate(size_t count);
 
     unsigned short _numberOfRings = 16;

@@ -1,11 +1,15 @@
 // A system loaded from a script draws the same frames as the same system built in code; what a
-// script's chain renderers may hold.
+// script's chain renderers, and an effect's techniques and the copies they emit, may hold.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "quillon/extensions/Particle3D/PU/QLPUBeamRender.h"
+#include "quillon/extensions/Particle3D/PU/QLPUDynamicAttributeCurved.h"
+#include "quillon/extensions/Particle3D/PU/QLPUEmitter.h"
 #include "quillon/extensions/Particle3D/PU/QLPUGravityAffector.h"
 #include "quillon/extensions/Particle3D/PU/QLPUMaterialCache.h"
 #include "quillon/extensions/Particle3D/PU/QLPUParticle3DQuadRender.h"
@@ -172,13 +176,14 @@ TEST_F(PUScriptFrameTest, ChainRenderersHoldAMillionElementsInAllWhateverTheScri
     struct Case {
         const char* renderer;
         unsigned quota, asked, given;
+        bool everyParticle;  // a chain for every particle of the quota (else the effect's bound cuts)
     };
     const Case cases[] = {
-        {"Beam", 1000, 5000, 1000},
-        {"RibbonTrail", 1000, 5000, 1000},
-        {"Beam", 1, 4000000000u, 1000000},
-        {"RibbonTrail", 50000, 100000, 20},
-        {"Beam", 100, 30, 30},  // within the bound: as asked, without a word
+        {"Beam", 1000, 5000, 1000, true},
+        {"RibbonTrail", 1000, 5000, 1000, true},
+        {"Beam", 1, 4000000000u, 1000000, true},
+        {"RibbonTrail", 50000, 100000, 20, false},
+        {"Beam", 100, 30, 30, true},  // within the bound: as asked, without a word
     };
     std::filesystem::create_directories(folder.file("scripts"));
     int n = 0;
@@ -204,7 +209,12 @@ TEST_F(PUScriptFrameTest, ChainRenderersHoldAMillionElementsInAllWhateverTheScri
             chain = ribbon->getTrail();
         }
         ASSERT_NE(chain, nullptr) << what;
-        EXPECT_EQ(chain->getNumberOfChains(), c.quota) << what;
+        EXPECT_EQ(chain->getNumberOfChains(), t->getRenderSlots()) << what;
+        if (c.everyParticle) {
+            EXPECT_EQ(chain->getNumberOfChains(), c.quota) << what;
+        } else {
+            EXPECT_LT(chain->getNumberOfChains(), c.quota) << what;
+        }
         EXPECT_EQ(chain->getMaxChainElements(), c.given) << what;
         EXPECT_LE(chain->getNumberOfChains() * chain->getMaxChainElements(), PUBillboardChain::kMaxElementsInAll);
         // (the chains' GL programs have their own line: only this one counts)
@@ -219,6 +229,96 @@ TEST_F(PUScriptFrameTest, ChainRenderersHoldAMillionElementsInAllWhateverTheScri
             EXPECT_EQ(log.find("max_elements"), log.rfind("max_elements")) << log;
         }
         t->unPrepareSystem();
+        system->forceStopParticleSystem();
+    }
+}
+
+namespace {
+
+// What an effect's techniques and the copies they emit hold once prepared, counted from the
+// objects (each at least its own size): particle records, copies with their emitters and curve
+// points, and the beams' chains and points.
+struct PUEffectHoldings {
+    size_t records = 0;
+    size_t bytes = 0;
+
+    void addTechnique(PUParticleSystem3D* t) {
+        auto particlesOf = [](const ParticlePool& pool) {
+            std::vector<PUParticle3D*> out;
+            for (const auto* list : {&pool.getActiveDataList(), &pool.getFreeDataList()})
+                for (Particle3D* p : *list) out.push_back(static_cast<PUParticle3D*>(p));
+            return out;
+        };
+        const size_t visuals = particlesOf(t->getParticlePool()).size();
+        addRecords(visuals);
+        bytes += t->getEmitters().size() * sizeof(PUEmitter);
+        for (auto& entry : t->getEmittedEmitterPools()) {
+            for (PUParticle3D* p : particlesOf(entry.second)) {
+                addRecords(1);
+                auto* emitter = static_cast<PUEmitter*>(p->carriedObject);
+                bytes += sizeof(PUEmitter);
+                if (auto* curve = dynamic_cast<PUDynamicAttributeCurved*>(emitter->getDynEmissionRate()))
+                    bytes += curve->getControlPoints().size() * sizeof(Vec2);
+            }
+        }
+        for (auto& entry : t->getEmittedSystemPools()) {
+            for (PUParticle3D* p : particlesOf(entry.second)) {
+                addRecords(1);
+                bytes += sizeof(PUParticleSystem3D);
+                addTechnique(static_cast<PUParticleSystem3D*>(p->carriedObject));
+            }
+        }
+        // a render has a slot for a visual particle at most; a beam's chains are the slots given
+        EXPECT_LE(t->getRenderSlots(), visuals) << t->getName();
+        if (auto* beam = dynamic_cast<PUBeamRender*>(t->getRender())) {
+            if (PUBillboardChain* chain = beam->getChain()) {
+                EXPECT_EQ(chain->getNumberOfChains(), t->getRenderSlots()) << t->getName();
+                const size_t perChain = chain->getMaxChainElements() * sizeof(PUBillboardChain::Element) +
+                                        2 * beam->getNumberOfSegments() * sizeof(Vec3);
+                bytes += chain->getNumberOfChains() * perChain;
+            } else {
+                EXPECT_EQ(t->getRenderSlots(), 0u) << t->getName();
+            }
+        }
+    }
+    void addRecords(size_t n) {
+        records += n;
+        bytes += n * sizeof(PUParticle3D);
+    }
+};
+
+}  // namespace
+
+TEST_F(PUScriptFrameTest, AnEffectsTechniquesCopiesAndRenderSlotsStayWithinItsBoundWithOneLine) {
+    // The fuzz seeds that took gigabytes, or more than the bound: copies of an emitted technique
+    // drawn by a beam, each with a beam for the whole quota; copies holding a hundred emitters or
+    // a long curve, counted as if they held nothing; techniques each taking a bound of their own.
+    std::filesystem::create_directories(folder.file("scripts"));
+    for (const char* seed : {"emitted-beams.pu", "copies-holding-much.pu", "techniques-at-their-quotas.pu"}) {
+        std::ifstream in(std::string(ZESTREL_SOURCE_DIR) + "/fuzz/seeds/quillon_pu_script/" + seed);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << seed;
+        PUParticleSystem3D* system = PUParticleSystem3D::create();
+        ASSERT_TRUE(system->initWithFilePath(folder.write(std::string("scripts/") + seed, text.str()))) << seed;
+        system->startParticleSystem();
+        const Vector<Node*> techniques = system->getChildren();
+        const std::string log = capturedParticleLog([&] {
+            for (Node* child : techniques)
+                if (auto* t = dynamic_cast<PUParticleSystem3D*>(child)) t->prepareSystem();
+        });
+        PUEffectHoldings held;
+        for (Node* child : techniques)
+            if (auto* t = dynamic_cast<PUParticleSystem3D*>(child)) held.addTechnique(t);
+        EXPECT_LE(held.records, PUParticleSystem3D::kMaxPoolRecordsPerBuild) << seed;
+        EXPECT_LE(held.bytes, PUParticleSystem3D::kMaxPoolRecordsPerBuild * sizeof(PUParticle3D)) << seed;
+        EXPECT_LE(system->getEffectPoolRecords(), PUParticleSystem3D::kMaxPoolRecordsPerBuild) << seed;
+        const std::string cut = "the effect already holds 200000 particles";
+        const size_t at = log.find(cut);
+        EXPECT_NE(at, std::string::npos) << seed << ": " << log.substr(0, 400);
+        EXPECT_EQ(at, log.rfind(cut)) << seed << ": " << log.substr(0, 400);
+        for (Node* child : techniques)
+            if (auto* t = dynamic_cast<PUParticleSystem3D*>(child)) t->unPrepareSystem();
         system->forceStopParticleSystem();
     }
 }
