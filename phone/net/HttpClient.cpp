@@ -555,7 +555,10 @@ std::shared_ptr<State> prepare(HttpClient::Impl& impl, const std::string& url, K
     // Certificates are always checked; nothing in this client can switch that off.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // The encodings the engine's client asks for too, decoded for the caller. Offering every one
+    // libcurl knows (brotli, zstd) made a server that compresses on the fly brotli-compress its
+    // reply: a large one took it 50 times as long as gzip, and a refusal waited for all of that.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());

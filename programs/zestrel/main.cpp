@@ -32,8 +32,9 @@
 // sample 5 km run.
 // --photos serves the photo library from DIR (a folder per album; photos saved by the app go into
 // its camera roll); without it, a copy of the build's sample library in the data folder.
-// Every mode but --gallery holds a lock on the data folder (its file "zestrel.lock") for the
-// host's life: a second host on a folder in use says which process has it and exits 1.
+// Every mode but --gallery holds a lock on the data folder itself for the host's life (its pid in
+// the folder's file "zestrel.lock"): a second host on a folder in use says which process has it
+// and exits 1.
 #include <malloc.h>
 
 #include <atomic>

@@ -533,13 +533,18 @@ TEST_F(HttpClientTest, ARepliesDecodedSizeIsCappedAndATricklingServerMeetsTheTot
     EXPECT_THROW(client.setTotalTimeoutInterval(0), phone::Exception);
     client.setMaximumReplySize(100 * 1024);
     client.setAcceptableContentTypes({});
+    // The server compresses "/large" itself, in an encoding the client offers: gzip. Offered
+    // brotli, it took 50 times as long over a large reply at its default quality, and the refusal
+    // waited for that.
     for (const char* path : {"/bomb", "/large"}) {
         Outcome o;
         client.get(srv.url(path), nullptr, o.success(), o.failure());
         ASSERT_TRUE(waitFor(o)) << path;
         ASSERT_TRUE(o.error) << path;
         EXPECT_EQ(o.error->code, HttpError::ReplyTooLarge) << path << ": " << o.error->description();
+        EXPECT_EQ(o.error->message, "the reply is larger than 102400 bytes") << path;
         EXPECT_LE(o.response->body.size(), 100u * 1024) << path;
+        EXPECT_EQ(o.response->header("Content-Encoding"), "gzip") << path;
     }
 
     // Never idle for 100 ms, yet ten seconds long: the 0.5 s total deadline ends it.
