@@ -179,10 +179,20 @@ def drawing(icon, colour, x, y, scale=1.0):
             % (x, y, scale, PICTURES[icon].replace("{c}", colour)))
 
 
+# The day tile writes its value (black, 10 points) in its top-left corner over the card picture:
+# the picture leaves that band clear, so the value reads on the tile's white. The band is the
+# value's frame on the lowest-placed tile (the week list's on a 320-point screen).
+CARD_TOP = 22
+# Where a card's drawing (its 48-point box) starts.
+DRAWING_TOP = CARD_TOP + 6
+
+
 def card_picture(drawing_body, colour):
-    # The day tile's card: 87 x 102, the drawing above the middle, the bar below it.
-    return ('<rect x="3" y="3" width="81" height="96" rx="12" fill="%s"/>%s'
-            '<rect x="25" y="86" width="37" height="4" rx="2" fill="#FFFFFF" opacity="0.6"/>' % (colour, drawing_body))
+    # The day tile's card: 87 x 102, the band above it clear, the drawing above the card's
+    # middle, the bar below it.
+    return ('<rect x="3" y="%g" width="81" height="%g" rx="12" fill="%s"/>%s'
+            '<rect x="25" y="85" width="37" height="4" rx="2" fill="#FFFFFF" opacity="0.6"/>'
+            % (CARD_TOP, 99 - CARD_TOP, colour, drawing_body))
 
 
 def catalogue():
@@ -195,18 +205,19 @@ def cards():
     for name, icon, detail, colour in catalogue():
         if icon not in PICTURES:
             raise SystemExit("no drawing for the card %s (%s)" % (name, icon))
-        write(icon, 87, 102, card_picture(drawing(icon, colour, 19.5, 20), colour), "card picture: " + name)
+        write(icon, 87, 102, card_picture(drawing(icon, colour, 19.5, DRAWING_TOP), colour), "card picture: " + name)
         write(detail, 120, 120, '<circle cx="60" cy="60" r="58" fill="%s"/>%s' % (colour, drawing(icon, colour, 33, 33, 1.125)),
               "card detail picture: " + name)
     name, colour, body = INDOOR
     PICTURES[name] = body
-    write(name, 87, 102, card_picture(drawing(name, colour, 19.5, 20), colour), "indoor run card picture")
+    write(name, 87, 102, card_picture(drawing(name, colour, 19.5, DRAWING_TOP), colour), "indoor run card picture")
     # The walking card whose step target is reached: its footprints with a tick.
     colour = dict((icon, c) for _, icon, _, c in catalogue())["card_walk"]
     write("card_icon_walk_complete", 87, 102,
-          card_picture(drawing("card_walk", colour, 13.5, 26), colour)
-          + '<circle cx="63" cy="21" r="10" fill="#FFFFFF"/><path d="M58 21 L61.5 24.5 L68 17.5" fill="none" '
-            'stroke="%s" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>' % colour,
+          card_picture(drawing("card_walk", colour, 13.5, DRAWING_TOP + 3), colour)
+          + '<circle cx="65" cy="%g" r="10" fill="#FFFFFF"/><path d="M60 %g l3.5 3.5 L70 %g" fill="none" '
+            'stroke="%s" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>'
+          % (CARD_TOP + 17, CARD_TOP + 17, CARD_TOP + 13.5, colour),
           "walking card reached its target")
 
 
@@ -252,7 +263,7 @@ def skin_calendar():
         x, y = 22 + 90 * k, 411
         out.append('<rect x="%g" y="%g" width="73" height="103" fill="#FFFFFF"/>' % (x, y))
         out.append('<g transform="translate(%g %g) scale(%.6f)">%s</g>'
-                   % (x - 0.5, y, scale, card_picture(drawing(icon, colour, 19.5, 20), colour)))
+                   % (x - 0.5, y, scale, card_picture(drawing(icon, colour, 19.5, DRAWING_TOP), colour)))
         out.append(text(x + 5, y + 15.5, 10, "#222222", value, family=SYSTEM_FONT))
         out.append('<rect x="%g" y="%g" width="73" height="16" fill="%s"/>' % (x, y + 87, strip))
         out.append(text(x + 36.5, y + 99.5, 12, WHITE, title, "middle", family=SYSTEM_FONT))
