@@ -236,18 +236,21 @@ def text(x, y, size, colour, t, anchor="start", family=FONT, extra=""):
 
 
 def skin_calendar():
-    # The calendar home in small over the style's colour: month, weekdays, the days of June 2017
-    # with the 15th picked, and that day's three check-ins.
+    # The calendar home in small over the style's colour: under the city's header, the month bar
+    # as the home draws it (dark, white text), the weekdays, a month of days with the 15th
+    # picked, and that day's three check-ins. The bar says "本月" and no month or year: the
+    # preview shows the same whatever the date the app shows above and beside it.
     out = ['<rect x="0" y="0" width="300" height="530" fill="none"/>',
-           text(24, 44, 22, WHITE, "6月", extra=' font-weight="bold"'),
-           text(72, 44, 13, WHITE, "2017", extra=' fill-opacity="0.8"'),
-           '<rect x="0" y="108" width="300" height="422" fill="#FFFFFF" fill-opacity="0.92"/>']
+           '<rect x="0" y="108" width="300" height="422" fill="#FFFFFF" fill-opacity="0.92"/>',
+           '<rect x="0" y="108" width="300" height="36" fill="#2C2C2C"/>',
+           text(18, 132, 17, WHITE, "本月", family=SYSTEM_FONT),
+           text(282, 131, 13, WHITE, "+添加目标", "end", family=SYSTEM_FONT)]
     column = lambda k: 22 + 42.7 * k
     for k, day in enumerate("一二三四五六日"):
-        out.append(text(column(k), 134, 11, "#999999", day, "middle"))
+        out.append(text(column(k), 166, 11, "#999999", day, "middle"))
     for day in range(1, 31):
-        cell = day + 2  # the 1st is a Thursday
-        x, y = column(cell % 7), 165 + 44 * (cell // 7)
+        cell = day + 2  # the 1st on a Thursday
+        x, y = column(cell % 7), 196 + 43 * (cell // 7)
         out.append('<circle cx="%g" cy="%g" r="15" fill="%s"/>' % (x, y, "#FFDF48" if day == 15 else "#F3F3F3"))
         out.append(text(x, y + 4, 12, "#555555", str(day), "middle"))
     out.append("<!-- the day list under the calendar: three check-ins as the home shows them -->")
