@@ -3,6 +3,7 @@
 // the energy-empty panel), and the
 // app-side views: the city share card (its card and its sheet), the companion picker (friends with
 // some already travelling, several pages, none) and the friend alert of companions on one spot.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/Shell/ZRGallery.h"
 #include "app/game/ZRGameFriendAlertView.h"
 #include "app/game/BaseLayer.h"
+#include "app/game/GameImageDownload.h"
 #include "app/game/GameMapDataManager.h"
 #include "app/game/MainScene.h"
 #include "app/game/PopupLayer.h"
@@ -82,8 +84,24 @@ void gameGalleryPicker(phone::Window& w, int friends, int travelling) {
     if (friends > 0) picker->setUserList(gameGalleryFriends(friends));
 }
 
+// A companion's picture as an earlier visit to the map left it in the game's cache: the demo
+// world's face `face` (resources/avatars) under the address the companion's record names. The
+// gallery is offline, so the markers show what the cache holds. Answers the address.
+std::string gameGalleryCachedFace(int face) {
+    char file[32];
+    std::snprintf(file, sizeof file, "friend%02d.png", face);
+    const std::string url = std::string("https://gallery.invalid/avatars/") + file;
+    const std::string source = phone::AppFolders::pathForResource(std::string("avatars/") + file);
+    if (source.empty()) return url;
+    phone::AppFolders::writeFileAtomically(
+        phone::AppFolders::join(phone::AppFolders::join(phone::AppFolders::documents(), "friendsPhoto"),
+                                imageFileNameForUrl(url)),
+        phone::AppFolders::readFile(source), 0644, false);
+    return url;
+}
+
 // The game's state as the route call leaves it: the mascot 300 m past 杭州 on the way to 福州 with
-// 800 energy to spend, four companions on the map (two of them on one spot).
+// 800 energy to spend, four companions on the map (two of them on one spot), each with a face.
 void gameGalleryMapState() {
     gameGalleryLogIn();
     auto folder = ZRDataService::sharedService().currentUserPath();
@@ -98,10 +116,12 @@ void gameGalleryMapState() {
     const auto names = gameGalleryFriends(4);
     const int cities[] = {10, 10, 8, 13};
     const int distances[] = {120, 120, 400, 60};
+    const int faces[] = {2, 1, 6, 3};
     for (size_t i = 0; i < names.size(); ++i)
         companions.push_back({{"accountId", names[i]->accountId}, {"nickName", names[i]->nickName},
                               {"cityId", cities[i]}, {"nextCityId", cities[i] + 1}, {"vDistance", distances[i]},
-                              {"sex", static_cast<int>(i % 2)}, {"userFace", ""}});
+                              {"sex", static_cast<int>(i % 2)},
+                              {"userFace", gameGalleryCachedFace(faces[i])}});
     phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, "game_friends_show"),
                                            phone::Json{{"show_friends", companions}}.dump());
 }

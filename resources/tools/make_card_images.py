@@ -179,10 +179,20 @@ def drawing(icon, colour, x, y, scale=1.0):
             % (x, y, scale, PICTURES[icon].replace("{c}", colour)))
 
 
+# The day tile writes its value (black, 10 points) in its top-left corner over the card picture:
+# the picture leaves that band clear, so the value reads on the tile's white. The band is the
+# value's frame on the lowest-placed tile (the week list's on a 320-point screen).
+CARD_TOP = 22
+# Where a card's drawing (its 48-point box) starts.
+DRAWING_TOP = CARD_TOP + 6
+
+
 def card_picture(drawing_body, colour):
-    # The day tile's card: 87 x 102, the drawing above the middle, the bar below it.
-    return ('<rect x="3" y="3" width="81" height="96" rx="12" fill="%s"/>%s'
-            '<rect x="25" y="86" width="37" height="4" rx="2" fill="#FFFFFF" opacity="0.6"/>' % (colour, drawing_body))
+    # The day tile's card: 87 x 102, the band above it clear, the drawing above the card's
+    # middle, the bar below it.
+    return ('<rect x="3" y="%g" width="81" height="%g" rx="12" fill="%s"/>%s'
+            '<rect x="25" y="85" width="37" height="4" rx="2" fill="#FFFFFF" opacity="0.6"/>'
+            % (CARD_TOP, 99 - CARD_TOP, colour, drawing_body))
 
 
 def catalogue():
@@ -195,18 +205,19 @@ def cards():
     for name, icon, detail, colour in catalogue():
         if icon not in PICTURES:
             raise SystemExit("no drawing for the card %s (%s)" % (name, icon))
-        write(icon, 87, 102, card_picture(drawing(icon, colour, 19.5, 20), colour), "card picture: " + name)
+        write(icon, 87, 102, card_picture(drawing(icon, colour, 19.5, DRAWING_TOP), colour), "card picture: " + name)
         write(detail, 120, 120, '<circle cx="60" cy="60" r="58" fill="%s"/>%s' % (colour, drawing(icon, colour, 33, 33, 1.125)),
               "card detail picture: " + name)
     name, colour, body = INDOOR
     PICTURES[name] = body
-    write(name, 87, 102, card_picture(drawing(name, colour, 19.5, 20), colour), "indoor run card picture")
+    write(name, 87, 102, card_picture(drawing(name, colour, 19.5, DRAWING_TOP), colour), "indoor run card picture")
     # The walking card whose step target is reached: its footprints with a tick.
     colour = dict((icon, c) for _, icon, _, c in catalogue())["card_walk"]
     write("card_icon_walk_complete", 87, 102,
-          card_picture(drawing("card_walk", colour, 13.5, 26), colour)
-          + '<circle cx="63" cy="21" r="10" fill="#FFFFFF"/><path d="M58 21 L61.5 24.5 L68 17.5" fill="none" '
-            'stroke="%s" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>' % colour,
+          card_picture(drawing("card_walk", colour, 13.5, DRAWING_TOP + 3), colour)
+          + '<circle cx="65" cy="%g" r="10" fill="#FFFFFF"/><path d="M60 %g l3.5 3.5 L70 %g" fill="none" '
+            'stroke="%s" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>'
+          % (CARD_TOP + 17, CARD_TOP + 17, CARD_TOP + 13.5, colour),
           "walking card reached its target")
 
 
@@ -225,18 +236,21 @@ def text(x, y, size, colour, t, anchor="start", family=FONT, extra=""):
 
 
 def skin_calendar():
-    # The calendar home in small over the style's colour: month, weekdays, the days of June 2017
-    # with the 15th picked, and that day's three check-ins.
+    # The calendar home in small over the style's colour: under the city's header, the month bar
+    # as the home draws it (dark, white text), the weekdays, a month of days with the 15th
+    # picked, and that day's three check-ins. The bar says "本月" and no month or year: the
+    # preview shows the same whatever the date the app shows above and beside it.
     out = ['<rect x="0" y="0" width="300" height="530" fill="none"/>',
-           text(24, 44, 22, WHITE, "6月", extra=' font-weight="bold"'),
-           text(72, 44, 13, WHITE, "2017", extra=' fill-opacity="0.8"'),
-           '<rect x="0" y="108" width="300" height="422" fill="#FFFFFF" fill-opacity="0.92"/>']
+           '<rect x="0" y="108" width="300" height="422" fill="#FFFFFF" fill-opacity="0.92"/>',
+           '<rect x="0" y="108" width="300" height="36" fill="#2C2C2C"/>',
+           text(18, 132, 17, WHITE, "本月", family=SYSTEM_FONT),
+           text(282, 131, 13, WHITE, "+添加目标", "end", family=SYSTEM_FONT)]
     column = lambda k: 22 + 42.7 * k
     for k, day in enumerate("一二三四五六日"):
-        out.append(text(column(k), 134, 11, "#999999", day, "middle"))
+        out.append(text(column(k), 166, 11, "#999999", day, "middle"))
     for day in range(1, 31):
-        cell = day + 2  # the 1st is a Thursday
-        x, y = column(cell % 7), 165 + 44 * (cell // 7)
+        cell = day + 2  # the 1st on a Thursday
+        x, y = column(cell % 7), 196 + 43 * (cell // 7)
         out.append('<circle cx="%g" cy="%g" r="15" fill="%s"/>' % (x, y, "#FFDF48" if day == 15 else "#F3F3F3"))
         out.append(text(x, y + 4, 12, "#555555", str(day), "middle"))
     out.append("<!-- the day list under the calendar: three check-ins as the home shows them -->")
@@ -252,7 +266,7 @@ def skin_calendar():
         x, y = 22 + 90 * k, 411
         out.append('<rect x="%g" y="%g" width="73" height="103" fill="#FFFFFF"/>' % (x, y))
         out.append('<g transform="translate(%g %g) scale(%.6f)">%s</g>'
-                   % (x - 0.5, y, scale, card_picture(drawing(icon, colour, 19.5, 20), colour)))
+                   % (x - 0.5, y, scale, card_picture(drawing(icon, colour, 19.5, DRAWING_TOP), colour)))
         out.append(text(x + 5, y + 15.5, 10, "#222222", value, family=SYSTEM_FONT))
         out.append('<rect x="%g" y="%g" width="73" height="16" fill="%s"/>' % (x, y + 87, strip))
         out.append(text(x + 36.5, y + 99.5, 12, WHITE, title, "middle", family=SYSTEM_FONT))

@@ -9,7 +9,6 @@
 
 #include <set>
 
-#include "phone/graphics/Image.h"
 #include "tests/support/SocialPaths.h"
 
 namespace zestrel::testing {
@@ -152,26 +151,24 @@ ApiReply gameReply(int status, const std::string& msg) {
     return reply;
 }
 
-// A disc in a colour of the name, on white: enough to tell avatars apart.
-std::string avatarPng(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    const uint8_t r = 80 + h % 150, g = 80 + (h >> 8) % 150, b = 80 + (h >> 16) % 150;
-    constexpr int kSide = 96;
-    std::vector<uint8_t> px(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const double dx = x - kSide / 2.0 + 0.5, dy = y - kSide / 2.0 + 0.5;
-            const bool in = dx * dx + dy * dy < (kSide / 2.0 - 4) * (kSide / 2.0 - 4);
-            const bool face = dx * dx + (dy + 10) * (dy + 10) < 14 * 14;
-            uint8_t* p = &px[(y * kSide + x) * 4];
-            p[0] = face ? 255 : in ? r : 250;
-            p[1] = face ? 236 : in ? g : 250;
-            p[2] = face ? 200 : in ? b : 250;
-            p[3] = 255;
+// The demo world's faces, drawn by the build from resources/avatars: friend N shows face N, the
+// friends past the last face take them again from the first. Empty when the build drew none.
+std::string avatarPng(int friendNumber) {
+    static const std::vector<std::string> faces = [] {
+        std::vector<std::string> out;
+        const std::string folder = std::string(ZESTREL_BINARY_DIR) + "/resources/avatars/";
+        for (int i = 1;; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "friend%02d.png", i);
+            std::ifstream in(folder + name, std::ios::binary);
+            if (!in) break;
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            out.push_back(bytes.str());
         }
-    auto image = phone::Image::fromRGBA(kSide, kSide, px.data());
-    return image ? image->pngData() : std::string();
+        return out;
+    }();
+    return faces.empty() ? std::string() : faces[size_t(friendNumber - 1) % faces.size()];
 }
 }  // namespace
 
@@ -242,7 +239,7 @@ void seedGameFriends(ApiDouble& api, const std::string& userId, int count, int c
                        {"vDistance", (spot * 97) % std::max(1, city.distanceToNext)}});
         addFollow(api, userId, id);
         const std::string avatar = std::string("/avatars/") + id + ".png";
-        const std::string png = avatarPng(id);
+        const std::string png = avatarPng(i);
         api.on(avatar, [png](const ApiRequest&) { return ApiReply::rawReply(200, "image/png", png); });
         api.allowWithoutToken(avatar);
         api.acceptWithoutEnvelope(avatar);

@@ -9,7 +9,8 @@
 //     energy held into distance (one unit per energy point) and moves the user along the chain,
 //     recording each city reached; the energy check tells how far the next city still is. A token
 //     the double does not know answers {"result":{"status":-1,"msg":"登录失效请重新登录"}}.
-//   - "/avatars/<name>.png": a small generated picture, for the users' "userFace".
+//   - "/avatars/<name>.png": the friends' faces (resources/avatars, drawn by the build), for the
+//     users' "userFace".
 // Faults are injected per path as for every other path (gamePath() gives the full path).
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 // deleting, the photo button's permissions and the share picture of each page.
 #include <gtest/gtest.h>
 
+#include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRIndicatorView.h"
 #include "app/Running/ZRRunningDetailsMapView.h"
@@ -18,7 +19,10 @@
 #include "phone/foundation/UserDefaults.h"
 #include "phone/media/ImagePickerController.h"
 #include "phone/ui/Application.h"
+#include "phone/ui/Screen.h"
 #include "tests/app/Running/RunResultFixture.h"
+#include "tests/phone/graphics/PixelAssertions.h"
+#include "tests/phone/ui/Look.h"
 
 namespace {
 
@@ -122,6 +126,57 @@ TEST_F(RunResultScreen, TheLaterPagesHoldTheirPicturesOnlyWhileInView) {
     EXPECT_TRUE(head->image());
     scrollTo(0);
     EXPECT_FALSE(monkey->image() || head->image());
+}
+
+// The mascot page on both screen widths: each figure's box is filled with the page's own colour,
+// so the card behind it must show that colour around the box; the mascot stands whole (nothing
+// of it cut at its picture's edges) below the last figure.
+TEST_F(RunResultScreen, TheMascotPageShowsItsFiguresOnThePagesColourWithTheMascotWholeBelowThem) {
+    auto run = runOf(5000);
+    run->distance = 42.19;  // the widest distance a run commonly shows
+    run->totalTime = 3 * 3600 + 25 * 60 + 7;
+    run->kcal = 2997;
+    const phone::Color ground = ColorHelper::colorWithHexString("eeefe9");
+    for (phone::Size size : {phone::Size(375, 667), phone::Size(320, 568)}) {
+        SCOPED_TRACE(size.width);
+        phone::Screen::main().configure(size, 2);
+        auto page = std::make_shared<ZRRunningResultWithMonkeyView>(
+            phone::Rect(0, 0, size.width, size.height - ZRRunningResultViewController2::kBottomBarHeight), run);
+        page->setPicturesShown(true);
+        auto shot = page->snapshotImage(2, true);
+        ASSERT_TRUE(shot);
+        phone::testing::keepLook(shot, "run-result-mascot-" + std::to_string(int(size.width)));
+
+        const phone::Rect mascot = page->mascotView()->frame();
+        int figures = 0;
+        for (const auto& v : page->subviews()) {
+            auto* label = dynamic_cast<phone::Label*>(v.get());
+            if (!label || label->isHidden()) continue;
+            const phone::Rect f = label->frame();
+            EXPECT_FALSE(f.intersects(mascot)) << label->text() << " over the mascot";
+            if (label->backgroundColor() != ground) continue;  // a unit, drawn on its figure
+            ++figures;
+            // Just outside the box, above, below and to its right, the page shows its fill.
+            for (phone::Point p : {phone::Point(f.minX() + f.width() / 4, f.minY() - 2),
+                                   phone::Point(f.minX() + f.width() / 4, f.maxY() + 2),
+                                   phone::Point(f.maxX() + 2, f.midY())})
+                EXPECT_TRUE(phone::test::pixelIs(*shot, int(p.x * 2), int(p.y * 2), ground, 3))
+                    << "beside " << label->text();
+        }
+        EXPECT_EQ(figures, 4);
+
+        // The mascot's picture keeps a clear rim: nothing of the figure runs off its edges.
+        auto* picture = dynamic_cast<phone::ImageView*>(page->mascotView());
+        ASSERT_TRUE(picture && picture->image());
+        const phone::Image& m = *picture->image();
+        const int w = m.pixelWidth(), h = m.pixelHeight();
+        EXPECT_EQ(phone::test::inkPixels(m, 0, 0, w, 1, 0.02) + phone::test::inkPixels(m, 0, h - 1, w, h, 0.02) +
+                      phone::test::inkPixels(m, 0, 0, 1, h, 0.02) + phone::test::inkPixels(m, w - 1, 0, w, h, 0.02),
+                  0);
+        // And it is there to see: a figure of some size on the page.
+        EXPECT_GT(phone::test::inkPixels(m, 0, 0, w, h), w * h / 5);
+    }
+    phone::Screen::main().reset();
 }
 
 TEST_F(RunResultScreen, TheSwipeHintPlaysOncePerInstallationAndOnlyFromTheFirstPage) {

@@ -8,6 +8,9 @@
 #include "app/calendar/ZRCalendarRecordWalkItemView.h"
 #include "app/Records/ZRRunningResult.h"
 #include "phone/sensors/Pedometer.h"
+#include "phone/ui/Screen.h"
+#include "tests/phone/graphics/PixelAssertions.h"
+#include "tests/phone/ui/Look.h"
 #include "tests/app/calendar/HomeFixture.h"
 
 using namespace zestrel::testing;
@@ -151,6 +154,44 @@ TEST_F(HomeDayRecordsTest, DeletingInTheListDeletesTheRecordAndRedrawsTheDots) {
 }
 
 }  // namespace
+
+// Each tile's value is black text in the tile's top-left corner, over the card's picture: the
+// picture leaves that band white in the month's list and the week's, on both screen widths, so
+// no card's colour runs under the value.
+TEST_F(HomeDayRecordsTest, EveryTilesValueReadsOnWhite) {
+    Demo::addWalk(0, 6600, 8000);
+    Demo::addRun(0, 7, 5.24, false);
+    Demo::addCheckIn("100", 0, 8, 45);
+    Demo::addWeight(0, 9, 68.5);
+    for (int weekMode : {0, 1})
+    for (phone::Size size : {phone::Size(375, 667), phone::Size(320, 568)}) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + (weekMode ? " week" : " month"));
+        phone::UserDefaults::standard().setInteger("ZRCalendarMode", weekMode);
+        phone::Screen::main().configure(size, 2);
+        window = std::make_shared<phone::Window>();
+        window->makeKeyAndVisible();
+        showHome();
+        const auto& tiles = home->calendarView().recordView().itemViews();
+        ASSERT_EQ(tiles.size(), 4u);
+        for (const auto& tile : tiles) {
+            phone::Label& value = tile->resultLabel();
+            SCOPED_TRACE(value.text());
+            const phone::Rect band = value.frame();
+            value.setHidden(true);
+            auto shot = tile->snapshotImage(2, true);
+            value.setHidden(false);
+            ASSERT_TRUE(shot);
+            phone::testing::keepLook(shot, "home-tile-" + std::to_string(int(size.width)) + (weekMode ? "-week-" : "-") +
+                                              value.text());
+            int coloured = 0;
+            for (int y = int(band.minY() * 2); y < int(band.maxY() * 2); ++y)
+                for (int x = int(band.minX() * 2); x < int(band.maxX() * 2); ++x)
+                    if (!phone::test::pixelIs(*shot, x, y, phone::Color::white(), 3)) ++coloured;
+            EXPECT_EQ(coloured, 0);
+        }
+    }
+    phone::Screen::main().reset();
+}
 
 namespace {
 

@@ -176,12 +176,12 @@ TEST_F(CardDetailTest, AnIndoorRunShowsTheIndoorPictureButSharesTheCardsOwn) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(detail->screenshot(), picture);  // made once
     EXPECT_DOUBLE_EQ(picture->size().height, phone::Screen::main().bounds().height() - 100);
-    // Above its middle the share picture shows the card's own blue run picture, not the purple
-    // indoor one nor the yellow card.
+    // Above its middle (below the card picture's clear top band, above its drawing) the share
+    // picture shows the card's own blue run picture, not the purple indoor one nor the yellow card.
     const double h = picture->size().height, w = picture->size().width;
     const double ph = std::ceil(DeviceHelper::adaptScale() * 390 * 1.2);
     const double px = picture->pixelWidth() / w;
-    const auto probe = picture->pixelColor(int(w / 2 * px), int(((h - ph - 36) / 2 + ph / 2 - 31) * px));
+    const auto probe = picture->pixelColor(int(w / 2 * px), int(((h - ph - 36) / 2 + ph / 2 - 25) * px));
     EXPECT_LT(probe.red, 0.5);
     EXPECT_GT(probe.blue, 0.7);
 }

@@ -4,6 +4,8 @@
 // cities, and the detail screen's preview, apply and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,6 +26,8 @@
 #include "phone/ui/ImageNamedAtScale.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
+#include "tests/phone/graphics/PixelAssertions.h"
+#include "tests/phone/ui/Look.h"
 
 namespace {
 
@@ -315,6 +319,52 @@ TEST_F(ZRSkinScreensTest, AReachedCityOpensItsDetailAndApplyingGoesHomeAndPostsO
     EXPECT_EQ(posted, std::vector<std::string>({"12"}));
     EXPECT_EQ(stackWhenPosted, 1u) << "posted after going back to the root";
     EXPECT_EQ(nav->topViewController(), home.get());
+}
+
+// The first preview is the home in the style: the city's header in the style's colour, and under
+// it the month line. Whatever the colour (most are pale), the picture over the preview draws
+// nothing on the header, and the month line stands out from its own ground.
+TEST_F(ZRSkinScreensTest, EveryStylesPreviewShowsTheCityHeaderBareAndTheMonthLineLegible) {
+    auto& service = ZRCalendarStyleService::sharedService();
+    const auto styles = service.allCalendarStyles();
+    ASSERT_GT(styles.size(), 10u);
+    auto luminance = [](const phone::Color& c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+    };
+    for (const auto& style : styles) {
+        SCOPED_TRACE(style.cityName.value_or("?"));
+        auto detail = std::make_shared<ZRSkinDetailViewController>();
+        detail->style = style;
+        nav->pushViewController(detail, false);
+        advance(0.5);
+        phone::View& preview = *detail->firstView();
+        auto shot = preview.snapshotImage(2, true);
+        phone::View& overlay = *preview.subviews().back();
+        overlay.setHidden(true);
+        auto bare = preview.snapshotImage(2, true);
+        overlay.setHidden(false);
+        ASSERT_TRUE(shot && bare);
+        phone::testing::keepLook(shot, "skin-preview-" + style.cityPinyin.value_or("?"));
+        const int header = int(108 * detail->previewScale() * 2), w = shot->pixelWidth();
+        int covered = 0;
+        for (int y = 0; y < header; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!phone::test::pixelIs(*shot, x, y, bare->pixelColor(x, y), 2)) ++covered;
+        EXPECT_EQ(covered, 0) << "pixels of the header drawn over";
+        // The month line: the band under the header, its ground the band's middle shade, its
+        // text the pixels farthest from it.
+        std::vector<double> shades;
+        for (int y = header; y < header + int(36 * detail->previewScale() * 2); ++y)
+            for (int x = 0; x < w; ++x) shades.push_back(luminance(shot->pixelColor(x, y)));
+        std::sort(shades.begin(), shades.end());
+        const double ground = shades[shades.size() / 2];
+        const double text = std::fabs(shades.front() - ground) > std::fabs(shades.back() - ground) ? shades.front()
+                                                                                                 : shades.back();
+        EXPECT_GE((std::max(ground, text) + 0.05) / (std::min(ground, text) + 0.05), 4.5);
+        nav->popViewControllerAnimated(false);
+        advance(0.5);
+    }
 }
 
 TEST_F(ZRSkinScreensTest, TheStyleInUseCannotBeAppliedAgain) {

@@ -5,11 +5,15 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRVisitorToken.h"
 #include "app/account/ZRLogingAlterView.h"
 #include "app/game/AppDelegate.h"
+#include "app/game/FriendsNode.h"
+#include "app/game/GameConstants.h"
 #include "app/game/LevelScene.h"
 #include "app/game/MainScene.h"
 #include "app/game/MapLayer.h"
@@ -18,6 +22,7 @@
 #include "app/game/ZRGameMapViewController.h"
 #include "app/photo/ZRSkinDetailViewController.h"
 #include "app/social/ZRUserPopupView.h"
+#include "phone/graphics/Image.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/ProgressHUD.h"
@@ -199,6 +204,53 @@ TEST_F(GameMapScreenTest, AddingCompanionsAsksVisitorsToLogInAndShowsOthersThePi
     for (const auto& v : window->subviews()) prompt = prompt || dynamic_cast<ZRLogingAlterView*>(v.get());
     EXPECT_TRUE(prompt);
     ZRVisitorToken::remove();
+}
+
+// The markers show faces: each companion's picture as the demo world serves it, and the
+// default one of a user who has none (the test user). A face has eyes: small dark shapes in the
+// middle of the picture, which a plain disc or a silhouette lacks.
+TEST_F(GameMapScreenTest, EveryMarkerShowsAFaceTheCompanionsTheirOwn) {
+    seedGameFriends(api, user->accountId, 4, 4, api.baseURL());
+    fetchRoute();
+    ASSERT_NE(openMap(), nullptr);
+    MapLayer* layer = MainScene::runningMapLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getFriends().size(), 4u);
+    auto downloaded = [&] {
+        for (FriendsNode* f : layer->getFriends())
+            if (f->getAvatarPath() == kDefaultLogo) return false;
+        return true;
+    };
+    for (int i = 0; i < 100 && !downloaded(); ++i) {
+        phone::RunLoop::main().runUntil(downloaded, 0.05);
+        advance(0.1);
+    }
+    ASSERT_TRUE(downloaded());
+    auto eyesIn = [](const std::string& name) {
+        auto picture = phone::Image::fromFile(quillon::FileUtils::getInstance()->fullPathForFilename(name));
+        if (!picture) return -1;
+        const int w = picture->pixelWidth(), h = picture->pixelHeight();
+        int dark = 0;
+        for (int y = h / 4; y < h * 3 / 4; ++y)
+            for (int x = w / 4; x < w * 3 / 4; ++x) {
+                const phone::Color c = picture->pixelColor(x, y);
+                if (c.alpha > 0.9 && c.red < 0.25 && c.green < 0.25 && c.blue < 0.25) ++dark;
+            }
+        return dark * 1000 / (w * h);  // per mille of the picture
+    };
+    std::set<std::string> pictures;
+    for (FriendsNode* f : layer->getFriends()) {
+        SCOPED_TRACE(f->getFriendInfo()->accountId);
+        const int eyes = eyesIn(f->getAvatarPath());
+        EXPECT_GE(eyes, 3);
+        EXPECT_LE(eyes, 60);
+        pictures.insert(phone::AppFolders::readFile(quillon::FileUtils::getInstance()->fullPathForFilename(f->getAvatarPath())));
+    }
+    EXPECT_EQ(pictures.size(), 4u) << "each companion a face of its own";
+    EXPECT_EQ(layer->getAvatarPath(), kDefaultLogo);
+    const int eyes = eyesIn(layer->getAvatarPath());
+    EXPECT_GE(eyes, 3);
+    EXPECT_LE(eyes, 60);
 }
 
 TEST_F(GameMapScreenTest, ATappedMarkerShowsTheFriendAlertForSeveralAndTheUserCardForOne) {
