@@ -110,6 +110,16 @@ bool deletionKept(const std::string& serverId) {
     return false;
 }
 
+// The open database's record of `id`: `record` itself while it belongs to it, else the row of
+// that id now (none when it was deleted, or did not survive a rebuild).
+template <class T>
+std::shared_ptr<T> inOpenDatabase(const std::shared_ptr<T>& record, const std::string& id) {
+    auto store = db();
+    if (!store) return nullptr;
+    if (record && record->store() == store.get() && !record->isInvalidated()) return record;
+    return store->objectForPrimaryKey<T>(id);
+}
+
 // The server's check-in that matches a local one by content: the same card, day and value, and a
 // server id no local record holds yet. Nothing when the day's history has none.
 std::optional<std::string> matchingCheckIn(const phone::Json& reply, const ZRCalendarCard& card, double value) {
@@ -180,21 +190,43 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     // second copy, so a retry first looks for the check-in among the day's history.
     const bool retry = result && result->uploadStatus == ZRUploadStatus::kFailed;
     if (result) ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
-
-    auto post = [result] {
-        kRetryUploadFinishNotification.post(result);  // null when the card has no result
+    // While its answer may still come, an opening of the database (a rebuild under the running
+    // app) leaves the check-in uploading: shown failed, a retry would send it a second time.
+    const std::string resultId = card->resultId;
+    auto inFlight = std::make_shared<int>(0);
+    if (result) uploadsInFlight_[resultId] = inFlight;
+    auto settled = [resultId, inFlight] {
+        auto& flights = ZRCardService::sharedService().uploadsInFlight_;
+        if (auto it = flights.find(resultId); it != flights.end() && it->second.lock() == inFlight) flights.erase(it);
     };
-    auto fail = [result, post] {
+
+    // The check-in as the open database holds it when the answer comes: a rebuild meanwhile (damage
+    // met under the running app) set aside the file `card` and `result` were read from, and the
+    // rebuilt file's copies are the ones shown, synchronised and retried from then on.
+    auto current = [card, result, resultId] {
+        return std::make_pair(inOpenDatabase(card, resultId), inOpenDatabase(result, resultId));
+    };
+    auto post = [current] {
+        kRetryUploadFinishNotification.post(current().second);  // null when the card has no result
+    };
+    auto fail = [current, post, settled] {
+        settled();
         phone::Logger::shared().error(kAddCardFailedLog);
-        if (result && !result->isInvalidated())
-            ZRDataService::sharedService().updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
+        // A check-in the history linked to its server copy meanwhile is on the server: a retry
+        // of it would send a second one.
+        if (auto result = current().second)
+            ZRDataService::sharedService().updateObject(result, [&] {
+                result->uploadStatus = result->serverResultId.empty() ? ZRUploadStatus::kFailed : ZRUploadStatus::kUploaded;
+            });
         post();
     };
     // The server's id goes into the card and its result.
-    auto link = [card, result](const std::string& id) {
+    auto link = [current, settled](const std::string& id) {
+        settled();
         auto& ds = ZRDataService::sharedService();
-        if (!card->isInvalidated()) ds.updateObject(card, [&] { card->serverResultId = id; });
-        if (result && !result->isInvalidated()) {
+        auto [card, result] = current();
+        if (card) ds.updateObject(card, [&] { card->serverResultId = id; });
+        if (result) {
             ds.updateObject(result, [&] {
                 result->serverResultId = id;
                 result->uploadStatus = ZRUploadStatus::kUploaded;
@@ -260,7 +292,9 @@ void ZRCardService::checkCardResult() {
     // A run's upload states have the same numbers as a card result's.
     auto repair = [&](const CardPtr& card, const auto& result) {
         if (!result) return;
-        if (result->uploadStatus == ZRUploadStatus::kUploading)
+        const auto flight = uploadsInFlight_.find(card->resultId);
+        const bool answerMayCome = flight != uploadsInFlight_.end() && !flight->second.expired();
+        if (result->uploadStatus == ZRUploadStatus::kUploading && !answerMayCome)
             ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
         if (!card->punchSucceed && result->uploadStatus == ZRUploadStatus::kUploaded)
             ds.updateObject(card, [&] { card->punchSucceed = true; });

@@ -14,6 +14,7 @@
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/JSONAdapter.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "app/Foundation/ZRAppConfig.h"
 #include "app/Records/ZRRunningGPSInfo.h"
 #include "app/Records/ZRRunningInDoorInfo.h"
@@ -410,6 +411,50 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         return days.emplace(punch, std::move(d)).first->second;
     };
 
+    // The phone's own check-ins whose server id has not come back: their reply is on its way or
+    // was lost, or it came for the records of a file a rebuild set aside. The history's check-in of
+    // the same card, day and value is one of them (as a retry's match takes it): linked to it,
+    // not added beside it. Walks and runs have their own services; a check-in whose deletion
+    // waits to be sent is not the one the phone still has.
+    struct Waiting {
+        CardPtr card;
+        std::shared_ptr<ZRCardResult> result;
+        std::shared_ptr<ZRWeightResult> weight;
+        double value = 0;
+    };
+    std::map<std::pair<std::string, std::string>, std::vector<Waiting>> waiting;
+    std::set<std::string> deletionsKept;
+    for (const auto& card : store->objects<ZRCalendarCard>().where("type == %@ AND serverResultId == %@",
+                                                             int64_t(ZRCalendarCard::ZRCalendarCardTypePunch), "")) {
+        if (card->isWalkCard() || card->isRunCard()) continue;
+        Waiting w{card, nullptr, nullptr, 0};
+        if (card->isWeightCard()) {
+            if (!(w.weight = store->objectForPrimaryKey<ZRWeightResult>(card->resultId))) continue;
+            w.value = w.weight->currentValue;
+        } else {
+            if (!(w.result = store->objectForPrimaryKey<ZRCardResult>(card->resultId))) continue;
+            w.value = w.result->value;
+        }
+        waiting[{card->cardId, dayOf(card->date).text}].push_back(std::move(w));
+    }
+    if (!waiting.empty())
+        for (const auto& kept : store->objects<ZRAPICache>())
+            if (kept->url.find("delete") != std::string::npos)
+                if (auto id = DictionaryHelper::zr_stringForKey(kept->params(), "card_result_id")) deletionsKept.insert(*id);
+    std::vector<std::pair<Waiting, std::string>> linked;
+    auto linkWaiting = [&](const std::string& cardId, const std::string& day, double value, const std::string& serverId) {
+        auto it = waiting.find({cardId, day});
+        if (it == waiting.end() || deletionsKept.count(serverId)) return false;
+        auto& list = it->second;
+        for (auto w = list.begin(); w != list.end(); ++w) {
+            if (std::fabs(w->value - value) > 1e-6 * std::max(1.0, std::fabs(value))) continue;
+            linked.emplace_back(std::move(*w), serverId);
+            list.erase(w);
+            return true;
+        }
+        return false;
+    };
+
     std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
     IconCheck iconShipped;
@@ -452,6 +497,9 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
             if (!serverId.empty()) {
                 const CheckInKey key(cardId, serverId);
                 if (known.count(key) || !seen.insert(key).second) continue;
+                if (!walk && !run && !waiting.empty() &&
+                    linkWaiting(cardId, dayOf(textIn(r, "punch_date", keyTexts)).text, numberOf(r, "card_result"), serverId))
+                    continue;
             }
             auto card = fromCatalogue(templateId);
             if (custom) {
@@ -602,6 +650,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The lists are handed over: the store lets go of each record as it stores it instead of
     // checking and keeping every one of thousands to the commit.
     const bool stored = ds.updateObjectWithBlock([&] {
+        for (auto& [w, serverId] : linked) {
+            w.card->serverResultId = serverId;
+            if (w.weight) w.weight->serverResultId = serverId;
+            if (w.result) {
+                w.result->serverResultId = serverId;
+                w.result->uploadStatus = ZRUploadStatus::kUploaded;
+            }
+        }
         for (auto* list : {&cards, &results, &runs, &samples, &walks}) store->add(std::move(*list));
         for (auto& t : targets) store->addOrUpdate(t);
         for (auto* list : {&marks, &schedules}) store->add(std::move(*list));

@@ -4,6 +4,7 @@
 // deletion. Main thread only; every write goes through ZRDataService.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <memory>
@@ -110,7 +111,9 @@ public:
     bool addCalendarCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
     // Uploads the card's result. A retry of a failed upload first asks the server for the day's
     // check-ins: one of the same card, day and value that no record here holds is taken as this
-    // one (linked, uploaded, no second copy sent).
+    // one (linked, uploaded, no second copy sent). The answer goes to the check-in as the open
+    // database holds it then (a rebuild meanwhile gave it new records); until it comes, an
+    // opening of the database (checkCardResult) leaves the check-in uploading.
     void uploadCardResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params);
     // For a run whose upload may have reached the server without its reply (a timeout, an app
     // that ended meanwhile): asks for the days from the run's start to `day` and hands `found`
@@ -120,6 +123,8 @@ public:
                          std::function<void(const std::optional<std::string>&)> found,
                          std::function<void(const phone::Error&)> failure);
     void addCalendarCardResult(const phone::Json& params, const std::shared_ptr<ZRCalendarCard>& card);
+    // At each opening of the database: held changes stored, and an upload left uploading by an
+    // app that ended meanwhile marked failed, for the user to retry.
     void checkCardResult();
 
     // --- deletion
@@ -261,8 +266,9 @@ public:
     void getCardsRecordsFromStartTime(const std::string& startDay, const std::string& endDay,
                                       std::function<void()> succeedBlock, std::function<void()> failureBlock = nullptr);
     // Merges one "card" reply's "data" into the database (check-ins whose server id is known
-    // already are skipped). False when a write failed (a full disk): nothing of the window's
-    // check-ins, targets and to-dos is stored then.
+    // already are skipped; one of the same card, day and value as a check-in here still without
+    // its server id is that check-in, linked to it). False when a write failed (a full disk):
+    // nothing of the window's check-ins, targets and to-dos is stored then.
     bool mergeCardRecords(const phone::Json& data);
 
     // The modal progress indicator (no text) of a first synchronisation: shown when its windows
@@ -316,6 +322,9 @@ private:
     // Tells the user that history could not be stored, once per synchronize().
     void historyNotSaved();
     std::set<std::string> windowsInFlight_;
+    // The check-ins whose upload this run sent and whose answer has not come, by result id: the
+    // answer's blocks hold the token, so one whose request was dropped unanswered counts no more.
+    std::map<std::string, std::weak_ptr<int>> uploadsInFlight_;
     bool progressShowing_ = false;
     bool toldHistoryNotSaved_ = false;
     ProgressIndicator progressIndicator_;

@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "phone/foundation/RunLoop.h"
+
 namespace zestrel::testing {
 namespace {
 
@@ -277,6 +279,41 @@ void ApiDouble::answerLate(const std::string& path, double seconds, int times) {
         delays_[path] = {seconds, times};
 }
 
+void ApiDouble::closeGate(const std::string& path, bool handledFirst) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto gate = std::make_shared<Gate>();
+    gate->handledFirst = handledFirst;
+    gates_[path] = gate;
+}
+
+void ApiDouble::openGate(const std::string& path, bool dropAnswers) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = gates_.find(path);
+        if (it == gates_.end()) return;
+        it->second->open = true;
+        it->second->drop = dropAnswers;
+        gates_.erase(it);
+    }
+    stopped_.notify_all();
+}
+
+int ApiDouble::heldAtGate(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = gates_.find(path);
+    return it == gates_.end() ? 0 : it->second->held;
+}
+
+void ApiDouble::waitAtGate(Gate& gate) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++gate.held;
+    }
+    phone::RunLoop::main().post([] {});
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopped_.wait(lock, [&] { return gate.open || stopping_; });
+}
+
 void ApiDouble::clearFaults() {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.clear();
@@ -408,6 +445,7 @@ void ApiDouble::serve(const httplib::Request& req, httplib::Response& res) {
     std::optional<Delay> delay;
     std::optional<Fault> fault;
     Handler handler;
+    std::shared_ptr<Gate> gate;
     bool tokenFree = false, envelopeFree = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -421,6 +459,7 @@ void ApiDouble::serve(const httplib::Request& req, httplib::Response& res) {
             if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
         }
         if (auto it = handlers_.find(r.path); it != handlers_.end()) handler = it->second;
+        if (auto it = gates_.find(r.path); it != gates_.end()) gate = it->second;
         tokenFree = tokenFree_.count(r.path) > 0;
         envelopeFree = envelopeFree_.count(r.path) > 0;
     }
@@ -428,6 +467,13 @@ void ApiDouble::serve(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock<std::mutex> lock(mutex_);
         stopped_.wait_for(lock, std::chrono::duration<double>(delay->seconds), [this] { return stopping_; });
     }
+    auto drop = [&] {
+        if (!shutdownConnection(req)) {
+            // Not found: end the reply half-way instead, which the client sees the same way.
+            res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
+        }
+    };
+    if (gate && !gate->handledFirst) waitAtGate(*gate);
     if (fault) {
         switch (fault->kind) {
         case FaultKind::Status:
@@ -436,12 +482,7 @@ void ApiDouble::serve(const httplib::Request& req, httplib::Response& res) {
                                                "</h1></body></html>"),
                         res);
         case FaultKind::Drop:
-            if (!shutdownConnection(req)) {
-                // Not found: end the reply half-way instead, which the client sees the same way.
-                res.set_chunked_content_provider("application/json",
-                                                 [](size_t, httplib::DataSink&) { return false; });
-            }
-            return;
+            return drop();
         case FaultKind::Html:
             return send(ApiReply::rawReply(200, "text/html; charset=utf-8",
                                            "<html><head><title>Sign in</title></head>"
@@ -456,11 +497,15 @@ void ApiDouble::serve(const httplib::Request& req, httplib::Response& res) {
         return send(ApiReply::status(kStatusBadEnvelope, "bad envelope: " + r.envelopeError), res);
     if (!tokenFree && r.userId.empty())
         return send(ApiReply::status(kStatusTokenInvalid, kTokenInvalidMessage), res);
+    ApiReply reply;
     try {
-        send(handler(r), res);
+        reply = handler(r);
     } catch (const std::exception& e) {
-        send(ApiReply::rawReply(500, "text/plain", std::string("handler failed: ") + e.what()), res);
+        reply = ApiReply::rawReply(500, "text/plain", std::string("handler failed: ") + e.what());
     }
+    if (gate && gate->handledFirst) waitAtGate(*gate);
+    if (gate && gate->drop) return drop();
+    send(reply, res);
 }
 
 }  // namespace zestrel::testing

@@ -121,6 +121,16 @@ public:
     void answerWithoutResult(const std::string& path, int times = -1);  // JSON with no "result"
     void clearFaults();
 
+    // --- a gate, per path: the requests that come after closeGate(path) wait in it until
+    // openGate(path) or stop(), before their handler runs (`handledFirst` false) or after it ran
+    // (true: what it stores is stored, its answer waits). Opened with `dropAnswers`, they are
+    // handled and their answers then dropped as dropConnection drops them (a check-in the server
+    // keeps whose reply is lost). Each request reaching the gate wakes the main run loop, so that
+    // a test's runUntil sees heldAtGate change at once. ---
+    void closeGate(const std::string& path, bool handledFirst);
+    void openGate(const std::string& path, bool dropAnswers = false);
+    int heldAtGate(const std::string& path) const;
+
     // --- what was received, in arrival order (recorded before any delay or fault) ---
     std::vector<ApiRequest> requests() const;
     std::vector<ApiRequest> requestsTo(const std::string& path) const;
@@ -141,11 +151,18 @@ private:
         double seconds = 0;
         int times = -1;
     };
+    struct Gate {
+        bool handledFirst = false;
+        bool open = false;
+        bool drop = false;
+        int held = 0;
+    };
 
     void serve(const httplib::Request& req, httplib::Response& res);
     ApiRequest decode(const httplib::Request& req);
     void checkEnvelope(ApiRequest& r) const;
     void addFault(const std::string& path, Fault fault);
+    void waitAtGate(Gate& gate);
     static void send(const ApiReply& reply, httplib::Response& res);
 
     ApiDatabase db_;
@@ -163,6 +180,7 @@ private:
     std::string clientId_;
     std::map<std::string, Fault> faults_;
     std::map<std::string, Delay> delays_;
+    std::map<std::string, std::shared_ptr<Gate>> gates_;
     std::vector<ApiRequest> requests_;
 };
 

@@ -46,6 +46,8 @@
 #include "app/Services/ZRUserService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
+#include "app/Records/ZRSyncInfo.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Shell/ZRCalendarDemoData.h"
 #include "app/Category/ZRDateHelper.h"
 #include "app/Foundation/ZRUploadStatus.h"
@@ -805,4 +807,206 @@ wait 1
     EXPECT_EQ(detail->style.cityId, std::optional<std::string>("1"));
     EXPECT_TRUE(detail->detailInfo["days"].is_number()) << "北京's arrival record";
     ZRHTTPManager::sharedManager().cancelAllOperations();
+}
+
+// A check-in around a rebuild under the running app, made in the turn between the damage being
+// met and the rebuild or just before the damage, in each order in which the server keeps it, the
+// history comes back and its reply (or the loss of its reply) reaches the phone: it ends once on
+// the phone, linked to the server's id and shown uploaded, and once on the server, a retry
+// tapped while its request is out included. A weight goes the same way.
+TEST_F(AppDelegateTest, ACheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhateverTheOrderOfItsReply) {
+    zestrel::testing::installAccountPaths(api);
+    zestrel::testing::installCardPaths(api);
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    const std::string today = helper.dayStringWithDate(now);
+    const int days = 25;
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), days);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    const std::string folder = root + "/Documents/u2001", file = folder + "/database.store";
+    using zestrel::testing::ApiDouble;
+    const std::string checkInPath = ApiDouble::api("card/result/common"), historyPath = ApiDouble::api("card");
+    auto home = [&]() -> ZRCalendarViewController* {
+        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
+    };
+    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
+    auto todays = [&](const std::string& cardId) {
+        return data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", cardId, today).count();
+    };
+    auto onTheServer = [&](const std::string& cardId) {
+        return (*api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = 'u2001' AND deleted = 0 AND "
+                                   "card_id = ? AND substr(start_date, 1, 10) = ?",
+                                   {cardId, today}))["n"]
+            .get<int64_t>();
+    };
+    auto historyMerged = [&] {
+        if (!data.isDatabaseOpen()) return false;
+        auto windows = data.database()->objects<ZRSyncInfo>();
+        return windows.count() > 0 && windows.where("succeed == %@", false).count() == 0;
+    };
+    auto tileOf = [&](const std::string& resultId) -> ZRCalendarRecordItemView* {
+        for (const auto& v : home()->calendarView().recordView().itemViews())
+            if (v->recordItem() && v->recordItem()->card && v->recordItem()->card->resultId == resultId) return v.get();
+        return nullptr;
+    };
+
+    enum Step { History, Reply, LostReply, RetryWhileOut, Retry };
+    const struct {
+        const char* what;
+        bool weight;            // else card 101 with its result
+        bool inTheDamagedTurn;  // else just before the damage
+        bool keptFirst;         // the server keeps it at once, its answer held; else it waits unread
+        std::vector<Step> steps;
+    } cases[] = {
+        {"in the turn; kept, the history, the reply", false, true, true, {History, Reply}},
+        {"in the turn; the history, then kept and answered", false, true, false, {History, Reply}},
+        {"in the turn; kept, its reply lost, the history", false, true, true, {LostReply, History}},
+        {"in the turn; kept, the history, its reply lost", false, true, true, {History, LostReply}},
+        {"in the turn; a retry while it waits unread, the history, the reply", false, true, false, {RetryWhileOut, History, Reply}},
+        {"before the damage; kept, the reply, the history", false, false, true, {Reply, History}},
+        {"before the damage; kept, the history, the reply", false, false, true, {History, Reply}},
+        {"before the damage; the history, kept, its reply lost, a retry", false, false, false, {History, LostReply, Retry}},
+        {"a weight in the turn; kept, the history, the reply", true, true, true, {History, Reply}},
+        {"a weight before the damage; kept, the reply, the history", true, false, true, {Reply, History}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A phone that has the history, and a server without today's check-in.
+        api.db().exec("DELETE FROM card_results WHERE user = 'u2001' AND substr(start_date, 1, 10) = ?", {today});
+        std::filesystem::remove_all(folder);
+        delegate.reset();
+        phone::Application::shared().reset();
+        data.setUser(nullptr);
+        ZRUserService::sharedService().reset();
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "u2001";
+        user->token = "tok";
+        user->iscompleteinfo = true;
+        user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
+        data.updateUser(user);
+        launch();
+        advance(1.5);
+        ASSERT_TRUE(home());
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && cards() > 60; }, 20)) << cards();
+        advance(2);
+        const size_t history = cards();
+
+        std::string resultId;
+        int answered = 0;
+        // Told once an answer (or its loss) is handled; the only upload out is this check-in's.
+        auto finished = ZRCardService::kRetryUploadFinishNotification.observe([&](const std::shared_ptr<ZRCardResult>&) { ++answered; });
+        const std::string cardId = c.weight ? ZRCalendarCard::kWeightCardId : "101";
+        auto checkIn = [&] {
+            auto card = ZRCardService::sharedService().getCardWithId(cardId);
+            ASSERT_TRUE(card);
+            resultId = card->resultId;
+            if (c.weight) {
+                auto weight = std::make_shared<ZRWeightResult>();
+                weight->resultId = card->resultId;
+                weight->currentValue = 61.5;
+                weight->setCurrentDate(now);
+                card->weightResult = weight;
+            } else {
+                auto result = std::make_shared<ZRCardResult>();
+                result->resultId = card->resultId;
+                result->value = 20;
+                result->unit = card->unit;
+                card->cardResult = result;
+            }
+            kZRAddCanlendarCardNotification.post(card);
+            ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "the check-in is on the phone";
+        };
+        // Linked to the server's id; a card's result shown uploaded.
+        auto linked = [&] {
+            auto card = data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId);
+            if (!card || card->serverResultId.empty()) return false;
+            if (c.weight) return true;
+            auto result = data.database()->objectForPrimaryKey<ZRCardResult>(resultId);
+            return result && result->uploadStatus == ZRUploadStatus::kUploaded && result->serverResultId == card->serverResultId;
+        };
+        api.closeGate(historyPath, false);
+        api.closeGate(checkInPath, c.keptFirst);
+        if (!c.inTheDamagedTurn) {
+            checkIn();
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(checkInPath) == 1; }, 10));
+        }
+
+        // A page in the middle of the calendar table goes bad under the running app (the log
+        // emptied into the file first, as in the test above); the home's next read meets it.
+        {
+            sqlite3* writer = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(file.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const int checkpointed = sqlite3_exec(writer, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(writer);
+            ASSERT_EQ(checkpointed, SQLITE_OK);
+            phone::SQLiteDatabase raw(file);
+            const int64_t size = raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<int64_t>();
+            const auto leaves = raw.query(
+                "SELECT pageno FROM dbstat WHERE name = 'ZRCalendarCard' AND pagetype = 'leaf' ORDER BY pageno");
+            ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
+            const int64_t page = leaves[leaves.size() / 2]["pageno"].get<int64_t>();
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp((page - 1) * size);
+            f << std::string(static_cast<size_t>(size), '\xFF');
+        }
+        home()->reloadData();
+        ASSERT_TRUE(data.database()->isDamaged()) << "the home's query met the damage";
+        if (c.inTheDamagedTurn) checkIn();
+        advance(0.1);  // the rebuild, and the history asked for again
+        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "salvaged";
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(checkInPath) == 1; }, 10));
+
+        for (const Step step : c.steps) {
+            switch (step) {
+            case History:
+                api.openGate(historyPath);
+                ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
+                break;
+            case Reply:
+            case LostReply: {
+                const int before = answered;
+                api.openGate(checkInPath, step == LostReply);
+                ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return answered > before; }, 20));
+                break;
+            }
+            case RetryWhileOut:
+            case Retry: {
+                // Its request still out, it is shown uploading, not failed: the tap sends nothing.
+                if (step == RetryWhileOut) {
+                    EXPECT_EQ(data.database()->objectForPrimaryKey<ZRCardResult>(resultId)->uploadStatus, ZRUploadStatus::kUploading);
+                }
+                // The user taps the tile's retry button.
+                ZRCalendarRecordItemView* tile = tileOf(resultId);
+                ASSERT_TRUE(tile && tile->retryButton() && !tile->retryButton()->isHidden());
+                const int before = answered;
+                tile->retryButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+                if (step == Retry) {
+                    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return answered > before; }, 20));
+                }
+                break;
+            }
+            }
+        }
+        // Whatever is left arrives.
+        api.openGate(historyPath);
+        api.openGate(checkInPath);
+        EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && linked(); }, 10))
+            << "linked and shown uploaded";
+        advance(2);
+        EXPECT_TRUE(linked());
+        if (!c.weight) {
+            auto* tile = tileOf(resultId);
+            ASSERT_TRUE(tile) << "today's tile";
+            EXPECT_TRUE(!tile->retryButton() || tile->retryButton()->isHidden()) << "no retry offered";
+        }
+        EXPECT_EQ(todays(cardId), 1u) << "once on the phone";
+        EXPECT_EQ(onTheServer(cardId), 1) << "once on the server";
+        EXPECT_EQ(cards(), history + 1) << "nothing else twice";
+        phone::NotificationCenter::defaultCenter().removeObserver(finished);
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the damage is logged, as it should be
 }
