@@ -1,5 +1,6 @@
 // The salvage of a damaged store file ends whatever the damage: a row whose record does not read
-// is skipped, counted and logged, and random damage gives no row that was not there.
+// is skipped, counted and logged, random damage gives no row that was not there, and an empty
+// blob comes over empty.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -225,4 +226,39 @@ TEST_F(SalvageTest, RandomDamageInALeafAlwaysEndsAndGivesNoRowThatWasNotThere) {
     }
     // The damage spares most rows: the salvage does not give up at the first one.
     EXPECT_GT(kept, size_t(kSeeds) * (kCards - kCards / 4));
+}
+
+// An empty blob is a value, not NULL: it comes over empty whether the salvage reads the row
+// through the table or from its leaf page, and binds as one in a query of a bundled database.
+TEST_F(SalvageTest, AnEmptyBlobComesOverEmpty) {
+    constexpr int kCards = 120;
+    writeCards("sound.store", kCards);
+    EXPECT_EQ(openStore("sound.store")->objectForPrimaryKey<Card>(std::string("c4"))->picture, phone::Data{})
+        << "the store keeps it";
+    const auto [leaves, size] = leavesOf(path("sound.store"), "Card");
+    ASSERT_GE(leaves.size(), 2u);
+    std::filesystem::copy_file(path("sound.store"), path("rootless.store"));
+    {
+        // The top page: every row is read from the leaves.
+        phone::SQLiteDatabase raw(path("sound.store"));
+        const long root = raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'Card'")[0]["rootpage"].get<long>();
+        std::fstream f(path("rootless.store"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((root - 1) * size);
+        f << std::string(static_cast<size_t>(size), '\xFF');
+    }
+    for (const char* damaged : {"sound.store", "rootless.store"}) {
+        SCOPED_TRACE(damaged);
+        const std::string fresh = std::string(damaged) + ".fresh";
+        EXPECT_EQ(salvageInto(damaged, fresh).copied, size_t(kCards));
+        auto store = openStore(fresh);
+        for (int i : {4, 8, kCards}) {
+            auto c = store->objectForPrimaryKey<Card>("c" + std::to_string(i));
+            ASSERT_TRUE(c);
+            EXPECT_EQ(c->picture, phone::Data{}) << i;
+        }
+        EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("c5"))->picture, (phone::Data{1, 2, 5}));
+        EXPECT_EQ(store->objectForPrimaryKey<Card>(std::string("c6"))->picture, std::nullopt);
+    }
+    phone::SQLiteDatabase bundled(path("sound.store"));
+    EXPECT_EQ(bundled.query("SELECT typeof(?) AS t", {Json::binary({})}), (Json{{{"t", "blob"}}}));
 }
