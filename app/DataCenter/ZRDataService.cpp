@@ -160,8 +160,10 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
         migratedFrom = oldVersion;
         if (migration) migration(m, oldVersion);
     };
-    std::optional<size_t> salvaged;  // set when the file was rebuilt
-    if (!damaged) {
+    std::optional<Salvage> salvaged;  // set when the file was rebuilt
+    // A rebuild the app was stopped inside: its set-aside file is salvaged now, not dropped.
+    const bool unfinished = !damaged && unfinishedRebuild(config.path);
+    if (!damaged && !unfinished) {
         try {
             database_ = phone::ObjectStore::open(config);
         } catch (const phone::Exception& e) {
@@ -172,10 +174,10 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
             damaged = e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::Corrupt);
         }
     }
-    if (damaged) {
+    if (damaged || unfinished) {
         migratedFrom.reset();
-        size_t kept = 0;
-        database_ = reopenDamaged(config, kept);
+        Salvage kept;
+        database_ = unfinished ? rebuild(config, kept) : reopenDamaged(config, kept);
         if (database_) salvaged = kept;
     }
     if (!database_) {
@@ -222,7 +224,7 @@ void ZRDataService::watchForDamage(bool rebuilt) {
     });
 }
 
-std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, size_t& kept) {
+std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt";
     std::error_code ec;
@@ -235,16 +237,46 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::St
     }
     std::filesystem::rename(path + "-wal", aside + "-wal", ec);
     std::filesystem::remove(path + "-shm", ec);
+    return rebuild(config, kept);
+}
+
+bool ZRDataService::unfinishedRebuild(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::exists(path, ec) && std::filesystem::exists(path + ".corrupt", ec);
+}
+
+std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreConfiguration& config, Salvage& kept) {
+    const std::string& path = config.path;
+    const std::string aside = path + ".corrupt", building = path + ".rebuilding";
+    std::error_code ec;
+    // Stopped between setting the file aside and its log: the log is still under the file's name.
+    if (std::filesystem::exists(path + "-wal", ec) && !std::filesystem::exists(aside + "-wal", ec))
+        std::filesystem::rename(path + "-wal", aside + "-wal", ec);
+    for (const std::string& stale : {path + "-wal", path + "-shm", building, building + "-wal", building + "-shm"})
+        std::filesystem::remove(stale, ec);
+    kept = Salvage{};
     try {
-        auto store = phone::ObjectStore::open(config);
-        kept = 0;
+        phone::StoreConfiguration beside = config;
+        beside.path = building;
+        auto store = phone::ObjectStore::open(beside);
         try {
-            kept = store->salvage(aside, leftOutOfSalvage_);
+            kept.kept = store->salvage(aside, leftOutOfSalvage_, &kept.unread);
         } catch (const phone::Exception& e) {
             logger().error("损坏的数据库读取失败: " + e.error().description());
         }
-        logger().error("数据库已损坏, 移至 " + aside + " 并重建; 保留 " + std::to_string(kept) + " 条记录");
-        return store;
+        store.reset();  // closed: its log is emptied into the file
+        std::filesystem::rename(building, path, ec);
+        if (!ec && std::filesystem::exists(building + "-wal", ec)) std::filesystem::rename(building + "-wal", path + "-wal", ec);
+        if (ec) {
+            logger().error("数据库重建失败: " + ec.message());
+            return nullptr;
+        }
+        std::filesystem::remove(building + "-shm", ec);
+        size_t unread = 0;
+        for (const auto& [type, rows] : kept.unread) unread += rows;
+        logger().error("数据库已损坏, 移至 " + aside + " 并重建; 保留 " + std::to_string(kept.kept) + " 条记录" +
+                       (unread ? ", " + std::to_string(unread) + " 条无法读取" : std::string()));
+        return phone::ObjectStore::open(config);
     } catch (const phone::Exception& e) {
         logger().error("数据库重建失败: " + e.error().description());
         return nullptr;
@@ -365,4 +397,4 @@ void ZRDataService::registerRecordTypes(const std::vector<const phone::Schema*>&
 void ZRDataService::setMigrationBlock(Migration migration) { migration_ = std::move(migration); }
 void ZRDataService::setStartupWork(StartupWork work) { startupWork_ = std::move(work); }
 void ZRDataService::setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types) { leftOutOfSalvage_ = types; }
-void ZRDataService::setRebuildWork(std::function<void(size_t)> work) { rebuildWork_ = std::move(work); }
+void ZRDataService::setRebuildWork(std::function<void(const Salvage&)> work) { rebuildWork_ = std::move(work); }

@@ -9,6 +9,7 @@
 // false so that its caller can tell the user instead of going on as if it had been stored.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,9 +53,10 @@ public:
     // answer nothing meanwhile): during the opening's start-up work at once when it returns,
     // later at the next turn of the main loop, when no caller is inside the store; the new
     // file then goes through the steps of an opening again, and kZRDatabaseRebuiltNotification
-    // (app/Foundation/ZRShellNotifications.h) tells the holders of the old file's records. False,
-    // with nobody logged in, when the account id is not a plain identifier, the folder cannot be
-    // made or no database could be opened.
+    // (app/Foundation/ZRShellNotifications.h) tells the holders of the old file's records. A
+    // rebuild the app was stopped inside is done at the next opening. False, with nobody logged
+    // in, when the account id is not a plain identifier, the folder cannot be made or no
+    // database could be opened.
     bool setUser(const std::shared_ptr<ZRUser>& user);
     std::shared_ptr<ZRUser> user() const { return user_; }
 
@@ -108,9 +110,15 @@ public:
     // Record types a rebuilt database does not take from the damaged file: the marks of the
     // history the server has sent, so that the next synchronisation brings back what was lost.
     void setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types);
+    // What a rebuild took from the damaged file: the records copied and, per record type, the
+    // rows found there that did not read (lost).
+    struct Salvage {
+        size_t kept = 0;
+        std::map<std::string, size_t> unread;
+    };
     // Runs after a damaged file was set aside and its rebuilt database opened (after the start-up
-    // work), given the records salvaged: the owners of the records tell the user what was lost.
-    void setRebuildWork(std::function<void(size_t salvaged)> work);
+    // work), given what was salvaged: the owners of the records tell the user what was lost.
+    void setRebuildWork(std::function<void(const Salvage& salvaged)> work);
 
     // Letters, digits, '_' and '-', 1 to 128 characters.
     static bool isValidAccountId(const std::string& accountId);
@@ -123,9 +131,16 @@ private:
     void watchForDamage(bool rebuilt);
     void recordAPICall(const ZRHTTPManager::DebugRecord& call);
     bool write(const std::function<void(phone::ObjectStore&)>& block);
-    // Sets a damaged database file aside ("<file>.corrupt"), opens a new one and copies what
-    // still reads (into `salvaged` its count); nullptr when even that fails.
-    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, size_t& salvaged);
+    // Sets a damaged database file aside ("<file>.corrupt") and rebuilds it; nullptr when even
+    // that fails.
+    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged);
+    // Builds a new database beside the file's place from what still reads of the set-aside file
+    // and puts it in that place once the salvage is stored, then opens it. Till then no database
+    // is in the file's place: a start after the app was stopped inside a rebuild finds the
+    // set-aside file alone and rebuilds it (unfinishedRebuild), and one after a rebuild that
+    // finished does not salvage it again.
+    std::shared_ptr<phone::ObjectStore> rebuild(const phone::StoreConfiguration& config, Salvage& salvaged);
+    static bool unfinishedRebuild(const std::string& path);
     static bool usable(const std::shared_ptr<phone::Object>& object);
 
     std::shared_ptr<ZRUser> user_;
@@ -135,6 +150,6 @@ private:
     Migration migration_;
     StartupWork startupWork_;
     std::vector<const phone::Schema*> leftOutOfSalvage_;
-    std::function<void(size_t)> rebuildWork_;
+    std::function<void(const Salvage&)> rebuildWork_;
     uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current
 };

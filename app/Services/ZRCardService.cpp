@@ -89,7 +89,10 @@ void ZRCardService::installInDataService() {
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
     // A rebuilt database asks for the whole history again: what the damage took comes back.
     ds.setTypesLeftOutOfSalvage({&ZRSyncInfo::schema()});
-    ds.setRebuildWork([](size_t salvaged) { ZRCardService::sharedService().reportDamage(salvaged); });
+    ds.setRebuildWork([](const ZRDataService::Salvage& salvaged) {
+        auto unread = salvaged.unread.find(ZRCardResult::schema().className());
+        ZRCardService::sharedService().reportDamage(salvaged.kept, unread == salvaged.unread.end() ? 0 : unread->second);
+    });
     ZRAPIOutbox::shared().setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
         auto& cards = ZRCardService::sharedService();
         if (!cards.getCardWithResultId(cacheId)) return;
@@ -110,7 +113,7 @@ void ZRCardService::installInDataService() {
     });
 }
 
-void ZRCardService::reportDamage(size_t salvaged) {
+void ZRCardService::reportDamage(size_t salvaged, size_t unreadResults) {
     auto store = db();
     if (!store) return;
     std::string text = kDamageNothingReadText;
@@ -124,6 +127,7 @@ void ZRCardService::reportDamage(size_t salvaged) {
             if (r->uploadStatus == ZRUploadStatus::kUploaded || kept.count(r->resultId)) continue;
             if (!store->objectForPrimaryKey<ZRCalendarCard>(r->resultId)) ++lost;
         }
+        lost += unreadResults;
         char buf[160];
         std::snprintf(buf, sizeof buf, kDamageLostText, lost);
         text = lost ? std::string(buf) : std::string(kDamageKeptText);

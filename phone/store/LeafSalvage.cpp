@@ -65,12 +65,15 @@ public:
         if (reserved >= size_ || size_ - reserved < 480) return false;
         usable_ = size_ - reserved;
         encoding_ = be32(first.data() + 56);
+        // No more pages than the two files hold, whatever a damaged header or log claims.
+        uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(mainBytes / size_, UINT32_MAX));
+        for (const auto& [n, offset] : inLog_) held = std::max(held, n);
         if (walPages) {
-            count_ = walPages;
+            count_ = std::min(walPages, held);
         } else {
             const uint32_t inHeader = be32(first.data() + 28);
             const bool valid = inHeader && be32(first.data() + 24) == be32(first.data() + 92);
-            count_ = valid ? inHeader : static_cast<uint32_t>(std::min<uint64_t>(mainBytes / size_, UINT32_MAX));
+            count_ = valid ? std::min(inHeader, held) : held;
         }
         freeTrunk_ = be32(first.data() + 32);
         return true;
@@ -305,9 +308,10 @@ void leafRows(const Pages& file, uint32_t n, const std::vector<uint8_t>& page, c
         if (local < size) {
             uint32_t next = be32(p + pos + local);
             std::vector<uint32_t> chain;
+            std::unordered_set<uint32_t> inChain;
             while (payload.size() < size) {
                 if (next < 2 || next > file.count() || taken.count(next) || overflowUsed.count(next) ||
-                    std::find(chain.begin(), chain.end(), next) != chain.end() || !file.page(next, over)) {
+                    !inChain.insert(next).second || !file.page(next, over)) {
                     whole = false;
                     break;
                 }
@@ -379,7 +383,8 @@ std::map<std::string, std::vector<LeafRow>> rowsOnLooseLeaves(sqlite3* old,
     std::unordered_set<uint32_t> overflowUsed;
     std::vector<uint8_t> page;
     std::vector<std::pair<int64_t, std::vector<Value>>> rows;
-    for (uint32_t n = 1; n <= file.count(); ++n) {
+    for (uint64_t at = 1; at <= file.count(); ++at) {
+        const auto n = static_cast<uint32_t>(at);
         if (taken.count(n) || overflowUsed.count(n) || !file.page(n, page) || page[n == 1 ? 100 : 0] != 0x0D) continue;
         rows.clear();
         leafRows(file, n, page, taken, overflowUsed, rows);

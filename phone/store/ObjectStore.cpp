@@ -2163,12 +2163,15 @@ std::vector<std::string> rawColumns(sqlite3* db, const std::string& table) {
 namespace {
 
 // The rows of one table of a damaged file, in the order of their row ids, handed to `take` one by
-// one (column 0 the row id, then the columns of `list`). A page that does not read ends a run of rows, not the
-// table: the next row that can still be found (a seek by row id goes round a damaged leaf
-// through the pages above it) starts the next run. Nothing reads when the table's top page is
-// damaged. Answers whether the table read to its end without meeting damage.
+// one (column 0 the row id, then the columns of `list`). Damage ends a run of rows, not the table.
+// A row whose id is still found but whose columns do not read (its record damaged) is skipped,
+// its id added to `unread`. Where the seek itself meets damage (a damaged leaf), the next row that
+// can still be found starts the next run: a seek by row id goes round a damaged leaf through the
+// pages above it. Each pass starts past every row the pass before it read, skipped or could not
+// reach, so the reading ends after a few passes a row of the file. Nothing reads when the
+// table's top page is damaged. Answers whether the table read to its end without meeting damage.
 bool readPastDamage(sqlite3* old, const std::string& table, const std::string& list,
-                    const std::function<void(sqlite3_stmt*)>& take) {
+                    const std::function<void(sqlite3_stmt*)>& take, std::unordered_set<int64_t>& unread) {
     // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets damage.
     auto firstFrom = [&](int64_t from, int64_t& id) {
         sqlite3_stmt* s = nullptr;
@@ -2190,37 +2193,58 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
         return false;
     }
     bool whole = true;
-    int64_t from = INT64_MIN;
-    std::optional<int64_t> last;  // the last row id read
+    int64_t from = INT64_MIN;  // every row before it was read, skipped or found out of reach
     while (true) {
         sqlite3_reset(read);
         sqlite3_bind_int64(read, 1, from);
+        int64_t next = from;  // the least id the next row may have
+        bool any = false, last = false;
         int rc;
         while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
-            last = sqlite3_column_int64(read, 0);
+            const int64_t id = sqlite3_column_int64(read, 0);
+            // A sound b-tree gives ascending ids: one that goes back is a page reached twice.
+            if (id < next) {
+                rc = SQLITE_CORRUPT;
+                break;
+            }
             take(read);
+            any = true;
+            if (id == INT64_MAX) {
+                last = true;
+                break;
+            }
+            next = id + 1;
         }
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE || last) break;
         whole = false;
-        // Damage after `last`: find the first start past it whose seek reads, doubling the step,
-        // then narrow it down so that no row that reads is skipped.
-        int64_t bad = last ? *last : from;
-        if (bad == INT64_MAX) break;
-        int64_t good = 0, id = 0, step = 1;
-        bool found = false, none = false;
-        while (!found && !none) {
+        int64_t id = 0;
+        int r = firstFrom(next, id);
+        if (r == 0) break;
+        if (r == 1) {
+            if (any) {
+                from = next;  // the next pass reads that row, or finds it does not read
+                continue;
+            }
+            // Nothing read from `from`, though the seek finds the row at `id`: its record is damaged.
+            unread.insert(id);
+            if (id == INT64_MAX) break;
+            from = id + 1;
+            continue;
+        }
+        // The seek at `next` meets damage: find the first start past it whose seek reads, doubling
+        // the step, then narrow it down so that no row that can be found is passed over.
+        int64_t bad = next, good = 0, step = 1;
+        bool found = false;
+        while (true) {
             const int64_t at = bad > INT64_MAX - step ? INT64_MAX : bad + step;
-            const int r = firstFrom(at, id);
-            if (r == 1) {
+            if (firstFrom(at, id) != -1) {
                 found = true;
                 good = at;
-            } else if (r == 0) {
-                none = true;
-            } else {
-                if (at == INT64_MAX) none = true;
-                bad = at;
-                step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
+                break;
             }
+            if (at == INT64_MAX) break;
+            bad = at;
+            step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
         }
         if (!found) break;
         while (good - bad > 1) {
@@ -2228,7 +2252,6 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
             if (firstFrom(mid, id) == -1) bad = mid;
             else good = mid;
         }
-        if (last && good <= *last) break;  // no way forward
         from = good;
     }
     sqlite3_finalize(read);
@@ -2237,7 +2260,9 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
 
 }  // namespace
 
-size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut) {
+size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut,
+                            std::map<std::string, size_t>* unread) {
+    if (unread) unread->clear();
     if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
     sqlite3* old = nullptr;
     if (detail::openConnection(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
@@ -2255,9 +2280,27 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
     // Tables that did not read to their end: their rows may still sit on their leaf pages.
     struct Unfinished {
         std::vector<std::string> columns;
+        std::vector<detail::LeafColumn> shape;
         std::unordered_set<int64_t> read;  // the row ids that came over by the b-tree
     };
+    // What the values of a table's rows may be as the store writes them; empty where its
+    // declaration does not read.
+    auto shapeOf = [&](const std::string& table, const std::vector<std::string>& columns) {
+        auto shape = detail::leafColumnsOf(db, table);
+        if (shape.size() != columns.size()) return std::vector<detail::LeafColumn>();
+        auto type = impl_->byName.find(table);
+        for (size_t i = 0; type != impl_->byName.end() && i < shape.size(); ++i) {
+            const Property* prop = type->second->schema->property(columns[i]);
+            if (!prop) continue;
+            // The store writes NULL only for these (a NaN number is stored as NULL).
+            shape[i].nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
+                                prop->type == PropertyType::Json || prop->type == PropertyType::Double ||
+                                prop->type == PropertyType::Date;
+        }
+        return shape;
+    };
     std::map<std::string, Unfinished> unfinished;
+    std::map<std::string, std::unordered_set<int64_t>> skipped;  // per table, the ids of rows that did not read
     auto insertInto = [&](const std::string& table, const std::vector<std::string>& columns) {
         std::string list, marks;
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -2290,31 +2333,31 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
             for (size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + quoteId(columns[i]);
             auto insert = insertInto(table, columns);
             std::unordered_set<int64_t> read;
-            const bool whole = readPastDamage(old, table, list, [&](sqlite3_stmt* row) {
-                read.insert(sqlite3_column_int64(row, 0));
-                for (size_t i = 0; i < columns.size(); ++i)
-                    sqlite3_bind_value(insert->get(), static_cast<int>(i + 1), sqlite3_column_value(row, static_cast<int>(i + 1)));
-                stepInsert(*insert, table);
-            });
-            if (!whole) unfinished[table] = Unfinished{columns, std::move(read)};
+            auto shape = shapeOf(table, columns);
+            const bool whole = readPastDamage(
+                old, table, list,
+                [&](sqlite3_stmt* row) {
+                    // NULL where the store never writes one: a record cut short by damage (its
+                    // missing columns read as NULL), not a row the store wrote.
+                    for (size_t i = 0; i < shape.size(); ++i) {
+                        if (!shape[i].nullable && !shape[i].rowidAlias && sqlite3_column_type(row, static_cast<int>(i + 1)) == SQLITE_NULL) {
+                            skipped[table].insert(sqlite3_column_int64(row, 0));
+                            return;
+                        }
+                    }
+                    read.insert(sqlite3_column_int64(row, 0));
+                    for (size_t i = 0; i < columns.size(); ++i)
+                        sqlite3_bind_value(insert->get(), static_cast<int>(i + 1), sqlite3_column_value(row, static_cast<int>(i + 1)));
+                    stepInsert(*insert, table);
+                },
+                skipped[table]);
+            if (!whole) unfinished[table] = Unfinished{columns, std::move(shape), std::move(read)};
         }
         // The rows of those tables on leaf pages that no b-tree which walks reaches (a damaged top
         // page leaves every leaf of its table so).
         std::map<std::string, std::vector<detail::LeafColumn>> shapes;
-        for (const auto& [table, u] : unfinished) {
-            auto shape = detail::leafColumnsOf(db, table);
-            if (shape.size() != u.columns.size()) continue;
-            auto type = impl_->byName.find(table);
-            for (size_t i = 0; type != impl_->byName.end() && i < shape.size(); ++i) {
-                const Property* prop = type->second->schema->property(u.columns[i]);
-                if (!prop) continue;
-                // The store writes NULL only for these (a NaN number is stored as NULL).
-                shape[i].nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
-                                    prop->type == PropertyType::Json || prop->type == PropertyType::Double ||
-                                    prop->type == PropertyType::Date;
-            }
-            shapes.emplace(table, std::move(shape));
-        }
+        for (const auto& [table, u] : unfinished)
+            if (!u.shape.empty()) shapes.emplace(table, u.shape);
         for (auto& [table, rows] : detail::rowsOnLooseLeaves(old, shapes)) {
             const Unfinished& u = unfinished.at(table);
             auto insert = insertInto(table, u.columns);
@@ -2322,9 +2365,16 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
             for (const auto& row : rows) {
                 if (u.read.count(row.rowid)) continue;
                 for (size_t i = 0; i < row.values.size(); ++i) detail::bindValue(insert->get(), static_cast<int>(i + 1), row.values[i]);
-                if (stepInsert(*insert, table)) ++kept;
+                if (!stepInsert(*insert, table)) continue;
+                ++kept;
+                skipped[table].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
             }
             Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + table + " read from its leaf pages");
+        }
+        for (const auto& [table, ids] : skipped) {
+            if (ids.empty()) continue;
+            Logger::shared().warn("store salvage: " + std::to_string(ids.size()) + " rows of " + table + " did not read");
+            if (unread) (*unread)[table] = ids.size();
         }
         detail::exec(db, "COMMIT", "salvaging " + damagedPath);
     } catch (...) {

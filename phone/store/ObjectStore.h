@@ -26,6 +26,7 @@
 // - Main thread only: a store and its objects are not shared between threads.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -158,10 +159,14 @@ public:
     // top page damaged, say) are also read straight from the table leaf pages that no b-tree which
     // still walks reaches, where they fit the columns of that table alone. Tables whose columns
     // differ from this store's, that hold rows in this store already, or whose types are in `leaveOut`
-    // (and their lists) are left out, as are rows that would repeat a primary key. Answers the
-    // rows copied (0 when nothing reads). One write transaction; throws
-    // AlreadyInWriteTransaction inside one, and the errors of a failing write to this store.
-    size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {});
+    // (and their lists) are left out, as are rows that would repeat a primary key. A row whose id
+    // is still found but whose columns do not read (its record damaged) is skipped, logged and
+    // counted per table in `unread` (when given). The time it takes grows with the damaged
+    // file's size, whatever the damage. Answers the rows copied (0 when nothing reads). One write
+    // transaction; throws AlreadyInWriteTransaction inside one, and the errors of a failing write
+    // to this store.
+    size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {},
+                   std::map<std::string, size_t>* unread = nullptr);
 
     class Impl;
 

@@ -67,7 +67,8 @@ Json SQLiteDatabase::query(const std::string& sql, const std::vector<Json>& args
             sqlite3_bind_null(raw, idx);
         } else if (a.is_binary()) {
             const auto& b = a.get_binary();
-            sqlite3_bind_blob(raw, idx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            if (b.empty()) sqlite3_bind_zeroblob(raw, idx, 0);  // a null data() would bind NULL
+            else sqlite3_bind_blob(raw, idx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         } else {
             const std::string s = a.dump();
             sqlite3_bind_text(raw, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);

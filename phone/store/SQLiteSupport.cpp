@@ -67,8 +67,10 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy) {
             break;
         }
         case 4: {
+            // An empty vector's data() may be null, which SQLite would bind as NULL.
             const auto& b = std::get<Data>(v);
-            sqlite3_bind_blob(st, index, b.data(), static_cast<int>(b.size()), mode);
+            if (b.empty()) sqlite3_bind_zeroblob(st, index, 0);
+            else sqlite3_bind_blob(st, index, b.data(), static_cast<int>(b.size()), mode);
             break;
         }
     }

@@ -347,7 +347,7 @@ TEST_F(ZRDataServiceTest, ADamagedDatabaseIsSetAsideAndRebuiltWithWhatStillReads
 
     // A file cut to nothing held a database: damage too, said in the log and to the rebuild's work.
     std::vector<size_t> rebuilt;
-    data().setRebuildWork([&](size_t salvaged) { rebuilt.push_back(salvaged); });
+    data().setRebuildWork([&](const ZRDataService::Salvage& salvaged) { rebuilt.push_back(salvaged.kept); });
     data().addObject(cache("card/add", "gone"));
     data().setUser(nullptr);
     std::filesystem::resize_file(file, 0);

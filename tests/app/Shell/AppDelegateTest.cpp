@@ -1,10 +1,15 @@
 // Start-up through the real screens, and the application delegate's life-cycle callbacks.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -70,6 +75,7 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/ui/UIText.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/phone/store/StoreDamageTestSupport.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/CardPaths.h"
@@ -531,11 +537,45 @@ TEST_F(AppDelegateTest, BeforeSystemTenTheCentreHasNoDelegateAndPushIsStillSetUp
     ZRHTTPManager::sharedManager().setDeviceFacts(facts);
 }
 
-// A database whose first page is sound but one table page is damaged (a phone's flash can leave
-// that) opens; the start-up's first query meets the damage. The file is set aside with what
-// still reads, the app starts into the home screen, the history comes back with the sync, and
-// the user hears once of the check-in only this phone had that could not be kept.
-TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsIntoTheHome) {
+namespace {
+
+// Ends the test program as a failure when what it guards has not ended in time: a start-up whose
+// salvage never ended would otherwise hang the test for good.
+class StartWatchdog {
+public:
+    explicit StartWatchdog(std::string what) : what_(std::move(what)), thread_([this] {
+        std::unique_lock<std::mutex> lock(m_);
+        if (!cv_.wait_for(lock, std::chrono::minutes(2), [this] { return done_; })) {
+            std::fprintf(stderr, "FAILED: %s did not end within 2 minutes\n", what_.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }) {}
+    ~StartWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::string what_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A database whose first page is sound but one table page, or one row's record, is damaged (a
+// phone's flash can leave that) opens; the start-up's first query meets the damage. The file is
+// set aside with what still reads, the app starts into the home screen, the history comes back
+// with the sync, and the user hears once of the check-in only this phone had that could not be
+// kept. An app stopped inside that salvage finishes it at the next start, once.
+TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIntoTheHome) {
     zestrel::testing::installAccountPaths(api);
     zestrel::testing::installCardPaths(api);
     auto& helper = ZRDateHelper::sharedHelper();
@@ -543,12 +583,17 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsInt
     zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 45);
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     auto& data = ZRDataService::sharedService();
-    auto relaunch = [&] {
+    auto stop = [&] {
+        ZRHTTPManager::sharedManager().cancelAllOperations();
         delegate.reset();
         phone::Application::shared().reset();
         data.setUser(nullptr);
+    };
+    auto relaunch = [&] {
+        stop();
         ZRHTTPManager::sharedManager().setToken("");
         ZRUserService::sharedService().reset();
+        StartWatchdog watchdog("a start-up");
         launch();
     };
     auto home = [&]() -> ZRCalendarViewController* {
@@ -558,8 +603,21 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsInt
     auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
     const std::string folder = root + "/Documents/u2001", file = folder + "/database.store";
 
-    for (const bool rootPage : {true, false}) {
-        SCOPED_TRACE(rootPage ? "the calendar table's root page" : "a page in its middle");
+    enum class Damage { RootPage, MiddlePage, OneCardsRecord, UnsentResultsRecord };
+    struct Case {
+        const char* name;
+        Damage damage;
+        bool stoppedInSalvage;
+        std::string told;
+    };
+    const std::string kept = ZRCardService::kDamageKeptText;
+    for (const Case& c : {Case{"the calendar table's root page", Damage::RootPage, false, kept},
+                          Case{"a page in its middle", Damage::MiddlePage, false, kept},
+                          Case{"one calendar row's record", Damage::OneCardsRecord, false, kept},
+                          Case{"the unsent check-in's result record", Damage::UnsentResultsRecord, false,
+                               "本机数据损坏, 有1条未上传的打卡记录无法找回~"},
+                          Case{"a page in its middle, the app stopped inside the salvage", Damage::MiddlePage, true, kept}}) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
         auto user = std::make_shared<ZRUser>();
         user->accountId = "u2001";
@@ -577,26 +635,53 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsInt
         ASSERT_TRUE(unsent);
         const std::string unsentId = unsent->resultId;
         unsent.reset();
-        ZRHTTPManager::sharedManager().cancelAllOperations();
-        delegate.reset();
-        phone::Application::shared().reset();
-        data.setUser(nullptr);
+        stop();
         ASSERT_FALSE(std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal") > 0);
 
-        int64_t page = 0, size = 0;
-        {
-            phone::SQLiteDatabase raw(file);
-            size = raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<int64_t>();
-            const auto leaves = raw.query(
-                "SELECT pageno FROM dbstat WHERE name = 'ZRCalendarCard' AND pagetype = 'leaf' ORDER BY pageno");
-            ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
-            page = rootPage ? raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'ZRCalendarCard'")[0]["rootpage"].get<int64_t>()
-                            : leaves[leaves.size() / 2]["pageno"].get<int64_t>();
-        }
-        {
+        if (c.damage == Damage::OneCardsRecord) {
+            // A history row in the middle of the table; the unsent check-in is the last row.
+            const auto records = storedamage::recordOffsets(file, "ZRCalendarCard");
+            ASSERT_GE(records.size(), history);
+            storedamage::damageRecordHeader(file, std::next(records.begin(), static_cast<long>(records.size() / 2))->second);
+        } else if (c.damage == Damage::UnsentResultsRecord) {
+            const auto records = storedamage::recordOffsets(file, "ZRCardResult");
+            ASSERT_FALSE(records.empty());
+            storedamage::damageRecordHeader(file, records.rbegin()->second);
+        } else {
+            int64_t page = 0, size = 0;
+            {
+                phone::SQLiteDatabase raw(file);
+                size = raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<int64_t>();
+                const auto leaves = raw.query(
+                    "SELECT pageno FROM dbstat WHERE name = 'ZRCalendarCard' AND pagetype = 'leaf' ORDER BY pageno");
+                ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
+                page = c.damage == Damage::RootPage
+                           ? raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'ZRCalendarCard'")[0]["rootpage"].get<int64_t>()
+                           : leaves[leaves.size() / 2]["pageno"].get<int64_t>();
+            }
             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
             f.seekp((page - 1) * size);
             f << std::string(static_cast<size_t>(size), '\xFF');
+        }
+
+        if (c.stoppedInSalvage) {
+            // What a kill inside the salvage leaves: the folder as it is at the salvage's first
+            // line, logged inside its write.
+            const std::string stopped = root + "/stopped";
+            std::filesystem::remove_all(stopped);
+            bool taken = false;
+            phone::Logger::shared().addCallbackSink([&](phone::Logger::Level, const std::string& line) {
+                if (taken || line.rfind("store salvage:", 0) != 0) return;
+                taken = true;
+                std::filesystem::copy(folder, stopped, std::filesystem::copy_options::recursive);
+            });
+            relaunch();
+            ASSERT_TRUE(taken) << "the salvage logs inside its write";
+            stop();
+            phone::RunLoop::main().reset();  // what the stopped app had queued dies with it
+            std::filesystem::remove_all(folder);
+            std::filesystem::copy(stopped, folder, std::filesystem::copy_options::recursive);
+            std::filesystem::remove_all(stopped);
         }
 
         // The next start: nothing throws out of the launch, the damaged file is set aside.
@@ -606,20 +691,23 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInATablePageIsSetAsideAndTheAppStartsInt
         EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
         advance(1.5);
         ASSERT_TRUE(home());
-        // Its leaf still reads in either case (the root page's table is read from its leaves).
-        EXPECT_EQ(zestrel::testing::lastToastText(), ZRCardService::kDamageKeptText);
-        // The history comes back with the synchronisation; the unsent check-in kept.
+        // The unsent check-in's leaf still reads in every case (the root page's table is read
+        // from its leaves); a result that does not read is told lost.
+        EXPECT_EQ(zestrel::testing::lastToastText(), c.told);
+        EXPECT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId)) << "the unsent check-in kept";
+        // The history comes back with the synchronisation.
         ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() >= history + 1; }, 20));
         advance(2);
         EXPECT_EQ(cards(), history + 1) << "nothing twice";
         EXPECT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId));
 
-        // And a start after that is a plain one.
+        // And a start after that is a plain one: the set-aside file is not salvaged again.
         zestrel::testing::forgetToastText();
         relaunch();
         advance(1.5);
         EXPECT_TRUE(home());
         EXPECT_EQ(zestrel::testing::lastToastText(), "");
+        EXPECT_EQ(cards(), history + 1);
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
     errors.clear();  // the damage is logged, as it should be
