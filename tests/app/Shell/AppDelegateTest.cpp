@@ -305,6 +305,9 @@ TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
             advance(ZRUserService::kFirstInvalidTokenDelay + 0.5);  // a first refusal is told after a moment
             ASSERT_TRUE(showsLogin());
         } else {
+            // The home's own requests answered first: a logout calls off what is under way, and
+            // the token check's caller would tell of its failure.
+            ASSERT_TRUE(requestsAnswered());
             auto settings = std::make_shared<ZRSettingViewController>();
             top()->navigationController()->pushViewController(settings, false);
             advance(0.5);
