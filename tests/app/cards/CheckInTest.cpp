@@ -1,10 +1,6 @@
 // The road of one check-in against the API double: stamp, store, upload, energy, failure, retry.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCardTarget.h"
@@ -278,30 +274,9 @@ TEST_F(CheckInTest, WalkingCardAddsThenHandsItsResultToTheWalkService) {
 // Steps that pass the target while the card's "card/add" is still unanswered send no walk result:
 // it would reach the server before its card. The card's reply sends the day's count, once.
 TEST_F(CheckInTest, StepsCountedBeforeTheWalkingCardIsOnTheServerWaitForItsReply) {
-    // The server holds its answer to "card/add" until the test lets it go.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        std::atomic<bool> reached{false};
-        void letGo() {
-            std::lock_guard<std::mutex> lock(mutex);
-            open = true;
-            opened.notify_all();
-        }
-    };
-    auto gate = std::make_shared<Gate>();
-    api.on(ApiDouble::api("card/add"), [gate](const ApiRequest&) {
-        gate->reached = true;
-        phone::RunLoop::main().post([] {});  // wakes the test's wait
-        std::unique_lock<std::mutex> lock(gate->mutex);
-        gate->opened.wait(lock, [&] { return gate->open; });
-        return ApiReply::ok({{"card_result_id", "77"}});
-    });
-    struct LetGoAtEnd {
-        std::shared_ptr<Gate> gate;
-        ~LetGoAtEnd() { gate->letGo(); }
-    } letGoAtEnd{gate};
+    // The server holds "card/add" until the test opens its gate.
+    const std::string cardAdd = ApiDouble::api("card/add");
+    api.closeGate(cardAdd, false);
 
     auto card = ZRCardService::sharedService().getWalkCard();
     ASSERT_TRUE(card);
@@ -313,7 +288,7 @@ TEST_F(CheckInTest, StepsCountedBeforeTheWalkingCardIsOnTheServerWaitForItsReply
     card->walkResult = walk;
     auto now = ZRDateHelper::sharedHelper().stringWithDate(phone::Date::now());
     ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", now}, {"end_date", now}});
-    ASSERT_TRUE(waitFor([&] { return gate->reached.load(); }));
+    ASSERT_TRUE(waitFor([&] { return api.heldAtGate(cardAdd) == 1; }));
 
     const int64_t steps = walk->targetValue + 200;
     ZRWalkService::sharedService().updateWalkResultWithCMPedometerData({phone::Date::now(), phone::Date::now(), steps, steps * 0.7});
@@ -321,9 +296,9 @@ TEST_F(CheckInTest, StepsCountedBeforeTheWalkingCardIsOnTheServerWaitForItsReply
     ASSERT_TRUE(waitFor([&] { return stored()->currentValue == steps; }));
     ASSERT_TRUE(store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId)->punchSucceed) << "the target is met";
 
-    gate->letGo();
+    api.openGate(cardAdd);
     ASSERT_TRUE(waitFor([&] { return !achievements.empty() && phone::HttpClient::openRequestsInProcess() == 0; }));
-    EXPECT_EQ(card->serverResultId, "77");
+    EXPECT_FALSE(card->serverResultId.empty());
     EXPECT_EQ(store()->objects<ZRAPICache>().count(), 0u);
     auto uploads = api.requestsTo(ApiDouble::api("card/result/common"));
     ASSERT_EQ(uploads.size(), 1u) << "sent once, after its card";
