@@ -37,5 +37,8 @@ if [ "$sanitize" = "1" ]; then
 fi
 bash "$root/scripts/build.sh" "$@"
 build="${ZESTREL_BUILD_DIR:-$root/build}"
-ctest --test-dir "$build" --output-on-failure -j "${ZESTREL_BUILD_JOBS:-$(nproc)}"
+# The time line is printed whatever the tests did; the command still exits with ctest's status.
+status=0
+ctest --test-dir "$build" --output-on-failure -j "${ZESTREL_BUILD_JOBS:-$(nproc)}" || status=$?
 echo "test command took $(( $(date +%s) - start )) s"
+exit "$status"

@@ -20,6 +20,7 @@
 #include "phone/foundation/Unicode.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/net/HttpClient.h"
+#include "phone/net/HttpError.h"
 #include "phone/ui/Screen.h"
 
 namespace {
@@ -348,7 +349,11 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
     auto onFailure = [this, url, parameters, failure, isPost](const phone::Error& transport,
                                                               const phone::HttpResponse&) {
         auto& log = phone::Logger::shared();
-        if (isPost) {
+        if (transport.domain == phone::HttpError::kDomain && transport.code == phone::HttpError::Cancelled) {
+            // Called off by the app itself (a logout ends the session's requests): no failure to
+            // report, though the caller still hears of it.
+            log.info("请求 URL " + url + " 已取消");
+        } else if (isPost) {
             log.error("请求 URL " + url + " 失败, " + transport.description());
         } else {
             log.error(transport.description());

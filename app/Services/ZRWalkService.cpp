@@ -7,6 +7,7 @@
 
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "app/DataCenter/ZRAPIOutbox.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAppConfig.h"
@@ -418,6 +419,7 @@ void ZRWalkService::applyLiveUpdate(const phone::PedometerData& data) {
     card->walkResult = result;
     auto now = phone::Date::now();
     if (lastUploadDate_ && now.timeIntervalSince(*lastUploadDate_) < kUploadIntervalSeconds) return;
+    if (awaitsItsCardOnTheServer(card)) return;
     uploadWalkResultWithCard(card);
 }
 
@@ -436,8 +438,16 @@ void ZRWalkService::runUploadBatch() {
     lastUploadDate_ = now;
     for (const auto& card : cards) {
         const auto& result = card->walkResult;
-        if (result && !result->uploadSucceed && result->currentValue > 0) uploadWalkResultWithCard(card);
+        if (result && !result->uploadSucceed && result->currentValue > 0 && !awaitsItsCardOnTheServer(card))
+            uploadWalkResultWithCard(card);
     }
+}
+
+bool ZRWalkService::awaitsItsCardOnTheServer(const std::shared_ptr<ZRCalendarCard>& card) const {
+    if (!card->serverResultId.empty() || heldServerIds_.count(card->resultId)) return false;
+    auto store = db();
+    return store &&
+           store->objects<ZRAPICache>().where("cacheId == %@ AND url == %@", card->resultId, std::string("card/add")).count() > 0;
 }
 
 void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, UploadSuccess success,

@@ -148,6 +148,10 @@ private:
     void refreshWalkResults();
     void applyLiveUpdate(const phone::PedometerData& data);
     void runUploadBatch();
+    // A walking card whose "card/add" is still kept in the outbox: the server has not taken the
+    // card, and a walk result sent now would reach it first. The card's own reply uploads the
+    // result; after a replay, the next live update or batch does.
+    bool awaitsItsCardOnTheServer(const std::shared_ptr<ZRCalendarCard>& card) const;
     // The card with its walk result, in one write; false (logged, nothing stored) when refused.
     bool storeNewWalkCard(const std::shared_ptr<ZRCalendarCard>& card, const std::shared_ptr<ZRWalkResult>& result);
     bool storeTarget(int64_t target);

@@ -12,8 +12,8 @@
 // avatars, the first C travelling with them.
 // --web-pages serves the product's web pages of DIR (resources/web: "/question.html", ...), so an
 // app whose product web URL is this double's opens them.
-// The app's paths are installed here as they are added to
-// tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
+// The app's paths are those of installServerPaths (tests/support/ServerPaths.cpp), which gathers
+// the groups of tests/support (an installXxxPaths(ApiDouble&) function per group of paths).
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -25,11 +25,8 @@
 
 #include "tests/support/ApiDouble.h"
 #include "tests/support/CardPaths.h"
-#include "tests/support/CardSettingPaths.h"
-#include "tests/support/UserPaths.h"
-#include "tests/support/AccountPaths.h"
+#include "tests/support/ServerPaths.h"
 #include "tests/support/GamePaths.h"
-#include "tests/support/SocialPaths.h"
 #include "tests/support/WebPages.h"
 
 namespace {
@@ -125,12 +122,7 @@ int main(int argc, char** argv) {
     try {
         zestrel::testing::ApiDouble api(db);
         api.setClientId(clientId);
-        zestrel::testing::installUserPaths(api);
-        zestrel::testing::installCardPaths(api);
-        zestrel::testing::installCardSettingPaths(api);
-        zestrel::testing::installAccountPaths(api);
-        zestrel::testing::installGamePaths(api);
-        zestrel::testing::installSocialPaths(api);
+        zestrel::testing::installServerPaths(api);
         if (!webPages.empty()) zestrel::testing::installWebPages(api, webPages);
         for (const auto& [token, user] : tokens) {
             api.addToken(token, user);

@@ -158,6 +158,21 @@ TEST_F(ZRHTTPManagerTest, EachKindOfFailureReachesTheFailureBlockWithItsError) {
     }
 }
 
+// A logout calls off the session's requests: each caller hears of it, and nothing is logged as
+// an error, however quickly the user left the home screen whose requests were still under way.
+TEST_F(ZRHTTPManagerTest, ARequestTheAppCallsOffReachesItsFailureBlockAndLogsNoError) {
+    api.allowWithoutToken(ApiDouble::api("x"));
+    api.on(ApiDouble::api("x"), [](const ApiRequest&) { return ApiReply::ok(); });
+    std::optional<phone::Error> failed;
+    ZRHTTPManager::sharedManager().POSTWithURL(
+        ZRAppConfig::apiWithString("x"), Json{{"a", 1}}, [](const Json&) { ADD_FAILURE() << "called off"; },
+        [&](const phone::Error& e) { failed = e; });
+    ZRHTTPManager::sharedManager().cancelAllOperations();
+    ASSERT_TRUE(waitFor([&] { return failed.has_value(); }));
+    EXPECT_EQ(failed->domain, "Network Error");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(ZRHTTPManagerTest, StatusTextOneIsSuccessAndAnInvalidTokenIsTheServersStatus) {
     api.allowWithoutToken(ApiDouble::api("text-status"));
     api.on(ApiDouble::api("text-status"), [](const ApiRequest&) {

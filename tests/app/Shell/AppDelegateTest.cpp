@@ -61,6 +61,7 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/ProtectedStorage.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/net/HttpClient.h"
 #include "phone/sensors/Geocoder.h"
 #include "phone/sensors/LocationManager.h"
 #include "phone/services/AnalyticsClient.h"
@@ -79,10 +80,8 @@
 #include "tests/support/ApiDouble.h"
 #include "tests/support/AccountPaths.h"
 #include "tests/support/CardPaths.h"
-#include "tests/support/CardSettingPaths.h"
 #include "tests/support/GamePaths.h"
-#include "tests/support/SocialPaths.h"
-#include "tests/support/UserPaths.h"
+#include "tests/support/ServerPaths.h"
 
 using zestrel::testing::ShellTest;
 
@@ -91,9 +90,10 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         window.reset();  // the app makes its own
-        // The server is the API double: the push id of a logged-in user is uploaded to it.
+        // The server is the API double with all of the server's paths: whatever the start-up and
+        // the home ask of it on their own is answered, so an error line is the app's.
         api.start();
-        zestrel::testing::installUserPaths(api);
+        zestrel::testing::installServerPaths(api);
         api.addToken("tok", "u2001");
         savedSettings = ZRAppConfig::settings();
         ZRAppSettings s = savedSettings;
@@ -121,6 +121,10 @@ protected:
             if (level >= phone::Logger::Level::Error) errors.push_back(m);
         });
         return *delegate->window();
+    }
+    // Runs the loop until every request the app sent has had its answer handled.
+    static bool requestsAnswered() {
+        return phone::RunLoop::main().runUntil([] { return phone::HttpClient::openRequestsInProcess() == 0; }, 20);
     }
     std::shared_ptr<ZRAppDelegate> delegate;
     zestrel::testing::ApiDouble api;
@@ -227,8 +231,6 @@ expect-not "开启我的打卡之旅"
 }
 
 TEST_F(AppDelegateTest, ANewDeviceShowsTheLoginScreenAndATryOutLogsANewUserIntoTheHome) {
-    zestrel::testing::installAccountPaths(api);
-    zestrel::testing::installCardPaths(api);
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     phone::Window& w = launch();
     advance(1.5);
@@ -246,15 +248,12 @@ TEST_F(AppDelegateTest, ANewDeviceShowsTheLoginScreenAndATryOutLogsANewUserIntoT
     EXPECT_TRUE(dynamic_cast<ZRCalendarViewController*>(nav->topViewController()));
     ASSERT_TRUE(ZRDataService::sharedService().user());
     EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::userAPI("register.shtml")).size(), 1u);
-    ZRHTTPManager::sharedManager().cancelAllOperations();
-    errors.clear();  // the home screen's first requests go to paths this double lacks
+    EXPECT_TRUE(requestsAnswered());  // and none of the new user's home's requests failed
 }
 
 // A logout, and a token the server no longer takes, leave no login behind: the next start
 // shows the login screen and the protected storage keeps nothing of the old token.
 TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
-    zestrel::testing::installAccountPaths(api);
-    zestrel::testing::installCardPaths(api);
     zestrel::testing::addPhoneAccount(api, "13800000000", "secret1");
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     auto top = [&]() -> phone::ViewController* {
@@ -262,8 +261,10 @@ TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
         return nav ? nav->topViewController() : nullptr;
     };
     auto showsLogin = [&] { return dynamic_cast<ZRThirdLoginViewController*>(top()) != nullptr; };
-    // A new process: nothing of the last one but what it stored.
+    // A new process: nothing of the last one but what it stored. The last one's requests are
+    // answered first: a late answer to its token check would count as the new start's.
     auto relaunch = [&] {
+        ASSERT_TRUE(requestsAnswered());
         delegate.reset();
         phone::Application::shared().reset();
         ZRDataService::sharedService().setUser(nullptr);
@@ -310,6 +311,9 @@ TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
             advance(ZRUserService::kFirstInvalidTokenDelay + 0.5);  // a first refusal is told after a moment
             ASSERT_TRUE(showsLogin());
         } else {
+            // The home's own requests answered first: a logout calls off what is under way, and
+            // the token check's caller would tell of its failure.
+            ASSERT_TRUE(requestsAnswered());
             auto settings = std::make_shared<ZRSettingViewController>();
             top()->navigationController()->pushViewController(settings, false);
             advance(0.5);
@@ -328,9 +332,11 @@ TEST_F(AppDelegateTest, AfterALogoutOrAnInvalidTokenTheNextStartAsksForALogin) {
         EXPECT_TRUE(showsLogin());
         EXPECT_FALSE(ZRDataService::sharedService().user());
         EXPECT_EQ(ZRHTTPManager::sharedManager().token(), "");
-        ZRHTTPManager::sharedManager().cancelAllOperations();
+        ASSERT_TRUE(requestsAnswered());
+        // The only failures are the server's refusals of the token it dropped.
+        for (const auto& e : errors) EXPECT_NE(e.find(zestrel::testing::ApiDouble::kTokenInvalidMessage), std::string::npos) << e;
+        errors.clear();
     }
-    errors.clear();  // the refused token and the home screen's paths this double lacks are logged
 }
 
 TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {
@@ -576,8 +582,6 @@ private:
 // with the sync, and the user hears once of the check-in only this phone had that could not be
 // kept. An app stopped inside that salvage finishes it at the next start, once.
 TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIntoTheHome) {
-    zestrel::testing::installAccountPaths(api);
-    zestrel::testing::installCardPaths(api);
     auto& helper = ZRDateHelper::sharedHelper();
     const phone::Date now = phone::Date::now();
     zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 45);
@@ -718,8 +722,6 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
 // one), the history comes back with the synchronisation it asks for, and a check-in after that
 // is stored and sent.
 TEST_F(AppDelegateTest, DamageMetWhileTheHomeIsOpenIsSetAsideAndTheHomeShowsTheHistoryAgain) {
-    zestrel::testing::installAccountPaths(api);
-    zestrel::testing::installCardPaths(api);
     auto& helper = ZRDateHelper::sharedHelper();
     const phone::Date now = phone::Date::now();
     // Fewer days than the home's months hold on any day of the month: its query reads them all.
@@ -806,25 +808,18 @@ TEST_F(AppDelegateTest, DamageMetWhileTheHomeIsOpenIsSetAsideAndTheHomeShowsTheH
     kZRAddCanlendarCardNotification.post(card);
     auto stored = data.database()->objectForPrimaryKey<ZRCardResult>(card->resultId);
     ASSERT_TRUE(stored) << "the check-in is on the phone";
+    auto uploadStatus = [&] { return data.database()->objectForPrimaryKey<ZRCardResult>(card->resultId)->uploadStatus; };
     ASSERT_TRUE(phone::RunLoop::main().runUntil(
-        [&] { return zestrel::testing::liveCardResultCount(api, "u2001") == sent + 1; }, 10));
-    advance(1);
-    EXPECT_EQ(data.database()->objectForPrimaryKey<ZRCardResult>(card->resultId)->uploadStatus, ZRUploadStatus::kUploaded);
-    for (const auto& e : errors)  // the game's route is not this test's
-        EXPECT_NE(e.find("getRoute"), std::string::npos) << e;
-    ZRHTTPManager::sharedManager().cancelAllOperations();
-    errors.clear();  // the damage is logged, as it should be
+        [&] { return uploadStatus() == ZRUploadStatus::kUploaded || uploadStatus() == ZRUploadStatus::kFailed; }, 10));
+    EXPECT_EQ(uploadStatus(), ZRUploadStatus::kUploaded);
+    EXPECT_EQ(zestrel::testing::liveCardResultCount(api, "u2001"), sent + 1);
+    EXPECT_TRUE(requestsAnswered());
 }
 
 // The demo world's journey (杭州 reached, 300 m short of 福州) as the user meets it after a start:
 // the map counts the cities up to 杭州 reached, the skin list opens the skin of each of them and
 // of none past it, and the timeline counts those skins and the default one.
 TEST_F(AppDelegateTest, EveryCityTheMapCountsReachedOpensItsSkinAndCountsOnTheTimeline) {
-    zestrel::testing::installAccountPaths(api);
-    zestrel::testing::installCardPaths(api);
-    zestrel::testing::installCardSettingPaths(api);
-    zestrel::testing::installGamePaths(api);
-    zestrel::testing::installSocialPaths(api);
     zestrel::testing::setGameRouteCity(api, "u2001", 12, "杭州", -300);
     auto& defaults = phone::UserDefaults::standard();
     defaults.setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
@@ -903,8 +898,6 @@ wait 1
 // the phone, linked to the server's id and shown uploaded, and once on the server, a retry
 // tapped while its request is out included. A weight goes the same way.
 TEST_F(AppDelegateTest, ACheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhateverTheOrderOfItsReply) {
-    zestrel::testing::installAccountPaths(api);
-    zestrel::testing::installCardPaths(api);
     auto& helper = ZRDateHelper::sharedHelper();
     const phone::Date now = phone::Date::now();
     const std::string today = helper.dayStringWithDate(now);

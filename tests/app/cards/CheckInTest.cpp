@@ -7,6 +7,7 @@
 #include "app/Records/ZRCardTargetRecord.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
+#include "phone/net/HttpClient.h"
 #include "phone/sensors/Pedometer.h"
 #include "tests/app/cards/CardFixture.h"
 #include "tests/support/FullDisk.h"
@@ -268,6 +269,41 @@ TEST_F(CheckInTest, WalkingCardAddsThenHandsItsResultToTheWalkService) {
     EXPECT_EQ(sent.params["start_date"], today());
     EXPECT_EQ(achievements[0].type, 1u);
     EXPECT_FALSE(store()->objectForPrimaryKey<ZRWalkResult>(card->resultId)->serverResultId.empty());
+}
+
+// Steps that pass the target while the card's "card/add" is still unanswered send no walk result:
+// it would reach the server before its card. The card's reply sends the day's count, once.
+TEST_F(CheckInTest, StepsCountedBeforeTheWalkingCardIsOnTheServerWaitForItsReply) {
+    // The server holds "card/add" until the test opens its gate.
+    const std::string cardAdd = ApiDouble::api("card/add");
+    api.closeGate(cardAdd, false);
+
+    auto card = ZRCardService::sharedService().getWalkCard();
+    ASSERT_TRUE(card);
+    auto walk = std::make_shared<ZRWalkResult>();
+    walk->resultId = card->resultId;
+    walk->targetValue = ZRWalkService::sharedService().currentTargetValue();
+    walk->setBeginDate(phone::Date::now());
+    walk->currentValue = 100;
+    card->walkResult = walk;
+    auto now = ZRDateHelper::sharedHelper().stringWithDate(phone::Date::now());
+    ZRCardService::sharedService().addCalendarCard(card, {{"card_id", "1"}, {"is_day_card", 1}, {"start_date", now}, {"end_date", now}});
+    ASSERT_TRUE(waitFor([&] { return api.heldAtGate(cardAdd) == 1; }));
+
+    const int64_t steps = walk->targetValue + 200;
+    ZRWalkService::sharedService().updateWalkResultWithCMPedometerData({phone::Date::now(), phone::Date::now(), steps, steps * 0.7});
+    auto stored = [&] { return store()->objectForPrimaryKey<ZRWalkResult>(card->resultId); };
+    ASSERT_TRUE(waitFor([&] { return stored()->currentValue == steps; }));
+    ASSERT_TRUE(store()->objectForPrimaryKey<ZRCalendarCard>(card->resultId)->punchSucceed) << "the target is met";
+
+    api.openGate(cardAdd);
+    ASSERT_TRUE(waitFor([&] { return !achievements.empty() && phone::HttpClient::openRequestsInProcess() == 0; }));
+    EXPECT_FALSE(card->serverResultId.empty());
+    EXPECT_EQ(store()->objects<ZRAPICache>().count(), 0u);
+    auto uploads = api.requestsTo(ApiDouble::api("card/result/common"));
+    ASSERT_EQ(uploads.size(), 1u) << "sent once, after its card";
+    EXPECT_EQ(uploads[0].params["result"], steps);
+    EXPECT_FALSE(stored()->serverResultId.empty());
 }
 
 TEST_F(CheckInTest, WalkingCardAddFailureKeepsTheRequestForTheRetryCache) {
