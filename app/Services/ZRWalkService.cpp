@@ -76,10 +76,17 @@ void ZRWalkService::installInDataService() {
 void ZRWalkService::addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params) {
     ZRAPIOutbox::shared().keepAndSend(
         card->resultId, "card/add", params,
-        [this, card](const phone::Json& reply) {
+        [this, original = card, resultId = card->resultId](const phone::Json& reply) {
             // The outbox takes a "card/add" reply only with the server's id.
             auto id = ZRAPIOutbox::cardResultIdOfReply(reply).value_or("");
-            if (card->isInvalidated()) return;
+            // The card as the open database holds it: a rebuild meanwhile (damage met under the
+            // running app) set aside the file `original` was read from. None: deleted meanwhile.
+            auto store = db();
+            auto card = store && store.get() == original->store() && !original->isInvalidated()
+                            ? original
+                            : ZRCardService::sharedService().getCardWithResultId(resultId);
+            if (!card) return;
+            if (card != original) card->walkResult = store->objectForPrimaryKey<ZRWalkResult>(resultId);
             storeHeldServerIds();
             auto& ds = ZRDataService::sharedService();
             if (ds.updateObject(card, [&] { card->serverResultId = id; })) {

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include "app/Category/ViewHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Running/ZRRunRecordCell.h"
 #include "app/Running/ZRRunMaMapData.h"
@@ -21,6 +22,7 @@
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/Shell/ZRShellWiring.h"
 #include "app/cards/ZRCardManageCell.h"
+#include "app/cards/ZRWalkCardTargetView.h"
 #include "app/photo/ZRSkinListCell.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Foundation/ZRAppConfig.h"
@@ -53,10 +55,12 @@
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRRunService.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
 #include "app/Records/ZRRunningResult.h"
 #include "app/Records/ZRSyncInfo.h"
+#include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "app/Shell/ZRCalendarDemoData.h"
 #include "app/Category/ZRDateHelper.h"
@@ -1301,6 +1305,118 @@ TEST_F(AppDelegateTest, ARunAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhat
         EXPECT_EQ(serverCount("path = 'card/result/run'"), 1) << "once on the server";
         EXPECT_EQ(cards(), history + 1) << "nothing else twice";
         phone::NotificationCenter::defaultCenter().removeObserver(finished);
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the damage is logged, as it should be
+}
+
+// A walking check-in made on the home around a rebuild under the running app (just before the
+// damage is met or in the turn between the damage and the rebuild), whether its "card/add"
+// answer comes before or after the history and the replay of the kept requests that the rebuilt
+// file's opening sets off: it ends once on the phone, holding the server's id, and once on the
+// server, nothing of it left to send.
+TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhateverTheOrderOfItsReply) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    const std::string today = helper.dayStringWithDate(now);
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 25);
+    // A history without walking: the walking card is off, the user adds it.
+    api.db().exec("DELETE FROM card_results WHERE card_id = '1'");
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    const std::string file = root + "/Documents/u2001/database.store";
+    using zestrel::testing::ApiDouble;
+    const std::string addPath = ApiDouble::api("card/add"), historyPath = ApiDouble::api("card");
+    auto walkingCards = [&] {
+        return data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", ZRCalendarCard::kWalkCardId, today).toVector();
+    };
+    auto picker = [&]() -> ZRWalkCardTargetView* {
+        for (auto& v : delegate->window()->subviews())
+            if (auto* p = dynamic_cast<ZRWalkCardTargetView*>(v.get())) return p;
+        return nullptr;
+    };
+
+    enum Step { History, Reply, Replay };
+    const struct {
+        const char* what;
+        bool inTheDamagedTurn;  // else just before the damage
+        std::vector<Step> steps;
+    } cases[] = {
+        {"before the damage; the reply, the history, the replay", false, {Reply, History, Replay}},
+        {"before the damage; the history, the reply", false, {History, Reply}},
+        {"before the damage; the history, the replay, the reply", false, {History, Replay, Reply}},
+        {"in the turn; the reply, the history, the replay", true, {Reply, History, Replay}},
+        {"in the turn; the history, the replay, the reply", true, {History, Replay, Reply}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.db().exec("DELETE FROM card_results WHERE user = 'u2001' AND card_id = '1'");
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        ASSERT_TRUE(walkingCards().empty());
+        api.closeGate(historyPath, false);
+        api.closeGate(addPath, true);  // kept by the server, its answer held
+
+        // The punch panel's walking card, its target confirmed on the picker ("保存").
+        std::string resultId;
+        auto checkIn = [&] {
+            auto card = ZRCardService::sharedService().getWalkCard();
+            ASSERT_TRUE(card);
+            resultId = card->resultId;
+            kZRAddCanlendarCardNotification.post(card);
+            ASSERT_TRUE(picker());
+            picker()->done();
+            ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "the check-in is on the phone";
+        };
+        if (!c.inTheDamagedTurn) {
+            ASSERT_NO_FATAL_FAILURE(checkIn());
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(addPath) == 1; }, 10));
+        }
+        ASSERT_NO_FATAL_FAILURE(damageACalendarPage(file));
+        homeScreen()->reloadData();
+        ASSERT_TRUE(data.database()->isDamaged()) << "the home's query met the damage";
+        if (c.inTheDamagedTurn) {
+            ASSERT_NO_FATAL_FAILURE(checkIn());
+        }
+        advance(0.1);  // the rebuild, and the history asked for again
+        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "salvaged";
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(addPath) == 1; }, 10));
+
+        for (const Step step : c.steps) {
+            switch (step) {
+            case History:
+                api.openGate(historyPath);
+                ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
+                break;
+            case Reply: {
+                const size_t before = api.requestsTo(ApiDouble::api("card/result/common")).size();
+                api.openGate(addPath);
+                // Its answer handled: the walk's steps follow it.
+                EXPECT_TRUE(phone::RunLoop::main().runUntil(
+                    [&] { return api.requestsTo(ApiDouble::api("card/result/common")).size() > before; }, 10));
+                break;
+            }
+            case Replay:
+                advance(3.5);  // the kept requests are sent again 3 s after the opening
+                break;
+            }
+        }
+        api.openGate(historyPath);
+        api.openGate(addPath);
+        auto linked = [&] {
+            auto walking = walkingCards();
+            return walking.size() == 1 && !walking[0]->serverResultId.empty();
+        };
+        EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && linked(); }, 10)) << "holds its server id";
+        advance(4);
+        const auto walking = walkingCards();
+        EXPECT_EQ(walking.size(), 1u) << "once on the phone";
+        EXPECT_EQ(serverCount("path = 'card/add'"), 1) << "once on the server";
+        if (!walking.empty()) {
+            EXPECT_EQ(serverCount("path = 'card/add' AND CAST(id AS TEXT) = '" + walking[0]->serverResultId + "'"), 1)
+                << "the server's id: " << walking[0]->serverResultId;
+        }
+        EXPECT_EQ(data.database()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 0u) << "nothing left to send";
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
     errors.clear();  // the damage is logged, as it should be
