@@ -1314,7 +1314,8 @@ TEST_F(AppDelegateTest, ARunAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhat
 // damage is met or in the turn between the damage and the rebuild), whether its "card/add"
 // answer comes before or after the history and the replay of the kept requests that the rebuilt
 // file's opening sets off: it ends once on the phone, holding the server's id, and once on the
-// server, nothing of it left to send.
+// server, nothing of it left to send. Its steps keep their server id too, answered after the
+// rebuild as well.
 TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhateverTheOrderOfItsReply) {
     auto& helper = ZRDateHelper::sharedHelper();
     const phone::Date now = phone::Date::now();
@@ -1326,7 +1327,8 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
     auto& data = ZRDataService::sharedService();
     const std::string file = root + "/Documents/u2001/database.store";
     using zestrel::testing::ApiDouble;
-    const std::string addPath = ApiDouble::api("card/add"), historyPath = ApiDouble::api("card");
+    const std::string addPath = ApiDouble::api("card/add"), stepsPath = ApiDouble::api("card/result/common"),
+                      historyPath = ApiDouble::api("card");
     auto walkingCards = [&] {
         return data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", ZRCalendarCard::kWalkCardId, today).toVector();
     };
@@ -1340,13 +1342,15 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
     const struct {
         const char* what;
         bool inTheDamagedTurn;  // else just before the damage
+        bool stepsHeld;         // else "card/add": the server keeps it, its answer held
         std::vector<Step> steps;
     } cases[] = {
-        {"before the damage; the reply, the history, the replay", false, {Reply, History, Replay}},
-        {"before the damage; the history, the reply", false, {History, Reply}},
-        {"before the damage; the history, the replay, the reply", false, {History, Replay, Reply}},
-        {"in the turn; the reply, the history, the replay", true, {Reply, History, Replay}},
-        {"in the turn; the history, the replay, the reply", true, {History, Replay, Reply}},
+        {"before the damage; the reply, the history, the replay", false, false, {Reply, History, Replay}},
+        {"before the damage; the history, the reply", false, false, {History, Reply}},
+        {"before the damage; the history, the replay, the reply", false, false, {History, Replay, Reply}},
+        {"in the turn; the reply, the history, the replay", true, false, {Reply, History, Replay}},
+        {"in the turn; the history, the replay, the reply", true, false, {History, Replay, Reply}},
+        {"before the damage, answered; its steps kept, their reply after the rebuild", false, true, {Reply, History}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1354,7 +1358,8 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
         ASSERT_NO_FATAL_FAILURE(startAfresh());
         ASSERT_TRUE(walkingCards().empty());
         api.closeGate(historyPath, false);
-        api.closeGate(addPath, true);  // kept by the server, its answer held
+        const std::string& held = c.stepsHeld ? stepsPath : addPath;
+        api.closeGate(held, true);  // kept by the server, its answer held
 
         // The punch panel's walking card, its target confirmed on the picker ("保存").
         std::string resultId;
@@ -1369,7 +1374,7 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
         };
         if (!c.inTheDamagedTurn) {
             ASSERT_NO_FATAL_FAILURE(checkIn());
-            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(addPath) == 1; }, 10));
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(held) == 1; }, 10));
         }
         ASSERT_NO_FATAL_FAILURE(damageACalendarPage(file));
         homeScreen()->reloadData();
@@ -1380,7 +1385,9 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
         advance(0.1);  // the rebuild, and the history asked for again
         ASSERT_TRUE(std::filesystem::exists(file + ".corrupt"));
         ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "salvaged";
-        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(addPath) == 1; }, 10));
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(held) == 1; }, 10));
+        // The walk's steps, as the open database holds them.
+        auto steps = [&] { return data.database()->objectForPrimaryKey<ZRWalkResult>(resultId); };
 
         for (const Step step : c.steps) {
             switch (step) {
@@ -1389,11 +1396,14 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
                 ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
                 break;
             case Reply: {
-                const size_t before = api.requestsTo(ApiDouble::api("card/result/common")).size();
-                api.openGate(addPath);
-                // Its answer handled: the walk's steps follow it.
-                EXPECT_TRUE(phone::RunLoop::main().runUntil(
-                    [&] { return api.requestsTo(ApiDouble::api("card/result/common")).size() > before; }, 10));
+                const size_t before = api.requestsTo(stepsPath).size();
+                api.openGate(held);
+                // Its answer handled: the walk's steps follow the card's, and keep the server's id.
+                if (c.stepsHeld) {
+                    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return steps() && !steps()->serverResultId.empty(); }, 10));
+                } else {
+                    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return api.requestsTo(stepsPath).size() > before; }, 10));
+                }
                 break;
             }
             case Replay:
@@ -1402,10 +1412,10 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
             }
         }
         api.openGate(historyPath);
-        api.openGate(addPath);
+        api.openGate(held);
         auto linked = [&] {
             auto walking = walkingCards();
-            return walking.size() == 1 && !walking[0]->serverResultId.empty();
+            return walking.size() == 1 && !walking[0]->serverResultId.empty() && steps() && !steps()->serverResultId.empty();
         };
         EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && linked(); }, 10)) << "holds its server id";
         advance(4);
@@ -1415,6 +1425,10 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
         if (!walking.empty()) {
             EXPECT_EQ(serverCount("path = 'card/add' AND CAST(id AS TEXT) = '" + walking[0]->serverResultId + "'"), 1)
                 << "the server's id: " << walking[0]->serverResultId;
+        }
+        if (auto walk = steps()) {
+            EXPECT_EQ(serverCount("path = 'card/result/common' AND card_id = '1' AND CAST(id AS TEXT) = '" + walk->serverResultId + "'"), 1)
+                << "its steps hold the server's id: " << walk->serverResultId;
         }
         EXPECT_EQ(data.database()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 0u) << "nothing left to send";
         ZRHTTPManager::sharedManager().cancelAllOperations();
