@@ -69,31 +69,64 @@ std::string ZRAPIOutbox::deliveredKey(const ZRAPICache& kept) {
     return key;
 }
 
+bool ZRAPIOutbox::onItsWay(const std::string& key) {
+    bool out = false;
+    for (auto [it, end] = inFlight_.equal_range(key); it != end;) {
+        if (it->second.expired()) {
+            it = inFlight_.erase(it);
+        } else {
+            out = true;
+            ++it;
+        }
+    }
+    return out;
+}
+
+void ZRAPIOutbox::settle(const std::string& key, const std::shared_ptr<int>& token) {
+    for (auto [it, end] = inFlight_.equal_range(key); it != end; ++it)
+        if (it->second.lock() == token) {
+            inFlight_.erase(it);
+            return;
+        }
+}
+
 void ZRAPIOutbox::send(const std::shared_ptr<ZRAPICache>& kept, Success success, Failure failure) {
     if (!kept) return;
     phone::Json params = kept->params();
     std::optional<phone::Json> parameters;
     if (!params.is_null()) parameters = params;
-    const std::string path = kept->url;
+    const std::string path = kept->url, cacheId = kept->cacheId;
     const std::string key = deliveredKey(*kept);
-    inFlight_.insert(kept.get());
+    // The blocks hold the token: a request let go unanswered (cancelled) is on its way no more.
+    auto token = std::make_shared<int>(0);
+    inFlight_.emplace(key, token);
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString(path), parameters,
-        [this, kept, path, key, success, failure](const phone::Json& reply) {
-            inFlight_.erase(kept.get());
+        [this, kept, path, cacheId, key, token, success, failure](const phone::Json& reply) {
+            settle(key, token);
             if (makesCheckIn(path) && !cardResultIdOfReply(reply)) {
                 phone::Logger::shared().error("请求 URL " + path + " 的回复没有 card_result_id, 稍后重发");
                 if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, kMissingResultIdMessage));
                 return;
             }
-            if (!discard(kept)) {
+            // A rebuild meanwhile (damage met under the running app) set aside the file `kept` was
+            // read from: the rebuilt file's copy of it is the record to let go, or the replay
+            // would send the request a second time.
+            auto record = kept;
+            auto& ds = ZRDataService::sharedService();
+            if (ds.isDatabaseOpen() && (kept->isInvalidated() || kept->store() != ds.database().get())) {
+                record = nullptr;
+                for (const auto& copy : ds.database()->objects<ZRAPICache>().where("cacheId == %@ AND url == %@", cacheId, path))
+                    if (deliveredKey(*copy) == key) record = copy;
+            }
+            if (!discard(record)) {
                 phone::Logger::shared().error("请求 URL " + path + " 已送达, 但记录无法删除; 不再重发");
                 delivered_.emplace(key, cardResultIdOfReply(reply).value_or(""));
             }
             if (success) success(reply);
         },
-        [this, kept, failure](const phone::Error& error) {
-            inFlight_.erase(kept.get());
+        [this, key, token, failure](const phone::Error& error) {
+            settle(key, token);
             if (failure) failure(error);
         });
 }
@@ -117,7 +150,7 @@ void ZRAPIOutbox::replay() {
     auto& ds = ZRDataService::sharedService();
     if (!ds.isDatabaseOpen()) return;
     for (const auto& record : ds.database()->objects<ZRAPICache>().toVector()) {
-        if (inFlight_.count(record.get())) continue;
+        if (onItsWay(deliveredKey(*record))) continue;
         const std::string path = record->url;
         const std::string cacheId = record->cacheId;
         // The server has it already: a second copy of a check-in would stay there for good. Its

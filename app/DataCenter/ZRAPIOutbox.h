@@ -77,7 +77,11 @@ private:
     ZRAPIOutbox() = default;
     // The record's database, path, subject and parameters: what tells a delivered one apart.
     static std::string deliveredKey(const ZRAPICache& kept);
-    std::set<const ZRAPICache*> inFlight_;
+    // The requests on their way, by that key (a rebuilt file's copy of one is the same request),
+    // each with the token its blocks hold.
+    std::multimap<std::string, std::weak_ptr<int>> inFlight_;
+    bool onItsWay(const std::string& key);
+    void settle(const std::string& key, const std::shared_ptr<int>& token);
     // Requests the server took whose records are still stored (see send), with the check-in id
     // its reply gave ("" for none); for as long as the process runs, as nothing about them could
     // be written.

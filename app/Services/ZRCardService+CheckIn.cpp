@@ -193,12 +193,8 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     // While its answer may still come, an opening of the database (a rebuild under the running
     // app) leaves the check-in uploading: shown failed, a retry would send it a second time.
     const std::string resultId = card->resultId;
-    auto inFlight = std::make_shared<int>(0);
-    if (result) uploadsInFlight_[resultId] = inFlight;
-    auto settled = [resultId, inFlight] {
-        auto& flights = ZRCardService::sharedService().uploadsInFlight_;
-        if (auto it = flights.find(resultId); it != flights.end() && it->second.lock() == inFlight) flights.erase(it);
-    };
+    auto inFlight = result ? uploadSent(resultId) : nullptr;
+    auto settled = [resultId, inFlight] { ZRCardService::sharedService().uploadSettled(resultId, inFlight); };
 
     // The check-in as the open database holds it when the answer comes: a rebuild meanwhile (damage
     // met under the running app) set aside the file `card` and `result` were read from, and the
@@ -266,6 +262,17 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
         }
         upload();
     }, [fail](const phone::Error&) { fail(); });
+}
+
+std::shared_ptr<int> ZRCardService::uploadSent(const std::string& resultId) {
+    auto token = std::make_shared<int>(0);
+    uploadsInFlight_[resultId] = token;
+    return token;
+}
+
+void ZRCardService::uploadSettled(const std::string& resultId, const std::shared_ptr<int>& token) {
+    if (auto it = uploadsInFlight_.find(resultId); token && it != uploadsInFlight_.end() && it->second.lock() == token)
+        uploadsInFlight_.erase(it);
 }
 
 void ZRCardService::getCardsHistoryOfDay(const std::string& day, ZRHTTPManager::Success success,

@@ -414,8 +414,8 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The phone's own check-ins whose server id has not come back: their reply is on its way or
     // was lost, or it came for the records of a file a rebuild set aside. The history's check-in of
     // the same card, day and value is one of them (as a retry's match takes it): linked to it,
-    // not added beside it. Walks and runs have their own services; a check-in whose deletion
-    // waits to be sent is not the one the phone still has.
+    // not added beside it. Walks have their own service, and runs are matched below; a check-in
+    // whose deletion waits to be sent is not the one the phone still has.
     struct Waiting {
         CardPtr card;
         std::shared_ptr<ZRCardResult> result;
@@ -437,7 +437,22 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         }
         waiting[{card->cardId, dayOf(card->date).text}].push_back(std::move(w));
     }
-    if (!waiting.empty())
+    // So too the phone's runs: the history's run of the same start (the upload's text, to the
+    // second) and distance is one of them, as a retry's match (findUploadedRun) takes it.
+    struct WaitingRun {
+        CardPtr card;
+        std::shared_ptr<ZRRunningResult> run;
+        double distance = 0;
+    };
+    std::map<std::string, std::vector<WaitingRun>> waitingRuns;
+    for (const auto& run : store->objects<ZRRunningResult>().where("serverResultId == %@ AND isTempResult == %@", "", false)) {
+        auto card = store->objectForPrimaryKey<ZRCalendarCard>(run->resultId);
+        auto params = run->uploadParams();  // no samples: the lists are not loaded
+        if (!card || !params) continue;
+        auto start = DictionaryHelper::zr_stringForKey(*params, "start_time");
+        if (start) waitingRuns[*start].push_back({card, run, DictionaryHelper::zr_doubleForKey(*params, "total_distance")});
+    }
+    if (!waiting.empty() || !waitingRuns.empty())
         for (const auto& kept : store->objects<ZRAPICache>())
             if (kept->url.find("delete") != std::string::npos)
                 if (auto id = DictionaryHelper::zr_stringForKey(kept->params(), "card_result_id")) deletionsKept.insert(*id);
@@ -449,6 +464,20 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         for (auto w = list.begin(); w != list.end(); ++w) {
             if (std::fabs(w->value - value) > 1e-6 * std::max(1.0, std::fabs(value))) continue;
             linked.emplace_back(std::move(*w), serverId);
+            list.erase(w);
+            return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<WaitingRun, std::string>> linkedRuns;
+    auto linkWaitingRun = [&](const phone::Json& checkIn, const std::string& serverId) {
+        auto it = waitingRuns.find(textOf(checkIn, "start_time"));
+        if (it == waitingRuns.end() || deletionsKept.count(serverId)) return false;
+        const double distance = numberOf(checkIn, "total_distance");
+        auto& list = it->second;
+        for (auto w = list.begin(); w != list.end(); ++w) {
+            if (std::fabs(w->distance - distance) > 1e-6 * std::max(1.0, std::fabs(distance))) continue;
+            linkedRuns.emplace_back(std::move(*w), serverId);
             list.erase(w);
             return true;
         }
@@ -500,6 +529,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 if (!walk && !run && !waiting.empty() &&
                     linkWaiting(cardId, dayOf(textIn(r, "punch_date", keyTexts)).text, numberOf(r, "card_result"), serverId))
                     continue;
+                if (run && !waitingRuns.empty() && linkWaitingRun(r, serverId)) continue;
             }
             auto card = fromCatalogue(templateId);
             if (custom) {
@@ -657,6 +687,11 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 w.result->serverResultId = serverId;
                 w.result->uploadStatus = ZRUploadStatus::kUploaded;
             }
+        }
+        for (auto& [w, serverId] : linkedRuns) {
+            w.card->punchSucceed = true;
+            w.run->serverResultId = serverId;
+            w.run->uploadStatus = ZRUploadStatus::kUploaded;
         }
         for (auto* list : {&cards, &results, &runs, &samples, &walks}) store->add(std::move(*list));
         for (auto& t : targets) store->addOrUpdate(t);

@@ -126,6 +126,11 @@ public:
     // At each opening of the database: held changes stored, and an upload left uploading by an
     // app that ended meanwhile marked failed, for the user to retry.
     void checkCardResult();
+    // An upload of the check-in or run `resultId` this run sent: until uploadSettled(resultId,
+    // token), or until its request's blocks, which hold the token, are let go unanswered, an
+    // opening of the database (checkCardResult) leaves it uploading.
+    std::shared_ptr<int> uploadSent(const std::string& resultId);
+    void uploadSettled(const std::string& resultId, const std::shared_ptr<int>& token);
 
     // --- deletion
     // The server's deletions are kept first, then the records go, then the requests are sent.
@@ -267,8 +272,9 @@ public:
                                       std::function<void()> succeedBlock, std::function<void()> failureBlock = nullptr);
     // Merges one "card" reply's "data" into the database (check-ins whose server id is known
     // already are skipped; one of the same card, day and value as a check-in here still without
-    // its server id is that check-in, linked to it). False when a write failed (a full disk):
-    // nothing of the window's check-ins, targets and to-dos is stored then.
+    // its server id is that check-in, linked to it, and so is a run of the same start and
+    // distance). False when a write failed (a full disk): nothing of the window's check-ins,
+    // targets and to-dos is stored then.
     bool mergeCardRecords(const phone::Json& data);
 
     // The modal progress indicator (no text) of a first synchronisation: shown when its windows
@@ -323,8 +329,9 @@ private:
     // Tells the user that history could not be stored, once per synchronize().
     void historyNotSaved();
     std::set<std::string> windowsInFlight_;
-    // The check-ins whose upload this run sent and whose answer has not come, by result id: the
-    // answer's blocks hold the token, so one whose request was dropped unanswered counts no more.
+    // The check-ins and runs whose upload this run sent and whose answer has not come, by result
+    // id: the answer's blocks hold the token, so one whose request was dropped unanswered counts
+    // no more.
     std::map<std::string, std::weak_ptr<int>> uploadsInFlight_;
     bool progressShowing_ = false;
     bool toldHistoryNotSaved_ = false;

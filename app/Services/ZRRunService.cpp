@@ -60,6 +60,17 @@ void ZRRunService::loadSamples(const std::shared_ptr<ZRRunningResult>& result) {
 
 namespace {
 
+// The open database's record of `id`: `record` itself while it belongs to it, else the row of
+// that id now (none when it was deleted, or did not survive a rebuild).
+template <class T>
+std::shared_ptr<T> zrInOpenDatabase(const std::shared_ptr<T>& record, const std::string& id) {
+    auto& ds = ZRDataService::sharedService();
+    if (!ds.isDatabaseOpen()) return nullptr;
+    auto store = ds.database();
+    if (record && record->store() == store.get() && !record->isInvalidated()) return record;
+    return store->objectForPrimaryKey<T>(id);
+}
+
 std::optional<std::string> zrOpenDatabasePath() {
     auto& ds = ZRDataService::sharedService();
     if (!ds.isDatabaseOpen()) return std::nullopt;
@@ -278,38 +289,65 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
     // the server's runs of its days.
     const bool retry = result->uploadStatus == ZRUploadStatus::kFailed;
     ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
+    // While its answer may still come, an opening of the database (a rebuild under the running
+    // app) leaves the run uploading: shown failed, a retry would send it a second time.
+    const std::string resultId = result->resultId;
+    auto& cards = ZRCardService::sharedService();
+    auto settled = [resultId, inFlight = cards.uploadSent(resultId)] {
+        ZRCardService::sharedService().uploadSettled(resultId, inFlight);
+    };
+    // The run and its card as the open database holds them when the answer comes: a rebuild
+    // meanwhile (damage met under the running app) set aside the file they were read from, and
+    // the rebuilt file's copies are the ones shown, synchronised and retried from then on. No
+    // run: it was deleted meanwhile.
+    auto current = [card, result, resultId] {
+        return std::make_pair(zrInOpenDatabase(card, resultId), zrInOpenDatabase(result, resultId));
+    };
+    auto post = [current, result] {
+        auto run = current().second;
+        kRetryUploadFinishNotification.post(run ? run : result);
+    };
     // Shared: a marathon's parameters are megabytes, and the blocks below hold them.
     auto params = std::make_shared<const std::optional<phone::Json>>(result->uploadParams());
-    auto failed = [result, firstUpload](const phone::Error& error) {
+    auto unsent = [current, settled] {
+        settled();
+        // A run the history linked to its server copy meanwhile is on the server: a retry of it
+        // would send a second one.
+        if (auto run = current().second)
+            ZRDataService::sharedService().updateObject(run, [&] {
+                run->uploadStatus = run->serverResultId.empty() ? ZRUploadStatus::kFailed : ZRUploadStatus::kUploaded;
+            });
+    };
+    auto failed = [unsent, post, firstUpload](const phone::Error& error) {
         phone::Logger::shared().error("跑步结果上传失败! " + error.message);
-        if (!result->isInvalidated())
-            ZRDataService::sharedService().updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
+        unsent();
         if (!firstUpload) ZRHUD::showWithStatus(kRetryFailedText);
-        kRetryUploadFinishNotification.post(result);
+        post();
     };
     // The server's id kept with the run; when the disk refuses it, it is held so that the run is
     // never sent again.
-    auto link = [this, card, result](const std::string& id) {
-        if (storeUpload(card, result, id)) return;
+    auto link = [this, current, settled](const std::string& id) {
+        settled();
+        auto [card, result] = current();
+        if (!result || storeUpload(card, result, id)) return;
         phone::Logger::shared().error(kNotSavedLog);
         serverIdsNotStored_[result->resultId] = id;
         saveFailed();
     };
-    auto send = [this, card, result, params, failed, link] {
+    auto send = [card, result, params, failed, unsent, link, post] {
         ZRHTTPManager::sharedManager().POSTWithURL(
             ZRAppConfig::apiWithString(result->uploadURL().value_or("card/result/run")), *params,
-            [card, result, link](const phone::Json& reply) {
+            [card, unsent, link, post](const phone::Json& reply) {
                 phone::Json d = DictionaryHelper::zr_dictionaryForKey(reply, "data").value_or(phone::Json::object());
                 auto id = DictionaryHelper::zr_stringForKey(d, "card_result_id");
                 if (id && !id->empty()) {
                     link(*id);
                     phone::Json game = d.contains("game_result") ? d["game_result"] : phone::Json();
                     ZREnergyService::sharedService().handleEnergyWithCard(card, game, ZREnergyCardTypeRun);
-                } else if (!result->isInvalidated()) {
-                    ZRDataService::sharedService().updateObject(result,
-                                                                [&] { result->uploadStatus = ZRUploadStatus::kFailed; });
+                } else {
+                    unsent();
                 }
-                kRetryUploadFinishNotification.post(result);
+                post();
             },
             failed);
     };
@@ -319,14 +357,17 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
     }
     std::string startTime = DictionaryHelper::zr_stringForKey(**params, "start_time").value_or("");
     double distance = DictionaryHelper::zr_doubleForKey(**params, "total_distance");
-    ZRCardService::sharedService().findUploadedRun(
+    cards.findUploadedRun(
         startTime, distance, card->date,
-        [result, send, link](const std::optional<std::string>& id) {
-            if (result->isInvalidated()) return kRetryUploadFinishNotification.post(result);  // deleted meanwhile
+        [current, settled, send, link, post](const std::optional<std::string>& id) {
+            if (!current().second) {  // deleted meanwhile
+                settled();
+                return post();
+            }
             if (!id) return send();
             phone::Logger::shared().info("跑步结果已在服务器上, 不再重复上传: " + *id);
             link(*id);
-            kRetryUploadFinishNotification.post(result);
+            post();
         },
         failed);
 }

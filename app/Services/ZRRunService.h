@@ -63,6 +63,9 @@ public:
     // Every record stored under the run's id: the result, its points, splits, indoor samples and
     // the raw fixes.
     void deleteTempRunningResult(const std::string& resultId);
+    // Sends the run (a retry first looks for it among the server's runs of its days). The answer
+    // goes to the run and card as the open database holds them then (a rebuild meanwhile gave
+    // them new records); until it comes, an opening of the database leaves the run uploading.
     void uploadRunResultWithCard(const std::shared_ptr<ZRCalendarCard>& card) {
         uploadRunResultWithCardFirstUpload(card, false);
     }

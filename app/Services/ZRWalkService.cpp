@@ -30,6 +30,17 @@ std::shared_ptr<phone::ObjectStore> db() {
     return ds.isDatabaseOpen() ? ds.database() : nullptr;
 }
 
+// The open database's record of `id`: `record` itself while it belongs to it, else the row of
+// that id now (none when it was deleted, or did not survive a rebuild: damage met under the
+// running app sets aside the file `record` was read from).
+template <class T>
+std::shared_ptr<T> inOpenDatabase(const std::shared_ptr<T>& record, const std::string& id) {
+    auto store = db();
+    if (!store) return nullptr;
+    if (record && record->store() == store.get() && !record->isInvalidated()) return record;
+    return store->objectForPrimaryKey<T>(id);
+}
+
 std::string dayString(phone::Date date) { return ZRDateHelper::sharedHelper().dayStringWithDate(date); }
 
 ZRWalkService::StatusHook& statusHook() {
@@ -76,10 +87,13 @@ void ZRWalkService::installInDataService() {
 void ZRWalkService::addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& params) {
     ZRAPIOutbox::shared().keepAndSend(
         card->resultId, "card/add", params,
-        [this, card](const phone::Json& reply) {
+        [this, original = card, resultId = card->resultId](const phone::Json& reply) {
             // The outbox takes a "card/add" reply only with the server's id.
             auto id = ZRAPIOutbox::cardResultIdOfReply(reply).value_or("");
-            if (card->isInvalidated()) return;
+            // The card as the open database holds it (none: deleted meanwhile), and its steps.
+            auto card = inOpenDatabase(original, resultId);
+            if (!card) return;
+            if (card != original) card->walkResult = inOpenDatabase<ZRWalkResult>(nullptr, resultId);
             storeHeldServerIds();
             auto& ds = ZRDataService::sharedService();
             if (ds.updateObject(card, [&] { card->serverResultId = id; })) {
@@ -468,8 +482,10 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
     // that accepts the upload, as for every other call (the reply's "code" is not the gateway's).
     ZRHTTPManager::sharedManager().POSTWithURL(
         ZRAppConfig::apiWithString("card/result/common"), params,
-        [this, card, result, success, failure](const phone::Json& reply) {
-            if (result->isInvalidated()) {
+        [this, card, original = result, resultId = result->resultId, success, failure](const phone::Json& reply) {
+            // The steps as the open database holds them (a rebuild meanwhile); none: deleted.
+            auto result = inOpenDatabase(original, resultId);
+            if (!result) {
                 if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, "walk result deleted"));
                 return;
             }

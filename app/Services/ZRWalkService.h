@@ -99,7 +99,8 @@ public:
     // that carries "card_result_id" stores it, marks a result uploaded when the running batch
     // began more than a day after its begin date, and shows today's energy; then `success`.
     // Any other outcome, a reply without the id or a write the disk refused included, leaves the
-    // result unsent and calls `failure`.
+    // result unsent and calls `failure`. The reply goes to the result as the open database holds
+    // it then (a rebuild meanwhile gave it a new record), as "card/add"'s does to the card.
     void uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCard>& card, UploadSuccess success = nullptr,
                                   UploadFailure failure = nullptr);
 

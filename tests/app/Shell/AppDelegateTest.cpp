@@ -14,10 +14,15 @@
 #include <sqlite3.h>
 
 #include "app/Category/ViewHelper.h"
+#include "app/DataCenter/ZRAPICache.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Running/ZRRunRecordCell.h"
+#include "app/Running/ZRRunMaMapData.h"
+#include "app/Running/ZRRunningButtomView.h"
+#include "app/Running/ZRRunningViewController2.h"
 #include "app/Shell/ZRShellWiring.h"
 #include "app/cards/ZRCardManageCell.h"
+#include "app/cards/ZRWalkCardTargetView.h"
 #include "app/photo/ZRSkinListCell.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/Foundation/ZRAppConfig.h"
@@ -48,10 +53,14 @@
 #include "app/Records/ZRUnreadMessage.h"
 #include "app/Foundation/ZRPath.h"
 #include "app/Services/ZRCardService.h"
+#include "app/Services/ZRRunService.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
+#include "app/Records/ZRRunningResult.h"
 #include "app/Records/ZRSyncInfo.h"
+#include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "app/Shell/ZRCalendarDemoData.h"
 #include "app/Category/ZRDateHelper.h"
@@ -76,6 +85,7 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/ui/UIText.h"
 #include "tests/app/Foundation/ShellFixture.h"
+#include "tests/app/Running/RunTrackTestSupport.h"
 #include "tests/phone/store/StoreDamageTestSupport.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/AccountPaths.h"
@@ -126,6 +136,62 @@ protected:
     static bool requestsAnswered() {
         return phone::RunLoop::main().runUntil([] { return phone::HttpClient::openRequestsInProcess() == 0; }, 20);
     }
+    ZRCalendarViewController* homeScreen() const {
+        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
+    }
+    // Whether every history window is merged into the open database.
+    static bool historyMerged() {
+        auto& data = ZRDataService::sharedService();
+        if (!data.isDatabaseOpen()) return false;
+        auto windows = data.database()->objects<ZRSyncInfo>();
+        return windows.count() > 0 && windows.where("succeed == %@", false).count() == 0;
+    }
+    // A first start of u2001 on an emptied folder, up to the home with the server's history.
+    void startAfresh() {
+        auto& helper = ZRDateHelper::sharedHelper();
+        auto& data = ZRDataService::sharedService();
+        std::filesystem::remove_all(root + "/Documents/u2001");
+        delegate.reset();
+        phone::Application::shared().reset();
+        data.setUser(nullptr);
+        ZRUserService::sharedService().reset();
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "u2001";
+        user->token = "tok";
+        user->iscompleteinfo = true;
+        user->createTime = helper.dayStringWithDate(phone::Date::now().addingTimeInterval(-50 * 86400.0));
+        data.updateUser(user);
+        launch();
+        advance(1.5);
+        ASSERT_TRUE(homeScreen());
+        ASSERT_TRUE(phone::RunLoop::main().runUntil(
+            [&] { return historyMerged() && data.database()->objects<ZRCalendarCard>().count() > 40; }, 20));
+        advance(2);
+    }
+    // A page in the middle of the calendar table of `file` goes bad under the running app. The
+    // write-ahead log is emptied into the file first, so that the page is read from the file.
+    static void damageACalendarPage(const std::string& file) {
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const int checkpointed = sqlite3_exec(writer, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(writer);
+        ASSERT_EQ(checkpointed, SQLITE_OK);
+        phone::SQLiteDatabase raw(file);
+        const int64_t size = raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<int64_t>();
+        const auto leaves =
+            raw.query("SELECT pageno FROM dbstat WHERE name = 'ZRCalendarCard' AND pagetype = 'leaf' ORDER BY pageno");
+        ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
+        const int64_t page = leaves[leaves.size() / 2]["pageno"].get<int64_t>();
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * size);
+        f << std::string(static_cast<size_t>(size), '\xFF');
+    }
+    int64_t serverCount(const std::string& where) {
+        return (*api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = 'u2001' AND deleted = 0 AND " + where))["n"]
+            .get<int64_t>();
+    }
+
     std::shared_ptr<ZRAppDelegate> delegate;
     zestrel::testing::ApiDouble api;
     ZRAppSettings savedSettings;
@@ -1087,6 +1153,284 @@ TEST_F(AppDelegateTest, ACheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServer
         EXPECT_EQ(onTheServer(cardId), 1) << "once on the server";
         EXPECT_EQ(cards(), history + 1) << "nothing else twice";
         phone::NotificationCenter::defaultCenter().removeObserver(finished);
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the damage is logged, as it should be
+}
+
+// A run around a rebuild under the running app, finished just before the damage is met or in the
+// turn between the damage and the rebuild, in each order in which the server keeps it, the
+// history comes back and its reply (or the loss of its reply) reaches the phone: it ends once on
+// the phone, linked to the server's id and shown uploaded, and once on the server, a retry
+// tapped while its upload is out included.
+TEST_F(AppDelegateTest, ARunAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhateverTheOrderOfItsReply) {
+    setenv("ALSOFT_DRIVERS", "null", 1);  // the run's voice
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    const std::string today = helper.dayStringWithDate(now);
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 25);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    const std::string file = root + "/Documents/u2001/database.store";
+    using zestrel::testing::ApiDouble;
+    const std::string runPath = ApiDouble::api("card/result/run"), historyPath = ApiDouble::api("card");
+    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
+    auto runScreen = [&]() -> ZRRunningViewController2* {
+        auto* nav = homeScreen() ? dynamic_cast<phone::NavigationController*>(homeScreen()->presentedViewController()) : nullptr;
+        return nav ? dynamic_cast<ZRRunningViewController2*>(nav->viewControllers().front().get()) : nullptr;
+    };
+    auto tileOf = [&](const std::string& resultId) -> ZRCalendarRecordItemView* {
+        for (const auto& v : homeScreen()->calendarView().recordView().itemViews())
+            if (v->recordItem() && v->recordItem()->card && v->recordItem()->card->resultId == resultId) return v.get();
+        return nullptr;
+    };
+
+    enum Step { History, Reply, LostReply, RetryWhileOut, Retry };
+    const struct {
+        const char* what;
+        bool inTheDamagedTurn;  // else just before the damage
+        bool keptFirst;         // the server keeps it at once, its answer held; else it waits unread
+        std::vector<Step> steps;
+    } cases[] = {
+        {"before the damage; kept, the history, the reply", false, true, {History, Reply}},
+        {"before the damage; kept, the reply, the history", false, true, {Reply, History}},
+        {"before the damage; the history, then kept and answered", false, false, {History, Reply}},
+        {"before the damage; kept, its reply lost, the history", false, true, {LostReply, History}},
+        {"before the damage; a retry while it waits unread, the history, the reply", false, false, {RetryWhileOut, History, Reply}},
+        {"before the damage; the history, kept, its reply lost, a retry", false, false, {History, LostReply, Retry}},
+        {"in the turn; kept, the history, the reply", true, true, {History, Reply}},
+        {"in the turn; kept, the reply, the history", true, true, {Reply, History}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.db().exec("DELETE FROM card_results WHERE user = 'u2001' AND path = 'card/result/run'");
+        phone::LocationFeed::shared().reset();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        const size_t history = cards();
+        int answered = 0;
+        // Told once an answer (or its loss) is handled; the only upload out is this run's.
+        auto finished = ZRRunService::kRetryUploadFinishNotification.observe([&](const std::shared_ptr<ZRRunningResult>&) { ++answered; });
+        api.closeGate(historyPath, false);
+        api.closeGate(runPath, c.keptFirst);
+
+        // The run: opened from the home, 300 m, paused and stopped; the stop confirmed ends it.
+        phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+        advance(1);
+        auto* run = runScreen();
+        ASSERT_TRUE(run);
+        for (int i = 0; i < 200 && !run->runningTimer(); ++i) advance(0.05);
+        ASSERT_TRUE(run->runningTimer());
+        for (int i = 0; i <= 30; ++i) {
+            phone::LocationFeed::shared().deliver(zrtest::fixAt(i * 10, phone::RunLoop::main().now() - zrtest::kRunT0, 2.5));
+            advance(4);
+        }
+        const std::string resultId = run->runData().resultId;
+        run->buttomView()->pauseBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        run->buttomView()->stopBtn()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        auto alerts = zrtest::alertsOn(*delegate->window());
+        ASSERT_FALSE(alerts.empty());
+        auto end = [&] {
+            alerts.back()->confirm();
+            ASSERT_TRUE(ZRCardService::sharedService().getCardWithResultId(resultId)) << "the run is on the phone";
+        };
+        if (!c.inTheDamagedTurn) {
+            ASSERT_NO_FATAL_FAILURE(end());
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(runPath) == 1; }, 10));
+        }
+
+        ASSERT_NO_FATAL_FAILURE(damageACalendarPage(file));
+        homeScreen()->reloadData();
+        ASSERT_TRUE(data.database()->isDamaged()) << "the home's query met the damage";
+        if (c.inTheDamagedTurn) {
+            ASSERT_NO_FATAL_FAILURE(end());
+        }
+        advance(0.1);  // the rebuild, and the history asked for again
+        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRRunningResult>(resultId)) << "salvaged";
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(runPath) == 1; }, 10));
+        // Back from the run's result to the home.
+        delegate->window()->rootViewController()->dismissViewControllerAnimated(false);
+        advance(1);
+        ASSERT_FALSE(runScreen());
+
+        for (const Step step : c.steps) {
+            switch (step) {
+            case History:
+                api.openGate(historyPath);
+                ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
+                break;
+            case Reply:
+            case LostReply: {
+                const int before = answered;
+                api.openGate(runPath, step == LostReply);
+                ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return answered > before; }, 20));
+                break;
+            }
+            case RetryWhileOut:
+            case Retry: {
+                // Its upload still out, it is shown uploading, not failed: the tap sends nothing.
+                if (step == RetryWhileOut) {
+                    EXPECT_EQ(data.database()->objectForPrimaryKey<ZRRunningResult>(resultId)->uploadStatus, ZRUploadStatus::kUploading);
+                }
+                ZRCalendarRecordItemView* tile = tileOf(resultId);
+                ASSERT_TRUE(tile && tile->retryButton() && !tile->retryButton()->isHidden());
+                const int before = answered;
+                tile->retryButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+                if (step == Retry) {
+                    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return answered > before; }, 20)) << "answered";
+                }
+                break;
+            }
+            }
+        }
+        // Whatever is left arrives.
+        api.openGate(historyPath);
+        api.openGate(runPath);
+        auto linked = [&] {
+            auto stored = data.database()->objectForPrimaryKey<ZRRunningResult>(resultId);
+            auto card = ZRCardService::sharedService().getCardWithResultId(resultId);
+            return stored && card && !stored->serverResultId.empty() && stored->uploadStatus == ZRUploadStatus::kUploaded &&
+                   card->punchSucceed;
+        };
+        EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && linked(); }, 10))
+            << "linked and shown uploaded";
+        advance(2);
+        EXPECT_TRUE(linked());
+        auto* tile = tileOf(resultId);
+        ASSERT_TRUE(tile) << "today's tile";
+        EXPECT_TRUE(!tile->retryButton() || tile->retryButton()->isHidden()) << "no retry offered";
+        EXPECT_EQ(data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", ZRCalendarCard::kRunCardId, today).count(), 1u)
+            << "once on the phone";
+        EXPECT_EQ(data.database()->objects<ZRRunningResult>().where("isTempResult == %@", false).count(), 1u);
+        EXPECT_EQ(serverCount("path = 'card/result/run'"), 1) << "once on the server";
+        EXPECT_EQ(cards(), history + 1) << "nothing else twice";
+        phone::NotificationCenter::defaultCenter().removeObserver(finished);
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the damage is logged, as it should be
+}
+
+// A walking check-in made on the home around a rebuild under the running app (just before the
+// damage is met or in the turn between the damage and the rebuild), whether its "card/add"
+// answer comes before or after the history and the replay of the kept requests that the rebuilt
+// file's opening sets off: it ends once on the phone, holding the server's id, and once on the
+// server, nothing of it left to send. Its steps keep their server id too, answered after the
+// rebuild as well.
+TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhateverTheOrderOfItsReply) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    const std::string today = helper.dayStringWithDate(now);
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 25);
+    // A history without walking: the walking card is off, the user adds it.
+    api.db().exec("DELETE FROM card_results WHERE card_id = '1'");
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    const std::string file = root + "/Documents/u2001/database.store";
+    using zestrel::testing::ApiDouble;
+    const std::string addPath = ApiDouble::api("card/add"), stepsPath = ApiDouble::api("card/result/common"),
+                      historyPath = ApiDouble::api("card");
+    auto walkingCards = [&] {
+        return data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", ZRCalendarCard::kWalkCardId, today).toVector();
+    };
+    auto picker = [&]() -> ZRWalkCardTargetView* {
+        for (auto& v : delegate->window()->subviews())
+            if (auto* p = dynamic_cast<ZRWalkCardTargetView*>(v.get())) return p;
+        return nullptr;
+    };
+
+    enum Step { History, Reply, Replay };
+    const struct {
+        const char* what;
+        bool inTheDamagedTurn;  // else just before the damage
+        bool stepsHeld;         // else "card/add": the server keeps it, its answer held
+        std::vector<Step> steps;
+    } cases[] = {
+        {"before the damage; the reply, the history, the replay", false, false, {Reply, History, Replay}},
+        {"before the damage; the history, the reply", false, false, {History, Reply}},
+        {"before the damage; the history, the replay, the reply", false, false, {History, Replay, Reply}},
+        {"in the turn; the reply, the history, the replay", true, false, {Reply, History, Replay}},
+        {"in the turn; the history, the replay, the reply", true, false, {History, Replay, Reply}},
+        {"before the damage, answered; its steps kept, their reply after the rebuild", false, true, {Reply, History}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.db().exec("DELETE FROM card_results WHERE user = 'u2001' AND card_id = '1'");
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        ASSERT_TRUE(walkingCards().empty());
+        api.closeGate(historyPath, false);
+        const std::string& held = c.stepsHeld ? stepsPath : addPath;
+        api.closeGate(held, true);  // kept by the server, its answer held
+
+        // The punch panel's walking card, its target confirmed on the picker ("保存").
+        std::string resultId;
+        auto checkIn = [&] {
+            auto card = ZRCardService::sharedService().getWalkCard();
+            ASSERT_TRUE(card);
+            resultId = card->resultId;
+            kZRAddCanlendarCardNotification.post(card);
+            ASSERT_TRUE(picker());
+            picker()->done();
+            ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "the check-in is on the phone";
+        };
+        if (!c.inTheDamagedTurn) {
+            ASSERT_NO_FATAL_FAILURE(checkIn());
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(held) == 1; }, 10));
+        }
+        ASSERT_NO_FATAL_FAILURE(damageACalendarPage(file));
+        homeScreen()->reloadData();
+        ASSERT_TRUE(data.database()->isDamaged()) << "the home's query met the damage";
+        if (c.inTheDamagedTurn) {
+            ASSERT_NO_FATAL_FAILURE(checkIn());
+        }
+        advance(0.1);  // the rebuild, and the history asked for again
+        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        ASSERT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(resultId)) << "salvaged";
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(held) == 1; }, 10));
+        // The walk's steps, as the open database holds them.
+        auto steps = [&] { return data.database()->objectForPrimaryKey<ZRWalkResult>(resultId); };
+
+        for (const Step step : c.steps) {
+            switch (step) {
+            case History:
+                api.openGate(historyPath);
+                ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
+                break;
+            case Reply: {
+                const size_t before = api.requestsTo(stepsPath).size();
+                api.openGate(held);
+                // Its answer handled: the walk's steps follow the card's, and keep the server's id.
+                if (c.stepsHeld) {
+                    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return steps() && !steps()->serverResultId.empty(); }, 10));
+                } else {
+                    EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return api.requestsTo(stepsPath).size() > before; }, 10));
+                }
+                break;
+            }
+            case Replay:
+                advance(3.5);  // the kept requests are sent again 3 s after the opening
+                break;
+            }
+        }
+        api.openGate(historyPath);
+        api.openGate(held);
+        auto linked = [&] {
+            auto walking = walkingCards();
+            return walking.size() == 1 && !walking[0]->serverResultId.empty() && steps() && !steps()->serverResultId.empty();
+        };
+        EXPECT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && linked(); }, 10)) << "holds its server id";
+        advance(4);
+        const auto walking = walkingCards();
+        EXPECT_EQ(walking.size(), 1u) << "once on the phone";
+        EXPECT_EQ(serverCount("path = 'card/add'"), 1) << "once on the server";
+        if (!walking.empty()) {
+            EXPECT_EQ(serverCount("path = 'card/add' AND CAST(id AS TEXT) = '" + walking[0]->serverResultId + "'"), 1)
+                << "the server's id: " << walking[0]->serverResultId;
+        }
+        if (auto walk = steps()) {
+            EXPECT_EQ(serverCount("path = 'card/result/common' AND card_id = '1' AND CAST(id AS TEXT) = '" + walk->serverResultId + "'"), 1)
+                << "its steps hold the server's id: " << walk->serverResultId;
+        }
+        EXPECT_EQ(data.database()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 0u) << "nothing left to send";
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
     errors.clear();  // the damage is logged, as it should be
