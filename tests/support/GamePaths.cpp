@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -113,16 +114,21 @@ bool hasArrived(ApiDouble& api, const std::string& userId, int cityId) {
 // begins, is no city reached (the map counts none for it, and it has no skin to unlock).
 Position position(ApiDouble& api, const std::string& userId) {
     gamePathsSchema(api);
-    if (auto row = api.db().queryOne("SELECT cityId, cityName, vDistance, energy FROM game_routes WHERE accountId = ?", {userId})) {
-        return {(*row)["cityId"].get<int>(), (*row)["cityName"].get<std::string>(), (*row)["vDistance"].get<int>(),
-                (*row)["energy"].get<int>()};
-    }
+    auto stored = [&]() -> std::optional<Position> {
+        auto row = api.db().queryOne("SELECT cityId, cityName, vDistance, energy FROM game_routes WHERE accountId = ?", {userId});
+        if (!row) return std::nullopt;
+        return Position{(*row)["cityId"].get<int>(), (*row)["cityName"].get<std::string>(), (*row)["vDistance"].get<int>(),
+                        (*row)["energy"].get<int>()};
+    };
+    if (auto p = stored()) return *p;
     const auto chain = gameChain(api);
     Position p;
     if (!chain.empty()) p = {chain[0].id, chain[0].name, 0, 0};
-    api.db().exec("INSERT INTO game_routes(accountId, cityId, cityName, vDistance, energy) VALUES (?, ?, ?, 0, 0)",
+    // A test's own call and the server's answer to the app can both meet the user without a row:
+    // the first insert wins and the other reads what it stored.
+    api.db().exec("INSERT OR IGNORE INTO game_routes(accountId, cityId, cityName, vDistance, energy) VALUES (?, ?, ?, 0, 0)",
                   {userId, p.cityId, p.cityName});
-    return p;
+    return stored().value_or(p);
 }
 
 void store(ApiDouble& api, const std::string& userId, const Position& p) {
