@@ -65,6 +65,15 @@ public:
     // logged in.
     std::shared_ptr<phone::ObjectStore> database() const;
     bool isDatabaseOpen() const { return database_ != nullptr; }
+    // The open database's record of `id`: `record` itself while it belongs to the open file, else
+    // the row of that id now (none when it was deleted, or did not survive a rebuild: damage met
+    // under the running app sets aside the file `record` was read from). None with no database.
+    template <class T>
+    std::shared_ptr<T> currentRecord(const std::shared_ptr<T>& record, const std::string& id) const {
+        if (!database_) return nullptr;
+        if (record && record->store() == database_.get() && !record->isInvalidated()) return record;
+        return database_->template objectForPrimaryKey<T>(id);
+    }
     std::optional<std::string> currentUserPath() const;
     std::optional<std::string> runningResultCustomImagePath() const;
 

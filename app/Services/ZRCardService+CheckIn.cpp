@@ -23,6 +23,7 @@
 using zrcards::CardPtr;
 using zrcards::db;
 using zrcards::gameResultOf;
+using zrcards::sameAmount;
 using zrcards::today;
 
 // ---------------------------------------------------------------- check-in
@@ -110,16 +111,6 @@ bool deletionKept(const std::string& serverId) {
     return false;
 }
 
-// The open database's record of `id`: `record` itself while it belongs to it, else the row of
-// that id now (none when it was deleted, or did not survive a rebuild).
-template <class T>
-std::shared_ptr<T> inOpenDatabase(const std::shared_ptr<T>& record, const std::string& id) {
-    auto store = db();
-    if (!store) return nullptr;
-    if (record && record->store() == store.get() && !record->isInvalidated()) return record;
-    return store->objectForPrimaryKey<T>(id);
-}
-
 // The server's check-in that matches a local one by content: the same card, day and value, and a
 // server id no local record holds yet. Nothing when the day's history has none.
 std::optional<std::string> matchingCheckIn(const phone::Json& reply, const ZRCalendarCard& card, double value) {
@@ -133,7 +124,7 @@ std::optional<std::string> matchingCheckIn(const phone::Json& reply, const ZRCal
             if (!id || id->empty()) continue;
             if (DictionaryHelper::zr_stringForKey(r, "punch_date").value_or("") != card.date) continue;
             double theirs = DictionaryHelper::zr_doubleForKey(r, "card_result");
-            if (std::fabs(theirs - value) > 1e-6 * std::max(1.0, std::fabs(value))) continue;
+            if (!sameAmount(theirs, value)) continue;
             if (ZRCardService::sharedService().getCardWithServerResultId(*id) || deletionKept(*id)) continue;
             return id;
         }
@@ -155,7 +146,7 @@ std::optional<std::string> matchingRun(const phone::Json& reply, const std::stri
             if (!id || id->empty()) continue;
             if (DictionaryHelper::zr_stringForKey(r, "start_time").value_or("") != startTime) continue;
             double theirs = DictionaryHelper::zr_doubleForKey(r, "total_distance");
-            if (std::fabs(theirs - distance) > 1e-6 * std::max(1.0, std::fabs(distance))) continue;
+            if (!sameAmount(theirs, distance)) continue;
             if (store && store->objects<ZRRunningResult>().where("serverResultId == %@", *id).count() > 0) continue;
             if (ZRCardService::sharedService().getCardWithServerResultId(*id) || deletionKept(*id)) continue;
             return id;
@@ -200,7 +191,8 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     // met under the running app) set aside the file `card` and `result` were read from, and the
     // rebuilt file's copies are the ones shown, synchronised and retried from then on.
     auto current = [card, result, resultId] {
-        return std::make_pair(inOpenDatabase(card, resultId), inOpenDatabase(result, resultId));
+        return std::make_pair(ZRDataService::sharedService().currentRecord(card, resultId),
+                              ZRDataService::sharedService().currentRecord(result, resultId));
     };
     auto post = [current] {
         kRetryUploadFinishNotification.post(current().second);  // null when the card has no result

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the card service's source files; not for other callers.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,12 @@ using CardPtr = std::shared_ptr<ZRCalendarCard>;
 inline std::shared_ptr<phone::ObjectStore> db() {
     auto& ds = ZRDataService::sharedService();
     return ds.isDatabaseOpen() ? ds.database() : nullptr;
+}
+
+// A check-in's value or a run's distance as the server sends it back: equal but for the last
+// digits a round trip through text can change.
+inline bool sameAmount(double theirs, double ours) {
+    return std::fabs(theirs - ours) <= 1e-6 * std::max(1.0, std::fabs(ours));
 }
 
 // Today's day string in the local calendar.

@@ -43,6 +43,7 @@
 
 using zrcards::CardPtr;
 using zrcards::db;
+using zrcards::sameAmount;
 
 // ---------------------------------------------------------------- history synchronisation
 
@@ -462,7 +463,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         if (it == waiting.end() || deletionsKept.count(serverId)) return false;
         auto& list = it->second;
         for (auto w = list.begin(); w != list.end(); ++w) {
-            if (std::fabs(w->value - value) > 1e-6 * std::max(1.0, std::fabs(value))) continue;
+            if (!sameAmount(w->value, value)) continue;
             linked.emplace_back(std::move(*w), serverId);
             list.erase(w);
             return true;
@@ -476,7 +477,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         const double distance = numberOf(checkIn, "total_distance");
         auto& list = it->second;
         for (auto w = list.begin(); w != list.end(); ++w) {
-            if (std::fabs(w->distance - distance) > 1e-6 * std::max(1.0, std::fabs(distance))) continue;
+            if (!sameAmount(w->distance, distance)) continue;
             linkedRuns.emplace_back(std::move(*w), serverId);
             list.erase(w);
             return true;

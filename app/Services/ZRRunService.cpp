@@ -60,17 +60,6 @@ void ZRRunService::loadSamples(const std::shared_ptr<ZRRunningResult>& result) {
 
 namespace {
 
-// The open database's record of `id`: `record` itself while it belongs to it, else the row of
-// that id now (none when it was deleted, or did not survive a rebuild).
-template <class T>
-std::shared_ptr<T> zrInOpenDatabase(const std::shared_ptr<T>& record, const std::string& id) {
-    auto& ds = ZRDataService::sharedService();
-    if (!ds.isDatabaseOpen()) return nullptr;
-    auto store = ds.database();
-    if (record && record->store() == store.get() && !record->isInvalidated()) return record;
-    return store->objectForPrimaryKey<T>(id);
-}
-
 std::optional<std::string> zrOpenDatabasePath() {
     auto& ds = ZRDataService::sharedService();
     if (!ds.isDatabaseOpen()) return std::nullopt;
@@ -301,7 +290,8 @@ void ZRRunService::uploadRunResultWithCardFirstUpload(const std::shared_ptr<ZRCa
     // the rebuilt file's copies are the ones shown, synchronised and retried from then on. No
     // run: it was deleted meanwhile.
     auto current = [card, result, resultId] {
-        return std::make_pair(zrInOpenDatabase(card, resultId), zrInOpenDatabase(result, resultId));
+        return std::make_pair(ZRDataService::sharedService().currentRecord(card, resultId),
+                              ZRDataService::sharedService().currentRecord(result, resultId));
     };
     auto post = [current, result] {
         auto run = current().second;

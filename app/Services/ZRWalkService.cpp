@@ -30,17 +30,6 @@ std::shared_ptr<phone::ObjectStore> db() {
     return ds.isDatabaseOpen() ? ds.database() : nullptr;
 }
 
-// The open database's record of `id`: `record` itself while it belongs to it, else the row of
-// that id now (none when it was deleted, or did not survive a rebuild: damage met under the
-// running app sets aside the file `record` was read from).
-template <class T>
-std::shared_ptr<T> inOpenDatabase(const std::shared_ptr<T>& record, const std::string& id) {
-    auto store = db();
-    if (!store) return nullptr;
-    if (record && record->store() == store.get() && !record->isInvalidated()) return record;
-    return store->objectForPrimaryKey<T>(id);
-}
-
 std::string dayString(phone::Date date) { return ZRDateHelper::sharedHelper().dayStringWithDate(date); }
 
 ZRWalkService::StatusHook& statusHook() {
@@ -91,9 +80,9 @@ void ZRWalkService::addWalkCardToServer(const std::shared_ptr<ZRCalendarCard>& c
             // The outbox takes a "card/add" reply only with the server's id.
             auto id = ZRAPIOutbox::cardResultIdOfReply(reply).value_or("");
             // The card as the open database holds it (none: deleted meanwhile), and its steps.
-            auto card = inOpenDatabase(original, resultId);
+            auto card = ZRDataService::sharedService().currentRecord(original, resultId);
             if (!card) return;
-            if (card != original) card->walkResult = inOpenDatabase<ZRWalkResult>(nullptr, resultId);
+            if (card != original) card->walkResult = ZRDataService::sharedService().currentRecord<ZRWalkResult>(nullptr, resultId);
             storeHeldServerIds();
             auto& ds = ZRDataService::sharedService();
             if (ds.updateObject(card, [&] { card->serverResultId = id; })) {
@@ -484,7 +473,7 @@ void ZRWalkService::uploadWalkResultWithCard(const std::shared_ptr<ZRCalendarCar
         ZRAppConfig::apiWithString("card/result/common"), params,
         [this, card, original = result, resultId = result->resultId, success, failure](const phone::Json& reply) {
             // The steps as the open database holds them (a rebuild meanwhile); none: deleted.
-            auto result = inOpenDatabase(original, resultId);
+            auto result = ZRDataService::sharedService().currentRecord(original, resultId);
             if (!result) {
                 if (failure) failure(phone::Error(ZRHTTPManager::kAPIErrorDomain, -1, "walk result deleted"));
                 return;
