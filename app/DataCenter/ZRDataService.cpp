@@ -43,6 +43,31 @@ std::string printable(const std::string& id) {
     return out;
 }
 
+// Makes room for a file of ours at `name`: a file or link there is removed (ours, from an earlier
+// rebuild); anything else (a folder, whatever it holds) is moved aside to the first free
+// "<name>.N", never deleted. False, with a line, where it stays in the way.
+bool clearTheWay(const std::string& name) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(name, ec);
+    if (ec || !std::filesystem::exists(status)) return true;
+    if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) {
+        std::filesystem::remove(name, ec);
+        return !ec;
+    }
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = name + "." + std::to_string(n);
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+        std::filesystem::rename(name, aside, ec);
+        if (!ec) {
+            logger().error("数据库旁的 " + name + " 不是文件, 已移至 " + aside);
+            return true;
+        }
+        break;
+    }
+    logger().error("数据库旁的 " + name + " 无法移开: " + (ec ? ec.message() : std::string("no free name")));
+    return false;
+}
+
 }  // namespace
 
 ZRDataService& ZRDataService::sharedService() {
@@ -68,7 +93,12 @@ void ZRDataService::recordAPICall(const ZRHTTPManager::DebugRecord& call) {
     info->response = call.response;
     info->succeed = call.succeed;
     info->date = call.date;
-    if (addObject(info)) trimAPIDebugLog(ZRHTTPManager::kDebugLogLimit);
+    if (addObject(info)) {
+        trimAPIDebugLog(ZRHTTPManager::kDebugLogLimit);
+    } else if (database_ && database_->isDamaged() && heldCalls_.size() < ZRHTTPManager::kDebugLogLimit) {
+        // The write met damage: the record goes into the rebuilt file instead of being lost.
+        heldCalls_.push_back(call);
+    }
 }
 
 bool ZRDataService::isValidAccountId(const std::string& id) {
@@ -130,6 +160,7 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) { return open(u
 
 bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     ++openings_;
+    if (!damaged) heldCalls_.clear();  // another user's, or one whose damage no rebuild followed
     database_.reset();
     userPath_.clear();
     user_.reset();
@@ -202,6 +233,9 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     // Damage met by the opening's own work: set aside now, before the screens read the file.
     if (!salvaged && database_->isDamaged()) return open(user, true);
     if (salvaged) {
+        auto held = std::move(heldCalls_);
+        heldCalls_.clear();
+        for (const auto& call : held) recordAPICall(call);
         if (rebuildWork_) rebuildWork_(*salvaged);
         // Records read from the old file are invalid now: those who hold them read them again.
         if (opening == openings_) phone::NotificationCenter::defaultCenter().post(kZRDatabaseRebuiltNotification);
@@ -229,7 +263,7 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::St
     const std::string aside = path + ".corrupt";
     std::error_code ec;
     // The write-ahead log goes with its file; a log left under the old name would be read into the new one.
-    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(aside + side, ec);
+    for (const char* side : {"", "-wal", "-shm"}) clearTheWay(aside + side);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         logger().error("损坏的数据库无法移开: " + ec.message());
@@ -242,7 +276,7 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::St
 
 bool ZRDataService::unfinishedRebuild(const std::string& path) {
     std::error_code ec;
-    return !std::filesystem::exists(path, ec) && std::filesystem::exists(path + ".corrupt", ec);
+    return !std::filesystem::exists(path, ec) && std::filesystem::is_regular_file(path + ".corrupt", ec);
 }
 
 std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreConfiguration& config, Salvage& kept) {
@@ -250,10 +284,10 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
     const std::string aside = path + ".corrupt", building = path + ".rebuilding";
     std::error_code ec;
     // Stopped between setting the file aside and its log: the log is still under the file's name.
-    if (std::filesystem::exists(path + "-wal", ec) && !std::filesystem::exists(aside + "-wal", ec))
+    if (std::filesystem::is_regular_file(path + "-wal", ec) && !std::filesystem::exists(aside + "-wal", ec))
         std::filesystem::rename(path + "-wal", aside + "-wal", ec);
     for (const std::string& stale : {path + "-wal", path + "-shm", building, building + "-wal", building + "-shm"})
-        std::filesystem::remove(stale, ec);
+        clearTheWay(stale);
     kept = Salvage{};
     try {
         phone::StoreConfiguration beside = config;

@@ -160,5 +160,7 @@ private:
     StartupWork startupWork_;
     std::vector<const phone::Schema*> leftOutOfSalvage_;
     std::function<void(const Salvage&)> rebuildWork_;
+    // Calls of the API log whose write met damage, for the rebuilt file.
+    std::vector<ZRHTTPManager::DebugRecord> heldCalls_;
     uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current
 };

@@ -23,6 +23,7 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
+#include "phone/net/HttpClient.h"
 #include "phone/sensors/Pedometer.h"
 
 namespace {
@@ -77,19 +78,34 @@ bool uploadDeviceToken(ZRDataService& data, const std::string& server) {
     // A push registration id not yet sent makes uploadDeviceToken call the user centre.
     defaults.setString(ZRUserService::kRegIdKey, "demo-registration-id");
     defaults.removeObjectForKey(ZRUserService::uploadSucceedKey(account));
-    auto db = data.database();
-    auto calls = [&] { return db->objects<ZRAPIDebugInfo>().count(); };
-    const size_t before = calls();
+    // The database is asked for anew each time: damage a write meets (the call's own record
+    // among them) sets the file aside and rebuilds it under the demo.
+    auto lastCall = [&]() -> std::shared_ptr<ZRAPIDebugInfo> {
+        if (!data.isDatabaseOpen()) return nullptr;
+        return data.database()->objects<ZRAPIDebugInfo>().where("url CONTAINS %@", std::string("umenguuid")).sorted("date", false).first();
+    };
+    const double since = phone::Date::now().timeIntervalSince1970();
     ZRUserService::sharedService().uploadDeviceToken();
-    if (!waitFor([&] { return calls() > before; })) {
+    // Settled once no request is open: the call's reply or failure has been handled by then.
+    if (!waitFor([] { return phone::HttpClient::openRequestsInProcess() == 0; })) {
         std::fprintf(stderr, "zestrel: the call to %s got no answer\n", server.c_str());
         return false;
     }
-    auto last = db->objects<ZRAPIDebugInfo>().sorted("date", false).first();
-    std::printf("zestrel: POST %s%s\n", last->domain.c_str(), last->url.c_str());
-    std::printf("zestrel:   sent  %s\n", last->params.value_or("{}").c_str());
-    std::printf("zestrel:   reply %s\n", last->response.value_or("").c_str());
-    const bool ok = last->succeed && defaults.boolForKey(ZRUserService::uploadSucceedKey(account));
+    // Damage the call's record met is set aside on the main loop's next turn.
+    if (!waitFor([&] { return !data.isDatabaseOpen() || !data.database()->isDamaged(); })) {
+        std::fprintf(stderr, "zestrel: the damaged database could not be rebuilt\n");
+        return false;
+    }
+    const bool ok = defaults.boolForKey(ZRUserService::uploadSucceedKey(account));
+    auto last = lastCall();
+    if (last && last->date.timeIntervalSince1970() >= since) {
+        std::printf("zestrel: POST %s%s\n", last->domain.c_str(), last->url.c_str());
+        std::printf("zestrel:   sent  %s\n", last->params.value_or("{}").c_str());
+        std::printf("zestrel:   reply %s\n", last->response.value_or("").c_str());
+        std::printf("zestrel: envelope round trip %s\n", ok && last->succeed ? "succeeded" : "failed");
+        return ok && last->succeed;
+    }
+    std::printf("zestrel: the API log kept no record of the call\n");
     std::printf("zestrel: envelope round trip %s\n", ok ? "succeeded" : "failed");
     return ok;
 }

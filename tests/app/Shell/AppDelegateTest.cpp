@@ -679,6 +679,7 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
         Damage damage;
         bool stoppedInSalvage;
         std::string told;
+        const char* inTheWay = nullptr;  // a folder under this side name of the file
     };
     const std::string kept = ZRCardService::kDamageKeptText;
     for (const Case& c : {Case{"the calendar table's root page", Damage::RootPage, false, kept},
@@ -686,7 +687,10 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
                           Case{"one calendar row's record", Damage::OneCardsRecord, false, kept},
                           Case{"the unsent check-in's result record", Damage::UnsentResultsRecord, false,
                                "本机数据损坏, 有1条未上传的打卡记录无法找回~"},
-                          Case{"a page in its middle, the app stopped inside the salvage", Damage::MiddlePage, true, kept}}) {
+                          Case{"a page in its middle, the app stopped inside the salvage", Damage::MiddlePage, true, kept},
+                          Case{"a page in its middle, a folder named as the set-aside file", Damage::MiddlePage, false, kept, ".corrupt"},
+                          Case{"a page in its middle, a folder named as the file being built", Damage::MiddlePage, false, kept,
+                               ".rebuilding"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
         auto user = std::make_shared<ZRUser>();
@@ -754,9 +758,22 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
             std::filesystem::remove_all(stopped);
         }
 
+        if (c.inTheWay) {
+            // Not ours to delete: it is moved aside under a new name, whatever it holds.
+            std::filesystem::create_directories(file + c.inTheWay + "/inside");
+            std::ofstream(file + c.inTheWay + "/inside/kept.txt") << "kept";
+        }
+
         // The next start: nothing throws out of the launch, the damaged file is set aside.
         zestrel::testing::forgetToastText();
         relaunch();
+        if (c.inTheWay) {
+            std::ifstream moved(file + c.inTheWay + ".1/inside/kept.txt");
+            std::string text;
+            moved >> text;
+            EXPECT_EQ(text, "kept") << "the folder in the way moved aside whole";
+            EXPECT_TRUE(std::filesystem::is_regular_file(file + ".corrupt"));
+        }
         EXPECT_TRUE(data.user()) << "the stored login still opens";
         EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
         advance(1.5);
