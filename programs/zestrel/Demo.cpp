@@ -91,13 +91,18 @@ bool uploadDeviceToken(ZRDataService& data, const std::string& server) {
         std::fprintf(stderr, "zestrel: the call to %s got no answer\n", server.c_str());
         return false;
     }
-    // Damage the call's record met is set aside on the main loop's next turn.
-    if (!waitFor([&] { return !data.isDatabaseOpen() || !data.database()->isDamaged(); })) {
+    // Damage met by the call's record, or by reading it back, is set aside on the main loop's
+    // next turn; the record is then read from the rebuilt file.
+    auto settled = [&] {
+        return waitFor([&] { return !data.isDatabaseOpen() || !data.database()->isDamaged(); });
+    };
+    auto last = settled() ? lastCall() : nullptr;
+    if (!settled()) {
         std::fprintf(stderr, "zestrel: the damaged database could not be rebuilt\n");
         return false;
     }
+    if (!last) last = lastCall();
     const bool ok = defaults.boolForKey(ZRUserService::uploadSucceedKey(account));
-    auto last = lastCall();
     if (last && last->date.timeIntervalSince1970() >= since) {
         std::printf("zestrel: POST %s%s\n", last->domain.c_str(), last->url.c_str());
         std::printf("zestrel:   sent  %s\n", last->params.value_or("{}").c_str());
@@ -205,9 +210,16 @@ bool checkIn(ZRDataService& data) {
     }
     if (auto card = walkingCard()) done.push_back(card);
     if (done.size() < 4) std::fprintf(stderr, "zestrel: a demo card could not be checked in\n");
+    // The check-ins as the open database holds them: damage met meanwhile rebuilds the file, and
+    // replies go to the rebuilt file's copies.
     bool settled = done.size() == 4 && waitFor([&] {
         for (auto& c : done) {
-            const std::string& id = c->isWalkCard() && c->walkResult ? c->walkResult->serverResultId : c->serverResultId;
+            std::string id;
+            if (c->isWalkCard() && c->walkResult) {
+                if (auto walk = data.currentRecord(c->walkResult, c->resultId)) id = walk->serverResultId;
+            } else if (auto card = data.currentRecord(c, c->resultId)) {
+                id = card->serverResultId;
+            }
             if (id.empty()) return false;
         }
         return energyShown >= 3;
