@@ -212,7 +212,10 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     auto link = [current, settled](const std::string& id) {
         settled();
         auto& ds = ZRDataService::sharedService();
-        auto [card, result] = current();
+        // Plain names, not a structured binding: the lambdas below use them, which clang refuses.
+        auto records = current();
+        auto& card = records.first;
+        auto& result = records.second;
         if (card) ds.updateObject(card, [&] { card->serverResultId = id; });
         if (result) {
             ds.updateObject(result, [&] {
