@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Random damage to a user's database, each start through the real host.
+
+    python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--keep DIR]
+
+Makes a demo user's data folder once (the demo sign-in against the API double, then check-ins
+the server never had), then for each trial damages a copy of its database in one of the ways a
+disk or a crash damages one, starts the app on it (headless, no server) and judges the start:
+
+- it ends (a start that is still running after --timeout seconds is a hang) and does not crash;
+- every row the salvage kept in the records' tables holds values the undamaged file held (or
+  those an undamaged start of the same folder leaves): no row of invented or mixed values;
+- a check-in that only the phone had and that did not survive is told (the toast's "有N条未上传"
+  or "未上传的打卡记录无法找回"), or was never met (the start did not touch the damage).
+
+Prints one line a trial that went wrong and a summary per kind; exits 1 when any did.
+"""
+import argparse
+import os
+import random
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+KINDS = ["random_page", "ff_page", "cut", "cell_pointers", "flip16", "page_over_leaf", "schema_page", "wal"]
+# The records a user keeps; the login, the API log and its cache are the start's own.
+CHECKED = ["ZRCalendarCard", "ZRCardResult", "ZRWalkResult", "ZRWeightResult", "ZRCardTarget",
+           "ZRCardTargetRecord", "ZRCustomCard", "ZRDailyCard", "ZRSyncInfo", "ZRCommonCard",
+           "ZRRunningResult", "ZRWeightTarget", "ZRCardSchedule"]
+UPLOADED = 2
+
+
+def run(cmd, timeout, **kw):
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True, **kw)
+    try:
+        out, _ = p.communicate(timeout=timeout)
+        return p.returncode, out.decode("utf-8", "replace")
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        out, _ = p.communicate()
+        return None, out.decode("utf-8", "replace")
+
+
+def start_double(build, work):
+    log = os.path.join(work, "api-double.log")
+    pages = os.path.join(ROOT, "resources", "web")
+    f = open(log, "w")
+    p = subprocess.Popen([os.path.join(build, "programs/api-double/api-double"), "--token", "demo-token=demo01",
+                          "--seed-days", "45", "--reached-city", "12=杭州@-300", "--game-energy", "800",
+                          "--game-friends", "6:4", "--web-pages", pages, "--run-seconds", "900"],
+                         stdout=f, stderr=subprocess.STDOUT)
+    for _ in range(600):
+        text = open(log).read()
+        if "listening on" in text:
+            return p, text.split("listening on ", 1)[1].split()[0]
+        if p.poll() is not None:
+            break
+        time.sleep(0.05)
+    sys.exit("the API double did not start:\n" + open(log).read())
+
+
+def store_of(folder):
+    for base, _, files in os.walk(folder):
+        if "database.store" in files:
+            return os.path.join(base, "database.store")
+    return None
+
+
+def rows(path, uri_mode="ro"):
+    """The checked tables' rows as sets of tuples, and the device-only results' ids."""
+    out, device_only = {}, set()
+    db = sqlite3.connect(f"file:{path}?mode={uri_mode}", uri=True)
+    try:
+        names = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
+        for t in CHECKED:
+            if t in names:
+                out[t] = set(db.execute(f'SELECT * FROM "{t}"').fetchall())
+        if "ZRCardResult" in names:
+            device_only = {r[0] for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
+    finally:
+        db.close()
+    return out, device_only
+
+
+def logs_of(folder):
+    logs = os.path.join(folder, "Library", "Caches", "Logs")
+    return os.path.join(logs, sorted(os.listdir(logs))[-1])
+
+
+def leaves(path):
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        return [(r[0], r[1]) for r in db.execute("SELECT name, pageno FROM dbstat WHERE pagetype = 'leaf'")]
+    finally:
+        db.close()
+
+
+def add_device_only(path, n):
+    """Check-ins the server never had: copies of stored ones under new ids, never uploaded."""
+    db = sqlite3.connect(path)
+    cols = [r[1] for r in db.execute('PRAGMA table_info("ZRCalendarCard")')]
+    picked = db.execute('SELECT c."resultId" FROM "ZRCalendarCard" c JOIN "ZRCardResult" r USING ("resultId") '
+                        'ORDER BY c."_id" DESC LIMIT ?', (n,)).fetchall()
+    for i, (rid,) in enumerate(picked):
+        new = f"device-only-{i:02d}-{rid}"[:60]
+        keep = [c for c in cols if c != "_id"]
+        sel = ", ".join("?" if c in ("resultId", "serverResultId") else f'"{c}"' for c in keep)
+        db.execute(f'INSERT INTO "ZRCalendarCard" ({", ".join(chr(34) + c + chr(34) for c in keep)}) '
+                   f'SELECT {sel} FROM "ZRCalendarCard" WHERE "resultId" = ?',
+                   [new if c == "resultId" else "" for c in keep if c in ("resultId", "serverResultId")] + [rid])
+        db.execute('INSERT INTO "ZRCardResult" ("resultId", "serverResultId", "value", "unit", "kcal", "uploadStatus") '
+                   'SELECT ?, \'\', "value", "unit", "kcal", ? FROM "ZRCardResult" WHERE "resultId" = ?',
+                   (new, 0 if i % 2 else 3, rid))
+    db.commit()
+    db.execute("PRAGMA wal_checkpoint(TRUNCATE)").fetchall()
+    db.close()
+
+
+def damage(rng, kind, path, page_size, pages, table_leaves):
+    data = bytearray(open(path, "rb").read())
+    count = len(data) // page_size
+
+    def page_at(n):
+        return (n - 1) * page_size
+
+    if kind == "random_page":
+        n = rng.randrange(2, count + 1)
+        data[page_at(n):page_at(n) + page_size] = bytes(rng.randrange(256) for _ in range(page_size))
+    elif kind == "ff_page":
+        n = rng.randrange(2, count + 1)
+        data[page_at(n):page_at(n) + page_size] = b"\xff" * page_size
+    elif kind == "cut":
+        data = data[:int(len(data) * rng.uniform(0.05, 0.95))]
+    elif kind == "cell_pointers":
+        name, n = rng.choice(table_leaves)
+        at = page_at(n) + (100 if n == 1 else 0)
+        cells = int.from_bytes(data[at + 3:at + 5], "big")
+        for c in rng.sample(range(cells), min(cells, rng.randrange(1, 8))) if cells else []:
+            ptr = rng.randrange(page_size - 16, 65536)
+            data[at + 8 + 2 * c:at + 10 + 2 * c] = ptr.to_bytes(2, "big")
+    elif kind == "flip16":
+        n = rng.randrange(1, count + 1)
+        for _ in range(16):
+            i = page_at(n) + rng.randrange(page_size)
+            data[i] ^= rng.randrange(1, 256)
+    elif kind == "page_over_leaf":
+        _, n = rng.choice(table_leaves)
+        other = rng.choice([p for _, p in table_leaves if p != n] or [n])
+        data[page_at(n):page_at(n) + page_size] = data[page_at(other):page_at(other) + page_size]
+    elif kind == "schema_page":
+        if rng.random() < 0.5:
+            data[100:page_size] = b"\xff" * (page_size - 100)
+        else:
+            for _ in range(16):
+                i = 100 + rng.randrange(page_size - 100)
+                data[i] ^= rng.randrange(1, 256)
+    open(path, "wb").write(bytes(data))
+
+
+def make_wal(path, rng):
+    """Leaves a write-ahead log beside `path` that holds real frames (values rewritten as they
+    are), then damages bytes inside one frame or cuts the log."""
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA journal_mode = WAL")
+    db.execute("PRAGMA wal_autocheckpoint = 0")
+    for t in ("ZRCalendarCard", "ZRCardResult", "ZRWalkResult"):
+        db.execute(f'UPDATE "{t}" SET "_id" = "_id"')
+        db.commit()
+    # Copy the log while the connection still holds it (closing would fold it into the file).
+    shutil.copy(path + "-wal", path + "-wal.keep")
+    db.close()
+    os.replace(path + "-wal.keep", path + "-wal")
+    wal = bytearray(open(path + "-wal", "rb").read())
+    if len(wal) > 32:
+        if rng.random() < 0.5:
+            for _ in range(16):
+                i = 32 + rng.randrange(len(wal) - 32)
+                wal[i] ^= rng.randrange(1, 256)
+        else:
+            wal = wal[:32 + rng.randrange(len(wal) - 32)]
+    open(path + "-wal", "wb").write(bytes(wal))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--trials", type=int, default=80)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--kinds", default=",".join(KINDS))
+    ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--keep", help="keep the folders of trials that went wrong here")
+    args = ap.parse_args()
+    kinds = args.kinds.split(",")
+    zestrel = os.path.join(args.build, "programs/zestrel/zestrel")
+    work = tempfile.mkdtemp(prefix="damage-trials-")
+    double, url = start_double(args.build, work)
+    try:
+        # One folder for every start: the stored login is kept under its path.
+        base = os.path.join(work, "folder")
+        code, out = run([zestrel, "--no-window", "--data-dir", base, "--demo", "--server", url], 120)
+        if code != 0:
+            sys.exit("the demo sign-in failed:\n" + out)
+        path = store_of(base)
+        add_device_only(path, 6)
+        truth, device_only = rows(path)
+        pristine = os.path.join(work, "pristine")
+        shutil.copytree(base, pristine)
+
+        def fresh():
+            shutil.rmtree(base, ignore_errors=True)
+            shutil.copytree(pristine, base)
+            return store_of(base)
+
+        # What an undamaged start leaves: the start's own changes are no damage.
+        code, out = run([zestrel, "--no-window", "--data-dir", base, "--run-seconds", "3"], args.timeout)
+        if code != 0 or "用户已登录" not in open(logs_of(base)).read():
+            sys.exit("the undamaged start failed:\n" + out)
+        after, _ = rows(store_of(base))
+        known = {t: truth.get(t, set()) | after.get(t, set()) for t in CHECKED}
+        page_size = sqlite3.connect(path).execute("PRAGMA page_size").fetchone()[0]
+        table_leaves = [(n, p) for n, p in leaves(path) if n in CHECKED]
+        print(f"damage-trials: {sum(len(v) for v in truth.values())} rows, {len(device_only)} device-only check-ins, "
+              f"{os.path.getsize(path) // page_size} pages of {page_size} bytes")
+
+        rng = random.Random(args.seed)
+        summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "wrong": 0, "untold": 0, "met": 0, "kept": 0} for k in kinds}
+        bad = 0
+        for i in range(args.trials):
+            kind = kinds[i % len(kinds)]
+            s = summary[kind]
+            s["trials"] += 1
+            folder = base
+            store = fresh()
+            if kind == "wal":
+                make_wal(store, rng)
+            else:
+                damage(rng, kind, store, page_size, None, table_leaves)
+            code, out = run([zestrel, "--no-window", "--data-dir", folder, "--run-seconds", "3"], args.timeout)
+            problems = []
+            if code is None:
+                s["hangs"] += 1
+                problems.append("hang")
+            elif code != 0 or "runtime error" in out or "AddressSanitizer" in out:
+                s["crashes"] += 1
+                problems.append(f"exit {code}")
+            met = os.path.exists(store + ".corrupt")
+            if met and code is not None:
+                s["met"] += 1
+                try:
+                    kept, _ = rows(store)
+                except sqlite3.DatabaseError as e:
+                    kept = {}
+                    problems.append(f"the rebuilt file does not read: {e}")
+                wrong = [(t, r) for t in kept for r in kept[t] if r not in known[t]]
+                s["kept"] += sum(len(v) for v in kept.values())
+                if wrong:
+                    s["wrong"] += len(wrong)
+                    problems.append(f"{len(wrong)} rows the file did not hold, such as {wrong[0][0]} {wrong[0][1]!r:.200}")
+                kept_ids = {r[1] for r in kept.get("ZRCardResult", set())}
+                lost = device_only - kept_ids
+                told = "未上传的打卡记录无法找回" in out
+                if lost and not told:
+                    s["untold"] += 1
+                    problems.append(f"{len(lost)} device-only check-ins lost and not told")
+            if problems:
+                bad += 1
+                print(f"trial {i} ({kind}, seed {args.seed}): " + "; ".join(problems))
+                if args.keep:
+                    shutil.copytree(folder, os.path.join(args.keep, f"trial-{i}"), dirs_exist_ok=True)
+                    open(os.path.join(args.keep, f"trial-{i}", "start.log"), "w").write(out)
+        for k, s in summary.items():
+            print(f"damage-trials: {k:15} {s['trials']:4} trials, met {s['met']:4}, hangs {s['hangs']}, crashes {s['crashes']}, "
+                  f"wrong rows {s['wrong']}, untold losses {s['untold']}, rows kept {s['kept']}")
+        return 1 if bad else 0
+    finally:
+        double.terminate()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
