@@ -75,13 +75,14 @@ def rows(path, uri_mode="ro"):
     """The checked tables' rows as sets of tuples, and the device-only results' ids."""
     out, device_only = {}, set()
     db = sqlite3.connect(f"file:{path}?mode={uri_mode}", uri=True)
+    db.text_factory = bytes  # a value that is no UTF-8 is a wrong row, not a failed read
     try:
-        names = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
+        names = {n.decode() for n in (r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'"))}
         for t in CHECKED:
             if t in names:
                 out[t] = set(db.execute(f'SELECT * FROM "{t}"').fetchall())
         if "ZRCardResult" in names:
-            device_only = {r[0] for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
+            device_only = {r[0].decode("utf-8", "replace") for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
     finally:
         db.close()
     return out, device_only
@@ -261,7 +262,7 @@ def main():
                 if wrong:
                     s["wrong"] += len(wrong)
                     problems.append(f"{len(wrong)} rows the file did not hold, such as {wrong[0][0]} {wrong[0][1]!r:.200}")
-                kept_ids = {r[1] for r in kept.get("ZRCardResult", set())}
+                kept_ids = {r[1].decode("utf-8", "replace") for r in kept.get("ZRCardResult", set()) if isinstance(r[1], bytes)}
                 lost = device_only - kept_ids
                 told = "未上传的打卡记录无法找回" in out
                 if lost and not told:
