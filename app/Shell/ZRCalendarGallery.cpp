@@ -112,7 +112,7 @@ void registerCalendarGalleryStates(ZRGallery& g) {
         custom->setDate(phone::Date::now());
         ZRDataService::sharedService().addObject(custom);
         calendarGalleryToday();
-        Demo::addCheckIn("10001", 0, 10, 30);
+        Demo::addCheckIn("10001", 0, 6, 30);  // among the first page's tiles
         calendarGalleryHome(w);
     });
     g.add("home", "month-empty-day", [](phone::Window& w) {
