@@ -147,6 +147,28 @@ TEST_F(HomeDayRecordsTest, CellStylesMarkTodayRecordsAndOtherMonthsDays) {
     EXPECT_EQ(styles["2017-07-02"], 0u);
 }
 
+// Another day swaps GO and the rest button in two 0.2 s steps; a home screen that goes before
+// they end (its root replaced, as a logout does) leaves their ends nothing of its own to touch.
+TEST_F(HomeDayRecordsTest, TheButtonsSwapEndsAfterTheHomeScreenHasGone) {
+    for (int back : {-1, 0}) {
+        SCOPED_TRACE(back ? "to a past day" : "back to today");
+        showHome();
+        home->calendarView().setDateSelected(day(-2));
+        home->reloadData();
+        if (back == 0) {
+            advance(1);
+            home->calendarView().setDateSelected(day(0));
+            home->reloadData();
+        }
+        std::weak_ptr<ZRCalendarViewController> gone = home;
+        home.reset();
+        window = std::make_shared<phone::Window>();
+        window->makeKeyAndVisible();
+        advance(1);
+        EXPECT_TRUE(gone.expired());
+    }
+}
+
 TEST_F(HomeDayRecordsTest, DeletingInTheListDeletesTheRecordAndRedrawsTheDots) {
     auto card = Demo::addCheckIn("100", 0, 9, 30);
     showHome();
