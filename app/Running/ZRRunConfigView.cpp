@@ -90,8 +90,10 @@ void ZRRunConfigView::setUpSubviews() {
     contentView_->layer()->setCornerRadius(0);
     addSubview(contentView_);
 
+    // The yellow band across the card's top, stretched from its left edge to its right (scaled
+    // about its own centre the picture stopped short of the right edge and lost its left part).
     bgView_ = std::make_shared<phone::ImageView>(phone::imageNamed("run_config_bg"));
-    bgView_->setTransform(phone::AffineTransform::scale(1.5, sw / 375));
+    bgView_->setFrame({0, 0, w, bgView_->bounds().height() * sw / 375});
     contentView_->addSubview(bgView_);
 
     closeButton_ = std::make_shared<phone::Button>(phone::Rect{w - 30, 10, 30, 24});

@@ -15,6 +15,7 @@
 #include "app/calendar/ZRTimeLineViewController.h"
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Services/ZRGameMapService.h"
+#include "app/Records/ZRCustomCard.h"
 #include "app/Records/ZRUnreadMessage.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/Reachability.h"
@@ -97,6 +98,21 @@ void registerCalendarGalleryStates(ZRGallery& g) {
         if (auto folder = ZRDataService::sharedService().currentUserPath())
             phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, ZRGameMapService::kInfoFileName),
                                                    R"({"mapInfo":{"cityId":12,"cityName":"杭州"}})");
+        calendarGalleryHome(w);
+    });
+    // A user-made card's check-in beside the catalogue's: its value on the white band above its picture.
+    g.add("home", "custom-card", [](phone::Window& w) {
+        Demo::logInDemoUser(30);
+        auto custom = std::make_shared<ZRCustomCard>();
+        custom->cardId = "10001";
+        custom->name = "读书";
+        custom->unit = "页";
+        custom->icon = "custom_card_01";
+        custom->enable = true;
+        custom->setDate(phone::Date::now());
+        ZRDataService::sharedService().addObject(custom);
+        calendarGalleryToday();
+        Demo::addCheckIn("10001", 0, 6, 30);  // among the first page's tiles
         calendarGalleryHome(w);
     });
     g.add("home", "month-empty-day", [](phone::Window& w) {

@@ -101,15 +101,18 @@ std::string gameGalleryCachedFace(int face) {
 }
 
 // The game's state as the route call leaves it: the mascot 300 m past 杭州 on the way to 福州 with
-// 800 energy to spend, four companions on the map (two of them on one spot), each with a face.
-void gameGalleryMapState() {
+// 800 energy to spend (or, `pastFuzhou`, 300 m past 福州 on the way to 厦门), four companions on
+// the map (two of them on one spot), each with a face.
+void gameGalleryMapState(bool pastFuzhou = false) {
     gameGalleryLogIn();
     auto folder = ZRDataService::sharedService().currentUserPath();
     if (!folder) return;
     const phone::Json state = {{"logoUrl", ""}, {"sex", 1}, {"newUser", false}, {"maxEnergy", 4000},
                                {"isPopup", false},
-                               {"mapInfo", {{"cityId", 12}, {"nextCityId", 13}, {"vDistance", 300},
-                                            {"energyValue", 800}, {"cityName", "杭州"}, {"nextCityName", "福州"}}},
+                               {"mapInfo", {{"cityId", pastFuzhou ? 13 : 12}, {"nextCityId", pastFuzhou ? 14 : 13},
+                                            {"vDistance", 300}, {"energyValue", 800},
+                                            {"cityName", pastFuzhou ? "福州" : "杭州"},
+                                            {"nextCityName", pastFuzhou ? "厦门" : "福州"}}},
                                {"propsInfo", {{"id", 0}, {"step", 0}}}, {"routeResultList", phone::Json::array()}};
     phone::AppFolders::writeFileAtomically(phone::AppFolders::join(*folder, "game_map_info"), state.dump());
     phone::Json companions = phone::Json::array();
@@ -127,8 +130,8 @@ void gameGalleryMapState() {
 }
 
 // The game map screen pushed as the home screen's button does: a new engine drawing the scene.
-std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w) {
-    gameGalleryMapState();
+std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w, bool pastFuzhou = false) {
+    gameGalleryMapState(pastFuzhou);
     auto screen = std::make_shared<ZRGameMapViewController>();
     auto nav = std::make_shared<ZRNavigationController>(screen);
     nav->setNavigationBarHidden(true);
@@ -146,6 +149,8 @@ void registerGameGalleryStates(ZRGallery& g) {
     // The engine's frames follow the run loop's clock: a few seconds put the mascot's and the
     // pool's animations at rest.
     g.add("game_map", "map", [](phone::Window& w) { gameGalleryMap(w); }, 3);
+    // 福州 reached: its landmark beside 厦门's name and lock.
+    g.add("game_map", "past_fuzhou", [](phone::Window& w) { gameGalleryMap(w, true); }, 3);
     g.add("game_map", "arrival_popup", [](phone::Window& w) {
         auto screen = gameGalleryMap(w);
         phone::RunLoop::main().advance(2);

@@ -121,6 +121,14 @@ void ZRCalendarRecordBaseView::reloadDataWithAnimate() {
     if (!editing_) applyButtons(Moment::NewDay);
 }
 
+// The buttons belong to the calendar view: a move that ends after it has gone (the home screen
+// replaced while a button grows or shrinks) touches nothing.
+namespace {
+std::weak_ptr<phone::View> recordButtonWhileAlive(phone::View* button) {
+    return button ? button->weak_from_this() : std::weak_ptr<phone::View>();
+}
+}  // namespace
+
 void ZRCalendarRecordBaseView::popIn(phone::View* button) {
     if (!button) return;
     button->setHidden(false);
@@ -132,9 +140,11 @@ void ZRCalendarRecordBaseView::popOut(phone::View* button) {
     if (!button) return;
     phone::animateWithDuration(
         0.2, [button] { button->setTransform(phone::AffineTransform::scale(0.01, 0.01)); },
-        [button](bool) {
-            button->setHidden(true);
-            button->setTransform(phone::AffineTransform::identity());
+        [weak = recordButtonWhileAlive(button)](bool) {
+            auto b = weak.lock();
+            if (!b) return;
+            b->setHidden(true);
+            b->setTransform(phone::AffineTransform::identity());
         });
 }
 
@@ -147,10 +157,12 @@ void ZRCalendarRecordBaseView::swapOut() {
     }
     phone::animateWithDuration(
         0.2, [punch] { punch->setTransform(phone::AffineTransform::scale(0.01, 0.01)); },
-        [punch, rest](bool) {
-            punch->setHidden(true);
-            punch->setTransform(phone::AffineTransform::identity());
-            popIn(rest);
+        [weakPunch = recordButtonWhileAlive(punch), weakRest = recordButtonWhileAlive(rest)](bool) {
+            auto p = weakPunch.lock();
+            if (!p) return;
+            p->setHidden(true);
+            p->setTransform(phone::AffineTransform::identity());
+            if (auto r = weakRest.lock()) popIn(r.get());
         });
 }
 
@@ -161,8 +173,11 @@ void ZRCalendarRecordBaseView::swapIn() {
         punch->setHidden(false);
         punch->setTransform(phone::AffineTransform::scale(0.01, 0.01));
     }
-    auto grow = [punch] {
-        if (punch) phone::animateWithDuration(0.2, [punch] { punch->setTransform(phone::AffineTransform::identity()); });
+    auto grow = [weakPunch = recordButtonWhileAlive(punch)] {
+        if (auto p = weakPunch.lock()) {
+            phone::View* view = p.get();
+            phone::animateWithDuration(0.2, [view] { view->setTransform(phone::AffineTransform::identity()); });
+        }
     };
     if (!rest) {
         grow();
@@ -170,9 +185,11 @@ void ZRCalendarRecordBaseView::swapIn() {
     }
     phone::animateWithDuration(
         0.2, [rest] { rest->setTransform(phone::AffineTransform::scale(0.01, 0.01)); },
-        [rest, grow](bool) {
-            rest->setHidden(true);
-            rest->setTransform(phone::AffineTransform::identity());
+        [weakRest = recordButtonWhileAlive(rest), grow](bool) {
+            auto r = weakRest.lock();
+            if (!r) return;
+            r->setHidden(true);
+            r->setTransform(phone::AffineTransform::identity());
             grow();
         });
 }

@@ -153,12 +153,75 @@ def home():
             '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#E4E4E4"/>%s%s'
             % (cx, ground, tall * 0.36, h * 0.07, mascot(cx, ground, tall, pose),
                text((cx - h * 0.22) / 2, h * 0.45, 11, "#9B9B9B", line, "normal")), note)
-    for name, colour in [("calendar_city_default", "#CFE8F5"), ("calendar_city_hangzhou", "#BFE3C8")]:
-        svg(name, 750, 200,
-            '<rect x="0" y="120" width="750" height="80" fill="%s"/>'
-            '<path d="M0 200 L0 150 L60 150 L60 110 L110 110 L110 140 L170 140 L170 80 L220 80 L220 130 L300 130 '
-            'L300 95 L340 60 L380 95 L380 135 L460 135 L460 100 L520 100 L520 145 L600 145 L600 90 L660 90 L660 140 '
-            'L750 140 L750 200 Z" fill="#FFFFFF" opacity="0.85"/>' % colour, "city skyline of the calendar skin")
+    svg("calendar_city_default", 750, 200,
+        '<rect x="0" y="120" width="750" height="80" fill="#CFE8F5"/>'
+        '<path d="M0 200 L0 150 L60 150 L60 110 L110 110 L110 140 L170 140 L170 80 L220 80 L220 130 L300 130 '
+        'L300 95 L340 60 L380 95 L380 135 L460 135 L460 100 L520 100 L520 145 L600 145 L600 90 L660 90 L660 140 '
+        'L750 140 L750 200 Z" fill="#FFFFFF" opacity="0.85"/>', "city skyline of the calendar skin")
+    hangzhou()
+
+
+def hangzhou():
+    """杭州's skin, in the form of the other cities' (drawn by hand): the town's blocks at the left,
+    West Lake with the Broken Bridge and a willow, the three stone lanterns standing in the water,
+    and the Leifeng Pagoda on its hill across the lake under the hills round it."""
+    green = "#BFE3C8"
+    white = ['<path d="M0 200 L0 144 L42 144 L42 112 L84 112 L84 134 L122 134 L122 100 L160 100 L160 150 '
+             'L214 150 L214 200 Z"/>']
+    # The Broken Bridge: a long, low stone bridge over one arch, a willow at its near end.
+    white.append('<path fill-rule="evenodd" d="M214 200 L214 150 Q300 134 386 150 L386 200 Z '
+                 'M262 200 Q262 160 300 160 Q338 160 338 200 Z"/>')
+    # The willow on the shore: a crown hanging down to a wavy hem, its strands in the lake's colour.
+    white.append('<rect x="197" y="110" width="6" height="42"/>'
+                 '<path d="M170 148 C152 112 170 86 198 86 C226 86 244 112 226 148%s Z"/>'
+                 % "".join(" Q%g 140 %g 148" % (x - 3.5, x - 7) for x in range(226, 170, -7)))
+    # The three lanterns in the lake: a ball with round windows under a wide cap and a gourd top.
+    lanterns, holes = [], []
+    for cx, base, s in [(412, 178, 1.0), (456, 168, 0.8), (494, 184, 0.9)]:
+        def r(v):
+            return v * s
+        lanterns.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f"/>' % (cx - r(5), base - r(10), r(10), r(10))
+                        + '<ellipse cx="%g" cy="%.1f" rx="%.1f" ry="%.1f"/>' % (cx, base - r(20), r(12), r(10))
+                        + '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z"/>'
+                        % (cx - r(15), base - r(30), cx + r(15), base - r(30), cx + r(7), base - r(35),
+                           cx - r(7), base - r(35))
+                        + '<circle cx="%g" cy="%.1f" r="%.1f"/><circle cx="%g" cy="%.1f" r="%.1f"/>'
+                        % (cx, base - r(39), r(4.5), cx, base - r(46), r(3)))
+        holes.append("".join('<circle cx="%.1f" cy="%.1f" r="%.1f"/>' % (cx + r(dx), base - r(20), r(2))
+                             for dx in (-6, 0, 6)))
+    white.extend(lanterns)
+    # The hill and the pagoda: five storeys on a stepped base, each under wide eaves turned up at
+    # their ends, a spire with its rings on top.
+    white.append('<path d="M520 200 C560 158 600 146 630 146 C680 146 720 158 750 170 L750 200 Z"/>')
+    white.append('<rect x="580" y="134" width="100" height="14"/><rect x="588" y="124" width="84" height="11"/>')
+    windows = ['<path d="M622 134 V128 A8 8 0 0 1 638 128 V134 Z"/>']
+    strands = ['<path d="M%g %g Q%g %g %g %g" stroke="%s" stroke-width="1.6" fill="none" stroke-linecap="round"/>'
+               % (x, 96 + abs(x - 198) * 0.5, x + (x - 198) * 0.12, 118, x + (x - 198) * 0.2, 140, green)
+               for x in (178, 188, 198, 208, 218)]
+    y = 124
+    for storey, (half, tall) in enumerate([(36, 16), (32, 14), (28, 13), (24, 12), (20, 11)]):
+        body_top = y - tall
+        white.append('<rect x="%g" y="%g" width="%g" height="%g"/>' % (630 - half, body_top, 2 * half, tall))
+        left, right, low, high = 630 - half - 16, 630 + half + 16, body_top + 2, body_top - 6
+        white.append('<path d="M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g L%g %g L%g %g Z"/>'
+                     % (left, low - 4, left + 7, low, left + 14, low, right - 14, low, right - 7, low, right, low - 4,
+                        630 + half - 4, high, 630 - half + 4, high))
+        for k in (-1, 0, 1):
+            windows.append('<rect x="%g" y="%g" width="%g" height="%g"/>'
+                           % (630 + k * half * 0.55 - 2.5, body_top + 4, 5, tall - 6))
+        y = high
+    white.append('<path d="M612 %g L648 %g L630 %g Z"/><rect x="628" y="%g" width="4" height="%g"/>'
+                 '<circle cx="630" cy="%g" r="3"/><circle cx="630" cy="%g" r="2.4"/>'
+                 % (y + 1, y + 1, y - 12, y - 26, 16, y - 18, y - 24))
+    body = ('<rect x="0" y="120" width="750" height="80" fill="%s"/>' % green
+            + '<path d="M200 140 C250 112 300 100 350 110 C400 118 430 100 480 88 C540 76 600 86 650 100 '
+              'C690 110 720 108 750 104 L750 200 L200 200 Z" fill="#FFFFFF" opacity="0.45"/>'
+            + '<g fill="#FFFFFF" opacity="0.85">\n' + "\n".join(white) + "\n</g>\n"
+            + '<g fill="%s">%s%s%s</g>\n' % (green, "".join(holes), "".join(windows), "".join(strands))
+            + '<path d="M386 176 H436 M476 192 H540 M390 192 H420" stroke="#FFFFFF" stroke-width="2" opacity="0.6"/>')
+    svg("calendar_city_hangzhou", 750, 200, body,
+        "city skyline of the calendar skin: Hangzhou, West Lake with the Broken Bridge and a willow, the three "
+        "stone lanterns in the water and the Leifeng Pagoda on its hill")
 
 
 def run_button():

@@ -25,6 +25,7 @@
 #include "phone/ui/ImageNamed.h"
 #include "phone/ui/Screen.h"
 #include "tests/app/Running/RunScreenFixture.h"
+#include "tests/phone/graphics/PixelAssertions.h"
 
 namespace {
 
@@ -349,6 +350,32 @@ TEST_F(InDoorRun, TheSettingsSheetStoresEveryToggleAtOnce) {
     ZRRunConfigView small({0, 0, 320, 568}, 0);
     EXPECT_DOUBLE_EQ(small.voiceButton()->frame().x(), 35);
     EXPECT_DOUBLE_EQ(small.contentView()->bounds().width() - small.suspendButton()->frame().maxX(), 42);
+    phone::Screen::main().reset();
+}
+
+// The yellow band along the card's top spans the card from edge to edge, outdoor and indoor, on
+// both screen widths: in the top rows and down each side edge every pixel is the band's tint.
+TEST_F(InDoorRun, TheSettingsSheetsBandSpansTheCard) {
+    const phone::Color band(1, (0.35 * 0xDE + 0.65 * 0xFF) / 255, 0.65);  // #FFDE00 at 0.35 over white
+    for (phone::Size screen : {phone::Size(375, 667), phone::Size(320, 568)})
+        for (unsigned long type : {0ul, 1ul}) {
+            SCOPED_TRACE(std::to_string(int(screen.width)) + (type ? " indoor" : " outdoor"));
+            phone::Screen::main().configure(screen, 2);
+            ZRRunConfigView sheet({{0, 0}, screen}, type);
+            auto shot = sheet.contentView()->snapshotImage(2, true);
+            ASSERT_TRUE(shot);
+            // Whole pixels only: the card is 243.2 points wide on the narrow screen.
+            const int width = int(sheet.contentView()->bounds().width() * 2);
+            int off = 0;
+            for (int x = 0; x < width; ++x)
+                if (!phone::test::pixelIs(*shot, x, 4, band, 4)) ++off;
+            EXPECT_EQ(off, 0) << "of " << width << " columns; at the right edge "
+                              << phone::test::describe(shot->pixelColor(width - 1, 4));
+            for (int y = 0; y < 40; y += 8) {
+                EXPECT_TRUE(phone::test::pixelIs(*shot, 0, y, band, 4));
+                EXPECT_TRUE(phone::test::pixelIs(*shot, width - 1, y, band, 4));
+            }
+        }
     phone::Screen::main().reset();
 }
 

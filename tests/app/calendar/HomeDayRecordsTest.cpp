@@ -1,8 +1,12 @@
 // The day's records and the calendar dots of the home screen.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ZRDateHelper.h"
+#include "app/Records/ZRCustomCard.h"
+#include "app/Services/ZRReadWritePlistData.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/calendar/ZRCalendarDayView.h"
 #include "app/calendar/ZRCalendarRecordWalkItemView.h"
@@ -143,6 +147,28 @@ TEST_F(HomeDayRecordsTest, CellStylesMarkTodayRecordsAndOtherMonthsDays) {
     EXPECT_EQ(styles["2017-07-02"], 0u);
 }
 
+// Another day swaps GO and the rest button in two 0.2 s steps; a home screen that goes before
+// they end (its root replaced, as a logout does) leaves their ends nothing of its own to touch.
+TEST_F(HomeDayRecordsTest, TheButtonsSwapEndsAfterTheHomeScreenHasGone) {
+    for (int back : {-1, 0}) {
+        SCOPED_TRACE(back ? "to a past day" : "back to today");
+        showHome();
+        home->calendarView().setDateSelected(day(-2));
+        home->reloadData();
+        if (back == 0) {
+            advance(1);
+            home->calendarView().setDateSelected(day(0));
+            home->reloadData();
+        }
+        std::weak_ptr<ZRCalendarViewController> gone = home;
+        home.reset();
+        window = std::make_shared<phone::Window>();
+        window->makeKeyAndVisible();
+        advance(1);
+        EXPECT_TRUE(gone.expired());
+    }
+}
+
 TEST_F(HomeDayRecordsTest, DeletingInTheListDeletesTheRecordAndRedrawsTheDots) {
     auto card = Demo::addCheckIn("100", 0, 9, 30);
     showHome();
@@ -155,14 +181,35 @@ TEST_F(HomeDayRecordsTest, DeletingInTheListDeletesTheRecordAndRedrawsTheDots) {
 
 }  // namespace
 
-// Each tile's value is black text in the tile's top-left corner, over the card's picture: the
-// picture leaves that band white in the month's list and the week's, on both screen widths, so
-// no card's colour runs under the value.
+// Each tile's value is black text in the tile's top-left corner, over the card's picture: every
+// picture a tile can show (each catalogue card's, the indoor run's, and each picture a user-made
+// card can take) leaves that band white in the month's list and the week's, on both screen
+// widths, so no card's colour runs under the value.
 TEST_F(HomeDayRecordsTest, EveryTilesValueReadsOnWhite) {
-    Demo::addWalk(0, 6600, 8000);
-    Demo::addRun(0, 7, 5.24, false);
-    Demo::addCheckIn("100", 0, 8, 45);
-    Demo::addWeight(0, 9, 68.5);
+    // A day shows twelve tiles at most: the pictures go twelve to a day, today and the days before.
+    constexpr size_t perDay = ZRCalendarRecordView::kCardsPerPage * ZRCalendarRecordView::kMaxPages;
+    size_t count = 0;
+    const auto nextDay = [&count] { return -int(count++ / perDay); };
+    ASSERT_TRUE(Demo::addWalk(nextDay(), 6600, 8000));
+    ASSERT_TRUE(Demo::addRun(nextDay(), 7, 5.24, false));
+    ASSERT_TRUE(Demo::addRun(nextDay(), 7.5, 3.1, true));
+    ASSERT_TRUE(Demo::addWeight(nextDay(), 9, 68.5));
+    for (const auto& card : ZRCardService::sharedService().staticCards())
+        ASSERT_TRUE(Demo::addCheckIn(card->cardId, nextDay(), 10, 45)) << card->cardId;
+    const auto icons = ZRReadWritePlistData::sharedPlistData().readCustomCardPlist();
+    ASSERT_TRUE(icons && icons->size() == 6);
+    for (size_t i = 0; i < icons->size(); ++i) {
+        auto custom = std::make_shared<ZRCustomCard>();
+        custom->cardId = std::to_string(10001 + i);
+        custom->name = "读书" + std::to_string(i + 1);
+        custom->unit = "页";
+        custom->icon = (*icons)[i].get<std::string>();
+        custom->enable = true;
+        custom->setDate(phone::Date::now());
+        ASSERT_TRUE(ZRDataService::sharedService().addObject(custom));
+        ASSERT_TRUE(Demo::addCheckIn(custom->cardId, nextDay(), 11, 30)) << custom->icon;
+    }
+    const int days = int((count + perDay - 1) / perDay);
     for (int weekMode : {0, 1})
     for (phone::Size size : {phone::Size(375, 667), phone::Size(320, 568)}) {
         SCOPED_TRACE(std::to_string(int(size.width)) + (weekMode ? " week" : " month"));
@@ -171,24 +218,38 @@ TEST_F(HomeDayRecordsTest, EveryTilesValueReadsOnWhite) {
         window = std::make_shared<phone::Window>();
         window->makeKeyAndVisible();
         showHome();
-        const auto& tiles = home->calendarView().recordView().itemViews();
-        ASSERT_EQ(tiles.size(), 4u);
-        for (const auto& tile : tiles) {
-            phone::Label& value = tile->resultLabel();
-            SCOPED_TRACE(value.text());
-            const phone::Rect band = value.frame();
-            value.setHidden(true);
-            auto shot = tile->snapshotImage(2, true);
-            value.setHidden(false);
-            ASSERT_TRUE(shot);
-            phone::testing::keepLook(shot, "home-tile-" + std::to_string(int(size.width)) + (weekMode ? "-week-" : "-") +
-                                              value.text());
-            int coloured = 0;
-            for (int y = int(band.minY() * 2); y < int(band.maxY() * 2); ++y)
-                for (int x = int(band.minX() * 2); x < int(band.maxX() * 2); ++x)
-                    if (!phone::test::pixelIs(*shot, x, y, phone::Color::white(), 3)) ++coloured;
-            EXPECT_EQ(coloured, 0);
+        std::set<std::string> pictures;
+        for (int offset = 0; offset > -days; --offset) {
+            home->calendarView().setDateSelected(day(offset));
+            home->reloadData();
+            advance(0.25);  // another day's tiles fade in for 0.2 s
+            for (const auto& tile : home->calendarView().recordView().itemViews()) {
+                ASSERT_TRUE(tile->recordItem() && tile->recordItem()->card);
+                const auto& card = *tile->recordItem()->card;
+                const bool indoor = card.runResult && card.runResult->type == ZRRunningResult::kIndoor;
+                const std::string picture = indoor ? "indoor run" : card.icon;
+                pictures.insert(picture);
+                phone::Label& value = tile->resultLabel();
+                SCOPED_TRACE(picture + " " + value.text());
+                const phone::Rect band = value.frame();
+                value.setHidden(true);
+                auto shot = tile->snapshotImage(2, true);
+                value.setHidden(false);
+                ASSERT_TRUE(shot);
+                phone::testing::keepLook(shot, "home-tile-" + std::to_string(int(size.width)) +
+                                                  (weekMode ? "-week-" : "-") + picture);
+                const auto colouredIn = [&](const phone::Rect& r, int step) {
+                    int n = 0;
+                    for (int y = int(r.minY() * 2); y < int(r.maxY() * 2); y += step)
+                        for (int x = int(r.minX() * 2); x < int(r.maxX() * 2); x += step)
+                            if (!phone::test::pixelIs(*shot, x, y, phone::Color::white(), 3)) ++n;
+                    return n;
+                };
+                EXPECT_EQ(colouredIn(band, 1), 0);
+                EXPECT_GT(colouredIn(tile->cardView().frame(), 8), 0) << "the picture is drawn";
+            }
         }
+        EXPECT_EQ(pictures.size(), count);  // every picture stored was drawn, each once
     }
     phone::Screen::main().reset();
 }

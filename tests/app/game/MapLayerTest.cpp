@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "app/game/BaseLayer.h"
 #include "app/game/CityNode.h"
@@ -262,6 +263,63 @@ TEST_F(MapLayerTest, atTheLastCityARunChangesNothing) {
     map->runDistance(1000);
     EXPECT_FALSE(map->isRunning());
     EXPECT_EQ(files.readFile("game_map_info"), "{}");
+}
+
+// The layout of the whole map as the scene builds it from map_china.xml: with every city reached
+// each shows its landmark, and no landmark may cover another city's names or its lock (the lock
+// stands where the point does until the city is reached; it is the larger of the two pictures).
+TEST_F(MapLayerTest, noLandmarkCoversAnotherCitysNamesOrLock) {
+    files.writeFile("game_map_info", gameState(19, 0, 0));
+    MapLayer* map = open()->mapLayer;
+    struct Marks {
+        std::string name;
+        quillon::Rect building, lock;
+        std::vector<quillon::Rect> names;
+    };
+    std::map<int, Marks> marks;
+    map->getDataManager()->forEachCity([&](City* city) {
+        if (city->id == 0) return;  // the start has neither a landmark nor a lock
+        CityNode* node = map->getCityNode(city->id);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->getBuilding(), nullptr) << city->name;
+        Marks& m = marks[city->id];
+        m.name = city->name;
+        m.building = node->getBuilding()->getBoundingBox();
+        node->setLocked(true);
+        m.lock = node->getPointButton()->getBoundingBox();
+        node->setLocked(false);
+    });
+    ASSERT_EQ(marks.size(), 19u);
+    // The names: each city's pair of labels in a holder at its text position.
+    for (quillon::Node* child : map->getChildren()) {
+        std::vector<quillon::Rect> labels;
+        std::string upper;
+        for (quillon::Node* grandchild : child->getChildren())
+            if (auto* text = dynamic_cast<quillon::ui::Text*>(grandchild)) {
+                quillon::Rect box = text->getBoundingBox();
+                box.origin += child->getPosition();
+                labels.push_back(box);
+                if (upper.empty()) upper = text->getString();
+            }
+        for (auto& [id, m] : marks)
+            if (m.name == upper) m.names = labels;
+    }
+    for (const auto& [id, m] : marks) ASSERT_EQ(m.names.size(), 2u) << m.name;
+    const auto describe = [](const quillon::Rect& r) {
+        return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ")-(" +
+               std::to_string(r.getMaxX()) + ", " + std::to_string(r.getMaxY()) + ")";
+    };
+    for (const auto& [id, landmark] : marks)
+        for (const auto& [otherId, other] : marks) {
+            if (otherId == id) continue;
+            EXPECT_FALSE(landmark.building.intersectsRect(other.lock))
+                << landmark.name << "'s landmark " << describe(landmark.building) << " covers " << other.name
+                << "'s lock " << describe(other.lock);
+            for (const quillon::Rect& label : other.names)
+                EXPECT_FALSE(landmark.building.intersectsRect(label))
+                    << landmark.name << "'s landmark " << describe(landmark.building) << " covers " << other.name
+                    << "'s name " << describe(label);
+        }
 }
 
 TEST_F(MapLayerTest, companionsAreRebuiltFromTheFileAndOverlappingOnesAreTappedTogether) {

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sqlite3.h>
 #include <sstream>
+#include <vector>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Foundation/ZRNavigationController.h"
@@ -158,6 +160,17 @@ TEST_F(ZRSkinScreensTest, EveryCityOfTheMapHasAStyleWithItsPicturesBuilt) {
     };
     const std::regex city(R"(<city\b[^>]*>)"), hex("[0-9A-F]{6}");
     auto& service = ZRCalendarStyleService::sharedService();
+    // A skyline's outline: the opacity of its picture above the coloured band (the band's colour
+    // aside, a city drawn as the default skyline is the default's outline).
+    auto outline = [](const phone::Image& skyline) {
+        std::vector<uint8_t> alpha;
+        const int band = int(skyline.pixelHeight() * 120 / 200);
+        for (int y = 0; y < band; y += 2)
+            for (int x = 0; x < skyline.pixelWidth(); x += 2)
+                alpha.push_back(uint8_t(skyline.pixelColor(x, y).alpha * 255 + 0.5));
+        return alpha;
+    };
+    std::map<std::vector<uint8_t>, std::string> outlines;
     int cities = 0;
     for (std::sregex_iterator it(xml.begin(), xml.end(), city), end; it != end; ++it, ++cities) {
         const std::string element = it->str(), id = attribute(element, "id");
@@ -178,6 +191,9 @@ TEST_F(ZRSkinScreensTest, EveryCityOfTheMapHasAStyleWithItsPicturesBuilt) {
         auto skyline = phone::imageNamed(image);
         ASSERT_TRUE(skyline) << image;
         EXPECT_EQ(skyline->size(), phone::Size(750, 200)) << "the skyline's size, as the default's";
+        // Each city draws its own landmark: no two outlines alike, and none the default's (the start's).
+        const auto drawn = outlines.emplace(outline(*skyline), image);
+        EXPECT_TRUE(drawn.second) << image << " is outlined as " << drawn.first->second;
         EXPECT_TRUE(std::filesystem::exists(phone::AppFolders::bundle() + "/" + card + ".jpg")) << card;
     }
     EXPECT_EQ(cities, 20);
