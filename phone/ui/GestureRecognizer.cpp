@@ -34,9 +34,6 @@ void purge() {
     }
 }
 
-// Set when a recogniser of a destroyed view let go of its touches: the next cleanup purges.
-bool orphansDropped = false;
-
 Entry* entryOf(const View& view) {
     auto& t = table();
     auto it = t.find(&view);
@@ -58,6 +55,7 @@ bool isTerminal(S s) { return s == S::Ended || s == S::Cancelled || s == S::Fail
 struct GestureArena {
     static std::vector<GestureRecognizerPtr>& members() { return UiState::shared().data().gestures.arena; }
     static int& depth() { return UiState::shared().data().gestures.depth; }
+    static bool& orphansDropped() { return UiState::shared().data().gestures.orphansDropped; }
 
     static bool shareTouch(const GestureRecognizer& a, const GestureRecognizer& b) {
         for (const auto& t : a.touches_)
@@ -89,7 +87,7 @@ struct GestureArena {
     // taking views away and runs no action of anyone.
     static void drop(GestureRecognizer& r, bool settleNow) {
         r.touches_.clear();
-        if (r.view_.expired()) orphansDropped = true;
+        if (r.view_.expired()) orphansDropped() = true;
         if (isActive(r.state_)) {
             r.state_ = S::Cancelled;
             return;
@@ -207,8 +205,8 @@ struct GestureArena {
             m.erase(std::remove(m.begin(), m.end(), r), m.end());
             r->reset();
         }
-        if (orphansDropped) {
-            orphansDropped = false;
+        if (orphansDropped()) {
+            orphansDropped() = false;
             all.clear();
             purge();
         }
@@ -450,6 +448,7 @@ void GestureRecognizer::resetAll() {
         r->reset();
     }
     GestureArena::depth() = 0;
+    GestureArena::orphansDropped() = false;
     purge();
 }
 
