@@ -19,12 +19,18 @@ using Entry = UiState::Data::Gestures::Attached;
 
 std::map<const View*, Entry>& table() { return UiState::shared().data().gestures.byView; }
 
-// Drops the entries of views that are gone (a new view may reuse the address).
+// Drops the entries of views that are gone (a new view may reuse the address). The recognisers
+// go after the table is whole again: what their actions held may reach the table as it goes.
 void purge() {
     auto& t = table();
+    std::vector<Entry> gone;
     for (auto it = t.begin(); it != t.end();) {
-        if (it->second.view.expired()) it = t.erase(it);
-        else ++it;
+        if (it->second.view.expired()) {
+            gone.push_back(std::move(it->second));
+            it = t.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -49,6 +55,7 @@ bool isTerminal(S s) { return s == S::Ended || s == S::Cancelled || s == S::Fail
 struct GestureArena {
     static std::vector<GestureRecognizerPtr>& members() { return UiState::shared().data().gestures.arena; }
     static int& depth() { return UiState::shared().data().gestures.depth; }
+    static bool& orphansDropped() { return UiState::shared().data().gestures.orphansDropped; }
 
     static bool shareTouch(const GestureRecognizer& a, const GestureRecognizer& b) {
         for (const auto& t : a.touches_)
@@ -68,9 +75,50 @@ struct GestureArena {
         onFailed(r);
     }
 
+    // Whether the recogniser's view is still there, in the window whose touches it follows.
+    static bool attached(const GestureRecognizer& r) {
+        auto v = r.view_.lock();
+        return v && (!r.window_ || v->window() == r.window_);
+    }
+
+    // Lets go of the touches of a recogniser whose view left, without a word to its actions; the
+    // next cleanup resets it (stopping its timers). Those waiting for it to fail go on, at once
+    // inside a dispatch, else on the main loop's next turn: the caller is in the middle of
+    // taking views away and runs no action of anyone.
+    static void drop(GestureRecognizer& r, bool settleNow) {
+        r.touches_.clear();
+        if (r.view_.expired()) orphansDropped() = true;
+        if (isActive(r.state_)) {
+            r.state_ = S::Cancelled;
+            return;
+        }
+        if (r.state_ != S::Possible) return;
+        r.hasPending_ = false;
+        r.state_ = S::Failed;
+        if (settleNow) return onFailed(r);
+        std::weak_ptr<GestureRecognizer> weak = r.shared_from_this();
+        RunLoop::main().post([weak] {
+            auto failed = weak.lock();
+            if (!failed) return;
+            Pass pass;
+            onFailed(*failed);
+        });
+    }
+
+    // One pass over the arena: cleaned up when the outermost ends.
+    struct Pass {
+        Pass() { ++depth(); }
+        ~Pass() {
+            if (--depth() == 0) cleanup();
+        }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+    };
+
     static void request(GestureRecognizer& r, S s) {
         S old = r.state_;
         if (s == S::Possible) return;
+        if (s != S::Failed && r.inArena_ && !attached(r)) return drop(r, true);
         if (old == S::Possible && (s == S::Began || s == S::Ended)) {
             if (r.hasPending_) return;
             if (r.delegate_ && !r.delegate_->gestureRecognizerShouldBegin(r)) return fail(r);
@@ -109,6 +157,7 @@ struct GestureArena {
     }
 
     static void begin(GestureRecognizer& r, S s) {
+        if (!attached(r)) return drop(r, true);
         auto all = members();
         for (auto& o : all)
             if (o.get() != &r && isActive(o->state_) && shareTouch(r, *o) && !r.allowsSimultaneousWith(*o))
@@ -155,6 +204,11 @@ struct GestureArena {
             r->window_ = nullptr;
             m.erase(std::remove(m.begin(), m.end(), r), m.end());
             r->reset();
+        }
+        if (orphansDropped()) {
+            orphansDropped() = false;
+            all.clear();
+            purge();
         }
     }
 };
@@ -218,18 +272,16 @@ bool GestureRecognizer::allowsSimultaneousWith(GestureRecognizer& other) {
 void GestureRecognizer::fireActions() {
     auto keep = shared_from_this();
     auto actions = actions_;
-    for (auto& a : actions) a(*this);
+    for (auto& a : actions) {
+        // An action before this one may have taken the view away.
+        if (inArena_ && !GestureArena::attached(*this)) return GestureArena::drop(*this, true);
+        a(*this);
+    }
 }
 
 void GestureRecognizer::setState(S s) {
-    ++GestureArena::depth();
-    try {
-        GestureArena::request(*this, s);
-    } catch (...) {
-        --GestureArena::depth();
-        throw;
-    }
-    if (--GestureArena::depth() == 0) GestureArena::cleanup();
+    GestureArena::Pass pass;
+    GestureArena::request(*this, s);
 }
 
 // --- attaching ---
@@ -243,6 +295,7 @@ void GestureRecognizer::addToView(View& view, std::shared_ptr<GestureRecognizer>
     if (View* old = r->view()) removeFromView(*old, r.get());
     Entry& e = table()[&view];
     e.view = shared;
+    view.hadGestureRecognizers_ = true;
     r->view_ = shared;
     e.list.push_back(std::move(r));
 }
@@ -254,9 +307,18 @@ void GestureRecognizer::removeFromView(View& view, const GestureRecognizer* r) {
     auto it = std::find_if(e->list.begin(), e->list.end(), [&](auto& p) { return p.get() == r; });
     if (it == e->list.end()) return;
     auto gone = *it;
-    e->list.erase(it);
-    gone->view_.reset();
+    // A running gesture hears it is cancelled while its view is still its own.
     if (isActive(gone->state_)) gone->setState(S::Cancelled);
+    if (Entry* now = entryOf(view)) {
+        auto& list = now->list;
+        list.erase(std::remove(list.begin(), list.end(), gone), list.end());
+    }
+    if (gone->view() != &view) return;  // the action attached it elsewhere
+    gone->view_.reset();
+    if (gone->inArena_) {
+        GestureArena::Pass pass;
+        GestureArena::drop(*gone, false);
+    }
 }
 
 std::vector<GestureRecognizerPtr> GestureRecognizer::recognizersOf(const View& view) {
@@ -269,21 +331,23 @@ std::vector<GestureRecognizerPtr> GestureRecognizer::recognizersOf(const View& v
 void GestureRecognizer::dispatchTouches(Window& window, const Event& event, const TouchSet& began,
                                         const TouchSet& moved, const TouchSet& ended, const TouchSet& cancelled) {
     auto& members = GestureArena::members();
-    ++GestureArena::depth();
-    struct DepthGuard {
-        ~DepthGuard() {
-            if (--GestureArena::depth() == 0) GestureArena::cleanup();
-        }
-    } guard;
+    GestureArena::Pass pass;
 
     std::vector<std::pair<GestureRecognizerPtr, TouchSet>> fresh;
     for (const auto& t : began) {
-        auto hit = t->view.lock();
+        // The views are held: a delegate asked below may take some away.
+        std::vector<View*> chain;
+        std::vector<ViewPtr> held;
+        for (View* v = t->view.lock().get(); v; v = v->superview()) {
+            chain.push_back(v);
+            held.push_back(v->weak_from_this().lock());
+        }
         const View* keeper = nullptr;
-        for (View* v = hit.get(); v && !keeper; v = v->superview())
-            if (v->keepsTapsFromAncestorRecognizers()) keeper = v;
+        for (View* v : chain)
+            if (!keeper && v->keepsTapsFromAncestorRecognizers()) keeper = v;
         bool aboveKeeper = false;
-        for (View* v = hit.get(); v; v = v->superview()) {
+        for (View* v : chain) {
+            if (v->window() != &window) break;
             for (auto& r : recognizersOf(*v)) {
                 if (!r->enabled_ || r->hasPending_) continue;
                 if (aboveKeeper && r->yieldsToControls()) continue;
@@ -303,6 +367,10 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
         }
     }
     for (auto& [r, set] : fresh) {
+        if (!GestureArena::attached(*r)) {
+            GestureArena::drop(*r, true);
+            continue;
+        }
         if (r->state_ == S::Possible || isActive(r->state_)) {
             if (!r->hasPending_) r->touchesBegan(set, event);
         }
@@ -317,6 +385,10 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
             for (const auto& t : changed)
                 if (std::find(r->touches_.begin(), r->touches_.end(), t) != r->touches_.end()) mine.push_back(t);
             if (mine.empty()) continue;
+            if (!GestureArena::attached(*r)) {
+                GestureArena::drop(*r, true);
+                continue;
+            }
             bool live = (r->state_ == S::Possible || isActive(r->state_)) && !r->hasPending_;
             if (live) {
                 if (phase == 0) r->touchesMoved(mine, event);
@@ -333,6 +405,23 @@ void GestureRecognizer::dispatchTouches(Window& window, const Event& event, cons
     forEach(moved, 0);
     forEach(ended, 1);
     forEach(cancelled, 2);
+}
+
+void GestureRecognizer::viewsLeftWindow(const Window* window) {
+    if (!window || GestureArena::members().empty()) return;
+    GestureArena::Pass pass;
+    auto all = GestureArena::members();
+    for (auto& r : all)
+        if (r->window_ == window && !GestureArena::attached(*r)) GestureArena::drop(*r, false);
+}
+
+void GestureRecognizer::viewDestroyed(const View& view) {
+    if (!RunLoop::main().isLoopThread()) return;
+    auto& t = table();
+    auto it = t.find(&view);
+    if (it == t.end() || !it->second.view.expired()) return;
+    Entry gone = std::move(it->second);  // goes after the table is whole again
+    t.erase(it);
 }
 
 void GestureRecognizer::windowWillClose(Window& window) {
@@ -359,6 +448,7 @@ void GestureRecognizer::resetAll() {
         r->reset();
     }
     GestureArena::depth() = 0;
+    GestureArena::orphansDropped() = false;
     purge();
 }
 

@@ -25,6 +25,11 @@
 // (yieldsToControls: a one-finger single tap): the control's own tap (its action) wins, as on
 // the platform.
 // Once ended, cancelled or failed with no touch left, a recogniser resets to Possible.
+// A recogniser whose view leaves the window its touches are in (removed, or its view destroyed,
+// at any moment: between two phases, while a timer waits, inside an action, its own included)
+// fires nothing more: it lets go of its touches at once, its timers stop, and the recognisers
+// waiting for it to fail go on. A view that only moves to another superview in the same window
+// keeps its recognisers' touches. So an action may capture a plain pointer to what owns the view.
 // Timers (long press, multi-tap windows) run on the main run loop's clock.
 #include <cstdint>
 #include <functional>
@@ -115,6 +120,12 @@ public:
                                 const TouchSet& ended, const TouchSet& cancelled);
     // The window is going: its touches end for every recogniser following them.
     static void windowWillClose(Window& window);
+    // Views left `window` (View calls it): the recognisers following its touches whose view is
+    // no longer in it let go of them. The window is only compared, never read.
+    static void viewsLeftWindow(const Window* window);
+    // A view that had recognisers is going (View's destructor): they go with it, and with them
+    // what their actions hold. Off the main thread the table keeps them until its next purge.
+    static void viewDestroyed(const View& view);
 
 protected:
     // What a kind of recogniser implements: it watches its touches and calls setState.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "phone/graphics/GraphicsContext.h"
+#include "phone/ui/GestureRecognizer.h"
 #include "phone/ui/UiError.h"
 #include "phone/ui/internal/UiStateData.h"
 
@@ -40,6 +41,7 @@ View::View(const Rect& frame, std::shared_ptr<Layer> layer) : layer_(std::move(l
 }
 
 View::~View() {
+    if (hadGestureRecognizers_) GestureRecognizer::viewDestroyed(*this);
     for (auto& s : subviews_) s->superview_ = nullptr;
     if (layer_->delegate() == this) layer_->setDelegate(nullptr);
 }
@@ -181,6 +183,7 @@ void View::attachSubview(const std::shared_ptr<View>& viewRef, size_t index) {
         if (oldWindow != newWindow) view->notifyDidMoveToWindow();
         view->didMoveToSuperview();
         didAddSubview(view.get());
+        if (oldWindow != newWindow) GestureRecognizer::viewsLeftWindow(oldWindow);
     }
     // The layer goes below the layer of the next subview, or on top of every sublayer.
     if (index + 1 < subviews_.size()) layer_->insertSublayerBelow(view->layer_, subviews_[index + 1]->layer_.get());
@@ -218,6 +221,7 @@ void View::removeFromSuperview() {
     detachFromSuperview();
     if (oldWindow) notifyDidMoveToWindow();
     didMoveToSuperview();
+    GestureRecognizer::viewsLeftWindow(oldWindow);
 }
 
 void View::notifyWillMoveToWindow(Window* w) {

@@ -232,6 +232,7 @@ protected:
 
 private:
     friend class LayoutConstraint;
+    friend class GestureRecognizer;
     void attachViewController(ViewController* vc, Responder* asResponder);
     void attachSubview(const std::shared_ptr<View>& view, size_t index);
     void detachFromSuperview();
@@ -258,6 +259,7 @@ private:
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     std::vector<LayoutConstraintPtr> constraints_;
+    bool hadGestureRecognizers_ = false;  // its entry in the recognisers' table goes with it
 };
 
 using ViewPtr = std::shared_ptr<View>;

@@ -156,15 +156,21 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
 namespace {
 
 // The touches by the view each belongs to, views in the order their first touch came; touches
-// whose view is gone are left out.
-std::vector<std::pair<ViewPtr, TouchSet>> groupByView(const TouchSet& touches) {
-    std::vector<std::pair<ViewPtr, TouchSet>> groups;
+// whose view is gone are left out. The views are not held: one view's handler may let go of
+// another, which must then get nothing.
+struct TouchGroup {
+    const View* key;
+    std::weak_ptr<View> view;
+    TouchSet touches;
+};
+std::vector<TouchGroup> groupByView(const TouchSet& touches) {
+    std::vector<TouchGroup> groups;
     for (const auto& t : touches) {
         ViewPtr v = t->view.lock();
         if (!v) continue;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == v; });
-        if (g == groups.end()) groups.push_back({v, {t}});
-        else g->second.push_back(t);
+        auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.key == v.get(); });
+        if (g == groups.end()) groups.push_back({v.get(), v, {t}});
+        else g->touches.push_back(t);
     }
     return groups;
 }
@@ -199,7 +205,14 @@ void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Eve
         }
         going.push_back(t);
     }
-    for (auto& [v, set] : groupByView(going)) {
+    for (auto& group : groupByView(going)) {
+        ViewPtr v = group.view.lock();
+        if (!v) continue;
+        const TouchSet& set = group.touches;
+        if (v->window() != this) {
+            touchesLeftWithView(*v, set, phase, event);
+            continue;
+        }
         switch (phase) {
             case TouchPhase::Began: v->touchesBegan(set, &event); break;
             case TouchPhase::Moved: v->touchesMoved(set, &event); break;
@@ -209,13 +222,24 @@ void Window::deliverToViews(TouchPhase phase, const TouchSet& touches, const Eve
     }
 }
 
+void Window::touchesLeftWithView(View& view, const TouchSet& touches, TouchPhase phase, const Event& event) {
+    TouchSet seen;
+    for (const auto& t : touches) {
+        taken_.insert(t.get());
+        if (phase == TouchPhase::Began) delivered_.erase(t.get());  // it never saw them begin
+        else if (delivered_.count(t.get())) seen.push_back(t);
+    }
+    if (!seen.empty()) view.touchesCancelled(seen, &event);
+}
+
 void Window::takeTouchesFromViews(const TouchSet& touches) {
     TouchSet fresh;
     for (const auto& t : touches)
         if (taken_.insert(t.get()).second && delivered_.count(t.get())) fresh.push_back(t);
     // A touch taken before its view saw it began has nothing to cancel.
     Event event = currentEvent(RunLoop::main().now());
-    for (auto& [v, set] : groupByView(fresh)) v->touchesCancelled(set, &event);
+    for (auto& group : groupByView(fresh))
+        if (ViewPtr v = group.view.lock()) v->touchesCancelled(group.touches, &event);
 }
 
 // --- rendering ---

@@ -10,6 +10,8 @@
 // cancelsTouchesInView takes its touches away from the views (they get touchesCancelled).
 // Views under an animation without AllowUserInteraction are not hit. A view that is not
 // multipleTouchEnabled gets only the first of several touches (its recognisers get them all).
+// A view that leaves the window during a touch gets touchesCancelled at the touch's next change
+// and nothing after it; one that only moves to another superview in the window follows it on.
 #include <map>
 #include <memory>
 #include <set>
@@ -100,6 +102,9 @@ protected:
 
 private:
     void deliverToViews(TouchPhase phase, const TouchSet& touches, const Event& event);
+    // The touches of a view that left this window while they went on: it hears once that they
+    // are cancelled (if it saw them begin) and gets nothing more of them.
+    void touchesLeftWithView(View& view, const TouchSet& touches, TouchPhase phase, const Event& event);
     // An event at `now` holding every finger that is down.
     Event currentEvent(double now) const;
 

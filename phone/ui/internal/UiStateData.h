@@ -48,6 +48,8 @@ struct UiState::Data {
         // The recognisers following touches now, and how deep the dispatch is.
         std::vector<GestureRecognizerPtr> arena;
         int depth = 0;
+        // A recogniser of a destroyed view let go of its touches: the next cleanup purges.
+        bool orphansDropped = false;
     } gestures;
 
     struct ViewAnimations {

@@ -6,9 +6,12 @@
 
 #include "app/Category/ZRDateHelper.h"
 #include "app/Foundation/ZRAlertView.h"
+#include "app/calendar/ZRCalendarDayView.h"
 #include "app/calendar/ZRCalendarPageView.h"
 #include "app/calendar/ZRCalendarRecordView.h"
+#include "app/calendar/ZRCalendarRecordItemView.h"
 #include "app/calendar/ZRProgressView.h"
+#include "phone/ui/GestureRecognizer.h"
 #include "tests/app/calendar/HomeFixture.h"
 
 using namespace zestrel::testing;
@@ -132,6 +135,60 @@ TEST_F(CalendarViewsTest, DeletingFromEditModeAsksThenRemovesTheTileAndEndsWithT
     EXPECT_FALSE(store()->objectForPrimaryKey<ZRCalendarCard>(a->resultId));
     EXPECT_TRUE(list.isEditing());
     EXPECT_TRUE(window->isUserInteractionEnabled());
+}
+
+// A tap on another day lets the day's tiles fade out under the new day's list and go: a long
+// press held on one of them, or a tap lifted after it went, reaches no freed tile.
+TEST_F(CalendarViewsTest, ATileTheDaysChangeReplacesHearsNoPressOrTapStillUnderWay) {
+    Demo::addCheckIn("100", 0, 8, 20);
+    Demo::addCheckIn("101", 0, 9, 20);
+    auto dayOfJuly = [&](const std::string& date) -> phone::View* {
+        for (auto& row : pager().centerView()->subviews())
+            for (auto& cell : row->subviews())
+                if (auto* v = dynamic_cast<ZRCalendarDayView*>(cell.get()))
+                    if (!row->isHidden() && ZRDateHelper::sharedHelper().dayStringWithDate(v->date()) == date) return v;
+        return nullptr;
+    };
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held a second" : "lifted after the tile went");
+        showHome();
+        // A swipe to the next month.
+        const phone::Rect cal = pager().convertRectToView(pager().bounds(), nullptr);
+        const phone::Point start(cal.maxX() - 20, cal.midY());
+        window->touchDown(0, start);
+        for (int i = 1; i <= 8; ++i) {
+            advance(0.02);
+            window->touchMove(0, start - phone::Point(30.0 * i, 0));
+        }
+        window->touchUp(0, start - phone::Point(240, 0));
+        advance(1);
+        ASSERT_EQ(pageMonth(pager().centerView()), "2017-07");
+
+        auto& list = home->calendarView().recordView();
+        ASSERT_EQ(list.itemViews().size(), 2u);
+        std::shared_ptr<ZRCalendarRecordItemView> tile = list.itemViews()[1];
+        const phone::Point onTile = centreOf(*tile);
+        std::weak_ptr<phone::View> weakTile = tile;
+        // After the tile's own actions: did a tap or press reach it once it had gone?
+        bool reachedAfterItWent = false;
+        for (auto& r : phone::gestureRecognizers(*tile))
+            r->addTarget([&reachedAfterItWent, weakTile](phone::GestureRecognizer&) {
+                reachedAfterItWent |= weakTile.expired();
+            });
+        tile.reset();
+        phone::View* day = dayOfJuly("2017-07-04");
+        ASSERT_NE(day, nullptr);
+        tap(centreOf(*day));
+        phone::View* hit = window->viewForTouchAt(onTile);
+        ASSERT_TRUE(hit && hit->isDescendantOfView(weakTile.lock().get())) << "the old tile still shows there";
+        window->touchDown(0, onTile);
+        advance(held ? 1 : 0.3);
+        EXPECT_TRUE(weakTile.expired());
+        window->touchUp(0, onTile);
+        advance(0.5);
+        EXPECT_FALSE(reachedAfterItWent);
+        EXPECT_FALSE(list.isEditing());
+    }
 }
 
 TEST_F(CalendarViewsTest, ProgressBarTakesOnlyFractionsBetweenZeroAndOne) {

@@ -279,6 +279,41 @@ TEST_F(GameMapScreenTest, ATappedMarkerShowsTheFriendAlertForSeveralAndTheUserCa
     EXPECT_EQ(topSubview<ZRUserPopupView>(*map), nullptr);
 }
 
+// The user card of a tapped marker closes with a zoom at a tap on its dim area; a second tap
+// there that comes down while it closes and lifts after it went reaches no freed card.
+TEST_F(GameMapScreenTest, ATapOnTheUserCardAsItClosesReachesNoFreedCard) {
+    seedGameFriends(api, user->accountId, 1, 1, api.baseURL());
+    fetchRoute();
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    MapLayer* layer = MainScene::runningMapLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getFriends().size(), 1u);
+    layer->getFriends().front()->onClick(nullptr);
+    ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return topSubview<ZRUserPopupView>(*map) != nullptr; }, 10));
+    advance(ZRUserPopupView::kZoomSeconds + 0.1);
+    auto* card = topSubview<ZRUserPopupView>(*map);
+    std::weak_ptr<phone::View> weakCard = card->shared_from_this();
+    // After the card's own action: did a tap reach it once it had gone?
+    bool reachedAfterItWent = false;
+    for (auto& r : phone::gestureRecognizers(*card->backgroundView()))
+        r->addTarget([&reachedAfterItWent, weakCard](phone::GestureRecognizer&) { reachedAfterItWent |= weakCard.expired(); });
+    const phone::View& content = *card->contentView();
+    tap(content.convertPointToView(phone::Point(15, 60), nullptr));  // the card, beside the face
+    advance(0.1);
+    ASSERT_FALSE(weakCard.expired());
+    const phone::Point dim = card->backgroundView()->convertPointToView(phone::Point(10, 150), nullptr);
+    tap(dim);  // closes it
+    advance(0.27);
+    window->touchDown(0, dim);
+    advance(0.05);
+    EXPECT_TRUE(weakCard.expired()) << "the card went at the zoom's end";
+    window->touchUp(0, dim);
+    advance(0.1);
+    EXPECT_FALSE(reachedAfterItWent);
+    EXPECT_EQ(topSubview<ZRUserPopupView>(*map), nullptr);
+}
+
 TEST_F(GameMapScreenTest, GoingToARunEndsTheEngineAndTheBackgroundPausesIt) {
     ZRGameMapViewController* map = openMap();
     ASSERT_NE(map, nullptr);
