@@ -73,6 +73,8 @@
 #include "phone/net/HttpClient.h"
 #include "phone/sensors/Geocoder.h"
 #include "phone/sensors/LocationManager.h"
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/sensors/Pedometer.h"
 #include "phone/services/AnalyticsClient.h"
 #include "phone/services/CrashReporter.h"
 #include "phone/services/PushClient.h"
@@ -1438,17 +1440,66 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
         advance(4);
         const auto walking = walkingCards();
         EXPECT_EQ(walking.size(), 1u) << "once on the phone";
-        EXPECT_EQ(serverCount("path = 'card/add'"), 1) << "once on the server";
+        EXPECT_EQ(serverCount("card_id = '1'"), 1) << "once on the server";
         if (!walking.empty()) {
             EXPECT_EQ(serverCount("path = 'card/add' AND CAST(id AS TEXT) = '" + walking[0]->serverResultId + "'"), 1)
                 << "the server's id: " << walking[0]->serverResultId;
-        }
-        if (auto walk = steps()) {
-            EXPECT_EQ(serverCount("path = 'card/result/common' AND card_id = '1' AND CAST(id AS TEXT) = '" + walk->serverResultId + "'"), 1)
-                << "its steps hold the server's id: " << walk->serverResultId;
+            // The server keeps the day's steps on the same check-in.
+            if (auto walk = steps()) {
+                EXPECT_EQ(walk->date, today) << "the steps' day, which their upload names";
+                EXPECT_EQ(walk->serverResultId, walking[0]->serverResultId);
+                EXPECT_EQ(serverCount("card_id = '1' AND result != '' AND CAST(id AS TEXT) = '" + walk->serverResultId + "'"), 1)
+                    << "its steps reached it";
+            }
         }
         EXPECT_EQ(data.database()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 0u) << "nothing left to send";
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
     errors.clear();  // the damage is logged, as it should be
+}
+
+// One user signs in on five new phones, one after another: each phone takes today's walking
+// check-in from the history and sends the day's steps again, as it does every half hour. The
+// server keeps one walking check-in a day, answered with its id, and every phone shows one 计步
+// tile for today.
+TEST_F(AppDelegateTest, FiveFreshSignInsLeaveOneWalkingCheckInADayOnTheServerAndOneTileOnThePhone) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    const std::string today = helper.dayStringWithDate(phone::Date::now());
+    // The history up to today: today's walk is on the server already.
+    zestrel::testing::seedCardHistory(api, "u2001", today, 25);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    // Each phone has counted some of today's steps.
+    phone::Pedometer::shared().reset();
+    phone::Pedometer::shared().addSample({phone::Date::now().addingTimeInterval(-600), 4200, 3000});
+    auto& data = ZRDataService::sharedService();
+    auto walkingRows = [&] { return serverCount("card_id = '1' AND substr(start_date, 1, 10) = '" + today + "'"); };
+    auto walkingTiles = [&] {
+        int tiles = 0;
+        for (const auto& v : homeScreen()->calendarView().recordView().itemViews())
+            tiles += v->recordItem() && v->recordItem()->card && v->recordItem()->card->isWalkCard();
+        return tiles;
+    };
+    std::vector<int64_t> rows{walkingRows()};
+    for (int phoneNumber = 1; phoneNumber <= 5; ++phoneNumber) {
+        SCOPED_TRACE("phone " + std::to_string(phoneNumber));
+        ZRWalkService::sharedService().setLastUploadDate(std::nullopt);  // a new phone has sent nothing yet
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        // The walking work after the history (its upload batch among it) has had its answers.
+        ASSERT_TRUE(requestsAnswered());
+        advance(2);
+        ASSERT_TRUE(requestsAnswered());
+        rows.push_back(walkingRows());
+        EXPECT_EQ(data.database()
+                      ->objects<ZRCalendarCard>()
+                      .where("cardId == %@ AND date == %@", ZRCalendarCard::kWalkCardId, today)
+                      .count(),
+                  1u)
+            << "one walking card today on the phone";
+    }
+    EXPECT_EQ(rows, std::vector<int64_t>(6, 1)) << "today's walking rows on the server, at the start and after each phone";
+    homeScreen()->reloadData();
+    EXPECT_EQ(walkingTiles(), 1) << "one 计步 tile on the fifth phone";
+    ZRHTTPManager::sharedManager().cancelAllOperations();
+    phone::Pedometer::shared().reset();
+    phone::Pedometer::queue().sync([] {});
 }
