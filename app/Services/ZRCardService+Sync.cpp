@@ -412,11 +412,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         return days.emplace(punch, std::move(d)).first->second;
     };
 
-    // The phone's own check-ins whose server id has not come back: their reply is on its way or
-    // was lost, or it came for the records of a file a rebuild set aside. The history's check-in of
-    // the same card, day and value is one of them (as a retry's match takes it): linked to it,
-    // not added beside it. Walks have their own service, and runs are matched below; a check-in
-    // whose deletion waits to be sent is not the one the phone still has.
+    // The phone's own check-ins whose request went out and whose answer is not known: their reply
+    // is on its way or was lost, or it came for the records of a file a rebuild set aside. The
+    // history's check-in of the same card, day and value is one of them (as a retry's match takes
+    // it): linked to it, not added beside it. One the server refused or never got is not on the
+    // server: a copy of the same value there is another check-in (another device's, or one the
+    // damage took from here), added beside it, and the phone's own stays failed for the user's
+    // retry. Walks have their own service, and runs are matched below; a check-in whose deletion
+    // waits to be sent is not the one the phone still has.
     struct Waiting {
         CardPtr card;
         std::shared_ptr<ZRCardResult> result;
@@ -425,8 +428,8 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     };
     std::map<std::pair<std::string, std::string>, std::vector<Waiting>> waiting;
     std::set<std::string> deletionsKept;
-    for (const auto& card : store->objects<ZRCalendarCard>().where("type == %@ AND serverResultId == %@",
-                                                             int64_t(ZRCalendarCard::ZRCalendarCardTypePunch), "")) {
+    for (const auto& card : store->objects<ZRCalendarCard>().where("type == %@ AND serverResultId == %@ AND uploadAnswerUnknown == %@",
+                                                             int64_t(ZRCalendarCard::ZRCalendarCardTypePunch), "", true)) {
         if (card->isWalkCard() || card->isRunCard()) continue;
         Waiting w{card, nullptr, nullptr, 0};
         if (card->isWeightCard()) {
@@ -742,6 +745,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     const bool stored = ds.updateObjectWithBlock([&] {
         for (auto& [w, serverId] : linked) {
             w.card->serverResultId = serverId;
+            w.card->uploadAnswerUnknown = false;
             if (w.weight) w.weight->serverResultId = serverId;
             if (w.result) {
                 w.result->serverResultId = serverId;
