@@ -4,7 +4,7 @@
 // The login (the user record and the API token) lives in protected storage only, under the id
 // ZRPath::currentLoginUserInfoPath(). The user's folder is Documents/<accountId>; an account id
 // that is not a plain identifier (letters, digits, '_' and '-') is refused. The database is
-// "database.store" in that folder at schema version 9. Every write runs in one write
+// "database.store" in that folder at schema version 10. Every write runs in one write
 // transaction; a failed one is logged and leaves the database as it was, and the write answers
 // false so that its caller can tell the user instead of going on as if it had been stored.
 #include <cstdint>
@@ -23,7 +23,7 @@
 
 class ZRDataService {
 public:
-    static constexpr uint64_t kSchemaVersion = 9;
+    static constexpr uint64_t kSchemaVersion = 10;
     static constexpr const char* kUserInfoKey = "ZRUserInfo";
     static constexpr const char* kTokenKey = "ZRAPIToken";
     static constexpr const char* kDatabaseFileName = "database.store";

@@ -78,6 +78,7 @@ const phone::Schema& ZRCalendarCard::schema() {
             .property("date", &ZRCalendarCard::date)
             .property("timeIntervalSince1970", &ZRCalendarCard::timeIntervalSince1970)
             .property("punchSucceed", &ZRCalendarCard::punchSucceed)
+            .property("uploadAnswerUnknown", &ZRCalendarCard::uploadAnswerUnknown)
             .primaryKey("resultId")
             .indexed("cardId")
             .indexed("date")

@@ -54,6 +54,11 @@ public:
     std::string date;  // "yyyy-MM-dd"
     double timeIntervalSince1970 = 0;
     bool punchSucceed = false;
+    // The upload's request went out and what the server did with it is not known: its answer is
+    // still to come, was lost, or came for a file a rebuild has set aside since. Only such a
+    // check-in may be the server's copy of the same card, day and value that the history (or a
+    // retry's look) finds; one the server refused or never got is the user's to send again.
+    bool uploadAnswerUnknown = false;
 
     // Not stored.
     std::shared_ptr<ZRCardResult> cardResult;

@@ -176,10 +176,13 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     auto& ds = ZRDataService::sharedService();
     if (!card->cardResult && !card->isWeightCard()) attachResults(card);
     auto result = card->cardResult;
-    // A failed attempt may have reached the server all the same (a reply lost to a timeout, an
-    // app that ended during the upload); the API has no key that would let the server drop a
-    // second copy, so a retry first looks for the check-in among the day's history.
+    // A failed attempt whose request went out may have reached the server all the same (a reply
+    // lost to a timeout, an app that ended during the upload); the API has no key that would let
+    // the server drop a second copy, so a retry of it first looks for the check-in among the
+    // day's history. One the server refused or never got is sent as it is: a copy of the same
+    // value there is another check-in (of another device, or of this one).
     const bool retry = result && result->uploadStatus == ZRUploadStatus::kFailed;
+    const bool lookFirst = retry && card->uploadAnswerUnknown;
     if (result) ds.updateObject(result, [&] { result->uploadStatus = ZRUploadStatus::kUploading; });
     // While its answer may still come, an opening of the database (a rebuild under the running
     // app) leaves the check-in uploading: shown failed, a retry would send it a second time.
@@ -197,9 +200,19 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
     auto post = [current] {
         kRetryUploadFinishNotification.post(current().second);  // null when the card has no result
     };
-    auto fail = [current, post, settled] {
+    // Whether the server may hold the check-in, kept with it: set as its request goes out, cleared
+    // once an answer says (the server's id, its refusal, or no request sent at all).
+    auto answerUnknown = [current](bool unknown) {
+        auto stored = current().first;
+        if (stored && stored->uploadAnswerUnknown != unknown)
+            ZRDataService::sharedService().updateObject(stored, [&] { stored->uploadAnswerUnknown = unknown; });
+    };
+    // `known`: the answer says the server does not hold it; else the server may (a lost reply,
+    // a success without an id, a failed look into the history), and what was kept stays.
+    auto fail = [current, post, settled, answerUnknown](bool known) {
         settled();
         phone::Logger::shared().error(kAddCardFailedLog);
+        if (known) answerUnknown(false);
         // A check-in the history linked to its server copy meanwhile is on the server: a retry
         // of it would send a second one.
         if (auto result = current().second)
@@ -216,7 +229,11 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
         auto records = current();
         auto& card = records.first;
         auto& result = records.second;
-        if (card) ds.updateObject(card, [&] { card->serverResultId = id; });
+        if (card)
+            ds.updateObject(card, [&] {
+                card->serverResultId = id;
+                card->uploadAnswerUnknown = false;
+            });
         if (result) {
             ds.updateObject(result, [&] {
                 result->serverResultId = id;
@@ -225,7 +242,10 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
         }
     };
     std::string path = card->isCustomCard() ? "defiontioncard/result" : "card/result/common";
-    auto upload = [card, path, params, post, fail, link] {
+    auto upload = [card, path, params, post, fail, link, answerUnknown] {
+        // Before the request: the disk refusing this leaves the check-in unlinkable, a retry's
+        // second copy at worst, never a check-in shown uploaded that the server lacks.
+        answerUnknown(true);
         ZRHTTPManager::sharedManager().POSTWithURL(
             ZRAppConfig::apiWithString(path), params,
             [card, post, fail, link](const phone::Json& reply) {
@@ -233,7 +253,7 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
                 // Without the server's id the record cannot be deleted or matched later: it is
                 // not uploaded, and the user may retry.
                 if (!id) {
-                    fail();
+                    fail(false);
                     return;
                 }
                 link(*id);
@@ -241,9 +261,9 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
                 ZREnergyService::sharedService().handleEnergyWithCard(card, gameResultOf(reply),
                                                                       card->isWeightCard() ? ZREnergyCardTypeWeight : ZREnergyCardTypeNormal);
             },
-            [fail](const phone::Error&) { fail(); });
+            [fail](const phone::Error& error) { fail(zrcards::serverCannotHold(error)); });
     };
-    if (!retry) {
+    if (!lookFirst) {
         upload();
         return;
     }
@@ -256,7 +276,7 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
             return;
         }
         upload();
-    }, [fail](const phone::Error&) { fail(); });
+    }, [fail](const phone::Error&) { fail(false); });
 }
 
 std::shared_ptr<int> ZRCardService::uploadSent(const std::string& resultId) {

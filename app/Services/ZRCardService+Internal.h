@@ -65,6 +65,15 @@ bool refuseWithoutDatabase(const std::function<void(const phone::Error&)>& failu
 // false when its setting was refused. True when nobody keeps the setting (no walk service).
 bool switchWalkCard(bool enable);
 
+// Whether a failed request's error says the server does not hold what was sent: the request never
+// went out (no network), or the server answered with its own refusal. False when it went out and
+// its answer was lost (a timeout, a dropped connection, an HTTP error, a reply that does not read):
+// the server may hold it.
+inline bool serverCannotHold(const phone::Error& error) {
+    if (error.domain == ZRHTTPManager::kNetworkErrorDomain) return error.message == ZRHTTPManager::kNotReachableMessage;
+    return error.domain == ZRHTTPManager::kAPIErrorDomain && error.code != ZRHTTPManager::kNetworkErrorCode;
+}
+
 // POSTs to the card API path.
 void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Success success,
           ZRHTTPManager::Failure failure);

@@ -412,11 +412,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         return days.emplace(punch, std::move(d)).first->second;
     };
 
-    // The phone's own check-ins whose server id has not come back: their reply is on its way or
-    // was lost, or it came for the records of a file a rebuild set aside. The history's check-in of
-    // the same card, day and value is one of them (as a retry's match takes it): linked to it,
-    // not added beside it. Walks have their own service, and runs are matched below; a check-in
-    // whose deletion waits to be sent is not the one the phone still has.
+    // The phone's own check-ins whose request went out and whose answer is not known: their reply
+    // is on its way or was lost, or it came for the records of a file a rebuild set aside. The
+    // history's check-in of the same card, day and value is one of them (as a retry's match takes
+    // it): linked to it, not added beside it. One the server refused or never got is not on the
+    // server: a copy of the same value there is another check-in (another device's, or one the
+    // damage took from here), added beside it, and the phone's own stays failed for the user's
+    // retry. Walks have their own service, and runs are matched below; a check-in whose deletion
+    // waits to be sent is not the one the phone still has.
     struct Waiting {
         CardPtr card;
         std::shared_ptr<ZRCardResult> result;
@@ -425,8 +428,8 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     };
     std::map<std::pair<std::string, std::string>, std::vector<Waiting>> waiting;
     std::set<std::string> deletionsKept;
-    for (const auto& card : store->objects<ZRCalendarCard>().where("type == %@ AND serverResultId == %@",
-                                                             int64_t(ZRCalendarCard::ZRCalendarCardTypePunch), "")) {
+    for (const auto& card : store->objects<ZRCalendarCard>().where("type == %@ AND serverResultId == %@ AND uploadAnswerUnknown == %@",
+                                                             int64_t(ZRCalendarCard::ZRCalendarCardTypePunch), "", true)) {
         if (card->isWalkCard() || card->isRunCard()) continue;
         Waiting w{card, nullptr, nullptr, 0};
         if (card->isWeightCard()) {
@@ -485,6 +488,61 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         return false;
     };
 
+    // The server keeps one walking check-in a day, and so does the phone: the history's walking
+    // check-in of a day the phone has a walking card for is that card. One still without a server
+    // id (added here today or filled in for a past day, or whose "card/add" is under way) is linked
+    // to it, taking its count when that is greater; one with an id stays as it is. A day the
+    // history lists twice (a server that kept the day's uploads apart) is shown once: the first
+    // check-in listed (the oldest, the one a server that keeps one a day answers with), with the
+    // greatest count, as a day's steps only grow; the other ids are not kept.
+    struct WalkDay {
+        CardPtr card;
+        std::shared_ptr<ZRWalkResult> walk;
+        bool stored = false;
+        std::string linkTo;       // a stored card's server id from this reply
+        int64_t serverSteps = -1;  // the greatest count the reply gives for it
+    };
+    std::unordered_map<std::string, WalkDay> walkDays;
+    {
+        std::set<std::string> listed;
+        for (const auto& object : listIn(data, "cards")) {
+            if (!object.is_object() || textOf(object, "card_id") != ZRCalendarCard::kWalkCardId) continue;
+            for (const auto& r : listIn(object, "result"))
+                if (r.is_object()) listed.insert(dayOf(textIn(r, "punch_date", keyTexts)).text);
+        }
+        const std::vector<std::string> all(listed.begin(), listed.end());
+        constexpr size_t kChunk = 500;
+        for (size_t i = 0; i < all.size(); i += kChunk) {
+            std::vector<std::string> chunk(all.begin() + i, all.begin() + std::min(all.size(), i + kChunk));
+            for (const auto& card : store->objects<ZRCalendarCard>().where(
+                     "cardId == %@ AND type == %@ AND date IN %@", ZRCalendarCard::kWalkCardId,
+                     int64_t(ZRCalendarCard::ZRCalendarCardTypePunch), chunk)) {
+                auto& day = walkDays[card->date];
+                // The day's card with a server id, if it has one (the walk service keeps that one).
+                if (day.card && (!day.card->serverResultId.empty() || card->serverResultId.empty())) continue;
+                day.card = card;
+                day.stored = true;
+            }
+        }
+        for (auto& entry : walkDays) entry.second.walk = store->objectForPrimaryKey<ZRWalkResult>(entry.second.card->resultId);
+    }
+    // A walking check-in of a day that has its card: false when the day has none yet.
+    auto takeWalkingCheckIn = [&](const std::string& day, const phone::Json& r, const std::string& serverId) {
+        auto it = walkDays.find(day);
+        if (it == walkDays.end()) return false;
+        WalkDay& d = it->second;
+        const int64_t steps = integerOf(r, "card_result");
+        if (d.stored) {
+            if (d.card->serverResultId.empty() && d.linkTo.empty() && !serverId.empty()) d.linkTo = serverId;
+            if (!d.linkTo.empty()) d.serverSteps = std::max(d.serverSteps, steps);
+        } else if (d.walk && steps > d.walk->currentValue) {
+            d.walk->currentValue = steps;
+            d.card->punchSucceed = d.walk->currentValue >= d.walk->targetValue;
+            d.card->calories = phone::LenientJson::truncated(static_cast<double>(steps) * 0.03);
+        }
+        return true;
+    };
+
     std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
     IconCheck iconShipped;
@@ -532,6 +590,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                     continue;
                 if (run && !waitingRuns.empty() && linkWaitingRun(r, serverId)) continue;
             }
+            if (walk && takeWalkingCheckIn(dayOf(textIn(r, "punch_date", keyTexts)).text, r, serverId)) continue;
             auto card = fromCatalogue(templateId);
             if (custom) {
                 card->cardId = cardId;
@@ -560,6 +619,9 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 w->uploadSucceed = !(dayStart == todayStart);
                 card->calories = phone::LenientJson::truncated(static_cast<double>(w->currentValue) * 0.03);
                 walks.push_back(w);
+                WalkDay& added = walkDays[day.text];
+                added.card = card;
+                added.walk = w;
             } else if (run) {
                 card->punchSucceed = true;
                 auto result = runFromCheckIn(r, card->resultId, samples);
@@ -683,11 +745,25 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     const bool stored = ds.updateObjectWithBlock([&] {
         for (auto& [w, serverId] : linked) {
             w.card->serverResultId = serverId;
+            w.card->uploadAnswerUnknown = false;
             if (w.weight) w.weight->serverResultId = serverId;
             if (w.result) {
                 w.result->serverResultId = serverId;
                 w.result->uploadStatus = ZRUploadStatus::kUploaded;
             }
+        }
+        for (auto& entry : walkDays) {
+            WalkDay& d = entry.second;
+            if (d.linkTo.empty()) continue;
+            d.card->serverResultId = d.linkTo;
+            if (!d.walk) continue;
+            d.walk->serverResultId = d.linkTo;
+            if (d.serverSteps < d.walk->currentValue) continue;  // the phone counted more: its upload sends it
+            d.walk->currentValue = d.serverSteps;
+            d.card->calories = phone::LenientJson::truncated(static_cast<double>(d.serverSteps) * 0.03);
+            if (d.walk->complete()) d.card->punchSucceed = true;
+            // A past day's count the server holds has nothing left to send; today's still grows.
+            if (!(helper.beginTimeCurrentDate(d.walk->beginDate) == todayStart)) d.walk->uploadSucceed = true;
         }
         for (auto& [w, serverId] : linkedRuns) {
             w.card->punchSucceed = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,19 @@ void ZRDataMigration::migrate(phone::Migration& m, uint64_t oldVersion) {
         m.enumerateObjects<ZRCardResult>([](const phone::MigrationObject&, ZRCardResult& r) {
             if (!r.serverResultId.empty() && r.uploadStatus == ZRUploadStatus::kNone) r.uploadStatus = ZRUploadStatus::kUploaded;
         });
+    }
+    // Files before version 10 kept no word of an upload's answer: one still uploading when the
+    // app ended had its request out (the opening's repair shows it failed). Any other is taken
+    // for one the server did not get, the user's to retry, rather than for the server's copy.
+    if (oldVersion < 10) {
+        std::set<std::string> out;
+        m.enumerateObjects<ZRCardResult>([&](const phone::MigrationObject&, ZRCardResult& r) {
+            if (r.uploadStatus == ZRUploadStatus::kUploading) out.insert(r.resultId);
+        });
+        if (!out.empty())
+            m.enumerateObjects<ZRCalendarCard>([&](const phone::MigrationObject&, ZRCalendarCard& c) {
+                if (out.count(c.resultId)) c.uploadAnswerUnknown = true;
+            });
     }
 }
 

@@ -481,7 +481,7 @@ void ZRCalendarViewController::addCardsNotification(const phone::Notification& n
     auto walk = std::make_shared<ZRWalkResult>();
     walk->resultId = card->resultId;
     walk->targetValue = target;
-    walk->beginDate = phone::Date::now();
+    walk->setBeginDate(phone::Date::now());  // its day too: the upload and the live counts go by it
     card->punchSucceed = steps >= target;
     walk->currentValue = steps;
     walk->setDistance(distance);

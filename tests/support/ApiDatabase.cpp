@@ -57,6 +57,11 @@ int64_t ApiDatabase::insert(const std::string& sql, const std::vector<Json>& arg
     return sqlite3_last_insert_rowid(db_);
 }
 
+void ApiDatabase::atomically(const std::function<void()>& work) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    work();
+}
+
 std::vector<phone::Json> ApiDatabase::run(const std::string& sql, const std::vector<Json>& args) {
     Statement st;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) != SQLITE_OK)

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     // lock as the insert: handlers run on many threads at once, and the connection's "last
     // insert" may already be another request's a moment later.
     int64_t insert(const std::string& sql, const std::vector<Json>& args = {});
+    // Runs `work` (which may call the methods above) with no other thread's statement between
+    // its statements: a look-up and the insert or update it decides on, say.
+    void atomically(const std::function<void()>& work);
 
 private:
     std::vector<Json> run(const std::string& sql, const std::vector<Json>& args);

@@ -187,9 +187,26 @@ void installCardPaths(ApiDouble& api) {
     auto addResult = [&api, energy](const std::string& path) {
         return [&api, energy, path](const ApiRequest& req) {
             const auto& p = req.params;
-            int64_t id = api.db().insert(
-                "INSERT INTO card_results(user, path, card_id, result, start_date) VALUES (?, ?, ?, ?, ?)",
-                {req.userId, path, text(p, "card_id"), text(p, "result"), text(p, "start_date")});
+            int64_t id = 0;
+            api.db().atomically([&] {
+                // One walking check-in a user and day: "card/add" and every upload of the day's
+                // steps (sent again each half hour) land on it and are answered with its id, a
+                // request replayed after a lost reply too. A request without steps keeps them.
+                if (text(p, "card_id") == "1") {
+                    auto day = api.db().queryOne(
+                        "SELECT id FROM card_results WHERE user = ? AND card_id = '1' AND deleted = 0 AND "
+                        "substr(start_date, 1, 10) = ? ORDER BY id LIMIT 1",
+                        {req.userId, text(p, "start_date").substr(0, 10)});
+                    if (day) {
+                        id = (*day)["id"].get<int64_t>();
+                        if (p.contains("result"))
+                            api.db().exec("UPDATE card_results SET result = ? WHERE id = ?", {text(p, "result"), id});
+                        return;
+                    }
+                }
+                id = api.db().insert("INSERT INTO card_results(user, path, card_id, result, start_date) VALUES (?, ?, ?, ?, ?)",
+                                     {req.userId, path, text(p, "card_id"), text(p, "result"), text(p, "start_date")});
+            });
             auto count = api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = ?", {req.userId});
             int64_t n = count ? (*count)["n"].get<int64_t>() : 0;
             // A walk earns its energy once its steps reach the day's target it came with, as the
@@ -232,7 +249,7 @@ void installCardPaths(ApiDouble& api) {
         if (start.empty() || end.empty()) return ApiReply::status(0, "缺少日期");
         auto rows = api.db().query(
             "SELECT id, card_id, result, substr(start_date, 1, 10) AS day, run FROM card_results WHERE user = ? AND "
-            "deleted = 0 AND path != 'card/add' AND substr(start_date, 1, 10) BETWEEN ? AND ? ORDER BY id",
+            "deleted = 0 AND substr(start_date, 1, 10) BETWEEN ? AND ? ORDER BY id",
             {req.userId, start, end});
         std::map<std::string, phone::Json> byCard;
         for (const auto& r : rows) {

@@ -1,7 +1,8 @@
 #pragma once
 // The server's side of the card paths, kept per user in the double's database:
 //   check-ins, their results and deletion (table card_results); energy comes back as a
-//   "game_result" of 10 per check-in; a run ("card/result/run") is kept whole and comes back in
+//   "game_result" of 10 per check-in; the walking card ("1") has one check-in a user and day,
+//   which "card/add" and each upload of the day's steps update and answer with its id; a run ("card/result/run") is kept whole and comes back in
 //   the history with its upload's keys, "track_data" included;
 //   custom cards "defiontioncard/add" / "defiontioncard/delete" (custom_cards, ids from 10001,
 //   "card_id" answered as a number);

@@ -77,7 +77,7 @@ TEST_F(ZRDataServiceTest, StoredLoginReopensItsDatabaseAfterARestart) {
     EXPECT_EQ(ZRHTTPManager::sharedManager().token(), "tok-secret");
     auto db = data().database();
     ASSERT_TRUE(db);
-    EXPECT_EQ(db->schemaVersion(), 9u);
+    EXPECT_EQ(db->schemaVersion(), ZRDataService::kSchemaVersion);
     EXPECT_EQ(db->path(), root + "/Documents/u1001/database.store");
     EXPECT_EQ(db->objects<ZRAPICache>().count(), 1u);
     auto row = db->objectForPrimaryKey<ZRUser>(std::string("u1001"));
@@ -165,7 +165,7 @@ TEST_F(ZRDataServiceTest, WritesNeedAnOpenDatabaseAndALiveRecord) {
     auto reopened = phone::ObjectStore::open([&] {
         phone::StoreConfiguration c;
         c.path = root + "/Documents/u1001/database.store";
-        c.schemaVersion = 9;
+        c.schemaVersion = ZRDataService::kSchemaVersion;
         c.types = phone::StoreConfiguration::typesOf<ZRUser, ZRAPICache, ZRAPIDebugInfo>();
         return c;
     }());
@@ -258,10 +258,10 @@ TEST_F(ZRDataServiceTest, AnOlderDatabaseIsMigratedWhileItOpens) {
     EXPECT_EQ(startupRuns, 1);
     EXPECT_EQ(startupSaw, 5u);
     auto db = data().database();
-    EXPECT_EQ(db->schemaVersion(), 9u);
+    EXPECT_EQ(db->schemaVersion(), ZRDataService::kSchemaVersion);
     EXPECT_EQ(db->objects<ZRAPICache>().first()->cacheId, "old-v9");
 
-    // The next opening is at version 9 already: no migration, start-up work again.
+    // The next opening is at the current version already: no migration, start-up work again.
     data().setUser(nullptr);
     logIn();
     EXPECT_EQ(migratedFrom.size(), 1u);

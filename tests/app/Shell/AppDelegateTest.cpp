@@ -69,10 +69,13 @@
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/ProtectedStorage.h"
+#include "phone/foundation/Reachability.h"
 #include "phone/foundation/UserDefaults.h"
 #include "phone/net/HttpClient.h"
 #include "phone/sensors/Geocoder.h"
 #include "phone/sensors/LocationManager.h"
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/sensors/Pedometer.h"
 #include "phone/services/AnalyticsClient.h"
 #include "phone/services/CrashReporter.h"
 #include "phone/services/PushClient.h"
@@ -1438,17 +1441,255 @@ TEST_F(AppDelegateTest, AWalkingCheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTh
         advance(4);
         const auto walking = walkingCards();
         EXPECT_EQ(walking.size(), 1u) << "once on the phone";
-        EXPECT_EQ(serverCount("path = 'card/add'"), 1) << "once on the server";
+        EXPECT_EQ(serverCount("card_id = '1'"), 1) << "once on the server";
         if (!walking.empty()) {
             EXPECT_EQ(serverCount("path = 'card/add' AND CAST(id AS TEXT) = '" + walking[0]->serverResultId + "'"), 1)
                 << "the server's id: " << walking[0]->serverResultId;
-        }
-        if (auto walk = steps()) {
-            EXPECT_EQ(serverCount("path = 'card/result/common' AND card_id = '1' AND CAST(id AS TEXT) = '" + walk->serverResultId + "'"), 1)
-                << "its steps hold the server's id: " << walk->serverResultId;
+            // The server keeps the day's steps on the same check-in.
+            if (auto walk = steps()) {
+                EXPECT_EQ(walk->date, today) << "the steps' day, which their upload names";
+                EXPECT_EQ(walk->serverResultId, walking[0]->serverResultId);
+                EXPECT_EQ(serverCount("card_id = '1' AND result != '' AND CAST(id AS TEXT) = '" + walk->serverResultId + "'"), 1)
+                    << "its steps reached it";
+            }
         }
         EXPECT_EQ(data.database()->objects<ZRAPICache>().where("url == %@", "card/add").count(), 0u) << "nothing left to send";
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
     errors.clear();  // the damage is logged, as it should be
+}
+
+// One user signs in on five new phones, one after another: each phone takes today's walking
+// check-in from the history and sends the day's steps again, as it does every half hour. The
+// server keeps one walking check-in a day, answered with its id, and every phone shows one 计步
+// tile for today.
+TEST_F(AppDelegateTest, FiveFreshSignInsLeaveOneWalkingCheckInADayOnTheServerAndOneTileOnThePhone) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    const std::string today = helper.dayStringWithDate(phone::Date::now());
+    // The history up to today: today's walk is on the server already.
+    zestrel::testing::seedCardHistory(api, "u2001", today, 25);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    // Each phone has counted some of today's steps.
+    phone::Pedometer::shared().reset();
+    phone::Pedometer::shared().addSample({phone::Date::now().addingTimeInterval(-600), 4200, 3000});
+    auto& data = ZRDataService::sharedService();
+    auto walkingRows = [&] { return serverCount("card_id = '1' AND substr(start_date, 1, 10) = '" + today + "'"); };
+    auto walkingTiles = [&] {
+        int tiles = 0;
+        for (const auto& v : homeScreen()->calendarView().recordView().itemViews())
+            tiles += v->recordItem() && v->recordItem()->card && v->recordItem()->card->isWalkCard();
+        return tiles;
+    };
+    std::vector<int64_t> rows{walkingRows()};
+    for (int phoneNumber = 1; phoneNumber <= 5; ++phoneNumber) {
+        SCOPED_TRACE("phone " + std::to_string(phoneNumber));
+        ZRWalkService::sharedService().setLastUploadDate(std::nullopt);  // a new phone has sent nothing yet
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        // The walking work after the history (its upload batch among it) has had its answers.
+        ASSERT_TRUE(requestsAnswered());
+        advance(2);
+        ASSERT_TRUE(requestsAnswered());
+        rows.push_back(walkingRows());
+        EXPECT_EQ(data.database()
+                      ->objects<ZRCalendarCard>()
+                      .where("cardId == %@ AND date == %@", ZRCalendarCard::kWalkCardId, today)
+                      .count(),
+                  1u)
+            << "one walking card today on the phone";
+    }
+    EXPECT_EQ(rows, std::vector<int64_t>(6, 1)) << "today's walking rows on the server, at the start and after each phone";
+    homeScreen()->reloadData();
+    EXPECT_EQ(walkingTiles(), 1) << "one 计步 tile on the fifth phone";
+    ZRHTTPManager::sharedManager().cancelAllOperations();
+    phone::Pedometer::shared().reset();
+    phone::Pedometer::queue().sync([] {});
+}
+
+// A check-in here without the server's id, and the history asked for again brings a check-in of
+// the same card, day and value: that is this one only when this one's request went out and its
+// answer is not known (its reply lost). One the server refused or never got (no network) is not
+// on the server: the history's copy (another device's, or this phone's own uploaded twin that a
+// damaged row took away, back through the rebuild) comes beside it, and this one stays failed,
+// offered for a retry that sends it once.
+TEST_F(AppDelegateTest, TheHistoryTakesOnlyACheckInWhoseAnswerIsUnknownForItsServerCopy) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    const std::string today = helper.dayStringWithDate(now);
+    zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 25);
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    auto& data = ZRDataService::sharedService();
+    const std::string folder = root + "/Documents/u2001", file = folder + "/database.store";
+    using zestrel::testing::ApiDouble;
+    const std::string checkInPath = ApiDouble::api("card/result/common"), historyPath = ApiDouble::api("card");
+    auto pushUps = [&] {
+        return data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", "101", today).toVector();
+    };
+    auto onTheServer = [&] { return serverCount("card_id = '101' AND substr(start_date, 1, 10) = '" + today + "'"); };
+    auto resultOf = [&](const std::string& id) { return data.database()->objectForPrimaryKey<ZRCardResult>(id); };
+    auto settled = [&](const std::string& id) {
+        return phone::RunLoop::main().runUntil([&] {
+            auto r = resultOf(id);
+            return r && (r->uploadStatus == ZRUploadStatus::kUploaded || r->uploadStatus == ZRUploadStatus::kFailed);
+        }, 20);
+    };
+    auto tileOf = [&](const std::string& resultId) -> ZRCalendarRecordItemView* {
+        for (const auto& v : homeScreen()->calendarView().recordView().itemViews())
+            if (v->recordItem() && v->recordItem()->card && v->recordItem()->card->resultId == resultId) return v.get();
+        return nullptr;
+    };
+    auto retryOffered = [&](const std::string& resultId) {
+        auto* tile = tileOf(resultId);
+        return tile && tile->retryButton() && !tile->retryButton()->isHidden();
+    };
+    // The punch panel's 俯卧撑 20.
+    auto checkIn = [&] {
+        auto card = ZRCardService::sharedService().getCardWithId("101");
+        auto result = std::make_shared<ZRCardResult>();
+        result->resultId = card->resultId;
+        result->value = 20;
+        result->unit = card->unit;
+        card->cardResult = result;
+        kZRAddCanlendarCardNotification.post(card);
+        return card->resultId;
+    };
+    auto stop = [&] {
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+        delegate.reset();
+        phone::Application::shared().reset();
+        data.setUser(nullptr);
+    };
+    auto start = [&] {
+        ZRHTTPManager::sharedManager().setToken("");
+        ZRUserService::sharedService().reset();
+        launch();
+        advance(1.5);
+        ASSERT_TRUE(homeScreen());
+    };
+
+    enum class Failure { Refused, NoNetwork, ReplyLost };
+    enum class Copy { AnotherDevices, OwnTwinDamagedAway, None };
+    const struct {
+        const char* what;
+        Failure failure;
+        Copy copy;
+    } cases[] = {
+        {"refused; another device's copy", Failure::Refused, Copy::AnotherDevices},
+        {"never sent; another device's copy", Failure::NoNetwork, Copy::AnotherDevices},
+        {"refused; its uploaded twin's row damaged", Failure::Refused, Copy::OwnTwinDamagedAway},
+        {"never sent; its uploaded twin's row damaged", Failure::NoNetwork, Copy::OwnTwinDamagedAway},
+        {"its reply lost: linked", Failure::ReplyLost, Copy::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.db().exec("DELETE FROM card_results WHERE user = 'u2001' AND substr(start_date, 1, 10) = ?", {today});
+        stop();
+        std::filesystem::remove_all(folder);
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "u2001";
+        user->token = "tok";
+        user->iscompleteinfo = true;
+        user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
+        data.updateUser(user);
+        // A new phone. Without damage its history fails at first and is asked for again by the
+        // next start; with it, the rebuild asks for it all again.
+        const bool damaged = c.copy == Copy::OwnTwinDamagedAway;
+        if (!damaged) api.failWithServerError(historyPath);
+        ASSERT_NO_FATAL_FAILURE(start());
+        if (damaged) {
+            ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
+        } else {
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return !api.requestsTo(historyPath).empty(); }, 20));
+        }
+        advance(2);
+
+        std::string twin;
+        if (damaged) {
+            twin = checkIn();
+            ASSERT_TRUE(settled(twin));
+            ASSERT_EQ(resultOf(twin)->uploadStatus, ZRUploadStatus::kUploaded);
+        } else if (c.copy == Copy::AnotherDevices) {
+            api.db().exec("INSERT INTO card_results(user, path, card_id, result, start_date) VALUES ('u2001', 'seed', '101', '20', ?)",
+                          {today});
+        }
+        // This phone's check-in, whose upload fails.
+        std::string ours;
+        switch (c.failure) {
+        case Failure::Refused:
+            api.on(checkInPath, [](const zestrel::testing::ApiRequest&) { return zestrel::testing::ApiReply::status(0, "打卡失败"); });
+            ours = checkIn();
+            ASSERT_TRUE(settled(ours));
+            zestrel::testing::installCardPaths(api);
+            break;
+        case Failure::NoNetwork:
+            phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+            ours = checkIn();
+            ASSERT_TRUE(settled(ours));
+            phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
+            break;
+        case Failure::ReplyLost:
+            api.closeGate(checkInPath, true);
+            ours = checkIn();
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return api.heldAtGate(checkInPath) == 1; }, 10));
+            api.openGate(checkInPath, true);
+            ASSERT_TRUE(settled(ours));
+            break;
+        }
+        ASSERT_EQ(resultOf(ours)->uploadStatus, ZRUploadStatus::kFailed);
+        ASSERT_EQ(onTheServer(), 1) << "the lost reply's, the other device's or the twin";
+
+        // The next start; with damage, the uploaded twin's row in the calendar table does not read.
+        stop();
+        api.clearFaults();
+        if (damaged) {
+            ASSERT_FALSE(std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal") > 0);
+            int64_t row = 0;
+            {
+                phone::SQLiteDatabase raw(file);
+                row = raw.query("SELECT rowid AS r FROM ZRCalendarCard WHERE resultId = ?", {twin})[0]["r"].get<int64_t>();
+            }
+            const auto records = storedamage::recordOffsets(file, "ZRCalendarCard");
+            ASSERT_TRUE(records.count(row));
+            storedamage::damageRecordHeader(file, records.at(row));
+        }
+        ASSERT_NO_FATAL_FAILURE(start());
+        if (damaged) {
+            ASSERT_TRUE(std::filesystem::exists(file + ".corrupt")) << "rebuilt";
+            ASSERT_FALSE(data.database()->objectForPrimaryKey<ZRCalendarCard>(twin)) << "the twin's card did not survive";
+        }
+        ASSERT_TRUE(phone::RunLoop::main().runUntil(historyMerged, 20));
+        advance(2);
+        homeScreen()->reloadData();
+
+        if (c.failure == Failure::ReplyLost) {
+            ASSERT_EQ(pushUps().size(), 1u) << "linked, not added beside";
+            EXPECT_EQ(pushUps()[0]->resultId, ours);
+            EXPECT_FALSE(pushUps()[0]->serverResultId.empty());
+            EXPECT_EQ(resultOf(ours)->uploadStatus, ZRUploadStatus::kUploaded);
+            EXPECT_FALSE(retryOffered(ours));
+            EXPECT_EQ(onTheServer(), 1);
+            ZRHTTPManager::sharedManager().cancelAllOperations();
+            continue;
+        }
+        // The server's copy beside ours, which is still the user's to send.
+        EXPECT_EQ(pushUps().size(), 2u) << "the server's copy beside this phone's";
+        if (pushUps().size() != 2u) {
+            ZRHTTPManager::sharedManager().cancelAllOperations();
+            continue;
+        }
+        EXPECT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(ours)->serverResultId.empty());
+        EXPECT_EQ(resultOf(ours)->uploadStatus, ZRUploadStatus::kFailed);
+        ASSERT_TRUE(retryOffered(ours)) << "offered for a retry";
+        const size_t sent = api.requestsTo(checkInPath).size();
+        tileOf(ours)->retryButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return resultOf(ours)->uploadStatus == ZRUploadStatus::kUploaded; }, 20));
+        EXPECT_EQ(api.requestsTo(checkInPath).size(), sent + 1) << "sent once";
+        EXPECT_EQ(onTheServer(), 2) << "the user's two, or this phone's and the other device's";
+        auto both = pushUps();
+        ASSERT_EQ(both.size(), 2u);
+        EXPECT_FALSE(both[0]->serverResultId.empty());
+        EXPECT_FALSE(both[1]->serverResultId.empty());
+        EXPECT_NE(both[0]->serverResultId, both[1]->serverResultId);
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+    }
+    errors.clear();  // the failures and the damage are logged, as they should be
 }

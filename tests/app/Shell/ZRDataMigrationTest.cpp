@@ -174,24 +174,33 @@ TEST_F(ZRDataMigrationTest, NoStepCountingNoWalkingRepairAndASilentPedometerIsNo
     EXPECT_EQ(db().objects<ZRCalendarCard>().where("date == %@", day(0)).count(), 1u);  // today's, with 0 steps
 }
 
+// A file before version 10 kept no word of an upload's answer: a check-in still uploading when
+// the app ended had its request out, so the history may take the server's copy for it; one that
+// had failed is left the user's to retry.
 TEST_F(ZRDataMigrationTest, UploadsAreRepairedAtOnceAndKeptRequestsResentThreeSecondsLater) {
-    auto uploading = std::make_shared<ZRCardResult>();
+    auto uploading = std::make_shared<ZRCardResult>(), failed = std::make_shared<ZRCardResult>();
     uploading->uploadStatus = ZRUploadStatus::kUploading;
+    failed->uploadStatus = ZRUploadStatus::kFailed;
     auto kept = std::make_shared<ZRAPICache>();
     kept->url = "card/delete";
     kept->json = R"({"card_id":"1"})";
-    auto record = card("100", day(1));
+    auto record = card("100", day(1)), failedRecord = card("100", day(1));
     uploading->resultId = record->resultId;
+    failed->resultId = failedRecord->resultId;
     oldDatabase(9, [&](phone::ObjectStore& s) {
         s.add(uploading);
+        s.add(failed);
         s.add(kept);
         s.add(record);
+        s.add(failedRecord);
     });
     api.on(zestrel::testing::ApiDouble::api("card/delete"), [](const zestrel::testing::ApiRequest&) {
         return zestrel::testing::ApiReply::ok({});
     });
     logIn();
     EXPECT_EQ(db().objectForPrimaryKey<ZRCardResult>(uploading->resultId)->uploadStatus, ZRUploadStatus::kFailed);
+    EXPECT_TRUE(db().objectForPrimaryKey<ZRCalendarCard>(record->resultId)->uploadAnswerUnknown);
+    EXPECT_FALSE(db().objectForPrimaryKey<ZRCalendarCard>(failedRecord->resultId)->uploadAnswerUnknown);
     phone::RunLoop::main().advance(2.9);
     EXPECT_TRUE(api.requestsTo(zestrel::testing::ApiDouble::api("card/delete")).empty());
     phone::RunLoop::main().advance(0.2);

@@ -7,6 +7,7 @@
 #include "app/Records/ZRCardTargetRecord.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
+#include "phone/foundation/Reachability.h"
 #include "phone/net/HttpClient.h"
 #include "phone/sensors/Pedometer.h"
 #include "tests/app/cards/CardFixture.h"
@@ -493,6 +494,40 @@ TEST_F(CheckInTest, ARetryAfterATimeoutFindsTheCheckInTheServerKeptInsteadOfSend
                                                             normalParams("104", 7));
     ASSERT_TRUE(waitFor([&] { return resultOf(other)->uploadStatus == ZRUploadStatus::kUploaded; }));
     EXPECT_EQ(liveCardResultCount(api, "u1001"), 2);
+}
+
+// A retry looks for its check-in among the day's history only when its last request went out
+// and the answer was lost (above). One the server refused, or that never went out, is sent: a
+// check-in of the same value the server holds is another device's, not this one.
+TEST_F(CheckInTest, ARetryOfACheckInTheServerNeverGotIsSentWhateverTheDaysHistoryHolds) {
+    const std::string path = ApiDouble::api("card/result/common");
+    const struct {
+        const char* what;
+        bool refused;  // else no network
+    } cases[] = {{"refused by the server", true}, {"never sent", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.db().exec("DELETE FROM card_results");
+        const int64_t other = api.db().insert(
+            "INSERT INTO card_results(user, path, card_id, result, start_date) VALUES ('u1001', 'seed', '104', '3', ?)", {today()});
+        auto card = punchable("104", 3);
+        if (c.refused) api.on(path, [](const ApiRequest&) { return ApiReply::status(0, "打卡失败"); });
+        else phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+        ZRCardService::sharedService().addCalendarCard(card, normalParams("104", 3));
+        ASSERT_TRUE(waitFor([&] { return settled(card); }));
+        ASSERT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kFailed);
+        installCardPaths(api);
+        phone::Reachability::shared().setStatus(phone::Reachability::Status::ReachableViaWiFi);
+
+        const size_t sent = api.requestsTo(path).size();
+        ZRCardService::sharedService().uploadCardResultWithCard(ZRCardService::sharedService().getCardWithResultId(card->resultId),
+                                                                normalParams("104", 3));
+        ASSERT_TRUE(waitFor([&] { return settled(card); }));
+        EXPECT_EQ(resultOf(card)->uploadStatus, ZRUploadStatus::kUploaded);
+        EXPECT_EQ(api.requestsTo(path).size(), sent + 1) << "sent";
+        EXPECT_EQ(liveCardResultCount(api, "u1001"), 2);
+        EXPECT_NE(resultOf(card)->serverResultId, std::to_string(other)) << "not the other device's";
+    }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "phone/graphics/GraphicsContext.h"
 #include "tests/app/cards/CardFixture.h"
 #include "phone/foundation/TimeZone.h"
+#include "phone/foundation/DispatchQueue.h"
+#include "phone/sensors/Pedometer.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/LoggedLines.h"
 #include "tests/support/StoreRefusal.h"
@@ -477,3 +479,86 @@ TEST_F(SyncTest, CheckInsStartOnTheirOwnDayInEveryZone) {
 }
 
 }  // namespace
+
+// A server that kept a day's walking uploads apart lists the day more than once; the phone shows
+// one walking card a day whatever it is sent. A day the history lists twice keeps its first
+// check-in (the oldest), with the greatest count; a day the phone has a walking card for is that
+// card: linked to the server's id when it has none yet, left as it is when it has one.
+TEST_F(SyncTest, TheHistoryShowsOneWalkingCardADayWhateverTheServerSends) {
+    auto& helper = ZRDateHelper::sharedHelper();
+    const phone::Date now = phone::Date::now();
+    auto dayBefore = [&](int n) { return helper.dayStringWithDate(now.addingTimeInterval(-86400.0 * n)); };
+    logInCreatedOn(dayBefore(5));
+    // The walk service's live counts start with its first use: their first (no steps) lands now,
+    // before the cards below, not on today's card in the middle of the test.
+    ZRWalkService::sharedService();
+    phone::Pedometer::queue().sync([] {});
+    phone::RunLoop::main().runPending();
+    auto& ds = ZRDataService::sharedService();
+    // The phone's own walking cards: today's added here (no server id yet), and one of three
+    // days ago that the server answered.
+    auto stored = [&](int daysAgo, int64_t steps, const std::string& serverId) {
+        auto card = ZRCardService::sharedService().getWalkCard();
+        card->setDate(dayBefore(daysAgo));
+        card->serverResultId = serverId;
+        card->calories = ZRWalkService::caloriesForSteps(steps);
+        auto walk = std::make_shared<ZRWalkResult>();
+        walk->resultId = card->resultId;
+        walk->targetValue = 5000;
+        walk->currentValue = steps;
+        walk->setBeginDate(now.addingTimeInterval(-86400.0 * daysAgo));
+        EXPECT_TRUE(ds.addObjects(std::vector<std::shared_ptr<phone::Object>>{walk, card}));
+        return card->resultId;
+    };
+    const std::string todays = stored(0, 800, "");
+    const std::string answered = stored(3, 2000, "7003");
+    // The server: every day twice or more, in id order.
+    auto row = [&](int64_t id, int daysAgo, int64_t steps) {
+        api.db().exec("INSERT INTO card_results(id, user, path, card_id, result, start_date) VALUES (?, 'u1001', 'seed', '1', ?, ?)",
+                      {id, std::to_string(steps), dayBefore(daysAgo)});
+    };
+    row(7000, 0, 4000);
+    row(7001, 0, 4500);
+    row(7002, 1, 3000);
+    row(7004, 1, 5200);
+    row(7005, 1, 100);
+    row(7003, 3, 2000);
+    row(7006, 3, 9000);
+
+    ASSERT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return store()->objects<ZRSyncInfo>().where("succeed == %@", false).count() == 0; }));
+    auto walkingOf = [&](int daysAgo) {
+        return store()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", "1", dayBefore(daysAgo)).toVector();
+    };
+    const struct {
+        int daysAgo;
+        std::string resultId;  // empty: the history's own card
+        std::string serverId;
+        int64_t steps;
+        bool punched, sent;
+    } days[] = {
+        {0, todays, "7000", 4500, false, false},   // linked; today's count still goes up
+        {1, "", "7002", 5200, true, true},         // the first listed, the greatest count
+        {3, answered, "7003", 2000, false, false}, // it has its id: 7006 is not taken
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.daysAgo);
+        auto walking = walkingOf(d.daysAgo);
+        ASSERT_EQ(walking.size(), 1u) << "one walking card";
+        const auto& card = walking[0];
+        if (!d.resultId.empty()) {
+            EXPECT_EQ(card->resultId, d.resultId);
+        }
+        EXPECT_EQ(card->serverResultId, d.serverId);
+        EXPECT_EQ(card->punchSucceed, d.punched);
+        auto walk = store()->objectForPrimaryKey<ZRWalkResult>(card->resultId);
+        ASSERT_TRUE(walk);
+        EXPECT_EQ(walk->currentValue, d.steps);
+        EXPECT_EQ(card->calories, ZRWalkService::caloriesForSteps(d.steps));
+        if (d.daysAgo != 3) {
+            EXPECT_EQ(walk->serverResultId, d.serverId);
+            EXPECT_EQ(walk->uploadSucceed, d.sent);
+        }
+    }
+    EXPECT_EQ(store()->objects<ZRCalendarCard>().where("cardId == %@", "1").count(), 3u) << "nothing beside them";
+}
