@@ -387,6 +387,45 @@ TEST_F(RunScreen, AResumedRunShowsItsStoredTrackAsPairsBeforeTheLiveOne) {
     EXPECT_EQ(screen->mapView()->overlays().size(), 50u);  // stored pairs once, however often redrawn
 }
 
+// The live map's coordinate label stands beside a grid corner near the middle and moves with the
+// ground: wherever the ground lies (a tile's worth of positions, zoomed in by a pinch), the label
+// never lies under the close button, the signal badge and its prompt, or the map's logo.
+TEST_F(RunScreen, TheLiveMapsCoordinateLabelStaysClearOfItsControls) {
+    present();
+    countDown();
+    tap(*screen->topView()->mapBtn());
+    auto* map = screen->mapView();
+    ASSERT_TRUE(map);
+    map->setZoomLevel(19.9);
+    const double tile = 256 * std::exp2(19.9 - 19);
+    const phone::Coordinate home = map->centerCoordinate();
+    int labels = 0;
+    for (int grade : {0, 2}) {
+        map->updateGPSSign(grade);
+        std::vector<std::pair<std::string, phone::View*>> controls = {
+            {"close", map->closeView()}, {"badge", map->gpsView()}, {"logo", map->logoView()}};
+        if (grade == 2) {
+            controls.push_back({"arrow", map->gpsArrowImageView()});
+            controls.push_back({"prompt", map->gpsPromptView()});
+        }
+        for (double dx = 0; dx < tile; dx += tile / 8) {
+            for (double dy = 0; dy < tile; dy += tile / 8) {
+                map->setCenterCoordinate(home);
+                const phone::Point middle(map->bounds().width() / 2 + dx, map->bounds().height() / 2 + dy);
+                map->setCenterCoordinate(map->convertPointToCoordinate(middle, map));
+                ASSERT_TRUE(map->snapshotImage(1, true));
+                const auto label = map->gridLabelFrame();
+                if (!label) continue;
+                ++labels;
+                for (const auto& [name, control] : controls)
+                    EXPECT_FALSE(label->intersects(control->frame()))
+                        << name << " over the label at " << label->x() << ", " << label->y() << " (grade " << grade << ")";
+            }
+        }
+    }
+    EXPECT_GE(labels, 64) << "half the positions or more have a corner clear";
+}
+
 TEST_F(RunScreen, TheLiveMapDrawsGapsDashedAndClosesOnlyFromItsButton) {
     present();
     countDown();
