@@ -21,6 +21,7 @@
 #include "app/game/ZRGameMapBridge.h"
 #include "app/game/ZRGameMapViewController.h"
 #include "app/photo/ZRSkinDetailViewController.h"
+#include "app/social/ZRSNSService.h"
 #include "app/social/ZRUserPopupView.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/Application.h"
@@ -44,6 +45,8 @@ class GameMapScreenTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
+        // The profiles an earlier test looked up would answer from the cache.
+        ZRSNSService::sharedService().reset();
         installSocialPaths(api);
         showHome();
     }
