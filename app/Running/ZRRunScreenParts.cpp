@@ -1,5 +1,9 @@
 #include "app/Running/ZRRunScreenParts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DateHelper.h"
 #include "app/Category/StringHelper.h"
@@ -23,11 +27,76 @@
 #include "phone/ui/Screen.h"
 #include "phone/ui/SpringAnimation.h"
 
+namespace {
+
+// The picture's light strokes with an outline: their coverage grown by `width` points, in
+// `ink`, under them. Its faint drop shadow is left out: it would reach past the outline.
+phone::ImagePtr runCountdownOutlined(const phone::Image& digit, double width, const phone::Color& ink) {
+    const int w = digit.pixelWidth(), h = digit.pixelHeight();
+    const int r = static_cast<int>(std::ceil(width * digit.scale()));
+    const int W = w + 2 * r, H = h + 2 * r;
+    const std::vector<uint8_t> src = digit.rgbaPixels();
+    std::vector<float> stroke(static_cast<size_t>(W) * H, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &src[(static_cast<size_t>(y) * w + x) * 4];
+            if (p[0] + p[1] + p[2] > 3 * 128) stroke[static_cast<size_t>(y + r) * W + x + r] = p[3] / 255.0f;
+        }
+    // Grown by a disc of radius r, its rim smoothed over a pixel.
+    std::vector<std::pair<int, int>> disc;
+    std::vector<float> weight;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const double k = std::clamp(r + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+            if (k <= 0) continue;
+            disc.emplace_back(dx, dy);
+            weight.push_back(static_cast<float>(k));
+        }
+    std::vector<uint8_t> out(static_cast<size_t>(W) * H * 4, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float outline = 0;
+            for (size_t i = 0; i < disc.size() && outline < 1; ++i) {
+                const int sx = x + disc[i].first, sy = y + disc[i].second;
+                if (sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
+                outline = std::max(outline, stroke[static_cast<size_t>(sy) * W + sx] * weight[i]);
+            }
+            float c[3] = {static_cast<float>(ink.red), static_cast<float>(ink.green), static_cast<float>(ink.blue)};
+            float a = outline * static_cast<float>(ink.alpha);
+            // The strokes over their outline (the shadow, which would reach past it, left out).
+            if (const float sa = stroke[static_cast<size_t>(y) * W + x]; sa > 0) {
+                const uint8_t* p = &src[(static_cast<size_t>(y - r) * w + x - r) * 4];
+                const float total = sa + a * (1 - sa);
+                for (int k = 0; k < 3; ++k) c[k] = (p[k] / 255.0f * sa + c[k] * a * (1 - sa)) / total;
+                a = total;
+            }
+            uint8_t* o = &out[(static_cast<size_t>(y) * W + x) * 4];
+            for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+            o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+        }
+    return phone::Image::fromRGBA(W, H, out.data(), 0, false, digit.scale());
+}
+
+}  // namespace
+
+phone::ImagePtr ZRRunCountdown::digitPicture(const std::string& name) {
+    // By name, for the picture the name gives now (a new bundle gives new pictures).
+    static std::map<std::string, std::pair<std::weak_ptr<phone::Image>, phone::ImagePtr>> made;
+    phone::ImagePtr digit = phone::imageNamed(name);
+    if (!digit) return nullptr;
+    auto& entry = made[name];
+    if (entry.first.lock() != digit || !entry.second) {
+        entry.first = digit;
+        entry.second = runCountdownOutlined(*digit, kOutlineWidth, ColorHelper::rgbColorWithRed(68, 68, 68));
+    }
+    return entry.second ? entry.second : digit;
+}
+
 void ZRRunCountdown::showNext(phone::View& host, phone::Point centre, ZRObserverGuard::Watch alive,
                               std::function<bool()> stopped, std::function<void()> done) {
     if (digits.empty()) return;  // ended early: the run has started
     if (image_) image_->removeFromSuperview();
-    image_ = std::make_shared<phone::ImageView>(phone::imageNamed(digits.front()));
+    image_ = std::make_shared<phone::ImageView>(digitPicture(digits.front()));
     image_->setCenter(centre);
     image_->setTransform(phone::AffineTransform::scale(0.2, 0.2));
     auto& voice = ZRRunAVAudioPlayer::sharedAudioPlayer();

@@ -19,10 +19,17 @@ class ZRExpandButton;
 class ZRRunningButtomView;
 class ZRRunningResult;
 
-// The countdown's digits: each springs in with its voice, then bursts out, then the next.
+// The countdown's digits: each springs in with its voice, then bursts out, then the next. The
+// digits are white on the run screen's pale page, so each wears a dark outline.
 class ZRRunCountdown {
 public:
     static constexpr double kBurstSeconds = 0.5;
+    static constexpr double kOutlineWidth = 3;
+
+    // The digit picture of that name with the outline (kOutlineWidth points of dark grey around
+    // its white strokes, the picture grown by as much on each side); made once per picture.
+    // nullptr when there is no such picture.
+    static phone::ImagePtr digitPicture(const std::string& name);
 
     // The digits' pictures still to show, the next first.
     std::vector<std::string> digits;

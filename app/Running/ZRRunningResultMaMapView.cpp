@@ -201,6 +201,49 @@ void ZRRunningResultMaMapView::showKM() {
         }
     }
     addAnnotations(kmPointAnnotation_);
+    spreadKMPins();
+}
+
+void ZRRunningResultMaMapView::spreadKMPins() {
+    constexpr double kGap = 1, kPi = 3.14159265358979323846;
+    auto placed = [this](const phone::PointAnnotationPtr& a, const phone::AnnotationView& v, phone::Point offset) {
+        const phone::Point p = convertCoordinateToPoint(a->coordinate, this);
+        const phone::Size s = v.bounds().size;
+        return phone::Rect(p.x + offset.x - s.width / 2, p.y + offset.y - s.height / 2, s.width, s.height);
+    };
+    std::vector<phone::Rect> taken;
+    for (const auto& a : {startPointAnnotation_, endPointAnnotation_})
+        if (auto v = viewForAnnotation(a)) taken.push_back(placed(a, *v, v->centerOffset()));
+    auto clear = [&taken](const phone::Rect& r) {
+        for (const auto& t : taken)
+            if (t.inset(-kGap, -kGap).intersects(r)) return false;
+        return true;
+    };
+    for (const auto& a : kmPointAnnotation_) {
+        auto v = viewForAnnotation(a);
+        if (!v) continue;
+        phone::Point offset;
+        phone::Rect at = placed(a, *v, offset);
+        const phone::Size s = v->bounds().size;
+        // Rings of growing radius, sixteen directions each, the right first.
+        for (double radius = 2; !clear(at) && radius <= 3 * std::max(s.width, s.height); radius += 2) {
+            for (int k = 0; k < 16; ++k) {
+                const phone::Point o(radius * std::cos(k * kPi / 8), radius * std::sin(k * kPi / 8));
+                const phone::Rect r = placed(a, *v, o);
+                if (!clear(r)) continue;
+                offset = o;
+                at = r;
+                break;
+            }
+        }
+        v->setCenterOffset(offset);
+        taken.push_back(at);
+    }
+    setNeedsLayout();
+}
+
+void ZRRunningResultMaMapView::regionDidChange(phone::MapView&, bool) {
+    if (!kmPointAnnotation_.empty() && viewForAnnotation(kmPointAnnotation_.front())) spreadKMPins();
 }
 
 void ZRRunningResultMaMapView::hiddenKM() {
@@ -324,6 +367,7 @@ phone::AnnotationViewPtr ZRRunningResultMaMapView::viewForAnnotation(phone::MapV
     auto view = dequeueReusableAnnotationView(kAnnotationReuseIdentifier);
     if (!view) view = std::make_shared<phone::AnnotationView>(kAnnotationReuseIdentifier);
     view->setAnnotation(annotation);
+    view->setCenterOffset({});  // a reused view keeps no mark's move aside
     if (annotation == startPointAnnotation_) {
         view->setAnnotationImage(phone::imageNamed("start"));
     } else if (annotation == endPointAnnotation_) {

@@ -68,6 +68,10 @@ public:
     phone::Color colorWithAvgSpeed(double avgSpeed, double currentSpeed) const;
     void addCustomAnnotation(const std::vector<std::shared_ptr<ZRRunningGPSInfo>>& points);
 
+    // Adds the kilometre marks. Marks that would cover one another at the camera of the moment
+    // (a loop brings mark 4 back onto mark 1) are spread, now and at every camera change: each,
+    // in order, keeps its place when clear of the start and end marks and the marks before it,
+    // else moves aside the least that clears them.
     void showKM();
     void hiddenKM();
     void hiddenMap();
@@ -107,9 +111,11 @@ public:
     // MapViewDelegate.
     phone::OverlayRendererPtr rendererForOverlay(phone::MapView& map, const phone::MapOverlayPtr& overlay) override;
     phone::AnnotationViewPtr viewForAnnotation(phone::MapView& map, const phone::PointAnnotationPtr& annotation) override;
+    void regionDidChange(phone::MapView& map, bool animated) override;
 
 private:
     void commonInit();
+    void spreadKMPins();
 
     std::shared_ptr<ZRRunningResult> result_;
     std::map<const phone::MapOverlay*, std::vector<phone::Color>> strokeColorsDictionary_;

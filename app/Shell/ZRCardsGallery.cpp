@@ -90,8 +90,12 @@ void cardsGalleryLogIn(size_t count) {
     ds.addObjects(common);
 }
 
+// Where the home screen's GO button stands (its centre): at the right, on the top edge of the
+// day list, which starts lower under the month calendar than under the week row.
+constexpr phone::Point kCardsGalleryMonthGo{324.375, 447}, kCardsGalleryWeekGo{324.375, 180};
+
 // A stand-in for the home screen under the panel: coloured bands and a GO button.
-phone::View& cardsGalleryHome(phone::Window& w) {
+phone::View& cardsGalleryHome(phone::Window& w, phone::Point go = kCardsGalleryMonthGo) {
     auto& root = *w.rootViewController()->view();
     root.setBackgroundColor(ColorHelper::colorWithHexString("f4f4f4"));
     const char* colours[] = {"ffde00", "5fc6dc", "ff6b6b", "4ecdc4"};
@@ -104,21 +108,23 @@ phone::View& cardsGalleryHome(phone::Window& w) {
     title->setText("6月15日 星期四");
     title->setFont(phone::Font::boldSystemFont(20));
     root.addSubview(title);
-    auto go = std::make_shared<phone::Button>(phone::Rect(157.5, 570, 60, 60));
-    go->setTitle(std::string("GO"));
-    go->setBackgroundColor(ColorHelper::colorWithHexString("ffde00"));
-    go->layer()->setCornerRadius(30);
-    root.addSubview(go);
+    auto goButton = std::make_shared<phone::Button>(phone::Rect(go.x - 30, go.y - 30, 60, 60));
+    goButton->setTitle(std::string("GO"));
+    goButton->setBackgroundColor(ColorHelper::colorWithHexString("ffde00"));
+    goButton->layer()->setCornerRadius(30);
+    root.addSubview(goButton);
     return root;
 }
 
 std::shared_ptr<ZRPunchCardView> cardsGalleryPanel(phone::Window& w, uint64_t direction,
                                                    std::vector<std::shared_ptr<ZRCalendarCard>> day = {}) {
-    auto& home = cardsGalleryHome(w);
+    // The fan opens out of the GO button the stand-in shows, as the home's does.
+    const phone::Point go = direction == 0 ? kCardsGalleryMonthGo : kCardsGalleryWeekGo;
+    auto& home = cardsGalleryHome(w, go);
     auto panel = std::make_shared<ZRPunchCardView>(w.bounds(), std::move(day), phone::Rect(0, 0, 89, 120),
                                                    phone::Rect(20, 120, 70, 90));
     panel->animateDirection = direction;
-    panel->punchButtonCenter = direction == 0 ? phone::Point(187.5, 600) : phone::Point(187.5, 180);
+    panel->punchButtonCenter = go;
     panel->showInView(home);
     return panel;
 }

@@ -100,17 +100,17 @@ std::string gameGalleryCachedFace(int face) {
     return url;
 }
 
-// The game's state as the route call leaves it: the mascot 300 m past 杭州 on the way to 福州 with
-// 800 energy to spend (or, `pastFuzhou`, 300 m past 福州 on the way to 厦门), four companions on
-// the map (two of them on one spot), each with a face.
-void gameGalleryMapState(bool pastFuzhou = false) {
+// The game's state as the route call leaves it: the mascot 300 m past 杭州 on the way to 福州 (or,
+// `pastFuzhou`, 300 m past 福州 on the way to 厦门) with `energy` to spend, four companions on the
+// map (two of them on one spot), each with a face.
+void gameGalleryMapState(bool pastFuzhou = false, int energy = 800) {
     gameGalleryLogIn();
     auto folder = ZRDataService::sharedService().currentUserPath();
     if (!folder) return;
     const phone::Json state = {{"logoUrl", ""}, {"sex", 1}, {"newUser", false}, {"maxEnergy", 4000},
                                {"isPopup", false},
                                {"mapInfo", {{"cityId", pastFuzhou ? 13 : 12}, {"nextCityId", pastFuzhou ? 14 : 13},
-                                            {"vDistance", 300}, {"energyValue", 800},
+                                            {"vDistance", 300}, {"energyValue", energy},
                                             {"cityName", pastFuzhou ? "福州" : "杭州"},
                                             {"nextCityName", pastFuzhou ? "厦门" : "福州"}}},
                                {"propsInfo", {{"id", 0}, {"step", 0}}}, {"routeResultList", phone::Json::array()}};
@@ -130,8 +130,8 @@ void gameGalleryMapState(bool pastFuzhou = false) {
 }
 
 // The game map screen pushed as the home screen's button does: a new engine drawing the scene.
-std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w, bool pastFuzhou = false) {
-    gameGalleryMapState(pastFuzhou);
+std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w, bool pastFuzhou = false, int energy = 800) {
+    gameGalleryMapState(pastFuzhou, energy);
     auto screen = std::make_shared<ZRGameMapViewController>();
     auto nav = std::make_shared<ZRNavigationController>(screen);
     nav->setNavigationBarHidden(true);
@@ -177,10 +177,11 @@ void registerGameGalleryStates(ZRGallery& g) {
             hud->onGameRunResponse(nullptr, nullptr);
         }
     }, 1);
+    // No energy left: a tap on the pool opens the energy-empty panel over a pool showing 0.
     g.add("game_map", "energy_empty", [](phone::Window& w) {
-        auto screen = gameGalleryMap(w);
+        auto screen = gameGalleryMap(w, false, 0);
         phone::RunLoop::main().advance(2);
-        if (screen->mainScene && screen->mainScene->baseLayer) screen->mainScene->baseLayer->showEnergyEmpty("");
+        if (screen->mainScene && screen->mainScene->baseLayer) screen->mainScene->baseLayer->onEnergyPoolClick();
     }, 2);
     g.add("city_share_card", "card_hangzhou", [](phone::Window& w) {
         gameGalleryCard(w, gameGalleryCity({{"days", 23}, {"exceed", 0.8765}, {"tRanking", 1204}}));

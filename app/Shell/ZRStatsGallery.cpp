@@ -13,6 +13,8 @@
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRWeightResult.h"
 #include "app/stats/ZRCardEnergyView.h"
+#include "app/stats/ZRCardStatisticalCollectionViewCell.h"
+#include "app/stats/ZRChartParts.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRColorGradientChartView.h"
 #include "app/Services/ZREnergyAchievement.h"
@@ -69,6 +71,19 @@ void statsGalleryEnergy(uint64_t type, int64_t earned, int64_t total, bool cheat
     a->messages = std::move(lines);
     a->desTitle = std::move(description);
     ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRCardEnergyView>(a));
+}
+
+// One week's chart as the statistics page shows it, for weeks the demo history need not hold.
+void statsGalleryWeek(phone::Window& w, uint64_t type, const phone::Json& values, double average,
+                      const phone::Json& targets = nullptr) {
+    auto root = w.rootViewController()->view();
+    root->setBackgroundColor(ZRChartParts::ringBackground());
+    auto cell = std::make_shared<ZRCardStatisticalCollectionViewCell>(phone::Rect(0, 250, 375, 667 * 0.25));
+    cell->statisticalType = type;
+    cell->avgCalorie = type == 0 ? average : 0;
+    cell->targetStepCountArr = targets;
+    root->addSubview(cell);
+    cell->initChartLineView(values);
 }
 
 }  // namespace
@@ -167,6 +182,15 @@ void registerStatsGalleryStates(ZRGallery& g) {
         r->setCurrentDate(phone::Date::now());
         std::make_shared<ZRIndexPageWeightCardTipsView>(r)->show();
     });
+    // A week whose Sunday lies on the average, and one whose highest day is its last, just over
+    // the target: the texts of those lines keep clear of the line, the rings and the bubble.
+    g.add("week-chart", "calories-sunday-on-average", [](phone::Window& w) {
+        statsGalleryWeek(w, 0, {300, 200, 450, 600, 350, 250, 400, 345, 300}, 345);
+    }, 3);
+    g.add("week-chart", "steps-highest-day-last", [](phone::Window& w) {
+        statsGalleryWeek(w, 2, {0, 3000, 4500, 5200, 6600, 0, 0, 0, 0}, 0,
+                         {6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000});
+    }, 3);
     g.add("gradient-chart", "week", [](phone::Window& w) {
         auto chart = std::make_shared<ZRColorGradientChartView>(phone::Rect(0, 200, 375, 240));
         chart->setDataArray({32, 45, 28, 60, 52, 71, 66});

@@ -307,10 +307,9 @@ void ZRGameMapViewController::setUserPopViewforAccountID(const std::string& acco
             card->setSnUser(user);
             self->view()->addSubview(card);
         },
-        [](const phone::Error& error) {
-            phone::ProgressHUD::dismiss();
-            ZRHUD::showWithStatus(error.message);
-        });
+        // The toast once the spinner has gone: a failure as quick as an offline one would show
+        // the fading spinner over it.
+        [](const phone::Error& error) { phone::ProgressHUD::dismiss([message = error.message] { ZRHUD::showWithStatus(message); }); });
 }
 
 void ZRGameMapViewController::setChangeFollowUserList(const std::vector<std::shared_ptr<ZRSNSUser>>& users) {

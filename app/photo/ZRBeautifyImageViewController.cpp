@@ -1,6 +1,8 @@
 #include "app/photo/ZRBeautifyImageViewController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/DeviceHelper.h"
@@ -133,9 +135,48 @@ void ZRBeautifyImageViewController::setUpImageView() {
     imageView_->setClipsToBounds(true);
     imageView_->setImage(tailoredImage);
     view()->insertSubviewAtIndex(imageView_, 0);
-    auto logo = std::make_shared<phone::ImageView>(phone::Rect(W - 100, 25, 75, 24));
-    logo->setImage(phone::imageNamed("sticker_logo_appname"));
-    imageView_->insertSubviewAtIndex(logo, 0);
+    watermarkView_ = std::make_shared<phone::ImageView>(watermarkFrame(nullptr, W));
+    watermarkView_->setImage(phone::imageNamed("sticker_logo_appname"));
+    imageView_->insertSubviewAtIndex(watermarkView_, 0);
+}
+
+phone::Rect ZRBeautifyImageViewController::watermarkFrame(const phone::Image* overlay, double side) {
+    constexpr double kW = 75, kH = 24, kMargin = 4;
+    const phone::Rect home(side - 100, 25, kW, kH);
+    const int n = static_cast<int>(std::lround(side));
+    if (!overlay || n <= 0) return home;
+    // A point of the square is covered where the frame drawn over it is more than kWatermarkCover
+    // opaque; counted in a summed table, so that any rect's count is four lookups.
+    auto scaled = overlay->scaledTo(phone::Size(n, n), 1);
+    if (!scaled || scaled->pixelWidth() != n || scaled->pixelHeight() != n) return home;
+    const std::vector<uint8_t> px = scaled->rgbaPixels();
+    const int limit = static_cast<int>(kWatermarkCover * 255);
+    std::vector<int> sum(static_cast<size_t>(n + 1) * (n + 1), 0);
+    auto at = [&](int x, int y) -> int& { return sum[static_cast<size_t>(y) * (n + 1) + x]; };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            at(x + 1, y + 1) = (px[(static_cast<size_t>(y) * n + x) * 4 + 3] > limit ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+    auto covered = [&](const phone::Rect& r) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.minX() - kMargin)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(r.minY() - kMargin)));
+        const int x1 = std::min(n, static_cast<int>(std::ceil(r.maxX() + kMargin)));
+        const int y1 = std::min(n, static_cast<int>(std::ceil(r.maxY() + kMargin)));
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) > 0;
+    };
+    if (!covered(home)) return home;
+    std::optional<phone::Rect> best;
+    double bestDistance = 0;
+    for (int y = static_cast<int>(kMargin); y + kH + kMargin <= n; ++y) {
+        for (int x = static_cast<int>(kMargin); x + kW + kMargin <= n; ++x) {
+            const double d = std::hypot(x - home.x(), y - home.y());
+            if (best && d >= bestDistance) continue;
+            const phone::Rect r(x, y, kW, kH);
+            if (covered(r)) continue;
+            best = r;
+            bestDistance = d;
+        }
+    }
+    return best.value_or(home);  // a frame with no opening that fits: the name where it always stands
 }
 
 void ZRBeautifyImageViewController::setUpBeautifyOperationView() {
@@ -192,6 +233,7 @@ void ZRBeautifyImageViewController::addFrameWith(const phone::UserInfo& info) {
     frameName_ = name;
     if (!name.empty()) frame->setImage(phone::imageNamed(name));
     imageView_->insertSubviewAtIndex(frame, 2);
+    if (watermarkView_) watermarkView_->setFrame(watermarkFrame(frame->image().get(), imageView_->bounds().width()));
 }
 
 void ZRBeautifyImageViewController::addFilterWith(const phone::UserInfo& info) {

@@ -4,7 +4,8 @@
 // carry the run's or the card's data. The panels below send their choices up as router events,
 // which end here. "保存" renders the picture area (photo, logo, frame, stickers without their
 // handles), writes it to the saved-photos album, opens the share screen and hands the picture to
-// `imageBlock`.
+// `imageBlock`. The app's name stands at the picture's top right, and inside a frame's opening
+// where the frame would lie over it there.
 //
 // Smoothing and whitening run one at a time on the screen's own serial queue, and only the
 // latest request's picture is shown: quick taps never show an older level after a newer one.
@@ -39,6 +40,13 @@ class ZRBeautifyImageViewController : public phone::ViewController, public phone
 public:
     static constexpr int kFrameTag = 1111;
     static constexpr const char* kSaveFailedMessage = "照片保存失败";
+    // The most of a frame's colour (its alpha) that may lie over the app's name.
+    static constexpr double kWatermarkCover = 0.1;
+
+    // Where the app's name (75 x 24) stands on a square picture of `side` points under the frame
+    // picture `overlay` (nullptr: none): 25 points in from the top right, or else the nearest
+    // place, 4 points clear of the frame, where the frame lays at most kWatermarkCover over it.
+    static phone::Rect watermarkFrame(const phone::Image* overlay, double side);
 
     phone::ImagePtr tailoredImage;
     std::optional<ZRShareRunningData> shareRunningData;
@@ -60,6 +68,7 @@ public:
     void alertViewClickedButtonAtIndex(phone::AlertView& alert, int index) override;
 
     phone::ImageView* imageView() const { return imageView_.get(); }
+    phone::ImageView* watermarkView() const { return watermarkView_.get(); }
     ZRStickerStageView* stickerView() const { return stickerView_.get(); }
     ZRBeautifyOperationView* beautifyOperationView() const { return operationView_.get(); }
     ZRNavigationView* navigationView() const { return navigationView_.get(); }
@@ -93,7 +102,7 @@ private:
     ZRFilterService& filterService();
     ZRStickerService& stickerService();
 
-    std::shared_ptr<phone::ImageView> imageView_;
+    std::shared_ptr<phone::ImageView> imageView_, watermarkView_;
     std::shared_ptr<ZRStickerStageView> stickerView_;
     std::shared_ptr<ZRBeautifyOperationView> operationView_;
     std::shared_ptr<ZRNavigationView> navigationView_;

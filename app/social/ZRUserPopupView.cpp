@@ -366,8 +366,6 @@ void ZRUserPopupView::showForUser(const std::shared_ptr<phone::View>& host, cons
             card->setNotificationType(notificationType);
             h->addSubview(card);
         },
-        [](const phone::Error& e) {
-            phone::ProgressHUD::dismiss();
-            ZRHUD::showWithStatus(e.message);
-        });
+        // The toast once the spinner has gone, not under its fade.
+        [](const phone::Error& e) { phone::ProgressHUD::dismiss([message = e.message] { ZRHUD::showWithStatus(message); }); });
 }

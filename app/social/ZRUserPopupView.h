@@ -40,7 +40,7 @@ public:
 
     // The opening road of every list: the progress HUD, the profile (the service's cache may
     // answer at once), then a card on `host` for it with `entry` as the opener's record.
-    // Failures show their message in the toast; no profile only ends the HUD.
+    // Failures show their message in the toast once the HUD has gone; no profile only ends the HUD.
     static void showForUser(const std::shared_ptr<phone::View>& host, const std::shared_ptr<ZRSNSUser>& entry,
                             unsigned notificationType);
 

@@ -79,6 +79,8 @@ void ZRChartLineView::setUpTitleWith(const std::vector<std::string>& titles, con
 
 void ZRChartLineView::setUpChartLineWithData(const phone::Json& values) {
     dataArr_ = values.is_array() ? values : phone::Json::array();
+    texts_.clear();
+    bubbleFrame_.reset();
     if (statisticalType == 2) drawStepCountChartLine(dataArr_);
     else drawCalorieAndRunningChartLine(dataArr_);
     if (statisticalType == 1) {
@@ -87,6 +89,39 @@ void ZRChartLineView::setUpChartLineWithData(const phone::Json& values) {
         if (avgCalorie > 0) drawAvgLineWithType(0, dataArr_);
     } else if (statisticalType == 2) {
         drawTargetLine(dataArr_);
+    }
+    // The highest day's bubble comes when the line reaches it: its texts make room for it now.
+    if (allPointsArr_.size() >= 2 && maxIndex_ > 0 && static_cast<size_t>(maxIndex_) < allPointsArr_.size()) {
+        const phone::Point ring = ZRChartParts::ringFrame(allPointsArr_[static_cast<size_t>(maxIndex_)]).center();
+        bubbleFrame_ = ZRChartParts::bubbleFrame(bubbleText(valueTextAt(static_cast<size_t>(maxIndex_))), ring);
+    }
+    placeTexts(true);
+}
+
+void ZRChartLineView::placeTexts(bool animated) {
+    ZRChartParts::Ink ink;
+    for (size_t i = 1; i < allPointsArr_.size(); ++i) ink.boxes.push_back(ZRChartParts::ringFrame(allPointsArr_[i]));
+    for (size_t i = 0; i + 1 < allPointsArr_.size(); ++i)
+        ink.strokes.push_back(ZRChartParts::segmentPath(allPointsArr_[i], allPointsArr_[i + 1], chartLineType != 0));
+    if (bubbleFrame_) ink.boxes.push_back(*bubbleFrame_);
+    // Between the chart's top and the day titles.
+    const double bottom = frame().height() - 19;
+    for (auto& group : texts_) {
+        std::vector<phone::Rect> inks;
+        for (size_t i = 0; i < group.layers.size(); ++i)
+            inks.push_back(ZRChartParts::smallTextInk(group.homes[i], group.layers[i]->string()));
+        const double dy = ZRChartParts::clearShift(inks, ink, 0, bottom);
+        for (size_t i = 0; i < group.layers.size(); ++i) {
+            const phone::Rect to = group.homes[i].offset(0, dy);
+            auto& layer = *group.layers[i];
+            if (animated) {
+                layer.setFrame(to);
+                layer.addAnimation(textAnimation(to, layer.string()), "positionnimation");
+            } else if (layer.frame() != to) {
+                layer.removeAnimationForKey("positionnimation");
+                layer.setFrame(to);
+            }
+        }
     }
 }
 
@@ -151,9 +186,13 @@ void ZRChartLineView::drawAvgLineWithType(int type, const phone::Json& values) {
     double a = type == 1 ? avgDistance : avgCalorie;
     double y = getRunnningScale(values) * (getRunningMaxValue(values) - a) + 40;
     drawTargetLineWithStartPoint({0, y}, {w / 7 * 6 + 10, y});
-    drawTextWithFrame(phone::Rect(w - 50, y - 10, 50, 12), "平均");
-    drawTextWithFrame(phone::Rect(w - 50, y, 50, 12),
-                      type == 1 ? zrTextFormat("%.2lfkm", avgDistance) : zrTextFormat("%.0lf大卡", avgCalorie));
+    const phone::Rect title(w - 50, y - 10, 50, 12), value(w - 50, y, 50, 12);
+    TextGroup group;
+    group.layers.push_back(drawTextWithFrame(title, "平均"));
+    group.layers.push_back(drawTextWithFrame(value, type == 1 ? zrTextFormat("%.2lfkm", avgDistance)
+                                                              : zrTextFormat("%.0lf大卡", avgCalorie)));
+    group.homes = {title, value};
+    texts_.push_back(std::move(group));
 }
 
 void ZRChartLineView::drawTargetLine(const phone::Json& values) {
@@ -171,7 +210,10 @@ void ZRChartLineView::drawTargetLine(const phone::Json& values) {
         double t = std::trunc(chartLineEntry(targetStepCountArr, j));
         double y = scale * (maximum - t) + 40;
         drawTargetLineWithStartPoint({(j - 1) * w / 7, y}, {j * w / 7, y});
-        if (!copy.empty() && j == copy.size() - 1) drawTextWithFrame(phone::Rect((j - 1) * w / 7, y - 12 - 5, w / 7, 12), "目标");
+        if (!copy.empty() && j == copy.size() - 1) {
+            const phone::Rect home((j - 1) * w / 7, y - 12 - 5, w / 7, 12);
+            texts_.push_back(TextGroup{{drawTextWithFrame(home, "目标")}, {home}});
+        }
     }
 }
 
@@ -186,10 +228,11 @@ void ZRChartLineView::drawTargetLineWithStartPoint(phone::Point a, phone::Point 
     line->addAnimation(slide, "positionAnimation");
 }
 
-void ZRChartLineView::drawTextWithFrame(const phone::Rect& frame, const std::string& text) {
+// The text's way in starts once placeTexts has found where it stands.
+std::shared_ptr<phone::TextLayer> ZRChartLineView::drawTextWithFrame(const phone::Rect& frame, const std::string& text) {
     auto layer = ZRChartParts::smallText(frame, text);
     this->layer()->insertSublayerAtIndex(layer, 6);
-    layer->addAnimation(textAnimation(frame, text), "positionnimation");
+    return layer;
 }
 
 // The text's way in: the average texts rise from the chart's bottom, the target label drops
@@ -230,7 +273,10 @@ void ZRChartLineView::showDefaultDetailsDistance() {
 
 void ZRChartLineView::showDetailsValue(phone::View& button, const std::string& value) {
     removeOtherLabelWithTag(kBubbleTag);
-    addSubview(ZRChartParts::bubble(bubbleText(value), button.center(), chartlineColor));
+    auto bubble = ZRChartParts::bubble(bubbleText(value), button.center(), chartlineColor);
+    bubbleFrame_ = bubble->frame();
+    addSubview(bubble);
+    placeTexts(false);
 }
 
 void ZRChartLineView::removeOtherLabelWithTag(int tag) { ZRChartParts::removeSubviewsWithTag(*this, tag); }

@@ -7,12 +7,14 @@
 // Values: index 0 the day before the week, 1-7 Monday to Sunday, 8 the day after (the current
 // week's list is shorter). Entry i lies at x = (i - 0.5) * W / 7 and y = scale * (max - v) + 40.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "phone/foundation/Json.h"
 #include "phone/graphics/Color.h"
 #include "phone/ui/BasicAnimation.h"
+#include "phone/ui/TextLayer.h"
 #include "phone/ui/View.h"
 
 class ZRExpandButton;
@@ -73,8 +75,11 @@ private:
     void drawVerticalLine();
     void drawLineWithStartPoint(phone::Point a, phone::Point b);
     void drawTargetLineWithStartPoint(phone::Point a, phone::Point b);
-    void drawTextWithFrame(const phone::Rect& frame, const std::string& text);
+    std::shared_ptr<phone::TextLayer> drawTextWithFrame(const phone::Rect& frame, const std::string& text);
     static std::shared_ptr<phone::BasicAnimation> textAnimation(const phone::Rect& frame, const std::string& text);
+    // Moves each group of texts just clear of the line, the rings and the bubble (where it is,
+    // or will be once the line reaches the highest day); `animated`: the texts' way in starts.
+    void placeTexts(bool animated);
     void addPoint(phone::Point p, int64_t index);
     double screenWidth() const;
 
@@ -83,4 +88,11 @@ private:
     int64_t startPointIndex_ = 0;
     int64_t maxIndex_ = 0;
     double maxFlagValue_ = 0;
+    // The line's texts, in groups that move together, with the frames they stand at.
+    struct TextGroup {
+        std::vector<std::shared_ptr<phone::TextLayer>> layers;
+        std::vector<phone::Rect> homes;
+    };
+    std::vector<TextGroup> texts_;
+    std::optional<phone::Rect> bubbleFrame_;
 };

@@ -1,5 +1,6 @@
 #include "app/stats/ZRChartParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
@@ -28,14 +29,7 @@ phone::Color ZRChartParts::ringBackground() {
 #endif
 }
 
-std::shared_ptr<phone::ShapeLayer> ZRChartParts::segment(phone::Point a, phone::Point b, bool curved,
-                                                         const phone::Color& color, std::function<void(bool)> done) {
-    auto layer = std::make_shared<phone::ShapeLayer>();
-    layer->setLineCap(phone::LineCap::Round);
-    layer->setLineJoin(phone::LineJoin::Bevel);
-    layer->setFillColor(phone::Color::clear());
-    layer->setLineWidth(4);
-    layer->setStrokeEnd(0);
+phone::Path ZRChartParts::segmentPath(phone::Point a, phone::Point b, bool curved) {
     phone::Path path;
     path.moveTo(a);
     if (curved) {
@@ -44,7 +38,18 @@ std::shared_ptr<phone::ShapeLayer> ZRChartParts::segment(phone::Point a, phone::
     } else {
         path.lineTo(b);
     }
-    layer->setPath(path);
+    return path;
+}
+
+std::shared_ptr<phone::ShapeLayer> ZRChartParts::segment(phone::Point a, phone::Point b, bool curved,
+                                                         const phone::Color& color, std::function<void(bool)> done) {
+    auto layer = std::make_shared<phone::ShapeLayer>();
+    layer->setLineCap(phone::LineCap::Round);
+    layer->setLineJoin(phone::LineJoin::Bevel);
+    layer->setFillColor(phone::Color::clear());
+    layer->setLineWidth(kSegmentWidth);
+    layer->setStrokeEnd(0);
+    layer->setPath(segmentPath(a, b, curved));
     layer->setStrokeColor(color);
     auto grow = phone::BasicAnimation::create("strokeEnd");
     grow->fromValue = 0.0;
@@ -84,7 +89,7 @@ std::shared_ptr<phone::TextLayer> ZRChartParts::smallText(const phone::Rect& fra
 
 std::shared_ptr<ZRExpandButton> ZRChartParts::ring(phone::View& chart, phone::Point p, int tag,
                                                    const phone::Color& background, const phone::Color& dotColor) {
-    auto button = std::make_shared<ZRExpandButton>(phone::Rect(0, 0, 18, 18));
+    auto button = std::make_shared<ZRExpandButton>(phone::Rect(0, 0, kRingSide, kRingSide));
     button->setExpandMargin(10);
     button->setBackgroundColor(background);
     button->layer()->setCornerRadius(9);
@@ -92,7 +97,7 @@ std::shared_ptr<ZRExpandButton> ZRChartParts::ring(phone::View& chart, phone::Po
     button->layer()->setBorderWidth(3);
     button->layer()->setBorderColor(phone::Color::white());
     button->setTag(tag);
-    button->setCenter({p.x, p.y - 1});
+    button->setCenter(ringFrame(p).center());
     button->setAlpha(0);
     chart.addSubview(button);
     auto dot = std::make_shared<phone::ImageView>(phone::Rect(0, 0, 4, 4));
@@ -112,10 +117,9 @@ std::shared_ptr<phone::View> ZRChartParts::bubble(const std::string& text, phone
                                                   const phone::Color& dotColor) {
     phone::Font font = FontHelper::customFontOfSize(11);
     double tw = StringHelper::textSizeWithFont(text, font).ceiled().width;
-    auto container = std::make_shared<phone::View>(phone::Rect(0, 0, tw + 16, 50));
+    auto container = std::make_shared<phone::View>(bubbleFrame(text, ringCentre));
     container->setTag(kBubbleTag);
     container->setBackgroundColor(phone::Color::clear());
-    container->setCenter({ringCentre.x, ringCentre.y - 12});
     auto label = std::make_shared<phone::Label>(phone::Rect(0, 0, tw + 16, 22));
     label->layer()->setCornerRadius(2);
     label->layer()->setMasksToBounds(true);
@@ -144,6 +148,110 @@ std::shared_ptr<phone::View> ZRChartParts::bubble(const std::string& text, phone
     dot->setCenter(ringView->center());
     container->addSubview(dot);
     return container;
+}
+
+phone::Rect ZRChartParts::bubbleFrame(const std::string& text, phone::Point ringCentre) {
+    double tw = StringHelper::textSizeWithFont(text, FontHelper::customFontOfSize(11)).ceiled().width;
+    return {ringCentre.x - (tw + 16) / 2, ringCentre.y - 12 - 25, tw + 16, 50};
+}
+
+phone::Rect ZRChartParts::ringFrame(phone::Point p) {
+    return {p.x - kRingSide / 2, p.y - 1 - kRingSide / 2, kRingSide, kRingSide};
+}
+
+phone::Rect ZRChartParts::smallTextInk(const phone::Rect& frame, const std::string& text) {
+    const phone::Size size = StringHelper::textSizeWithFont(text, phone::Font::systemFont(9));
+    const double w = std::min(size.width, frame.width()), h = std::min(size.height, frame.height());
+    return {frame.x() + (frame.width() - w) / 2, frame.y(), w, h};
+}
+
+namespace {
+
+// Whether a stroke of half width `reach` along the path covers part of the area: its curves
+// flattened to steps of about a point.
+bool chartStrokeMeets(const phone::Path& path, double reach, const phone::Rect& area) {
+    const phone::Rect hit = area.inset(-reach, -reach);
+    phone::Point at;
+    auto sample = [&](auto pointAt, double chord) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(chord)));
+        for (int i = 1; i <= steps; ++i)
+            if (hit.contains(pointAt(static_cast<double>(i) / steps))) return true;
+        return false;
+    };
+    for (const auto& e : path.elements()) {
+        const phone::Point p0 = at;
+        switch (e.type) {
+        case phone::Path::ElementType::MoveTo:
+            at = e.points[0];
+            if (hit.contains(at)) return true;
+            break;
+        case phone::Path::ElementType::Close: break;  // the chart's lines never close
+        case phone::Path::ElementType::LineTo: {
+            const phone::Point p1 = e.points[0];
+            if (sample([&](double t) { return phone::Point(p0.x + (p1.x - p0.x) * t, p0.y + (p1.y - p0.y) * t); },
+                       std::hypot(p1.x - p0.x, p1.y - p0.y)))
+                return true;
+            at = p1;
+            break;
+        }
+        case phone::Path::ElementType::QuadCurveTo: {
+            const phone::Point c = e.points[0], p1 = e.points[1];
+            auto q = [&](double t) {
+                const double u = 1 - t;
+                return phone::Point(u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y);
+            };
+            if (sample(q, std::hypot(c.x - p0.x, c.y - p0.y) + std::hypot(p1.x - c.x, p1.y - c.y))) return true;
+            at = p1;
+            break;
+        }
+        case phone::Path::ElementType::CurveTo: {
+            const phone::Point c1 = e.points[0], c2 = e.points[1], p1 = e.points[2];
+            auto cubic = [&](double t) {
+                const double u = 1 - t, a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                return phone::Point(a * p0.x + b * c1.x + c * c2.x + d * p1.x, a * p0.y + b * c1.y + c * c2.y + d * p1.y);
+            };
+            if (sample(cubic, std::hypot(c1.x - p0.x, c1.y - p0.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
+                                  std::hypot(p1.x - c2.x, p1.y - c2.y)))
+                return true;
+            at = p1;
+            break;
+        }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ZRChartParts::Ink::meets(const phone::Rect& area) const {
+    for (const auto& b : boxes)
+        if (b.intersects(area)) return true;
+    for (const auto& s : strokes)
+        if (chartStrokeMeets(s, strokeWidth / 2, area)) return true;
+    return false;
+}
+
+double ZRChartParts::clearShift(const std::vector<phone::Rect>& inks, const Ink& ink, double top, double bottom) {
+    constexpr double kGap = 2;
+    if (inks.empty()) return 0;
+    double lo = inks.front().minY(), hi = inks.front().maxY();
+    for (const auto& r : inks) {
+        lo = std::min(lo, r.minY());
+        hi = std::max(hi, r.maxY());
+    }
+    auto clearAt = [&](double dy) {
+        if (lo + dy < top || hi + dy > bottom) return false;
+        for (const auto& r : inks)
+            if (ink.meets(r.offset(0, dy).inset(-kGap, -kGap))) return false;
+        return true;
+    };
+    if (clearAt(0)) return 0;
+    // Half a point at a time, the nearer side first: the least move that reads clear.
+    for (double d = 0.5; d <= bottom - top; d += 0.5) {
+        if (clearAt(-d)) return -d;
+        if (clearAt(d)) return d;
+    }
+    return 0;
 }
 
 void ZRChartParts::removeSubviewsWithTag(phone::View& chart, int tag) {

@@ -443,6 +443,7 @@ void MapView::drawGround(GraphicsContext& ctx) {
         ys.push_back(y);
     }
     ctx.strokePath(grid);
+    gridLabelFrame_.reset();
     if (showsLabels_) drawGridLabel(ctx, xs, ys);
     ctx.restore();
 }
@@ -451,9 +452,9 @@ void MapView::drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs,
     // The map's own label, as the only name a tile-less map has: the position of the grid corner
     // nearest the middle, written beside the corner. It moves with the map, as a map's names do,
     // rather than keeping to an edge of the view that the screens cover with their bars. It keeps
-    // clear of what lies on the map (the markers, the lines drawn over it): a screen that follows
-    // the user has its dot near the middle, and a track's ends carry pins. With no corner clear,
-    // there is no label.
+    // clear of what lies on the map (the markers, the lines drawn over it, the controls a screen
+    // lays on it): a screen that follows the user has its dot near the middle, a track's ends
+    // carry pins, and a run's map its close button. With no corner clear, there is no label.
     const Rect b = bounds();
     TextAttributes attrs;
     attrs.font = Font::systemFont(10);
@@ -489,6 +490,11 @@ void MapView::drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs,
         markers.emplace_back(p.x + v.centerOffset().x - size.width / 2, p.y + v.centerOffset().y - size.height / 2,
                              size.width, size.height);
     }
+    // The controls on the map: its other shown subviews, where they stand.
+    for (const auto& v : subviews()) {
+        if (dynamic_cast<const AnnotationView*>(v.get()) || v->isHidden() || v->alpha() < 0.01) continue;
+        markers.push_back(v->frame());
+    }
     struct Line {
         std::vector<Point> points;
         double halfWidth;
@@ -516,6 +522,7 @@ void MapView::drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs,
     for (const Candidate& c : candidates) {
         if (meetsContent(c.label.inset(-kGap, -kGap))) continue;
         ctx.drawText(AttributedString(gridLabelText(c.corner), attrs), c.label.origin);
+        gridLabelFrame_ = c.label;
         return;
     }
 }

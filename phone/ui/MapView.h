@@ -9,6 +9,7 @@
 // duration) and end with the delegate's regionDidChange.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,9 @@ public:
     void setMapType(MapType t);
     bool showsLabels() const { return showsLabels_; }
     void setShowsLabels(bool on);
+    // Where the last drawing wrote the coordinate label (bounds points); nullopt when it wrote
+    // none.
+    std::optional<Rect> gridLabelFrame() const { return gridLabelFrame_; }
     bool showsCompass = false;
     bool showsScale = false;
     bool showsBuildings = true;
@@ -172,7 +176,8 @@ private:
     void drawGround(GraphicsContext& ctx);
     void drawOverlay(GraphicsContext& ctx, const MapOverlayPtr& overlay);
     // `xs` and `ys`: where the grid's lines run across the bounds. The label keeps clear of the
-    // shown annotation views and the lines of the overlays.
+    // shown annotation views, the lines of the overlays and the controls laid on the map (its
+    // other shown subviews: a screen's buttons, the logo).
     void drawGridLabel(GraphicsContext& ctx, const std::vector<double>& xs, const std::vector<double>& ys);
     std::string gridLabelText(Point corner) const;
     void placeAnnotationViews();
@@ -183,6 +188,7 @@ private:
     double tilt_ = 0;
     MapType mapType_ = MapType::Standard;
     bool showsLabels_ = true;
+    std::optional<Rect> gridLabelFrame_;
     std::vector<MapOverlayPtr> overlays_;
     std::map<const MapOverlay*, OverlayRendererPtr> renderers_;
     std::vector<PointAnnotationPtr> annotations_;

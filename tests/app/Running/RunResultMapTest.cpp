@@ -7,6 +7,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Records/ZRRunningPerKMInfo.h"
+#include "app/Running/ZRRunResultDemoData.h"
 #include "app/Running/ZRRunningResultMaMapView.h"
 #include "phone/graphics/Image.h"
 #include "tests/app/Running/RunResultFixture.h"
@@ -152,6 +153,42 @@ TEST_F(RunResultTest, InitMapDataFitsThenDrawsTheRouteOverTheVeil) {
     map->hiddenKM();
     EXPECT_EQ(map->annotations().size(), 2u);
     EXPECT_EQ(map->kmPointAnnotation().size(), run->perKMRecords.size());
+    map->removeFromSuperview();
+}
+
+// The sample run goes round a loop more than once: its marks 1 and 4 (and 2 and 5) fall on
+// one spot. Shown, they never cover one another nor the start and end marks, at the fitted
+// camera and after a zoom out; a mark with room stays on its point.
+TEST_F(RunResultTest, KilometreMarksOfALoopNeverCoverOneAnother) {
+    auto run = ZRRunResultDemoData::sampleOutdoorResult();
+    ASSERT_TRUE(run);
+    ASSERT_GE(run->perKMRecords.size(), 4u);
+    auto map = std::make_shared<ZRRunningResultMaMapView>(phone::Rect(0, 0, 375, 667));
+    window->addSubview(map);
+    map->setResult(run);
+    map->initMapData();
+    advance(3);
+    map->showKM();
+    for (double zoomOut : {0.0, 1.0}) {
+        SCOPED_TRACE(zoomOut);
+        if (zoomOut > 0) map->setZoomLevel(map->zoomLevel() - zoomOut);
+        map->layoutIfNeeded();
+        std::vector<phone::Rect> marks;
+        for (const auto& a : {map->startPointAnnotation(), map->endPointAnnotation()}) marks.push_back(map->viewForAnnotation(a)->frame());
+        const size_t fixed = marks.size();
+        for (const auto& a : map->kmPointAnnotation()) {
+            auto v = map->viewForAnnotation(a);
+            ASSERT_TRUE(v);
+            marks.push_back(v->frame());
+        }
+        for (size_t i = fixed; i < marks.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(marks[i].intersects(marks[j]))
+                    << "mark " << i - fixed + 1 << " over " << (j < fixed ? std::string(j ? "the end" : "the start") : "mark " + std::to_string(j - fixed + 1));
+        const phone::Point first = map->convertCoordinateToPoint(map->kmPointAnnotation()[0]->coordinate, map.get());
+        EXPECT_NEAR(marks[fixed].midX(), first.x, 1e-6);
+        EXPECT_NEAR(marks[fixed].midY(), first.y, 1e-6);
+    }
     map->removeFromSuperview();
 }
 

@@ -3,6 +3,7 @@
 // control bar with its slide-to-unlock strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Category/ColorHelper.h"
@@ -34,6 +35,42 @@ using RunScreen = zrtest::RunScreenTest;
 
 bool showsImage(const phone::ImageView& v, const char* name) { return v.image() == phone::imageNamed(name); }
 
+// The contrast of two colours as the accessibility guidelines measure it: 1 (the same) to 21.
+double runScreenContrast(const phone::Color& a, const phone::Color& b) {
+    auto luminance = [](const phone::Color& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.red) + 0.7152 * lin(c.green) + 0.0722 * lin(c.blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The digit's picture laid on the page colour, read along each row from both sides: a pixel in
+// from the first that differs from the page, against the page. The median over the rows.
+double countdownEdgeContrast(const phone::Image& digit, const phone::Color& page) {
+    const int w = digit.pixelWidth(), h = digit.pixelHeight();
+    auto shown = [&](int x, int y) {
+        const phone::Color c = digit.pixelColor(x, y);
+        return phone::Color(c.red * c.alpha + page.red * (1 - c.alpha), c.green * c.alpha + page.green * (1 - c.alpha),
+                            c.blue * c.alpha + page.blue * (1 - c.alpha), 1);
+    };
+    std::vector<double> edges;
+    for (int y = 0; y < h; y += 2) {
+        for (int dir : {1, -1}) {
+            for (int i = 0; i < w; ++i) {
+                const int x = dir > 0 ? i : w - 1 - i;
+                if (runScreenContrast(shown(x, y), page) < 1.05) continue;
+                const int in = std::clamp(x + 2 * dir, 0, w - 1);
+                edges.push_back(runScreenContrast(shown(in, y), page));
+                break;
+            }
+        }
+    }
+    if (edges.empty()) return 1;
+    std::sort(edges.begin(), edges.end());
+    return edges[edges.size() / 2];
+}
+
 TEST_F(RunScreen, PanelsStartOutsideAndSlideInAfterTheCountdown) {
     present();
     const double w = 375, h = 667;
@@ -55,7 +92,7 @@ TEST_F(RunScreen, PanelsStartOutsideAndSlideInAfterTheCountdown) {
 
     advance(ZRRunningViewController2::kCountdownDelay + 0.05);
     ASSERT_TRUE(screen->countdownImage());
-    EXPECT_TRUE(showsImage(*screen->countdownImage(), "white_3"));
+    EXPECT_EQ(screen->countdownImage()->image(), ZRRunCountdown::digitPicture("white_3"));
     EXPECT_EQ(screen->countdownImage()->center(), phone::Point(w / 2, 202));
     countDown();
     EXPECT_FALSE(screen->gpsPromptView()->isHidden());  // with the panels, weak until the first refresh
@@ -67,6 +104,29 @@ TEST_F(RunScreen, PanelsStartOutsideAndSlideInAfterTheCountdown) {
     ASSERT_TRUE(screen->closeAutoPauseTipsView());
     EXPECT_TRUE(screen->gpsPromptView()->isHidden());  // the voice tip takes its place
     EXPECT_EQ(screen->closeAutoPauseTipsView()->tag(), 10001);
+}
+
+// White digits on the pale run page: each of 3, 2 and 1 stands out against the page behind it
+// by a contrast of 4.5 or more where its strokes meet the page.
+TEST_F(RunScreen, TheCountdownDigitsStandOutAgainstThePage) {
+    present();
+    advance(ZRRunningViewController2::kCountdownDelay + 0.05);
+    const phone::ImageView* previous = nullptr;
+    for (int digit = 3; digit >= 1; --digit) {
+        SCOPED_TRACE(digit);
+        for (int i = 0; i < 100 && (!screen->countdownImage() || screen->countdownImage() == previous); ++i) advance(0.05);
+        phone::ImageView* shown = screen->countdownImage();
+        ASSERT_TRUE(shown && shown != previous && shown->image());
+        previous = shown;
+        // The page behind the digit: the screen drawn without it, at the digit's middle.
+        shown->setHidden(true);
+        auto page = screen->view()->snapshotImage(2, true);
+        shown->setHidden(false);
+        ASSERT_TRUE(page);
+        const phone::Point centre = shown->center();
+        const phone::Color behind = page->pixelColor(static_cast<int>(centre.x * 2), static_cast<int>(centre.y * 2));
+        EXPECT_GE(countdownEdgeContrast(*shown->image(), behind), 4.5);
+    }
 }
 
 TEST_F(RunScreen, TheSignalIndicatorAndTheTwoTipsShareOnePlace) {
@@ -325,6 +385,45 @@ TEST_F(RunScreen, AResumedRunShowsItsStoredTrackAsPairsBeforeTheLiveOne) {
     EXPECT_GT(phone::distanceBetween(overlays[49]->coordinates().front(), overlays[48]->coordinates().back()), 1);
     screen->polyline(*screen->mapRecord(), true);
     EXPECT_EQ(screen->mapView()->overlays().size(), 50u);  // stored pairs once, however often redrawn
+}
+
+// The live map's coordinate label stands beside a grid corner near the middle and moves with the
+// ground: wherever the ground lies (a tile's worth of positions, zoomed in by a pinch), the label
+// never lies under the close button, the signal badge and its prompt, or the map's logo.
+TEST_F(RunScreen, TheLiveMapsCoordinateLabelStaysClearOfItsControls) {
+    present();
+    countDown();
+    tap(*screen->topView()->mapBtn());
+    auto* map = screen->mapView();
+    ASSERT_TRUE(map);
+    map->setZoomLevel(19.9);
+    const double tile = 256 * std::exp2(19.9 - 19);
+    const phone::Coordinate home = map->centerCoordinate();
+    int labels = 0;
+    for (int grade : {0, 2}) {
+        map->updateGPSSign(grade);
+        std::vector<std::pair<std::string, phone::View*>> controls = {
+            {"close", map->closeView()}, {"badge", map->gpsView()}, {"logo", map->logoView()}};
+        if (grade == 2) {
+            controls.push_back({"arrow", map->gpsArrowImageView()});
+            controls.push_back({"prompt", map->gpsPromptView()});
+        }
+        for (double dx = 0; dx < tile; dx += tile / 8) {
+            for (double dy = 0; dy < tile; dy += tile / 8) {
+                map->setCenterCoordinate(home);
+                const phone::Point middle(map->bounds().width() / 2 + dx, map->bounds().height() / 2 + dy);
+                map->setCenterCoordinate(map->convertPointToCoordinate(middle, map));
+                ASSERT_TRUE(map->snapshotImage(1, true));
+                const auto label = map->gridLabelFrame();
+                if (!label) continue;
+                ++labels;
+                for (const auto& [name, control] : controls)
+                    EXPECT_FALSE(label->intersects(control->frame()))
+                        << name << " over the label at " << label->x() << ", " << label->y() << " (grade " << grade << ")";
+            }
+        }
+    }
+    EXPECT_GE(labels, 64) << "half the positions or more have a corner clear";
 }
 
 TEST_F(RunScreen, TheLiveMapDrawsGapsDashedAndClosesOnlyFromItsButton) {

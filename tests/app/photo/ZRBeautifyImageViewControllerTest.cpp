@@ -9,6 +9,7 @@
 #include "app/Foundation/ZRExpandButton.h"
 #include "app/Foundation/ZRThirdOperateService.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
+#include "app/photo/ZRPhotoService.h"
 #include "app/photo/ZRShareViewController.h"
 #include "phone/media/PhotoLibrary.h"
 #include "phone/services/ShareKit.h"
@@ -122,6 +123,41 @@ TEST_F(ZRBeautifyImageViewControllerTest, FramesReplaceEachOtherAndStackWithTheS
     advance(0.1);
     EXPECT_NEAR(item->center().x - before.x, 20, 0.5);
     EXPECT_NEAR(item->center().y - before.y, 30, 0.5);
+}
+
+// The app's name lies on the photo, not under a frame's band or corner: for every frame the app
+// has, the frame drawn alone lays at most a tenth of its colour over the name's rect.
+TEST_F(ZRBeautifyImageViewControllerTest, TheAppsNameStandsWholeInsideEveryFramesOpening) {
+    auto* picture = screen->imageView();
+    auto* name = screen->watermarkView();
+    ASSERT_TRUE(name && name->image());
+    const phone::Rect home(275, 25, 75, 24);
+    EXPECT_EQ(name->frame(), home);
+    const auto frames = ZRPhotoService().getPhotoList();
+    ASSERT_TRUE(frames && frames->size() >= 9u);
+    int moved = 0;
+    for (const auto& entry : *frames) {
+        const std::string source = entry.value("frame_source_img", "");
+        SCOPED_TRACE(source);
+        screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(source)});
+        auto* frame = picture->viewWithTag(ZRBeautifyImageViewController::kFrameTag);
+        ASSERT_TRUE(frame);
+        const phone::Rect r = name->frame();
+        EXPECT_TRUE(picture->bounds().contains(r)) << "whole on the picture";
+        EXPECT_EQ(r.size, home.size);
+        auto alone = frame->snapshotImage(1, false);
+        ASSERT_TRUE(alone);
+        double most = 0;
+        for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x)
+                most = std::max(most, alone->pixelColor(x, y).alpha);
+        EXPECT_LE(most, 0.1) << "the frame over the name at " << r.x() << ", " << r.y();
+        if (r != home) ++moved;
+    }
+    EXPECT_GE(moved, 2) << "the film's band and the sun's corner lie over its usual place";
+    // No frame: back where it stands.
+    screen->routerEventWithName(ZRBeautifyPhotoTypeEvent, {ZRBeautifyPhotoNameKey(std::string())});
+    EXPECT_EQ(name->frame(), home);
 }
 
 TEST_F(ZRBeautifyImageViewControllerTest, SavingWritesAFileWithTheEditsAndOpensTheShareScreen) {

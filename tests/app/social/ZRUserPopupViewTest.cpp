@@ -3,6 +3,8 @@
 #include "app/social/ZRSNSNotifications.h"
 #include "app/social/ZRUserPopupView.h"
 #include "phone/ui/ImageNamed.h"
+#include "phone/ui/ProgressHUD.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/social/SocialScreensFixture.h"
 
 using zestrel::testing::ApiDouble;
@@ -154,6 +156,20 @@ TEST_F(ZRUserPopupViewTest, OfflineFollowTapChangesNothingAndSendsNothing) {
     closeCard();
     settle();
     EXPECT_TRUE(api.requests().empty());
+}
+
+// A list row opened offline: the profile request fails at once. Its toast comes only once the
+// waiting spinner has gone, never under the spinner's fade.
+TEST_F(ZRUserPopupViewTest, AProfileThatFailsShowsItsToastOnlyOnceTheSpinnerHasGone) {
+    auto screen = open(std::make_shared<phone::ViewController>());
+    phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+    zestrel::testing::forgetToastText();
+    ZRUserPopupView::showForUser(screen->view(), profile("u1", 0, 2), 3);
+    EXPECT_TRUE(phone::ProgressHUD::isVisible());
+    for (int i = 0; i < 100 && zestrel::testing::shownToastText().empty(); ++i) advance(0.01);
+    EXPECT_EQ(zestrel::testing::shownToastText(), "网络有点问题哦…");
+    EXPECT_EQ(phone::ProgressHUD::overlayView(), nullptr) << "the spinner over the toast";
+    EXPECT_EQ(card(), nullptr);
 }
 
 TEST_F(ZRUserPopupViewTest, ALikeShowsTheServersCountAndASecondOneIsRefusedOnTheCard) {

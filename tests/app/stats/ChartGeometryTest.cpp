@@ -12,6 +12,7 @@
 #include "app/stats/ZRChartParts.h"
 #include "app/stats/ZRWeightChartLineView.h"
 #include "app/Records/ZRWeightTarget.h"
+#include "phone/graphics/AttributedString.h"
 #include "phone/ui/BasicAnimation.h"
 #include "phone/ui/ShapeLayer.h"
 #include "tests/app/stats/StatsScreenFixture.h"
@@ -184,6 +185,87 @@ TEST_F(ChartGeometryTest, StepTargetsBarTheDaysWithStepsAndLabelTheLast) {
     auto* label = dynamic_cast<phone::TextLayer*>(view->layer()->sublayers()[6].get());
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->frame().origin.x, 2 * kCol, 1e-9);
+}
+
+// What a chart's texts cover and what they may not meet: the drawn line (4 points wide), the
+// rings and the bubble, with the text's ink measured as the layer draws it (centred, at the top).
+struct ChartTextClearance {
+    static phone::Rect ink(const phone::TextLayer& t) {
+        phone::TextAttributes attrs;
+        attrs.font = t.font();
+        const phone::Size size = phone::AttributedString(t.string(), attrs).size();
+        const phone::Rect f = t.frame();
+        return {f.x() + (f.width() - size.width) / 2, f.y(), size.width, size.height};
+    }
+    // Empty when clear; else what the text meets.
+    static std::string meets(phone::View& chart, const phone::TextLayer& text) {
+        const phone::Rect r = ink(text);
+        for (auto& v : chart.subviews()) {
+            if (dynamic_cast<ZRExpandButton*>(v.get()) && v->frame().intersects(r)) return "ring " + std::to_string(v->tag());
+            if (v->tag() == ZRChartParts::kBubbleTag && v->frame().intersects(r)) return "the bubble";
+        }
+        for (auto& l : chart.layer()->sublayers()) {
+            auto* line = dynamic_cast<phone::ShapeLayer*>(l.get());
+            if (!line || line->lineWidth() != 4) continue;
+            const phone::Rect reach = r.inset(-2, -2);
+            for (int i = 0; i <= 200; ++i)
+                if (reach.contains(line->path().trimmed(0, i / 200.0).currentPoint())) return "the line";
+        }
+        return "";
+    }
+    static std::vector<phone::TextLayer*> texts(phone::View& chart) {
+        std::vector<phone::TextLayer*> out;
+        for (auto& l : chart.layer()->sublayers())
+            if (auto* t = dynamic_cast<phone::TextLayer*>(l.get())) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
+    struct Case {
+        const char* what;
+        uint64_t type;
+        phone::Json values;
+        double avg;
+        phone::Json targets;
+        bool moves;  // the texts cannot stay where they stand
+    } cases[] = {
+        {"Sunday's point on the average", 0, {300, 200, 450, 600, 350, 250, 400, 345, 300}, 345, {}, true},
+        {"a run's Sunday on the average", 1, {2, 1, 3, 5, 0, 2.5, 4, 2.6, 3}, 2.6, {}, true},
+        {"the highest day's bubble over the target", 2, {0, 3000, 4500, 5200, 6600, 0, 0, 0, 0}, 0,
+         {6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000}, true},
+        {"the line far from the average", 0, {300, 200, 450, 100, 350, 250, 400, 600, 600}, 345, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = chart(c.type, c.values, c.avg, c.targets);
+        // Where the texts stand: at the average line's end, over the last target bar.
+        const double line = c.type == 2 ? view->getStepCountScale(c.values) * (view->getStepCountMaxValue(c.values) - 6000) + 40
+                                        : view->getRunnningScale(c.values) * (view->getRunningMaxValue(c.values) - c.avg) + 40;
+        auto homeY = [&](const std::string& text) { return text == "目标" ? line - 17 : text == "平均" ? line - 10 : line; };
+        advance(3);
+        ASSERT_NE(bubble(*view), nullptr);
+        auto texts = ChartTextClearance::texts(*view);
+        ASSERT_EQ(texts.size(), c.type == 2 ? 1u : 2u);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(ChartTextClearance::meets(*view, *texts[i]), "") << texts[i]->string();
+            const phone::Rect ink = ChartTextClearance::ink(*texts[i]);
+            EXPECT_GE(ink.minY(), 0) << texts[i]->string();
+            EXPECT_LE(ink.maxY(), kChartH - 19) << texts[i]->string();  // above the day titles
+            // Only up or down, and an average's two texts together.
+            EXPECT_NEAR(texts[i]->frame().y() - homeY(texts[i]->string()), texts[0]->frame().y() - homeY(texts[0]->string()), 1e-9);
+        }
+        EXPECT_EQ(std::fabs(texts[0]->frame().y() - homeY(texts[0]->string())) > 1e-9, c.moves);
+        // The bubble on every other day: still clear.
+        for (int day = 1; day <= 7; ++day) {
+            phone::View* ring = view->viewWithTag(day);
+            if (!ring) continue;
+            tapView(*ring);
+            for (auto* t : ChartTextClearance::texts(*view))
+                EXPECT_EQ(ChartTextClearance::meets(*view, *t), "") << t->string() << ", bubble on day " << day;
+        }
+        view->removeFromSuperview();
+    }
 }
 
 TEST_F(ChartGeometryTest, WeightPagesPlaceEntriesByColumnAndEndTheBubbleOnTheLastInside) {

@@ -275,7 +275,7 @@ TEST_F(MapViewTest, TheLabelSitsBesideAGridCornerAndMovesWithTheGround) {
 
 // What lies on the map keeps the label off: a marker where it stood (a screen that follows the
 // user has its dot there) sends it to the next corner, a line across that one too leaves it no
-// room and none is drawn; a hidden marker covers nothing.
+// room and none is drawn; a hidden marker covers nothing; a control laid on the map counts too.
 TEST_F(MapViewTest, TheLabelKeepsClearOfMarkersAndLines) {
     map->setFrame(Rect(0, 0, 375, 667));  // a screen: two corners with room for the label
     const Rect alone = labelInk();
@@ -296,6 +296,16 @@ TEST_F(MapViewTest, TheLabelKeepsClearOfMarkersAndLines) {
 
     map->viewForAnnotation(dot)->setHidden(true);
     EXPECT_EQ(labelInk(), alone);
+
+    // A control a screen lays on the map (its close button) keeps it off as well.
+    map->removeOverlay(line);
+    auto control = std::make_shared<phone::View>(alone.inset(-2, -2));
+    map->addSubview(control);
+    const Rect besideControl = labelInk();
+    ASSERT_GT(besideControl.width(), 60);
+    EXPECT_FALSE(besideControl.intersects(control->frame())) << "under the control";
+    ASSERT_TRUE(map->gridLabelFrame());
+    EXPECT_TRUE(map->gridLabelFrame()->intersects(besideControl)) << "the frame it reports is where it drew";
 }
 
 }  // namespace

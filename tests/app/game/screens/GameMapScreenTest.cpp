@@ -21,11 +21,14 @@
 #include "app/game/ZRGameMapBridge.h"
 #include "app/game/ZRGameMapViewController.h"
 #include "app/photo/ZRSkinDetailViewController.h"
+#include "app/social/ZRSNSService.h"
 #include "app/social/ZRUserPopupView.h"
 #include "phone/graphics/Image.h"
 #include "phone/ui/Application.h"
 #include "phone/ui/ImageView.h"
 #include "phone/ui/ProgressHUD.h"
+#include "phone/foundation/Reachability.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/ios/QLEAGLView.h"
@@ -42,6 +45,8 @@ class GameMapScreenTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
+        // The profiles an earlier test looked up would answer from the cache.
+        ZRSNSService::sharedService().reset();
         installSocialPaths(api);
         showHome();
     }
@@ -311,6 +316,30 @@ TEST_F(GameMapScreenTest, ATapOnTheUserCardAsItClosesReachesNoFreedCard) {
     window->touchUp(0, dim);
     advance(0.1);
     EXPECT_FALSE(reachedAfterItWent);
+    EXPECT_EQ(topSubview<ZRUserPopupView>(*map), nullptr);
+}
+
+// A companion picked on the friend alert while the network is down: the card's request fails
+// at once, and its toast shows only once the waiting spinner has gone.
+TEST_F(GameMapScreenTest, ACompanionPickedOfflineShowsTheToastOnlyOnceTheSpinnerHasGone) {
+    seedGameFriends(api, user->accountId, 3, 3, api.baseURL());
+    fetchRoute();
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    postGameMapShowFriendInfoNotification({"friend01", "friend02"});
+    advance(0.5);
+    auto* alert = topSubview<ZRGameFriendAlertView>(*map);
+    ASSERT_NE(alert, nullptr);
+    phone::Reachability::shared().setStatus(phone::Reachability::Status::NotReachable);
+    struct Online {
+        ~Online() { phone::Reachability::shared().setStatus(std::nullopt); }
+    } online;
+    forgetToastText();
+    tapWindow(*window, *alert->cells()[0]->selectBtn);
+    for (int i = 0; i < 100 && shownToastText().empty(); ++i) advance(0.01);
+    EXPECT_EQ(shownToastText(), ZRHTTPManager::kNotReachableMessage);
+    EXPECT_EQ(phone::ProgressHUD::overlayView(), nullptr) << "the spinner over the toast";
+    advance(0.5);
     EXPECT_EQ(topSubview<ZRUserPopupView>(*map), nullptr);
 }
 
