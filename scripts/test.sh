@@ -37,8 +37,20 @@ if [ "$sanitize" = "1" ]; then
 fi
 bash "$root/scripts/build.sh" "$@"
 build="${ZESTREL_BUILD_DIR:-$root/build}"
-# The time line is printed whatever the tests did; the command still exits with ctest's status.
+# g++ built it; scripts/fuzz.sh builds the same libraries with clang, which refuses a few forms g++
+# takes. Parsing them with clang costs a fraction of a compile and says so before the fuzz
+# command meets it. The sanitizer run builds the same sources: the normal run checks them.
+clang_status=0
+if [ "$sanitize" = "0" ]; then
+  python3 "$root/scripts/clang-check.py" "$build" --jobs "${ZESTREL_BUILD_JOBS:-$(nproc)}" || clang_status=$?
+fi
+# The time line is printed whatever the tests did; the command exits with ctest's status, or
+# non-zero when clang refused a source.
 status=0
 ctest --test-dir "$build" --output-on-failure -j "${ZESTREL_BUILD_JOBS:-$(nproc)}" || status=$?
+if [ "$clang_status" != 0 ]; then
+  echo "test command: clang refused sources that g++ built (the clang check's errors are above the tests)" >&2
+  [ "$status" != 0 ] || status=$clang_status
+fi
 echo "test command took $(( $(date +%s) - start )) s"
 exit "$status"

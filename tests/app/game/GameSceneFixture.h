@@ -22,6 +22,7 @@
 #include "quillon/base/QLTouch.h"
 #include "quillon/base/QLUserDefault.h"
 #include "quillon/network/QLHttpClient.h"
+#include "quillon/network/QLHttpRequest.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "tests/phone/ui/Look.h"
 #include "tests/quillon/2d/FrameSceneFixture.h"
@@ -119,6 +120,22 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
+    }
+    // Frames until a GET of `url` through the engine's client is answered. That client runs its
+    // requests one at a time in send order and hands the replies over in that order, so the reply
+    // to every request sent before this one has then been handled, or dropped.
+    bool stepUntilAnswered(const std::string& url, double seconds = 20) {
+        auto* client = quillon::network::HttpClient::getInstance();
+        if (!client) return false;
+        auto answered = std::make_shared<bool>(false);
+        auto* request = new quillon::network::HttpRequest();
+        request->setUrl(url.c_str());
+        request->setRequestType(quillon::network::HttpRequest::Type::GET);
+        request->setResponseCallback(
+            [answered](quillon::network::HttpClient*, quillon::network::HttpResponse*) { *answered = true; });
+        client->send(request);
+        request->release();
+        return stepUntil([&] { return *answered; }, seconds);
     }
     void stepSeconds(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) step();

@@ -382,22 +382,22 @@ TEST_F(GameApiTest, theGameApiTakesHttpsOrThisMachineOnly) {
 TEST_F(GameApiTest, aReplyAfterTheHudIsGoneIsDropped) {
     open(gameState(1, 0, 800));
     answerRun({{"energyValue", 0}});
-    // Late enough that the HUD is gone first even on a loaded machine under the sanitizers.
-    api.answerLate(kRun, 3);
+    // The run's reply waits at the server until the HUD is gone.
+    api.closeGate(kRun, false);
     tapPool();
-    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo(kRun).empty(); }));
+    ASSERT_TRUE(stepUntil([&] { return api.heldAtGate(kRun) == 1; }, 20));
     // The map chooser replaces the scene: the HUD goes before the reply comes.
     director->replaceScene(quillon::Scene::create());
     step();
     step();
     drain();
-    // The reply comes and is dropped: no energy check follows it.
-    // Frames at about display pace: the wait is for the network thread, not for drawing.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+    api.openGate(kRun);
+    // The reply comes and is dropped: no energy check follows it. A request sent now is answered
+    // after the run's reply was handed over, and one sent after that after any request its
+    // handler sent.
+    const std::string later = api.baseURL() + "/userCenter/api/i/1.1/later.shtml";
+    ASSERT_TRUE(stepUntilAnswered(later));
+    ASSERT_TRUE(stepUntilAnswered(later));
     EXPECT_TRUE(api.requestsTo(kCheck).empty());
 }
 

@@ -467,25 +467,21 @@ TEST_F(AvatarTest, aCachedPictureThatDoesNotLoadIsFetchedAgainAndShown) {
 }
 
 TEST_F(AvatarTest, aReplyForAMarkerThatIsGoneIsDropped) {
-    // Late enough that the marker is gone first even on a loaded machine.
-    api.answerLate("/face/late.png", 4);
+    // The picture waits at the server until the marker is gone.
+    api.closeGate("/face/late.png", false);
     files.writeFile("game_map_info", gameState(5, 0, 0));
     files.writeFile("game_friends_show", R"({"show_friends":[)" + companion("a", 5, 0, url("/face/late.png")) + "]}");
     MainScene* scene = open();
     MapLayer* map = scene->mapLayer;
     ASSERT_EQ(map->getFriends().size(), 1u);
+    ASSERT_TRUE(stepUntil([&] { return api.heldAtGate("/face/late.png") == 1; }, 20));
     // The companions change before the picture arrives: the old marker goes.
     files.writeFile("game_friends_show", R"({"show_friends":[]})");
     map->loadFriends();
     drain();
-    ASSERT_TRUE(stepUntil([&] { return !api.requestsTo("/face/late.png").empty(); }, 10));
-    // The reply comes and is dropped (the client lets go of its request afterwards).
-    // Frames at about display pace: the wait is for the network thread, not for drawing.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+    api.openGate("/face/late.png");
+    // The reply comes and is dropped: a request sent after it is answered after it.
+    ASSERT_TRUE(stepUntilAnswered(url("/face/ok.png")));
     EXPECT_FALSE(cached("friendsPhoto/", url("/face/late.png")));
 }
 
