@@ -246,22 +246,21 @@ int runGallery(const Options& o) {
     return failed == 0 ? 0 : 1;
 }
 
-// Scenario steps typed (or piped) into the host while the app runs: each line is read on a
-// thread of its own and run on the main loop against what is on screen.
+// Scenario steps typed (or piped) into the host while the app runs: the lines are read on a
+// thread of their own and run on the main loop against what is on screen, one after another (a
+// line that comes during a step's wait waits for that step), each outcome printed in turn.
 void readStepsFromStdin() {
     phone::installScenarioSteps();
     installPhotoScenarioSteps();
-    std::thread([] {
+    auto feed = std::make_shared<phone::ScenarioStepFeed>("stdin", [](const std::string& line, const phone::ScenarioResult& result) {
+        if (result.passed) std::printf("zestrel: step ok: %s\n", line.c_str());
+        else std::printf("zestrel: step failed: %s\n", result.describe().c_str());
+        std::fflush(stdout);
+    });
+    // The reader holds the feed: it may still be blocked on the terminal as the host ends.
+    std::thread([feed] {
         std::string line;
-        while (std::getline(std::cin, line)) {
-            phone::DispatchQueue::main().async([line] {
-                phone::ScenarioRunner runner;
-                phone::ScenarioResult result = runner.runScript(line, "stdin");
-                if (result.passed) std::printf("zestrel: step ok: %s\n", line.c_str());
-                else std::printf("zestrel: step failed: %s\n", result.describe().c_str());
-                std::fflush(stdout);
-            });
-        }
+        while (std::getline(std::cin, line)) feed->addLine(line);
     }).detach();
 }
 
