@@ -158,12 +158,12 @@ ScenarioResult ScenarioRunner::runFile(const std::string& path) {
     return runScript(ss.str(), path);
 }
 
-ScenarioResult ScenarioRunner::runScript(const std::string& script, const std::string& name) {
+ScenarioResult ScenarioRunner::runScript(const std::string& script, const std::string& name, int firstLine) {
     ScenarioResult result;
     result.source = name;
     std::istringstream lines(script);
     std::string line;
-    int number = 0;
+    int number = firstLine - 1;
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -549,8 +549,7 @@ struct ScenarioStepFeed::State {
                 next = std::move(lines.front());
                 lines.pop_front();
             }
-            ScenarioResult result = runner.runScript(next.second, name);
-            if (!result.passed) result.line = next.first;
+            ScenarioResult result = runner.runScript(next.second, name, next.first);
             if (report) report(next.second, result);
         }
     }
@@ -560,6 +559,8 @@ ScenarioStepFeed::ScenarioStepFeed(std::string name, Report report, std::shared_
     : state_(std::make_shared<State>(std::move(name), std::move(report), std::move(window))) {}
 
 ScenarioStepFeed::~ScenarioStepFeed() = default;
+
+ScenarioRunner& ScenarioStepFeed::runner() { return state_->runner; }
 
 void ScenarioStepFeed::addLine(std::string line) {
     {

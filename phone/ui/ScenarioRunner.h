@@ -88,7 +88,8 @@ public:
     explicit ScenarioRunner(std::shared_ptr<Window> window = nullptr);
 
     ScenarioResult runFile(const std::string& path);
-    ScenarioResult runScript(const std::string& script, const std::string& name = "scenario");
+    // The script's lines are numbered from `firstLine` (a feed's line is its number in the feed).
+    ScenarioResult runScript(const std::string& script, const std::string& name = "scenario", int firstLine = 1);
     // Where relative screenshot paths go (the current folder by default).
     void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
     // For steps made at random: a step that cannot be done (it throws ScenarioFailure: no view
@@ -160,6 +161,8 @@ public:
 
     // Any thread.
     void addLine(std::string line);
+    // The runner the lines go to, to set it up (main thread).
+    ScenarioRunner& runner();
 
     struct State;
 
