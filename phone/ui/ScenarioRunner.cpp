@@ -309,16 +309,20 @@ Window* stillOpen(const Window& w) {
 
 // A gesture's fingers are lifted should it fail on its way: left down, every later touch of
 // theirs was refused ("finger 0 is already down") and the app took no touch again.
+// Only the gesture's own: a finger that was down before it (the desktop's mouse) stays as it is.
 class LiftOnFailure {
 public:
-    LiftOnFailure(const Window& w, size_t fingers) : window_(w), fingers_(fingers), failures_(std::uncaught_exceptions()) {}
+    LiftOnFailure(const Window& w, size_t fingers) : window_(w), failures_(std::uncaught_exceptions()) {
+        for (size_t f = 0; f < fingers; ++f)
+            if (!w.touchForFinger(static_cast<int>(f))) ours_.push_back(static_cast<int>(f));
+    }
     ~LiftOnFailure() {
         if (std::uncaught_exceptions() == failures_) return;
-        for (size_t f = 0; f < fingers_; ++f) {
+        for (int f : ours_) {
             Window* w = stillOpen(window_);
             if (!w) return;
             try {
-                w->touchCancel(static_cast<int>(f));
+                w->touchCancel(f);
             } catch (...) {
                 // The failure already on its way is the one to report; the window forgets a
                 // cancelled finger whatever its handlers throw.
@@ -330,7 +334,7 @@ public:
 
 private:
     const Window& window_;
-    size_t fingers_;
+    std::vector<int> ours_;
     int failures_;
 };
 

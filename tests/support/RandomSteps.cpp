@@ -47,6 +47,14 @@ const char* const kWords[] = {
     "0",        "登录",         "注册",     "找回密码",   "手机号注册", "获取验证码",
 };
 
+// Points the screens' own buttons without words sit at (the scenarios tap them): the home's map
+// button and energy pool, the map HUD's back and companions, the "more" menu's round buttons, the
+// way back, popups' buttons and dim areas.
+const char* const kSpots[] = {
+    "333 624", "324 617", "125 617", "33 33",   "28 634",  "133 40",  "77 237",  "297 237", "21 37",
+    "47 111",  "75 401",  "187 511", "187 418", "187 400", "187 340", "187 290", "187 120", "143 556",
+};
+
 const char* const kAlertButtons[] = {"确定", "取消", "我知道了", "打开", "前往设置", "关闭"};
 
 const char* const kPushTexts[] = {"有人给你点赞", "有人关注了你", "", "今天还没打卡哦~ 🏃"};
@@ -122,7 +130,7 @@ std::string point(SeededNumbers& n) {
 }
 
 enum class Kind {
-    TapPoint, TapWord, DoubleTap, Swipe, Drag, Hold, Pinch, Rotate, Type, Wait, AlertTap, Back, Push,
+    TapPoint, TapSpot, TapWord, DoubleTap, Swipe, Drag, Hold, Pinch, Rotate, Type, Wait, AlertTap, Back, Push,
     PushJson, PushMessage, Link, Shortcut, Background, PhotoAccess, CameraAccess, Camera, ShareResult,
     LoginResult,
 };
@@ -133,7 +141,7 @@ struct Weighted {
 };
 
 const Weighted kKinds[] = {
-    {Kind::TapPoint, 26}, {Kind::TapWord, 14},    {Kind::DoubleTap, 3},   {Kind::Swipe, 9},        {Kind::Drag, 5},
+    {Kind::TapPoint, 22}, {Kind::TapSpot, 6},     {Kind::TapWord, 12},    {Kind::DoubleTap, 3},   {Kind::Swipe, 9},        {Kind::Drag, 5},
     {Kind::Hold, 4},      {Kind::Pinch, 4},       {Kind::Rotate, 3},      {Kind::Type, 7},         {Kind::Wait, 8},
     {Kind::AlertTap, 3},  {Kind::Back, 4},        {Kind::Push, 2},        {Kind::PushJson, 1},     {Kind::PushMessage, 1},
     {Kind::Link, 2},      {Kind::Shortcut, 1},    {Kind::Background, 2},  {Kind::PhotoAccess, 1},  {Kind::CameraAccess, 1},
@@ -156,6 +164,7 @@ void addStep(SeededNumbers& n, std::vector<std::string>& out) {
     const char* const answers[] = {"granted", "denied"};
     switch (pickKind(n)) {
         case Kind::TapPoint: out.push_back("tap " + point(n)); break;
+        case Kind::TapSpot: out.push_back(std::string("tap ") + n.pick(kSpots)); break;
         case Kind::TapWord: out.push_back("tap " + quoted(n.pick(kWords))); break;
         case Kind::DoubleTap: {
             const std::string at = "tap " + point(n);

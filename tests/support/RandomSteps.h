@@ -1,7 +1,7 @@
 #pragma once
 // A restless user's steps over the demo world, made at random for the runs that look for faults
-// (scripts/monkey.sh, the `monkey_seed_*` tests): taps anywhere and on the screens' own words,
-// double taps, swipes, drags, holds, pinches and turns, typing (Chinese, emoji, 3,000 characters,
+// (scripts/monkey.sh, the `monkey_seed_*` tests): taps anywhere, on the screens' own words and on
+// their buttons without words (the game map's among them), double taps, swipes, drags, holds, pinches and turns, typing (Chinese, emoji, 3,000 characters,
 // nothing at all), waits, alerts answered, the way back, pushes and messages, links, the "Run"
 // shortcut, trips to the background, the photo library's and the camera's answers, what the
 // camera sees, and the outcomes of shares and logins.

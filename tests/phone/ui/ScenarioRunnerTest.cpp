@@ -311,3 +311,15 @@ TEST_F(ScenarioTest, SkippingStepsThatCannotBeDoneStopsAtAFaultOfTheApp) {
     r = runner.runScript("tap \"注册\"\nexpect \"今日\"\n");
     EXPECT_EQ(r.describe(), "passed (1 steps, 1 skipped)");
 }
+
+// A gesture refused because the user's own finger is down (the desktop's mouse) leaves that
+// finger as it was.
+TEST_F(ScenarioTest, AGestureRefusedForAFingerAlreadyDownLeavesThatFingerAlone) {
+    window->touchDown(0, {50, 500});
+    ScenarioResult r = ScenarioRunner(window).runScript("drag 100 400 100 100 0.3\n");
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.message, "phone.ui (30): finger 0 is already down");
+    ASSERT_NE(window->touchForFinger(0), nullptr);
+    EXPECT_EQ(window->touchForFinger(0)->location, Point(50, 500));
+    window->touchUp(0, {50, 500});
+}
