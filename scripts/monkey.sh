@@ -16,8 +16,9 @@
 # after a third of the steps and starts it again on its port, with its data, after two thirds.
 #
 # A seed fails on a crash or a fault of the app under a step (the host exits non-zero, or a piped
-# step fails), a hang (the host runs past its bound: 60 s and 2 s a step, times
-# $ZESTREL_MONKEY_SLOWDOWN, 1 by default, for slower builds), a failed engine assertion, a
+# step fails), a hang (the host runs past its bound: 60 s and half a second a step, times
+# $ZESTREL_MONKEY_SLOWDOWN, 1 by default, for slower builds; piped, a step without its outcome
+# after its wait and a minute), a failed engine assertion, a
 # sanitizer's report, or an error line the steps alone caused (with --kill-server, those before the
 # kill). Steps that cannot be done (a word not on screen, typing with no text field) are skipped.
 #
@@ -111,7 +112,7 @@ for seed in "${seeds[@]}"; do
     continue
   fi
   lines=$(grep -cv '^#' "$scenario")
-  bound=$(awk -v n="$lines" -v f="$slowdown" 'BEGIN { printf "%d", (60 + 2 * n) * f }')
+  bound=$(awk -v n="$lines" -v f="$slowdown" 'BEGIN { printf "%d", (60 + n / 2) * f }')
   started=$SECONDS
   verdict=""
   judged_until=0  # with a kill, the log's lines before it are the ones judged for error lines
@@ -129,7 +130,7 @@ for seed in "${seeds[@]}"; do
     rm -f "$work/steps"
     mkfifo "$work/steps"
     "$zestrel" --no-window --data-dir "$work/data" --server "$url" --web-server "$url" --steps "$demo_steps" \
-      --stdin-steps --skip-failed-steps --run-seconds "$bound" <"$work/steps" >"$log" 2>&1 &
+      --stdin-steps --skip-failed-steps --run-seconds "$((4 * bound))" <"$work/steps" >"$log" 2>&1 &
     host=$!
     exec 4>"$work/steps"
     kill_at=$((lines / 3))
