@@ -123,8 +123,13 @@ for seed in "${seeds[@]}"; do
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
       verdict="a hang: still running after $bound s ($(grep -a '^zestrel: line ' "$log" | tail -n 1))"
     elif [ "$status" -ne 0 ]; then
-      verdict="exit $status: $(grep -a '^zestrel: scenario failed' "$log" | tail -n 1)"
-      [ -n "$(grep -a '^zestrel: scenario failed' "$log")" ] || verdict="exit $status after $(grep -a '^zestrel: line ' "$log" | tail -n 1)"
+      if grep -aq '^zestrel: scenario failed' "$log"; then
+        verdict="exit $status: $(grep -a '^zestrel: scenario failed' "$log" | tail -n 1)"
+      elif grep -aq '^zestrel: scenario .* passed' "$log"; then
+        verdict="exit $status as the host ended, after the last step ($(grep -av '^zestrel: ' "$log" | tail -n 1))"
+      else
+        verdict="exit $status after $(grep -a '^zestrel: line ' "$log" | tail -n 1)"
+      fi
     fi
   else
     rm -f "$work/steps"
