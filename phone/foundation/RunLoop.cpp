@@ -38,9 +38,11 @@ struct RunLoop::Impl {
     bool virtualClock = false;
     double virtualNow = 0;
     bool stopped = false;
+    int runDepth = 0;  // run() calls in progress
     std::thread::id loopThread = std::this_thread::get_id();
 
     double nowLocked() const { return virtualClock ? virtualNow : realNow(); }
+    bool stoppingLocked() const { return stopped && runDepth > 0; }
 
     // Takes the next ready item: queued work first, then the earliest due timer.
     // The next block or timer due at `cutoff` at the latest.
@@ -234,7 +236,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
         runPending();
         if (pred()) return true;
         std::unique_lock<std::mutex> lk(impl_->m);
-        if (clock::now() >= deadline) break;
+        if (impl_->stoppingLocked() || clock::now() >= deadline) break;
         auto wakeAt = deadline;
         if (!impl_->virtualClock && !impl_->timers.empty()) {
             double delay = impl_->timers.begin()->first.first - realNow();
@@ -243,7 +245,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
             if (t < wakeAt) wakeAt = t;
         }
         if (impl_->queue.empty())
-            impl_->cv.wait_until(lk, wakeAt, [&] { return !impl_->queue.empty(); });
+            impl_->cv.wait_until(lk, wakeAt, [&] { return !impl_->queue.empty() || impl_->stoppingLocked(); });
     }
     runPending();
     return pred();
@@ -253,7 +255,15 @@ void RunLoop::run() {
     {
         std::lock_guard<std::mutex> lk(impl_->m);
         impl_->stopped = false;
+        ++impl_->runDepth;
     }
+    struct Leave {
+        Impl& impl;
+        ~Leave() {
+            std::lock_guard<std::mutex> lk(impl.m);
+            --impl.runDepth;
+        }
+    } leave{*impl_};
     for (;;) {
         try {
             runPending();
@@ -281,6 +291,11 @@ void RunLoop::stop() {
         impl_->stopped = true;
     }
     impl_->cv.notify_all();
+}
+
+bool RunLoop::isStopping() const {
+    std::lock_guard<std::mutex> lk(impl_->m);
+    return impl_->stoppingLocked();
 }
 
 Date Date::now() { return Date(RunLoop::main().now()); }

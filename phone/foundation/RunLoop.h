@@ -42,7 +42,12 @@ public:
     bool runUntil(const std::function<bool()>& pred, double timeoutSeconds);
     // Runs until stop() (real clock; the host's main loop).
     void run();
+    // Ends run(), and at once any runUntil running inside it (a step's wait), which answers its
+    // predicate's value then; so does every runUntil started before run() has returned.
+    // Thread-safe.
     void stop();
+    // Whether stop() was asked for while run() runs: what waits inside it ends early.
+    bool isStopping() const;
 
     // --- additions ---
     using TimerId = std::uint64_t;

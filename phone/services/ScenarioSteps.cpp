@@ -143,20 +143,13 @@ void installScenarioSteps() {
         Window* w = Window::keyWindow();
         if (!w) throw ScenarioFailure("no window to turn on");
         if (r <= 0) throw ScenarioFailure("the fingers must stay apart");
-        const Point o = w->frame().origin;
         // Two fingers on opposite ends of a diameter turning about (x, y).
-        auto fingers = [&](double angle, TouchPhase phase) {
-            const Point d(std::cos(angle) * r, std::sin(angle) * r);
-            w->sendTouches({TouchChange{0, Point(x - d.x, y - d.y) - o, phase}, TouchChange{1, Point(x + d.x, y + d.y) - o, phase}});
-        };
         runner.wait(0);
-        fingers(from, TouchPhase::Began);
-        int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
-        for (int i = 1; i <= steps; ++i) {
-            RunLoop::main().advance(seconds / steps);
-            fingers(from + (to - from) * double(i) / steps, TouchPhase::Moved);
-        }
-        fingers(to, TouchPhase::Ended);
+        runner.moveFingers(*w, [&](double t) {
+            const double angle = from + (to - from) * t;
+            const Point d(std::cos(angle) * r, std::sin(angle) * r);
+            return std::vector<Point>{Point(x - d.x, y - d.y), Point(x + d.x, y + d.y)};
+        }, seconds);
         runner.wait(0);
     });
     ScenarioRunner::addStep("wait-share", [](ScenarioRunner& runner, const Args& a) {
@@ -176,18 +169,11 @@ void installScenarioSteps() {
         Window* w = Window::keyWindow();
         if (!w) throw ScenarioFailure("no window to pinch");
         if (from <= 0 || to <= 0) throw ScenarioFailure("the fingers must stay apart");
-        const Point o = w->frame().origin;
-        auto fingers = [&](double gap, TouchPhase phase) {
-            w->sendTouches({TouchChange{0, Point(x - gap / 2, y) - o, phase}, TouchChange{1, Point(x + gap / 2, y) - o, phase}});
-        };
         runner.wait(0);
-        fingers(from, TouchPhase::Began);
-        int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
-        for (int i = 1; i <= steps; ++i) {
-            RunLoop::main().advance(seconds / steps);
-            fingers(from + (to - from) * double(i) / steps, TouchPhase::Moved);
-        }
-        fingers(to, TouchPhase::Ended);
+        runner.moveFingers(*w, [&](double t) {
+            const double gap = from + (to - from) * t;
+            return std::vector<Point>{Point(x - gap / 2, y), Point(x + gap / 2, y)};
+        }, seconds);
         runner.wait(0);
     });
 }

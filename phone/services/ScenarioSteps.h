@@ -18,6 +18,8 @@
 //   wait-photos [SECONDS]               waits until pictures and captures asked for have come
 //                                       (real time), then SECONDS (0.5) on the clock
 //   pinch X Y FROM TO SECONDS           two fingers about (X, Y), FROM points apart, to TO apart
+//   rotate X Y RADIUS FROM TO SECONDS   two fingers RADIUS from (X, Y) on either side, turning
+//                                       from FROM to TO degrees (clockwise on screen)
 //   await "text" [seconds]              waits in real time (10 s unless given) for a server's
 //                                       reply to put the text on screen; the clock stays
 namespace phone {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "phone/foundation/Error.h"
@@ -114,6 +117,8 @@ void arity(const std::vector<std::string>& words, size_t n) {
 }  // namespace
 
 std::string ScenarioResult::describe() const {
+    if (passed && !skipped.empty())
+        return "passed (" + std::to_string(stepsRun) + " steps, " + std::to_string(skipped.size()) + " skipped)";
     if (passed) return "passed (" + std::to_string(stepsRun) + " steps)";
     return source + ":" + std::to_string(line) + ": " + step + ": " + message;
 }
@@ -153,26 +158,39 @@ ScenarioResult ScenarioRunner::runFile(const std::string& path) {
     return runScript(ss.str(), path);
 }
 
-ScenarioResult ScenarioRunner::runScript(const std::string& script, const std::string& name) {
+ScenarioResult ScenarioRunner::runScript(const std::string& script, const std::string& name, int firstLine) {
     ScenarioResult result;
     result.source = name;
     std::istringstream lines(script);
     std::string line;
-    int number = 0;
+    int number = firstLine - 1;
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto first = line.find_first_not_of(" \t");
+        const std::string step = first == std::string::npos ? line : line.substr(first);
         try {
             auto words = tokenize(line);
             if (words.empty()) continue;
+            if (beforeStep_) beforeStep_(number, step);
             runLine(words);
             ++result.stepsRun;
-        } catch (const std::exception& e) {
-            // A step's own failure, or an error of the code under test: either ends the run.
+        } catch (const ScenarioFailure& e) {
+            // The step could not be done: random steps go on past it.
+            if (skipsFailedSteps_ && !RunLoop::main().isStopping()) {
+                result.skipped.push_back(std::to_string(number) + ": " + step + ": " + e.what());
+                continue;
+            }
             result.passed = false;
             result.line = number;
-            auto first = line.find_first_not_of(" \t");
-            result.step = first == std::string::npos ? line : line.substr(first);
+            result.step = step;
+            result.message = e.what();
+            return result;
+        } catch (const std::exception& e) {
+            // An error of the code under test ends the run.
+            result.passed = false;
+            result.line = number;
+            result.step = step;
             result.message = e.what();
             return result;
         }
@@ -280,16 +298,95 @@ void ScenarioRunner::settle() {
     for (Window* w : Window::allWindows()) w->layoutIfNeeded();
 }
 
-void ScenarioRunner::tapIn(Window& w, Point local) {
+namespace {
+
+// `w` while it is still a window: a touch may close it (an alert's button).
+Window* stillOpen(const Window& w) {
+    for (Window* x : Window::allWindows())
+        if (x == &w) return x;
+    return nullptr;
+}
+
+// A gesture's fingers are lifted should it fail on its way: left down, every later touch of
+// theirs was refused ("finger 0 is already down") and the app took no touch again.
+// Only the gesture's own: a finger that was down before it (the desktop's mouse) stays as it is.
+class LiftOnFailure {
+public:
+    LiftOnFailure(const Window& w, size_t fingers) : window_(w), failures_(std::uncaught_exceptions()) {
+        for (size_t f = 0; f < fingers; ++f)
+            if (!w.touchForFinger(static_cast<int>(f))) ours_.push_back(static_cast<int>(f));
+    }
+    ~LiftOnFailure() {
+        if (std::uncaught_exceptions() == failures_) return;
+        for (int f : ours_) {
+            Window* w = stillOpen(window_);
+            if (!w) return;
+            try {
+                w->touchCancel(f);
+            } catch (...) {
+                // The failure already on its way is the one to report; the window forgets a
+                // cancelled finger whatever its handlers throw.
+            }
+        }
+    }
+    LiftOnFailure(const LiftOnFailure&) = delete;
+    LiftOnFailure& operator=(const LiftOnFailure&) = delete;
+
+private:
+    const Window& window_;
+    std::vector<int> ours_;
+    int failures_;
+};
+
+}  // namespace
+
+void ScenarioRunner::pass(double seconds) {
     RunLoop& loop = RunLoop::main();
-    w.touchDown(0, local);
-    if (loop.isVirtualClock()) loop.advance(0.05);
-    else loop.runPending();
-    // The tap may have closed the window (an alert): lift on the window that still holds it.
-    for (Window* x : Window::allWindows()) {
-        if (x == &w && x->touchForFinger(0)) {
-            x->touchUp(0, local);
-            break;
+    if (loop.isVirtualClock()) loop.advance(seconds);
+    else loop.runUntil([] { return false; }, seconds);
+    if (loop.isStopping()) throw ScenarioFailure("the host is stopping");
+}
+
+void ScenarioRunner::tapIn(Window& w, Point local) {
+    {
+        LiftOnFailure lift(w, 1);
+        w.touchDown(0, local);
+        pass(0.05);
+        // The tap may have closed the window (an alert): lift on the window that still holds it.
+        if (Window* x = stillOpen(w); x && x->touchForFinger(0)) x->touchUp(0, local);
+    }
+    settle();
+}
+
+void ScenarioRunner::moveFingers(Window& window, const FingerPath& at, double seconds) {
+    const std::vector<Point> start = at(0);
+    if (start.empty()) return;
+    const Point o = window.frame().origin;
+    // Each finger that is still down, at `t`; none when the window closed.
+    auto changes = [&](Window& w, double t, TouchPhase phase) {
+        std::vector<Point> points = at(t);
+        std::vector<TouchChange> out;
+        for (size_t f = 0; f < start.size() && f < points.size(); ++f)
+            if (phase == TouchPhase::Began || w.touchForFinger(static_cast<int>(f)))
+                out.push_back(TouchChange{static_cast<int>(f), points[f] - o, phase});
+        return out;
+    };
+    {
+        LiftOnFailure lift(window, start.size());
+        window.sendTouches(changes(window, 0, TouchPhase::Began));
+        const int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
+        Window* w = &window;
+        for (int i = 1; i <= steps && w; ++i) {
+            pass(seconds / steps);
+            w = stillOpen(window);
+            if (!w) break;
+            auto moved = changes(*w, double(i) / steps, TouchPhase::Moved);
+            if (moved.empty()) break;
+            w->sendTouches(moved);
+        }
+        if (w) {
+            auto lifted = changes(*w, 1, TouchPhase::Ended);
+            if (!lifted.empty()) w->sendTouches(lifted);
         }
     }
     settle();
@@ -313,18 +410,7 @@ void ScenarioRunner::drag(Point from, Point to, double seconds) {
     settle();
     Window* w = windowAt(from);
     if (!w) return;
-    Point o = w->frame().origin;
-    RunLoop& loop = RunLoop::main();
-    int steps = std::max(1, static_cast<int>(std::lround(std::max(0.0, seconds) * 60)));
-    w->touchDown(0, from - o);
-    for (int i = 1; i <= steps; ++i) {
-        if (loop.isVirtualClock()) loop.advance(seconds / steps);
-        else loop.runPending();
-        if (!w->touchForFinger(0)) break;
-        w->touchMove(0, from + (to - from) * (double(i) / steps) - o);
-    }
-    if (w->touchForFinger(0)) w->touchUp(0, to - o);
-    settle();
+    moveFingers(*w, [&](double t) { return std::vector<Point>{from + (to - from) * t}; }, seconds);
 }
 
 void ScenarioRunner::type(const std::string& text) {
@@ -360,6 +446,7 @@ void ScenarioRunner::wait(double seconds) {
     } else {
         loop.runUntil([] { return false; }, seconds);
     }
+    if (loop.isStopping()) throw ScenarioFailure("the host is stopping");
     settle();
 }
 
@@ -433,6 +520,61 @@ void ScenarioRunner::enterForeground() {
     settle();
     Application::shared().enterForeground();
     settle();
+}
+
+// --- a feed of lines ---
+
+struct ScenarioStepFeed::State {
+    std::string name;
+    Report report;
+    ScenarioRunner runner;
+    std::mutex m;
+    std::deque<std::pair<int, std::string>> lines;  // guarded by m
+    int received = 0;                               // guarded by m
+    bool running = false;                           // main thread only
+
+    State(std::string n, Report r, std::shared_ptr<Window> w) : name(std::move(n)), report(std::move(r)), runner(std::move(w)) {}
+
+    // Runs the lines that are in, one after another; a call from inside a running step (its wait
+    // ran the loop) leaves them to the one running.
+    void drain() {
+        if (running) return;
+        running = true;
+        struct Done {
+            bool& running;
+            ~Done() { running = false; }
+        } done{running};
+        for (;;) {
+            if (RunLoop::main().isStopping()) return;
+            std::pair<int, std::string> next;
+            {
+                std::lock_guard<std::mutex> lk(m);
+                if (lines.empty()) return;
+                next = std::move(lines.front());
+                lines.pop_front();
+            }
+            ScenarioResult result = runner.runScript(next.second, name, next.first);
+            if (report) report(next.second, result);
+        }
+    }
+};
+
+ScenarioStepFeed::ScenarioStepFeed(std::string name, Report report, std::shared_ptr<Window> window)
+    : state_(std::make_shared<State>(std::move(name), std::move(report), std::move(window))) {}
+
+ScenarioStepFeed::~ScenarioStepFeed() = default;
+
+ScenarioRunner& ScenarioStepFeed::runner() { return state_->runner; }
+
+void ScenarioStepFeed::addLine(std::string line) {
+    {
+        std::lock_guard<std::mutex> lk(state_->m);
+        state_->lines.emplace_back(++state_->received, std::move(line));
+    }
+    std::weak_ptr<State> weak = state_;
+    RunLoop::main().post([weak] {
+        if (auto state = weak.lock()) state->drain();
+    });
 }
 
 }  // namespace phone

@@ -22,9 +22,11 @@
 // Further steps (a pushed notification, ...) are added with addStep by the pieces that deliver
 // them.
 //
-// A tap lasts 0.05 s; two taps closer than 0.35 s at one place count as a double tap. After
-// each step the run loop runs what is due. A step that fails (an expectation, no such view or
-// button, a malformed line) stops the run; the result names the line and the step.
+// A tap lasts 0.05 s; two taps closer than 0.35 s at one place count as a double tap. Gestures
+// take their time on the run loop's clock, the virtual one or the real one. After each step the
+// run loop runs what is due. A step that fails (an expectation, no such view or button, a
+// malformed line) stops the run; the result names the line and the step. A gesture that fails on
+// its way (or is stopped) lifts its fingers: the next touch finds them up.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -51,7 +53,9 @@ struct ScenarioResult {
     std::string step;    // the failed line as written
     std::string message;
     int stepsRun = 0;
-    // "file:line: step: message", or "passed (N steps)".
+    // With skipping on (setSkipsStepsThatCannotBeDone): "line: step: message" of each step skipped.
+    std::vector<std::string> skipped;
+    // "file:line: step: message", or "passed (N steps)" ("passed (N steps, M skipped)").
     std::string describe() const;
 };
 
@@ -84,9 +88,17 @@ public:
     explicit ScenarioRunner(std::shared_ptr<Window> window = nullptr);
 
     ScenarioResult runFile(const std::string& path);
-    ScenarioResult runScript(const std::string& script, const std::string& name = "scenario");
+    // The script's lines are numbered from `firstLine` (a feed's line is its number in the feed).
+    ScenarioResult runScript(const std::string& script, const std::string& name = "scenario", int firstLine = 1);
     // Where relative screenshot paths go (the current folder by default).
     void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+    // For steps made at random: a step that cannot be done (it throws ScenarioFailure: no view
+    // shows the text, nothing takes typed text, no alert is up) is skipped, and the run goes on;
+    // an exception of the code under test still ends the run.
+    void setSkipsStepsThatCannotBeDone(bool skips) { skipsFailedSteps_ = skips; }
+    // Called before each step with its line and text (a host prints them: a crash then shows the
+    // step it came in).
+    void setBeforeStep(std::function<void(int line, const std::string& step)> before) { beforeStep_ = std::move(before); }
 
     // --- steps (each throws ScenarioFailure when it cannot be done) ---
     void tap(const std::string& text);
@@ -103,6 +115,16 @@ public:
     void enterBackground();
     void enterForeground();
 
+    // Lets `seconds` pass between a gesture's touches: the virtual clock moves, or on the real
+    // clock the loop runs for that long. Throws ScenarioFailure once the loop is stopping.
+    void pass(double seconds);
+    // Fingers 0, 1, ... on `window`, moving together for `seconds`: `at(t)` gives each one's place
+    // (screen points) at t from 0 to 1. They go down at 0, move 60 times a second and lift at 1.
+    // Should the gesture fail on its way (a handler throws, the loop stops) the fingers still down
+    // are cancelled before the failure goes on; a window that closes under them ends the gesture.
+    using FingerPath = std::function<std::vector<Point>(double t)>;
+    void moveFingers(Window& window, const FingerPath& at, double seconds);
+
     bool isTextOnScreen(const std::string& text);
     // The frontmost visible view showing `text` (exactly, or containing it), or nullptr.
     View* findViewWithText(const std::string& text);
@@ -117,6 +139,35 @@ private:
 
     std::shared_ptr<Window> window_;
     std::string outputFolder_;
+    bool skipsFailedSteps_ = false;
+    std::function<void(int, const std::string&)> beforeStep_;
+};
+
+// Steps that come a line at a time from another thread (a terminal or a pipe: the host's
+// --stdin-steps), run on the main loop one after another. A line that comes while a step runs
+// (inside its wait, which runs the loop) waits until that step has ended: steps never run inside
+// each other, and their outcomes come in the order of their lines. Once the loop is stopping, the
+// lines left are not run.
+class ScenarioStepFeed {
+public:
+    // `report` gets each line and its outcome on the main loop (the result's source is `name`, its
+    // line the line's number in the feed); the runner drives `window` (nullptr: what is on screen).
+    using Report = std::function<void(const std::string& line, const ScenarioResult& result)>;
+    ScenarioStepFeed(std::string name, Report report, std::shared_ptr<Window> window = nullptr);
+    // Lines not run yet are dropped.
+    ~ScenarioStepFeed();
+    ScenarioStepFeed(const ScenarioStepFeed&) = delete;
+    ScenarioStepFeed& operator=(const ScenarioStepFeed&) = delete;
+
+    // Any thread.
+    void addLine(std::string line);
+    // The runner the lines go to, to set it up (main thread).
+    ScenarioRunner& runner();
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace phone

@@ -98,13 +98,22 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
     double now = RunLoop::main().now();
     AnimationDriver::shared().update();
     layoutIfNeeded();
+    // Every change is checked before any finger moves: a refused change leaves no finger down
+    // that no view was told of.
+    std::set<int> beginning;
+    for (const TouchChange& c : changes) {
+        const bool down = fingers_.count(c.finger) > 0 || beginning.count(c.finger) > 0;
+        if (c.phase == TouchPhase::Began && down)
+            throwUiError(UiError::FingerAlreadyDown, "finger " + std::to_string(c.finger) + " is already down");
+        if (c.phase != TouchPhase::Began && !down)
+            throwUiError(UiError::FingerNotDown, "finger " + std::to_string(c.finger) + " is not down");
+        if (c.phase == TouchPhase::Began) beginning.insert(c.finger);
+    }
     TouchSet began, moved, ended, cancelled;
     for (auto& [f, t] : fingers_) t->phase = TouchPhase::Stationary;
     for (const TouchChange& c : changes) {
         auto existing = touchForFinger(c.finger);
         if (c.phase == TouchPhase::Began) {
-            if (existing)
-                throwUiError(UiError::FingerAlreadyDown, "finger " + std::to_string(c.finger) + " is already down");
             int taps = 1;
             if (lastTapTime_ >= 0 && now - lastTapTime_ <= kMultiTapInterval &&
                 c.location.distanceTo(lastTapLocation_) <= kMultiTapDistance)
@@ -115,7 +124,6 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
             fingers_[c.finger] = t;
             began.push_back(t);
         } else {
-            if (!existing) throwUiError(UiError::FingerNotDown, "finger " + std::to_string(c.finger) + " is not down");
             existing->moveTo(c.location, c.phase, now);
             if (c.phase == TouchPhase::Moved || c.phase == TouchPhase::Stationary) moved.push_back(existing);
             else if (c.phase == TouchPhase::Ended) ended.push_back(existing);
@@ -129,6 +137,15 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
     }
     Event event = currentEvent(now);
 
+    // The fingers that lifted are up afterwards, whatever their handlers threw: kept down, every
+    // later touch of that finger was refused as already down.
+    struct ForgetLifted {
+        Window& window;
+        std::shared_ptr<bool> alive;
+        ~ForgetLifted() {
+            if (*alive) window.forgetLiftedFingers();
+        }
+    } forget{*this, alive_};
     auto alive = alive_;
     GestureRecognizer::dispatchTouches(*this, event, began, moved, ended, cancelled);
     if (!*alive) return;
@@ -140,7 +157,9 @@ void Window::sendTouches(const std::vector<TouchChange>& changes) {
     deliverToViews(TouchPhase::Ended, ended, event);
     if (!*alive) return;
     deliverToViews(TouchPhase::Cancelled, cancelled, event);
-    if (!*alive) return;
+}
+
+void Window::forgetLiftedFingers() {
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         TouchPhase ph = it->second->phase;
         if (ph == TouchPhase::Ended || ph == TouchPhase::Cancelled) {

@@ -105,6 +105,8 @@ private:
     // The touches of a view that left this window while they went on: it hears once that they
     // are cancelled (if it saw them begin) and gets nothing more of them.
     void touchesLeftWithView(View& view, const TouchSet& touches, TouchPhase phase, const Event& event);
+    // Drops the fingers whose touches ended or were cancelled.
+    void forgetLiftedFingers();
     // An event at `now` holding every finger that is down.
     Event currentEvent(double now) const;
 

@@ -2,23 +2,30 @@
 // launch view, the introduction pages on a first start, the home screen) on the virtual screen.
 //
 //   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL] [--run-seconds N]
-//           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]
+//           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL] [--skip-failed-steps]]
 //           [--gallery DIR]
 //           [--demo --server URL] [--steps N]
 //           [--location-track FILE.gpx [--track-rate N]]
 //           [--photos DIR]
-//           [--window | --no-window] [--window-scale N] [--stdin-steps]
+//           [--window | --no-window] [--window-scale N] [--stdin-steps [--skip-failed-steps]]
 //
 // Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds. Where a
 // display is named ($DISPLAY or $WAYLAND_DISPLAY), or with --window, the screen shows in a
 // desktop window (phone/ui/DesktopScreen.h: the mouse is a finger, the wheel pinches, closing the
 // window sends the app to the background and stops the host); --no-window keeps it on the
 // virtual screen, --window-scale sets the window's pixels per point. --stdin-steps runs scenario
-// steps read from standard input, one a line, against the live screen, and prints each outcome.
+// steps read from standard input, one a line, against the live screen, one after another, and
+// prints each outcome ("zestrel: step ok: LINE", "zestrel: step failed: stdin:N: ...", and with
+// --skip-failed-steps "zestrel: step skipped: stdin:N: ..."); SIGINT or SIGTERM ends a step's wait
+// and stops the host at once.
 // --scenario starts the app on the virtual clock (from the home-screen shortcut TYPE or opened
 // with URL when given), runs a script of user steps (see phone/ui/ScenarioRunner.h) against
 // what is on screen, writes its screenshots into --out (the current folder by default), prints
-// the outcome and exits 0 when every step passed, 1 naming the failed line otherwise.
+// the outcome and exits 0 when every step passed, 1 naming the failed line otherwise. With
+// --skip-failed-steps (for random steps, tests/support/RandomSteps.h) a step that cannot be done
+// (a word not on screen, typing with no text field) is skipped and the run goes on, while a fault
+// of the app still fails it; each step's line is printed as it begins, and the skipped ones at
+// the end.
 // --gallery renders every registered screen state into DIR (DIR/index.html is the contact
 // sheet) and exits 1 when a picture is blank or an error was logged.
 // --demo runs the services' demo against the API server at --server. --web-server is the product's
@@ -91,6 +98,7 @@ struct Options {
     enum class Window { IfDisplay, Always, Never } window = Window::IfDisplay;
     double windowScale = 0;  // 0: fitted to the display
     bool stdinSteps = false;
+    bool skipFailedSteps = false;
     int64_t stepsToday = -1;  // < 0: none given
 };
 
@@ -98,10 +106,10 @@ void usage() {
     std::fprintf(stderr,
                  "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL]\n"
                  "               [--run-seconds N]\n"
-                 "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL]]\n"
+                 "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL] [--skip-failed-steps]]\n"
                  "               [--gallery DIR] [--demo --server URL] [--steps N]\n"
                  "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n"
-                 "               [--window | --no-window] [--window-scale N] [--stdin-steps]\n");
+                 "               [--window | --no-window] [--window-scale N] [--stdin-steps [--skip-failed-steps]]\n");
 }
 
 // "scheme://host[:port]" of an http or https URL, lower case; empty for any other text.
@@ -171,6 +179,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (end == v.c_str() || *end != '\0' || !(o.windowScale > 0) || o.windowScale > 8) return false;
         } else if (a == "--stdin-steps") {
             o.stdinSteps = true;
+        } else if (a == "--skip-failed-steps") {
+            o.skipFailedSteps = true;
         } else if (a == "--steps") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -222,7 +232,13 @@ int runScenario(const Options& o) {
     const std::string out = o.out.empty() ? std::filesystem::current_path().string() : o.out;
     phone::AppFolders::createDirectories(out);
     runner.setOutputFolder(out);
+    if (o.skipFailedSteps) {
+        runner.setSkipsStepsThatCannotBeDone(true);
+        // Printed as each begins: a crash's output ends with the step it came in.
+        runner.setBeforeStep([](int line, const std::string& step) { std::printf("zestrel: line %d: %s\n", line, step.c_str()); });
+    }
     phone::ScenarioResult result = runner.runFile(o.scenario);
+    for (const auto& skipped : result.skipped) std::printf("zestrel: skipped %s\n", skipped.c_str());
     if (result.passed) {
         std::printf("zestrel: scenario %s %s\n", o.scenario.c_str(), result.describe().c_str());
         std::printf("zestrel: screenshots in %s\n", out.c_str());
@@ -246,22 +262,23 @@ int runGallery(const Options& o) {
     return failed == 0 ? 0 : 1;
 }
 
-// Scenario steps typed (or piped) into the host while the app runs: each line is read on a
-// thread of its own and run on the main loop against what is on screen.
-void readStepsFromStdin() {
+// Scenario steps typed (or piped) into the host while the app runs: the lines are read on a
+// thread of their own and run on the main loop against what is on screen, one after another (a
+// line that comes during a step's wait waits for that step), each outcome printed in turn.
+void readStepsFromStdin(const Options& o) {
     phone::installScenarioSteps();
     installPhotoScenarioSteps();
-    std::thread([] {
+    auto feed = std::make_shared<phone::ScenarioStepFeed>("stdin", [](const std::string& line, const phone::ScenarioResult& result) {
+        if (!result.passed) std::printf("zestrel: step failed: %s\n", result.describe().c_str());
+        else if (!result.skipped.empty()) std::printf("zestrel: step skipped: stdin:%s\n", result.skipped.front().c_str());
+        else std::printf("zestrel: step ok: %s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    feed->runner().setSkipsStepsThatCannotBeDone(o.skipFailedSteps);
+    // The reader holds the feed: it may still be blocked on the terminal as the host ends.
+    std::thread([feed] {
         std::string line;
-        while (std::getline(std::cin, line)) {
-            phone::DispatchQueue::main().async([line] {
-                phone::ScenarioRunner runner;
-                phone::ScenarioResult result = runner.runScript(line, "stdin");
-                if (result.passed) std::printf("zestrel: step ok: %s\n", line.c_str());
-                else std::printf("zestrel: step failed: %s\n", result.describe().c_str());
-                std::fflush(stdout);
-            });
-        }
+        while (std::getline(std::cin, line)) feed->addLine(line);
     }).detach();
 }
 
@@ -295,7 +312,7 @@ int runApp(const Options& o) {
     launchApp(o);
     std::unique_ptr<phone::DesktopScreen> desktop = openDesktopScreen(o);
     std::fflush(stdout);
-    if (o.stdinSteps) readStepsFromStdin();
+    if (o.stdinSteps) readStepsFromStdin(o);
 
     const double started = loop.now();
     auto watchdog = phone::Timer::scheduled(0.1, true, [&](phone::Timer&) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <ctime>
 #include <stdexcept>
@@ -90,6 +91,31 @@ TEST_F(RunLoopTest, RunStopsWhenStopIsPosted) {
     loop().postAfter(0.01, [&] { loop().stop(); });
     loop().run();
     EXPECT_EQ(ran, 1);
+}
+
+// A host stopped by a signal while a step waits inside its loop: the wait ends at once, and so
+// does any wait started before run() has returned; after it, waits are whole again.
+TEST_F(RunLoopTest, AStopEndsTheWaitsInsideRunAtOnce) {
+    loop().useRealClock();
+    bool first = true, second = true, stopping = false;
+    std::thread signal;
+    loop().post([&] {
+        signal = std::thread([] { loop().stop(); });
+        first = loop().runUntil([] { return false; }, 240);
+        stopping = loop().isStopping();
+        second = loop().runUntil([] { return false; }, 240);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    loop().run();
+    signal.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // not the waits' 240 s
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(stopping);
+    EXPECT_FALSE(loop().isStopping());
+    bool ran = false;
+    loop().postAfter(0.01, [&] { ran = true; });
+    EXPECT_TRUE(loop().runUntil([&] { return ran; }, 60));
 }
 
 TEST_F(RunLoopTest, ExceptionInWorkReachesCallerAndLeavesRestQueued) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "phone/foundation/AppFolders.h"
 #include "phone/foundation/NotificationCenter.h"
@@ -114,6 +115,67 @@ TEST_F(ScenarioStepsTest, StepsHandTheOutsideWorldToTheApp) {
     EXPECT_EQ(states, (std::vector<ShareState>{ShareState::Begin, ShareState::Cancel, ShareState::Fail}));
     PhotoLibrary::shared().requestAuthorization(nullptr);
     EXPECT_EQ(PhotoLibrary::shared().authorizationStatus(), PhotoAuthorizationStatus::Denied);
+}
+
+// A view that keeps the loop's clock at each touch phase, and throws on a move when told to (a
+// fault of the app under a gesture).
+class GestureTarget : public View {
+public:
+    using View::View;
+    bool throwsOnMove = false;
+    double firstTime = -1, lastTime = -1;
+    int began = 0, ended = 0, cancelled = 0;
+    void touchesBegan(const TouchSet& t, const Event*) override { seen(began, t); }
+    void touchesMoved(const TouchSet& t, const Event*) override {
+        seen(moves, t);
+        if (throwsOnMove) throw std::runtime_error("the view failed");
+    }
+    void touchesEnded(const TouchSet& t, const Event*) override { seen(ended, t); }
+    void touchesCancelled(const TouchSet& t, const Event*) override { seen(cancelled, t); }
+
+private:
+    void seen(int& count, const TouchSet& t) {
+        count += static_cast<int>(t.size());
+        const double now = RunLoop::main().now();
+        if (firstTime < 0) firstTime = now;
+        lastTime = now;
+    }
+    int moves = 0;
+};
+
+// Piped into the live app, gestures run on the real clock and take their time there; one that
+// fails on its way lifts its fingers, so the next touch is taken.
+TEST_F(ScenarioStepsTest, GesturesRunOnTheRealClockAndLiftTheirFingersWhenTheyFail) {
+    struct Case { const char* step; int fingers; };
+    const Case cases[] = {
+        {"drag 100 300 250 300 0.1", 1},
+        {"pinch 187 300 100 200 0.1", 2},
+        {"rotate 187 300 50 0 90 0.1", 2},
+    };
+    RunLoop::main().useRealClock();
+    for (const auto& c : cases) {
+        for (bool fails : {false, true}) {
+            auto target = std::make_shared<GestureTarget>(Rect{0, 0, 375, 667});
+            target->setMultipleTouchEnabled(true);
+            target->throwsOnMove = fails;
+            window->addSubview(target);
+            ScenarioResult r = run(c.step);
+            if (fails) {
+                EXPECT_FALSE(r.passed) << c.step;
+                EXPECT_EQ(r.message, "the view failed") << c.step;
+                EXPECT_EQ(target->cancelled, c.fingers) << c.step;
+            } else {
+                EXPECT_TRUE(r.passed) << r.describe();
+                EXPECT_EQ(target->ended, c.fingers) << c.step;
+                EXPECT_GE(target->lastTime - target->firstTime, 0.1) << c.step;
+            }
+            EXPECT_EQ(target->began, c.fingers) << c.step;
+            for (int f = 0; f < 2; ++f) EXPECT_EQ(window->touchForFinger(f), nullptr) << c.step << ", finger " << f;
+            target->throwsOnMove = false;
+            EXPECT_TRUE(run("tap 100 100").passed) << "a tap after " << c.step;
+            target->removeFromSuperview();
+        }
+    }
 }
 
 TEST_F(ScenarioStepsTest, MalformedStepsFailWithTheirLine) {

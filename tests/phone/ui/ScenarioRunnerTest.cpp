@@ -245,3 +245,81 @@ TEST_F(ScenarioTest, AWaitLetsTheOtherThreadsPendingWorkFinishFirst) {
     RunLoop::main().runPending();  // the reply, when the wait did not take it
     EXPECT_TRUE(result.passed) << result.describe();
 }
+
+// Lines fed from another thread run one after another: the ones that come during a step's wait
+// wait for it, so a tap never lands while a drag's finger is down, and the outcomes come in the
+// lines' order.
+TEST_F(ScenarioTest, FedLinesRunOneAfterAnotherAndReportInOrder) {
+    std::vector<std::string> events, reports;
+    ScenarioRunner::addStep("slow", [&](ScenarioRunner& r, const std::vector<std::string>&) {
+        events.push_back("slow begins");
+        r.wait(0.5);
+        events.push_back("slow ends");
+    });
+    ScenarioRunner::addStep("mark", [&](ScenarioRunner&, const std::vector<std::string>&) { events.push_back("mark"); });
+    ScenarioStepFeed feed("stdin", [&](const std::string& line, const ScenarioResult& r) {
+        reports.push_back(line + ": " + (r.passed ? "ok" : r.describe()));
+    }, window);
+    std::thread reader([&] {
+        for (const char* line : {"slow", "mark", "drag 100 400 100 100 0.3", "tap \"登录\"", "expect \"明日\"", "",
+                                 "alert-tap \"确定\""})
+            feed.addLine(line);
+    });
+    reader.join();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports.size() == 7; }, 60)) << reports.size();
+    EXPECT_EQ(events, (std::vector<std::string>{"slow begins", "slow ends", "mark"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"slow: ok", "mark: ok", "drag 100 400 100 100 0.3: ok", "tap \"登录\": ok",
+                                                 "expect \"明日\": stdin:5: expect \"明日\": \"明日\" is not on screen", ": ok",
+                                                 "alert-tap \"确定\": ok"}));
+    EXPECT_NEAR(dragged.y, -300, 1e-9);
+    EXPECT_EQ(answers, std::vector<int>{1});
+}
+
+// The host stopped (a signal) while a fed step waits: the wait ends at once, failing its step, and
+// the lines after it are not run.
+TEST_F(ScenarioTest, AStopEndsAFedWaitAtOnceAndTheLinesAfterItDoNotRun) {
+    RunLoop::main().useRealClock();
+    std::vector<std::string> reports;
+    ScenarioStepFeed feed("stdin", [&](const std::string&, const ScenarioResult& r) { reports.push_back(r.describe()); },
+                          window);
+    feed.addLine("wait 240");
+    feed.addLine("tap \"登录\"");
+    RunLoop::main().postAfter(0.05, [] { RunLoop::main().stop(); });
+    RunLoop::main().run();
+    EXPECT_EQ(reports, std::vector<std::string>{"stdin:1: wait 240: the host is stopping"});
+    EXPECT_EQ(AlertView::frontAlert(), nullptr);
+}
+
+// Random steps go on past the steps that cannot be done, but not past a fault of the app.
+TEST_F(ScenarioTest, SkippingStepsThatCannotBeDoneStopsAtAFaultOfTheApp) {
+    auto broken = std::make_shared<Button>(Rect{200, 100, 120, 44});
+    broken->setTitle("坏了");
+    broken->addAction(ControlEventTouchUpInside, [](Control&) { throw Exception("phone.ui", 1, "a fault of the app"); });
+    root->view()->addSubview(broken);
+    ScenarioRunner runner(window);
+    runner.setSkipsStepsThatCannotBeDone(true);
+    std::vector<int> before;
+    runner.setBeforeStep([&](int line, const std::string&) { before.push_back(line); });
+    ScenarioResult r = runner.runScript("tap \"注册\"\ntype \"x\"\n\nexpect \"今日\"\ntap \"坏了\"\nexpect \"今日\"\n", "random");
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, 5);
+    EXPECT_EQ(r.message, "phone.ui (1): a fault of the app");
+    EXPECT_EQ(r.stepsRun, 1);
+    EXPECT_EQ(r.skipped, (std::vector<std::string>{"1: tap \"注册\": no view shows \"注册\"",
+                                                   "2: type \"x\": the first responder does not take text input"}));
+    EXPECT_EQ(before, (std::vector<int>{1, 2, 4, 5}));
+    r = runner.runScript("tap \"注册\"\nexpect \"今日\"\n");
+    EXPECT_EQ(r.describe(), "passed (1 steps, 1 skipped)");
+}
+
+// A gesture refused because the user's own finger is down (the desktop's mouse) leaves that
+// finger as it was.
+TEST_F(ScenarioTest, AGestureRefusedForAFingerAlreadyDownLeavesThatFingerAlone) {
+    window->touchDown(0, {50, 500});
+    ScenarioResult r = ScenarioRunner(window).runScript("drag 100 400 100 100 0.3\n");
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.message, "phone.ui (30): finger 0 is already down");
+    ASSERT_NE(window->touchForFinger(0), nullptr);
+    EXPECT_EQ(window->touchForFinger(0)->location, Point(50, 500));
+    window->touchUp(0, {50, 500});
+}
