@@ -459,6 +459,8 @@ void Director::purgeDirector() {
         _openGLView = nullptr;
         view->end();
     }
+    // The GL names of this run are left behind with its context.
+    if (_glViewInstalled) GL::endRun();
     _glViewInstalled = false;
     release();
     // An engine run frees tens of megabytes of pictures, textures and driver state at once, most
