@@ -367,12 +367,20 @@ std::vector<void (*)()>& endOfRunHandlers() {
 }
 }  // namespace
 
+namespace {
+void drainAutoreleasePool() { PoolManager::getInstance()->getCurrentPool()->clear(); }
+}  // namespace
+
 void Director::addEndOfRunHandler(void (*handler)()) {
     auto& handlers = endOfRunHandlers();
     if (handler && std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) handlers.push_back(handler);
 }
 
 void Director::reset() {
+    // What the run autoreleased since its last frame goes now, in the run's GL context: left in
+    // the pool, it went at the next run's first frame, in that run's context, whose objects
+    // carry the same GL names (a first scene that never ran is held by the stack alone then).
+    drainAutoreleasePool();
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
@@ -387,6 +395,8 @@ void Director::reset() {
     if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();
     _scenesStack.clear();
     for (void (*handler)() : endOfRunHandlers()) handler();
+    // And what the teardown itself autoreleased, while the caches it may still use are there.
+    drainAutoreleasePool();
     stopAnimation();
     QL_SAFE_RELEASE_NULL(_notificationNode);
     QL_SAFE_RELEASE_NULL(_FPSLabel);
@@ -449,6 +459,8 @@ void Director::purgeDirector() {
         _openGLView = nullptr;
         view->end();
     }
+    // The GL names of this run are left behind with its context.
+    if (_glViewInstalled) GL::endRun();
     _glViewInstalled = false;
     release();
     // An engine run frees tens of megabytes of pictures, textures and driver state at once, most

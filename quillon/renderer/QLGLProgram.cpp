@@ -106,8 +106,7 @@ float random01() { return static_cast<float>(rand() / 2147483648.0); }
 GLProgram::GLProgram() : _director(Director::getInstanceIfExists()) {}
 
 GLProgram::~GLProgram() {
-    clearShaders();
-    if (_program) GL::deleteProgram(_program);
+    deleteGLObjects();
     clearHashUniforms();
 }
 
@@ -137,6 +136,7 @@ bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar*
 bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
                                    const std::string& compileTimeDefines) {
     _program = glCreateProgram();
+    _glRun = GL::currentRun();
     QL_CHECK_GL_ERROR();
     const std::string defines = formatDefines(compileTimeDefines);
     _vertShader = _fragShader = 0;
@@ -482,8 +482,12 @@ void GLProgram::reset() {
 }
 
 void GLProgram::deleteGLObjects() {
-    clearShaders();
-    if (_program) GL::deleteProgram(_program);
+    // Names of an ended run went with its context, and may be another program's now.
+    if (_glRun == GL::currentRun()) {
+        clearShaders();
+        if (_program) GL::deleteProgram(_program);
+    }
+    _vertShader = _fragShader = 0;
     _program = 0;
 }
 

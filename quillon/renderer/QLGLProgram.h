@@ -201,6 +201,7 @@ protected:
     void clearHashUniforms();
 
     GLuint _program = 0;
+    unsigned _glRun = 0;  // the engine run _program and its shaders were made in
     GLuint _vertShader = 0;
     GLuint _fragShader = 0;
     GLint _builtInUniforms[UNIFORM_MAX] = {};

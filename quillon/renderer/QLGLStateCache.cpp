@@ -21,6 +21,7 @@ GLenum s_blendingSource = kUnknown;
 GLenum s_blendingDest = kUnknown;
 GLenum s_activeTexture = kUnknown;
 GLuint s_VAO = 0;
+unsigned s_run = 1;
 
 void applyBlending(GLenum sfactor, GLenum dfactor) {
     auto* def = RenderState::StateBlock::_defaultState;
@@ -38,6 +39,9 @@ void applyBlending(GLenum sfactor, GLenum dfactor) {
     }
 }
 }  // namespace
+
+unsigned currentRun() { return s_run; }
+void endRun() { ++s_run; }
 
 void invalidateStateCache() { resetStateCache(); }
 

@@ -26,6 +26,12 @@ enum {
     VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = VERTEX_ATTRIB_FLAG_POSITION | VERTEX_ATTRIB_FLAG_COLOR | VERTEX_ATTRIB_FLAG_TEX_COORD,
 };
 
+// The engine run the GL names made now belong to. The end of a run (the Director's purge, which
+// lets its GL view and context go) moves it on: a name kept from an ended run names nothing in
+// the next run's context, or another of its objects, so it is neither deleted nor drawn with.
+unsigned currentRun();
+void endRun();
+
 void invalidateStateCache();
 // Resets the Director's matrix stacks (when there is a Director) and every cached value except
 // the active texture unit.

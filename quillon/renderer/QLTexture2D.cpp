@@ -261,7 +261,8 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::deleteName() {
-    if (_name) GL::deleteTexture(_name);
+    // A name of an ended run went with its context, and may be another texture's now.
+    if (_name && _glRun == GL::currentRun()) GL::deleteTexture(_name);
     _name = 0;
 }
 
@@ -344,6 +345,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
 
     deleteName();
     glGenTextures(1, &_name);
+    _glRun = GL::currentRun();
     GL::bindTexture2D(_name);
 
     if (mipmapsNum == 1) {

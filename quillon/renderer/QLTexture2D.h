@@ -196,6 +196,7 @@ protected:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     GLuint _name = 0;
+    unsigned _glRun = 0;  // the engine run _name was made in
     GLfloat _maxS = 0;
     GLfloat _maxT = 0;
     Size _contentSize;

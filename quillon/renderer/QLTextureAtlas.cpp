@@ -27,10 +27,13 @@ TextureAtlas::TextureAtlas() {}
 TextureAtlas::~TextureAtlas() {
     free(_quads);
     free(_indices);
-    if (_atlasVBO[0] || _atlasVBO[1]) glDeleteBuffers(2, _atlasVBO);
-    if (_usesVAO && _atlasVAO) {
-        glext::deleteVertexArrays(1, &_atlasVAO);
-        GL::bindVAO(0);
+    // Buffers of an ended run went with its context; their names may be another run's now.
+    if (_glRun == GL::currentRun()) {
+        if (_atlasVBO[0] || _atlasVBO[1]) glDeleteBuffers(2, _atlasVBO);
+        if (_usesVAO && _atlasVAO) {
+            glext::deleteVertexArrays(1, &_atlasVAO);
+            GL::bindVAO(0);
+        }
     }
     QL_SAFE_RELEASE(_texture);
 }
@@ -89,6 +92,7 @@ void TextureAtlas::fillIndices() {
 }
 
 void TextureAtlas::setupVBOandVAO() {
+    _glRun = GL::currentRun();
     glext::genVertexArrays(1, &_atlasVAO);
     GL::bindVAO(_atlasVAO);
     glGenBuffers(2, &_atlasVBO[0]);
@@ -107,6 +111,7 @@ void TextureAtlas::setupVBOandVAO() {
 }
 
 void TextureAtlas::setupPlainVBO() {
+    _glRun = GL::currentRun();
     glGenBuffers(2, &_atlasVBO[0]);
     mapBuffers();
 }
@@ -200,6 +205,8 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
     // Draw only quads that exist in the buffers.
     if (start >= _totalQuads) return;
     if (start + numberOfQuads > _totalQuads) numberOfQuads = _totalQuads - start;
+    // Kept from an ended run: its buffers are gone, and their names may be this run's.
+    if (_glRun != GL::currentRun()) return;
 
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
     if (_usesVAO) {

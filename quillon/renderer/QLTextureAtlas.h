@@ -79,6 +79,7 @@ protected:
 
     GLushort* _indices = nullptr;
     GLuint _atlasVAO = 0;
+    unsigned _glRun = 0;  // the engine run its buffers were made in
     GLuint _atlasVBO[2] = {0, 0};
     bool _dirty = false;
     ssize_t _totalQuads = 0;

@@ -46,6 +46,16 @@ public:
     std::vector<std::string>* _trace = nullptr;
 };
 
+// A scene that says when it goes.
+class GoneScene : public Scene {
+public:
+    explicit GoneScene(bool* gone) : _gone(gone) {}
+    ~GoneScene() override { *_gone = true; }
+
+private:
+    bool* _gone;
+};
+
 // Drives the Director on a clock the test moves by hand.
 class DirectorTest : public SceneTest {
 protected:
@@ -188,8 +198,27 @@ TEST_F(DirectorTest, TheEndOfAnEngineRunFreesNodesWhoseActionsRanOutsideEverySce
     EXPECT_GT(node->getReferenceCount(), held);
     director->end();
     director->mainLoop();
-    EXPECT_EQ(node->getReferenceCount(), held) << "the action manager let the node go";
+    // The pool's reference went with the run too: the test's own is left.
+    EXPECT_EQ(node->getReferenceCount(), 1u) << "the action manager let the node go";
     node->release();
+    director = Director::getInstance();
+}
+
+TEST_F(DirectorTest, AnEndBeforeTheFirstFrameTakesTheRunsAutoreleasedObjectsAlong) {
+    // Before its first frame a first scene is held by the scene stack and the pool alone: the end
+    // lets go of both, in the run's GL context, leaving nothing for the next run's first frame.
+    bool gone = false;
+    auto* first = new GoneScene(&gone);
+    first->init();
+    first->autorelease();
+    director->runWithScene(first);
+    auto* loose = Node::create();
+    loose->retain();
+    director->end();
+    director->mainLoop();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(loose->getReferenceCount(), 1u);
+    loose->release();
     director = Director::getInstance();
 }
 

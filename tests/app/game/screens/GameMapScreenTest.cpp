@@ -29,6 +29,8 @@
 #include "phone/ui/ProgressHUD.h"
 #include "phone/foundation/Reachability.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
+#include "quillon/2d/QLFontAtlasCache.h"
+#include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/ios/QLEAGLView.h"
@@ -40,6 +42,34 @@ using phone::Json;
 using namespace zestrel::testing;
 
 namespace {
+
+// The engine's log lines while one lives (they go to standard output otherwise).
+class EngineLines {
+public:
+    EngineLines() {
+        current() = this;
+        quillon::setLogOutput([](bool, const char* line) {
+            if (current()) current()->lines.emplace_back(line);
+        });
+    }
+    ~EngineLines() {
+        quillon::setLogOutput(nullptr);
+        current() = nullptr;
+    }
+    EngineLines(const EngineLines&) = delete;
+    EngineLines& operator=(const EngineLines&) = delete;
+    int count(const std::string& text) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+    std::vector<std::string> lines;
+
+private:
+    static EngineLines*& current() {
+        static EngineLines* lines = nullptr;
+        return lines;
+    }
+};
 
 class GameMapScreenTest : public HomeTest {
 protected:
@@ -363,4 +393,36 @@ TEST_F(GameMapScreenTest, GoingToARunEndsTheEngineAndTheBackgroundPausesIt) {
     EXPECT_FALSE(map->engineRunning());
     advance(0.3);
     EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+}
+
+// A map taken away before its engine drew a frame (the app sent to the background as the map
+// opened, then the "Run" shortcut, whose notice pops the home's stack) ended its engine with the
+// whole scene still held by the autorelease pool alone. The next opening drained the pool at
+// its first frame, in its own GL context, where the old scene's buffer and texture names belong
+// to the new scene's: the new labels drew with deleted buffers (GL errors, then a crash in the
+// driver).
+TEST_F(GameMapScreenTest, AMapTakenAwayBeforeItsFirstFrameTakesItsSceneAlongAndTheNextOneDrawsCleanly) {
+    EngineLines engine;
+    tap(centreOf(home->mapButton()));
+    ASSERT_NE(dynamic_cast<ZRGameMapViewController*>(home->navigationController()->topViewController()), nullptr);
+    phone::Application::shared().enterBackground();
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    advance(1.0);
+    ASSERT_EQ(home->navigationController()->topViewController(), home.get());
+    ASSERT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+    ASSERT_EQ(engine.count("destory Maplayer"), 1) << "the scene went with its engine";
+    EXPECT_EQ(quillon::FontAtlasCache::count(), 0u);
+    phone::Application::shared().enterForeground();
+    if (home->presentedViewController()) home->dismissViewControllerAnimated(false);
+    advance(0.5);
+
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->surfaceView()->drawable()->presentedFrames(), 10u);
+    EXPECT_EQ(engine.count("destory Maplayer"), 1) << "the new scene runs on";
+    postExitGameMapNotification();
+    advance(1.0);
+    EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+    EXPECT_EQ(engine.count("OpenGL error"), 0);
+    EXPECT_EQ(engine.count("Assert failed"), 0);
 }
