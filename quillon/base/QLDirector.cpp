@@ -817,6 +817,12 @@ void DisplayLinkDirector::setAnimationInterval(float interval) {
 }
 
 void DisplayLinkDirector::mainLoop() {
+    if (_inFrame) {
+        // Asked for by something this frame runs (a GL view let go by a game notice's handler):
+        // a purge now would free the scheduler, dispatcher and scene the frame is still in.
+        _passAfterFrame = true;
+        return;
+    }
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -824,8 +830,14 @@ void DisplayLinkDirector::mainLoop() {
         _restartDirectorInNextLoop = false;
         restartDirector();
     } else if (!_invalid) {
+        _inFrame = true;
         drawScene();
         PoolManager::getInstance()->getCurrentPool()->clear();
+        _inFrame = false;
+        if (_passAfterFrame) {
+            _passAfterFrame = false;
+            if (_purgeDirectorInNextLoop || _restartDirectorInNextLoop) mainLoop();  // may delete this
+        }
     }
 }
 

@@ -279,6 +279,8 @@ private:
 };
 
 // The Director the display link drives: mainLoop draws a frame unless the animation is stopped.
+// A pass asked for from inside a frame (by whatever the frame ran) is no pass: a purge or restart
+// pending then runs as the frame ends, not under it.
 class DisplayLinkDirector : public Director {
 public:
     DisplayLinkDirector() = default;
@@ -287,9 +289,13 @@ public:
     void stopAnimation() override { _invalid = true; }
     void mainLoop() override;
     bool isAnimating() const { return !_invalid; }
+    // True while mainLoop draws a frame.
+    bool isInFrame() const { return _inFrame; }
 
 protected:
     bool _invalid = false;
+    bool _inFrame = false;
+    bool _passAfterFrame = false;
 };
 
 // The length in bytes of the statistics display's built-in glyph image.
