@@ -426,3 +426,38 @@ TEST_F(GameMapScreenTest, AMapTakenAwayBeforeItsFirstFrameTakesItsSceneAlongAndT
     EXPECT_EQ(engine.count("OpenGL error"), 0);
     EXPECT_EQ(engine.count("Assert failed"), 0);
 }
+
+// The "Run" shortcut while the map is up: the home pops its stack under the map. The map went on
+// running and heeding the game through the slide, and a game notice then (a popup closing on a
+// reached city, from inside the engine's frame) pushed the city's skin screen onto the stack it
+// had left; the push ended the slide at once, which let go of the map, its GL view and the engine
+// under the frame still running (a crash in the dispatcher).
+TEST_F(GameMapScreenTest, AMapTheRunShortcutTakesAwayEndsItsEngineAsItGoesAndOpensNothingMore) {
+    setGameRouteCity(api, user->accountId, 12, "杭州");
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advance(1);
+    const std::weak_ptr<phone::ViewController> weakMap = map->shared_from_this();
+    auto* nav = home->navigationController();
+    int gameFrames = 0;
+    quillon::Director::getInstance()->getScheduler()->schedulePerFrame(
+        [&](float) {
+            if (nav->topViewController() != home.get()) return;
+            if (++gameFrames == 1) postGameMapNewSkinNotification(12);
+        },
+        this, 0, false);
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    ASSERT_FALSE(weakMap.expired()) << "the map slides away";
+    EXPECT_FALSE(map->engineRunning());
+    advance(0.1);
+    EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr) << "ended at its next pass, in the slide";
+    EXPECT_EQ(gameFrames, 0);
+    ASSERT_FALSE(weakMap.expired());
+    ASSERT_NE(topSubview<phone::ImageView>(*map), nullptr) << "its last frame slides away with it";
+    postGameMapNewSkinNotification(12);
+    advance(1.0);
+    EXPECT_TRUE(weakMap.expired());
+    for (const auto& screen : nav->viewControllers())
+        EXPECT_EQ(dynamic_cast<ZRSkinDetailViewController*>(screen.get()), nullptr) << "a skin screen of the map left";
+    if (home->presentedViewController()) home->dismissViewControllerAnimated(false);
+}
