@@ -72,6 +72,8 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Scene* getRunningScene() const { return _runningScene; }
+    // The scene the next frame switches to (null when none is pending).
+    Scene* getNextScene() const { return _nextScene; }
     // The texture cache; null after a reset until the Director makes a new one.
     TextureCache* getTextureCache() const { return _textureCache; }
     unsigned int getTotalFrames() const { return _totalFrames; }

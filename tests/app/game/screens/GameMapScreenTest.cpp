@@ -30,6 +30,7 @@
 #include "phone/foundation/Reachability.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "quillon/2d/QLFontAtlasCache.h"
+#include "quillon/2d/QLTransition.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -460,4 +461,22 @@ TEST_F(GameMapScreenTest, AMapTheRunShortcutTakesAwayEndsItsEngineAsItGoesAndOpe
     for (const auto& screen : nav->viewControllers())
         EXPECT_EQ(dynamic_cast<ZRSkinDetailViewController*>(screen.get()), nullptr) << "a skin screen of the map left";
     if (home->presentedViewController()) home->dismissViewControllerAnimated(false);
+}
+
+// The world-map button slides the chooser in over half a second; a map left meanwhile ended its
+// engine with the chooser entered through the slide and never taken out: each of its nodes was
+// freed still marked as running, a failed engine check apiece.
+TEST_F(GameMapScreenTest, AMapLeftWhileTheWorldMapSlidesInEndsWithNoSceneLeftRunning) {
+    EngineLines engine;
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    tap(phone::Point(94, 33));
+    advance(0.2);
+    ASSERT_NE(dynamic_cast<quillon::TransitionScene*>(quillon::Director::getInstance()->getRunningScene()), nullptr)
+        << "the world map slides in";
+    home->navigationController()->popToRootViewControllerAnimated(true);
+    advance(1.0);
+    EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+    EXPECT_EQ(engine.count("still marked as running"), 0);
+    EXPECT_EQ(engine.count("Assert failed"), 0);
 }
