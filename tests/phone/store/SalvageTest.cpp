@@ -1,6 +1,7 @@
 // The salvage of a damaged store file ends whatever the damage: a row whose record does not read
-// is skipped, counted and logged, random damage gives no row that was not there, and an empty
-// blob comes over empty.
+// is skipped, counted and logged, random damage of every kind gives no row that was not there,
+// a crafted file is read in one pass, a file whose schema or end is lost gives back the rows of
+// its intact pages, and an empty blob comes over empty.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "StoreFixtures.h"
@@ -25,6 +27,8 @@ using storedamage::leavesOf;
 using storedamage::recordOffsets;
 using storedamage::setByte;
 using storedamage::damageRecordHeader;
+using storedamage::CellPlace;
+using storedamage::Damaged;
 
 namespace {
 
@@ -57,12 +61,12 @@ std::shared_ptr<Card> damageCard(int i) {
     return c;
 }
 
-// Every row of a table of a closed file, each value as its type and bytes.
-std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& table) {
+// Every row of a table of a closed file, each value as its type and bytes (`select` the columns).
+std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& table, const std::string& select = "*") {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &s, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT " + select + " FROM " + table).c_str(), -1, &s, nullptr), SQLITE_OK);
     std::vector<std::vector<std::string>> rows;
     while (sqlite3_step(s) == SQLITE_ROW) {
         auto& row = rows.emplace_back();
@@ -261,4 +265,408 @@ TEST_F(SalvageTest, AnEmptyBlobComesOverEmpty) {
     }
     phone::SQLiteDatabase bundled(path("sound.store"));
     EXPECT_EQ(bundled.query("SELECT typeof(?) AS t", {Json::binary({})}), (Json{{{"t", "blob"}}}));
+}
+
+namespace {
+
+// A day of a card's history, as a calendar shows it: rows of about 180 bytes, 22 or so a leaf.
+struct PlanDay : phone::Object {
+    PHONE_RECORD(PlanDay)
+    std::string resultId;
+    int64_t serverId = 0;
+    std::string name;
+    std::string desc;
+    std::string icon;
+    std::string detailIcon;
+    phone::Date date;
+    int64_t minutes = 0;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<PlanDay>("PlanDay")
+                                           .primaryKey("resultId", &PlanDay::resultId)
+                                           .property("serverId", &PlanDay::serverId)
+                                           .property("name", &PlanDay::name)
+                                           .property("desc", &PlanDay::desc)
+                                           .property("icon", &PlanDay::icon)
+                                           .property("detailIcon", &PlanDay::detailIcon)
+                                           .property("date", &PlanDay::date)
+                                           .property("minutes", &PlanDay::minutes)
+                                           .build();
+        return s;
+    }
+};
+
+// A check-in's result: its first columns read as a day's (text, integer, text) would.
+struct DayResult : phone::Object {
+    PHONE_RECORD(DayResult)
+    std::string resultId;
+    int64_t value = 0;
+    std::string unit;
+    int32_t uploadStatus = 0;
+    phone::Date date;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<DayResult>("DayResult")
+                                           .primaryKey("resultId", &DayResult::resultId)
+                                           .property("value", &DayResult::value)
+                                           .property("unit", &DayResult::unit)
+                                           .property("uploadStatus", &DayResult::uploadStatus)
+                                           .property("date", &DayResult::date)
+                                           .build();
+        return s;
+    }
+};
+
+using TableRows = std::map<std::string, std::vector<std::vector<std::string>>>;
+const std::vector<std::string> kHistoryTables = {"PlanDay", "DayResult", "Card", "Person", "Sample", "_list_Card_samples"};
+
+bool isListTable(const std::string& table) { return table.rfind("_list_", 0) == 0; }
+
+// Every row of every table of the history store in a closed file; the rows of a list table
+// without their row ids (the salvage numbers them anew).
+TableRows historyRows(const std::string& file) {
+    TableRows out;
+    for (const auto& t : kHistoryTables) out[t] = rowsOf(file, t);
+    return out;
+}
+
+// What a salvage kept, judged against the undamaged file: rows as they were, rows whose bytes
+// the damage changed (their values may be damaged too: nothing tells), and rows that were not in
+// the file at all, which a salvage must never give.
+struct Judged {
+    size_t asTheyWere = 0, damagedKept = 0, notInTheFile = 0, lost = 0, touched = 0;
+    std::string firstWrong;
+};
+
+Judged judge(const TableRows& original, const std::map<std::string, std::map<int64_t, CellPlace>>& places, const Damaged& damage,
+             long pageSize, const TableRows& salvaged) {
+    Judged j;
+    for (const auto& [table, rows] : salvaged) {
+        std::map<std::vector<std::string>, size_t> unmatched;
+        for (const auto& row : original.at(table)) ++unmatched[row];
+        // The rows the damage touched, as they were.
+        std::vector<const std::vector<std::string>*> touched;
+        std::map<int64_t, const std::vector<std::string>*> byId;
+        const auto& placed = places.count(table) ? places.at(table) : std::map<int64_t, CellPlace>{};
+        const auto& was = original.at(table);
+        for (const auto& row : was) {
+            const int64_t id = isListTable(table) ? 0 : std::stoll(row[0].substr(2));
+            if (!isListTable(table)) byId[id] = &row;
+        }
+        if (isListTable(table)) {
+            // A list table's rows are in row id order: the original's row ids are 1, 2, ...
+            for (size_t i = 0; i < was.size(); ++i) {
+                auto at = placed.find(static_cast<int64_t>(i + 1));
+                if (at != placed.end() && damage.touches(at->second, pageSize)) touched.push_back(&was[i]);
+            }
+        } else {
+            for (const auto& [id, place] : placed)
+                if (damage.touches(place, pageSize) && byId.count(id)) touched.push_back(byId.at(id));
+        }
+        j.touched += touched.size();
+        for (const auto& row : rows) {
+            auto at = unmatched.find(row);
+            if (at != unmatched.end() && at->second > 0) {
+                --at->second;
+                ++j.asTheyWere;
+                continue;
+            }
+            // Not as it was: the row the damage touched that it shares the most columns with.
+            size_t best = 0;
+            for (const auto* t : touched) {
+                size_t same = 0;
+                for (size_t c = 0; c < row.size() && c < t->size(); ++c) same += row[c] == (*t)[c];
+                best = std::max(best, same);
+            }
+            const bool sameRow = !isListTable(table) ? std::any_of(touched.begin(), touched.end(), [&](auto* t) { return (*t)[0] == row[0]; })
+                                                     : best >= 2;
+            if (sameRow) {
+                ++j.damagedKept;
+                continue;
+            }
+            ++j.notInTheFile;
+            if (j.firstWrong.empty()) {
+                j.firstWrong = table + ":";
+                for (const auto& v : row) j.firstWrong += " [" + v + "]";
+            }
+        }
+    }
+    size_t all = 0;
+    for (const auto& [table, rows] : original) all += rows.size();
+    j.lost = all - j.asTheyWere - j.damagedKept;
+    return j;
+}
+
+// The bytes this process has read from files so far (its reads of the damaged file among them).
+uint64_t bytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+class SalvageHistoryTest : public SalvageTest {
+protected:
+    std::shared_ptr<phone::ObjectStore> openHistory(const std::string& name) {
+        phone::StoreConfiguration c;
+        c.path = path(name);
+        c.schemaVersion = 1;
+        c.types = phone::StoreConfiguration::typesOf<PlanDay, DayResult, Card, Person, Sample>();
+        return phone::ObjectStore::open(c);
+    }
+
+    static std::shared_ptr<PlanDay> day(int i) {
+        static const char* kNames[] = {"健身", "跑步", "读书", "早起"};
+        auto d = std::make_shared<PlanDay>();
+        d->resultId = "r" + std::to_string(i);
+        d->serverId = 40 + 8 * i;
+        d->name = kNames[i % 4];
+        d->desc = std::to_string(10 + i % 5 * 10) + " 分钟, 每天坚持就是胜利";
+        d->icon = "https://img.example.cn/card/icon_" + std::to_string(i % 7) + "_list_normal@2x.png";
+        d->detailIcon = "https://img.example.cn/card/icon_" + std::to_string(i % 7) + "_detail_large@2x.png";
+        d->date = Date(1.7e9 + 86400.0 * i);
+        d->minutes = 30;
+        return d;
+    }
+
+    // Days and results first (closed: in the file), then cards with samples and people; with
+    // `logged`, the second part is left in the log of a store that was never closed.
+    void writeHistory(const std::string& name, bool logged = false) {
+        {
+            auto store = openHistory(name);
+            store->write([&] {
+                for (int i = 1; i <= 200; ++i) store->add(day(i));
+            });
+            store->write([&] {
+                for (int i = 1; i <= 400; ++i) {
+                    auto r = std::make_shared<DayResult>();
+                    r->resultId = "r" + std::to_string(i);
+                    r->value = 3 * i;
+                    r->unit = "分钟";
+                    r->uploadStatus = i % 3;
+                    r->date = Date(1.7e9 + 86400.0 * i + 0.5);
+                    store->add(r);
+                }
+            });
+        }
+        auto store = openHistory(name);
+        store->write([&] {
+            for (int i = 1; i <= 100; ++i) {
+                auto c = damageCard(i);
+                if (i == 7) c->name = std::string(60000, 'n');  // over 15 overflow pages
+                for (int k = 0; k < 2; ++k) {
+                    auto s = std::make_shared<Sample>();
+                    s->value = i + k + 0.5;
+                    s->label = "s" + std::to_string(i) + "-" + std::to_string(k);
+                    s->kind = storetest::SampleKind::Special;
+                    c->samples.push_back(s);
+                }
+                store->add(c);
+            }
+        });
+        store->write([&] {
+            for (int i = 1; i <= 20; ++i) {
+                auto p = std::make_shared<Person>();
+                p->personId = 500 + i;
+                p->name = "人 " + std::to_string(i);
+                store->add(p);
+            }
+        });
+        if (!logged) return;
+        // What a phone that stops here leaves: the file and its log, no index of the log.
+        std::filesystem::copy_file(path(name), path(name + ".logged"));
+        std::filesystem::copy_file(path(name + "-wal"), path(name + ".logged-wal"));
+    }
+
+    Salvaged salvageHistory(const std::string& damaged, const std::string& into) {
+        return endsInTime("the salvage of " + damaged, [this, damaged, into] {
+            Salvaged out;
+            auto fresh = openHistory(into);
+            out.copied = fresh->salvage(path(damaged), {}, &out.unread);
+            return out;
+        });
+    }
+
+    static size_t unreadIn(const Salvaged& s) {
+        size_t n = 0;
+        for (const auto& [table, rows] : s.unread) n += rows;
+        return n;
+    }
+
+    // The undamaged history: its rows and where each lies.
+    void SetUp() override {
+        SalvageTest::SetUp();
+        writeHistory("history.store");
+        original = historyRows(path("history.store"));
+        for (const auto& t : kHistoryTables) places[t] = storedamage::cellPlaces(path("history.store"), t);
+        pageSize = storedamage::leavesOf(path("history.store"), "PlanDay").second;
+    }
+
+    std::string copyOfHistory(const std::string& name) {
+        std::filesystem::copy_file(path("history.store"), path(name), std::filesystem::copy_options::overwrite_existing);
+        return path(name);
+    }
+
+    std::vector<long> leavesOf(const std::string& table) { return storedamage::leavesOf(path("history.store"), table).first; }
+
+    TableRows original;
+    std::map<std::string, std::map<int64_t, CellPlace>> places;
+    long pageSize = 0;
+};
+
+}  // namespace
+
+// Cell pointers of a leaf set past the page's end: SQLite's seeks land on garbage cells whose row
+// ids go back before what was read. Every salvage ends, and keeps only rows as they were.
+TEST_F(SalvageHistoryTest, CellPointersPastALeafsEndEndTheSalvageAndGiveNoRowThatWasNotThere) {
+    const auto leaves = leavesOf("PlanDay");
+    ASSERT_GE(leaves.size(), 6u);
+    size_t kept = 0;
+    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE("leaf " + std::to_string(leaves[leaf]) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            const std::string file = copyOfHistory("damaged.store");
+            const Damaged damage = storedamage::pointersPastTheEnd(file, leaves[leaf], pageSize, 7, random);
+            const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+            const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+            EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+            EXPECT_EQ(j.damagedKept, 0u) << "the rows whose pointers are gone are lost";
+            kept += j.asTheyWere;
+            std::filesystem::remove(path("fresh.store"));
+        }
+    }
+    // Seven pointers of one leaf take seven rows; the salvage does not stop at them.
+    EXPECT_GT(kept, leaves.size() * 10 * (original.at("PlanDay").size() + original.at("DayResult").size()));
+}
+
+// A leaf of results with a day's leaf written over it (a write that went to the wrong page): the
+// days read through the results' tree have a text where a result holds its upload status. None of
+// them comes over as a result; each is counted as a result that did not read. The days' row ids
+// go on where the results before them end, as they did in the case found, so that the reading
+// through the tree meets each of them.
+TEST_F(SalvageHistoryTest, ALeafOfAnotherTableWrittenOverOneKeepsNoneOfItsRowsAndCountsThem) {
+    // The row ids of each leaf, lowest and highest.
+    auto spans = [&](const std::string& table) {
+        std::map<long, std::pair<int64_t, int64_t>> out;
+        for (const auto& [id, place] : places.at(table)) {
+            auto [at, added] = out.emplace(place.page, std::make_pair(id, id));
+            if (!added) at->second = {std::min(at->second.first, id), std::max(at->second.second, id)};
+        }
+        return out;
+    };
+    const auto days = spans("PlanDay"), results = spans("DayResult");
+    std::vector<std::pair<long, long>> overwrites;  // a day's leaf, the results' leaf it goes over
+    for (auto r = results.begin(); r != results.end(); ++r) {
+        const int64_t end = std::next(r) == results.end() ? INT64_MAX : std::next(r)->second.first;
+        for (const auto& [page, span] : days)
+            if (span.first >= r->second.first && span.second < end) {
+                overwrites.emplace_back(page, r->first);
+                break;
+            }
+    }
+    ASSERT_GE(overwrites.size(), 2u);
+    for (const auto& [from, to] : overwrites) {
+        SCOPED_TRACE("day leaf " + std::to_string(from) + " over results leaf " + std::to_string(to));
+        const std::string file = copyOfHistory("damaged.store");
+        const Damaged damage = storedamage::copyPage(file, from, to, pageSize);
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
+        EXPECT_EQ(j.lost, j.touched) << "every other row is kept";
+        const size_t written = static_cast<size_t>(days.at(from).second - days.at(from).first + 1);
+        EXPECT_EQ(got.unread.count("DayResult") ? got.unread.at("DayResult") : 0, written) << "each day refused is told";
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// The page of the file's schema (the first, with the file's header) set to 0xFF, or the file cut
+// short (a write that never reached the disk): SQLite reads nothing of it. The store knows its own
+// tables, so every row on a page that is still there comes back, as it was. The fixture's tables
+// differ in shape, so none of its rows could belong to two.
+TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirRowsBack) {
+    const auto bytes = static_cast<long>(std::filesystem::file_size(path("history.store")));
+    struct Case {
+        const char* name;
+        double cutAt;  // of the file's length; 0: the schema page set to 0xFF
+    };
+    for (const Case& c : {Case{"the schema page", 0}, Case{"cut at 18 %", 0.18}, Case{"cut at 30 %", 0.30}, Case{"cut at 50 %", 0.5},
+                          Case{"cut at 84 %", 0.84}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = copyOfHistory("damaged.store");
+        const Damaged damage = c.cutAt ? storedamage::cutAt(file, static_cast<long>(bytes * c.cutAt), pageSize)
+                                       : storedamage::overwritePage(file, 1, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+        salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
+        EXPECT_EQ(j.lost, j.touched) << "every row on an intact page is kept";
+        EXPECT_GT(j.asTheyWere, 0u);
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// A crafted leaf whose hundreds of cells all name one cell, its overflow chain one page short of
+// the size it claims: each page is followed once, not once a cell, so the salvage reads the
+// file a few times over, not once a cell.
+TEST_F(SalvageHistoryTest, ACraftedLeafIsReadInOnePass) {
+    const std::string file = copyOfHistory("crafted.store");
+    const CellPlace& longCard = places.at("Card").at(7);
+    ASSERT_GE(longCard.overflow.size(), 2u);
+    // The long card's table does not walk (its top page is damaged), so its leaves are read.
+    {
+        phone::SQLiteDatabase raw(file);
+        const long root = raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'Card'")[0]["rootpage"].get<long>();
+        storedamage::overwritePage(file, root, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+    }
+    // The crafted leaf, over the long card's own: its cell with a name one page longer than its
+    // chain holds, so that no cell reads the chain whole.
+    const long crafted = longCard.page;
+    std::string cell = storedamage::readBytes(file, longCard.start, longCard.end - longCard.start);
+    std::string page(static_cast<size_t>(pageSize), '\0');
+    const size_t kCells = (static_cast<size_t>(pageSize) - 8 - cell.size()) / 2;
+    ASSERT_GT(kCells, 500u);
+    page[0] = '\x0D';
+    page[3] = char(kCells >> 8);
+    page[4] = char(kCells & 0xff);
+    const size_t at = static_cast<size_t>(pageSize) - cell.size();
+    ASSERT_GE(at, 8 + 2 * kCells);
+    for (size_t c = 0; c < kCells; ++c) {
+        page[8 + 2 * c] = char(at >> 8);
+        page[9 + 2 * c] = char(at & 0xff);
+    }
+    // The payload's size and the name's serial type each grow by an overflow page's worth (which
+    // keeps the part on the leaf as long as it was), so that the record still adds up.
+    auto grow = [](std::string& bytes, size_t pos, int n, uint64_t by) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = v << 7 | (uint8_t(bytes[pos + size_t(i)]) & 0x7f);
+        v += by;
+        for (int i = n - 1; i >= 0; --i, v >>= 7) bytes[pos + size_t(i)] = char((v & 0x7f) | (i == n - 1 ? 0 : 0x80));
+    };
+    auto varintLength = [&](size_t pos) {
+        size_t n = 1;
+        while (uint8_t(cell[pos + n - 1]) & 0x80) ++n;
+        return n;
+    };
+    const size_t record = static_cast<size_t>(longCard.record - longCard.start);
+    // The header: its size, the row id alias, the key's serial type, then the name's.
+    size_t name = record + 1 + 1;
+    name += varintLength(name);
+    const size_t sizeBytes = varintLength(0), nameBytes = varintLength(name);
+    const uint64_t more = static_cast<uint64_t>(pageSize) - 4;
+    grow(cell, 0, static_cast<int>(sizeBytes), more);
+    grow(cell, name, static_cast<int>(nameBytes), 2 * more);
+    ASSERT_EQ(varintLength(0), sizeBytes) << "the sizes keep their lengths";
+    ASSERT_EQ(varintLength(name), nameBytes);
+    std::copy(cell.begin(), cell.end(), page.begin() + static_cast<std::ptrdiff_t>(at));
+    storedamage::overwritePage(file, crafted, pageSize, page);
+
+    const uint64_t before = bytesReadByThisProcess();
+    salvageHistory("crafted.store", "fresh.store");
+    const uint64_t read = bytesReadByThisProcess() - before;
+    const auto fileBytes = static_cast<uint64_t>(std::filesystem::file_size(file));
+    EXPECT_LT(read, 8 * fileBytes + (uint64_t(1) << 20)) << "bytes read from a file of " << fileBytes;
+    const Judged j = judge(original, places, Damaged{}, pageSize, historyRows(path("fresh.store")));
+    EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
 }

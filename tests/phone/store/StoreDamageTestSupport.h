@@ -1,8 +1,12 @@
 #pragma once
-// Damage made by hand in a closed store file, for the salvage tests of the store and of the app.
+// Damage made by hand in a closed store file, for the salvage tests of the store and of the app:
+// where each row lies, and the kinds of damage a phone's flash or a misdirected write leaves.
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,20 +24,36 @@ inline std::pair<std::vector<long>, long> leavesOf(const std::string& file, cons
     return {pages, raw.query("SELECT page_size FROM pragma_page_size")[0]["page_size"].get<long>()};
 }
 
-// Where in the file the record of each row of `table` starts (the size of its header), by row id,
-// read from the table's leaf pages.
-inline std::map<int64_t, long> recordOffsets(const std::string& file, const std::string& table) {
+// Where the row of a table lies in a closed file whose log is emptied into it.
+struct CellPlace {
+    long page = 0;               // its leaf
+    long start = 0, end = 0;     // the bytes of its cell, as offsets in the file
+    long record = 0;             // where its record starts (the size of its header)
+    long pointersEnd = 0;        // the end of its leaf's header and cell pointers
+    std::vector<long> overflow;  // its overflow pages, in order
+};
+
+// Each row of `table` by row id, read from the table's leaf pages.
+inline std::map<int64_t, CellPlace> cellPlaces(const std::string& file, const std::string& table) {
     auto [pages, size] = leavesOf(file, table);
     std::ifstream in(file, std::ios::binary);
-    std::map<int64_t, long> out;
+    std::map<int64_t, CellPlace> out;
     std::string page(static_cast<size_t>(size), '\0');
     auto u16 = [&](size_t at) { return size_t(uint8_t(page[at]) << 8 | uint8_t(page[at + 1])); };
+    auto u32 = [](const std::string& p, size_t at) {
+        return long(uint8_t(p[at])) << 24 | long(uint8_t(p[at + 1])) << 16 | long(uint8_t(p[at + 2])) << 8 | long(uint8_t(p[at + 3]));
+    };
+    const size_t usable = static_cast<size_t>(size);  // the store reserves no bytes at a page's end
     for (long n : pages) {
         in.seekg((n - 1) * size);
         in.read(page.data(), size);
         const size_t head = n == 1 ? 100 : 0;
         for (size_t c = 0; c < u16(head + 3); ++c) {
+            CellPlace place;
+            place.page = n;
+            place.pointersEnd = (n - 1) * size + static_cast<long>(head + 8 + 2 * u16(head + 3));
             size_t pos = u16(head + 8 + 2 * c);
+            place.start = (n - 1) * size + static_cast<long>(pos);
             auto varint = [&] {
                 uint64_t v = 0;
                 for (int i = 0; i < 9; ++i) {
@@ -43,11 +63,36 @@ inline std::map<int64_t, long> recordOffsets(const std::string& file, const std:
                 }
                 return v;
             };
-            varint();  // the payload's size
+            const uint64_t payload = varint();
             const auto rowid = static_cast<int64_t>(varint());
-            out[rowid] = (n - 1) * size + static_cast<long>(pos);
+            place.record = (n - 1) * size + static_cast<long>(pos);
+            const size_t maxLocal = usable - 35, minLocal = (usable - 12) * 32 / 255 - 23;
+            size_t local = static_cast<size_t>(payload);
+            if (payload > maxLocal) {
+                const size_t k = minLocal + (payload - minLocal) % (usable - 4);
+                local = k <= maxLocal ? k : minLocal;
+            }
+            place.end = place.record + static_cast<long>(local) + (local < payload ? 4 : 0);
+            if (local < payload) {
+                long next = u32(page, pos + local);
+                std::string over(static_cast<size_t>(size), '\0');
+                for (uint64_t left = payload - local; next && left > 0; left -= std::min<uint64_t>(left, usable - 4)) {
+                    place.overflow.push_back(next);
+                    in.seekg((next - 1) * size);
+                    in.read(over.data(), size);
+                    next = u32(over, 0);
+                }
+            }
+            out[rowid] = place;
         }
     }
+    return out;
+}
+
+// Where in the file the record of each row of `table` starts (the size of its header), by row id.
+inline std::map<int64_t, long> recordOffsets(const std::string& file, const std::string& table) {
+    std::map<int64_t, long> out;
+    for (const auto& [rowid, place] : cellPlaces(file, table)) out[rowid] = place.record;
     return out;
 }
 
@@ -60,5 +105,98 @@ inline void setByte(const std::string& file, long offset, char value) {
 // The record at `offset` (from recordOffsets) no longer reads, though its row is still found by
 // its id: its header claims more bytes than the record holds.
 inline void damageRecordHeader(const std::string& file, long offset) { setByte(file, offset, '\xFF'); }
+
+// What a damage changed: the byte ranges written, as [start, end) offsets in one file.
+struct Damaged {
+    std::vector<std::pair<long, long>> ranges;
+    bool touches(long start, long end) const {
+        for (const auto& [a, b] : ranges)
+            if (a < end && start < b) return true;
+        return false;
+    }
+    // Whether it changed anything of the row at `place` in a file of `pageSize` pages: its cell,
+    // its overflow pages, or its leaf's header and cell pointers (which may then point elsewhere).
+    bool touches(const CellPlace& place, long pageSize) const {
+        if (touches(place.start, place.end) || touches((place.page - 1) * pageSize, place.pointersEnd)) return true;
+        for (long n : place.overflow)
+            if (touches((n - 1) * pageSize, n * pageSize)) return true;
+        return false;
+    }
+    void add(long start, long end) { ranges.emplace_back(start, end); }
+};
+
+inline std::string readBytes(const std::string& file, long offset, long n) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(offset);
+    std::string out(static_cast<size_t>(n), '\0');
+    in.read(out.data(), n);
+    out.resize(static_cast<size_t>(in.gcount()));
+    return out;
+}
+
+inline void writeBytes(const std::string& file, long offset, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Page `page` (from 1) of `size` bytes set to `bytes` (a string of one byte repeated, say).
+inline Damaged overwritePage(const std::string& file, long page, long size, const std::string& bytes) {
+    writeBytes(file, (page - 1) * size, bytes);
+    Damaged d;
+    d.add((page - 1) * size, page * size);
+    return d;
+}
+
+inline Damaged randomPage(const std::string& file, long page, long size, std::mt19937& random) {
+    std::string noise(static_cast<size_t>(size), '\0');
+    for (char& b : noise) b = static_cast<char>(random());
+    return overwritePage(file, page, size, noise);
+}
+
+// The file cut at `bytes`: what a write that never reached the disk leaves. A page cut short is
+// lost whole.
+inline Damaged cutAt(const std::string& file, long bytes, long pageSize) {
+    const auto was = static_cast<long>(std::filesystem::file_size(file));
+    std::filesystem::resize_file(file, static_cast<uintmax_t>(bytes));
+    Damaged d;
+    d.add(bytes / pageSize * pageSize, was);
+    return d;
+}
+
+// `count` of the cell pointers of leaf `page` set past the page's end, the rest as they were.
+inline Damaged pointersPastTheEnd(const std::string& file, long page, long size, size_t count, std::mt19937& random) {
+    const long head = (page - 1) * size + (page == 1 ? 100 : 0);
+    const std::string header = readBytes(file, head, 8);
+    const size_t cells = size_t(uint8_t(header[3]) << 8 | uint8_t(header[4]));
+    std::vector<size_t> which(cells);
+    for (size_t i = 0; i < cells; ++i) which[i] = i;
+    std::shuffle(which.begin(), which.end(), random);
+    Damaged d;
+    for (size_t i = 0; i < std::min(count, cells); ++i) {
+        const auto past = static_cast<uint16_t>(size + static_cast<long>(random() % static_cast<uint32_t>(65536 - size)));
+        const long at = head + 8 + 2 * static_cast<long>(which[i]);
+        writeBytes(file, at, std::string{char(past >> 8), char(past & 0xff)});
+        d.add(at, at + 2);
+    }
+    return d;
+}
+
+// `count` bytes at random offsets of [begin, end) each changed to another value.
+inline Damaged flipBytes(const std::string& file, size_t count, long begin, long end, std::mt19937& random) {
+    Damaged d;
+    for (size_t i = 0; i < count; ++i) {
+        const long at = begin + static_cast<long>(random() % static_cast<uint32_t>(end - begin));
+        const char was = readBytes(file, at, 1)[0];
+        writeBytes(file, at, std::string(1, static_cast<char>(was ^ static_cast<char>(1 + random() % 255))));
+        d.add(at, at + 1);
+    }
+    return d;
+}
+
+// Page `from` written over page `to`: a write that went to the wrong place.
+inline Damaged copyPage(const std::string& file, long from, long to, long size) {
+    return overwritePage(file, to, size, readBytes(file, (from - 1) * size, size));
+}
 
 }  // namespace storedamage
