@@ -52,33 +52,35 @@ using namespace leafsalvage;
 // frames over the main file's pages.
 class LeafPages {
 public:
-    // False where no page size can be told (none in the header, the log or `fallbackSize`).
-    bool open(const std::string& path, uint32_t fallbackSize) {
+    // False where no page size can be told. With `trustHeader` the file's header gives the page
+    // size and what lies on a page; without it (a file whose schema did not read: its header may
+    // be damaged too) the file is taken as the store writes its files, `storePageSize` and nothing
+    // reserved at a page's end.
+    bool open(const std::string& path, uint32_t storePageSize, bool trustHeader) {
         main_.reset(std::fopen(path.c_str(), "rb"));
         if (!main_) return false;
         uint8_t h[100];
         const bool mainHeader = readAt(main_.get(), 0, h, sizeof h) && std::memcmp(h, "SQLite format 3", 16) == 0;
         if (fseeko(main_.get(), 0, SEEK_END) != 0) return false;
         const uint64_t mainBytes = static_cast<uint64_t>(ftello(main_.get()));
-        uint32_t size = mainHeader ? pageSizeOf(h) : 0;
+        const bool storeSize = storePageSize >= 512 && storePageSize <= 65536 && (storePageSize & (storePageSize - 1)) == 0;
+        uint32_t size = trustHeader ? (mainHeader ? pageSizeOf(h) : 0) : storeSize ? storePageSize : 0;
         const uint32_t walPages = readLog(path + "-wal", size);
+        if (!size && storeSize) size = storePageSize;
+        if (!size) return false;
+        size_ = usable_ = size;
+        encoding_ = 1;
+        // Page 1 (the header) may live in the log.
         std::vector<uint8_t> first;
-        if (size) {
-            size_ = size;
-            // Page 1 (the header) may live in the log.
-            headerRead_ = page(1, first) && std::memcmp(first.data(), "SQLite format 3", 16) == 0 && pageSizeOf(first.data()) == size_ &&
-                          first[20] < size_ && size_ - first[20] >= 480;
-        }
-        if (headerRead_) {
+        const bool header = page(1, first) && std::memcmp(first.data(), "SQLite format 3", 16) == 0;
+        if (header && trustHeader && pageSizeOf(first.data()) == size_ && first[20] < size_ && size_ - first[20] >= 480) {
+            headerRead_ = true;
             usable_ = size_ - first[20];
             encoding_ = be32(first.data() + 56);
+        }
+        if (header) {
             freeTrunk_ = be32(first.data() + 32);
-        } else {
-            // A header that does not read: the file is taken as the store writes its files.
-            if (!size) size = fallbackSize >= 512 && fallbackSize <= 65536 && (fallbackSize & (fallbackSize - 1)) == 0 ? fallbackSize : 0;
-            if (!size) return false;
-            size_ = usable_ = size;
-            encoding_ = 1;
+            freeCount_ = be32(first.data() + 36);
         }
         // No more pages than the two files hold, whatever a damaged header or log claims.
         uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(mainBytes / size_, UINT32_MAX));
@@ -99,6 +101,7 @@ public:
     uint32_t usable() const { return usable_; }
     uint32_t encoding() const { return encoding_; }
     uint32_t firstFreeTrunk() const { return freeTrunk_; }
+    uint32_t freePageCount() const { return freeCount_; }
     uint64_t reads() const { return reads_; }
 
     // Page n (1-based), false where it does not read.
@@ -173,7 +176,7 @@ private:
 
     File main_, log_;
     std::unordered_map<uint32_t, uint64_t> inLog_;  // page → offset of its data in the log
-    uint32_t size_ = 0, usable_ = 0, count_ = 0, encoding_ = 0, freeTrunk_ = 0;
+    uint32_t size_ = 0, usable_ = 0, count_ = 0, encoding_ = 0, freeTrunk_ = 0, freeCount_ = 0;
     bool headerRead_ = false;
     mutable uint64_t reads_ = 0;
 };
@@ -330,11 +333,11 @@ LeafShape leafColumnsOf(sqlite3* db, const std::string& table) {
     return out;
 }
 
-LeafSalvage::LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, bool schemaReads, uint32_t pageSizeIfUnread)
+LeafSalvage::LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, bool schemaReads, uint32_t pageSize)
     : old_(old), shapes_(std::move(shapes)), schemaReads_(schemaReads) {
     const char* path = sqlite3_db_filename(old, "main");
     auto pages = std::make_unique<LeafPages>();
-    if (!path || !*path || !pages->open(path, pageSizeIfUnread) || pages->encoding() != 1) return;
+    if (!path || !*path || !pages->open(path, pageSize, schemaReads) || pages->encoding() != 1) return;
     pages_ = std::move(pages);
     walk();
 }
@@ -350,21 +353,10 @@ void LeafSalvage::walk() {
     const size_t usable = file.usable();
     const uint64_t maxPayload = uint64_t(count) * usable;  // no record is larger than the file
 
-    // The free list: its trunks, each once, and the leaves they list.
-    {
-        std::unordered_set<uint32_t> seen;
-        std::vector<uint8_t> trunk;
-        for (uint32_t t = file.firstFreeTrunk(); t && t <= count && seen.insert(t).second && file.page(t, trunk);) {
-            freePages_.push_back(t);
-            const uint32_t leaves = std::min(be32(trunk.data() + 4), uint32_t(usable / 4 - 2));
-            for (uint32_t i = 0; i < leaves; ++i) {
-                const uint32_t leaf = be32(trunk.data() + 8 + 4 * i);
-                if (leaf && leaf <= count) freePages_.push_back(leaf);
-            }
-            t = be32(trunk.data());
-        }
+    if (!schemaReads_) {
+        readFreeList({});
+        return;
     }
-    if (!schemaReads_) return;
 
     struct Root {
         std::string table;
@@ -479,6 +471,32 @@ void LeafSalvage::walk() {
             }
         }
     }
+    readFreeList(state);
+}
+
+void LeafSalvage::readFreeList(const std::vector<uint8_t>& inTrees) {
+    // Its trunks, each once, and the leaves they list: a list that does not add up to the count
+    // in the file's header, or that names a page of a tree, is damaged and excludes nothing (its
+    // pages are read as loose pages then, and stale rows on them compete as any other).
+    const LeafPages& file = *pages_;
+    const uint32_t count = file.count();
+    const uint32_t perTrunk = file.usable() / 4 - 2;
+    std::vector<uint32_t> listed;
+    std::unordered_set<uint32_t> seen;
+    std::vector<uint8_t> trunk;
+    auto inATree = [&](uint32_t n) { return n < inTrees.size() && inTrees[n] == 1; };
+    for (uint32_t t = file.firstFreeTrunk(); t; t = be32(trunk.data())) {
+        if (t > count || inATree(t) || !seen.insert(t).second || listed.size() >= file.freePageCount() || !file.page(t, trunk)) return;
+        const uint32_t leaves = be32(trunk.data() + 4);
+        if (leaves > perTrunk) return;
+        listed.push_back(t);
+        for (uint32_t i = 0; i < leaves; ++i) {
+            const uint32_t leaf = be32(trunk.data() + 8 + 4 * i);
+            if (leaf < 2 || leaf > count || inATree(leaf)) return;
+            listed.push_back(leaf);
+        }
+    }
+    if (listed.size() == file.freePageCount()) freePages_ = std::move(listed);
 }
 
 bool LeafSalvage::inOwnTree(const std::string& table, int64_t rowid) const {

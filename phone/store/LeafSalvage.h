@@ -57,9 +57,10 @@ class LeafSalvage {
 public:
     // Reads the pages of the damaged file `old` is opened on (the write-ahead log beside it
     // included) and walks every b-tree its schema names, when the schema reads. `shapes` holds
-    // every table the store knows, each in the file's column order. A file whose header does not
-    // read is taken to have `pageSizeIfUnread` (the size the store writes) and UTF-8 text.
-    LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, bool schemaReads, uint32_t pageSizeIfUnread);
+    // every table the store knows, each in the file's column order. A file whose schema does not
+    // read (its header may be damaged too) is taken as the store writes its files: pages of
+    // `pageSize` with nothing reserved, UTF-8 text.
+    LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, bool schemaReads, uint32_t pageSize);
     ~LeafSalvage();
     LeafSalvage(const LeafSalvage&) = delete;
     LeafSalvage& operator=(const LeafSalvage&) = delete;
@@ -99,6 +100,7 @@ private:
     std::vector<Tree> trees_;
     std::vector<uint32_t> freePages_;
     void walk();
+    void readFreeList(const std::vector<uint8_t>& inTrees);
 };
 
 }  // namespace phone::detail

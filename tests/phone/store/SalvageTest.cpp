@@ -335,6 +335,7 @@ TableRows historyRows(const std::string& file) {
 // the file at all, which a salvage must never give.
 struct Judged {
     size_t asTheyWere = 0, damagedKept = 0, notInTheFile = 0, lost = 0, touched = 0;
+    size_t lostUntouched = 0;  // rows lost though the damage left their bytes as they were
     std::string firstWrong;
 };
 
@@ -364,6 +365,7 @@ Judged judge(const TableRows& original, const std::map<std::string, std::map<int
                 if (damage.touches(place, pageSize) && byId.count(id)) touched.push_back(byId.at(id));
         }
         j.touched += touched.size();
+        std::set<const std::vector<std::string>*> touchedSet(touched.begin(), touched.end());
         for (const auto& row : rows) {
             auto at = unmatched.find(row);
             if (at != unmatched.end() && at->second > 0) {
@@ -371,15 +373,13 @@ Judged judge(const TableRows& original, const std::map<std::string, std::map<int
                 ++j.asTheyWere;
                 continue;
             }
-            // Not as it was: the row the damage touched that it shares the most columns with.
-            size_t best = 0;
-            for (const auto* t : touched) {
+            // Not as it was: one the damage touched, if it shares its id, its key (the column after
+            // it) or half its columns with one (a flipped bit may change any of them).
+            const bool sameRow = std::any_of(touched.begin(), touched.end(), [&](const std::vector<std::string>* t) {
                 size_t same = 0;
                 for (size_t c = 0; c < row.size() && c < t->size(); ++c) same += row[c] == (*t)[c];
-                best = std::max(best, same);
-            }
-            const bool sameRow = !isListTable(table) ? std::any_of(touched.begin(), touched.end(), [&](auto* t) { return (*t)[0] == row[0]; })
-                                                     : best >= 2;
+                return (!isListTable(table) && ((*t)[0] == row[0] || (*t)[1] == row[1])) || 2 * same >= row.size();
+            });
             if (sameRow) {
                 ++j.damagedKept;
                 continue;
@@ -389,6 +389,12 @@ Judged judge(const TableRows& original, const std::map<std::string, std::map<int
                 j.firstWrong = table + ":";
                 for (const auto& v : row) j.firstWrong += " [" + v + "]";
             }
+        }
+        for (const auto& row : was) {
+            auto at = unmatched.find(row);
+            if (at->second == 0 || touchedSet.count(&row)) continue;
+            --at->second;
+            ++j.lostUntouched;
         }
     }
     size_t all = 0;
@@ -669,4 +675,95 @@ TEST_F(SalvageHistoryTest, ACraftedLeafIsReadInOnePass) {
     EXPECT_LT(read, 8 * fileBytes + (uint64_t(1) << 20)) << "bytes read from a file of " << fileBytes;
     const Judged j = judge(original, places, Damaged{}, pageSize, historyRows(path("fresh.store")));
     EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+}
+
+// Damage of every kind a phone meets, at random, a few hundred times over: random pages, pages of
+// 0xFF, cuts, cell pointers past a leaf's end, 16 flipped bytes, another page written over a
+// leaf, the schema page and the write-ahead log. Every salvage ends and keeps only rows that were
+// in the file: as they were, or, where the damage changed the row's own bytes, as changed (no
+// salvage can tell a changed letter in a name, or a changed row id). Rows the reading met and
+// refused are counted.
+TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereThere) {
+    constexpr uint32_t kSeeds = 20;
+    writeHistory("logged.store", true);
+    const auto pages = static_cast<long>(std::filesystem::file_size(path("history.store"))) / pageSize;
+    std::vector<long> leaves;
+    for (const auto& t : kHistoryTables) {
+        const auto l = leavesOf(t);
+        leaves.insert(leaves.end(), l.begin(), l.end());
+    }
+    auto anyPage = [&](std::mt19937& random) { return 1 + static_cast<long>(random() % static_cast<uint32_t>(pages)); };
+    auto anyLeaf = [&](std::mt19937& random) { return leaves[random() % leaves.size()]; };
+    const std::string ff(static_cast<size_t>(pageSize), '\xFF');
+    struct Kind {
+        const char* name;
+        bool inTheLog;  // the damage goes into the log of a store that was never closed
+        std::function<Damaged(const std::string& file, std::mt19937& random)> damage;
+    };
+    const std::vector<Kind> kinds = {
+        {"a random page", false, [&](auto& f, auto& r) { return storedamage::randomPage(f, anyPage(r), pageSize, r); }},
+        {"a page of 0xFF", false, [&](auto& f, auto& r) { return storedamage::overwritePage(f, anyPage(r), pageSize, ff); }},
+        {"a cut", false,
+         [&](auto& f, auto& r) { return storedamage::cutAt(f, pageSize + static_cast<long>(r() % static_cast<uint32_t>((pages - 1) * pageSize)), pageSize); }},
+        {"cell pointers past a leaf's end", false,
+         [&](auto& f, auto& r) { return storedamage::pointersPastTheEnd(f, anyLeaf(r), pageSize, 1 + r() % 12, r); }},
+        {"16 flipped bytes", false, [&](auto& f, auto& r) { return storedamage::flipBytes(f, 16, 0, pages * pageSize, r); }},
+        {"16 flipped bytes in a leaf", false,
+         [&](auto& f, auto& r) {
+             const long leaf = anyLeaf(r);
+             return storedamage::flipBytes(f, 16, (leaf - 1) * pageSize, leaf * pageSize, r);
+         }},
+        {"another page over a leaf", false, [&](auto& f, auto& r) { return storedamage::copyPage(f, anyPage(r), anyLeaf(r), pageSize); }},
+        {"the schema page: random", false, [&](auto& f, auto& r) { return storedamage::randomPage(f, 1, pageSize, r); }},
+        {"the schema page: 16 flipped bytes", false, [&](auto& f, auto& r) { return storedamage::flipBytes(f, 16, 0, pageSize, r); }},
+        {"the log: 16 flipped bytes", true,
+         [&](auto& f, auto& r) { return storedamage::flipBytes(f + "-wal", 16, 0, static_cast<long>(std::filesystem::file_size(f + "-wal")), r); }},
+        {"the log: cut", true,
+         [&](auto& f, auto& r) {
+             return storedamage::cutAt(f + "-wal", static_cast<long>(r() % std::filesystem::file_size(f + "-wal")), 1);
+         }},
+        {"the log: a frame of 0xFF", true,
+         [&](auto& f, auto& r) {
+             const long frames = (static_cast<long>(std::filesystem::file_size(f + "-wal")) - 32) / (pageSize + 24);
+             const long at = 32 + static_cast<long>(r() % static_cast<uint32_t>(frames)) * (pageSize + 24);
+             storedamage::writeBytes(f + "-wal", at, std::string(static_cast<size_t>(pageSize + 24), '\xFF'));
+             Damaged d;
+             d.add(at, at + pageSize + 24);
+             return d;
+         }},
+    };
+    const std::map<std::string, std::map<int64_t, CellPlace>> nowhere;
+    size_t all = 0, kept = 0;
+    for (const Kind& kind : kinds) {
+        size_t asTheyWere = 0, damagedKept = 0, lost = 0, lostUntouched = 0, counted = 0;
+        for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+            SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed * 7919u + static_cast<uint32_t>(&kind - kinds.data()));
+            const std::string file = path("damaged.store");
+            std::filesystem::remove(file + "-wal");
+            std::filesystem::copy_file(kind.inTheLog ? path("logged.store.logged") : path("history.store"), file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            if (kind.inTheLog) std::filesystem::copy_file(path("logged.store.logged-wal"), file + "-wal");
+            const Damaged damage = kind.damage(file, random);
+            const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+            // A log's frames carry checksums: damage there loses whole commits, never a row's bytes.
+            const Judged j = judge(original, kind.inTheLog ? nowhere : places, damage, pageSize, historyRows(path("fresh.store")));
+            EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+            asTheyWere += j.asTheyWere;
+            damagedKept += j.damagedKept;
+            lost += j.lost;
+            lostUntouched += j.lostUntouched;
+            counted += unreadIn(got);
+            std::filesystem::remove(path("fresh.store"));
+            std::filesystem::remove(path("damaged.store-shm"));
+        }
+        size_t total = 0;
+        for (const auto& [table, r] : original) total += r.size();
+        all += kSeeds * total;
+        kept += asTheyWere + damagedKept;
+        std::printf("%-36s kept %5zu of %5zu as they were, %3zu with damaged bytes; lost %5zu (%4zu of them intact), %4zu counted\n",
+                    kind.name, asTheyWere, kSeeds * total, damagedKept, lost, lostUntouched, counted);
+    }
+    // The damage spares most rows: the salvage does not give up at the first damage it meets.
+    EXPECT_GT(kept, all * 3 / 4);
 }
