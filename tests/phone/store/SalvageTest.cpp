@@ -767,3 +767,48 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
     // The damage spares most rows: the salvage does not give up at the first damage it meets.
     EXPECT_GT(kept, all * 3 / 4);
 }
+
+// A file whose table holds the same columns in another order (a migration adds a column at the
+// end of the table, wherever the record declares it) comes over whole, through its tree or, with
+// its top page damaged, from its leaves: each value into its own column.
+TEST_F(SalvageHistoryTest, ATableWithItsColumnsInAnotherOrderComesOver) {
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path("history.store").c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto exec = [&](const char* sql) { EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw); };
+        exec("CREATE TABLE moved (\"_id\" INTEGER PRIMARY KEY, \"resultId\" TEXT, \"minutes\" INTEGER, \"date\" REAL, \"name\" TEXT, "
+             "\"desc\" TEXT, \"detailIcon\" TEXT, \"serverId\" INTEGER, \"icon\" TEXT)");
+        exec("INSERT INTO moved SELECT \"_id\", \"resultId\", \"minutes\", \"date\", \"name\", \"desc\", \"detailIcon\", \"serverId\", \"icon\" "
+             "FROM PlanDay");
+        exec("DROP TABLE PlanDay");
+        exec("ALTER TABLE moved RENAME TO PlanDay");
+        exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        sqlite3_close(raw);
+    }
+    const std::string root = "SELECT rootpage FROM sqlite_master WHERE name = 'PlanDay'";
+    for (bool rootDamaged : {false, true}) {
+        SCOPED_TRACE(rootDamaged ? "its top page damaged" : "sound");
+        const std::string file = copyOfHistory("damaged.store");
+        if (rootDamaged) {
+            const long page = phone::SQLiteDatabase(file).query(root)[0]["rootpage"].get<long>();
+            storedamage::overwritePage(file, page, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+        }
+        salvageHistory("damaged.store", "fresh.store");
+        auto store = openHistory("fresh.store");
+        ASSERT_EQ(store->objects<PlanDay>().count(), 200u);
+        for (int i : {1, 77, 200}) {
+            auto got = store->objectForPrimaryKey<PlanDay>("r" + std::to_string(i));
+            ASSERT_TRUE(got) << i;
+            const auto want = day(i);
+            EXPECT_EQ(got->serverId, want->serverId);
+            EXPECT_EQ(got->name, want->name);
+            EXPECT_EQ(got->desc, want->desc);
+            EXPECT_EQ(got->icon, want->icon);
+            EXPECT_EQ(got->detailIcon, want->detailIcon);
+            EXPECT_EQ(got->date, want->date);
+            EXPECT_EQ(got->minutes, want->minutes);
+        }
+        store.reset();
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
