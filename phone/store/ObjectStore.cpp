@@ -2360,24 +2360,38 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
         bool salvaged = false;
         std::vector<std::string> columns;  // in the file's order
         detail::LeafShape shape;
+        bool declared = true;  // its declaration in the file reads (with the schema) as the store's
     };
+    // A file of this very schema version whose declaration of a table holds other columns has a
+    // damaged declaration (a changed letter in its text); a file of another version holds other
+    // tables, which are left out.
+    bool sameVersion = false;
+    if (schemaReads) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(old, "SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            sameVersion = sqlite3_column_type(s, 0) == SQLITE_INTEGER && static_cast<uint64_t>(sqlite3_column_int64(s, 0)) == impl_->config.schemaVersion;
+        sqlite3_finalize(s);
+    }
     std::vector<Table> tables;
     for (const auto& t : impl_->types) {
         const bool leftOut = std::find(leaveOut.begin(), leaveOut.end(), t->schema) != leaveOut.end();
         auto add = [&](const std::string& name, const TypeInfo* type) {
             const auto columns = rawColumns(db, name);
             if (columns.empty()) return;
-            Table table{name, !leftOut, columns, {}};
+            Table table{name, !leftOut, columns, {}, schemaReads};
             if (schemaReads) {
-                // A table the file does not hold, or holds with other columns, is left out (the
-                // leaf pages' order of values is the file's own).
+                // The leaf pages' order of values is the file's own.
                 table.columns = rawColumns(old, name);
-                if (std::set<std::string>(table.columns.begin(), table.columns.end()) != std::set<std::string>(columns.begin(), columns.end()))
-                    return;
+                if (std::set<std::string>(table.columns.begin(), table.columns.end()) != std::set<std::string>(columns.begin(), columns.end())) {
+                    if (!sameVersion) return;
+                    table.columns = columns;
+                    table.declared = false;
+                }
             }
             table.shape = storeShapeOf(type, table.columns);
             // A column the file declares another way may still hold values of an earlier schema.
-            if (schemaReads) {
+            if (table.declared) {
                 const auto declared = detail::leafColumnsOf(old, name);
                 for (size_t i = 0; i < declared.size() && i < table.shape.size(); ++i)
                     if (!table.shape[i].rowidAlias) table.shape[i].kinds |= declared[i].kinds;
@@ -2425,6 +2439,10 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
         if (!schemaReads)
             Logger::shared().warn("store salvage: the schema of " + damagedPath +
                                   " does not read; its tables are read from their leaf pages by the columns the store writes");
+        for (const auto& table : tables)
+            if (schemaReads && !table.declared && table.salvaged)
+                Logger::shared().warn("store salvage: the declaration of " + table.name + " in " + damagedPath +
+                                      " does not read; its rows are read from its leaf pages by the columns the store writes");
         for (const auto& table : tables) {
             if (!table.salvaged) continue;
             {
@@ -2432,7 +2450,7 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
                 if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
             }
             byName[table.name] = &table;
-            if (!schemaReads) {
+            if (!table.declared) {
                 unfinished[table.name];
                 continue;
             }

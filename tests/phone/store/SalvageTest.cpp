@@ -29,6 +29,10 @@ using storedamage::setByte;
 using storedamage::damageRecordHeader;
 using storedamage::CellPlace;
 using storedamage::Damaged;
+using storedamage::Judged;
+using storedamage::judge;
+using storedamage::rowsOf;
+using storedamage::TableRows;
 
 namespace {
 
@@ -59,26 +63,6 @@ std::shared_ptr<Card> damageCard(int i) {
     if (i % 4 == 1) c->picture = phone::Data{1, 2, uint8_t(i)};
     c->extra = Json{{"n", i}};
     return c;
-}
-
-// Every row of a table of a closed file, each value as its type and bytes (`select` the columns).
-std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& table, const std::string& select = "*") {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT " + select + " FROM " + table).c_str(), -1, &s, nullptr), SQLITE_OK);
-    std::vector<std::vector<std::string>> rows;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        auto& row = rows.emplace_back();
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            const std::string type = std::to_string(sqlite3_column_type(s, i)) + ":";  // before the blob converts it
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, i));
-            row.push_back(type + std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
-        }
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rows;
 }
 
 class SalvageTest : public TempFolder {
@@ -317,10 +301,7 @@ struct DayResult : phone::Object {
     }
 };
 
-using TableRows = std::map<std::string, std::vector<std::vector<std::string>>>;
 const std::vector<std::string> kHistoryTables = {"PlanDay", "DayResult", "Card", "Person", "Sample", "_list_Card_samples"};
-
-bool isListTable(const std::string& table) { return table.rfind("_list_", 0) == 0; }
 
 // Every row of every table of the history store in a closed file; the rows of a list table
 // without their row ids (the salvage numbers them anew).
@@ -328,79 +309,6 @@ TableRows historyRows(const std::string& file) {
     TableRows out;
     for (const auto& t : kHistoryTables) out[t] = rowsOf(file, t);
     return out;
-}
-
-// What a salvage kept, judged against the undamaged file: rows as they were, rows whose bytes
-// the damage changed (their values may be damaged too: nothing tells), and rows that were not in
-// the file at all, which a salvage must never give.
-struct Judged {
-    size_t asTheyWere = 0, damagedKept = 0, notInTheFile = 0, lost = 0, touched = 0;
-    size_t lostUntouched = 0;  // rows lost though the damage left their bytes as they were
-    std::string firstWrong;
-};
-
-Judged judge(const TableRows& original, const std::map<std::string, std::map<int64_t, CellPlace>>& places, const Damaged& damage,
-             long pageSize, const TableRows& salvaged) {
-    Judged j;
-    for (const auto& [table, rows] : salvaged) {
-        std::map<std::vector<std::string>, size_t> unmatched;
-        for (const auto& row : original.at(table)) ++unmatched[row];
-        // The rows the damage touched, as they were.
-        std::vector<const std::vector<std::string>*> touched;
-        std::map<int64_t, const std::vector<std::string>*> byId;
-        const auto& placed = places.count(table) ? places.at(table) : std::map<int64_t, CellPlace>{};
-        const auto& was = original.at(table);
-        for (const auto& row : was) {
-            const int64_t id = isListTable(table) ? 0 : std::stoll(row[0].substr(2));
-            if (!isListTable(table)) byId[id] = &row;
-        }
-        if (isListTable(table)) {
-            // A list table's rows are in row id order: the original's row ids are 1, 2, ...
-            for (size_t i = 0; i < was.size(); ++i) {
-                auto at = placed.find(static_cast<int64_t>(i + 1));
-                if (at != placed.end() && damage.touches(at->second, pageSize)) touched.push_back(&was[i]);
-            }
-        } else {
-            for (const auto& [id, place] : placed)
-                if (damage.touches(place, pageSize) && byId.count(id)) touched.push_back(byId.at(id));
-        }
-        j.touched += touched.size();
-        std::set<const std::vector<std::string>*> touchedSet(touched.begin(), touched.end());
-        for (const auto& row : rows) {
-            auto at = unmatched.find(row);
-            if (at != unmatched.end() && at->second > 0) {
-                --at->second;
-                ++j.asTheyWere;
-                continue;
-            }
-            // Not as it was: one the damage touched, if it shares its id, its key (the column after
-            // it) or half its columns with one (a flipped bit may change any of them).
-            const bool sameRow = std::any_of(touched.begin(), touched.end(), [&](const std::vector<std::string>* t) {
-                size_t same = 0;
-                for (size_t c = 0; c < row.size() && c < t->size(); ++c) same += row[c] == (*t)[c];
-                return (!isListTable(table) && ((*t)[0] == row[0] || (*t)[1] == row[1])) || 2 * same >= row.size();
-            });
-            if (sameRow) {
-                ++j.damagedKept;
-                continue;
-            }
-            ++j.notInTheFile;
-            if (j.firstWrong.empty()) {
-                j.firstWrong = table + ":";
-                for (const auto& v : row) j.firstWrong += " [" + v + "]";
-            }
-        }
-        for (const auto& row : was) {
-            auto at = unmatched.find(row);
-            if (at->second == 0 || touchedSet.count(&row)) continue;
-            --at->second;
-            ++j.lostUntouched;
-        }
-    }
-    size_t all = 0;
-    for (const auto& [table, rows] : original) all += rows.size();
-    j.lost = all - j.asTheyWere - j.damagedKept;
-    return j;
 }
 
 // The bytes this process has read from files so far (its reads of the damaged file among them).
@@ -588,22 +496,33 @@ TEST_F(SalvageHistoryTest, ALeafOfAnotherTableWrittenOverOneKeepsNoneOfItsRowsAn
     }
 }
 
-// The page of the file's schema (the first, with the file's header) set to 0xFF, or the file cut
-// short (a write that never reached the disk): SQLite reads nothing of it. The store knows its own
-// tables, so every row on a page that is still there comes back, as it was. The fixture's tables
-// differ in shape, so none of its rows could belong to two.
+// The page of the file's schema (the first, with the file's header) set to 0xFF, the file cut
+// short (a write that never reached the disk), or a letter of a table's declaration changed (it
+// then declares other columns than the store's): SQLite reads nothing of that table, or of the
+// file. The store knows its own tables, so every row on a page that is still there comes back,
+// as it was. The fixture's tables differ in shape, so none of its rows could belong to two.
 TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirRowsBack) {
     const auto bytes = static_cast<long>(std::filesystem::file_size(path("history.store")));
     struct Case {
         const char* name;
-        double cutAt;  // of the file's length; 0: the schema page set to 0xFF
+        double cutAt;  // of the file's length; 0: the schema page set to 0xFF, -1: a letter changed
     };
     for (const Case& c : {Case{"the schema page", 0}, Case{"cut at 18 %", 0.18}, Case{"cut at 30 %", 0.30}, Case{"cut at 50 %", 0.5},
-                          Case{"cut at 84 %", 0.84}}) {
+                          Case{"cut at 84 %", 0.84}, Case{"a letter of the cards' declaration", -1}}) {
         SCOPED_TRACE(c.name);
         const std::string file = copyOfHistory("damaged.store");
-        const Damaged damage = c.cutAt ? storedamage::cutAt(file, static_cast<long>(bytes * c.cutAt), pageSize)
-                                       : storedamage::overwritePage(file, 1, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+        Damaged damage;
+        if (c.cutAt > 0) {
+            damage = storedamage::cutAt(file, static_cast<long>(bytes * c.cutAt), pageSize);
+        } else if (c.cutAt == 0) {
+            damage = storedamage::overwritePage(file, 1, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+        } else {
+            const std::string schema = storedamage::readBytes(file, 0, pageSize), column = "\"comment\" TEXT";
+            const auto at = schema.find(column);
+            ASSERT_NE(at, std::string::npos);
+            storedamage::writeBytes(file, static_cast<long>(at) + 1, "k");  // "komment"
+            ASSERT_EQ(schema.find(column, at + 1), std::string::npos) << "one declaration holds it";
+        }
         salvageHistory("damaged.store", "fresh.store");
         const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
         EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;

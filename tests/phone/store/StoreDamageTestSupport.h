@@ -1,15 +1,19 @@
 #pragma once
-// Damage made by hand in a closed store file, for the salvage tests of the store and of the app:
-// where each row lies, and the kinds of damage a phone's flash or a misdirected write leaves.
+// Damage made by hand in a closed store file, for the salvage tests of the store and of the app
+// and its fuzz target: where each row lies, the kinds of damage a phone's flash or a misdirected
+// write leaves, and a judge of what a salvage kept.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "phone/store/SQLiteDatabase.h"
 
@@ -197,6 +201,112 @@ inline Damaged flipBytes(const std::string& file, size_t count, long begin, long
 // Page `from` written over page `to`: a write that went to the wrong place.
 inline Damaged copyPage(const std::string& file, long from, long to, long size) {
     return overwritePage(file, to, size, readBytes(file, (from - 1) * size, size));
+}
+
+// A list table's rows (their row ids are the salvage's own).
+inline bool isListTable(const std::string& table) { return table.rfind("_list_", 0) == 0; }
+
+using Row = std::vector<std::string>;
+using TableRows = std::map<std::string, std::vector<Row>>;
+
+// Every row of a table of a closed file, each value as its type and bytes (`select` the columns);
+// none where the file or the table does not open.
+inline std::vector<Row> rowsOf(const std::string& file, const std::string& table, const std::string& select = "*") {
+    std::vector<Row> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, ("SELECT " + select + " FROM " + table).c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return rows;
+    }
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            const std::string type = std::to_string(sqlite3_column_type(s, i)) + ":";  // before the blob converts it
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, i));
+            row.push_back(type + std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+
+// What a salvage kept, judged against the undamaged file: rows as they were, rows whose bytes
+// the damage changed (their values may be damaged too: nothing tells), and rows that were not in
+// the file at all, which a salvage must never give.
+struct Judged {
+    size_t asTheyWere = 0, damagedKept = 0, notInTheFile = 0, lost = 0, touched = 0;
+    size_t lostUntouched = 0;  // rows lost though the damage left their bytes as they were
+    std::string firstWrong;
+};
+
+inline Judged judge(const TableRows& original, const std::map<std::string, std::map<int64_t, CellPlace>>& places, const Damaged& damage,
+             long pageSize, const TableRows& salvaged) {
+    Judged j;
+    for (const auto& [table, rows] : salvaged) {
+        std::map<Row, size_t> unmatched;
+        for (const auto& row : original.at(table)) ++unmatched[row];
+        // The rows the damage touched, as they were.
+        std::vector<const Row*> touched;
+        std::map<int64_t, const Row*> byId;
+        const auto& placed = places.count(table) ? places.at(table) : std::map<int64_t, CellPlace>{};
+        const auto& was = original.at(table);
+        for (const auto& row : was) {
+            const int64_t id = isListTable(table) ? 0 : std::stoll(row[0].substr(2));
+            if (!isListTable(table)) byId[id] = &row;
+        }
+        if (isListTable(table)) {
+            // A list table's rows are in row id order: the original's row ids are 1, 2, ...
+            for (size_t i = 0; i < was.size(); ++i) {
+                auto at = placed.find(static_cast<int64_t>(i + 1));
+                if (at != placed.end() && damage.touches(at->second, pageSize)) touched.push_back(&was[i]);
+            }
+        } else {
+            for (const auto& [id, place] : placed)
+                if (damage.touches(place, pageSize) && byId.count(id)) touched.push_back(byId.at(id));
+        }
+        j.touched += touched.size();
+        std::set<const Row*> touchedSet(touched.begin(), touched.end());
+        for (const auto& row : rows) {
+            auto at = unmatched.find(row);
+            if (at != unmatched.end() && at->second > 0) {
+                --at->second;
+                ++j.asTheyWere;
+                continue;
+            }
+            // Not as it was: one the damage touched, if it shares half its columns with one (a
+            // flipped bit may change any of them, the row id too; a row of another table shares
+            // its id and key at most).
+            const bool sameRow = std::any_of(touched.begin(), touched.end(), [&](const Row* t) {
+                size_t same = 0;
+                for (size_t c = 0; c < row.size() && c < t->size(); ++c) same += row[c] == (*t)[c];
+                return 2 * same >= row.size();
+            });
+            if (sameRow) {
+                ++j.damagedKept;
+                continue;
+            }
+            ++j.notInTheFile;
+            if (j.firstWrong.empty()) {
+                j.firstWrong = table + ":";
+                for (const auto& v : row) j.firstWrong += " [" + v + "]";
+            }
+        }
+        for (const auto& row : was) {
+            auto at = unmatched.find(row);
+            if (at->second == 0 || touchedSet.count(&row)) continue;
+            --at->second;
+            ++j.lostUntouched;
+        }
+    }
+    size_t all = 0;
+    for (const auto& [table, rows] : original) all += rows.size();
+    j.lost = all - j.asTheyWere - j.damagedKept;
+    return j;
 }
 
 }  // namespace storedamage
