@@ -547,45 +547,7 @@ TEST_F(SalvageHistoryTest, ACraftedLeafIsReadInOnePass) {
     }
     // The crafted leaf, over the long card's own: its cell with a name one page longer than its
     // chain holds, so that no cell reads the chain whole.
-    const long crafted = longCard.page;
-    std::string cell = storedamage::readBytes(file, longCard.start, longCard.end - longCard.start);
-    std::string page(static_cast<size_t>(pageSize), '\0');
-    const size_t kCells = (static_cast<size_t>(pageSize) - 8 - cell.size()) / 2;
-    ASSERT_GT(kCells, 500u);
-    page[0] = '\x0D';
-    page[3] = char(kCells >> 8);
-    page[4] = char(kCells & 0xff);
-    const size_t at = static_cast<size_t>(pageSize) - cell.size();
-    ASSERT_GE(at, 8 + 2 * kCells);
-    for (size_t c = 0; c < kCells; ++c) {
-        page[8 + 2 * c] = char(at >> 8);
-        page[9 + 2 * c] = char(at & 0xff);
-    }
-    // The payload's size and the name's serial type each grow by an overflow page's worth (which
-    // keeps the part on the leaf as long as it was), so that the record still adds up.
-    auto grow = [](std::string& bytes, size_t pos, int n, uint64_t by) {
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v = v << 7 | (uint8_t(bytes[pos + size_t(i)]) & 0x7f);
-        v += by;
-        for (int i = n - 1; i >= 0; --i, v >>= 7) bytes[pos + size_t(i)] = char((v & 0x7f) | (i == n - 1 ? 0 : 0x80));
-    };
-    auto varintLength = [&](size_t pos) {
-        size_t n = 1;
-        while (uint8_t(cell[pos + n - 1]) & 0x80) ++n;
-        return n;
-    };
-    const size_t record = static_cast<size_t>(longCard.record - longCard.start);
-    // The header: its size, the row id alias, the key's serial type, then the name's.
-    size_t name = record + 1 + 1;
-    name += varintLength(name);
-    const size_t sizeBytes = varintLength(0), nameBytes = varintLength(name);
-    const uint64_t more = static_cast<uint64_t>(pageSize) - 4;
-    grow(cell, 0, static_cast<int>(sizeBytes), more);
-    grow(cell, name, static_cast<int>(nameBytes), 2 * more);
-    ASSERT_EQ(varintLength(0), sizeBytes) << "the sizes keep their lengths";
-    ASSERT_EQ(varintLength(name), nameBytes);
-    std::copy(cell.begin(), cell.end(), page.begin() + static_cast<std::ptrdiff_t>(at));
-    storedamage::overwritePage(file, crafted, pageSize, page);
+    ASSERT_GT(storedamage::craftLeafOfOneCell(file, longCard.page, pageSize, longCard, 2), 500u);
 
     const uint64_t before = bytesReadByThisProcess();
     salvageHistory("crafted.store", "fresh.store");

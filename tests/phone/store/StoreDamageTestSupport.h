@@ -203,6 +203,46 @@ inline Damaged copyPage(const std::string& file, long from, long to, long size) 
     return overwritePage(file, to, size, readBytes(file, (from - 1) * size, size));
 }
 
+// Leaf `page` of a file of `pageSize` pages written over with a crafted one: as many cell pointers
+// as fit, all naming one copy of the row at `place` (a cell with overflow pages), whose payload and
+// column `column` of its record (a text or a blob) each claim one overflow page more than its chain
+// holds (which keeps the part on the leaf as long as it was), so that no cell reads the chain
+// whole. Answers the cells, 0 where the sizes would not grow in place.
+inline size_t craftLeafOfOneCell(const std::string& file, long page, long pageSize, const CellPlace& place, size_t column) {
+    std::string cell = readBytes(file, place.start, place.end - place.start);
+    auto length = [&](size_t pos) {
+        size_t n = 1;
+        while (pos + n - 1 < cell.size() && uint8_t(cell[pos + n - 1]) & 0x80) ++n;
+        return n;
+    };
+    auto grow = [&](size_t pos, uint64_t by) {
+        const size_t n = length(pos);
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v = v << 7 | (uint8_t(cell[pos + i]) & 0x7f);
+        v += by;
+        for (size_t i = n; i-- > 0; v >>= 7) cell[pos + i] = char((v & 0x7f) | (i == n - 1 ? 0 : 0x80));
+        return v == 0;  // false where it needs more bytes than it had
+    };
+    // The record's header: its size, then a serial type a column.
+    size_t at = static_cast<size_t>(place.record - place.start);
+    at += length(at);
+    for (size_t c = 0; c < column; ++c) at += length(at);
+    const uint64_t more = static_cast<uint64_t>(pageSize) - 4;
+    if (!grow(0, more) || !grow(at, 2 * more)) return 0;
+    std::string leaf(static_cast<size_t>(pageSize), '\0');
+    const size_t cells = (leaf.size() - 8 - cell.size()) / 2, start = leaf.size() - cell.size();
+    leaf[0] = '\x0D';
+    leaf[3] = char(cells >> 8);
+    leaf[4] = char(cells & 0xff);
+    for (size_t c = 0; c < cells; ++c) {
+        leaf[8 + 2 * c] = char(start >> 8);
+        leaf[9 + 2 * c] = char(start & 0xff);
+    }
+    std::copy(cell.begin(), cell.end(), leaf.begin() + static_cast<std::ptrdiff_t>(start));
+    overwritePage(file, page, pageSize, leaf);
+    return cells;
+}
+
 // A list table's rows (their row ids are the salvage's own).
 inline bool isListTable(const std::string& table) { return table.rfind("_list_", 0) == 0; }
 
