@@ -2,6 +2,8 @@
 //   - crafted: half the file one row's overflow chain, every other leaf of its table crafted to
 //     name one cell that claims that chain and a page more, hundreds of times over (no cell reads
 //     the chain whole), and the table's top page damaged, so its leaves are read one by one;
+//   - crafted, in its tree: the same with the top page sound, so that SQLite reads the crafted
+//     leaves through the table's b-tree (each cell's row spilling over half the file);
 //   - damaged: the same file with its table's top page damaged alone (the damage uncrafted).
 // Both should grow with the file's size, not its square. The counters give the pages the salvage
 // read without SQLite and the steps it took through the file's b-trees, against the file's pages.
@@ -56,14 +58,16 @@ std::shared_ptr<phone::ObjectStore> openStore(const std::string& path) {
     return phone::ObjectStore::open(c);
 }
 
+enum class Damage { Crafted, CraftedInItsTree, TopPage };
+
 // A closed file of about `megabytes`: one row whose name fills half of it, then rows of 100
-// characters for the other half; its table's top page set to 0xFF, and with `crafted` every leaf
-// but the long row's own written over with one that names a copy of the long row's cell.
-const std::string& damagedFile(int megabytes, bool crafted) {
-    static std::map<std::pair<int, bool>, std::string> files;
-    auto& path = files[{megabytes, crafted}];
+// characters for the other half; crafted, every leaf but the long row's own written over with one
+// that names a copy of the long row's cell; but in its tree, the table's top page set to 0xFF.
+const std::string& damagedFile(int megabytes, Damage damage) {
+    static std::map<std::pair<int, Damage>, std::string> files;
+    auto& path = files[{megabytes, damage}];
     if (!path.empty()) return path;
-    path = folder() + "/" + std::to_string(megabytes) + (crafted ? "-crafted" : "-damaged") + ".store";
+    path = folder() + "/" + std::to_string(megabytes) + "-" + std::to_string(int(damage)) + ".store";
     const size_t half = size_t(megabytes) << 19;
     {
         auto store = openStore(path);
@@ -85,17 +89,18 @@ const std::string& damagedFile(int megabytes, bool crafted) {
     const auto [leaves, pageSize] = storedamage::leavesOf(path, "SalvageRow");
     const auto places = storedamage::cellPlaces(path, "SalvageRow");
     const storedamage::CellPlace& longCell = places.at(1);
-    if (crafted)
+    if (damage != Damage::TopPage)
         for (long leaf : leaves)
             if (leaf != longCell.page) storedamage::craftLeafOfOneCell(path, leaf, pageSize, longCell, 2);
+    if (damage == Damage::CraftedInItsTree) return path;
     const long root = phone::SQLiteDatabase(path).query("SELECT rootpage FROM sqlite_master WHERE name = 'SalvageRow'")[0]["rootpage"].get<long>();
     storedamage::overwritePage(path, root, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
     return path;
 }
 
-void salvage(benchmark::State& state, bool crafted) {
+void salvage(benchmark::State& state, Damage damage) {
     const int megabytes = static_cast<int>(state.range(0));
-    const std::string& damaged = damagedFile(megabytes, crafted);
+    const std::string& damaged = damagedFile(megabytes, damage);
     const std::string fresh = folder() + "/fresh.store";
     size_t kept = 0;
     for (auto _ : state) {
@@ -113,12 +118,14 @@ void salvage(benchmark::State& state, bool crafted) {
     state.counters["tree steps"] = double(work.treeOps);
 }
 
-void BM_SalvageCrafted(benchmark::State& state) { salvage(state, true); }
-void BM_SalvageDamaged(benchmark::State& state) { salvage(state, false); }
+void BM_SalvageCrafted(benchmark::State& state) { salvage(state, Damage::Crafted); }
+void BM_SalvageCraftedInItsTree(benchmark::State& state) { salvage(state, Damage::CraftedInItsTree); }
+void BM_SalvageDamaged(benchmark::State& state) { salvage(state, Damage::TopPage); }
 
 }  // namespace
 
 BENCHMARK(BM_SalvageCrafted)->Arg(1)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SalvageCraftedInItsTree)->Arg(1)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_SalvageDamaged)->Arg(1)->Arg(2)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {

@@ -2469,12 +2469,13 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
                     // cell of the table's own tree that has the table's shape: else not a row the
                     // store wrote there (a page of another table written over one of this one's).
                     bool fits = leaves.inOwnTree(table.name, id);
-                    uint64_t bytes = 0;
-                    for (size_t i = 0; fits && i < table.shape.size(); ++i) {
-                        if (table.shape[i].rowidAlias) continue;
+                    uint64_t bytes = 0;  // what reading the row cost, fitting or not
+                    for (size_t i = 0; i < table.shape.size(); ++i) {
                         const int col = static_cast<int>(i + 1);
-                        fits = detail::columnFits(sqlite3_column_type(row, col), table.shape[i]);
-                        bytes += static_cast<uint64_t>(sqlite3_column_bytes(row, col));
+                        // The type first: asking a number's length would turn it into text.
+                        const int type = sqlite3_column_type(row, col);
+                        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
+                        if (!table.shape[i].rowidAlias) fits = fits && detail::columnFits(type, table.shape[i]);
                     }
                     budget.spend(0, bytes);
                     if (!fits) {
