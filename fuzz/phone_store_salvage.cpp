@@ -252,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 5: d = storedamage::copyPage(target, p, q, page); break;
         }
-        if (!inTheLog) damage.ranges.insert(damage.ranges.end(), d.ranges.begin(), d.ranges.end());
+        if (!inTheLog) damage.add(d);
     }
 
     std::map<std::string, size_t> unread;

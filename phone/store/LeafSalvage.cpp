@@ -396,24 +396,25 @@ void LeafSalvage::walk() {
             if (added || at->second == fit) return;
             at->second = at->second == CellFit::Misfit || fit == CellFit::Misfit ? CellFit::Misfit : CellFit::Unknown;
         };
-        // An overflow chain, each of its pages taken once.
+        // An overflow chain, each of its pages taken once: whether it reads whole.
         auto chain = [&](uint32_t next, uint64_t remaining) {
             while (remaining > 0) {
                 if (next < 2 || next > count || state[next] || !file.page(next, over)) {
                     tree.sound = false;
-                    return;
+                    return false;
                 }
                 const uint32_t after = be32(over.data());
                 remaining -= std::min<uint64_t>(remaining, usable - 4);
                 if (remaining == 0 ? after != 0 : after < 2 || after > count) {
                     state[next] = 2;
                     tree.sound = false;
-                    return;
+                    return false;
                 }
                 state[next] = 1;
                 tree.pages.push_back(next);
                 next = after;
             }
+            return true;
         };
         std::vector<uint32_t> stack{root.page};
         while (!stack.empty()) {
@@ -461,13 +462,16 @@ void LeafSalvage::walk() {
                     tree.sound = false;
                     continue;
                 }
+                // A record whose overflow pages do not read whole (one written over, the chain
+                // running into another's) would read through the tree with their bytes.
+                const bool whole = local == size || chain(be32(p + pos + local), size - local);
                 if (shape) {
                     const Header h = recordHeader(p + pos, local, size, shape->size(), types);
-                    note(static_cast<int64_t>(rowid), h == Header::Spills                         ? CellFit::Unknown
+                    note(static_cast<int64_t>(rowid), !whole                                            ? CellFit::Misfit
+                                                      : h == Header::Spills                             ? CellFit::Unknown
                                                       : h == Header::Read && typesFit(types, *shape) ? CellFit::Fits
-                                                                                                   : CellFit::Misfit);
+                                                                                                     : CellFit::Misfit);
                 }
-                if (local < size) chain(be32(p + pos + local), size - local);
             }
         }
     }

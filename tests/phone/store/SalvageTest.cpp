@@ -693,3 +693,24 @@ TEST_F(SalvageHistoryTest, ATableWithItsColumnsInAnotherOrderComesOver) {
         std::filesystem::remove(path("fresh.store"));
     }
 }
+
+// The last overflow page of a long row written over (0xFF, or another table's leaf): SQLite reads
+// the row through the tree with that page's bytes in its name and in the columns after it. The
+// chain no longer ends where it should, so the row is refused and counted, not kept so.
+TEST_F(SalvageHistoryTest, ARowWhoseOverflowPageIsWrittenOverIsRefused) {
+    const CellPlace& longCard = places.at("Card").at(7);
+    ASSERT_GE(longCard.overflow.size(), 2u);
+    const long last = longCard.overflow.back();
+    for (bool ff : {true, false}) {
+        SCOPED_TRACE(ff ? "0xFF" : "a leaf");
+        const std::string file = copyOfHistory("damaged.store");
+        const Damaged damage = ff ? storedamage::overwritePage(file, last, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'))
+                                  : storedamage::copyPage(file, leavesOf("PlanDay").front(), last, pageSize);
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong.substr(0, 200);
+        EXPECT_EQ(j.lost, 1u) << "the long card alone";
+        EXPECT_EQ(got.unread.count("Card") ? got.unread.at("Card") : 0, 1u);
+        std::filesystem::remove(path("fresh.store"));
+    }
+}

@@ -34,6 +34,8 @@ struct CellPlace {
     long start = 0, end = 0;     // the bytes of its cell, as offsets in the file
     long record = 0;             // where its record starts (the size of its header)
     long pointersEnd = 0;        // the end of its leaf's header and cell pointers
+    long headerEnd = 0;          // the end of its record's header
+    std::vector<std::pair<long, long>> values;  // the bytes of each value on its leaf (none for one past it)
     std::vector<long> overflow;  // its overflow pages, in order
 };
 
@@ -77,8 +79,24 @@ inline std::map<int64_t, CellPlace> cellPlaces(const std::string& file, const st
                 local = k <= maxLocal ? k : minLocal;
             }
             place.end = place.record + static_cast<long>(local) + (local < payload ? 4 : 0);
+            const size_t record = pos;
+            {
+                // The record's header, then each value's bytes (those on this page).
+                const uint64_t headerSize = varint();
+                size_t body = record + static_cast<size_t>(headerSize);
+                place.headerEnd = place.record + static_cast<long>(headerSize);
+                while (pos < record + headerSize) {
+                    const uint64_t t = varint();
+                    static constexpr size_t kBytes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+                    const size_t n = t < 12 ? kBytes[t] : static_cast<size_t>((t - 12) / 2);
+                    const size_t end = std::min(body + n, record + local);
+                    place.values.emplace_back((place.page - 1) * size + static_cast<long>(std::min(body, end)),
+                                              (place.page - 1) * size + static_cast<long>(end));
+                    body += n;
+                }
+            }
             if (local < payload) {
-                long next = u32(page, pos + local);
+                long next = u32(page, record + local);
                 std::string over(static_cast<size_t>(size), '\0');
                 for (uint64_t left = payload - local; next && left > 0; left -= std::min<uint64_t>(left, usable - 4)) {
                     place.overflow.push_back(next);
@@ -110,14 +128,18 @@ inline void setByte(const std::string& file, long offset, char value) {
 // its id: its header claims more bytes than the record holds.
 inline void damageRecordHeader(const std::string& file, long offset) { setByte(file, offset, '\xFF'); }
 
-// What a damage changed: the byte ranges written, as [start, end) offsets in one file.
+// What a damage changed: the byte ranges written, as [start, end) offsets in one file, and among
+// them those changed in place (flipped bits: the bytes there hold what they held, damaged; every
+// other write puts bytes of another place, or none, where a row was).
 struct Damaged {
-    std::vector<std::pair<long, long>> ranges;
-    bool touches(long start, long end) const {
-        for (const auto& [a, b] : ranges)
+    std::vector<std::pair<long, long>> ranges, flipped;
+    static bool overlaps(const std::vector<std::pair<long, long>>& in, long start, long end) {
+        for (const auto& [a, b] : in)
             if (a < end && start < b) return true;
         return false;
     }
+    bool touches(long start, long end) const { return overlaps(ranges, start, end); }
+    bool flips(long start, long end) const { return overlaps(flipped, start, end); }
     // Whether it changed anything of the row at `place` in a file of `pageSize` pages: its cell,
     // its overflow pages, or its leaf's header and cell pointers (which may then point elsewhere).
     bool touches(const CellPlace& place, long pageSize) const {
@@ -126,7 +148,18 @@ struct Damaged {
             if (touches((n - 1) * pageSize, n * pageSize)) return true;
         return false;
     }
+    // Whether it flipped bytes of the row's cell or its overflow pages.
+    bool flips(const CellPlace& place, long pageSize) const {
+        if (flips(place.start, place.end)) return true;
+        for (long n : place.overflow)
+            if (flips((n - 1) * pageSize, n * pageSize)) return true;
+        return false;
+    }
     void add(long start, long end) { ranges.emplace_back(start, end); }
+    void add(const Damaged& more) {
+        ranges.insert(ranges.end(), more.ranges.begin(), more.ranges.end());
+        flipped.insert(flipped.end(), more.flipped.begin(), more.flipped.end());
+    }
 };
 
 inline std::string readBytes(const std::string& file, long offset, long n) {
@@ -172,7 +205,8 @@ inline Damaged cutAt(const std::string& file, long bytes, long pageSize) {
 inline Damaged pointersPastTheEnd(const std::string& file, long page, long size, size_t count, std::mt19937& random) {
     const long head = (page - 1) * size + (page == 1 ? 100 : 0);
     const std::string header = readBytes(file, head, 8);
-    const size_t cells = size_t(uint8_t(header[3]) << 8 | uint8_t(header[4]));
+    const size_t room = static_cast<size_t>(size - (page == 1 ? 100 : 0) - 8) / 2;
+    const size_t cells = std::min(room, size_t(uint8_t(header[3]) << 8 | uint8_t(header[4])));
     std::vector<size_t> which(cells);
     for (size_t i = 0; i < cells; ++i) which[i] = i;
     std::shuffle(which.begin(), which.end(), random);
@@ -194,6 +228,7 @@ inline Damaged flipBytes(const std::string& file, size_t count, long begin, long
         const char was = readBytes(file, at, 1)[0];
         writeBytes(file, at, std::string(1, static_cast<char>(was ^ static_cast<char>(1 + random() % 255))));
         d.add(at, at + 1);
+        d.flipped.emplace_back(at, at + 1);
     }
     return d;
 }
@@ -299,15 +334,20 @@ inline Judged judge(const TableRows& original, const std::map<std::string, std::
             const int64_t id = isListTable(table) ? 0 : std::stoll(row[0].substr(2));
             if (!isListTable(table)) byId[id] = &row;
         }
+        std::vector<const Row*> flippedRows;  // those whose bytes it flipped
+        auto note = [&](const CellPlace& place, const Row* row) {
+            if (damage.touches(place, pageSize)) touched.push_back(row);
+            if (damage.flips(place, pageSize)) flippedRows.push_back(row);
+        };
         if (isListTable(table)) {
             // A list table's rows are in row id order: the original's row ids are 1, 2, ...
             for (size_t i = 0; i < was.size(); ++i) {
                 auto at = placed.find(static_cast<int64_t>(i + 1));
-                if (at != placed.end() && damage.touches(at->second, pageSize)) touched.push_back(&was[i]);
+                if (at != placed.end()) note(at->second, &was[i]);
             }
         } else {
             for (const auto& [id, place] : placed)
-                if (damage.touches(place, pageSize) && byId.count(id)) touched.push_back(byId.at(id));
+                if (byId.count(id)) note(place, byId.at(id));
         }
         j.touched += touched.size();
         std::set<const Row*> touchedSet(touched.begin(), touched.end());
@@ -318,13 +358,28 @@ inline Judged judge(const TableRows& original, const std::map<std::string, std::
                 ++j.asTheyWere;
                 continue;
             }
-            // Not as it was: one the damage touched, if it shares half its columns with one (a
-            // flipped bit may change any of them, the row id too; a row of another table shares
-            // its id and key at most).
-            const bool sameRow = std::any_of(touched.begin(), touched.end(), [&](const Row* t) {
+            // Not as it was: the row of its id whose bytes the damage flipped, changed only where
+            // it flipped them (in its header or overflow pages: anywhere); or, its row id
+            // flipped, one whose bytes it flipped that shares half its columns (a row of another
+            // table, written where this one was, shares its id and key at most).
+            bool sameRow = false;
+            if (!isListTable(table)) {
+                const auto it = placed.find(std::stoll(row[0].substr(2)));
+                const Row* t = it == placed.end() || !byId.count(it->first) ? nullptr : byId.at(it->first);
+                if (t && row.size() == t->size() && damage.flips(it->second, pageSize)) {
+                    const CellPlace& at = it->second;
+                    bool anywhere = damage.flips(at.start, at.headerEnd);
+                    for (long n : at.overflow) anywhere = anywhere || damage.flips((n - 1) * pageSize, n * pageSize);
+                    sameRow = true;
+                    for (size_t c = 1; c < row.size() && !anywhere; ++c)
+                        if (row[c] != (*t)[c] && (c >= at.values.size() || !damage.flips(at.values[c].first, at.values[c].second)))
+                            sameRow = false;
+                }
+            }
+            sameRow = sameRow || std::any_of(flippedRows.begin(), flippedRows.end(), [&](const Row* t) {
                 size_t same = 0;
                 for (size_t c = 0; c < row.size() && c < t->size(); ++c) same += row[c] == (*t)[c];
-                return 2 * same >= row.size();
+                return 2 * same >= row.size() && (isListTable(table) || row[0] != (*t)[0]);
             });
             if (sameRow) {
                 ++j.damagedKept;
