@@ -322,7 +322,10 @@ struct Judged {
 inline Judged judge(const TableRows& original, const std::map<std::string, std::map<int64_t, CellPlace>>& places, const Damaged& damage,
              long pageSize, const TableRows& salvaged) {
     Judged j;
-    for (const auto& [table, rows] : salvaged) {
+    for (const auto& kept : salvaged) {
+        // Named, not bound: the lambdas below take them (clang captures no structured binding).
+        const std::string& table = kept.first;
+        const std::vector<Row>& rows = kept.second;
         std::map<Row, size_t> unmatched;
         for (const auto& row : original.at(table)) ++unmatched[row];
         // The rows the damage touched, as they were.
