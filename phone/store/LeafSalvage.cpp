@@ -6,6 +6,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "phone/foundation/Unicode.h"
+
 namespace phone::detail {
 
 namespace leafsalvage {
@@ -286,6 +288,10 @@ bool columnFits(int type, const LeafColumn& c) {
     }
 }
 
+bool textFits(const char* text, size_t bytes, const LeafColumn& c) {
+    return !c.utf8 || unicode::isValidUtf8(std::string(text ? text : "", bytes));
+}
+
 bool fits(const std::vector<Value>& values, const LeafShape& shape) {
     if (values.size() != shape.size()) return false;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -300,6 +306,7 @@ bool fits(const std::vector<Value>& values, const LeafShape& shape) {
                          : std::holds_alternative<std::string>(v) ? SQLITE_TEXT
                                                                   : SQLITE_BLOB;
         if (!columnFits(type, shape[i])) return false;
+        if (const auto* text = std::get_if<std::string>(&v); text && !textFits(text->data(), text->size(), shape[i])) return false;
     }
     return true;
 }

@@ -2181,7 +2181,10 @@ detail::LeafShape storeShapeOf(const TypeInfo* type, const std::vector<std::stri
                 case PropertyType::Double:
                 case PropertyType::Date: c.kinds = detail::LeafColumn::Real; break;
                 case PropertyType::String:
-                case PropertyType::Json: c.kinds = detail::LeafColumn::Text; break;
+                case PropertyType::Json:
+                    c.kinds = detail::LeafColumn::Text;
+                    c.utf8 = true;
+                    break;
                 case PropertyType::Data: c.kinds = detail::LeafColumn::Blob; break;
                 case PropertyType::List: break;
             }
@@ -2475,7 +2478,11 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
                         // The type first: asking a number's length would turn it into text.
                         const int type = sqlite3_column_type(row, col);
                         bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
-                        if (!table.shape[i].rowidAlias) fits = fits && detail::columnFits(type, table.shape[i]);
+                        if (table.shape[i].rowidAlias) continue;
+                        fits = fits && detail::columnFits(type, table.shape[i]);
+                        if (fits && type == SQLITE_TEXT)
+                            fits = detail::textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
+                                                    static_cast<size_t>(sqlite3_column_bytes(row, col)), table.shape[i]);
                     }
                     budget.spend(0, bytes);
                     if (!fits) {

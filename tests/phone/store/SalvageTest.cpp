@@ -714,3 +714,30 @@ TEST_F(SalvageHistoryTest, ARowWhoseOverflowPageIsWrittenOverIsRefused) {
         std::filesystem::remove(path("fresh.store"));
     }
 }
+
+// A flipped bit in a day's name ("健身", three bytes a character) leaves a text that is no UTF-8:
+// no value the store wrote. The row is refused and counted, read through the table's tree or,
+// its top page damaged, from its leaf.
+TEST_F(SalvageHistoryTest, ATextThatIsNoLongerUtf8IsRefused) {
+    const CellPlace& day = places.at("PlanDay").at(4);
+    ASSERT_EQ(original.at("PlanDay")[3][3], "3:健身");
+    for (bool rootDamaged : {false, true}) {
+        SCOPED_TRACE(rootDamaged ? "from its leaf" : "through its tree");
+        const std::string file = copyOfHistory("damaged.store");
+        Damaged damage;
+        std::mt19937 random(1);
+        damage.add(storedamage::flipBytes(file, 1, day.values[3].first + 1, day.values[3].first + 2, random));
+        if (rootDamaged) {
+            const long root = phone::SQLiteDatabase(file).query("SELECT rootpage FROM sqlite_master WHERE name = 'PlanDay'")[0]["rootpage"].get<long>();
+            damage.add(storedamage::overwritePage(file, root, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF')));
+        }
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
+        EXPECT_EQ(j.lost, 1u);
+        if (!rootDamaged) {
+            EXPECT_EQ(got.unread.count("PlanDay") ? got.unread.at("PlanDay") : 0, 1u) << "met and refused";
+        }
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
