@@ -201,7 +201,8 @@ inline Damaged cutAt(const std::string& file, long bytes, long pageSize) {
     return d;
 }
 
-// `count` of the cell pointers of leaf `page` set past the page's end, the rest as they were.
+// `count` of the cell pointers of leaf `page` set past the page's end, the rest as they were (on
+// a page that is no leaf, two bytes changed in place each).
 inline Damaged pointersPastTheEnd(const std::string& file, long page, long size, size_t count, std::mt19937& random) {
     const long head = (page - 1) * size + (page == 1 ? 100 : 0);
     const std::string header = readBytes(file, head, 8);
@@ -216,6 +217,7 @@ inline Damaged pointersPastTheEnd(const std::string& file, long page, long size,
         const long at = head + 8 + 2 * static_cast<long>(which[i]);
         writeBytes(file, at, std::string{char(past >> 8), char(past & 0xff)});
         d.add(at, at + 2);
+        d.flipped.emplace_back(at, at + 2);  // in place: on a page that is no leaf, a row's bytes
     }
     return d;
 }
