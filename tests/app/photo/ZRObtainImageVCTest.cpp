@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "app/photo/SCCaptureCameraController.h"
@@ -126,32 +127,50 @@ TEST_F(ZRObtainImageVCTest, AFailedShotSaysSoAndCloses) {
 }
 
 // Holds every worker of the shared background queue until release(): work sent there meanwhile
-// waits its turn, so a test decides what happens on the main loop before it runs.
+// waits its turn, so a test decides what happens on the main loop before it runs. The gates are
+// shared with the workers: released ones wake and leave after the hold may be gone, and a block
+// still queued when the hold gave up waiting reaches the gate later and finds it open.
 class ZRObtainHeldBackgroundQueue {
 public:
     // One at a time: the pool starts a worker only when none is idle.
     ZRObtainHeldBackgroundQueue() {
         for (size_t i = 0; i < workers_ && held_; ++i) {
-            phone::DispatchQueue::global().async([this] {
-                started_.signal();
-                gate_.wait(-1);
+            phone::DispatchQueue::global().async([gates = gates_] {
+                gates->started.signal();
+                gates->gate.wait(-1);
             });
-            held_ = started_.wait(20);
+            held_ = gates_->started.wait(20);
         }
     }
     ~ZRObtainHeldBackgroundQueue() { release(); }
     bool held() const { return held_; }
+    // Opens the gate for every worker sent, whether it reached it or not.
     void release() {
-        for (; released_ < workers_; ++released_) gate_.signal();
+        for (; released_ < workers_; ++released_) gates_->gate.signal();
     }
 
 private:
+    struct Gates {
+        phone::Semaphore started, gate;
+    };
     // The size of the shared pool.
     const size_t workers_ = std::max<size_t>(4, std::thread::hardware_concurrency());
-    phone::Semaphore started_, gate_;
+    std::shared_ptr<Gates> gates_ = std::make_shared<Gates>();
     size_t released_ = 0;
     bool held_ = true;
 };
+
+// Its workers wake after the hold has gone, and every one comes back to the pool: a hold made
+// next has them all.
+TEST(ZRObtainHeldBackgroundQueueTest, ReleasedWorkersOutliveTheHoldAndComeBackToThePool) {
+    for (int round = 0; round < 3; ++round) {
+        auto hold = std::make_unique<ZRObtainHeldBackgroundQueue>();
+        ASSERT_TRUE(hold->held());
+        hold.reset();
+        ZRObtainHeldBackgroundQueue next;
+        ASSERT_TRUE(next.held()) << "round " << round;
+    }
+}
 
 // A shot that fails after the camera closed finds no screen to tell: nothing is shown, nothing
 // calls into the closed screen.
