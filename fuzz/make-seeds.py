@@ -455,6 +455,24 @@ def gpx():
     put(t, "overflowing-hdop.gpx", head + '<trkpt lat="1" lon="1"><hdop>1e308</hdop></trkpt>' + tail)
 
 
+def store_salvage():
+    t = "phone_store_salvage"
+    # One byte (bit 0: the log of a store never closed), then damages of 4 bytes: what (0 random
+    # page, 1 page of 0xFF, 2 cut, 3 cell pointers past a leaf's end, 4 a flipped byte, 5 a page
+    # over another), then three bytes that say where.
+    put(t, "sound.bin", bytes([0]))
+    put(t, "random-page.bin", bytes([0, 0, 5, 1, 2]))
+    put(t, "ff-page.bin", bytes([0, 1, 3, 0, 0]))
+    put(t, "schema-page.bin", bytes([0, 1, 0, 0, 0]))
+    put(t, "cut.bin", bytes([0, 2, 0, 0x80, 0]))
+    put(t, "pointers.bin", bytes([0, 3, 4, 9, 7]))
+    put(t, "flips.bin", bytes([0] + [4, 6, 1, 17, 4, 6, 2, 90, 4, 9, 0, 200, 4, 1, 0, 28]))
+    put(t, "page-over-leaf.bin", bytes([0, 5, 2, 6, 0]))
+    put(t, "log-flip.bin", bytes([1, 4, 0, 0, 40]))
+    put(t, "log-cut.bin", bytes([1, 2, 0, 0x40, 0]))
+    put(t, "log-ff-page.bin", bytes([1, 1, 2, 0, 0]))
+
+
 def obj():
     t = "quillon_obj"
     model = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nusemtl red\nf 1/1/1 2/1/1 3/1/1\n"
@@ -782,6 +800,7 @@ def main():
     particles()
     jscalls()
     gpx()
+    store_salvage()
     obj()
     pu_scripts()
     binary_json()

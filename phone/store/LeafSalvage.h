@@ -1,25 +1,43 @@
 #pragma once
-// Internal to phone/store (the salvage of a damaged file): the rows of tables whose b-tree can no
-// longer be walked, read straight from the table leaf pages that no b-tree which still walks
-// reaches. Includes sqlite3.h, so only the store's .cpp files include it.
+// Internal to phone/store (the salvage of a damaged file): the file's pages read without SQLite.
+// It walks the b-trees the file's schema names, each page once, to tell which rows each table's
+// own tree holds in well-formed cells, and reads the rows of tables whose b-tree can no longer be
+// walked straight from the table leaf pages that no b-tree which still walks reaches. Every page
+// is read at most three times whatever the damage, so the time grows with the file's size.
+// Includes sqlite3.h, so only the store's .cpp files include it.
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "phone/store/StoreValue.h"
 
 namespace phone::detail {
 
-// What a value of one column may be, as the file stores it.
+// What a value of one column may be, as the store writes it.
 struct LeafColumn {
-    enum Kind : uint8_t { Integer, Real, Text, Blob, Any };
-    Kind kind = Any;
+    // The storage classes it may hold, a set: a whole number in a REAL column is stored as an
+    // integer, so Real takes integers too.
+    enum Kind : uint8_t { Integer = 1, Real = 2, Text = 4, Blob = 8, Any = 15 };
+    uint8_t kinds = Any;
     bool nullable = true;
     bool rowidAlias = false;  // an INTEGER PRIMARY KEY: stored as NULL, the row id is its value
+    bool utf8 = false;        // its text is UTF-8 (a flipped bit in a text mostly leaves it none)
 };
+using LeafShape = std::vector<LeafColumn>;
+
+// Whether a value of SQLite storage class `type` (SQLITE_INTEGER, ...) is one the column may
+// hold. A row id alias is checked by the caller.
+bool columnFits(int type, const LeafColumn& column);
+// Whether a text `text` of `bytes` bytes is one the column may hold (UTF-8 where it must be).
+bool textFits(const char* text, size_t bytes, const LeafColumn& column);
+// Whether decoded values have the shape: as many as its columns, each of its column's kind.
+bool fits(const std::vector<Value>& values, const LeafShape& shape);
 
 struct LeafRow {
     int64_t rowid = 0;
@@ -27,17 +45,65 @@ struct LeafRow {
 };
 
 // The columns of a table as its declaration in `db` gives them; empty when it does not read.
-std::vector<LeafColumn> leafColumnsOf(sqlite3* db, const std::string& table);
+LeafShape leafColumnsOf(sqlite3* db, const std::string& table);
 
-// Reads the pages of the damaged file `old` is opened on (the write-ahead log beside it
-// included) and answers, for each table of `wanted` (with the shape its rows must have), the rows
-// found on table leaf pages that are reachable from no b-tree that still walks, no free page and
-// no overflow chain, in the order of their row ids. A row that fits the shape of more than one
-// table that does not walk (wanted or not), that repeats a row id with other values, that spills
-// to overflow pages that do not read, or that does not parse within its page is left out.
-// Answers nothing when the file's pages cannot be told apart (no page statistics in this SQLite,
-// an unreadable header, a text encoding other than UTF-8).
-std::map<std::string, std::vector<LeafRow>> rowsOnLooseLeaves(sqlite3* old,
-                                                              const std::map<std::string, std::vector<LeafColumn>>& wanted);
+// What the last salvage on this thread did, against its bounds (for the tests and the fuzz target).
+struct SalvageWork {
+    uint64_t treeOps = 0, treeOpsBound = 0;  // steps and seeks through the file's b-trees
+    uint64_t pageReads = 0, pageCount = 0;   // pages read without SQLite, and the file's page count
+};
+const SalvageWork& lastSalvageWorkOnThisThread();
+
+class LeafPages;
+
+class LeafSalvage {
+public:
+    // Reads the pages of the damaged file `old` is opened on (the write-ahead log beside it
+    // included) and walks every b-tree its schema names, when the schema reads. `shapes` holds
+    // every table the store knows, each in the file's column order. A file whose schema does not
+    // read (its header may be damaged too) is taken as the store writes its files: pages of
+    // `pageSize` with nothing reserved, UTF-8 text.
+    LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, bool schemaReads, uint32_t pageSize);
+    ~LeafSalvage();
+    LeafSalvage(const LeafSalvage&) = delete;
+    LeafSalvage& operator=(const LeafSalvage&) = delete;
+
+    // Whether the row `rowid` may be taken from `table`'s own tree: a well-formed cell of that id
+    // lies on a leaf the table's root reaches, and its record has the table's shape as far as its
+    // header tells (every row may, when the pages did not read).
+    bool inOwnTree(const std::string& table, int64_t rowid) const;
+
+    // For each table of `wanted`, the rows found on table leaf pages that are reachable from no
+    // other b-tree that walks, no free page and no overflow chain, in the order of their row ids.
+    // Rows compete for a table by shape: with the schema read, among `wanted` and the tables whose
+    // tree does not walk; without it, among every table of `shapes`. A row that fits more than one,
+    // that repeats a row id with other values, whose cell overlaps another that fits, that spills to
+    // overflow pages that do not read, or that does not parse within its page is left out. Each
+    // page is scanned once, and each overflow page is followed once, whether its chain reads or not.
+    std::map<std::string, std::vector<LeafRow>> looseRows(const std::set<std::string>& wanted);
+
+    // The work done so far: page reads, and the file's page count they are bounded by (3 reads a
+    // page, and the free list's trunk pages once more).
+    uint64_t pageReads() const;
+    uint64_t pageCount() const;
+
+private:
+    std::unique_ptr<LeafPages> pages_;
+    sqlite3* old_;
+    std::map<std::string, LeafShape> shapes_;
+    bool schemaReads_;
+    bool walked_ = false;
+    enum class CellFit : uint8_t { Misfit, Fits, Unknown };
+    struct Tree {
+        std::string table;  // empty for an index
+        std::vector<uint32_t> pages;
+        bool sound = true;
+        std::unordered_map<int64_t, CellFit> cells;  // tables the store knows only
+    };
+    std::vector<Tree> trees_;
+    std::vector<uint32_t> freePages_;
+    void walk();
+    void readFreeList(const std::vector<uint8_t>& inTrees);
+};
 
 }  // namespace phone::detail

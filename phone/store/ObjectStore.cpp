@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -2158,22 +2159,87 @@ std::vector<std::string> rawColumns(sqlite3* db, const std::string& table) {
     return out;
 }
 
-}  // namespace
+// What the store writes in each of `columns` of the table of `type` (nullptr for a list table,
+// whose three columns are row ids), whatever the file declares.
+detail::LeafShape storeShapeOf(const TypeInfo* type, const std::vector<std::string>& columns) {
+    detail::LeafShape shape;
+    for (const auto& name : columns) {
+        detail::LeafColumn c;
+        const Property* prop = type && name != "_id" ? type->schema->property(name) : nullptr;
+        if (!type) {
+            c.kinds = detail::LeafColumn::Integer;
+            c.nullable = false;
+        } else if (name == "_id") {
+            c.kinds = detail::LeafColumn::Integer;
+            c.nullable = false;
+            c.rowidAlias = true;
+        } else if (prop) {
+            switch (prop->type) {
+                case PropertyType::Bool:
+                case PropertyType::Int:
+                case PropertyType::Link: c.kinds = detail::LeafColumn::Integer; break;
+                case PropertyType::Double:
+                case PropertyType::Date: c.kinds = detail::LeafColumn::Real; break;
+                case PropertyType::String:
+                case PropertyType::Json:
+                    c.kinds = detail::LeafColumn::Text;
+                    c.utf8 = true;
+                    break;
+                case PropertyType::Data: c.kinds = detail::LeafColumn::Blob; break;
+                case PropertyType::List: break;
+            }
+            // The store writes NULL only for these (a NaN number is stored as NULL, an empty blob
+            // was once).
+            c.nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
+                         prop->type == PropertyType::Json || prop->type == PropertyType::Double || prop->type == PropertyType::Date;
+        }
+        shape.push_back(c);
+    }
+    return shape;
+}
 
-namespace {
+// What reading a damaged file through its b-trees may do, whatever the damage: steps and seeks,
+// and bytes of values taken, each bounded by a multiple of the file's size. Once spent, every
+// reading stops.
+class SalvageBudget {
+public:
+    explicit SalvageBudget(uint64_t fileBytes) : ops_(fileBytes / 2 + 65536), bytes_(4 * fileBytes + (uint64_t(1) << 20)) {
+        bound_ = ops_;
+    }
+    bool spend(uint64_t ops, uint64_t bytes = 0) {
+        if (spent_ || ops > ops_ || bytes > bytes_) {
+            spent_ = true;
+            return false;
+        }
+        ops_ -= ops;
+        bytes_ -= bytes;
+        return true;
+    }
+    bool spent() const { return spent_; }
+    uint64_t used() const { return bound_ - ops_; }
+    uint64_t bound() const { return bound_; }
+
+private:
+    uint64_t ops_, bytes_, bound_;
+    bool spent_ = false;
+};
 
 // The rows of one table of a damaged file, in the order of their row ids, handed to `take` one by
 // one (column 0 the row id, then the columns of `list`). Damage ends a run of rows, not the table.
 // A row whose id is still found but whose columns do not read (its record damaged) is skipped,
 // its id added to `unread`. Where the seek itself meets damage (a damaged leaf), the next row that
 // can still be found starts the next run: a seek by row id goes round a damaged leaf through the
-// pages above it. Each pass starts past every row the pass before it read, skipped or could not
-// reach, so the reading ends after a few passes a row of the file. Nothing reads when the
-// table's top page is damaged. Answers whether the table read to its end without meeting damage.
-bool readPastDamage(sqlite3* old, const std::string& table, const std::string& list,
+// pages above it. The reading ends by construction: each pass starts past every row id read,
+// skipped or passed over before (a row id that does not ascend, or a seek that lands before where
+// it was asked to start, is damage), and every step and seek is paid from `budget`. Nothing reads
+// when the table's top page is damaged. Answers whether the table read to its end without
+// meeting damage.
+bool readPastDamage(sqlite3* old, const std::string& table, const std::string& list, SalvageBudget& budget,
                     const std::function<void(sqlite3_stmt*)>& take, std::unordered_set<int64_t>& unread) {
-    // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets damage.
+    // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets
+    // damage (a row before `from` is one).
     auto firstFrom = [&](int64_t from, int64_t& id) {
+        if (!budget.spend(1)) return -1;
         sqlite3_stmt* s = nullptr;
         std::string sql = "SELECT rowid FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid LIMIT 1";
         if (sqlite3_prepare_v2(old, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
@@ -2184,6 +2250,7 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
         sqlite3_finalize(s);
+        if (rc == SQLITE_ROW && id < from) return -1;
         return rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
     };
     sqlite3_stmt* read = nullptr;
@@ -2193,16 +2260,16 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
         return false;
     }
     bool whole = true;
-    int64_t from = INT64_MIN;  // every row before it was read, skipped or found out of reach
-    while (true) {
+    int64_t from = INT64_MIN;  // every row before it was read, skipped or passed over
+    while (!budget.spent()) {
         sqlite3_reset(read);
         sqlite3_bind_int64(read, 1, from);
         int64_t next = from;  // the least id the next row may have
         bool any = false, last = false;
-        int rc;
-        while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        int rc = SQLITE_DONE;
+        while (budget.spend(1) && (rc = sqlite3_step(read)) == SQLITE_ROW) {
             const int64_t id = sqlite3_column_int64(read, 0);
-            // A sound b-tree gives ascending ids: one that goes back is a page reached twice.
+            // A sound b-tree gives ascending ids: one that does not ascend is damage.
             if (id < next) {
                 rc = SQLITE_CORRUPT;
                 break;
@@ -2214,6 +2281,10 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
                 break;
             }
             next = id + 1;
+        }
+        if (budget.spent()) {
+            whole = false;
+            break;
         }
         if (rc == SQLITE_DONE || last) break;
         whole = false;
@@ -2235,7 +2306,7 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
         // the step, then narrow it down so that no row that can be found is passed over.
         int64_t bad = next, good = 0, step = 1;
         bool found = false;
-        while (true) {
+        while (!budget.spent()) {
             const int64_t at = bad > INT64_MAX - step ? INT64_MAX : bad + step;
             if (firstFrom(at, id) != -1) {
                 found = true;
@@ -2247,7 +2318,7 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
             step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
         }
         if (!found) break;
-        while (good - bad > 1) {
+        while (good - bad > 1 && !budget.spent()) {
             const int64_t mid = bad + (good - bad) / 2;
             if (firstFrom(mid, id) == -1) bad = mid;
             else good = mid;
@@ -2258,56 +2329,102 @@ bool readPastDamage(sqlite3* old, const std::string& table, const std::string& l
     return whole;
 }
 
+thread_local detail::SalvageWork lastSalvageWork;
+
 }  // namespace
+
+const detail::SalvageWork& detail::lastSalvageWorkOnThisThread() { return lastSalvageWork; }
 
 size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut,
                             std::map<std::string, size_t>* unread) {
     if (unread) unread->clear();
+    lastSalvageWork = detail::SalvageWork{};
     if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
     sqlite3* old = nullptr;
     if (detail::openConnection(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
         sqlite3_close_v2(old);
         return 0;
     }
-    std::vector<std::string> tables;
-    for (const auto& t : impl_->types) {
-        if (std::find(leaveOut.begin(), leaveOut.end(), t->schema) != leaveOut.end()) continue;
-        tables.push_back(t->schema->className());
-        for (const auto& lt : t->listTables) tables.push_back(lt.substr(1, lt.size() - 2));
-    }
-    size_t copied = 0;
     sqlite3* db = impl_->db;
+    uint64_t fileBytes = 0;
+    for (const char* side : {"", "-wal"}) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(damagedPath + side, ec);
+        if (!ec) fileBytes += bytes;
+    }
+    SalvageBudget budget(fileBytes);
+    // Without a schema that reads no b-tree can be walked: every table is read from its leaves.
+    const bool schemaReads = sqlite3_exec(old, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+
+    // Every table the store knows, in the column order of the file where its declaration reads:
+    // those left out compete for the rows found on leaves too.
+    struct Table {
+        std::string name;
+        bool salvaged = false;
+        std::vector<std::string> columns;  // in the file's order
+        detail::LeafShape shape;
+        bool declared = true;  // its declaration in the file reads (with the schema) as the store's
+    };
+    // A file of this very schema version whose declaration of a table holds other columns has a
+    // damaged declaration (a changed letter in its text); a file of another version holds other
+    // tables, which are left out.
+    bool sameVersion = false;
+    if (schemaReads) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(old, "SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            sameVersion = sqlite3_column_type(s, 0) == SQLITE_INTEGER && static_cast<uint64_t>(sqlite3_column_int64(s, 0)) == impl_->config.schemaVersion;
+        sqlite3_finalize(s);
+    }
+    std::vector<Table> tables;
+    for (const auto& t : impl_->types) {
+        const bool leftOut = std::find(leaveOut.begin(), leaveOut.end(), t->schema) != leaveOut.end();
+        auto add = [&](const std::string& name, const TypeInfo* type) {
+            const auto columns = rawColumns(db, name);
+            if (columns.empty()) return;
+            Table table{name, !leftOut, columns, {}, schemaReads};
+            if (schemaReads) {
+                // The leaf pages' order of values is the file's own.
+                table.columns = rawColumns(old, name);
+                if (std::set<std::string>(table.columns.begin(), table.columns.end()) != std::set<std::string>(columns.begin(), columns.end())) {
+                    if (!sameVersion) return;
+                    table.columns = columns;
+                    table.declared = false;
+                }
+            }
+            table.shape = storeShapeOf(type, table.columns);
+            // A column the file declares another way may still hold values of an earlier schema.
+            if (table.declared) {
+                const auto declared = detail::leafColumnsOf(old, name);
+                for (size_t i = 0; i < declared.size() && i < table.shape.size(); ++i)
+                    if (!table.shape[i].rowidAlias) table.shape[i].kinds |= declared[i].kinds;
+            }
+            tables.push_back(std::move(table));
+        };
+        add(t->schema->className(), t.get());
+        for (const auto& lt : t->listTables) add(lt.substr(1, lt.size() - 2), nullptr);
+    }
+    std::map<std::string, detail::LeafShape> shapes;
+    for (const auto& t : tables) shapes.emplace(t.name, t.shape);
+    uint32_t pageSize = 4096;
+    {
+        detail::Statement size(db, "PRAGMA page_size");
+        if (sqlite3_step(size.get()) == SQLITE_ROW) pageSize = static_cast<uint32_t>(sqlite3_column_int64(size.get(), 0));
+    }
+    detail::LeafSalvage leaves(old, shapes, schemaReads, pageSize);
+
+    size_t copied = 0;
     // Tables that did not read to their end: their rows may still sit on their leaf pages.
-    struct Unfinished {
-        std::vector<std::string> columns;
-        std::vector<detail::LeafColumn> shape;
-        std::unordered_set<int64_t> read;  // the row ids that came over by the b-tree
-    };
-    // What the values of a table's rows may be as the store writes them; empty where its
-    // declaration does not read.
-    auto shapeOf = [&](const std::string& table, const std::vector<std::string>& columns) {
-        auto shape = detail::leafColumnsOf(db, table);
-        if (shape.size() != columns.size()) return std::vector<detail::LeafColumn>();
-        auto type = impl_->byName.find(table);
-        for (size_t i = 0; type != impl_->byName.end() && i < shape.size(); ++i) {
-            const Property* prop = type->second->schema->property(columns[i]);
-            if (!prop) continue;
-            // The store writes NULL only for these (a NaN number is stored as NULL).
-            shape[i].nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
-                                prop->type == PropertyType::Json || prop->type == PropertyType::Double ||
-                                prop->type == PropertyType::Date;
-        }
-        return shape;
-    };
-    std::map<std::string, Unfinished> unfinished;
-    std::map<std::string, std::unordered_set<int64_t>> skipped;  // per table, the ids of rows that did not read
-    auto insertInto = [&](const std::string& table, const std::vector<std::string>& columns) {
+    std::map<std::string, std::unordered_set<int64_t>> unfinished;  // per table, the row ids that came over by the b-tree
+    std::map<std::string, std::unordered_set<int64_t>> skipped;      // per table, the ids of rows that did not read
+    std::map<std::string, const Table*> byName;
+    auto insertInto = [&](const Table& table) {
         std::string list, marks;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            list += (i ? ", " : "") + quoteId(columns[i]);
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            list += (i ? ", " : "") + quoteId(table.columns[i]);
             marks += i ? ", ?" : "?";
         }
-        return std::make_unique<detail::Statement>(db, "INSERT INTO " + quoteId(table) + " (" + list + ") VALUES (" + marks + ")");
+        return std::make_unique<detail::Statement>(db, "INSERT INTO " + quoteId(table.name) + " (" + list + ") VALUES (" + marks + ")");
     };
     // Steps a bound insert: false for a primary key already there (a damaged index of the old file
     // let a key in twice, or a row read twice: the first one stays).
@@ -2322,54 +2439,83 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
     };
     detail::exec(db, "BEGIN IMMEDIATE", "salvaging " + damagedPath);
     try {
+        if (!schemaReads)
+            Logger::shared().warn("store salvage: the schema of " + damagedPath +
+                                  " does not read; its tables are read from their leaf pages by the columns the store writes");
+        for (const auto& table : tables)
+            if (schemaReads && !table.declared && table.salvaged)
+                Logger::shared().warn("store salvage: the declaration of " + table.name + " in " + damagedPath +
+                                      " does not read; its rows are read from its leaf pages by the columns the store writes");
         for (const auto& table : tables) {
-            auto columns = rawColumns(db, table);
-            if (columns.empty() || rawColumns(old, table) != columns) continue;
+            if (!table.salvaged) continue;
             {
-                detail::Statement any(db, "SELECT 1 FROM " + quoteId(table) + " LIMIT 1");
+                detail::Statement any(db, "SELECT 1 FROM " + quoteId(table.name) + " LIMIT 1");
                 if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
             }
+            byName[table.name] = &table;
+            if (!table.declared) {
+                unfinished[table.name];
+                continue;
+            }
             std::string list;
-            for (size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + quoteId(columns[i]);
-            auto insert = insertInto(table, columns);
+            for (size_t i = 0; i < table.columns.size(); ++i) list += (i ? ", " : "") + quoteId(table.columns[i]);
+            auto insert = insertInto(table);
             std::unordered_set<int64_t> read;
-            auto shape = shapeOf(table, columns);
+            auto& notRead = skipped[table.name];
+            bool refused = false;
             const bool whole = readPastDamage(
-                old, table, list,
+                old, table.name, list, budget,
                 [&](sqlite3_stmt* row) {
-                    // NULL where the store never writes one: a record cut short by damage (its
-                    // missing columns read as NULL), not a row the store wrote.
-                    for (size_t i = 0; i < shape.size(); ++i) {
-                        if (!shape[i].nullable && !shape[i].rowidAlias && sqlite3_column_type(row, static_cast<int>(i + 1)) == SQLITE_NULL) {
-                            skipped[table].insert(sqlite3_column_int64(row, 0));
-                            return;
-                        }
+                    const int64_t id = sqlite3_column_int64(row, 0);
+                    // Each value of the type the store writes there, and NULL only where it writes
+                    // one (a record cut short by damage reads NULL in its missing columns), on a
+                    // cell of the table's own tree that has the table's shape: else not a row the
+                    // store wrote there (a page of another table written over one of this one's).
+                    bool fits = leaves.inOwnTree(table.name, id);
+                    uint64_t bytes = 0;  // what reading the row cost, fitting or not
+                    for (size_t i = 0; i < table.shape.size(); ++i) {
+                        const int col = static_cast<int>(i + 1);
+                        // The type first: asking a number's length would turn it into text.
+                        const int type = sqlite3_column_type(row, col);
+                        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
+                        if (table.shape[i].rowidAlias) continue;
+                        fits = fits && detail::columnFits(type, table.shape[i]);
+                        if (fits && type == SQLITE_TEXT)
+                            fits = detail::textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
+                                                    static_cast<size_t>(sqlite3_column_bytes(row, col)), table.shape[i]);
                     }
-                    read.insert(sqlite3_column_int64(row, 0));
-                    for (size_t i = 0; i < columns.size(); ++i)
+                    budget.spend(0, bytes);
+                    if (!fits) {
+                        notRead.insert(id);
+                        refused = true;
+                        return;
+                    }
+                    read.insert(id);
+                    for (size_t i = 0; i < table.columns.size(); ++i)
                         sqlite3_bind_value(insert->get(), static_cast<int>(i + 1), sqlite3_column_value(row, static_cast<int>(i + 1)));
-                    stepInsert(*insert, table);
+                    stepInsert(*insert, table.name);
                 },
-                skipped[table]);
-            if (!whole) unfinished[table] = Unfinished{columns, std::move(shape), std::move(read)};
+                notRead);
+            if (!whole || refused) unfinished[table.name] = std::move(read);
         }
         // The rows of those tables on leaf pages that no b-tree which walks reaches (a damaged top
         // page leaves every leaf of its table so).
-        std::map<std::string, std::vector<detail::LeafColumn>> shapes;
-        for (const auto& [table, u] : unfinished)
-            if (!u.shape.empty()) shapes.emplace(table, u.shape);
-        for (auto& [table, rows] : detail::rowsOnLooseLeaves(old, shapes)) {
-            const Unfinished& u = unfinished.at(table);
-            auto insert = insertInto(table, u.columns);
+        std::set<std::string> wanted;
+        for (const auto& [name, read] : unfinished)
+            if (!byName.at(name)->shape.empty()) wanted.insert(name);
+        for (auto& [name, rows] : leaves.looseRows(wanted)) {
+            const Table& table = *byName.at(name);
+            const auto& read = unfinished.at(name);
+            auto insert = insertInto(table);
             size_t kept = 0;
             for (const auto& row : rows) {
-                if (u.read.count(row.rowid)) continue;
+                if (read.count(row.rowid)) continue;
                 for (size_t i = 0; i < row.values.size(); ++i) detail::bindValue(insert->get(), static_cast<int>(i + 1), row.values[i]);
-                if (!stepInsert(*insert, table)) continue;
+                if (!stepInsert(*insert, name)) continue;
                 ++kept;
-                skipped[table].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
+                skipped[name].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
             }
-            Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + table + " read from its leaf pages");
+            Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + name + " read from its leaf pages");
         }
         for (const auto& [table, ids] : skipped) {
             if (ids.empty()) continue;
@@ -2382,6 +2528,7 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
         sqlite3_close_v2(old);
         throw;
     }
+    lastSalvageWork = {budget.used(), budget.bound(), leaves.pageReads(), leaves.pageCount()};
     sqlite3_close_v2(old);
     ++impl_->version;
     return copied;

@@ -157,12 +157,17 @@ public:
     // first): table by table in the order of their row ids, reading on past a damaged page where
     // the rows after it can still be found. The rows of a table that did not read to its end (its
     // top page damaged, say) are also read straight from the table leaf pages that no b-tree which
-    // still walks reaches, where they fit the columns of that table alone. Tables whose columns
-    // differ from this store's, that hold rows in this store already, or whose types are in `leaveOut`
-    // (and their lists) are left out, as are rows that would repeat a primary key. A row whose id
-    // is still found but whose columns do not read (its record damaged) is skipped, logged and
-    // counted per table in `unread` (when given). The time it takes grows with the damaged
-    // file's size, whatever the damage. Answers the rows copied (0 when nothing reads). One write
+    // still walks reaches, where they fit the columns of that table alone; so are those of every
+    // table when the file's schema does not read (its first page damaged, the file cut short),
+    // and of a table whose declaration no longer matches in a file of this schema version, by the
+    // columns this store writes. A row is kept only when each of its columns holds the type this
+    // store writes there (its texts UTF-8, NULL only where it writes one) and it lies in a
+    // well-formed cell of its own table's tree. Tables whose columns differ from this store's (in
+    // a file of another version), that hold rows in this store already, or whose types are in
+    // `leaveOut` (and their lists) are left out, as are rows that would repeat a primary key. A row the reading finds
+    // but refuses (its record damaged, or not of its table) is skipped, logged and counted per
+    // table in `unread` (when given). The time it takes grows with the damaged file's size,
+    // whatever the damage. Answers the rows copied (0 when nothing reads). One write
     // transaction; throws AlreadyInWriteTransaction inside one, and the errors of a failing write
     // to this store.
     size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {},

@@ -1,6 +1,7 @@
 // The salvage of a damaged store file ends whatever the damage: a row whose record does not read
-// is skipped, counted and logged, random damage gives no row that was not there, and an empty
-// blob comes over empty.
+// is skipped, counted and logged, random damage of every kind gives no row that was not there,
+// a crafted file is read in one pass, a file whose schema or end is lost gives back the rows of
+// its intact pages, and an empty blob comes over empty.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "StoreFixtures.h"
@@ -25,6 +27,12 @@ using storedamage::leavesOf;
 using storedamage::recordOffsets;
 using storedamage::setByte;
 using storedamage::damageRecordHeader;
+using storedamage::CellPlace;
+using storedamage::Damaged;
+using storedamage::Judged;
+using storedamage::judge;
+using storedamage::rowsOf;
+using storedamage::TableRows;
 
 namespace {
 
@@ -55,26 +63,6 @@ std::shared_ptr<Card> damageCard(int i) {
     if (i % 4 == 1) c->picture = phone::Data{1, 2, uint8_t(i)};
     c->extra = Json{{"n", i}};
     return c;
-}
-
-// Every row of a table of a closed file, each value as its type and bytes.
-std::vector<std::vector<std::string>> rowsOf(const std::string& file, const std::string& table) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &s, nullptr), SQLITE_OK);
-    std::vector<std::vector<std::string>> rows;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        auto& row = rows.emplace_back();
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            const std::string type = std::to_string(sqlite3_column_type(s, i)) + ":";  // before the blob converts it
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, i));
-            row.push_back(type + std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
-        }
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rows;
 }
 
 class SalvageTest : public TempFolder {
@@ -261,4 +249,495 @@ TEST_F(SalvageTest, AnEmptyBlobComesOverEmpty) {
     }
     phone::SQLiteDatabase bundled(path("sound.store"));
     EXPECT_EQ(bundled.query("SELECT typeof(?) AS t", {Json::binary({})}), (Json{{{"t", "blob"}}}));
+}
+
+namespace {
+
+// A day of a card's history, as a calendar shows it: rows of about 180 bytes, 22 or so a leaf.
+struct PlanDay : phone::Object {
+    PHONE_RECORD(PlanDay)
+    std::string resultId;
+    int64_t serverId = 0;
+    std::string name;
+    std::string desc;
+    std::string icon;
+    std::string detailIcon;
+    phone::Date date;
+    int64_t minutes = 0;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<PlanDay>("PlanDay")
+                                           .primaryKey("resultId", &PlanDay::resultId)
+                                           .property("serverId", &PlanDay::serverId)
+                                           .property("name", &PlanDay::name)
+                                           .property("desc", &PlanDay::desc)
+                                           .property("icon", &PlanDay::icon)
+                                           .property("detailIcon", &PlanDay::detailIcon)
+                                           .property("date", &PlanDay::date)
+                                           .property("minutes", &PlanDay::minutes)
+                                           .build();
+        return s;
+    }
+};
+
+// A check-in's result: its first columns read as a day's (text, integer, text) would.
+struct DayResult : phone::Object {
+    PHONE_RECORD(DayResult)
+    std::string resultId;
+    int64_t value = 0;
+    std::string unit;
+    int32_t uploadStatus = 0;
+    phone::Date date;
+
+    static const phone::Schema& schema() {
+        static const phone::Schema s = phone::SchemaBuilder<DayResult>("DayResult")
+                                           .primaryKey("resultId", &DayResult::resultId)
+                                           .property("value", &DayResult::value)
+                                           .property("unit", &DayResult::unit)
+                                           .property("uploadStatus", &DayResult::uploadStatus)
+                                           .property("date", &DayResult::date)
+                                           .build();
+        return s;
+    }
+};
+
+const std::vector<std::string> kHistoryTables = {"PlanDay", "DayResult", "Card", "Person", "Sample", "_list_Card_samples"};
+
+// Every row of every table of the history store in a closed file; the rows of a list table
+// without their row ids (the salvage numbers them anew).
+TableRows historyRows(const std::string& file) {
+    TableRows out;
+    for (const auto& t : kHistoryTables) out[t] = rowsOf(file, t);
+    return out;
+}
+
+// The bytes this process has read from files so far (its reads of the damaged file among them).
+uint64_t bytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+class SalvageHistoryTest : public SalvageTest {
+protected:
+    std::shared_ptr<phone::ObjectStore> openHistory(const std::string& name) {
+        phone::StoreConfiguration c;
+        c.path = path(name);
+        c.schemaVersion = 1;
+        c.types = phone::StoreConfiguration::typesOf<PlanDay, DayResult, Card, Person, Sample>();
+        return phone::ObjectStore::open(c);
+    }
+
+    static std::shared_ptr<PlanDay> day(int i) {
+        static const char* kNames[] = {"健身", "跑步", "读书", "早起"};
+        auto d = std::make_shared<PlanDay>();
+        d->resultId = "r" + std::to_string(i);
+        d->serverId = 40 + 8 * i;
+        d->name = kNames[i % 4];
+        d->desc = std::to_string(10 + i % 5 * 10) + " 分钟, 每天坚持就是胜利";
+        d->icon = "https://img.example.cn/card/icon_" + std::to_string(i % 7) + "_list_normal@2x.png";
+        d->detailIcon = "https://img.example.cn/card/icon_" + std::to_string(i % 7) + "_detail_large@2x.png";
+        d->date = Date(1.7e9 + 86400.0 * i);
+        d->minutes = 30;
+        return d;
+    }
+
+    // Days and results first (closed: in the file), then cards with samples and people; with
+    // `logged`, the second part is left in the log of a store that was never closed.
+    void writeHistory(const std::string& name, bool logged = false) {
+        {
+            auto store = openHistory(name);
+            store->write([&] {
+                for (int i = 1; i <= 200; ++i) store->add(day(i));
+            });
+            store->write([&] {
+                for (int i = 1; i <= 400; ++i) {
+                    auto r = std::make_shared<DayResult>();
+                    r->resultId = "r" + std::to_string(i);
+                    r->value = 3 * i;
+                    r->unit = "分钟";
+                    r->uploadStatus = i % 3;
+                    r->date = Date(1.7e9 + 86400.0 * i + 0.5);
+                    store->add(r);
+                }
+            });
+        }
+        auto store = openHistory(name);
+        store->write([&] {
+            for (int i = 1; i <= 100; ++i) {
+                auto c = damageCard(i);
+                if (i == 7) c->name = std::string(60000, 'n');  // over 15 overflow pages
+                for (int k = 0; k < 2; ++k) {
+                    auto s = std::make_shared<Sample>();
+                    s->value = i + k + 0.5;
+                    s->label = "s" + std::to_string(i) + "-" + std::to_string(k);
+                    s->kind = storetest::SampleKind::Special;
+                    c->samples.push_back(s);
+                }
+                store->add(c);
+            }
+        });
+        store->write([&] {
+            for (int i = 1; i <= 20; ++i) {
+                auto p = std::make_shared<Person>();
+                p->personId = 500 + i;
+                p->name = "人 " + std::to_string(i);
+                store->add(p);
+            }
+        });
+        if (!logged) return;
+        // What a phone that stops here leaves: the file and its log, no index of the log.
+        std::filesystem::copy_file(path(name), path(name + ".logged"));
+        std::filesystem::copy_file(path(name + "-wal"), path(name + ".logged-wal"));
+    }
+
+    Salvaged salvageHistory(const std::string& damaged, const std::string& into) {
+        return endsInTime("the salvage of " + damaged, [this, damaged, into] {
+            Salvaged out;
+            auto fresh = openHistory(into);
+            out.copied = fresh->salvage(path(damaged), {}, &out.unread);
+            return out;
+        });
+    }
+
+    static size_t unreadIn(const Salvaged& s) {
+        size_t n = 0;
+        for (const auto& [table, rows] : s.unread) n += rows;
+        return n;
+    }
+
+    // The undamaged history: its rows and where each lies.
+    void SetUp() override {
+        SalvageTest::SetUp();
+        writeHistory("history.store");
+        original = historyRows(path("history.store"));
+        for (const auto& t : kHistoryTables) places[t] = storedamage::cellPlaces(path("history.store"), t);
+        pageSize = storedamage::leavesOf(path("history.store"), "PlanDay").second;
+    }
+
+    std::string copyOfHistory(const std::string& name) {
+        std::filesystem::copy_file(path("history.store"), path(name), std::filesystem::copy_options::overwrite_existing);
+        return path(name);
+    }
+
+    std::vector<long> leavesOf(const std::string& table) { return storedamage::leavesOf(path("history.store"), table).first; }
+
+    TableRows original;
+    std::map<std::string, std::map<int64_t, CellPlace>> places;
+    long pageSize = 0;
+};
+
+}  // namespace
+
+// Cell pointers of a leaf set past the page's end: SQLite's seeks land on garbage cells whose row
+// ids go back before what was read. Every salvage ends, and keeps only rows as they were.
+TEST_F(SalvageHistoryTest, CellPointersPastALeafsEndEndTheSalvageAndGiveNoRowThatWasNotThere) {
+    const auto leaves = leavesOf("PlanDay");
+    ASSERT_GE(leaves.size(), 6u);
+    size_t kept = 0;
+    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE("leaf " + std::to_string(leaves[leaf]) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            const std::string file = copyOfHistory("damaged.store");
+            const Damaged damage = storedamage::pointersPastTheEnd(file, leaves[leaf], pageSize, 7, random);
+            const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+            const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+            EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+            EXPECT_EQ(j.damagedKept, 0u) << "the rows whose pointers are gone are lost";
+            kept += j.asTheyWere;
+            std::filesystem::remove(path("fresh.store"));
+        }
+    }
+    // Seven pointers of one leaf take seven rows; the salvage does not stop at them.
+    EXPECT_GT(kept, leaves.size() * 10 * (original.at("PlanDay").size() + original.at("DayResult").size()));
+}
+
+// A leaf of results with a day's leaf written over it (a write that went to the wrong page): the
+// days read through the results' tree have a text where a result holds its upload status. None of
+// them comes over as a result; each is counted as a result that did not read. The days' row ids
+// go on where the results before them end, as they did in the case found, so that the reading
+// through the tree meets each of them.
+TEST_F(SalvageHistoryTest, ALeafOfAnotherTableWrittenOverOneKeepsNoneOfItsRowsAndCountsThem) {
+    // The row ids of each leaf, lowest and highest.
+    auto spans = [&](const std::string& table) {
+        std::map<long, std::pair<int64_t, int64_t>> out;
+        for (const auto& [id, place] : places.at(table)) {
+            auto [at, added] = out.emplace(place.page, std::make_pair(id, id));
+            if (!added) at->second = {std::min(at->second.first, id), std::max(at->second.second, id)};
+        }
+        return out;
+    };
+    const auto days = spans("PlanDay"), results = spans("DayResult");
+    std::vector<std::pair<long, long>> overwrites;  // a day's leaf, the results' leaf it goes over
+    for (auto r = results.begin(); r != results.end(); ++r) {
+        const int64_t end = std::next(r) == results.end() ? INT64_MAX : std::next(r)->second.first;
+        for (const auto& [page, span] : days)
+            if (span.first >= r->second.first && span.second < end) {
+                overwrites.emplace_back(page, r->first);
+                break;
+            }
+    }
+    ASSERT_GE(overwrites.size(), 2u);
+    for (const auto& [from, to] : overwrites) {
+        SCOPED_TRACE("day leaf " + std::to_string(from) + " over results leaf " + std::to_string(to));
+        const std::string file = copyOfHistory("damaged.store");
+        const Damaged damage = storedamage::copyPage(file, from, to, pageSize);
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
+        EXPECT_EQ(j.lost, j.touched) << "every other row is kept";
+        const size_t written = static_cast<size_t>(days.at(from).second - days.at(from).first + 1);
+        EXPECT_EQ(got.unread.count("DayResult") ? got.unread.at("DayResult") : 0, written) << "each day refused is told";
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// The page of the file's schema (the first, with the file's header) set to 0xFF, the file cut
+// short (a write that never reached the disk), or a letter of a table's declaration changed (it
+// then declares other columns than the store's): SQLite reads nothing of that table, or of the
+// file. The store knows its own tables, so every row on a page that is still there comes back,
+// as it was. The fixture's tables differ in shape, so none of its rows could belong to two.
+TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirRowsBack) {
+    const auto bytes = static_cast<long>(std::filesystem::file_size(path("history.store")));
+    struct Case {
+        const char* name;
+        double cutAt;  // of the file's length; 0: the schema page set to 0xFF, -1: a letter changed
+    };
+    for (const Case& c : {Case{"the schema page", 0}, Case{"cut at 18 %", 0.18}, Case{"cut at 30 %", 0.30}, Case{"cut at 50 %", 0.5},
+                          Case{"cut at 84 %", 0.84}, Case{"a letter of the cards' declaration", -1}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = copyOfHistory("damaged.store");
+        Damaged damage;
+        if (c.cutAt > 0) {
+            damage = storedamage::cutAt(file, static_cast<long>(bytes * c.cutAt), pageSize);
+        } else if (c.cutAt == 0) {
+            damage = storedamage::overwritePage(file, 1, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+        } else {
+            const std::string schema = storedamage::readBytes(file, 0, pageSize), column = "\"comment\" TEXT";
+            const auto at = schema.find(column);
+            ASSERT_NE(at, std::string::npos);
+            storedamage::writeBytes(file, static_cast<long>(at) + 1, "k");  // "komment"
+            ASSERT_EQ(schema.find(column, at + 1), std::string::npos) << "one declaration holds it";
+        }
+        salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
+        EXPECT_EQ(j.lost, j.touched) << "every row on an intact page is kept";
+        EXPECT_GT(j.asTheyWere, 0u);
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// A crafted leaf whose hundreds of cells all name one cell, its overflow chain one page short of
+// the size it claims: each page is followed once, not once a cell, so the salvage reads the
+// file a few times over, not once a cell.
+TEST_F(SalvageHistoryTest, ACraftedLeafIsReadInOnePass) {
+    const std::string file = copyOfHistory("crafted.store");
+    const CellPlace& longCard = places.at("Card").at(7);
+    ASSERT_GE(longCard.overflow.size(), 2u);
+    // The long card's table does not walk (its top page is damaged), so its leaves are read.
+    {
+        phone::SQLiteDatabase raw(file);
+        const long root = raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'Card'")[0]["rootpage"].get<long>();
+        storedamage::overwritePage(file, root, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+    }
+    // The crafted leaf, over the long card's own: its cell with a name one page longer than its
+    // chain holds, so that no cell reads the chain whole.
+    ASSERT_GT(storedamage::craftLeafOfOneCell(file, longCard.page, pageSize, longCard, 2), 500u);
+
+    const uint64_t before = bytesReadByThisProcess();
+    salvageHistory("crafted.store", "fresh.store");
+    const uint64_t read = bytesReadByThisProcess() - before;
+    const auto fileBytes = static_cast<uint64_t>(std::filesystem::file_size(file));
+    EXPECT_LT(read, 8 * fileBytes + (uint64_t(1) << 20)) << "bytes read from a file of " << fileBytes;
+    const Judged j = judge(original, places, Damaged{}, pageSize, historyRows(path("fresh.store")));
+    EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+}
+
+// Damage of every kind a phone meets, at random, a few hundred times over: random pages, pages of
+// 0xFF, cuts, cell pointers past a leaf's end, 16 flipped bytes, another page written over a
+// leaf, the schema page and the write-ahead log. Every salvage ends and keeps only rows that were
+// in the file: as they were, or, where the damage changed the row's own bytes, as changed (no
+// salvage can tell a changed letter in a name, or a changed row id). Rows the reading met and
+// refused are counted.
+TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereThere) {
+    constexpr uint32_t kSeeds = 20;
+    writeHistory("logged.store", true);
+    const auto pages = static_cast<long>(std::filesystem::file_size(path("history.store"))) / pageSize;
+    std::vector<long> leaves;
+    for (const auto& t : kHistoryTables) {
+        const auto l = leavesOf(t);
+        leaves.insert(leaves.end(), l.begin(), l.end());
+    }
+    auto anyPage = [&](std::mt19937& random) { return 1 + static_cast<long>(random() % static_cast<uint32_t>(pages)); };
+    auto anyLeaf = [&](std::mt19937& random) { return leaves[random() % leaves.size()]; };
+    const std::string ff(static_cast<size_t>(pageSize), '\xFF');
+    struct Kind {
+        const char* name;
+        bool inTheLog;  // the damage goes into the log of a store that was never closed
+        std::function<Damaged(const std::string& file, std::mt19937& random)> damage;
+    };
+    const std::vector<Kind> kinds = {
+        {"a random page", false, [&](auto& f, auto& r) { return storedamage::randomPage(f, anyPage(r), pageSize, r); }},
+        {"a page of 0xFF", false, [&](auto& f, auto& r) { return storedamage::overwritePage(f, anyPage(r), pageSize, ff); }},
+        {"a cut", false,
+         [&](auto& f, auto& r) { return storedamage::cutAt(f, pageSize + static_cast<long>(r() % static_cast<uint32_t>((pages - 1) * pageSize)), pageSize); }},
+        {"cell pointers past a leaf's end", false,
+         [&](auto& f, auto& r) { return storedamage::pointersPastTheEnd(f, anyLeaf(r), pageSize, 1 + r() % 12, r); }},
+        {"16 flipped bytes", false, [&](auto& f, auto& r) { return storedamage::flipBytes(f, 16, 0, pages * pageSize, r); }},
+        {"16 flipped bytes in a leaf", false,
+         [&](auto& f, auto& r) {
+             const long leaf = anyLeaf(r);
+             return storedamage::flipBytes(f, 16, (leaf - 1) * pageSize, leaf * pageSize, r);
+         }},
+        {"another page over a leaf", false, [&](auto& f, auto& r) { return storedamage::copyPage(f, anyPage(r), anyLeaf(r), pageSize); }},
+        {"the schema page: random", false, [&](auto& f, auto& r) { return storedamage::randomPage(f, 1, pageSize, r); }},
+        {"the schema page: 16 flipped bytes", false, [&](auto& f, auto& r) { return storedamage::flipBytes(f, 16, 0, pageSize, r); }},
+        {"the log: 16 flipped bytes", true,
+         [&](auto& f, auto& r) { return storedamage::flipBytes(f + "-wal", 16, 0, static_cast<long>(std::filesystem::file_size(f + "-wal")), r); }},
+        {"the log: cut", true,
+         [&](auto& f, auto& r) {
+             return storedamage::cutAt(f + "-wal", static_cast<long>(r() % std::filesystem::file_size(f + "-wal")), 1);
+         }},
+        {"the log: a frame of 0xFF", true,
+         [&](auto& f, auto& r) {
+             const long frames = (static_cast<long>(std::filesystem::file_size(f + "-wal")) - 32) / (pageSize + 24);
+             const long at = 32 + static_cast<long>(r() % static_cast<uint32_t>(frames)) * (pageSize + 24);
+             storedamage::writeBytes(f + "-wal", at, std::string(static_cast<size_t>(pageSize + 24), '\xFF'));
+             Damaged d;
+             d.add(at, at + pageSize + 24);
+             return d;
+         }},
+    };
+    const std::map<std::string, std::map<int64_t, CellPlace>> nowhere;
+    size_t all = 0, kept = 0;
+    for (const Kind& kind : kinds) {
+        size_t asTheyWere = 0, damagedKept = 0, lost = 0, lostUntouched = 0, counted = 0;
+        for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+            SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed * 7919u + static_cast<uint32_t>(&kind - kinds.data()));
+            const std::string file = path("damaged.store");
+            std::filesystem::remove(file + "-wal");
+            std::filesystem::copy_file(kind.inTheLog ? path("logged.store.logged") : path("history.store"), file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            if (kind.inTheLog) std::filesystem::copy_file(path("logged.store.logged-wal"), file + "-wal");
+            const Damaged damage = kind.damage(file, random);
+            const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+            // A log's frames carry checksums: damage there loses whole commits, never a row's bytes.
+            const Judged j = judge(original, kind.inTheLog ? nowhere : places, damage, pageSize, historyRows(path("fresh.store")));
+            EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+            asTheyWere += j.asTheyWere;
+            damagedKept += j.damagedKept;
+            lost += j.lost;
+            lostUntouched += j.lostUntouched;
+            counted += unreadIn(got);
+            std::filesystem::remove(path("fresh.store"));
+            std::filesystem::remove(path("damaged.store-shm"));
+        }
+        size_t total = 0;
+        for (const auto& [table, r] : original) total += r.size();
+        all += kSeeds * total;
+        kept += asTheyWere + damagedKept;
+        std::printf("%-36s kept %5zu of %5zu as they were, %3zu with damaged bytes; lost %5zu (%4zu of them intact), %4zu counted\n",
+                    kind.name, asTheyWere, kSeeds * total, damagedKept, lost, lostUntouched, counted);
+    }
+    // The damage spares most rows: the salvage does not give up at the first damage it meets.
+    EXPECT_GT(kept, all * 3 / 4);
+}
+
+// A file whose table holds the same columns in another order (a migration adds a column at the
+// end of the table, wherever the record declares it) comes over whole, through its tree or, with
+// its top page damaged, from its leaves: each value into its own column.
+TEST_F(SalvageHistoryTest, ATableWithItsColumnsInAnotherOrderComesOver) {
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path("history.store").c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto exec = [&](const char* sql) { EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw); };
+        exec("CREATE TABLE moved (\"_id\" INTEGER PRIMARY KEY, \"resultId\" TEXT, \"minutes\" INTEGER, \"date\" REAL, \"name\" TEXT, "
+             "\"desc\" TEXT, \"detailIcon\" TEXT, \"serverId\" INTEGER, \"icon\" TEXT)");
+        exec("INSERT INTO moved SELECT \"_id\", \"resultId\", \"minutes\", \"date\", \"name\", \"desc\", \"detailIcon\", \"serverId\", \"icon\" "
+             "FROM PlanDay");
+        exec("DROP TABLE PlanDay");
+        exec("ALTER TABLE moved RENAME TO PlanDay");
+        exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        sqlite3_close(raw);
+    }
+    const std::string root = "SELECT rootpage FROM sqlite_master WHERE name = 'PlanDay'";
+    for (bool rootDamaged : {false, true}) {
+        SCOPED_TRACE(rootDamaged ? "its top page damaged" : "sound");
+        const std::string file = copyOfHistory("damaged.store");
+        if (rootDamaged) {
+            const long page = phone::SQLiteDatabase(file).query(root)[0]["rootpage"].get<long>();
+            storedamage::overwritePage(file, page, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'));
+        }
+        salvageHistory("damaged.store", "fresh.store");
+        auto store = openHistory("fresh.store");
+        ASSERT_EQ(store->objects<PlanDay>().count(), 200u);
+        for (int i : {1, 77, 200}) {
+            auto got = store->objectForPrimaryKey<PlanDay>("r" + std::to_string(i));
+            ASSERT_TRUE(got) << i;
+            const auto want = day(i);
+            EXPECT_EQ(got->serverId, want->serverId);
+            EXPECT_EQ(got->name, want->name);
+            EXPECT_EQ(got->desc, want->desc);
+            EXPECT_EQ(got->icon, want->icon);
+            EXPECT_EQ(got->detailIcon, want->detailIcon);
+            EXPECT_EQ(got->date, want->date);
+            EXPECT_EQ(got->minutes, want->minutes);
+        }
+        store.reset();
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// The last overflow page of a long row written over (0xFF, or another table's leaf): SQLite reads
+// the row through the tree with that page's bytes in its name and in the columns after it. The
+// chain no longer ends where it should, so the row is refused and counted, not kept so.
+TEST_F(SalvageHistoryTest, ARowWhoseOverflowPageIsWrittenOverIsRefused) {
+    const CellPlace& longCard = places.at("Card").at(7);
+    ASSERT_GE(longCard.overflow.size(), 2u);
+    const long last = longCard.overflow.back();
+    for (bool ff : {true, false}) {
+        SCOPED_TRACE(ff ? "0xFF" : "a leaf");
+        const std::string file = copyOfHistory("damaged.store");
+        const Damaged damage = ff ? storedamage::overwritePage(file, last, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF'))
+                                  : storedamage::copyPage(file, leavesOf("PlanDay").front(), last, pageSize);
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong.substr(0, 200);
+        EXPECT_EQ(j.lost, 1u) << "the long card alone";
+        EXPECT_EQ(got.unread.count("Card") ? got.unread.at("Card") : 0, 1u);
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// A flipped bit in a day's name ("健身", three bytes a character) leaves a text that is no UTF-8:
+// no value the store wrote. The row is refused and counted, read through the table's tree or,
+// its top page damaged, from its leaf.
+TEST_F(SalvageHistoryTest, ATextThatIsNoLongerUtf8IsRefused) {
+    const CellPlace& day = places.at("PlanDay").at(4);
+    ASSERT_EQ(original.at("PlanDay")[3][3], "3:健身");
+    for (bool rootDamaged : {false, true}) {
+        SCOPED_TRACE(rootDamaged ? "from its leaf" : "through its tree");
+        const std::string file = copyOfHistory("damaged.store");
+        Damaged damage;
+        std::mt19937 random(1);
+        damage.add(storedamage::flipBytes(file, 1, day.values[3].first + 1, day.values[3].first + 2, random));
+        if (rootDamaged) {
+            const long root = phone::SQLiteDatabase(file).query("SELECT rootpage FROM sqlite_master WHERE name = 'PlanDay'")[0]["rootpage"].get<long>();
+            damage.add(storedamage::overwritePage(file, root, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF')));
+        }
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
+        EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
+        EXPECT_EQ(j.lost, 1u);
+        if (!rootDamaged) {
+            EXPECT_EQ(got.unread.count("PlanDay") ? got.unread.at("PlanDay") : 0, 1u) << "met and refused";
+        }
+        std::filesystem::remove(path("fresh.store"));
+    }
 }
