@@ -66,6 +66,10 @@ else
   done
 fi
 zestrel="$build/programs/zestrel/zestrel"
+if grep -q '^ZESTREL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  # shellcheck source=scripts/sanitizer-env.sh
+  . "$root/scripts/sanitizer-env.sh"
+fi
 generator="$build/programs/random-steps/random-steps"
 for program in "$zestrel" "$generator" "$build/programs/api-double/api-double"; do
   [ -x "$program" ] || { echo "$program is not built (cmake --build $build)" >&2; exit 2; }

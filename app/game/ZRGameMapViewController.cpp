@@ -181,13 +181,23 @@ void ZRGameMapViewController::back() {
     ZRBaseViewController::back();
 }
 
+void ZRGameMapViewController::coverWithLastFrame() {
+    if (!surfaceView_ || !surfaceView_->superview()) return;
+    // The last frame stays visible while the engine stops and the screen slides away.
+    auto cover = std::make_shared<phone::ImageView>(view()->bounds());
+    cover->setImage(ViewHelper::screenshot(*surfaceView_));
+    view()->addSubview(cover);
+}
+
+void ZRGameMapViewController::willMoveToParentViewController(phone::ViewController* parent) {
+    ZRBaseViewController::willMoveToParentViewController(parent);
+    if (parent || !engineRunning_) return;
+    coverWithLastFrame();
+    endEngine();
+}
+
 void ZRGameMapViewController::exitGameMap(const phone::Notification&) {
-    if (surfaceView_ && surfaceView_->superview()) {
-        // The last frame stays visible while the engine stops and the screen slides away.
-        auto cover = std::make_shared<phone::ImageView>(view()->bounds());
-        cover->setImage(ViewHelper::screenshot(*surfaceView_));
-        view()->addSubview(cover);
-    }
+    coverWithLastFrame();
     back();
 }
 

@@ -77,10 +77,15 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Taken off the navigation stack by another screen (the "Run" shortcut pops to the home):
+    // the engine ends as the screen starts to go, its last frame left as a picture, so that the
+    // game's notices during the slide open nothing on a stack the map has left.
+    void willMoveToParentViewController(phone::ViewController* parent) override;
 
 private:
     void startEngine();
     void endEngine();
+    void coverWithLastFrame();
     void registerObservers();
     void removeObservers();
     void openSkinDetail(const std::string& cityId, const phone::Json& entry);

@@ -81,9 +81,18 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher()) dispatcher->setEnabled(true);
+    Director* director = Director::getInstance();
+    if (EventDispatcher* dispatcher = director->getEventDispatcher()) dispatcher->setEnabled(true);
     _outScene->onExit();
-    _inScene->onEnterTransitionDidFinish();
+    if (director->getNextScene() == _inScene) {
+        // Handed over: the incoming scene runs on as the Director's.
+        _inScene->onEnterTransitionDidFinish();
+    } else if (_inScene->isRunning()) {
+        // Ended mid-slide (the engine's end, another scene in its place): the incoming scene
+        // leaves with it, or it would go still marked as running.
+        _inScene->onExitTransitionDidStart();
+        _inScene->onExit();
+    }
 }
 
 void TransitionScene::cleanup() {

@@ -338,8 +338,10 @@ void Director::popScene() {
 
 void Director::setNextScene() {
     // A transition drives the lifecycle of the two scenes it animates: the scene it leaves is not
-    // exited here, and the scene it hands over to has entered through it already.
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    // exited here, and the scene it hands over to has entered through it already (another scene
+    // put in a running transition's place enters here).
+    auto* runningTransition = dynamic_cast<TransitionScene*>(_runningScene);
+    const bool enteredThroughTransition = runningTransition && runningTransition->getInScene() == _nextScene;
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
     if (!nextIsTransition) {
         if (_runningScene) {
@@ -352,7 +354,7 @@ void Director::setNextScene() {
     _runningScene = _nextScene;
     if (_nextScene) _nextScene->retain();
     _nextScene = nullptr;
-    if (!runningIsTransition && _runningScene) {
+    if (!enteredThroughTransition && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
@@ -381,6 +383,8 @@ void Director::reset() {
     // the pool, it went at the next run's first frame, in that run's context, whose objects
     // carry the same GL names (a first scene that never ran is held by the stack alone then).
     drainAutoreleasePool();
+    // Nothing is handed over any more: a transition that runs takes its incoming scene out too.
+    _nextScene = nullptr;
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
@@ -817,6 +821,12 @@ void DisplayLinkDirector::setAnimationInterval(float interval) {
 }
 
 void DisplayLinkDirector::mainLoop() {
+    if (_inFrame) {
+        // Asked for by something this frame runs (a GL view let go by a game notice's handler):
+        // a purge now would free the scheduler, dispatcher and scene the frame is still in.
+        _passAfterFrame = true;
+        return;
+    }
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -824,8 +834,14 @@ void DisplayLinkDirector::mainLoop() {
         _restartDirectorInNextLoop = false;
         restartDirector();
     } else if (!_invalid) {
+        _inFrame = true;
         drawScene();
         PoolManager::getInstance()->getCurrentPool()->clear();
+        _inFrame = false;
+        if (_passAfterFrame) {
+            _passAfterFrame = false;
+            if (_purgeDirectorInNextLoop || _restartDirectorInNextLoop) mainLoop();  // may delete this
+        }
     }
 }
 

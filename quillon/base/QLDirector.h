@@ -72,6 +72,8 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Scene* getRunningScene() const { return _runningScene; }
+    // The scene the next frame switches to (null when none is pending).
+    Scene* getNextScene() const { return _nextScene; }
     // The texture cache; null after a reset until the Director makes a new one.
     TextureCache* getTextureCache() const { return _textureCache; }
     unsigned int getTotalFrames() const { return _totalFrames; }
@@ -279,6 +281,8 @@ private:
 };
 
 // The Director the display link drives: mainLoop draws a frame unless the animation is stopped.
+// A pass asked for from inside a frame (by whatever the frame ran) is no pass: a purge or restart
+// pending then runs as the frame ends, not under it.
 class DisplayLinkDirector : public Director {
 public:
     DisplayLinkDirector() = default;
@@ -287,9 +291,13 @@ public:
     void stopAnimation() override { _invalid = true; }
     void mainLoop() override;
     bool isAnimating() const { return !_invalid; }
+    // True while mainLoop draws a frame.
+    bool isInFrame() const { return _inFrame; }
 
 protected:
     bool _invalid = false;
+    bool _inFrame = false;
+    bool _passAfterFrame = false;
 };
 
 // The length in bytes of the statistics display's built-in glyph image.

@@ -17,6 +17,8 @@
 #include "quillon/base/QLDirector.h"
 #include "quillon/base/QLIMEDispatcher.h"
 #include "quillon/platform/QLGLView.h"
+#include "quillon/platform/ios/QLES2Renderer.h"
+#include "quillon/platform/ios/QLGLViewImpl.h"
 
 NS_QL_BEGIN
 
@@ -49,7 +51,17 @@ QLEAGLView::~QLEAGLView() {
     if (_glView && director && director->getOpenGLView() == _glView && _context) {
         phone::GLContext::CurrentScope current(*_context);
         director->end();
-        static_cast<DisplayLinkDirector*>(director)->mainLoop();  // the purge, which ends the GL view
+        auto* frameDriven = static_cast<DisplayLinkDirector*>(director);
+        if (frameDriven->isInFrame()) {
+            // Let go by something the engine's own frame ran (a game notice whose screen went):
+            // the purge waits for the frame's end, and the frame draws on into this view's
+            // buffers. The renderer (the context) stays with the GL view until the purge ends it.
+            if (auto* impl = dynamic_cast<GLViewImpl*>(_glView)) {
+                keepDeferredFrame();
+                impl->keepRendererUntilEnd(std::move(_renderer));
+            }
+        }
+        frameDriven->mainLoop();  // the purge, which ends the GL view (at once, or as the frame ends)
     }
     _glView = nullptr;
     // The drawable can outlive the view (its holders may still ask for the last frame), the

@@ -3,6 +3,7 @@
 #include "quillon/base/QLCreate.h"
 #include "quillon/platform/ios/QLApplication.h"
 #include "quillon/platform/ios/QLEAGLView.h"
+#include "quillon/platform/ios/QLES2Renderer.h"
 #include "quillon/platform/ios/QLMotionSource.h"
 
 NS_QL_BEGIN
@@ -28,12 +29,15 @@ bool GLViewImpl::initWithEAGLView(const std::shared_ptr<QLEAGLView>& eaglView) {
     return true;
 }
 
+void GLViewImpl::keepRendererUntilEnd(std::unique_ptr<QLES2Renderer> renderer) { _keptRenderer = std::move(renderer); }
+
 void GLViewImpl::end() {
     QLDirectorCaller::destroy();
     if (auto view = _eaglView.lock()) {
         view->setGLView(nullptr);
         view->removeFromSuperview();
     }
+    _keptRenderer.reset();
     release();
 }
 

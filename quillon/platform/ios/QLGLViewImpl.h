@@ -8,6 +8,7 @@
 NS_QL_BEGIN
 
 class QLEAGLView;
+class QLES2Renderer;
 
 class GLViewImpl : public GLView {
 public:
@@ -26,6 +27,10 @@ public:
     float getContentScaleFactor() const override;
     bool isRetinaDisplay() const override { return getContentScaleFactor() == 2.0f; }
     void* getEAGLView() const override { return _eaglView.lock().get(); }
+    // The platform view's renderer, and with it the context the engine's GL objects live in,
+    // when the view goes while the Director is in its frame: kept until end(), so that the rest of
+    // the frame and the purge after it run in that context.
+    void keepRendererUntilEnd(std::unique_ptr<QLES2Renderer> renderer);
 
 private:
     friend struct CreateAccess;
@@ -34,6 +39,7 @@ private:
     // screen's view), and end() takes it out of that tree. Held weakly, so a view that went
     // first leaves no dangling link.
     std::weak_ptr<QLEAGLView> _eaglView;
+    std::unique_ptr<QLES2Renderer> _keptRenderer;
 };
 
 NS_QL_END

@@ -262,3 +262,43 @@ TEST_F(TransitionTest, ANullOrRunningIncomingSceneIsReportedAndMakesNoTransition
                                                   "Incoming scene must be different from the outgoing scene"}));
     EXPECT_EQ(director->getRunningScene(), running);
 }
+
+// A slide ended before its hand-over (the engine ended mid-slide as its screen went, or another
+// scene put in its place) takes both scenes out: the incoming one had entered through it and
+// was freed still marked as running, each of its nodes reported so.
+TEST_F(TransitionTest, ASlideEndedBeforeItsHandOverTakesBothScenesOut) {
+    struct Case {
+        const char* name;
+        bool endTheEngine;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"the engine's end", true, {"a.exit", "b.leaving", "b.exit"}},
+                          Case{"another scene", false, {"a.exit", "b.leaving", "b.exit", "c.enter", "c.finish"}}}) {
+        if (!director) {
+            director = Director::getInstance();
+            quillon::testing::clockFrom(director, &now);
+            frame->install(director);
+        }
+        director->runWithScene(TraceScene::create("a", &trace));
+        step(0.016);
+        director->replaceScene(TransitionSlideInR::create(0.5f, TraceScene::create("b", &trace)));
+        step(0.016);
+        step(0.1);
+        trace.clear();
+        if (!c.endTheEngine) {
+            director->replaceScene(TraceScene::create("c", &trace));
+            step(0.016);
+            EXPECT_TRUE(director->getEventDispatcher()->isEnabled()) << c.name;
+            EXPECT_EQ(calls(), c.calls) << c.name;
+        }
+        director->end();
+        director->mainLoop();
+        director = nullptr;
+        if (c.endTheEngine) {
+            EXPECT_EQ(calls(), c.calls) << c.name;
+        }
+        EXPECT_EQ(reports, std::vector<std::string>{}) << c.name;
+        trace.clear();
+        reports.clear();
+    }
+}

@@ -30,6 +30,7 @@
 #include "phone/foundation/Reachability.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "quillon/2d/QLFontAtlasCache.h"
+#include "quillon/2d/QLTransition.h"
 #include "quillon/base/QLConsole.h"
 #include "quillon/base/QLDirector.h"
 #include "quillon/platform/QLFileUtils.h"
@@ -424,5 +425,58 @@ TEST_F(GameMapScreenTest, AMapTakenAwayBeforeItsFirstFrameTakesItsSceneAlongAndT
     advance(1.0);
     EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
     EXPECT_EQ(engine.count("OpenGL error"), 0);
+    EXPECT_EQ(engine.count("Assert failed"), 0);
+}
+
+// The "Run" shortcut while the map is up: the home pops its stack under the map. The map went on
+// running and heeding the game through the slide, and a game notice then (a popup closing on a
+// reached city, from inside the engine's frame) pushed the city's skin screen onto the stack it
+// had left; the push ended the slide at once, which let go of the map, its GL view and the engine
+// under the frame still running (a crash in the dispatcher).
+TEST_F(GameMapScreenTest, AMapTheRunShortcutTakesAwayEndsItsEngineAsItGoesAndOpensNothingMore) {
+    setGameRouteCity(api, user->accountId, 12, "杭州");
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advance(1);
+    const std::weak_ptr<phone::ViewController> weakMap = map->shared_from_this();
+    auto* nav = home->navigationController();
+    int gameFrames = 0;
+    quillon::Director::getInstance()->getScheduler()->schedulePerFrame(
+        [&](float) {
+            if (nav->topViewController() != home.get()) return;
+            if (++gameFrames == 1) postGameMapNewSkinNotification(12);
+        },
+        this, 0, false);
+    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+    ASSERT_FALSE(weakMap.expired()) << "the map slides away";
+    EXPECT_FALSE(map->engineRunning());
+    advance(0.1);
+    EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr) << "ended at its next pass, in the slide";
+    EXPECT_EQ(gameFrames, 0);
+    ASSERT_FALSE(weakMap.expired());
+    ASSERT_NE(topSubview<phone::ImageView>(*map), nullptr) << "its last frame slides away with it";
+    postGameMapNewSkinNotification(12);
+    advance(1.0);
+    EXPECT_TRUE(weakMap.expired());
+    for (const auto& screen : nav->viewControllers())
+        EXPECT_EQ(dynamic_cast<ZRSkinDetailViewController*>(screen.get()), nullptr) << "a skin screen of the map left";
+    if (home->presentedViewController()) home->dismissViewControllerAnimated(false);
+}
+
+// The world-map button slides the chooser in over half a second; a map left meanwhile ended its
+// engine with the chooser entered through the slide and never taken out: each of its nodes was
+// freed still marked as running, a failed engine check apiece.
+TEST_F(GameMapScreenTest, AMapLeftWhileTheWorldMapSlidesInEndsWithNoSceneLeftRunning) {
+    EngineLines engine;
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    tap(phone::Point(94, 33));
+    advance(0.2);
+    ASSERT_NE(dynamic_cast<quillon::TransitionScene*>(quillon::Director::getInstance()->getRunningScene()), nullptr)
+        << "the world map slides in";
+    home->navigationController()->popToRootViewControllerAnimated(true);
+    advance(1.0);
+    EXPECT_EQ(quillon::Director::getInstanceIfExists(), nullptr);
+    EXPECT_EQ(engine.count("still marked as running"), 0);
     EXPECT_EQ(engine.count("Assert failed"), 0);
 }

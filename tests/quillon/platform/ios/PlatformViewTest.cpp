@@ -16,6 +16,9 @@
 #include "phone/ui/Layer.h"
 #include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLScene.h"
+#include "quillon/base/QLEventCustom.h"
+#include "quillon/base/QLEventDispatcher.h"
+#include "quillon/base/QLScheduler.h"
 #include "quillon/platform/QLGLView.h"
 #include "quillon/platform/ios/QLApplication.h"
 #include "quillon/platform/ios/QLEAGLView.h"
@@ -191,6 +194,47 @@ TEST_F(PlatformViewTest, AViewLetGoWhileTheEngineDrawsEndsTheEngineInItsOwnConte
     EXPECT_TRUE(other->isCurrent());
     EXPECT_TRUE(glIsProgram(program)) << "the engine's program was deleted in another context";
     for (GLuint name : names) glDeleteProgram(name);
+}
+
+// The same from inside the engine's own frame: a game notice that a scheduled step posts closes
+// the screen, whose view tree goes at once. The purge waits for the frame's end (the frame still
+// runs in the scheduler, the dispatcher and the scene) and the view's renderer stays until then.
+TEST_F(PlatformViewTest, AViewLetGoInsideTheEnginesOwnFrameEndsTheEngineAsTheFrameEnds) {
+    app->run();
+    Director* director = openScreen();
+    auto screen = std::make_shared<phone::View>(phone::Rect(0, 0, 48, 32));
+    screen->addSubview(eaglView);
+    const std::weak_ptr<QLEAGLView> weakView = eaglView;
+    eaglView.reset();
+    auto* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 48, 32));
+    director->runWithScene(scene);
+    phone::RunLoop::main().advance(0.1);
+    int afterUpdate = 0, afterDraw = 0;
+    director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_UPDATE, [&](EventCustom*) { ++afterUpdate; });
+    director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW, [&](EventCustom*) { ++afterDraw; });
+    director->getScheduler()->performFunctionInEngineThread([&] {
+        screen.reset();
+        EXPECT_TRUE(weakView.expired());
+        EXPECT_EQ(Director::getInstanceIfExists(), director) << "not under the frame";
+    });
+    phone::RunLoop::main().advance(0.1);
+    EXPECT_EQ(afterUpdate, 1);
+    EXPECT_EQ(afterDraw, 1) << "the frame ran to its end";
+    EXPECT_EQ(Director::getInstanceIfExists(), nullptr) << "and the engine ended with it";
+    EXPECT_FALSE(QLDirectorCaller::sharedDirectorCaller()->isRunning());
+
+    // The next screen's engine starts and draws as the first did.
+    app->run();
+    director = openScreen();
+    director->setProjection(Director::Projection::_2D);
+    auto* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 48, 32));
+    director->runWithScene(next);
+    phone::RunLoop::main().advance(0.1);
+    const phone::ImagePtr& contents = eaglView->layer()->contents();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_GT(contents->pixelColor(24, 16).red, 0.95);
 }
 
 namespace {
