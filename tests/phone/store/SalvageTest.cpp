@@ -92,13 +92,14 @@ protected:
     struct Salvaged {
         size_t copied = 0;
         std::map<std::string, size_t> unread;
+        std::set<std::string> uncounted;
     };
     // Salvages `damaged` into a new file `into` on a thread of its own, then closes it.
     Salvaged salvageInto(const std::string& damaged, const std::string& into) {
         return endsInTime("the salvage of " + damaged, [this, damaged, into] {
             Salvaged out;
             auto fresh = openStore(into);
-            out.copied = fresh->salvage(path(damaged), {}, &out.unread);
+            out.copied = fresh->salvage(path(damaged), {}, &out.unread, &out.uncounted);
             return out;
         });
     }
@@ -398,7 +399,7 @@ protected:
         return endsInTime("the salvage of " + damaged, [this, damaged, into] {
             Salvaged out;
             auto fresh = openHistory(into);
-            out.copied = fresh->salvage(path(damaged), {}, &out.unread);
+            out.copied = fresh->salvage(path(damaged), {}, &out.unread, &out.uncounted);
             return out;
         });
     }
@@ -616,7 +617,7 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
     const std::map<std::string, std::map<int64_t, CellPlace>> nowhere;
     size_t all = 0, kept = 0;
     for (const Kind& kind : kinds) {
-        size_t asTheyWere = 0, damagedKept = 0, lost = 0, lostUntouched = 0, counted = 0;
+        size_t asTheyWere = 0, damagedKept = 0, lost = 0, lostUntouched = 0, counted = 0, untold = 0, uncounted = 0, uncountedIntact = 0;
         for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
             SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
             std::mt19937 random(seed * 7919u + static_cast<uint32_t>(&kind - kinds.data()));
@@ -628,8 +629,20 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
             const Damaged damage = kind.damage(file, random);
             const Salvaged got = salvageHistory("damaged.store", "fresh.store");
             // A log's frames carry checksums: damage there loses whole commits, never a row's bytes.
-            const Judged j = judge(original, kind.inTheLog ? nowhere : places, damage, pageSize, historyRows(path("fresh.store")));
+            const TableRows salvaged = historyRows(path("fresh.store"));
+            const Judged j = judge(original, kind.inTheLog ? nowhere : places, damage, pageSize, salvaged);
             EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+            // Every loss is told: counted, or its table named as one whose loss cannot be counted.
+            for (const auto& [table, rows] : original) {
+                const size_t gone = rows.size() - std::min(rows.size(), salvaged.at(table).size());
+                const size_t told = got.unread.count(table) ? got.unread.at(table) : 0;
+                uncounted += got.uncounted.count(table);
+                uncountedIntact += got.uncounted.count(table) && gone == 0;
+                if (gone > told && !got.uncounted.count(table)) {
+                    ++untold;
+                    ADD_FAILURE() << gone << " rows of " << table << " lost, " << told << " counted, and not told uncounted";
+                }
+            }
             asTheyWere += j.asTheyWere;
             damagedKept += j.damagedKept;
             lost += j.lost;
@@ -642,8 +655,9 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
         for (const auto& [table, r] : original) total += r.size();
         all += kSeeds * total;
         kept += asTheyWere + damagedKept;
-        std::printf("%-36s kept %5zu of %5zu as they were, %3zu with damaged bytes; lost %5zu (%4zu of them intact), %4zu counted\n",
-                    kind.name, asTheyWere, kSeeds * total, damagedKept, lost, lostUntouched, counted);
+        std::printf("%-36s kept %5zu of %5zu as they were, %3zu with damaged bytes; lost %5zu (%4zu of them intact), %4zu counted, "
+                    "%2zu losses untold; %3zu tables told uncounted, %3zu of them whole\n",
+                    kind.name, asTheyWere, kSeeds * total, damagedKept, lost, lostUntouched, counted, untold, uncounted, uncountedIntact);
     }
     // The damage spares most rows: the salvage does not give up at the first damage it meets.
     EXPECT_GT(kept, all * 3 / 4);
