@@ -533,6 +533,87 @@ TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirR
     }
 }
 
+// Rows lost that no reading meets are told by their table: a file cut short (the tables with a
+// page past the cut), a page an interior page names gone (0xFF, or the pointer to it past the
+// file's end), the schema page lost (nothing more when every other page reads; the table of a
+// leaf that is gone besides; every table when the file is also cut, as nothing tells what the
+// lost pages held). A table whose every page read is not told.
+TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
+    const std::set<std::string> all(kHistoryTables.begin(), kHistoryTables.end());
+    const long pages = static_cast<long>(std::filesystem::file_size(path("history.store"))) / pageSize;
+    // The tables with a page from `first` on.
+    auto pagesFrom = [&](long first) {
+        std::set<std::string> out;
+        phone::SQLiteDatabase raw(path("history.store"));
+        for (const auto& row : raw.query("SELECT DISTINCT name FROM dbstat WHERE pageno >= ?", {first}))
+            if (all.count(row["name"].get<std::string>())) out.insert(row["name"].get<std::string>());
+        return out;
+    };
+    long dayRoot = 0;
+    {
+        phone::SQLiteDatabase raw(path("history.store"));
+        dayRoot = raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'PlanDay'")[0]["rootpage"].get<long>();
+    }
+    const std::string top = storedamage::readBytes(path("history.store"), (dayRoot - 1) * pageSize, pageSize);
+    ASSERT_EQ(top[0], '\x05') << "the days' top page is an interior page";
+    const long firstCell = (dayRoot - 1) * pageSize + (uint8_t(top[12]) << 8 | uint8_t(top[13]));
+    const std::string child = storedamage::readBytes(path("history.store"), firstCell, 4);
+    const long firstChild = long(uint8_t(child[0])) << 24 | long(uint8_t(child[1])) << 16 | long(uint8_t(child[2])) << 8 | uint8_t(child[3]);
+    const std::string ff(static_cast<size_t>(pageSize), '\xFF');
+    auto cut = [&](const std::string& f, double at) { storedamage::cutAt(f, static_cast<long>(pages * at) * pageSize + 100, pageSize); };
+
+    struct Case {
+        const char* name;
+        std::function<std::set<std::string>(const std::string& file)> damage;  // answers the tables to tell
+    };
+    const std::vector<Case> cases = {
+        {"cut at 30 %", [&](auto& f) { cut(f, 0.3); return pagesFrom(static_cast<long>(pages * 0.3) + 1); }},
+        {"cut at 60 %", [&](auto& f) { cut(f, 0.6); return pagesFrom(static_cast<long>(pages * 0.6) + 1); }},
+        {"cut at 90 %", [&](auto& f) { cut(f, 0.9); return pagesFrom(static_cast<long>(pages * 0.9) + 1); }},
+        {"a child of the days' top page set to 0xFF",
+         [&](auto& f) {
+             storedamage::overwritePage(f, firstChild, pageSize, ff);
+             return std::set<std::string>{"PlanDay"};
+         }},
+        {"a child of the days' top page named past the file's end",
+         [&](auto& f) {
+             const long past = pages + 7;
+             storedamage::writeBytes(f, firstCell, std::string{char(past >> 24), char(past >> 16), char(past >> 8), char(past)});
+             return std::set<std::string>{"PlanDay"};
+         }},
+        {"the schema page set to 0xFF",
+         [&](auto& f) {
+             storedamage::overwritePage(f, 1, pageSize, ff);
+             return std::set<std::string>{};
+         }},
+        {"the schema page and a child of the days' top page set to 0xFF",
+         [&](auto& f) {
+             storedamage::overwritePage(f, 1, pageSize, ff);
+             storedamage::overwritePage(f, firstChild, pageSize, ff);
+             return std::set<std::string>{"PlanDay"};
+         }},
+        {"the schema page set to 0xFF, the file cut at 90 %",
+         [&](auto& f) {
+             storedamage::overwritePage(f, 1, pageSize, ff);
+             cut(f, 0.9);
+             return all;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> told = c.damage(copyOfHistory("damaged.store"));
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        EXPECT_EQ(got.uncounted, told);
+        // What was not told is as it was.
+        const TableRows salvaged = historyRows(path("fresh.store"));
+        for (const auto& table : kHistoryTables) {
+            if (told.count(table)) continue;
+            EXPECT_EQ(salvaged.at(table).size(), original.at(table).size()) << table;
+        }
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
 // A crafted leaf whose hundreds of cells all name one cell, its overflow chain one page short of
 // the size it claims: each page is followed once, not once a cell, so the salvage reads the
 // file a few times over, not once a cell.
