@@ -3,8 +3,7 @@
 // children, and the card detail's camera button opens the container.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <thread>
+#include <memory>
 
 #include "app/photo/SCCaptureCameraController.h"
 #include "app/photo/ZRBeautifyImageViewController.h"
@@ -15,8 +14,10 @@
 #include "phone/media/CaptureSession.h"
 #include "phone/ui/ImageNamed.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
+#include "tests/app/photo/HeldBackgroundQueue.h"
 #include "tests/app/photo/PhotoScreensFixture.h"
 
+using zestrel::testing::HeldBackgroundQueue;
 using zestrel::testing::PhotoScreensTest;
 
 namespace {
@@ -125,33 +126,17 @@ TEST_F(ZRObtainImageVCTest, AFailedShotSaysSoAndCloses) {
     EXPECT_EQ(nav->topViewController(), other.get());
 }
 
-// Holds every worker of the shared background queue until release(): work sent there meanwhile
-// waits its turn, so a test decides what happens on the main loop before it runs.
-class ZRObtainHeldBackgroundQueue {
-public:
-    // One at a time: the pool starts a worker only when none is idle.
-    ZRObtainHeldBackgroundQueue() {
-        for (size_t i = 0; i < workers_ && held_; ++i) {
-            phone::DispatchQueue::global().async([this] {
-                started_.signal();
-                gate_.wait(-1);
-            });
-            held_ = started_.wait(20);
-        }
+// Its workers wake after the hold has gone, and every one comes back to the pool: a hold made
+// next has them all.
+TEST(HeldBackgroundQueueTest, ReleasedWorkersOutliveTheHoldAndComeBackToThePool) {
+    for (int round = 0; round < 3; ++round) {
+        auto hold = std::make_unique<HeldBackgroundQueue>();
+        ASSERT_TRUE(hold->held());
+        hold.reset();
+        HeldBackgroundQueue next;
+        ASSERT_TRUE(next.held()) << "round " << round;
     }
-    ~ZRObtainHeldBackgroundQueue() { release(); }
-    bool held() const { return held_; }
-    void release() {
-        for (; released_ < workers_; ++released_) gate_.signal();
-    }
-
-private:
-    // The size of the shared pool.
-    const size_t workers_ = std::max<size_t>(4, std::thread::hardware_concurrency());
-    phone::Semaphore started_, gate_;
-    size_t released_ = 0;
-    bool held_ = true;
-};
+}
 
 // A shot that fails after the camera closed finds no screen to tell: nothing is shown, nothing
 // calls into the closed screen.
@@ -160,7 +145,7 @@ TEST_F(ZRObtainImageVCTest, AShotThatFailsAfterTheCameraClosedTellsNoOne) {
     camera().captureManager()->session()->stopRunning();  // the capture then fails
     std::weak_ptr<phone::ViewController> closed = obtain->obtainImageByCameraVC;
     {
-        ZRObtainHeldBackgroundQueue hold;
+        HeldBackgroundQueue hold;
         ASSERT_TRUE(hold.held());
         tapView(*camera().shutterButton());
         advance(0.05);  // the accelerometer's sample: the capture is asked for, and waits

@@ -28,6 +28,7 @@
 #include "phone/ui/ImageNamedAtScale.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
+#include "tests/app/photo/HeldBackgroundQueue.h"
 #include "tests/phone/graphics/PixelAssertions.h"
 #include "tests/phone/ui/Look.h"
 
@@ -91,14 +92,21 @@ protected:
 // card, and a card reused for another city while the first was on its way keeps the second's.
 TEST_F(ZRSkinScreensTest, TheSkylinesAreDecodedOffTheMainThreadAndAReusedCardKeepsItsOwn) {
     phone::resetImageNamedCache();
-    auto list = openList();
-    auto cards = list->tableview()->visibleCells();
-    ASSERT_GE(cards.size(), 4u);
-    EXPECT_GT(phone::imageDecodesInFlight(), 0u) << "the skylines are decoded elsewhere";
-    for (const auto& cell : cards) {
-        auto card = std::static_pointer_cast<ZRSkinListCell>(cell);
-        EXPECT_FALSE(card->cityNameLabel()->text().empty());
-        EXPECT_FALSE(card->imageview()->image()) << "not yet: the list did not wait for it";
+    std::shared_ptr<ZRSkinListViewController> list;
+    std::vector<phone::TableViewCellPtr> cards;
+    {
+        // The decodes wait until the list has been looked at: one done first would be on its card.
+        zestrel::testing::HeldBackgroundQueue hold;
+        ASSERT_TRUE(hold.held());
+        list = openList();
+        cards = list->tableview()->visibleCells();
+        ASSERT_GE(cards.size(), 4u);
+        EXPECT_GT(phone::imageDecodesInFlight(), 0u) << "the skylines are decoded elsewhere";
+        for (const auto& cell : cards) {
+            auto card = std::static_pointer_cast<ZRSkinListCell>(cell);
+            EXPECT_FALSE(card->cityNameLabel()->text().empty());
+            EXPECT_FALSE(card->imageview()->image()) << "not yet: the list did not wait for it";
+        }
     }
     waitForSkylines();
     for (const auto& cell : cards) {
