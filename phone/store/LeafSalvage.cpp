@@ -752,6 +752,15 @@ void LeafSalvage::walk() {
                 size_t pos = be16(p + pointers + 2 * c);
                 if (pos < pointers + 2 * cells || pos >= usable || (interior && usable - pos < 4)) {
                     lost();
+                    // SQLite reads such a pointer anyway, masked to the page, and answers the row
+                    // id it finds there with whatever follows as its record: no row of that id
+                    // may then come through the tree (its true cell is read from the leaf).
+                    if (type == 0x0D && shape) {
+                        size_t masked = pos & (page.size() - 1);
+                        uint64_t size = 0, rowid = 0;
+                        if (varint(p, page.size(), masked, size) && varint(p, page.size(), masked, rowid))
+                            note(static_cast<int64_t>(rowid), CellFit::Misfit);
+                    }
                     continue;
                 }
                 if (interior) {

@@ -457,6 +457,43 @@ TEST_F(SalvageHistoryTest, CellPointersPastALeafsEndEndTheSalvageAndGiveNoRowTha
     EXPECT_GT(kept, leaves.size() * 10 * (original.at("PlanDay").size() + original.at("DayResult").size()));
 }
 
+// A leaf's first cell pointer set past the page's end, where SQLite reads it masked to the page:
+// it lands on a well-formed cell in the leaf's free space, of the row id the leaf holds last and
+// with another value. SQLite gives that cell's row first; the salvage keeps the row as it was.
+TEST_F(SalvageHistoryTest, APointerReadMaskedOntoAForgedCellKeepsTheTrueRowOfItsId) {
+    const long leaf = leavesOf("PlanDay").back();
+    const std::string file = copyOfHistory("damaged.store");
+    const long base = (leaf - 1) * pageSize;
+    const std::string header = storedamage::readBytes(file, base, 8);
+    const long cells = long(uint8_t(header[3])) << 8 | uint8_t(header[4]);
+    const long contentStart = long(uint8_t(header[5])) << 8 | uint8_t(header[6]);
+    const CellPlace* last = nullptr;
+    int64_t lastId = 0;
+    for (const auto& [id, place] : places.at("PlanDay"))
+        if (place.page == leaf && id > lastId) last = &place, lastId = id;
+    ASSERT_NE(last, nullptr);
+    std::string forged = storedamage::readBytes(file, last->start, last->end - last->start);
+    ASSERT_EQ(forged.back(), char(30)) << "its last value is the minutes";
+    forged.back() = char(31);
+    const long at = 8 + 2 * cells + 16;
+    ASSERT_LE(at + long(forged.size()), contentStart) << "the leaf's free space holds the forged cell";
+    storedamage::writeBytes(file, base + at, forged);
+    const long pointer = pageSize + at;
+    storedamage::writeBytes(file, base + 8, std::string{char(pointer >> 8), char(pointer & 0xff)});
+    Damaged damage;
+    damage.add(base + 8, base + 10);
+    damage.add(base + at, base + at + long(forged.size()));
+
+    salvageHistory("damaged.store", "fresh.store");
+    const TableRows got = historyRows(path("fresh.store"));
+    const Judged j = judge(original, places, damage, pageSize, got);
+    EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+    auto asItWas = std::find_if(original.at("PlanDay").begin(), original.at("PlanDay").end(),
+                                [&](const auto& row) { return row[0] == "1:" + std::to_string(lastId); });
+    ASSERT_NE(asItWas, original.at("PlanDay").end());
+    EXPECT_EQ(std::count(got.at("PlanDay").begin(), got.at("PlanDay").end(), *asItWas), 1);
+}
+
 // A leaf of results with a day's leaf written over it (a write that went to the wrong page): the
 // days read through the results' tree have a text where a result holds its upload status. None of
 // them comes over as a result; each is counted as a result that did not read. The days' row ids
