@@ -11,7 +11,8 @@ disk or a crash damages one, starts the app on it (headless, no server) and judg
 - every row the salvage kept in the records' tables holds values the undamaged file held (or
   those an undamaged start of the same folder leaves): no row of invented or mixed values;
 - a check-in that only the phone had and that did not survive is told (the toast's "有N条未上传"
-  or "未上传的打卡记录无法找回"), or was never met (the start did not touch the damage).
+  or "未上传的打卡记录无法找回"), or was never met (the start did not touch the damage). A warning
+  where every one came over is counted apart (needless warnings), as it is no fault but a worry.
 
 Prints one line a trial that went wrong and a summary per kind; exits 1 when any did.
 """
@@ -229,7 +230,7 @@ def main():
               f"{os.path.getsize(path) // page_size} pages of {page_size} bytes")
 
         rng = random.Random(args.seed)
-        summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "wrong": 0, "untold": 0, "met": 0, "kept": 0} for k in kinds}
+        summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "wrong": 0, "untold": 0, "needless": 0, "met": 0, "kept": 0} for k in kinds}
         bad = 0
         for i in range(args.trials):
             kind = kinds[i % len(kinds)]
@@ -268,6 +269,8 @@ def main():
                 if lost and not told:
                     s["untold"] += 1
                     problems.append(f"{len(lost)} device-only check-ins lost and not told")
+                elif told and not lost:
+                    s["needless"] += 1  # told lost where all came over: not wrong, but a worry for nothing
             if problems:
                 bad += 1
                 print(f"trial {i} ({kind}, seed {args.seed}): " + "; ".join(problems))
@@ -276,7 +279,7 @@ def main():
                     open(os.path.join(args.keep, f"trial-{i}", "start.log"), "w").write(out)
         for k, s in summary.items():
             print(f"damage-trials: {k:15} {s['trials']:4} trials, met {s['met']:4}, hangs {s['hangs']}, crashes {s['crashes']}, "
-                  f"wrong rows {s['wrong']}, untold losses {s['untold']}, rows kept {s['kept']}")
+                  f"wrong rows {s['wrong']}, untold losses {s['untold']}, needless warnings {s['needless']}, rows kept {s['kept']}")
         return 1 if bad else 0
     finally:
         double.terminate()

@@ -294,7 +294,7 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
         beside.path = building;
         auto store = phone::ObjectStore::open(beside);
         try {
-            kept.kept = store->salvage(aside, leftOutOfSalvage_, &kept.unread);
+            kept.kept = store->salvage(aside, leftOutOfSalvage_, &kept.unread, &kept.uncounted);
         } catch (const phone::Exception& e) {
             logger().error("损坏的数据库读取失败: " + e.error().description());
         }
@@ -309,7 +309,8 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
         size_t unread = 0;
         for (const auto& [type, rows] : kept.unread) unread += rows;
         logger().error("数据库已损坏, 移至 " + aside + " 并重建; 保留 " + std::to_string(kept.kept) + " 条记录" +
-                       (unread ? ", " + std::to_string(unread) + " 条无法读取" : std::string()));
+                       (unread ? ", " + std::to_string(unread) + " 条无法读取" : std::string()) +
+                       (kept.uncounted.empty() ? std::string() : ", 另有无法计数的记录丢失"));
         return phone::ObjectStore::open(config);
     } catch (const phone::Exception& e) {
         logger().error("数据库重建失败: " + e.error().description());

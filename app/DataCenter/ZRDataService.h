@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,11 +120,13 @@ public:
     // Record types a rebuilt database does not take from the damaged file: the marks of the
     // history the server has sent, so that the next synchronisation brings back what was lost.
     void setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types);
-    // What a rebuild took from the damaged file: the records copied and, per record type, the
-    // rows found there that did not read (lost).
+    // What a rebuild took from the damaged file: the records copied, per record type the rows
+    // found there that did not read (lost), and the record types that may have lost rows beyond
+    // those (pages of theirs that did not read: how many rows they held is not known).
     struct Salvage {
         size_t kept = 0;
         std::map<std::string, size_t> unread;
+        std::set<std::string> uncounted;
     };
     // Runs after a damaged file was set aside and its rebuilt database opened (after the start-up
     // work), given what was salvaged: the owners of the records tell the user what was lost.

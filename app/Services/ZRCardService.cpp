@@ -90,8 +90,12 @@ void ZRCardService::installInDataService() {
     // A rebuilt database asks for the whole history again: what the damage took comes back.
     ds.setTypesLeftOutOfSalvage({&ZRSyncInfo::schema()});
     ds.setRebuildWork([](const ZRDataService::Salvage& salvaged) {
-        auto unread = salvaged.unread.find(ZRCardResult::schema().className());
-        ZRCardService::sharedService().reportDamage(salvaged.kept, unread == salvaged.unread.end() ? 0 : unread->second);
+        // A calendar card lost beside its result is counted as that result without its card;
+        // results lost on pages that did not read cannot be counted at all.
+        const std::string results = ZRCardResult::schema().className();
+        auto unread = salvaged.unread.find(results);
+        ZRCardService::sharedService().reportDamage(salvaged.kept, unread == salvaged.unread.end() ? 0 : unread->second,
+                                                    salvaged.uncounted.count(results) > 0);
     });
     ZRAPIOutbox::shared().setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
         auto& cards = ZRCardService::sharedService();
@@ -113,11 +117,11 @@ void ZRCardService::installInDataService() {
     });
 }
 
-void ZRCardService::reportDamage(size_t salvaged, size_t unreadResults) {
+void ZRCardService::reportDamage(size_t salvaged, size_t unreadResults, bool resultsUncounted) {
     auto store = db();
     if (!store) return;
     std::string text = kDamageNothingReadText;
-    if (salvaged > 0) {
+    if (salvaged > 0 && !resultsUncounted) {
         // A result not yet on the server whose calendar card did not survive, and whose request
         // was not kept to be sent again, is a check-in the phone can no longer show nor send.
         std::set<std::string> kept;

@@ -296,11 +296,12 @@ public:
     // could not be kept (their result salvaged without its calendar card, and no kept request to
     // send it; or, as the phone cannot tell whether the server has them, `unreadResults`, the
     // results found that did not read), that the rest comes back with the synchronisation, or,
-    // when nothing of the file could be read, that what was not yet sent is lost.
+    // when nothing of the file could be read or results may be lost that cannot be counted
+    // (`resultsUncounted`: pages of theirs did not read), that what was not yet sent is lost.
     static constexpr const char* kDamageLostText = "本机数据损坏, 有%zu条未上传的打卡记录无法找回~";
     static constexpr const char* kDamageKeptText = "本机数据损坏, 打卡记录将在同步后找回~";
     static constexpr const char* kDamageNothingReadText = "本机数据损坏, 未上传的打卡记录无法找回~";
-    void reportDamage(size_t salvaged, size_t unreadResults = 0);
+    void reportDamage(size_t salvaged, size_t unreadResults = 0, bool resultsUncounted = false);
 
     // The catalogue file; tests and the host may point it elsewhere.
     std::string catalogueDatabasePath() const;

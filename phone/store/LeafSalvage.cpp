@@ -87,12 +87,14 @@ public:
         // No more pages than the two files hold, whatever a damaged header or log claims.
         uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(mainBytes / size_, UINT32_MAX));
         for (const auto& [n, offset] : inLog_) held = std::max(held, n);
+        // The count the last commit left, where the log or a header that still reads gives it.
+        const bool headerCount = header && pageSizeOf(first.data()) == size_ && be32(first.data() + 28) &&
+                                 be32(first.data() + 24) == be32(first.data() + 92);
+        claimed_ = walPages ? walPages : headerCount ? be32(first.data() + 28) : 0;
         if (walPages) {
             count_ = std::min(walPages, held);
         } else if (headerRead_) {
-            const uint32_t inHeader = be32(first.data() + 28);
-            const bool valid = inHeader && be32(first.data() + 24) == be32(first.data() + 92);
-            count_ = valid ? std::min(inHeader, held) : held;
+            count_ = headerCount ? std::min(claimed_, held) : held;
         } else {
             count_ = held;
         }
@@ -100,6 +102,9 @@ public:
     }
 
     uint32_t count() const { return count_; }
+    // The pages the file's last commit left, as its log or header tells (0 where neither does):
+    // more than count() for a file cut short.
+    uint32_t claimed() const { return claimed_; }
     uint32_t usable() const { return usable_; }
     uint32_t encoding() const { return encoding_; }
     uint32_t firstFreeTrunk() const { return freeTrunk_; }
@@ -128,44 +133,106 @@ public:
 private:
     // Reads the frames of the log that belong to its last commit; answers the page count that
     // commit left (0 for no log or none committed). Sets the page size where the main file's
-    // header did not give it.
+    // header did not give it. Notes what a damaged log may have lost (lostInLog).
     uint32_t readLog(const std::string& path, uint32_t& size) {
         log_.reset(std::fopen(path.c_str(), "rb"));
         if (!log_) return 0;
+        if (fseeko(log_.get(), 0, SEEK_END) != 0) return 0;
+        const auto logBytes = static_cast<uint64_t>(ftello(log_.get()));
         uint8_t h[32];
-        if (!readAt(log_.get(), 0, h, sizeof h)) return 0;
+        if (!readAt(log_.get(), 0, h, sizeof h)) {
+            logAll_ = logBytes > 0;  // a log cut inside its header: whatever it held is gone
+            return 0;
+        }
         const uint32_t magic = be32(h);
-        if ((magic & 0xFFFFFFFEu) != 0x377f0682u || be32(h + 4) != 3007000) return 0;
         const bool bigEndian = magic & 1;
         const uint32_t logSize = be32(h + 8);
-        if (logSize < 512 || logSize > 65536 || (logSize & (logSize - 1)) != 0 || (size && logSize != size)) return 0;
+        const bool sizeFits = logSize >= 512 && logSize <= 65536 && (logSize & (logSize - 1)) == 0 && (!size || logSize == size);
         uint32_t s0 = 0, s1 = 0;
-        sum(bigEndian, h, 24, s0, s1);
-        if (s0 != be32(h + 24) || s1 != be32(h + 28)) return 0;
+        if ((magic & 0xFFFFFFFEu) == 0x377f0682u && be32(h + 4) == 3007000 && sizeFits) sum(bigEndian, h, 24, s0, s1);
+        if ((magic & 0xFFFFFFFEu) != 0x377f0682u || be32(h + 4) != 3007000 || !sizeFits || s0 != be32(h + 24) || s1 != be32(h + 28)) {
+            // A damaged header: the log is not read, and every commit it held is lost. Its frames
+            // tell which pages they held, by the salts of the first.
+            const uint32_t frameSize = size ? size : sizeFits ? logSize : 0;
+            uint8_t first[24];
+            if (!frameSize) logAll_ = logBytes > 32;
+            else if (readAt(log_.get(), 32, first, sizeof first)) lostAfter(32, logBytes, frameSize, first + 8, true);
+            else logAll_ = logBytes > 32;
+            return 0;
+        }
         std::unordered_map<uint32_t, uint64_t> pending;
         std::vector<uint8_t> frame(24 + size_t(logSize));
         uint32_t committed = 0;
-        for (uint64_t at = 32;; at += frame.size()) {
+        uint64_t committedEnd = 32, at = 32;
+        bool stopped = false, damaged = false;  // at a frame that does not read (one of this log's)
+        for (;; at += frame.size()) {
             if (!readAt(log_.get(), at, frame.data(), frame.size())) break;
             const uint8_t* f = frame.data();
+            stopped = true;
             if (std::memcmp(f + 8, h + 16, 8) != 0) break;  // salts of an earlier log
+            damaged = true;
             sum(bigEndian, f, 8, s0, s1);
             sum(bigEndian, f + 24, logSize, s0, s1);
             if (s0 != be32(f + 16) || s1 != be32(f + 20)) break;
             const uint32_t n = be32(f);
             if (n == 0) break;
+            stopped = damaged = false;
             pending[n] = at + 24;
             if (const uint32_t pages = be32(f + 4)) {
                 for (const auto& [p, offset] : pending) inLog_[p] = offset;
                 pending.clear();
                 committed = pages;
+                committedEnd = at + frame.size();
             }
         }
+        // Frames after the last commit that read, up to the log's end or frames of an earlier log,
+        // are a transaction that never committed (the app stopped inside it): nothing of it was
+        // kept. Anything else there is damage.
+        if (stopped || at != logBytes) lostAfter(committedEnd, logBytes, logSize, h + 16, damaged);
         if (committed) size = logSize;
         else inLog_.clear();
         return committed;
     }
 
+    // The frames of the log from `from` on (of `frameSize` pages, the log's salts `salts`), after
+    // its last commit that read, `damaged` where one of them did not read: the pages of the
+    // commits among them, lost with them; or, where not all of them can be told (a frame cut
+    // short, a frame of other salts between them, frames after their last commit), that any page
+    // may have been.
+    void lostAfter(uint64_t from, uint64_t bytes, uint32_t frameSize, const uint8_t* salts, bool damaged) {
+        const uint64_t step = 24 + uint64_t(frameSize);
+        std::vector<uint32_t> pages;
+        size_t committed = 0;
+        bool gap = false, other = false;
+        uint8_t f[24];
+        for (uint64_t at = from; at < bytes; at += step) {
+            if (bytes - at < step || !readAt(log_.get(), at, f, sizeof f)) {
+                logAll_ = true;  // cut short
+                return;
+            }
+            if (std::memcmp(f + 8, salts, 8) != 0) {
+                other = true;
+                continue;
+            }
+            if (other) gap = true;
+            pages.push_back(be32(f));
+            if (be32(f + 4)) committed = pages.size();
+        }
+        if (!damaged && !gap) return;
+        if (gap || committed < pages.size()) {
+            logAll_ = true;
+            return;
+        }
+        pages.resize(committed);
+        logPages_.insert(logPages_.end(), pages.begin(), pages.end());
+    }
+
+public:
+    // What the log may have lost: the pages its lost commits held, or any page (logAll).
+    const std::vector<uint32_t>& logPages() const { return logPages_; }
+    bool logAll() const { return logAll_; }
+
+private:
     static void sum(bool bigEndian, const uint8_t* p, size_t n, uint32_t& s0, uint32_t& s1) {
         auto word = [&](const uint8_t* w) {
             return bigEndian ? be32(w) : uint32_t(w[3]) << 24 | uint32_t(w[2]) << 16 | uint32_t(w[1]) << 8 | w[0];
@@ -178,7 +245,9 @@ private:
 
     File main_, log_;
     std::unordered_map<uint32_t, uint64_t> inLog_;  // page → offset of its data in the log
-    uint32_t size_ = 0, usable_ = 0, count_ = 0, encoding_ = 0, freeTrunk_ = 0, freeCount_ = 0;
+    std::vector<uint32_t> logPages_;
+    bool logAll_ = false;
+    uint32_t size_ = 0, usable_ = 0, count_ = 0, claimed_ = 0, encoding_ = 0, freeTrunk_ = 0, freeCount_ = 0;
     bool headerRead_ = false;
     mutable uint64_t reads_ = 0;
 };
@@ -274,6 +343,214 @@ bool decodeRecord(const std::vector<uint8_t>& payload, std::vector<Value>& out) 
         body += size_t(bytes);
     }
     return body == n;
+}
+
+// The rows of the file's own tables (its schema, the store's meta table): a page of theirs
+// holds no row of the store's.
+const LeafShape& schemaRowShape() {
+    static const LeafShape shape = [] {
+        LeafColumn text;
+        text.kinds = LeafColumn::Text;
+        text.nullable = false;
+        LeafColumn integer;
+        integer.kinds = LeafColumn::Integer;
+        integer.nullable = false;
+        LeafColumn sql = text;
+        sql.nullable = true;
+        return LeafShape{text, text, text, integer, sql};
+    }();
+    return shape;
+}
+
+const LeafShape& metaRowShape() {
+    static const LeafShape shape = [] {
+        LeafColumn key;
+        key.kinds = LeafColumn::Text;
+        key.nullable = false;
+        return LeafShape{key, LeafColumn{}};
+    }();
+    return shape;
+}
+
+// What became of each page of a file read without its schema, to tell the tables that may have
+// lost rows no page gave back. Each table page is joined to the pages it names, so that a page
+// that did not read is put down to the tables whose rows the pages beside it hold; a page that
+// no page names could have been any table's (its root among them).
+class PageAccount {
+public:
+    enum Kind : uint8_t { Unread, Leaf, TableInterior, Index, Other, Overflow, Free };
+
+    // `tables` names the tables cells are told by; those from `firstOwn` on are the file's own.
+    PageAccount(uint32_t count, std::vector<std::string> tables, size_t firstOwn)
+        : kind_(size_t(count) + 1, Unread), next_(size_t(count) + 1, 0), tables_(std::move(tables)), firstOwn_(firstOwn) {}
+
+    void setKind(uint32_t page, Kind kind, uint32_t next = 0) {
+        kind_[page] = kind;
+        next_[page] = next;
+    }
+    void names(uint32_t page, uint32_t child) { edges_.emplace_back(page, child); }
+    void namedByIndex(uint32_t child) { byIndex_.push_back(child); }
+    // A table page whose cells could not all be read: its lost rows are its tree's.
+    void broken(uint32_t page) { unkept_.push_back({page, {}}); }
+    // A cell of `page` that fits `table` alone (of the ones cells are told by).
+    void owns(uint32_t page, int table) { owned_.emplace_back(page, table); }
+    // A cell of leaf `page` that gave no row back, and the tables it fits.
+    void unkept(uint32_t page, std::vector<int> fits) { unkept_.push_back({page, std::move(fits)}); }
+    // A cell whose payload goes on in overflow pages from `first`.
+    void spills(uint32_t first, uint64_t remaining) { spills_.emplace_back(first, remaining); }
+    // A row of the file's schema: the top page of a table.
+    void topPage(const std::string& table, int64_t page) { roots_[table] = page; }
+
+    // Once every page was read: the tables that may have lost rows, or all of them. `cut`: pages
+    // of the file are missing past its end.
+    void settle(bool cut, size_t overflowBytes, std::set<std::string>& unmet, bool& all) const {
+        all = cut;
+        const auto count = static_cast<uint32_t>(kind_.size() - 1);
+        std::vector<uint8_t> kind = kind_;
+        // The overflow pages of cells whose chains were not followed: they read as nothing.
+        for (auto [n, remaining] : spills_) {
+            while (remaining > 0 && n >= 2 && n <= count && kind[n] == Other) {
+                kind[n] = Overflow;
+                remaining -= std::min<uint64_t>(remaining, overflowBytes);
+                n = next_[n];
+            }
+        }
+        auto tablePage = [&](uint32_t n) { return n >= 1 && n <= count && (kind[n] == Leaf || kind[n] == TableInterior); };
+        std::vector<uint32_t> up(size_t(count) + 1);
+        for (uint32_t n = 0; n <= count; ++n) up[n] = n;
+        auto root = [&](uint32_t n) {
+            while (up[n] != n) n = up[n] = up[up[n]];
+            return n;
+        };
+        std::vector<uint8_t> named(size_t(count) + 1, 0);
+        for (const auto& [page, child] : edges_) {
+            if (child > count) continue;
+            named[child] = 1;
+            if (tablePage(child)) up[root(child)] = root(page);
+        }
+        for (uint32_t child : byIndex_)
+            if (child <= count) named[child] = 1;
+        std::map<uint32_t, std::set<int>> held;  // per tree, the tables its cells fit alone
+        for (const auto& [page, table] : owned_) held[root(page)].insert(table);
+        // Where the schema's rows still read and name the top page of every table, each table's
+        // tree is known from its top: a page lost past the end of the file or that no page names
+        // is then one of a tree that names a page that did not read, or a top page itself.
+        bool rooted = firstOwn_ > 0;
+        for (size_t t = 0; t < firstOwn_; ++t) rooted = rooted && roots_.count(tables_[t]);
+        if (rooted) all = false;
+        std::set<std::string> lostTops;
+        for (size_t t = 0; rooted && t < firstOwn_; ++t) {
+            const int64_t top = roots_.at(tables_[t]);
+            if (top < 1 || top > int64_t(count) || !tablePage(uint32_t(top))) lostTops.insert(tables_[t]);
+            else held[root(uint32_t(top))].insert(static_cast<int>(t));
+        }
+        unmet.insert(lostTops.begin(), lostTops.end());
+        auto flag = [&](std::set<int> tables) {
+            if (tables.empty()) all = true;  // nothing tells whose it was
+            for (int t : tables)
+                if (size_t(t) < firstOwn_) unmet.insert(tables_[size_t(t)]);
+        };
+        auto heldBy = [&](uint32_t page) {
+            auto at = held.find(root(page));
+            return at == held.end() ? std::set<int>{} : at->second;
+        };
+        for (const auto& [page, child] : edges_)
+            if (!tablePage(child)) flag(heldBy(page));
+        for (const auto& cell : unkept_) {
+            std::set<int> tables = heldBy(cell.page);
+            tables.insert(cell.fits.begin(), cell.fits.end());
+            flag(std::move(tables));
+        }
+        // Page 1 is the schema's top page whatever it holds.
+        for (uint32_t n = 2; n <= count && !rooted; ++n)
+            if ((kind[n] == Other || kind[n] == Unread) && !named[n]) all = true;
+    }
+
+private:
+    struct Unkept {
+        uint32_t page;
+        std::vector<int> fits;
+    };
+    std::vector<uint8_t> kind_;
+    std::vector<uint32_t> next_;
+    std::vector<std::string> tables_;
+    size_t firstOwn_;
+    std::vector<std::pair<uint32_t, uint32_t>> edges_;
+    std::vector<uint32_t> byIndex_;
+    std::vector<std::pair<uint32_t, int>> owned_;
+    std::vector<Unkept> unkept_;
+    std::vector<std::pair<uint32_t, uint64_t>> spills_;
+    std::map<std::string, int64_t> roots_;
+};
+
+// Page `n` (at p, its b-tree header at `head`), read without its schema and no table leaf: what
+// it is, the pages it names, and where the overflow pages of its cells start.
+void accountFor(PageAccount& account, const LeafPages& file, uint32_t n, const uint8_t* p, size_t head) {
+    const size_t usable = file.usable();
+    const uint8_t type = p[head];
+    if (type != 0x05 && type != 0x02 && type != 0x0A) {
+        account.setKind(n, PageAccount::Other, be32(p));  // an overflow page's next, maybe
+        return;
+    }
+    const bool table = type == 0x05, interior = type != 0x0A;
+    account.setKind(n, table ? PageAccount::TableInterior : PageAccount::Index);
+    auto child = [&](uint32_t c) {
+        if (table) account.names(n, c);
+        else account.namedByIndex(c);
+    };
+    const size_t pointers = head + (interior ? 12 : 8), cells = be16(p + head + 3);
+    if (pointers + 2 * cells > usable) {
+        if (table) account.broken(n);
+        return;
+    }
+    for (size_t c = 0; c < cells; ++c) {
+        size_t pos = be16(p + pointers + 2 * c);
+        if (pos < pointers + 2 * cells || pos + 4 > usable) {
+            if (table) account.broken(n);
+            continue;
+        }
+        if (interior) {
+            child(be32(p + pos));
+            pos += 4;
+        }
+        if (table) continue;
+        // An index's cell, whose key may go on in overflow pages.
+        uint64_t size = 0;
+        if (!varint(p, usable, pos, size)) continue;
+        const size_t local = file.localSize(size, false);
+        if (local < size && usable - pos >= local + 4) account.spills(be32(p + pos + local), size - local);
+    }
+    if (interior) child(be32(p + head + 8));
+}
+
+// The first `columns` values of a record whose header (of serial types `types`) and those values
+// lie in its first `local` bytes at p; false where they do not.
+bool decodePrefix(const uint8_t* p, size_t local, const std::vector<uint64_t>& types, size_t columns, std::vector<Value>& out) {
+    size_t pos = 0;
+    uint64_t headerSize = 0;
+    if (columns > types.size() || !varint(p, local, pos, headerSize) || headerSize > local) return false;
+    uint64_t body = headerSize;
+    for (size_t c = 0; c < columns; ++c) body += serialBytes(types[c]);
+    if (body > local) return false;
+    std::vector<uint8_t> bytes(p, p + body);
+    // As a record of those columns alone: the header's size and types rewritten.
+    std::vector<uint8_t> record;
+    std::vector<uint8_t> header;
+    auto put = [](std::vector<uint8_t>& to, uint64_t v) {
+        uint8_t tmp[10];
+        int n = 0;
+        do {
+            tmp[n++] = uint8_t(v & 0x7f);
+            v >>= 7;
+        } while (v && n < 9);
+        for (int i = n - 1; i >= 0; --i) to.push_back(uint8_t(tmp[i] | (i ? 0x80 : 0)));
+    };
+    for (size_t c = 0; c < columns; ++c) put(header, types[c]);
+    put(record, header.size() + 1);
+    if (record.size() != 1) return false;
+    record.insert(record.end(), header.begin(), header.end());
+    record.insert(record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(headerSize), bytes.end());
+    return decodeRecord(record, out) && out.size() == columns;
 }
 
 }  // namespace leafsalvage
@@ -389,6 +666,9 @@ void LeafSalvage::walk() {
     }
     walked_ = true;
 
+    size_t maxColumns = 0;
+    for (const auto& s : shapes_) maxColumns = std::max(maxColumns, s.second.size());
+
     // Per page: 0 not reached yet, 1 in a tree, 2 read and refused. Each page is read once here.
     std::vector<uint8_t> state(size_t(count) + 1, 0);
     std::vector<uint8_t> page, over;
@@ -423,12 +703,24 @@ void LeafSalvage::walk() {
             }
             return true;
         };
-        std::vector<uint32_t> stack{root.page};
+        // Each page with the row ids its cells may hold, from the keys above it: (lo, hi], lo
+        // only where `bounded`.
+        struct Visit {
+            uint32_t page;
+            int64_t lo, hi;
+            bool bounded;
+        };
+        std::vector<Visit> stack{{root.page, 0, INT64_MAX, false}};
+        auto lost = [&] {
+            tree.sound = false;
+            tree.complete = false;
+        };
         while (!stack.empty()) {
-            const uint32_t n = stack.back();
+            const Visit at = stack.back();
+            const uint32_t n = at.page;
             stack.pop_back();
             if (n == 0 || n > count || state[n] || !file.page(n, page)) {
-                tree.sound = false;
+                lost();
                 continue;
             }
             const uint8_t* p = page.data();
@@ -436,7 +728,7 @@ void LeafSalvage::walk() {
             const uint8_t type = p[head];
             if (root.isTable ? type != 0x05 && type != 0x0D : type != 0x02 && type != 0x0A) {
                 state[n] = 2;
-                tree.sound = false;
+                lost();
                 continue;
             }
             state[n] = 1;
@@ -444,42 +736,84 @@ void LeafSalvage::walk() {
             const bool interior = type == 0x05 || type == 0x02;
             const size_t pointers = head + (interior ? 12 : 8), cells = be16(p + head + 3);
             if (pointers + 2 * cells > usable) {
-                tree.sound = false;
+                lost();
                 continue;
             }
-            if (interior) stack.push_back(be32(p + head + 8));
+            // A row id or key outside what the keys above allow, or not ascending: the page is not
+            // (all) where it belongs, a page of the same kind written over it, or a key damaged.
+            int64_t last = at.lo;
+            bool any = at.bounded;
+            auto inOrder = [&](int64_t id) {
+                if ((any && id <= last) || id > at.hi) tree.complete = false;
+                last = id;
+                any = true;
+            };
             for (size_t c = 0; c < cells; ++c) {
                 size_t pos = be16(p + pointers + 2 * c);
                 if (pos < pointers + 2 * cells || pos >= usable || (interior && usable - pos < 4)) {
-                    tree.sound = false;
+                    lost();
+                    // SQLite reads such a pointer anyway, masked to the page, and answers the row
+                    // id it finds there with whatever follows as its record: no row of that id
+                    // may then come through the tree (its true cell is read from the leaf).
+                    if (type == 0x0D && shape) {
+                        size_t masked = pos & (page.size() - 1);
+                        uint64_t size = 0, rowid = 0;
+                        if (varint(p, page.size(), masked, size) && varint(p, page.size(), masked, rowid))
+                            note(static_cast<int64_t>(rowid), CellFit::Misfit);
+                    }
                     continue;
                 }
                 if (interior) {
-                    stack.push_back(be32(p + pos));
-                    if (type == 0x05) continue;
+                    const uint32_t child = be32(p + pos);
                     pos += 4;
+                    if (type == 0x05) {
+                        uint64_t key = 0;
+                        if (!varint(p, usable, pos, key)) {
+                            tree.complete = false;
+                            stack.push_back({child, 0, INT64_MAX, false});
+                            continue;
+                        }
+                        const int64_t from = last;
+                        const bool fromBounded = any;
+                        inOrder(static_cast<int64_t>(key));
+                        stack.push_back({child, from, static_cast<int64_t>(key), fromBounded});
+                        continue;
+                    }
+                    stack.push_back({child, 0, INT64_MAX, false});
                 }
                 uint64_t size = 0, rowid = 0;
                 if (!varint(p, usable, pos, size) || (type == 0x0D && !varint(p, usable, pos, rowid)) || size > maxPayload) {
-                    tree.sound = false;
+                    lost();
                     continue;
                 }
                 const size_t local = file.localSize(size, type == 0x0D);
                 if (usable - pos < local + (local < size ? 4 : 0)) {
-                    tree.sound = false;
+                    lost();
                     continue;
                 }
+                if (type == 0x0D) inOrder(static_cast<int64_t>(rowid));
                 // A record whose overflow pages do not read whole (one written over, the chain
                 // running into another's) would read through the tree with their bytes.
                 const bool whole = local == size || chain(be32(p + pos + local), size - local);
                 if (shape) {
-                    const Header h = recordHeader(p + pos, local, size, shape->size(), types);
-                    note(static_cast<int64_t>(rowid), !whole                                            ? CellFit::Misfit
-                                                      : h == Header::Spills                             ? CellFit::Unknown
-                                                      : h == Header::Read && typesFit(types, *shape) ? CellFit::Fits
-                                                                                                     : CellFit::Misfit);
+                    const Header h = recordHeader(p + pos, local, size, maxColumns, types);
+                    const bool fitsOwn = h == Header::Read && typesFit(types, *shape);
+                    note(static_cast<int64_t>(rowid), !whole                ? CellFit::Misfit
+                                                      : h == Header::Spills ? CellFit::Unknown
+                                                      : fitsOwn             ? CellFit::Fits
+                                                                            : CellFit::Misfit);
+                    // A row of another table on one of this table's leaves: a page written over
+                    // this one, whose own rows are gone and cannot be counted.
+                    if (h == Header::Read && !fitsOwn)
+                        for (const auto& other : shapes_)
+                            if (&other.second != shape && typesFit(types, other.second)) {
+                                tree.complete = false;
+                                break;
+                            }
                 }
             }
+            if (type == 0x05) stack.push_back({be32(p + head + 8), last, at.hi, any});
+            else if (type == 0x02) stack.push_back({be32(p + head + 8), 0, INT64_MAX, false});
         }
     }
     readFreeList(state);
@@ -520,6 +854,38 @@ bool LeafSalvage::inOwnTree(const std::string& table, int64_t rowid) const {
     return true;  // not a tree the file names: nothing to tell
 }
 
+bool LeafSalvage::mayHaveLostUnmet(const std::string& table) const {
+    if (!pages_) return true;
+    if (!walked_) return !accounted_ || unmetAll_ || unmet_.count(table);
+    for (const Tree& tree : trees_)
+        if (tree.table == table) return !tree.complete;
+    return true;  // no tree of its own: none of its pages could be told
+}
+
+bool LeafSalvage::lostInLog(const std::string& table) const {
+    if (!pages_ || pages_->logAll()) return pages_ != nullptr;
+    const auto& lost = pages_->logPages();
+    if (lost.empty()) return false;
+    if (!walked_) return true;
+    const std::unordered_set<uint32_t> inLost(lost.begin(), lost.end());
+    for (const Tree& tree : trees_) {
+        if (tree.table != table) continue;
+        for (uint32_t n : tree.pages)
+            if (inLost.count(n)) return true;
+    }
+    return false;
+}
+
+std::vector<int64_t> LeafSalvage::treeRows(const std::string& table) const {
+    std::vector<int64_t> out;
+    for (const Tree& tree : trees_) {
+        if (tree.table != table) continue;
+        for (const auto& cell : tree.cells) out.push_back(cell.first);
+        break;
+    }
+    return out;
+}
+
 std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::set<std::string>& wanted) {
     std::map<std::string, std::vector<LeafRow>> out;
     if (!pages_ || wanted.empty()) return out;
@@ -554,6 +920,31 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
     size_t maxColumns = 0;
     for (const auto& s : shapes) maxColumns = std::max(maxColumns, s.second.size());
 
+    // Without trees walked, every page is read here: what became of each tells the tables that
+    // may have lost rows that were never met. Cells are told by the tables read here and by the
+    // file's own.
+    std::unique_ptr<PageAccount> account;
+    if (!walked_) {
+        std::vector<std::string> names;
+        for (const auto& s : shapes) names.push_back(s.first);
+        names.push_back("sqlite_schema");
+        names.push_back("_phone_meta");
+        account = std::make_unique<PageAccount>(count, std::move(names), shapes.size());
+        maxColumns = std::max(maxColumns, schemaRowShape().size());
+        for (uint32_t n : freePages_) account->setKind(n, PageAccount::Free);
+    }
+    // The tables a cell's types fit; with the page account, the file's own where none of those.
+    std::vector<int> fitting;
+    auto fitsOf = [&](const std::vector<uint64_t>& t) {
+        fitting.clear();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            if (typesFit(t, shapes[i].second)) fitting.push_back(static_cast<int>(i));
+        if (account && fitting.empty()) {
+            if (typesFit(t, schemaRowShape())) fitting.push_back(static_cast<int>(shapes.size()));
+            else if (typesFit(t, metaRowShape())) fitting.push_back(static_cast<int>(shapes.size() + 1));
+        }
+    };
+
     // Per page: 0 not read yet, 1 read as a table leaf, 2 read as something else, 3 followed as
     // an overflow page (or refused as one). Each page is read once as a page and at most once as
     // part of a chain.
@@ -567,26 +958,43 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
         uint64_t size;
         int64_t rowid;
         int owner;  // the one shape it fits, or -1 for several
+        std::vector<int> fits;  // kept for the page account only
     };
     std::vector<Cell> cells;
     std::vector<size_t> offsets;
+    struct Candidate {
+        uint32_t page;
+        int owner;
+        int64_t rowid;
+    };
+    std::vector<Candidate> candidates;  // rows found on leaves, for the page account
     for (uint64_t at = 1; at <= count; ++at) {
         const auto n = static_cast<uint32_t>(at);
-        if (taken[n] || state[n] == 3 || !file.page(n, page)) continue;
+        if (taken[n] || state[n] == 3) continue;
+        if (!file.page(n, page)) {
+            if (account) account->setKind(n, PageAccount::Other);
+            continue;
+        }
         const uint8_t* p = page.data();
         const size_t head = n == 1 ? 100 : 0;
         if (p[head] != 0x0D) {
             state[n] = 2;
+            if (account) accountFor(*account, file, n, p, head);
             continue;
         }
         state[n] = 1;
+        if (account) account->setKind(n, PageAccount::Leaf);
         const size_t pointers = head + 8, count16 = be16(p + head + 3);
-        if (pointers + 2 * count16 > usable) continue;
+        if (pointers + 2 * count16 > usable) {
+            if (account) account->broken(n);
+            continue;
+        }
         // Each place a pointer names is read once, however many pointers name it.
         offsets.clear();
         for (size_t c = 0; c < count16; ++c) {
             const size_t pos = be16(p + pointers + 2 * c);
             if (pos >= pointers + 2 * count16 && pos < usable) offsets.push_back(pos);
+            else if (account) account->broken(n);
         }
         std::sort(offsets.begin(), offsets.end());
         offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
@@ -594,17 +1002,37 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
         for (size_t start : offsets) {
             size_t pos = start;
             uint64_t size = 0, rowid = 0;
-            if (!varint(p, usable, pos, size) || !varint(p, usable, pos, rowid) || size > maxPayload) continue;
+            if (!varint(p, usable, pos, size) || !varint(p, usable, pos, rowid) || size > maxPayload) {
+                if (account) account->broken(n);
+                continue;
+            }
             const size_t local = file.localSize(size, true);
             const bool spills = local < size;
-            if (usable - pos < local + (spills ? 4 : 0)) continue;
+            if (usable - pos < local + (spills ? 4 : 0)) {
+                if (account) account->broken(n);
+                continue;
+            }
+            if (account && spills) account->spills(be32(p + pos + local), size - local);
             // Told by its header alone, before any value is copied or any overflow page read.
-            if (recordHeader(p + pos, local, size, maxColumns, types) != Header::Read) continue;
-            int owner = -1, fitting = 0;
-            for (size_t s = 0; s < shapes.size(); ++s)
-                if (typesFit(types, shapes[s].second) && ++fitting == 1) owner = static_cast<int>(s);
-            if (!fitting) continue;
-            cells.push_back({start, pos + local + (spills ? 4 : 0), pos, local, size, static_cast<int64_t>(rowid), fitting == 1 ? owner : -1});
+            if (recordHeader(p + pos, local, size, maxColumns, types) != Header::Read) {
+                if (account) account->broken(n);
+                continue;
+            }
+            fitsOf(types);
+            if (account && fitting.size() == 1) account->owns(n, fitting[0]);
+            if (account && fitting.size() == 1 && size_t(fitting[0]) == shapes.size()) {
+                // A row of the schema: its type, name and top page lie before its text, on the leaf.
+                std::vector<Value> row;
+                if (decodePrefix(p + pos, local, types, 4, row) && std::get<std::string>(row[0]) == "table")
+                    account->topPage(std::get<std::string>(row[1]), std::get<int64_t>(row[3]));
+            }
+            if (fitting.empty() || size_t(fitting[0]) >= shapes.size()) {
+                // Of no table read here: a row of the file's own tables, or one damaged.
+                if (account && fitting.empty()) account->broken(n);
+                continue;
+            }
+            cells.push_back({start, pos + local + (spills ? 4 : 0), pos, local, size, static_cast<int64_t>(rowid),
+                             fitting.size() == 1 ? fitting[0] : -1, account ? fitting : std::vector<int>{}});
         }
         // Cells that overlap are neither sure: a sound page's cells never do.
         std::vector<bool> overlaps(cells.size());
@@ -616,7 +1044,15 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
         }
         for (size_t i = 0; i < cells.size(); ++i) {
             const Cell& cell = cells[i];
-            if (overlaps[i] || cell.owner < 0 || !wanted.count(shapes[size_t(cell.owner)].first)) continue;
+            if (overlaps[i] || cell.owner < 0) {
+                if (account) account->unkept(n, cell.fits);
+                continue;
+            }
+            if (!wanted.count(shapes[size_t(cell.owner)].first)) continue;
+            // Until it is kept, a row that did not come back.
+            auto notKept = [&] {
+                if (account) account->unkept(n, cell.fits);
+            };
             payload.assign(p + cell.pos, p + cell.pos + cell.local);
             if (cell.local < cell.size) {
                 uint32_t next = be32(p + cell.pos + cell.local);
@@ -627,6 +1063,7 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
                         break;
                     }
                     state[next] = 3;  // followed once, whether its chain reads or not
+                    if (account) account->setKind(next, PageAccount::Overflow);
                     const size_t take = size_t(std::min<uint64_t>(cell.size - payload.size(), usable - 4));
                     const uint32_t after = be32(over.data());
                     payload.insert(payload.end(), over.begin() + 4, over.begin() + 4 + static_cast<std::ptrdiff_t>(take));
@@ -636,15 +1073,31 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
                     }
                     next = after;
                 }
-                if (!whole) continue;
+                if (!whole) {
+                    notKept();
+                    continue;
+                }
             }
             const auto& [name, shape] = shapes[size_t(cell.owner)];
-            if (!decodeRecord(payload, values) || !fits(values, shape)) continue;
+            if (!decodeRecord(payload, values) || !fits(values, shape)) {
+                notKept();
+                continue;
+            }
             auto& table = found[name];
             auto row = table.find(cell.rowid);
             if (row == table.end()) table.emplace(cell.rowid, values);
             else if (row->second && *row->second != values) row->second.reset();  // two versions: neither is sure
+            if (account) candidates.push_back({n, cell.owner, cell.rowid});
         }
+    }
+    if (account) {
+        for (const auto& c : candidates) {
+            const auto& rows = found[shapes[size_t(c.owner)].first];
+            auto row = rows.find(c.rowid);
+            if (row == rows.end() || !row->second) account->unkept(c.page, {c.owner});
+        }
+        account->settle(file.claimed() > count, usable - 4, unmet_, unmetAll_);
+        accounted_ = true;
     }
     for (auto& [name, table] : found) {
         const LeafShape& shape = shapes_.at(name);

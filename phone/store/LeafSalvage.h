@@ -82,6 +82,21 @@ public:
     // page is scanned once, and each overflow page is followed once, whether its chain reads or not.
     std::map<std::string, std::vector<LeafRow>> looseRows(const std::set<std::string>& wanted);
 
+    // Whether `table` may have lost rows that no reading met, so that the rows counted lost are
+    // not all that is: with the schema read, a page its tree names did not read as one of its own
+    // (damaged, past the file's end, taken by another tree), a page of it holds a cell that does
+    // not read as one (its row id unknown), a row id or key lies outside what the keys above it
+    // allow, or a row of another table lies on its leaf (a page written over one of its own).
+    // Without the schema (after looseRows, which reads every page then), a page that gave nothing
+    // back or a cell that gave no row back may be its: told by the rows of the pages its tree
+    // joins, or any table's where nothing tells (a page no page names, pages past a cut).
+    bool mayHaveLostUnmet(const std::string& table) const;
+    // Whether commits of the file's write-ahead log that did not read (a frame damaged, the log
+    // cut short) held pages of `table`'s tree: rows it may have lost that the file never shows.
+    bool lostInLog(const std::string& table) const;
+    // The row ids of the cells on the leaves `table`'s own tree reaches (none without the schema).
+    std::vector<int64_t> treeRows(const std::string& table) const;
+
     // The work done so far: page reads, and the file's page count they are bounded by (3 reads a
     // page, and the free list's trunk pages once more).
     uint64_t pageReads() const;
@@ -98,10 +113,14 @@ private:
         std::string table;  // empty for an index
         std::vector<uint32_t> pages;
         bool sound = true;
+        bool complete = true;  // every page it names read as its own, every cell with its row id in place
         std::unordered_map<int64_t, CellFit> cells;  // tables the store knows only
     };
     std::vector<Tree> trees_;
     std::vector<uint32_t> freePages_;
+    // Without the schema: the tables that may have lost rows never met, or all of them.
+    bool accounted_ = false, unmetAll_ = false;
+    std::set<std::string> unmet_;
     void walk();
     void readFreeList(const std::vector<uint8_t>& inTrees);
 };

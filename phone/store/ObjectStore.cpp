@@ -2336,8 +2336,9 @@ thread_local detail::SalvageWork lastSalvageWork;
 const detail::SalvageWork& detail::lastSalvageWorkOnThisThread() { return lastSalvageWork; }
 
 size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut,
-                            std::map<std::string, size_t>* unread) {
+                            std::map<std::string, size_t>* unread, std::set<std::string>* uncounted) {
     if (unread) unread->clear();
+    if (uncounted) uncounted->clear();
     lastSalvageWork = detail::SalvageWork{};
     if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
     sqlite3* old = nullptr;
@@ -2505,7 +2506,7 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
             if (!byName.at(name)->shape.empty()) wanted.insert(name);
         for (auto& [name, rows] : leaves.looseRows(wanted)) {
             const Table& table = *byName.at(name);
-            const auto& read = unfinished.at(name);
+            auto& read = unfinished.at(name);
             auto insert = insertInto(table);
             size_t kept = 0;
             for (const auto& row : rows) {
@@ -2513,9 +2514,23 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
                 for (size_t i = 0; i < row.values.size(); ++i) detail::bindValue(insert->get(), static_cast<int>(i + 1), row.values[i]);
                 if (!stepInsert(*insert, name)) continue;
                 ++kept;
+                read.insert(row.rowid);
                 skipped[name].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
             }
             Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + name + " read from its leaf pages");
+        }
+        // What the tables that did not read whole lost: the rows their own leaves hold that came
+        // over neither way, and whether pages of theirs gave nothing back. A table that read whole
+        // may still have lost the commits of a damaged log.
+        for (const auto& [name, table] : byName) {
+            auto read = unfinished.find(name);
+            if (read != unfinished.end())
+                for (int64_t id : leaves.treeRows(name))
+                    if (!read->second.count(id)) skipped[name].insert(id);
+            if ((read != unfinished.end() && leaves.mayHaveLostUnmet(name)) || leaves.lostInLog(name)) {
+                if (uncounted) uncounted->insert(name);
+                Logger::shared().warn("store salvage: " + name + " may have lost rows on pages that did not read");
+            }
         }
         for (const auto& [table, ids] : skipped) {
             if (ids.empty()) continue;

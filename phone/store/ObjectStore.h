@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -165,13 +166,18 @@ public:
     // well-formed cell of its own table's tree. Tables whose columns differ from this store's (in
     // a file of another version), that hold rows in this store already, or whose types are in
     // `leaveOut` (and their lists) are left out, as are rows that would repeat a primary key. A row the reading finds
-    // but refuses (its record damaged, or not of its table) is skipped, logged and counted per
-    // table in `unread` (when given). The time it takes grows with the damaged file's size,
-    // whatever the damage. Answers the rows copied (0 when nothing reads). One write
-    // transaction; throws AlreadyInWriteTransaction inside one, and the errors of a failing write
-    // to this store.
+    // but refuses (its record damaged, or not of its table), or one a leaf of its table's own
+    // tree holds that did not come over, is skipped, logged and counted per table in `unread`
+    // (when given). Rows may also be lost that no reading met: those on pages a table's tree names
+    // that did not read as its own (damaged, written over, past the end of a file cut short), or,
+    // without the file's schema, on pages that cannot be told apart. The tables salvaged that may
+    // have lost such rows, so that their count in `unread` is not all that was lost, are put in
+    // `uncounted` (when given); a table whose every page read is not. The time it takes grows
+    // with the damaged file's size, whatever the damage. Answers the rows copied (0 when nothing
+    // reads). One write transaction; throws AlreadyInWriteTransaction inside one, and the errors
+    // of a failing write to this store.
     size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {},
-                   std::map<std::string, size_t>* unread = nullptr);
+                   std::map<std::string, size_t>* unread = nullptr, std::set<std::string>* uncounted = nullptr);
 
     class Impl;
 

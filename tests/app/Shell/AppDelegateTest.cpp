@@ -649,7 +649,9 @@ private:
 // phone's flash can leave that) opens; the start-up's first query meets the damage. The file is
 // set aside with what still reads, the app starts into the home screen, the history comes back
 // with the sync, and the user hears once of the check-in only this phone had that could not be
-// kept. An app stopped inside that salvage finishes it at the next start, once.
+// kept: counted where its row was met, without a count where it lay on a page that is gone (the
+// file cut short), and not at all where the damage lies only in pages of other records (the API
+// log's). An app stopped inside that salvage finishes it at the next start, once.
 TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIntoTheHome) {
     auto& helper = ZRDateHelper::sharedHelper();
     const phone::Date now = phone::Date::now();
@@ -676,13 +678,14 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
     auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
     const std::string folder = root + "/Documents/u2001", file = folder + "/database.store";
 
-    enum class Damage { RootPage, MiddlePage, OneCardsRecord, UnsentResultsRecord };
+    enum class Damage { RootPage, MiddlePage, OneCardsRecord, UnsentResultsRecord, CutBeforeUnsentResult, ApiLogPage };
     struct Case {
         const char* name;
         Damage damage;
         bool stoppedInSalvage;
         std::string told;
         const char* inTheWay = nullptr;  // a folder under this side name of the file
+        bool unsentLost = false;
     };
     const std::string kept = ZRCardService::kDamageKeptText;
     for (const Case& c : {Case{"the calendar table's root page", Damage::RootPage, false, kept},
@@ -693,7 +696,13 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
                           Case{"a page in its middle, the app stopped inside the salvage", Damage::MiddlePage, true, kept},
                           Case{"a page in its middle, a folder named as the set-aside file", Damage::MiddlePage, false, kept, ".corrupt"},
                           Case{"a page in its middle, a folder named as the file being built", Damage::MiddlePage, false, kept,
-                               ".rebuilding"}}) {
+                               ".rebuilding"},
+                          Case{"the file cut before the unsent check-in's result", Damage::CutBeforeUnsentResult, false,
+                               ZRCardService::kDamageNothingReadText, nullptr, true},
+#if ZESTREL_API_DEBUG_SCREENS
+                          Case{"the API log's top page", Damage::ApiLogPage, false, kept},
+#endif
+                      }) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
         auto user = std::make_shared<ZRUser>();
@@ -724,6 +733,13 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
             const auto records = storedamage::recordOffsets(file, "ZRCardResult");
             ASSERT_FALSE(records.empty());
             storedamage::damageRecordHeader(file, records.rbegin()->second);
+        } else if (c.damage == Damage::CutBeforeUnsentResult) {
+            // What a write that never reached the disk leaves: the file ends before the leaf that
+            // holds the unsent check-in's result.
+            const auto places = storedamage::cellPlaces(file, "ZRCardResult");
+            ASSERT_FALSE(places.empty());
+            const long size = storedamage::leavesOf(file, "ZRCardResult").second;
+            storedamage::cutAt(file, (places.rbegin()->second.page - 1) * size, size);
         } else {
             int64_t page = 0, size = 0;
             {
@@ -734,6 +750,8 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
                 ASSERT_GE(leaves.size(), 3u) << "the table spans pages";
                 page = c.damage == Damage::RootPage
                            ? raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'ZRCalendarCard'")[0]["rootpage"].get<int64_t>()
+                       : c.damage == Damage::ApiLogPage
+                           ? raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'ZRAPIDebugInfo'")[0]["rootpage"].get<int64_t>()
                            : leaves[leaves.size() / 2]["pageno"].get<int64_t>();
             }
             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -767,9 +785,14 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
             std::ofstream(file + c.inTheWay + "/inside/kept.txt") << "kept";
         }
 
-        // The next start: nothing throws out of the launch, the damaged file is set aside.
+        // The next start: nothing throws out of the launch, the damaged file is set aside (the API
+        // log's when the first call is logged).
         zestrel::testing::forgetToastText();
         relaunch();
+        if (c.damage == Damage::ApiLogPage) {
+            advance(1.5);  // the home's first requests
+            ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return std::filesystem::exists(file + ".corrupt"); }, 20));
+        }
         if (c.inTheWay) {
             std::ifstream moved(file + c.inTheWay + ".1/inside/kept.txt");
             std::string text;
@@ -781,15 +804,20 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
         EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
         advance(1.5);
         ASSERT_TRUE(home());
-        // The unsent check-in's leaf still reads in every case (the root page's table is read
-        // from its leaves); a result that does not read is told lost.
+        // The unsent check-in's leaf still reads but where the file is cut before it (the root
+        // page's table is read from its leaves); a result that does not read is told lost.
         EXPECT_EQ(zestrel::testing::lastToastText(), c.told);
-        EXPECT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId)) << "the unsent check-in kept";
+        if (c.unsentLost) {
+            EXPECT_FALSE(data.database()->objectForPrimaryKey<ZRCardResult>(unsentId));
+        }
+        const bool unsentShown = data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId) != nullptr;
+        EXPECT_TRUE(unsentShown || c.unsentLost) << "the unsent check-in kept";
         // The history comes back with the synchronisation.
-        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() >= history + 1; }, 20));
+        const size_t after = history + (unsentShown ? 1 : 0);
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() >= after; }, 20));
         advance(2);
-        EXPECT_EQ(cards(), history + 1) << "nothing twice";
-        EXPECT_TRUE(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId));
+        EXPECT_EQ(cards(), after) << "nothing twice";
+        EXPECT_EQ(data.database()->objectForPrimaryKey<ZRCalendarCard>(unsentId) != nullptr, unsentShown);
 
         // And a start after that is a plain one: the set-aside file is not salvaged again.
         zestrel::testing::forgetToastText();
@@ -797,7 +825,7 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
         advance(1.5);
         EXPECT_TRUE(home());
         EXPECT_EQ(zestrel::testing::lastToastText(), "");
-        EXPECT_EQ(cards(), history + 1);
+        EXPECT_EQ(cards(), after);
         ZRHTTPManager::sharedManager().cancelAllOperations();
     }
     errors.clear();  // the damage is logged, as it should be

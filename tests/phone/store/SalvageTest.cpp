@@ -92,13 +92,14 @@ protected:
     struct Salvaged {
         size_t copied = 0;
         std::map<std::string, size_t> unread;
+        std::set<std::string> uncounted;
     };
     // Salvages `damaged` into a new file `into` on a thread of its own, then closes it.
     Salvaged salvageInto(const std::string& damaged, const std::string& into) {
         return endsInTime("the salvage of " + damaged, [this, damaged, into] {
             Salvaged out;
             auto fresh = openStore(into);
-            out.copied = fresh->salvage(path(damaged), {}, &out.unread);
+            out.copied = fresh->salvage(path(damaged), {}, &out.unread, &out.uncounted);
             return out;
         });
     }
@@ -398,7 +399,7 @@ protected:
         return endsInTime("the salvage of " + damaged, [this, damaged, into] {
             Salvaged out;
             auto fresh = openHistory(into);
-            out.copied = fresh->salvage(path(damaged), {}, &out.unread);
+            out.copied = fresh->salvage(path(damaged), {}, &out.unread, &out.uncounted);
             return out;
         });
     }
@@ -454,6 +455,43 @@ TEST_F(SalvageHistoryTest, CellPointersPastALeafsEndEndTheSalvageAndGiveNoRowTha
     }
     // Seven pointers of one leaf take seven rows; the salvage does not stop at them.
     EXPECT_GT(kept, leaves.size() * 10 * (original.at("PlanDay").size() + original.at("DayResult").size()));
+}
+
+// A leaf's first cell pointer set past the page's end, where SQLite reads it masked to the page:
+// it lands on a well-formed cell in the leaf's free space, of the row id the leaf holds last and
+// with another value. SQLite gives that cell's row first; the salvage keeps the row as it was.
+TEST_F(SalvageHistoryTest, APointerReadMaskedOntoAForgedCellKeepsTheTrueRowOfItsId) {
+    const long leaf = leavesOf("PlanDay").back();
+    const std::string file = copyOfHistory("damaged.store");
+    const long base = (leaf - 1) * pageSize;
+    const std::string header = storedamage::readBytes(file, base, 8);
+    const long cells = long(uint8_t(header[3])) << 8 | uint8_t(header[4]);
+    const long contentStart = long(uint8_t(header[5])) << 8 | uint8_t(header[6]);
+    const CellPlace* last = nullptr;
+    int64_t lastId = 0;
+    for (const auto& [id, place] : places.at("PlanDay"))
+        if (place.page == leaf && id > lastId) last = &place, lastId = id;
+    ASSERT_NE(last, nullptr);
+    std::string forged = storedamage::readBytes(file, last->start, last->end - last->start);
+    ASSERT_EQ(forged.back(), char(30)) << "its last value is the minutes";
+    forged.back() = char(31);
+    const long at = 8 + 2 * cells + 16;
+    ASSERT_LE(at + long(forged.size()), contentStart) << "the leaf's free space holds the forged cell";
+    storedamage::writeBytes(file, base + at, forged);
+    const long pointer = pageSize + at;
+    storedamage::writeBytes(file, base + 8, std::string{char(pointer >> 8), char(pointer & 0xff)});
+    Damaged damage;
+    damage.add(base + 8, base + 10);
+    damage.add(base + at, base + at + long(forged.size()));
+
+    salvageHistory("damaged.store", "fresh.store");
+    const TableRows got = historyRows(path("fresh.store"));
+    const Judged j = judge(original, places, damage, pageSize, got);
+    EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+    auto asItWas = std::find_if(original.at("PlanDay").begin(), original.at("PlanDay").end(),
+                                [&](const auto& row) { return row[0] == "1:" + std::to_string(lastId); });
+    ASSERT_NE(asItWas, original.at("PlanDay").end());
+    EXPECT_EQ(std::count(got.at("PlanDay").begin(), got.at("PlanDay").end(), *asItWas), 1);
 }
 
 // A leaf of results with a day's leaf written over it (a write that went to the wrong page): the
@@ -528,6 +566,87 @@ TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirR
         EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
         EXPECT_EQ(j.lost, j.touched) << "every row on an intact page is kept";
         EXPECT_GT(j.asTheyWere, 0u);
+        std::filesystem::remove(path("fresh.store"));
+    }
+}
+
+// Rows lost that no reading meets are told by their table: a file cut short (the tables with a
+// page past the cut), a page an interior page names gone (0xFF, or the pointer to it past the
+// file's end), the schema page lost (nothing more when every other page reads; the table of a
+// leaf that is gone besides; every table when the file is also cut, as nothing tells what the
+// lost pages held). A table whose every page read is not told.
+TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
+    const std::set<std::string> all(kHistoryTables.begin(), kHistoryTables.end());
+    const long pages = static_cast<long>(std::filesystem::file_size(path("history.store"))) / pageSize;
+    // The tables with a page from `first` on.
+    auto pagesFrom = [&](long first) {
+        std::set<std::string> out;
+        phone::SQLiteDatabase raw(path("history.store"));
+        for (const auto& row : raw.query("SELECT DISTINCT name FROM dbstat WHERE pageno >= ?", {first}))
+            if (all.count(row["name"].get<std::string>())) out.insert(row["name"].get<std::string>());
+        return out;
+    };
+    long dayRoot = 0;
+    {
+        phone::SQLiteDatabase raw(path("history.store"));
+        dayRoot = raw.query("SELECT rootpage FROM sqlite_master WHERE name = 'PlanDay'")[0]["rootpage"].get<long>();
+    }
+    const std::string top = storedamage::readBytes(path("history.store"), (dayRoot - 1) * pageSize, pageSize);
+    ASSERT_EQ(top[0], '\x05') << "the days' top page is an interior page";
+    const long firstCell = (dayRoot - 1) * pageSize + (uint8_t(top[12]) << 8 | uint8_t(top[13]));
+    const std::string child = storedamage::readBytes(path("history.store"), firstCell, 4);
+    const long firstChild = long(uint8_t(child[0])) << 24 | long(uint8_t(child[1])) << 16 | long(uint8_t(child[2])) << 8 | uint8_t(child[3]);
+    const std::string ff(static_cast<size_t>(pageSize), '\xFF');
+    auto cut = [&](const std::string& f, double at) { storedamage::cutAt(f, static_cast<long>(pages * at) * pageSize + 100, pageSize); };
+
+    struct Case {
+        const char* name;
+        std::function<std::set<std::string>(const std::string& file)> damage;  // answers the tables to tell
+    };
+    const std::vector<Case> cases = {
+        {"cut at 30 %", [&](auto& f) { cut(f, 0.3); return pagesFrom(static_cast<long>(pages * 0.3) + 1); }},
+        {"cut at 60 %", [&](auto& f) { cut(f, 0.6); return pagesFrom(static_cast<long>(pages * 0.6) + 1); }},
+        {"cut at 90 %", [&](auto& f) { cut(f, 0.9); return pagesFrom(static_cast<long>(pages * 0.9) + 1); }},
+        {"a child of the days' top page set to 0xFF",
+         [&](auto& f) {
+             storedamage::overwritePage(f, firstChild, pageSize, ff);
+             return std::set<std::string>{"PlanDay"};
+         }},
+        {"a child of the days' top page named past the file's end",
+         [&](auto& f) {
+             const long past = pages + 7;
+             storedamage::writeBytes(f, firstCell, std::string{char(past >> 24), char(past >> 16), char(past >> 8), char(past)});
+             return std::set<std::string>{"PlanDay"};
+         }},
+        {"the schema page set to 0xFF",
+         [&](auto& f) {
+             storedamage::overwritePage(f, 1, pageSize, ff);
+             return std::set<std::string>{};
+         }},
+        {"the schema page and a child of the days' top page set to 0xFF",
+         [&](auto& f) {
+             storedamage::overwritePage(f, 1, pageSize, ff);
+             storedamage::overwritePage(f, firstChild, pageSize, ff);
+             return std::set<std::string>{"PlanDay"};
+         }},
+        {"the schema page set to 0xFF, the file cut at 90 %",
+         [&](auto& f) {
+             storedamage::overwritePage(f, 1, pageSize, ff);
+             cut(f, 0.9);
+             return all;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> told = c.damage(copyOfHistory("damaged.store"));
+        const Salvaged got = salvageHistory("damaged.store", "fresh.store");
+        EXPECT_EQ(got.uncounted, told);
+        // What was not told is as it was.
+        const TableRows salvaged = historyRows(path("fresh.store"));
+        for (const auto& table : kHistoryTables) {
+            if (told.count(table)) continue;
+            EXPECT_EQ(salvaged.at(table).size(), original.at(table).size()) << table;
+        }
         std::filesystem::remove(path("fresh.store"));
     }
 }
@@ -616,7 +735,7 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
     const std::map<std::string, std::map<int64_t, CellPlace>> nowhere;
     size_t all = 0, kept = 0;
     for (const Kind& kind : kinds) {
-        size_t asTheyWere = 0, damagedKept = 0, lost = 0, lostUntouched = 0, counted = 0;
+        size_t asTheyWere = 0, damagedKept = 0, lost = 0, lostUntouched = 0, counted = 0, untold = 0, uncounted = 0, uncountedIntact = 0;
         for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
             SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
             std::mt19937 random(seed * 7919u + static_cast<uint32_t>(&kind - kinds.data()));
@@ -628,8 +747,20 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
             const Damaged damage = kind.damage(file, random);
             const Salvaged got = salvageHistory("damaged.store", "fresh.store");
             // A log's frames carry checksums: damage there loses whole commits, never a row's bytes.
-            const Judged j = judge(original, kind.inTheLog ? nowhere : places, damage, pageSize, historyRows(path("fresh.store")));
+            const TableRows salvaged = historyRows(path("fresh.store"));
+            const Judged j = judge(original, kind.inTheLog ? nowhere : places, damage, pageSize, salvaged);
             EXPECT_EQ(j.notInTheFile, 0u) << j.firstWrong;
+            // Every loss is told: counted, or its table named as one whose loss cannot be counted.
+            for (const auto& [table, rows] : original) {
+                const size_t gone = rows.size() - std::min(rows.size(), salvaged.at(table).size());
+                const size_t told = got.unread.count(table) ? got.unread.at(table) : 0;
+                uncounted += got.uncounted.count(table);
+                uncountedIntact += got.uncounted.count(table) && gone == 0;
+                if (gone > told && !got.uncounted.count(table)) {
+                    ++untold;
+                    ADD_FAILURE() << gone << " rows of " << table << " lost, " << told << " counted, and not told uncounted";
+                }
+            }
             asTheyWere += j.asTheyWere;
             damagedKept += j.damagedKept;
             lost += j.lost;
@@ -642,8 +773,9 @@ TEST_F(SalvageHistoryTest, RandomDamageOfEveryKindEndsAndKeepsOnlyRowsThatWereTh
         for (const auto& [table, r] : original) total += r.size();
         all += kSeeds * total;
         kept += asTheyWere + damagedKept;
-        std::printf("%-36s kept %5zu of %5zu as they were, %3zu with damaged bytes; lost %5zu (%4zu of them intact), %4zu counted\n",
-                    kind.name, asTheyWere, kSeeds * total, damagedKept, lost, lostUntouched, counted);
+        std::printf("%-36s kept %5zu of %5zu as they were, %3zu with damaged bytes; lost %5zu (%4zu of them intact), %4zu counted, "
+                    "%2zu losses untold; %3zu tables told uncounted, %3zu of them whole\n",
+                    kind.name, asTheyWere, kSeeds * total, damagedKept, lost, lostUntouched, counted, untold, uncounted, uncountedIntact);
     }
     // The damage spares most rows: the salvage does not give up at the first damage it meets.
     EXPECT_GT(kept, all * 3 / 4);

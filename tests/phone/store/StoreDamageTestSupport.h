@@ -133,13 +133,26 @@ inline void damageRecordHeader(const std::string& file, long offset) { setByte(f
 // other write puts bytes of another place, or none, where a row was).
 struct Damaged {
     std::vector<std::pair<long, long>> ranges, flipped;
+    std::vector<std::pair<long, long>> copies;  // (from, to): page `from` written over page `to`, in order
     static bool overlaps(const std::vector<std::pair<long, long>>& in, long start, long end) {
         for (const auto& [a, b] : in)
             if (a < end && start < b) return true;
         return false;
     }
     bool touches(long start, long end) const { return overlaps(ranges, start, end); }
-    bool flips(long start, long end) const { return overlaps(flipped, start, end); }
+    // Bytes flipped in [start, end) or, where those bytes lie on a page copied elsewhere, in that
+    // copy: a row read from the copy holds the flips made there.
+    bool flips(long start, long end, long pageSize = 0) const {
+        if (overlaps(flipped, start, end)) return true;
+        if (!pageSize || copies.empty()) return false;
+        std::set<long> pages{start / pageSize + 1};
+        for (const auto& [from, to] : copies)
+            if (pages.count(from)) pages.insert(to);
+        for (long page : pages)
+            if (const long shift = (page - 1 - start / pageSize) * pageSize; shift && overlaps(flipped, start + shift, end + shift))
+                return true;
+        return false;
+    }
     // Whether it changed anything of the row at `place` in a file of `pageSize` pages: its cell,
     // its overflow pages, or its leaf's header and cell pointers (which may then point elsewhere).
     bool touches(const CellPlace& place, long pageSize) const {
@@ -150,7 +163,7 @@ struct Damaged {
     }
     // Whether it flipped bytes of the row's cell or its overflow pages.
     bool flips(const CellPlace& place, long pageSize) const {
-        if (flips(place.start, place.end)) return true;
+        if (flips(place.start, place.end, pageSize)) return true;
         for (long n : place.overflow)
             if (flips((n - 1) * pageSize, n * pageSize)) return true;
         return false;
@@ -159,6 +172,7 @@ struct Damaged {
     void add(const Damaged& more) {
         ranges.insert(ranges.end(), more.ranges.begin(), more.ranges.end());
         flipped.insert(flipped.end(), more.flipped.begin(), more.flipped.end());
+        copies.insert(copies.end(), more.copies.begin(), more.copies.end());
     }
 };
 
@@ -237,7 +251,9 @@ inline Damaged flipBytes(const std::string& file, size_t count, long begin, long
 
 // Page `from` written over page `to`: a write that went to the wrong place.
 inline Damaged copyPage(const std::string& file, long from, long to, long size) {
-    return overwritePage(file, to, size, readBytes(file, (from - 1) * size, size));
+    Damaged d = overwritePage(file, to, size, readBytes(file, (from - 1) * size, size));
+    d.copies.emplace_back(from, to);
+    return d;
 }
 
 // Leaf `page` of a file of `pageSize` pages written over with a crafted one: as many cell pointers
@@ -373,11 +389,11 @@ inline Judged judge(const TableRows& original, const std::map<std::string, std::
                 const Row* t = it == placed.end() || !byId.count(it->first) ? nullptr : byId.at(it->first);
                 if (t && row.size() == t->size() && damage.flips(it->second, pageSize)) {
                     const CellPlace& at = it->second;
-                    bool anywhere = damage.flips(at.start, at.headerEnd);
+                    bool anywhere = damage.flips(at.start, at.headerEnd, pageSize);
                     for (long n : at.overflow) anywhere = anywhere || damage.flips((n - 1) * pageSize, n * pageSize);
                     sameRow = true;
                     for (size_t c = 1; c < row.size() && !anywhere; ++c)
-                        if (row[c] != (*t)[c] && (c >= at.values.size() || !damage.flips(at.values[c].first, at.values[c].second)))
+                        if (row[c] != (*t)[c] && (c >= at.values.size() || !damage.flips(at.values[c].first, at.values[c].second, pageSize)))
                             sameRow = false;
                 }
             }
