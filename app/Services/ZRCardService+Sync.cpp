@@ -647,7 +647,10 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 result->resultId = card->resultId;
                 result->serverResultId = serverId;
                 result->value = numberOf(r, "card_result");
+                // The server names the unit of custom cards only; a catalogue card's check-in takes
+                // its card's, as one made on this phone does.
                 result->unit = textOf(object, "card_unit");
+                if (result->unit.empty()) result->unit = card->unit;
                 // The server holds it: nothing is left to upload.
                 if (!serverId.empty()) result->uploadStatus = ZRUploadStatus::kUploaded;
                 results.push_back(result);

@@ -245,6 +245,27 @@ TEST_F(SyncTest, CustomCardsToDosAndTheCommonListArriveOnceAcrossWindows) {
     EXPECT_EQ(ZRCardService::sharedService().commondCards()[0]->cardId, "10001");
 }
 
+// The history names the unit of custom cards only: a catalogue card's check-in that comes back
+// shows its card's unit ("俯卧撑20个" on its detail, stickers and shares), as one made here does.
+TEST_F(SyncTest, ACheckInThatComesBackKeepsTheUnitOfItsCard) {
+    const std::string day = ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-2 * 86400.0));
+    phone::Json data = {{"cards",
+                         {{{"card_id", "101"}, {"result", {{{"card_result_id", "p1"}, {"punch_date", day}, {"card_result", 20}}}}},
+                          {{"card_id", "10001"},
+                           {"card_name", "读书"},
+                           {"card_unit", "页"},
+                           {"card_icon", "custom_card_01"},
+                           {"result", {{{"card_result_id", "c1"}, {"punch_date", day}, {"card_result", 30}}}}}}}};
+    ASSERT_TRUE(ZRCardService::sharedService().mergeCardRecords(data));
+    const std::string pushUpUnit = ZRCardService::sharedService().getCardWithId("101")->unit;
+    ASSERT_FALSE(pushUpUnit.empty());
+    for (const auto& [id, unit] : {std::pair<std::string, std::string>{"p1", pushUpUnit}, {"c1", "页"}}) {
+        auto result = store()->objects<ZRCardResult>().where("serverResultId == %@", id).first();
+        ASSERT_TRUE(result) << id;
+        EXPECT_EQ(result->unit, unit) << id;
+    }
+}
+
 // A custom card's icon name comes from the server. One that climbs out of the app's folders to
 // a picture elsewhere is refused with a line naming it; its check-ins keep the custom card's
 // default icon, and that is what the day's tile shows.
