@@ -150,21 +150,31 @@ protected:
         auto windows = data.database()->objects<ZRSyncInfo>();
         return windows.count() > 0 && windows.where("succeed == %@", false).count() == 0;
     }
+    // The app gone as a phone that stops leaves it: its requests dropped, no database open.
+    void stopApp() {
+        ZRHTTPManager::sharedManager().cancelAllOperations();
+        delegate.reset();
+        phone::Application::shared().reset();
+        ZRDataService::sharedService().setUser(nullptr);
+    }
+    // u2001 signed in, an account of fifty days.
+    static void storeDemoUser() {
+        auto user = std::make_shared<ZRUser>();
+        user->accountId = "u2001";
+        user->token = "tok";
+        user->iscompleteinfo = true;
+        user->createTime = ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-50 * 86400.0));
+        ZRDataService::sharedService().updateUser(user);
+    }
     // A first start of u2001 on an emptied folder, up to the home with the server's history.
     void startAfresh() {
-        auto& helper = ZRDateHelper::sharedHelper();
         auto& data = ZRDataService::sharedService();
         std::filesystem::remove_all(root + "/Documents/u2001");
         delegate.reset();
         phone::Application::shared().reset();
         data.setUser(nullptr);
         ZRUserService::sharedService().reset();
-        auto user = std::make_shared<ZRUser>();
-        user->accountId = "u2001";
-        user->token = "tok";
-        user->iscompleteinfo = true;
-        user->createTime = helper.dayStringWithDate(phone::Date::now().addingTimeInterval(-50 * 86400.0));
-        data.updateUser(user);
+        storeDemoUser();
         launch();
         advance(1.5);
         ASSERT_TRUE(homeScreen());
@@ -658,12 +668,7 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
     zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), 45);
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     auto& data = ZRDataService::sharedService();
-    auto stop = [&] {
-        ZRHTTPManager::sharedManager().cancelAllOperations();
-        delegate.reset();
-        phone::Application::shared().reset();
-        data.setUser(nullptr);
-    };
+    auto stop = [&] { stopApp(); };
     auto relaunch = [&] {
         stop();
         ZRHTTPManager::sharedManager().setToken("");
@@ -705,12 +710,7 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
                       }) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
-        auto user = std::make_shared<ZRUser>();
-        user->accountId = "u2001";
-        user->token = "tok";
-        user->iscompleteinfo = true;
-        user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
-        data.updateUser(user);
+        storeDemoUser();
         // A first start: the history arrives, then a check-in the server has not had yet.
         relaunch();
         advance(1.5);
@@ -843,12 +843,7 @@ TEST_F(AppDelegateTest, DamageMetWhileTheHomeIsOpenIsSetAsideAndTheHomeShowsTheH
     zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(now.addingTimeInterval(-86400)), days);
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     auto& data = ZRDataService::sharedService();
-    auto user = std::make_shared<ZRUser>();
-    user->accountId = "u2001";
-    user->token = "tok";
-    user->iscompleteinfo = true;
-    user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
-    data.updateUser(user);
+    storeDemoUser();
     const std::string file = root + "/Documents/u2001/database.store";
     auto home = [&]() -> ZRCalendarViewController* {
         auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
@@ -1075,12 +1070,7 @@ TEST_F(AppDelegateTest, ACheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServer
         phone::Application::shared().reset();
         data.setUser(nullptr);
         ZRUserService::sharedService().reset();
-        auto user = std::make_shared<ZRUser>();
-        user->accountId = "u2001";
-        user->token = "tok";
-        user->iscompleteinfo = true;
-        user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
-        data.updateUser(user);
+        storeDemoUser();
         launch();
         advance(1.5);
         ASSERT_TRUE(home());
@@ -1580,12 +1570,7 @@ TEST_F(AppDelegateTest, TheHistoryTakesOnlyACheckInWhoseAnswerIsUnknownForItsSer
         kZRAddCanlendarCardNotification.post(card);
         return card->resultId;
     };
-    auto stop = [&] {
-        ZRHTTPManager::sharedManager().cancelAllOperations();
-        delegate.reset();
-        phone::Application::shared().reset();
-        data.setUser(nullptr);
-    };
+    auto stop = [&] { stopApp(); };
     auto start = [&] {
         ZRHTTPManager::sharedManager().setToken("");
         ZRUserService::sharedService().reset();
@@ -1612,12 +1597,7 @@ TEST_F(AppDelegateTest, TheHistoryTakesOnlyACheckInWhoseAnswerIsUnknownForItsSer
         api.db().exec("DELETE FROM card_results WHERE user = 'u2001' AND substr(start_date, 1, 10) = ?", {today});
         stop();
         std::filesystem::remove_all(folder);
-        auto user = std::make_shared<ZRUser>();
-        user->accountId = "u2001";
-        user->token = "tok";
-        user->iscompleteinfo = true;
-        user->createTime = helper.dayStringWithDate(now.addingTimeInterval(-50 * 86400.0));
-        data.updateUser(user);
+        storeDemoUser();
         // A new phone. Without damage its history fails at first and is asked for again by the
         // next start; with it, the rebuild asks for it all again.
         const bool damaged = c.copy == Copy::OwnTwinDamagedAway;
